@@ -1,0 +1,55 @@
+#include "app/shell/main_window.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// --smoke: leave with 0 once the window system has really exposed the main window, 1 when it
+// never does, so a test can start the application without hanging.
+void exitWhenExposed(QWidget& window) {
+    auto* poll = new QTimer(&window);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, clock] {
+        const QWindow* handle = window.windowHandle();
+        if (handle != nullptr && handle->isExposed() && window.isVisible()) {
+            poll->stop();
+            delete clock;
+            QApplication::exit(0);
+        } else if (clock->elapsed() > 30000) {
+            poll->stop();
+            delete clock;
+            QApplication::exit(1);
+        }
+    });
+    poll->start(20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brimvale"));
+    QApplication::setOrganizationName(QStringLiteral("Brimvale"));
+    QApplication::setApplicationVersion(QStringLiteral(BRIMVALE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Brimvale"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption smoke(QStringLiteral("smoke"),
+                                   QStringLiteral("Exit with status 0 once the main window is shown."));
+    parser.addOption(smoke);
+    parser.process(app);
+
+    brimvale::MainWindow window;
+    window.show();
+    if (parser.isSet(smoke)) {
+        exitWhenExposed(window);
+    }
+    return QApplication::exec();
+}

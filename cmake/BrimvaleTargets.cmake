@@ -1,0 +1,54 @@
+# Conventions shared by every area: warnings are errors for our code, sanitizers on request,
+# one static library per area folder and one GoogleTest executable beside it.
+
+add_library(brimvale_options INTERFACE)
+target_compile_options(brimvale_options INTERFACE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2
+    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+target_compile_definitions(brimvale_options INTERFACE
+    QT_NO_KEYWORDS QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+target_include_directories(brimvale_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(BRIMVALE_SANITIZE)
+    target_compile_options(brimvale_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
+# Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
+# into the area's test executable; new files are picked up at the next build.
+function(brimvale_area name)
+    cmake_parse_arguments(ARG "GUI" "" "DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
+    set(lib_sources)
+    set(test_sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+        foreach(file IN LISTS found)
+            if(file MATCHES "_test\\.cpp$")
+                list(APPEND test_sources ${file})
+            else()
+                list(APPEND lib_sources ${file})
+            endif()
+        endforeach()
+    endforeach()
+
+    add_library(brimvale_${name} STATIC ${lib_sources})
+    target_link_libraries(brimvale_${name} PUBLIC brimvale_options ${ARG_LIBS})
+    target_precompile_headers(brimvale_${name} PRIVATE <QObject> <QString> <QByteArray> <vector> <string>)
+
+    if(test_sources)
+        add_executable(${name}_tests ${test_sources})
+        if(ARG_GUI)
+            set(test_main brimvale_testing_gui_main)
+        else()
+            set(test_main brimvale_testing_main)
+        endif()
+        target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
+        target_precompile_headers(${name}_tests REUSE_FROM brimvale_${name})
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
+            PROPERTIES ${ARG_TEST_PROPERTIES})
+    endif()
+endfunction()
