@@ -1,0 +1,66 @@
+#include "platform/crypto/sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace brimvale {
+namespace {
+
+// FIPS 180-2 appendix B and the empty message.
+struct KnownDigest {
+    QByteArray message;
+    QByteArray digest;
+};
+
+const KnownDigest kKnownDigests[] = {
+    {"", QByteArray::fromHex("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855")},
+    {"abc", QByteArray::fromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")},
+    {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+     QByteArray::fromHex("248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1")},
+};
+
+const QByteArray kMillionAsDigest =
+    QByteArray::fromHex("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+
+TEST(Sha256, HashesTheStandardMessagesInOneCall) {
+    for (const auto& known : kKnownDigests) {
+        EXPECT_EQ(Sha256::hash(known.message).toHex(), known.digest.toHex()) << known.message.constData();
+    }
+}
+
+TEST(Sha256, HashesAMillionAsFedInPiecesThatStraddleBlockBoundaries) {
+    const QByteArray as(1'000'000, 'a');
+    const qsizetype pieceSizes[] = {1, 55, 56, 63, 64, 65, 127, 1000, 4096};
+    Sha256 hasher;
+    qsizetype offset = 0;
+    for (int i = 0; offset < as.size(); ++i) {
+        const qsizetype size = std::min(pieceSizes[i % std::size(pieceSizes)], as.size() - offset);
+        hasher.update(QByteArrayView(as).sliced(offset, size));
+        offset += size;
+    }
+    EXPECT_EQ(hasher.finalize().toHex(), kMillionAsDigest.toHex());
+}
+
+TEST(Sha256, StartsOverAfterEachDigest) {
+    Sha256 hasher;
+    hasher.update("ab");
+    hasher.update("c");
+    EXPECT_EQ(hasher.finalize().toHex(), kKnownDigests[1].digest.toHex());
+    EXPECT_EQ(hasher.finalize().toHex(), kKnownDigests[0].digest.toHex());
+    hasher.update("abc");
+    EXPECT_EQ(hasher.finalize().toHex(), kKnownDigests[1].digest.toHex());
+}
+
+TEST(Sha256, AMovedHasherKeepsItsState) {
+    Sha256 first;
+    first.update("ab");
+    Sha256 second = std::move(first);
+    second.update("c");
+    EXPECT_EQ(second.finalize().toHex(), kKnownDigests[1].digest.toHex());
+}
+
+}  // namespace
+}  // namespace brimvale
