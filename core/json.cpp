@@ -1,0 +1,117 @@
+#include "core/json.h"
+
+#include "core/text_measures.h"
+
+#include <cmath>
+
+namespace brimvale::json {
+namespace {
+
+QString invalidJsonAt(qsizetype byte) {
+    return QStringLiteral("The data is not valid JSON (error at byte %1).").arg(byte);
+}
+
+// nlohmann treats a zero byte as the end of input and would ignore whatever follows it, and it
+// has no depth limit; both are checked here in one pass over the bytes.
+void checkStructure(const QByteArray& utf8) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\0') {
+            throw JsonError(invalidJsonAt(i + 1));
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                throw JsonError(
+                    QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth));
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+template <typename Json>
+Json parseAs(const QByteArray& utf8) {
+    checkStructure(utf8);
+    try {
+        return Json::parse(utf8.cbegin(), utf8.cend());
+    } catch (const nlohmann::json::parse_error& error) {
+        if (!text::isValidUtf8(utf8)) {
+            throw JsonError(QStringLiteral("The data is not valid UTF-8."));
+        }
+        throw JsonError(invalidJsonAt(static_cast<qsizetype>(error.byte)));
+    }
+}
+
+template <typename Json>
+bool holdsNonFiniteNumber(const Json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::number_float:
+            return !std::isfinite(value.template get<double>());
+        case nlohmann::json::value_t::array:
+        case nlohmann::json::value_t::object:
+            for (const auto& element : value) {
+                if (holdsNonFiniteNumber(element)) {
+                    return true;
+                }
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+template <typename Json>
+QByteArray dumpAs(const Json& value, int indent) {
+    if (holdsNonFiniteNumber(value)) {
+        throw JsonError(QStringLiteral("The JSON value holds a number that is not finite."));
+    }
+    try {
+        const std::string text = value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    } catch (const nlohmann::json::type_error&) {
+        // The only type error dump() raises: a string that is not valid UTF-8.
+        throw JsonError(QStringLiteral("The JSON value holds text that is not valid UTF-8."));
+    }
+}
+
+}  // namespace
+
+nlohmann::json parse(const QByteArray& utf8) {
+    return parseAs<nlohmann::json>(utf8);
+}
+
+nlohmann::ordered_json parseOrdered(const QByteArray& utf8) {
+    return parseAs<nlohmann::ordered_json>(utf8);
+}
+
+QByteArray dump(const nlohmann::json& value) {
+    return dumpAs(value, -1);
+}
+
+QByteArray dump(const nlohmann::ordered_json& value) {
+    return dumpAs(value, -1);
+}
+
+QByteArray dumpPretty(const nlohmann::json& value) {
+    return dumpAs(value, 2);
+}
+
+QByteArray dumpPretty(const nlohmann::ordered_json& value) {
+    return dumpAs(value, 2);
+}
+
+}  // namespace brimvale::json
