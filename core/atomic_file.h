@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/file_error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+#include <sys/types.h>
+
+namespace brimvale {
+
+// Writes a file so that readers, and the file after a crash, see either the old content or the
+// new one, never a mix. The data goes to a temporary file in the same folder (".<name>.tmp-<random>",
+// created O_EXCL with `mode` minus the process umask), is fsynced, renamed over the file, and the
+// folder is fsynced so the rename itself survives a crash. On any failure before the rename the
+// temporary is removed, the old file is untouched and FileError is thrown:
+//   The file "<path>" could not be written (<reason>).
+// If only the final fsync of the folder fails, the new content is already in place and the error
+// says so: `The folder of the file "<path>" could not be synced (<reason>).` A symbolic link at `path` is
+// replaced by the file, not followed. Safe to call from any thread; two writers of one path
+// race, and one of the two contents wins whole.
+class AtomicFile {
+public:
+    static constexpr mode_t kOwnerOnly = 0600;
+    static constexpr mode_t kShared = 0644;
+
+    static void write(const QString& path, QByteArrayView data, mode_t mode = kShared);
+};
+
+// Moves a damaged file out of the way so that it can be looked at later: "<folder>/<name>" becomes
+// "<folder>/corrupt-<name>", or "corrupt-2-<name>", "corrupt-3-<name>"... when that name is taken.
+// Never overwrites and never deletes. Returns the new path. Throws FileError:
+//   The damaged file "<path>" could not be moved aside (<reason>).
+QString setAsideDamaged(const QString& path);
+
+// The whole content of a file, or nullopt when there is no file at `path`. Throws FileError:
+//   The file "<path>" could not be read (<reason>).
+//   The file "<path>" is larger than <maxBytes> bytes.
+//   The file "<path>" is not a regular file.
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
+
+}  // namespace brimvale
