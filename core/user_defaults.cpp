@@ -1,0 +1,211 @@
+#include "core/user_defaults.h"
+
+#include "core/data_folder.h"
+#include "core/file_error.h"
+#include "core/logging.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace brimvale {
+namespace {
+
+QString standardPath() {
+    return configFolder() + QStringLiteral("/Brimvale.conf");
+}
+
+// QSettings reads "/" as a group separator; escaping it (and "%", so that escaped and literal
+// forms never meet) keeps every key distinct and intact.
+QString storedKey(const QString& key) {
+    QString result;
+    result.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == QLatin1Char('%')) {
+            result += QStringLiteral("%25");
+        } else if (c == QLatin1Char('/')) {
+            result += QStringLiteral("%2F");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// The text of a single value. Values written in this process are still typed in QSettings' cache
+// while values read from the file are text, so both are taken through their text. A one-element
+// list reads back from the file as a plain string and is treated as one here too.
+std::optional<QString> scalarText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) {
+        const QStringList list = value.toStringList();
+        return list.size() == 1 ? std::optional(list.front()) : std::nullopt;
+    }
+    if (!value.isValid() || value.typeId() == QMetaType::QByteArray) {
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults instance{Standard{}};
+    return instance;
+}
+
+UserDefaults::UserDefaults(const QString& iniPath) : followsEnvironment_(false), path_(iniPath) {}
+
+UserDefaults::UserDefaults(Standard) : followsEnvironment_(true) {}
+
+UserDefaults::~UserDefaults() = default;
+
+QSettings& UserDefaults::settings() const {
+    if (followsEnvironment_) {
+        if (QString path = standardPath(); path != path_) {
+            path_ = std::move(path);
+            settings_.reset();
+        }
+    }
+    if (!settings_) {
+        try {
+            ensureFolder(QFileInfo(path_).absolutePath(), kPrivateFolderMode);
+        } catch (const FileError& error) {
+            qCWarning(lcCore) << "Settings will not be saved:" << error.message();
+        }
+        settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+        // With no thread, the sync QSettings would post to itself after each change is dropped:
+        // it could run unguarded on another thread, and every change is synced here anyway.
+        settings_->moveToThread(nullptr);
+    }
+    return *settings_;
+}
+
+std::optional<QVariant> UserDefaults::stored(const QString& key) const {
+    const std::scoped_lock lock(mutex_);
+    QSettings& file = settings();
+    const QString name = storedKey(key);
+    if (!file.contains(name)) {
+        return std::nullopt;
+    }
+    return file.value(name);
+}
+
+void UserDefaults::store(const QString& key, const QVariant& value) {
+    const std::scoped_lock lock(mutex_);
+    QSettings& file = settings();
+    file.setValue(storedKey(key), value);
+    file.sync();
+    if (file.status() != QSettings::NoError) {
+        qCWarning(lcCore) << "Could not save settings to" << path_;
+    }
+}
+
+QString UserDefaults::fileName() const {
+    const std::scoped_lock lock(mutex_);
+    return settings().fileName();
+}
+
+bool UserDefaults::contains(const QString& key) const {
+    return stored(key).has_value();
+}
+
+bool UserDefaults::boolValue(const QString& key, bool defaultValue) const {
+    const auto value = stored(key);
+    const auto text = value ? scalarText(*value) : std::nullopt;
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return defaultValue;
+}
+
+std::int64_t UserDefaults::integerValue(const QString& key, std::int64_t defaultValue) const {
+    const auto value = stored(key);
+    const auto text = value ? scalarText(*value) : std::nullopt;
+    bool ok = false;
+    const std::int64_t number = text ? text->toLongLong(&ok) : 0;
+    return ok ? number : defaultValue;
+}
+
+double UserDefaults::doubleValue(const QString& key, double defaultValue) const {
+    const auto value = stored(key);
+    const auto text = value ? scalarText(*value) : std::nullopt;
+    bool ok = false;
+    const double number = text ? text->toDouble(&ok) : 0;
+    return ok ? number : defaultValue;
+}
+
+QString UserDefaults::stringValue(const QString& key, const QString& defaultValue) const {
+    const auto value = stored(key);
+    const auto text = value ? scalarText(*value) : std::nullopt;
+    return text.value_or(defaultValue);
+}
+
+QStringList UserDefaults::stringListValue(const QString& key, const QStringList& defaultValue) const {
+    const auto value = stored(key);
+    if (!value) {
+        return defaultValue;
+    }
+    // QSettings writes an empty list as "@Invalid()", which reads back as an invalid value.
+    if (!value->isValid()) {
+        return {};
+    }
+    if (value->typeId() == QMetaType::QStringList) {
+        return value->toStringList();
+    }
+    if (const auto text = scalarText(*value)) {
+        return {*text};
+    }
+    return defaultValue;
+}
+
+QByteArray UserDefaults::dataValue(const QString& key, const QByteArray& defaultValue) const {
+    const auto value = stored(key);
+    if (!value || value->typeId() != QMetaType::QByteArray) {
+        return defaultValue;
+    }
+    return value->toByteArray();
+}
+
+void UserDefaults::setBool(const QString& key, bool value) {
+    store(key, value);
+}
+
+void UserDefaults::setInteger(const QString& key, std::int64_t value) {
+    store(key, QVariant::fromValue(static_cast<qint64>(value)));
+}
+
+void UserDefaults::setDouble(const QString& key, double value) {
+    store(key, value);
+}
+
+void UserDefaults::setString(const QString& key, const QString& value) {
+    store(key, value);
+}
+
+void UserDefaults::setStringList(const QString& key, const QStringList& value) {
+    store(key, value);
+}
+
+void UserDefaults::setData(const QString& key, const QByteArray& value) {
+    store(key, value);
+}
+
+void UserDefaults::remove(const QString& key) {
+    // QSettings::remove("") would clear the whole file; no value is stored under "" anyway.
+    if (key.isEmpty()) {
+        return;
+    }
+    const std::scoped_lock lock(mutex_);
+    QSettings& file = settings();
+    file.remove(storedKey(key));
+    file.sync();
+}
+
+void UserDefaults::reload() {
+    const std::scoped_lock lock(mutex_);
+    settings().sync();
+}
+
+}  // namespace brimvale
