@@ -2,8 +2,6 @@
 
 #include "platform/keychain/keychain_status.h"
 
-#include <QLoggingCategory>
-
 #include <memory>
 #include <mutex>
 
@@ -12,9 +10,9 @@
 
 namespace brimvale {
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcKeychain, "brimvale.Keychain")
+
+namespace {
 
 using namespace keychain_status;
 

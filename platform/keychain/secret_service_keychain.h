@@ -2,9 +2,14 @@
 
 #include "platform/keychain/keychain.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 
 namespace brimvale {
+
+// Failures of the keychain's store; never carries secrets.
+Q_DECLARE_LOGGING_CATEGORY(lcKeychain)
 
 // The desktop's Secret Service (gnome-keyring, or another store that speaks the freedesktop
 // Secret Service API) reached through libsecret. Items carry the schema
