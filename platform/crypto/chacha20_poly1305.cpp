@@ -14,8 +14,8 @@ namespace brimvale {
 
 namespace {
 
-// OpenSSL's cipher calls count in int; larger inputs go in pieces of this size.
-constexpr qsizetype kPieceSize = qsizetype{1} << 30;
+// OpenSSL's cipher calls count in int; larger inputs go in chunks of this size.
+constexpr qsizetype kChunkSize = qsizetype{1} << 30;
 
 void requireSize(QByteArrayView bytes, qsizetype size, const char* what) {
     if (bytes.size() != size) {
@@ -41,11 +41,11 @@ openssl::CipherContext startCipher(bool encrypt, QByteArrayView key, QByteArrayV
 // of bytes written.
 qsizetype feed(EVP_CIPHER_CTX* context, unsigned char* output, QByteArrayView input) {
     qsizetype written = 0;
-    for (qsizetype offset = 0; offset < input.size(); offset += kPieceSize) {
-        const QByteArrayView piece = input.sliced(offset, std::min(kPieceSize, input.size() - offset));
+    for (qsizetype offset = 0; offset < input.size(); offset += kChunkSize) {
+        const QByteArrayView chunk = input.sliced(offset, std::min(kChunkSize, input.size() - offset));
         int length = 0;
         if (EVP_CipherUpdate(context, output == nullptr ? nullptr : output + written, &length,
-                             openssl::bytesOf(piece), static_cast<int>(piece.size())) != 1) {
+                             openssl::bytesOf(chunk), static_cast<int>(chunk.size())) != 1) {
             throw CryptoError::libraryFailure(QStringLiteral("run ChaCha20-Poly1305"));
         }
         written += length;

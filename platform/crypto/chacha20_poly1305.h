@@ -7,7 +7,8 @@ namespace brimvale {
 
 // ChaCha20-Poly1305 authenticated encryption (RFC 8439): a 32-byte key, a 12-byte nonce that
 // must never repeat under one key, associated data that is authenticated but not encrypted, and
-// a 16-byte tag. Every size error and every failed authentication throws CryptoError.
+// a 16-byte tag. Every size error and every failed authentication throws CryptoError. Holds no
+// state, so any thread may call it.
 class ChaCha20Poly1305 {
 public:
     static constexpr qsizetype kKeySize = 32;

@@ -10,7 +10,8 @@
 namespace brimvale {
 
 // Ed25519 signatures (RFC 8032) with keys in their raw 32-byte form. Signing is deterministic:
-// one key and one message always give the same 64-byte signature.
+// one key and one message always give the same 64-byte signature. Keys are immutable values whose
+// const calls may run on several threads at once.
 class Ed25519 {
 public:
     static constexpr qsizetype kKeySize = 32;

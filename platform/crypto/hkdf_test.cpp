@@ -60,6 +60,12 @@ TEST(Hkdf, AnEmptySaltMeansThirtyTwoZeroBytes) {
               known.pseudoRandomKey.toHex());
 }
 
+TEST(Hkdf, ExtractsFromEmptyInputKeyMaterial) {
+    // HMAC-SHA-256 of the empty message under the all-zero salt, which equals the empty key.
+    EXPECT_EQ(Hkdf::extract(QByteArray(), QByteArray()).toHex(),
+              "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+}
+
 TEST(Hkdf, DerivesUpTo255BlocksAndEachLengthIsAPrefixOfTheLongest) {
     const KnownDerivation& known = kKnownDerivations[0];
     const QByteArray longest = Hkdf::expand(known.pseudoRandomKey, known.info, Hkdf::kMaximumLength);

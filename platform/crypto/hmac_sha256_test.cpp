@@ -5,7 +5,8 @@
 namespace brimvale {
 namespace {
 
-// RFC 4231 section 4 (case 5 tests truncation, which this interface does not offer).
+// RFC 4231 section 4 (case 5 tests truncation, which this interface does not offer), and the
+// empty key with the empty message.
 struct KnownCode {
     const char* name;
     QByteArray key;
@@ -36,6 +37,8 @@ const KnownCode kKnownCodes[] = {
      "This is a test using a larger than block-size key and a larger than block-size data. The key needs "
      "to be hashed before being used by the HMAC algorithm.",
      QByteArray::fromHex("9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2")},
+    {"empty key and message", QByteArray(), QByteArray(),
+     QByteArray::fromHex("b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad")},
 };
 
 TEST(HmacSha256, ComputesTheRfc4231Codes) {

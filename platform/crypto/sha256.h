@@ -7,7 +7,7 @@
 
 namespace brimvale {
 
-// SHA-256 digests, in one call or fed piece by piece. A hasher is not thread-safe; a moved-from
+// SHA-256 digests, in one call or fed part by part. A hasher is not thread-safe; a moved-from
 // hasher may only be destroyed or assigned to.
 class Sha256 {
 public:

@@ -31,13 +31,13 @@ TEST(Sha256, HashesTheStandardMessagesInOneCall) {
     }
 }
 
-TEST(Sha256, HashesAMillionAsFedInPiecesThatStraddleBlockBoundaries) {
+TEST(Sha256, HashesAMillionAsFedInChunksThatStraddleBlockBoundaries) {
     const QByteArray as(1'000'000, 'a');
-    const qsizetype pieceSizes[] = {1, 55, 56, 63, 64, 65, 127, 1000, 4096};
+    const qsizetype chunkSizes[] = {1, 55, 56, 63, 64, 65, 127, 1000, 4096};
     Sha256 hasher;
     qsizetype offset = 0;
     for (int i = 0; offset < as.size(); ++i) {
-        const qsizetype size = std::min(pieceSizes[i % std::size(pieceSizes)], as.size() - offset);
+        const qsizetype size = std::min(chunkSizes[i % std::size(chunkSizes)], as.size() - offset);
         hasher.update(QByteArrayView(as).sliced(offset, size));
         offset += size;
     }

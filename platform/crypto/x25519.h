@@ -9,7 +9,8 @@
 
 namespace brimvale {
 
-// X25519 key agreement (RFC 7748) with keys in their raw 32-byte form.
+// X25519 key agreement (RFC 7748) with keys in their raw 32-byte form. Keys are immutable values
+// whose const calls may run on several threads at once.
 class X25519 {
 public:
     static constexpr qsizetype kKeySize = 32;
