@@ -21,7 +21,7 @@ namespace brimvale {
 // If only the final fsync of the folder fails, the new content is already in place and the error
 // says so: `The folder of the file "<path>" could not be synced (<reason>).` A symbolic link at `path` is
 // replaced by the file, not followed. Safe to call from any thread; two writers of one path
-// race, and one of the two contents wins whole.
+// race, and one of the two contents wins whole. The folder must exist (see ensureFolder).
 class AtomicFile {
 public:
     static constexpr mode_t kOwnerOnly = 0600;

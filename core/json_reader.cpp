@@ -116,6 +116,16 @@ double Reader<double>::read(const nlohmann::json& value, std::string_view path) 
     return value.get<double>();
 }
 
+float Reader<float>::read(const nlohmann::json& value, std::string_view path) {
+    const double number = Reader<double>::read(value, path);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (number < -kMax || number > kMax) {
+        throw JsonError(std::string(path), QStringLiteral("must be a number from %1 to %2.")
+                                               .arg(QString::number(-kMax), QString::number(kMax)));
+    }
+    return static_cast<float>(number);
+}
+
 std::string Reader<std::string>::read(const nlohmann::json& value, std::string_view path) {
     if (!value.is_string()) {
         throwWrongType(path, QStringLiteral("must be a string."));

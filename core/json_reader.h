@@ -22,7 +22,7 @@
 //   bool              only true or false
 //   integer types     only JSON integers that fit the type; never 1.0, 1e3 or "1". Unsigned
 //                     types keep all 64 bits (18446744073709551615 reads exactly)
-//   double            any number
+//   double            any number; float any number within float's range
 //   std::string, QString (UTF-8), QByteArray (the string's UTF-8 bytes)   only strings
 //   nlohmann::json    any value, returned as is (null included)
 //   std::vector<T>    arrays, elements at "path[i]"
@@ -110,6 +110,11 @@ struct Reader<bool> {
 template <>
 struct Reader<double> {
     static double read(const nlohmann::json& value, std::string_view path);
+};
+
+template <>
+struct Reader<float> {
+    static float read(const nlohmann::json& value, std::string_view path);
 };
 
 template <>

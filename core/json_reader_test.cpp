@@ -99,6 +99,12 @@ TEST(JsonReader, ReadsOtherScalarsOnlyFromTheirOwnType) {
     EXPECT_EQ(readText<double>("18446744073709551615"), Double(18446744073709551615.0));
     EXPECT_EQ(readText<double>("\"1.5\""), Double(sentence("n", "must be a number.")));
 
+    using Float = std::variant<float, QString>;
+    EXPECT_EQ(readText<float>("0.5"), Float(0.5f));
+    EXPECT_EQ(readText<float>("true"), Float(sentence("n", "must be a number.")));
+    EXPECT_EQ(readText<float>("1e39"),
+              Float(sentence("n", "must be a number from -3.40282e+38 to 3.40282e+38.")));
+
     using String = std::variant<std::string, QString>;
     EXPECT_EQ(readText<std::string>("\"caf\\u00e9\""), String(std::string("caf\xC3\xA9")));
     EXPECT_EQ(readText<std::string>("1"), String(sentence("n", "must be a string.")));

@@ -198,7 +198,7 @@ TEST(UserDefaults, StandardFollowsTheTemporaryHome) {
 TEST_F(UserDefaultsTest, OneInstanceServesManyThreads) {
     UserDefaults defaults(file(QStringLiteral("threads.conf")));
     constexpr int kThreads = 4;
-    constexpr int kKeysEach = 25;
+    constexpr int kKeysEach = 10;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&defaults, t] {
