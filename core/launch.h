@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+using LaunchErrorHandler = std::function<void(std::exception_ptr)>;
+
+// Starts work nobody awaits: the one fire-and-forget path. The task runs on; when it throws,
+// onError receives the exception on the thread where the task failed (post to the main thread
+// yourself if the handler touches models). A CancellationError is not a failure: it is
+// dropped (logged at debug level), since cancelling means nobody wants the outcome. Nothing
+// escapes: an empty handler or one that throws is logged as critical.
+void launch(QCoro::Task<> task, LaunchErrorHandler onError);
+
+namespace detail {
+template <typename T>
+QCoro::Task<> discardValue(QCoro::Task<T> task) {
+    co_await task;
+}
+}  // namespace detail
+
+// The value of the task is discarded.
+template <typename T>
+void launch(QCoro::Task<T> task, LaunchErrorHandler onError) {
+    launch(detail::discardValue(std::move(task)), std::move(onError));
+}
+
+}  // namespace brimvale
