@@ -1,0 +1,127 @@
+#include "platform/dispatch/network_thread.h"
+
+#include "platform/dispatch/dispatch_runtime.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace brimvale {
+
+namespace {
+
+std::atomic<NetworkThread*> started{nullptr};
+std::atomic<QThread*> runningThread{nullptr};
+
+}  // namespace
+
+// Runs the loop, then destroys the context and its children on this thread before it ends, as
+// Qt requires of objects living here.
+class NetworkThread::LoopThread : public QThread {
+public:
+    LoopThread() : context_(new QObject) {
+        setObjectName(QStringLiteral("brimvale.Network"));
+        context_->moveToThread(this);
+    }
+
+    ~LoopThread() override { delete context_; }
+
+    QObject* context() const {
+        const std::scoped_lock lock(mutex_);
+        return context_;
+    }
+
+    // Posts while the context exists, so a post never races the context's deletion.
+    bool post(std::function<void()> fn) {
+        const std::scoped_lock lock(mutex_);
+        if (context_ == nullptr) {
+            return false;
+        }
+        QMetaObject::invokeMethod(context_, std::move(fn), Qt::QueuedConnection);
+        return true;
+    }
+
+protected:
+    void run() override {
+        exec();
+        QObject* context = nullptr;
+        {
+            const std::scoped_lock lock(mutex_);
+            context = std::exchange(context_, nullptr);
+        }
+        delete context;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QObject* context_;
+};
+
+NetworkThread::NetworkThread() : thread_(std::make_unique<LoopThread>()) {
+    runningThread.store(thread_.get());
+    thread_->start();
+    started.store(this);
+    detail::ensureShutdownAtExit();
+}
+
+NetworkThread::~NetworkThread() {
+    started.store(nullptr);
+    stop();
+    runningThread.store(nullptr);
+}
+
+NetworkThread& NetworkThread::instance() {
+    // Destroyed with the other statics, which stops the thread when no application ended.
+    static NetworkThread thread;
+    return thread;
+}
+
+void NetworkThread::stopIfStarted() {
+    if (auto* thread = started.load()) {
+        thread->stop();
+    }
+}
+
+bool NetworkThread::isCurrentThread() {
+    const auto* thread = runningThread.load();
+    return thread != nullptr && QThread::currentThread() == thread;
+}
+
+void NetworkThread::stop() {
+    if (QThread::currentThread() == thread_.get()) {
+        return;
+    }
+    thread_->quit();
+    thread_->wait();
+}
+
+QThread* NetworkThread::thread() const {
+    return thread_.get();
+}
+
+QObject* NetworkThread::context() const {
+    return thread_->context();
+}
+
+void NetworkThread::run(std::function<void()> fn) {
+    const bool posted = thread_->post([fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            qCCritical(lcDispatch) << "A call on the network thread threw:" << e.what();
+        } catch (...) {
+            qCCritical(lcDispatch) << "A call on the network thread threw an exception of unknown type.";
+        }
+    });
+    if (!posted) {
+        qCWarning(lcDispatch) << "The network thread has stopped: a call for it was dropped.";
+    }
+}
+
+void NetworkThreadAwaiter::await_suspend(std::coroutine_handle<> coroutine) {
+    detail::handOff([coroutine] { NetworkThread::instance().run([coroutine] { coroutine.resume(); }); });
+}
+
+}  // namespace brimvale

@@ -1,0 +1,229 @@
+#include "platform/process/child_process.h"
+
+#include "core/error.h"
+#include "platform/process/process_error.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace brimvale {
+
+namespace {
+
+// The bounded wait of the destructor; SIGKILL has been sent, so this is only a guard.
+constexpr int kReapTimeoutMs = 10000;
+
+QString resolveProgram(const QString& program, const QProcessEnvironment& environment) {
+    if (program.contains(QLatin1Char('/'))) {
+        return program;
+    }
+    const QString path = environment.inheritsFromParent() ? qEnvironmentVariable("PATH")
+                                                          : environment.value(QStringLiteral("PATH"));
+    if (path.isEmpty()) {
+        return {};
+    }
+    return QStandardPaths::findExecutable(program, path.split(QLatin1Char(':'), Qt::SkipEmptyParts));
+}
+
+}  // namespace
+
+class ChildProcess::FinishedAwaiter {
+public:
+    FinishedAwaiter(ChildProcess* process, std::optional<Result>* outcome)
+        : process_(process), outcome_(outcome) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> coroutine) {
+        process_->waiters_.push_back(Waiter{coroutine, outcome_});
+    }
+    void await_resume() const noexcept {}
+
+private:
+    ChildProcess* process_;
+    std::optional<Result>* outcome_;
+};
+
+ChildProcess::ChildProcess(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), process_(this) {
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &ChildProcess::readOutput);
+    connect(&process_, &QProcess::readyReadStandardError, this, &ChildProcess::readErrorOutput);
+    // Only noted here; the rest runs from the event loop, outside QProcess's own code, so that
+    // whoever the completion resumes may destroy this object.
+    connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus exitStatus) {
+        reaped_ = true;
+        exitCode_ = exitCode;
+        exitStatus_ = exitStatus;
+        QMetaObject::invokeMethod(this, &ChildProcess::complete, Qt::QueuedConnection);
+    });
+}
+
+ChildProcess::~ChildProcess() {
+    process_.disconnect(this);
+    if (state_ == State::Running && !reaped_) {
+        signalGroup(SIGKILL);
+        process_.waitForFinished(kReapTimeoutMs);
+    }
+    // Their outcome stays empty: run() throws CancellationError, stop() just ends. Neither
+    // touches this object after resuming.
+    for (const auto& waiter : std::exchange(waiters_, {})) {
+        waiter.coroutine.resume();
+    }
+}
+
+void ChildProcess::start() {
+    if (state_ != State::NotStarted) {
+        return;
+    }
+    const QString program = resolveProgram(options_.program, options_.environment);
+    if (program.isEmpty()) {
+        throw ProcessError::couldNotStart(options_.program);
+    }
+    process_.setProgram(program);
+    process_.setArguments(options_.arguments);
+    process_.setProcessEnvironment(options_.environment);
+    process_.setWorkingDirectory(options_.workingDirectory);
+    process_.setProcessChannelMode(options_.mergeOutput ? QProcess::MergedChannels
+                                                        : QProcess::SeparateChannels);
+    if (!options_.writableInput) {
+        process_.setStandardInputFile(QProcess::nullDevice());
+    }
+    // Runs in the child between fork and exec, where only async-signal-safe calls are allowed.
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process_.start(options_.writableInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
+    // Returns once the child has executed the program (or failed to), which is quick; from
+    // then on its own process group exists.
+    if (!process_.waitForStarted(-1)) {
+        throw ProcessError::couldNotStart(options_.program);
+    }
+    group_ = static_cast<pid_t>(process_.processId());
+    state_ = State::Running;
+}
+
+QCoro::Task<ChildProcess::Result> ChildProcess::run() {
+    start();
+    if (state_ == State::Finished) {
+        co_return result_;
+    }
+    std::optional<Result> outcome;
+    co_await FinishedAwaiter(this, &outcome);
+    if (!outcome) {
+        throw CancellationError();
+    }
+    co_return std::move(*outcome);
+}
+
+bool ChildProcess::isRunning() const {
+    return state_ == State::Running;
+}
+
+pid_t ChildProcess::processId() const {
+    return group_;
+}
+
+void ChildProcess::write(const QByteArray& data) {
+    process_.write(data);
+}
+
+void ChildProcess::closeInput() {
+    process_.closeWriteChannel();
+}
+
+void ChildProcess::terminate() {
+    signalGroup(SIGTERM);
+}
+
+void ChildProcess::kill() {
+    signalGroup(SIGKILL);
+}
+
+QCoro::Task<> ChildProcess::stop(std::chrono::milliseconds grace) {
+    if (state_ != State::Running) {
+        co_return;
+    }
+    terminate();
+    const pid_t group = group_;
+    const auto killGroup = [group] { ::kill(-group, SIGKILL); };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    // A coarse timer may fire 5% early, and the grace is a promise to the child.
+    deadline.setTimerType(Qt::PreciseTimer);
+    // The timer goes before this object can: it lives in this frame, which waits for the
+    // object's completion or destruction.
+    connect(&deadline, &QTimer::timeout, &deadline, [this] { signalGroup(SIGKILL); });
+    deadline.start(grace);
+    std::optional<Result> outcome;
+    co_await FinishedAwaiter(this, &outcome);
+    if (outcome) {
+        // The object may be gone already; the group id is still ours this soon after reaping.
+        killGroup();
+    }
+}
+
+void ChildProcess::readOutput() {
+    const QByteArray chunk = process_.readAllStandardOutput();
+    if (chunk.isEmpty()) {
+        return;
+    }
+    keep(result_.standardOutput, chunk);
+    Q_EMIT outputReceived(chunk);
+}
+
+void ChildProcess::readErrorOutput() {
+    if (options_.mergeOutput) {
+        return;
+    }
+    const QByteArray chunk = process_.readAllStandardError();
+    if (chunk.isEmpty()) {
+        return;
+    }
+    keep(result_.standardError, chunk);
+    Q_EMIT errorOutputReceived(chunk);
+}
+
+void ChildProcess::keep(QByteArray& kept, const QByteArray& chunk) {
+    const qsizetype room = std::max<qsizetype>(0, options_.outputLimit - kept.size());
+    if (chunk.size() > room) {
+        kept.append(chunk.first(room));
+        result_.outputTruncated = true;
+    } else {
+        kept.append(chunk);
+    }
+}
+
+void ChildProcess::complete() {
+    readOutput();
+    readErrorOutput();
+    state_ = State::Finished;
+    result_.crashed = exitStatus_ == QProcess::CrashExit;
+    result_.exitCode = exitCode_;
+
+    const auto waiters = std::exchange(waiters_, {});
+    for (const auto& waiter : waiters) {
+        *waiter.outcome = result_;
+    }
+    // A resumed coroutine may destroy this object; the others already hold their outcome.
+    const QPointer<ChildProcess> self(this);
+    for (const auto& waiter : waiters) {
+        waiter.coroutine.resume();
+    }
+    if (self) {
+        Q_EMIT finished();
+    }
+}
+
+void ChildProcess::signalGroup(int signal) {
+    // group_ 0 would signal our own group; a reaped child's id may belong to someone else now.
+    if (group_ <= 0 || reaped_) {
+        return;
+    }
+    ::kill(-group_, signal);
+}
+
+}  // namespace brimvale
