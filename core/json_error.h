@@ -16,7 +16,8 @@ namespace brimvale::json {
 // outermost value read with a path: "records[3].id". The sentences are:
 //   The member "records" is missing.
 //   The member "version" must be a boolean. | an integer. | a number. | a string. | an array. |
-//       an object. | an integer from <min> to <max>. | a date in ISO 8601 form. | a valid date.
+//       an object. | an integer from <min> to <max>. | a number from <min> to <max>. (float) |
+//       a date in ISO 8601 form. | a valid date.
 //   The member "settings" is not valid.   (a nested reader failed in a way it did not name)
 // Problems with the data as a whole carry no path:
 //   The data is not valid JSON (error at byte <n>).
