@@ -18,7 +18,8 @@ endif()
 
 # brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
-# into the area's test executable; new files are picked up at the next build.
+# into the area's test executable; new files are picked up at the next build. *_itest.cpp files
+# are integration tests that need a fixture: the area's CMakeLists adds them by name.
 function(brimvale_area name)
     cmake_parse_arguments(ARG "GUI" "" "DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
     set(lib_sources)
@@ -29,6 +30,8 @@ function(brimvale_area name)
         foreach(file IN LISTS found)
             if(file MATCHES "_test\\.cpp$")
                 list(APPEND test_sources ${file})
+            elseif(file MATCHES "_itest\\.cpp$")
+                # Integration tests that need a daemon fixture: the area builds them itself.
             else()
                 list(APPEND lib_sources ${file})
             endif()
