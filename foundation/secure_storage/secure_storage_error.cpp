@@ -1,4 +1,4 @@
-#include "foundation/secure_storage_error.h"
+#include "foundation/secure_storage/secure_storage_error.h"
 
 namespace brimvale {
 

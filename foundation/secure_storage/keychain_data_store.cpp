@@ -1,8 +1,8 @@
-#include "foundation/keychain_data_store.h"
+#include "foundation/secure_storage/keychain_data_store.h"
 
-#include "foundation/credentials_keychain_service.h"
-#include "foundation/keychain_item.h"
-#include "foundation/mac_credential_vault.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/keychain_item.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "foundation/mac_credential_vault.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
 
 #include "core/json.h"
-#include "foundation/credentials_keychain_service.h"
-#include "foundation/secure_storage_error.h"
-#include "foundation/system_keychain_data_store.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/secure_storage_error.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/fake_keychain.h"
 #include "platform/keychain/keychain_status.h"
 

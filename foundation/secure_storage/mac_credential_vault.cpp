@@ -1,10 +1,10 @@
-#include "foundation/mac_credential_vault.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
 
 #include "core/json.h"
 #include "core/json_reader.h"
-#include "foundation/credentials_keychain_service.h"
-#include "foundation/secure_storage_error.h"
-#include "foundation/system_keychain_data_store.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/secure_storage_error.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/crypto/base64.h"
 #include "platform/keychain/keychain_status.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/system_keychain_data_store.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
 
-#include "foundation/keychain_item.h"
+#include "foundation/secure_storage/keychain_item.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "foundation/keychain_item.h"
+#include "foundation/secure_storage/keychain_item.h"
 
-#include "foundation/secure_storage_error.h"
+#include "foundation/secure_storage/secure_storage_error.h"
 #include "platform/keychain/keychain_status.h"
 
 namespace brimvale::keychain_item {

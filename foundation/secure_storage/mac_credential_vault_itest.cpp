@@ -1,10 +1,10 @@
 // The credential vault on the desktop's real secret store (a private gnome-keyring started by
 // the "keyring" CTest fixture): what one vault writes, a fresh one reads back, and an item an
 // older build kept on its own is taken over and removed from the keyring.
-#include "foundation/credentials_keychain_service.h"
-#include "foundation/keychain_data_store.h"
-#include "foundation/mac_credential_vault.h"
-#include "foundation/system_keychain_data_store.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/keychain_data_store.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/keychain.h"
 #include "platform/keychain/keychain_status.h"
 

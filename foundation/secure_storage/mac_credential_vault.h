@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/secure_data_store.h"
+#include "foundation/secure_storage/secure_data_store.h"
 
 #include <QByteArray>
 #include <QString>

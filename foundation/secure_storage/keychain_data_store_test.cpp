@@ -1,8 +1,8 @@
-#include "foundation/keychain_data_store.h"
+#include "foundation/secure_storage/keychain_data_store.h"
 
-#include "foundation/mac_credential_vault.h"
-#include "foundation/secure_storage_error.h"
-#include "foundation/system_keychain_data_store.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/secure_storage_error.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/fake_keychain.h"
 #include "platform/keychain/keychain_status.h"
 
