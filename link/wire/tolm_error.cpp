@@ -1,0 +1,1 @@
+#include "link/wire/tolm_error.h"
