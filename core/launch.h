@@ -14,7 +14,8 @@ using LaunchErrorHandler = std::function<void(std::exception_ptr)>;
 // onError receives the exception on the thread where the task failed (post to the main thread
 // yourself if the handler touches models). A CancellationError is not a failure: it is
 // dropped (logged at debug level), since cancelling means nobody wants the outcome. Nothing
-// escapes: an empty handler or one that throws is logged as critical.
+// escapes: an empty handler or one that throws is logged as critical. Pass the task straight
+// from its call (`launch(work(), ...)`), for the reason runSync() gives.
 void launch(QCoro::Task<> task, LaunchErrorHandler onError);
 
 namespace detail {

@@ -2,8 +2,8 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QThread>
 
-#include <atomic>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -19,17 +19,18 @@ template <typename T>
 struct RunSyncOutcome {
     std::optional<T> value;
     std::exception_ptr error;
-    std::atomic<bool> done{false};
+    bool done = false;
 };
 
 template <>
 struct RunSyncOutcome<void> {
     std::exception_ptr error;
-    std::atomic<bool> done{false};
+    bool done = false;
 };
 
-// Awaits the task, keeps its value or exception, and stops the waiting loop. The quit is
-// queued to the loop's thread because the task may finish on another thread.
+// Awaits the task, keeps its value or exception, and ends the wait. `done` and the loop belong to
+// the waiting thread: a task that finishes on another thread posts the ending there, after
+// which it touches neither, since the waiting thread may return at once.
 template <typename T>
 QCoro::Task<> settleInto(QCoro::Task<T>& task, RunSyncOutcome<T>& outcome, QEventLoop& loop) {
     try {
@@ -41,8 +42,15 @@ QCoro::Task<> settleInto(QCoro::Task<T>& task, RunSyncOutcome<T>& outcome, QEven
     } catch (...) {
         outcome.error = std::current_exception();
     }
-    outcome.done.store(true, std::memory_order_release);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const auto end = [&outcome, &loop] {
+        outcome.done = true;
+        loop.quit();
+    };
+    if (QThread::currentThread() == loop.thread()) {
+        end();
+    } else {
+        QMetaObject::invokeMethod(&loop, end, Qt::QueuedConnection);
+    }
 }
 
 }  // namespace detail
@@ -50,13 +58,16 @@ QCoro::Task<> settleInto(QCoro::Task<T>& task, RunSyncOutcome<T>& outcome, QEven
 // Blocks the calling thread, running a local event loop, until task finishes; returns its value
 // or rethrows its exception. For tests and main only: the nested loop delivers every other
 // event of this thread meanwhile, which code elsewhere must never have to expect. Needs a
-// QCoreApplication. A task that is already finished returns without running the loop.
+// QCoreApplication. A task that is already finished returns without running the loop. Pass
+// the task straight from its call (`runSync(work())`): QCoro 0.8 lets a task that is running
+// on another thread finish there while a late awaiter is still attaching to it (see handOff in
+// platform/dispatch/dispatch_runtime.h).
 template <typename T>
 T runSync(QCoro::Task<T> task) {
     detail::RunSyncOutcome<T> outcome;
     QEventLoop loop;
     const auto settling = detail::settleInto(task, outcome, loop);
-    if (!outcome.done.load(std::memory_order_acquire)) {
+    if (!outcome.done) {
         loop.exec();
     }
     if (outcome.error) {
