@@ -54,7 +54,7 @@ private:
     void runOne(const std::function<void()>& job) {
         const auto* previous = std::exchange(currentQueue, this);
         {
-            const Turn turn;
+            Turn turn;
             try {
                 job();
             } catch (const std::exception& e) {
