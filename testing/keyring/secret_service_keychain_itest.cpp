@@ -136,6 +136,19 @@ void createItemDirectly(const char* schemaName, const QString& service, const QS
     ASSERT_TRUE(item) << takeMessage(error);
 }
 
+// Deletes every item of `schemaName` whose "service" is `service`, whatever its account.
+void clearDirectly(const char* schemaName, const QString& service) {
+    const ServicePtr secrets = openService();
+    ASSERT_TRUE(secrets);
+    const SecretSchema schema = schemaNamed(schemaName);
+    GHashTable* attributes = secret_attributes_build(&schema, "service", service.toUtf8().constData(),
+                                                     static_cast<const char*>(nullptr));
+    GError* error = nullptr;
+    secret_service_clear_sync(secrets.get(), &schema, attributes, nullptr, &error);
+    g_hash_table_unref(attributes);
+    ASSERT_EQ(error, nullptr) << takeMessage(error);
+}
+
 void lockDefaultCollection() {
     const ServicePtr secrets = openService();
     ASSERT_TRUE(secrets);
@@ -170,7 +183,21 @@ protected:
             << "run through ctest: the keyring fixture provides the private bus and keyring daemon";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         service_ = QStringLiteral("brimvale.itest.%1").arg(QString::fromUtf8(info->name()));
+        // The keyring outlives one run of this program (ctest --repeat, other executables
+        // sharing the fixture), so each test starts from and leaves an empty service.
+        clearItems();
     }
+
+    void TearDown() override { clearItems(); }
+
+    void clearItems() {
+        clearDirectly(kOurSchemaName, service_);
+        clearDirectly(kOtherSchemaName, service_);
+        clearDirectly(kOurSchemaName, service_ + kOtherSuffix);
+    }
+
+    static constexpr char kOtherSchemaName[] = "org.example.OtherApp";
+    static constexpr char kOtherSuffix[] = ".other";
 
     SecretServiceKeychain keychain_;
     QString service_;
@@ -227,7 +254,7 @@ TEST_F(SecretServiceKeychainTest, AddedItemIsVisibleToOtherClientsUnderOurSchema
 }
 
 TEST_F(SecretServiceKeychainTest, ItemsAreKeyedByServiceAndAccountTogether) {
-    const QString other = service_ + QStringLiteral(".other");
+    const QString other = service_ + kOtherSuffix;
     ASSERT_EQ(keychain_.add(service_, QStringLiteral("a"), QStringLiteral("1"), "service a"), kSuccess);
     ASSERT_EQ(keychain_.add(service_, QStringLiteral("b"), QStringLiteral("2"), "service b"), kSuccess);
     ASSERT_EQ(keychain_.add(other, QStringLiteral("a"), QStringLiteral("3"), "other a"), kSuccess);
@@ -288,7 +315,7 @@ TEST_F(SecretServiceKeychainTest, RemoveDeletesEveryCopyAndOnlyThat) {
 
 TEST_F(SecretServiceKeychainTest, ItemsOfOtherApplicationsAreNeverTouched) {
     const QString account = QStringLiteral("shared-name");
-    createItemDirectly("org.example.OtherApp", service_, account, "Theirs", "their secret");
+    createItemDirectly(kOtherSchemaName, service_, account, "Theirs", "their secret");
 
     EXPECT_EQ(keychain_.read(service_, account).status, kItemNotFound);
     EXPECT_EQ(keychain_.update(service_, account, "ours"), kItemNotFound);
@@ -296,7 +323,7 @@ TEST_F(SecretServiceKeychainTest, ItemsOfOtherApplicationsAreNeverTouched) {
     ASSERT_EQ(keychain_.add(service_, account, QStringLiteral("Ours"), "our secret"), kSuccess);
     EXPECT_EQ(keychain_.remove(service_, account), kSuccess);
 
-    const auto theirs = storedItems("org.example.OtherApp", service_, account);
+    const auto theirs = storedItems(kOtherSchemaName, service_, account);
     ASSERT_EQ(theirs.size(), 1u);
     EXPECT_EQ(theirs[0].secret, QByteArray("their secret"));
 }
