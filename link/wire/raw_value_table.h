@@ -43,7 +43,7 @@ std::optional<E> caseIn(const RawValueTable<E, N>& table, std::string_view raw) 
     return std::nullopt;
 }
 
-// `must be one of "a", "b" or "c".`
+// `must be one of "a", "b" or "c".` (`must be "a" or "b".` for two)
 template <typename E, std::size_t N>
 QString oneOfPredicate(const RawValueTable<E, N>& table) {
     QString list;
@@ -55,7 +55,7 @@ QString oneOfPredicate(const RawValueTable<E, N>& table) {
                 QString::fromUtf8(table[i].second.data(), static_cast<qsizetype>(table[i].second.size())) +
                 QLatin1Char('"');
     }
-    return QStringLiteral("must be one of %1.").arg(list);
+    return (N > 2 ? QStringLiteral("must be one of %1.") : QStringLiteral("must be %1.")).arg(list);
 }
 
 // Reads a raw string as a case of the table; errors name the value itself, and json::read moves
