@@ -31,6 +31,25 @@ QString storedKey(const QString& key) {
     return result;
 }
 
+// The key storedKey() was given. Every "%" of a stored key starts one of its two escapes.
+QString keyFromStored(const QString& stored) {
+    QString key;
+    key.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QStringView escape = QStringView(stored).mid(i, 3);
+        if (escape == QLatin1String("%25")) {
+            key += QLatin1Char('%');
+            i += 2;
+        } else if (escape == QLatin1String("%2F")) {
+            key += QLatin1Char('/');
+            i += 2;
+        } else {
+            key += stored[i];
+        }
+    }
+    return key;
+}
+
 // The text of a single value. Values written in this process are still typed in QSettings' cache
 // while values read from the file are text, so both are taken through their text. A one-element
 // list reads back from the file as a plain string and is treated as one here too.
@@ -106,6 +125,15 @@ QString UserDefaults::fileName() const {
 
 bool UserDefaults::contains(const QString& key) const {
     return stored(key).has_value();
+}
+
+QStringList UserDefaults::allKeys() const {
+    const std::scoped_lock lock(mutex_);
+    QStringList keys = settings().allKeys();
+    for (QString& key : keys) {
+        key = keyFromStored(key);
+    }
+    return keys;
 }
 
 bool UserDefaults::boolValue(const QString& key, bool defaultValue) const {

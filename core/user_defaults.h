@@ -43,6 +43,8 @@ public:
     QString fileName() const;
 
     bool contains(const QString& key) const;
+    // Every key that holds a value, spelled as it was set, in no particular order.
+    QStringList allKeys() const;
     bool boolValue(const QString& key, bool defaultValue = false) const;
     std::int64_t integerValue(const QString& key, std::int64_t defaultValue = 0) const;
     double doubleValue(const QString& key, double defaultValue = 0) const;

@@ -177,6 +177,43 @@ TEST_F(UserDefaultsTest, RemoveTouchesOnlyThatKey) {
     }
 }
 
+TEST_F(UserDefaultsTest, AllKeysListsEveryKeyAsSpelled) {
+    UserDefaults defaults(file(QStringLiteral("keys.conf")));
+    EXPECT_TRUE(defaults.allKeys().isEmpty());
+    const QStringList keys = {
+        QStringLiteral("app.language"),
+        QStringLiteral("a/b"),
+        QStringLiteral("/a"),
+        QStringLiteral("a%2Fb"),
+        QStringLiteral("%"),
+        QStringLiteral("%25%"),
+        QStringLiteral("General/x"),
+        QStringLiteral("[section]"),
+        QStringLiteral("\u00fc key"),
+        QStringLiteral("internet-ended-v3-production-u1-0a"),
+    };
+    for (const QString& key : keys) {
+        defaults.setString(key, QStringLiteral("v"));
+    }
+    defaults.setStringList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b")});
+    defaults.setData(QStringLiteral("bytes"), QByteArray("\0", 1));
+    defaults.remove(QStringLiteral("a/b"));
+
+    QStringList expected = keys;
+    expected.removeOne(QStringLiteral("a/b"));
+    expected << QStringLiteral("list") << QStringLiteral("bytes");
+    expected.sort();
+    const auto fromDisk = reopened(defaults);
+    for (const UserDefaults* reader : {&defaults, fromDisk.get()}) {
+        QStringList listed = reader->allKeys();
+        listed.sort();
+        EXPECT_EQ(listed, expected);
+        for (const QString& key : listed) {
+            EXPECT_TRUE(reader->contains(key)) << key.toStdString();
+        }
+    }
+}
+
 TEST(UserDefaults, StandardFollowsTheTemporaryHome) {
     UserDefaults& standard = UserDefaults::standard();
     const testing::TemporaryHome home;
