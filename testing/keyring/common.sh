@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the keyring fixture scripts: the private session's environment and helpers.
 # Sourced with the fixture directory as its only argument.
 dir=$1
