@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dates.h"
 #include "link/wire/remote_window.h"
 #include "link/wire/session_configuration.h"
 
@@ -22,7 +23,9 @@ struct SavedTask {
     std::optional<QString> appName;
     std::optional<QString> windowTitle;
     SessionConfiguration configuration;
-    QDateTime usedAt = QDateTime::fromSecsSinceEpoch(978307200, Qt::UTC);  // when recorded (UTC)
+    // When the task was recorded, in UTC; stored to the millisecond. A default-made task holds the
+    // reference date so that it can always be written.
+    QDateTime usedAt = QDateTime::fromSecsSinceEpoch(dates::kReferenceDateUnixSeconds, Qt::UTC);
 
     // The task for a stream just started with `configuration` on `window` (none for a desktop or
     // a display), recorded at `now`; already normalised.
