@@ -1,0 +1,82 @@
+#include "foundation/localization/app_language_model.h"
+
+#include "core/user_defaults.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+namespace brimvale {
+namespace {
+
+QString localizationFor(AppLanguage language, const LocalizationBundle& bundle) {
+    if (language != AppLanguage::system && bundle.table(language.rawValue())) {
+        return language.rawValue();
+    }
+    return LocalizationBundle::preferredLocalization(bundle.localizations(), QLocale().uiLanguages())
+        .value_or(QString());
+}
+
+}  // namespace
+
+AppLanguageModel::AppLanguageModel(const LocalizationBundle& bundle, QObject* parent)
+    : QObject(parent), bundle_(bundle), language_(AppLanguage::current()) {
+    localization_ = localizationFor(language_, bundle_);
+    installTables();
+}
+
+AppLanguageModel::~AppLanguageModel() {
+    removeTables();
+}
+
+void AppLanguageModel::setLanguage(AppLanguage language) {
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), language.rawValue());
+    refresh();
+}
+
+void AppLanguageModel::setLanguageRawValue(const QString& rawValue) {
+    setLanguage(AppLanguage::fromRawValue(rawValue).value_or(AppLanguage::system));
+}
+
+void AppLanguageModel::refresh() {
+    const AppLanguage language = AppLanguage::current();
+    const QString localization = localizationFor(language, bundle_);
+    if (language == language_ && localization == localization_) {
+        return;
+    }
+    language_ = language;
+    if (localization != localization_) {
+        localization_ = localization;
+        removeTables();
+        installTables();
+    }
+    Q_EMIT languageChanged();
+}
+
+void AppLanguageModel::installTables() {
+    if (!QCoreApplication::instance()) {
+        return;
+    }
+    // The application asks the last installed table first, so the English one goes in first.
+    QStringList order{LocalizationBundle::kDevelopmentLocalization.toString()};
+    if (!localization_.isEmpty() && localization_ != LocalizationBundle::kDevelopmentLocalization) {
+        order.append(localization_);
+    }
+    for (const QString& localization : order) {
+        if (QTranslator* table = bundle_.table(localization)) {
+            QCoreApplication::installTranslator(table);
+            installed_.push_back(table);
+        }
+    }
+}
+
+void AppLanguageModel::removeTables() {
+    if (QCoreApplication::instance()) {
+        for (QTranslator* table : installed_) {
+            QCoreApplication::removeTranslator(table);
+        }
+    }
+    installed_.clear();
+}
+
+}  // namespace brimvale

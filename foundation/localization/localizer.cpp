@@ -1,0 +1,11 @@
+#include "foundation/localization/localizer.h"
+
+#include "foundation/localization/localized_string.h"
+
+namespace brimvale {
+
+QString Localizer::tr(const char* key) {
+    return localizedStringForAppLanguage(QString::fromUtf8(key));
+}
+
+}  // namespace brimvale

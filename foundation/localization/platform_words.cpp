@@ -1,0 +1,43 @@
+#include "foundation/localization/platform_words.h"
+
+#include <QCoreApplication>
+
+namespace brimvale {
+
+QStringList platformWordKeys() {
+    static const char* const kKeys[] = {
+        QT_TRANSLATE_NOOP("Localizable", "Show in Finder"),
+        QT_TRANSLATE_NOOP("Localizable", "Open System Settings"),
+        QT_TRANSLATE_NOOP("Localizable", "This Mac"),
+        QT_TRANSLATE_NOOP("Localizable", "⌘"),
+        QT_TRANSLATE_NOOP("Localizable", "⌘N"),
+        QT_TRANSLATE_NOOP("Localizable", "Refresh tasks (⌘R)"),
+        QT_TRANSLATE_NOOP("Localizable", "Press ⌘↩ to send."),
+        QT_TRANSLATE_NOOP("Localizable", "⌘-click to select pages. Drag to reorder. Double-click to read."),
+        QT_TRANSLATE_NOOP("Localizable", "Return to This Mac"),
+        QT_TRANSLATE_NOOP("Localizable", "Control Another Mac"),
+        QT_TRANSLATE_NOOP("Localizable", "Choose how this Mac will share input."),
+        QT_TRANSLATE_NOOP("Localizable", "Enter the login password for this Mac."),
+        QT_TRANSLATE_NOOP("Localizable", "Saved on this Mac"),
+        QT_TRANSLATE_NOOP("Localizable", "Saved only on this Mac"),
+        QT_TRANSLATE_NOOP("Localizable", "Utilities run on this Mac."),
+        QT_TRANSLATE_NOOP("Localizable", "Texts are compared on this Mac."),
+        QT_TRANSLATE_NOOP("Localizable", "Scanning your Mac…"),
+        QT_TRANSLATE_NOOP("Localizable", "Small tools for your Mac."),
+        QT_TRANSLATE_NOOP("Localizable", "Controlling %@. Press %@ to return to this Mac."),
+        QT_TRANSLATE_NOOP("Localizable", "Select the other Mac to connect."),
+        QT_TRANSLATE_NOOP("Localizable", "Allow Screen Recording in System Settings to capture your screen."),
+        QT_TRANSLATE_NOOP("Localizable", "Allow Screen Recording access in System Settings, then try again."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Allow Microphone access in System Settings, or continue without the microphone."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Allow Brimvale to use Bluetooth in System Settings, then try again."),
+    };
+    QStringList keys;
+    for (const char* key : kKeys) {
+        keys.append(QString::fromUtf8(key));
+    }
+    return keys;
+}
+
+}  // namespace brimvale

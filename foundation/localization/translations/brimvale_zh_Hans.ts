@@ -1,0 +1,119 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_Hans" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Connected to %@</source>
+        <translation>已连接到 %@</translation>
+    </message>
+    <message>
+        <source>Controlling %@</source>
+        <translation>正在控制 %@</translation>
+    </message>
+    <message>
+        <source>Preparing %@</source>
+        <translation>正在准备 %@</translation>
+    </message>
+    <message>
+        <source>Updated from %@</source>
+        <translation>已从 %@ 更新</translation>
+    </message>
+    <message>
+        <source>Could not start remote control: %@</source>
+        <translation>无法开始远程控制：%@</translation>
+    </message>
+    <message>
+        <source>Connection diagnostics</source>
+        <translation>连接诊断</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Start recording on both devices, try the connection, then export a file from each device.</source>
+        <translation>请在两台设备上开始录制，尝试连接，然后从每台设备导出一个文件。</translation>
+    </message>
+    <message>
+        <source>Recording connection events</source>
+        <translation>正在录制连接事件</translation>
+    </message>
+    <message>
+        <source>Recording is off</source>
+        <translation>录制已关闭</translation>
+    </message>
+    <message>
+        <source>%lld events saved</source>
+        <translation>已保存 %lld 个事件</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <translation>开始录制</translation>
+    </message>
+    <message>
+        <source>Start new recording</source>
+        <translation>开始新的录制</translation>
+    </message>
+    <message>
+        <source>Export diagnostics…</source>
+        <translation>导出诊断信息…</translation>
+    </message>
+    <message>
+        <source>Recording stops after 30 minutes. Up to 6,000 recent events are kept locally for 24 hours and survive an app restart. Starting a new recording replaces the previous one.</source>
+        <translation>录制将在 30 分钟后停止。最多 6,000 个最近的事件会在本地保留 24 小时，重新启动应用后仍会保留。开始新的录制会替换之前的录制。</translation>
+    </message>
+    <message>
+        <source>Exports include connection timing, network interface types and path checks. Network addresses are replaced with tags. Passwords, sign-in tokens, authorization codes and screen contents are excluded. Files are shared only when you export them.</source>
+        <translation>导出内容包括连接时间、网络接口类型和路径检查。网络地址会替换为标签。密码、登录令牌、授权码和屏幕内容不会包含在内。只有在你导出时才会共享文件。</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved locally. Export it before quitting the app.</source>
+        <translation>无法在本地保存录制。请在退出应用前将其导出。</translation>
+    </message>
+    <message>
+        <source>Delete recording</source>
+        <translation>删除录制</translation>
+    </message>
+    <message>
+        <source>Delete this recording?</source>
+        <translation>要删除此录制吗？</translation>
+    </message>
+    <message>
+        <source>There is no recent recording to export. Start a new recording and try again.</source>
+        <translation>没有可导出的最近录制。请开始新的录制后重试。</translation>
+    </message>
+    <message>
+        <source>Could not export the recording. Please choose another location and try again.</source>
+        <translation>无法导出录制。请选择其他位置后重试。</translation>
+    </message>
+    <message>
+        <source>Diagnostics exported. Share the files from both devices together.</source>
+        <translation>诊断信息已导出。请将两台设备的文件一起分享。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>This Mac</source>
+        <translation>这台电脑</translation>
+    </message>
+    <message>
+        <source>⌘</source>
+        <translation>Ctrl</translation>
+    </message>
+</context>
+</TS>

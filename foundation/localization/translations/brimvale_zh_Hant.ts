@@ -1,0 +1,119 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_Hant" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Connected to %@</source>
+        <translation>已連線到 %@</translation>
+    </message>
+    <message>
+        <source>Controlling %@</source>
+        <translation>正在控制 %@</translation>
+    </message>
+    <message>
+        <source>Preparing %@</source>
+        <translation>正在準備 %@</translation>
+    </message>
+    <message>
+        <source>Updated from %@</source>
+        <translation>已從 %@ 更新</translation>
+    </message>
+    <message>
+        <source>Could not start remote control: %@</source>
+        <translation>無法開始遠端控制：%@</translation>
+    </message>
+    <message>
+        <source>Connection diagnostics</source>
+        <translation>連線診斷</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Start recording on both devices, try the connection, then export a file from each device.</source>
+        <translation>請在兩部裝置上開始錄製，嘗試連線，然後從每部裝置匯出一個檔案。</translation>
+    </message>
+    <message>
+        <source>Recording connection events</source>
+        <translation>正在錄製連線事件</translation>
+    </message>
+    <message>
+        <source>Recording is off</source>
+        <translation>錄製已關閉</translation>
+    </message>
+    <message>
+        <source>%lld events saved</source>
+        <translation>已儲存 %lld 個事件</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <translation>開始錄製</translation>
+    </message>
+    <message>
+        <source>Start new recording</source>
+        <translation>開始新的錄製</translation>
+    </message>
+    <message>
+        <source>Export diagnostics…</source>
+        <translation>匯出診斷資訊…</translation>
+    </message>
+    <message>
+        <source>Recording stops after 30 minutes. Up to 6,000 recent events are kept locally for 24 hours and survive an app restart. Starting a new recording replaces the previous one.</source>
+        <translation>錄製會在 30 分鐘後停止。最多 6,000 個最近的事件會在本機保留 24 小時，重新啟動 App 後仍會保留。開始新的錄製會取代先前的錄製。</translation>
+    </message>
+    <message>
+        <source>Exports include connection timing, network interface types and path checks. Network addresses are replaced with tags. Passwords, sign-in tokens, authorization codes and screen contents are excluded. Files are shared only when you export them.</source>
+        <translation>匯出內容包含連線時間、網路介面類型與路徑檢查。網路位址會以標籤取代。密碼、登入權杖、授權碼與螢幕內容不會包含在內。只有在你匯出時才會分享檔案。</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved locally. Export it before quitting the app.</source>
+        <translation>無法在本機儲存錄製。請在結束 App 前將其匯出。</translation>
+    </message>
+    <message>
+        <source>Delete recording</source>
+        <translation>刪除錄製</translation>
+    </message>
+    <message>
+        <source>Delete this recording?</source>
+        <translation>要刪除此錄製嗎？</translation>
+    </message>
+    <message>
+        <source>There is no recent recording to export. Start a new recording and try again.</source>
+        <translation>沒有可匯出的近期錄製。請開始新的錄製後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not export the recording. Please choose another location and try again.</source>
+        <translation>無法匯出錄製。請選擇其他位置後再試一次。</translation>
+    </message>
+    <message>
+        <source>Diagnostics exported. Share the files from both devices together.</source>
+        <translation>診斷資訊已匯出。請將兩部裝置的檔案一起分享。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>在檔案管理員中顯示</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>打開設定</translation>
+    </message>
+    <message>
+        <source>This Mac</source>
+        <translation>這台電腦</translation>
+    </message>
+    <message>
+        <source>⌘</source>
+        <translation>Ctrl</translation>
+    </message>
+</context>
+</TS>
