@@ -4,6 +4,7 @@
 #include "foundation/diagnostics/file_dialog_save_panel.h"
 #include "foundation/diagnostics/message_box_confirmation_prompt.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -103,34 +104,40 @@ ConnectionDiagnosticsView::ConnectionDiagnosticsView(ConnectionDiagnostics& diag
         }
     });
     connect(model_, &ConnectionDiagnosticsModel::dismissRequested, this, &QDialog::accept);
-    refresh();
+    retranslate();
+}
+
+void ConnectionDiagnosticsView::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void ConnectionDiagnosticsView::build() {
-    setWindowTitle(texts::localized(texts::kTitle));
     setFixedWidth(kWidth);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(kSpacing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(texts::localized(texts::kTitle), this);
-    QFont titleFont = title->font();
+    title_ = new QLabel(this);
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* done = new QPushButton(texts::localized(texts::kDone), this);
-    done->setObjectName(QStringLiteral("connection-diagnostics-done"));
-    done->setAutoDefault(false);
-    connect(done, &QPushButton::clicked, model_, &ConnectionDiagnosticsModel::done);
-    header->addWidget(title, 0, Qt::AlignVCenter);
+    title_->setFont(titleFont);
+    done_ = new QPushButton(this);
+    done_->setObjectName(QStringLiteral("connection-diagnostics-done"));
+    done_->setAutoDefault(false);
+    connect(done_, &QPushButton::clicked, model_, &ConnectionDiagnosticsModel::done);
+    header->addWidget(title_, 0, Qt::AlignVCenter);
     header->addStretch();
-    header->addWidget(done, 0, Qt::AlignVCenter);
+    header->addWidget(done_, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 
-    layout->addWidget(wrappingLabel(texts::localized(texts::kIntroduction), this));
+    introduction_ = wrappingLabel(QString(), this);
+    layout->addWidget(introduction_);
 
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
@@ -150,11 +157,11 @@ void ConnectionDiagnosticsView::build() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kButtonSpacing);
-    stop_ = new QPushButton(texts::localized(texts::kStopRecording), this);
+    stop_ = new QPushButton(this);
     stop_->setObjectName(QStringLiteral("connection-diagnostics-stop"));
     start_ = new QPushButton(this);
     start_->setObjectName(QStringLiteral("connection-diagnostics-start"));
-    export_ = new QPushButton(texts::localized(texts::kExport), this);
+    export_ = new QPushButton(this);
     export_->setObjectName(QStringLiteral("connection-diagnostics-export"));
     for (QPushButton* button : {stop_, start_, export_}) {
         button->setAutoDefault(false);
@@ -166,14 +173,15 @@ void ConnectionDiagnosticsView::build() {
     connect(export_, &QPushButton::clicked, model_, &ConnectionDiagnosticsModel::exportRecording);
     layout->addLayout(buttons);
 
-    for (const char* text : {texts::kRetention, texts::kPrivacy}) {
-        auto* label = wrappingLabel(texts::localized(text), this);
+    retention_ = wrappingLabel(QString(), this);
+    privacy_ = wrappingLabel(QString(), this);
+    for (QLabel* label : {retention_, privacy_}) {
         makeCallout(label);
         setTextColor(label, secondaryColor(this));
         layout->addWidget(label);
     }
 
-    storageError_ = wrappingLabel(texts::localized(texts::kStorageError), this);
+    storageError_ = wrappingLabel(QString(), this);
     storageError_->setObjectName(QStringLiteral("connection-diagnostics-storage-error"));
     makeCallout(storageError_);
     setTextColor(storageError_, kOrange);
@@ -184,7 +192,7 @@ void ConnectionDiagnosticsView::build() {
     makeCallout(message_);
     layout->addWidget(message_);
 
-    delete_ = new QPushButton(texts::localized(texts::kDeleteRecording), this);
+    delete_ = new QPushButton(this);
     delete_->setObjectName(QStringLiteral("connection-diagnostics-delete"));
     delete_->setAutoDefault(false);
     QPalette deletePalette = delete_->palette();
@@ -194,6 +202,20 @@ void ConnectionDiagnosticsView::build() {
     layout->addWidget(delete_, 0, Qt::AlignLeft);
 }
 
+void ConnectionDiagnosticsView::retranslate() {
+    setWindowTitle(texts::localized(texts::kTitle));
+    title_->setText(texts::localized(texts::kTitle));
+    done_->setText(texts::localized(texts::kDone));
+    introduction_->setText(texts::localized(texts::kIntroduction));
+    stop_->setText(texts::localized(texts::kStopRecording));
+    export_->setText(texts::localized(texts::kExport));
+    retention_->setText(texts::localized(texts::kRetention));
+    privacy_->setText(texts::localized(texts::kPrivacy));
+    storageError_->setText(texts::localized(texts::kStorageError));
+    delete_->setText(texts::localized(texts::kDeleteRecording));
+    refresh();
+}
+
 void ConnectionDiagnosticsView::refresh() {
     const bool recording = model_->isRecording();
     const QColor statusColor = recording ? kOrange : secondaryColor(this);
@@ -201,8 +223,7 @@ void ConnectionDiagnosticsView::refresh() {
     statusText_->setText(texts::localized(recording ? texts::kRecordingOn : texts::kRecordingOff));
     setTextColor(statusText_, statusColor);
 
-    count_->setText(texts::localized(texts::kEventsSaved)
-                        .replace(QStringLiteral("%lld"), QString::number(model_->eventCount())));
+    count_->setText(texts::eventsSaved(model_->eventCount()));
 
     stop_->setVisible(recording);
     start_->setVisible(!recording);
@@ -213,6 +234,8 @@ void ConnectionDiagnosticsView::refresh() {
     storageError_->setVisible(model_->storageError());
     message_->setVisible(!model_->message().isEmpty());
     message_->setText(texts::localized(model_->message()));
+    // The height follows the content: lines come and go with the state.
+    adjustSize();
 }
 
 void ConnectionDiagnosticsView::showSavePanel() {

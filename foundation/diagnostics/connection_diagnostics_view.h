@@ -37,8 +37,13 @@ public:
 
     ConnectionDiagnosticsModel& model() { return *model_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
+    // Sets every text again in the app language of the moment.
+    void retranslate();
     void refresh();
     void showSavePanel();
     void showConfirmation();
@@ -46,6 +51,11 @@ private:
     Services services_;
     ConnectionDiagnosticsModel* model_;
 
+    QLabel* title_ = nullptr;
+    QPushButton* done_ = nullptr;
+    QLabel* introduction_ = nullptr;
+    QLabel* retention_ = nullptr;
+    QLabel* privacy_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* count_ = nullptr;
