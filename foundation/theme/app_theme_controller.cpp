@@ -112,8 +112,14 @@ void AppThemeController::apply() {
     appearance_ = appearance;
     setCurrentAppearance(appearance);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setPalette(appearance == desktopAppearance ? desktopPalette_
-                                                                    : paletteFor(appearance));
+        // While the desktop's palette fits, it is left alone, so the desktop can keep updating it.
+        if (appearance != desktopAppearance) {
+            QGuiApplication::setPalette(paletteFor(appearance));
+            paletteReplaced_ = true;
+        } else if (paletteReplaced_) {
+            QGuiApplication::setPalette(desktopPalette_);
+            paletteReplaced_ = false;
+        }
     }
     if (!changed) {
         return;

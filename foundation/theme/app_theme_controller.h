@@ -28,9 +28,10 @@ QPalette paletteFor(Appearance appearance);
 // the first window is shown, after the application object and before anything else sets the
 // application palette: the palette found then is taken as the desktop's own.
 //
-// Applying sets the appearance adaptive colours resolve to, gives the application the desktop's
-// palette when the appearance agrees with it and this system's palette for the appearance
-// otherwise, and repaints every widget. The desktop's preference is followed live.
+// Applying sets the appearance adaptive colours resolve to, leaves the application the desktop's
+// palette when the appearance agrees with it and gives it this system's palette for the
+// appearance otherwise, and repaints every widget. The desktop's preference is followed live;
+// its palette is the one found at construction.
 class AppThemeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
@@ -65,6 +66,8 @@ private:
     const QPalette desktopPalette_;
     AppTheme theme_;
     Appearance appearance_ = Appearance::light;
+    // Whether the application palette is this system's instead of the desktop's.
+    bool paletteReplaced_ = false;
 };
 
 }  // namespace brimvale
