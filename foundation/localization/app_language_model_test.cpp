@@ -17,12 +17,14 @@ QString applicationText(const char* key) {
 TEST(AppLanguageModel, StartsWithTheStoredLanguageAndInstallsItsTables) {
     testing::TemporaryHome home;
     UserDefaults::standard().setString("app.language", "zh-Hant");
-    AppLanguageModel model;
+    const LocalizationBundle tables(":/test-i18n");
+    AppLanguageModel model(tables);
     EXPECT_EQ(model.language(), AppLanguage::traditionalChinese);
     EXPECT_EQ(model.localization(), "zh-Hant");
     EXPECT_EQ(applicationText("Delete recording"), "刪除錄製");
     // The English table sits under the chosen one.
     EXPECT_EQ(applicationText("Saved on this Mac"), "Saved on this computer");
+    EXPECT_EQ(applicationText("Show in Finder"), "Show in Files");
 }
 
 TEST(AppLanguageModel, SettingTheLanguageStoresItAndAnnouncesIt) {

@@ -92,8 +92,6 @@ TEST(LocalizationBundle, MissingKeysFallToEnglishThenToTheKey) {
         {"Delete recording", "zh-Hant", "刪除錄製"},
         {"Show in Finder", "en", "Show in Files"},
         {"Done", "en", "Done"},
-        // Not in the Chinese table: the English table's words, not the macOS ones.
-        {"Saved on this Mac", "zh-Hans", "Saved on this computer"},
         {"A text no table holds", "zh-Hans", "A text no table holds"},
         {"A text no table holds", "fr", "A text no table holds"},
         {"", "zh-Hans", ""},
@@ -101,6 +99,15 @@ TEST(LocalizationBundle, MissingKeysFallToEnglishThenToTheKey) {
     for (const Case& c : cases) {
         EXPECT_EQ(bundle.string(c.key, c.localization), c.expected) << c.key.toStdString();
     }
+}
+
+TEST(LocalizationBundle, KeyMissingFromAChineseTableShowsTheEnglishTablesWords) {
+    const LocalizationBundle bundle(":/test-i18n");
+    EXPECT_EQ(bundle.localizations(), kAll);
+    EXPECT_EQ(bundle.string("Saved on this Mac", "zh-Hans"), "Saved on this computer");
+    EXPECT_EQ(bundle.string("Saved on this Mac", "zh-Hant"), "Saved on this computer");
+    EXPECT_EQ(bundle.string("Show in Finder", "zh-Hans"), "在文件管理器中显示");
+    EXPECT_EQ(bundle.string("Show in Finder", "zh-Hant"), "Show in Files");
 }
 
 TEST(LocalizationBundle, FolderBundleListsOnlyItsTables) {

@@ -73,7 +73,6 @@ TEST(LocalizedStringForAppLanguage, FollowsTheStoredLanguage) {
         {"zh-Hans", QLocale("zh_TW"), "Delete recording", "删除录制"},
         {"en", QLocale("zh_CN"), "Delete recording", "Delete recording"},
         {"en", QLocale("zh_CN"), "Show in Finder", "Show in Files"},
-        {"zh-Hans", QLocale("en_US"), "Saved on this Mac", "Saved on this computer"},
         {"system", QLocale("zh_TW"), "Delete recording", "刪除錄製"},
         {"system", QLocale("zh_CN"), "Delete recording", "删除录制"},
         {"system", QLocale("fr_FR"), "Show in Finder", "Show in Files"},
@@ -92,6 +91,15 @@ TEST(LocalizedStringForAppLanguage, FollowsTheStoredLanguage) {
         EXPECT_EQ(localizedStringForAppLanguage(c.key), c.expected)
             << c.stored.value_or("<absent>").toStdString() << " on " << c.desktop.name().toStdString();
     }
+}
+
+TEST(LocalizedStringForAppLanguage, KeyMissingFromTheLanguageShowsEnglish) {
+    const LocalizationBundle bundle(":/test-i18n");
+    testing::TemporaryHome home;
+    storeLanguage("zh-Hans");
+    EXPECT_EQ(localizedStringForAppLanguage("Done", bundle), "完成");
+    EXPECT_EQ(localizedStringForAppLanguage("Saved on this Mac", bundle), "Saved on this computer");
+    EXPECT_EQ(localizedStringForAppLanguage("A text no table holds", bundle), "A text no table holds");
 }
 
 TEST(LocalizedStringForAppLanguage, LanguageWithoutTableTakesTheBundlesOwnChoice) {

@@ -99,5 +99,101 @@
         <source>Allow Brimvale to use Bluetooth in System Settings, then try again.</source>
         <translation>Allow Brimvale to use Bluetooth in Settings, then try again.</translation>
     </message>
+    <message>
+        <source>Connection diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start recording on both devices, try the connection, then export a file from each device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording connection events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld events saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start new recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export diagnostics…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording stops after 30 minutes. Up to 6,000 recent events are kept locally for 24 hours and survive an app restart. Starting a new recording replaces the previous one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exports include connection timing, network interface types and path checks. Network addresses are replaced with tags. Passwords, sign-in tokens, authorization codes and screen contents are excluded. Files are shared only when you export them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording could not be saved locally. Export it before quitting the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this recording?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no recent recording to export. Start a new recording and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not export the recording. Please choose another location and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostics exported. Share the files from both devices together.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlling %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated from %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not start remote control: %@</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

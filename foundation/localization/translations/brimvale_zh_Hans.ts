@@ -115,5 +115,85 @@
         <source>⌘</source>
         <translation>Ctrl</translation>
     </message>
+    <message>
+        <source>⌘N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Refresh tasks (⌘R)</source>
+        <translation>刷新任务 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Press ⌘↩ to send.</source>
+        <translation>按 Ctrl+Enter 发送。</translation>
+    </message>
+    <message>
+        <source>⌘-click to select pages. Drag to reorder. Double-click to read.</source>
+        <translation>按住 Ctrl 点按以选择页面。拖移以重新排序。连按两次以阅读。</translation>
+    </message>
+    <message>
+        <source>Return to This Mac</source>
+        <translation>返回这台电脑</translation>
+    </message>
+    <message>
+        <source>Control Another Mac</source>
+        <translation>控制另一台电脑</translation>
+    </message>
+    <message>
+        <source>Choose how this Mac will share input.</source>
+        <translation>选择这台电脑共享输入的方式。</translation>
+    </message>
+    <message>
+        <source>Enter the login password for this Mac.</source>
+        <translation>输入这台电脑的登录密码。</translation>
+    </message>
+    <message>
+        <source>Saved on this Mac</source>
+        <translation>已保存在这台电脑上</translation>
+    </message>
+    <message>
+        <source>Saved only on this Mac</source>
+        <translation>仅保存在这台电脑上</translation>
+    </message>
+    <message>
+        <source>Utilities run on this Mac.</source>
+        <translation>实用工具在这台电脑上运行。</translation>
+    </message>
+    <message>
+        <source>Texts are compared on this Mac.</source>
+        <translation>文本在这台电脑上进行比较。</translation>
+    </message>
+    <message>
+        <source>Scanning your Mac…</source>
+        <translation>正在扫描你的电脑…</translation>
+    </message>
+    <message>
+        <source>Small tools for your Mac.</source>
+        <translation>适用于你电脑的小工具。</translation>
+    </message>
+    <message>
+        <source>Controlling %@. Press %@ to return to this Mac.</source>
+        <translation>正在控制 %@。按 %@ 返回这台电脑。</translation>
+    </message>
+    <message>
+        <source>Select the other Mac to connect.</source>
+        <translation>选择要连接的另一台电脑。</translation>
+    </message>
+    <message>
+        <source>Allow Screen Recording in System Settings to capture your screen.</source>
+        <translation>请在“设置”中允许屏幕录制，以便捕获你的屏幕。</translation>
+    </message>
+    <message>
+        <source>Allow Screen Recording access in System Settings, then try again.</source>
+        <translation>请在“设置”中允许屏幕录制权限，然后重试。</translation>
+    </message>
+    <message>
+        <source>Allow Microphone access in System Settings, or continue without the microphone.</source>
+        <translation>请在“设置”中允许访问麦克风，或在不使用麦克风的情况下继续。</translation>
+    </message>
+    <message>
+        <source>Allow Brimvale to use Bluetooth in System Settings, then try again.</source>
+        <translation>请在“设置”中允许 Brimvale 使用蓝牙，然后重试。</translation>
+    </message>
 </context>
 </TS>

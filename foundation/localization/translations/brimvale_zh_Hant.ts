@@ -115,5 +115,85 @@
         <source>⌘</source>
         <translation>Ctrl</translation>
     </message>
+    <message>
+        <source>⌘N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Refresh tasks (⌘R)</source>
+        <translation>重新整理任務 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Press ⌘↩ to send.</source>
+        <translation>按 Ctrl+Enter 傳送。</translation>
+    </message>
+    <message>
+        <source>⌘-click to select pages. Drag to reorder. Double-click to read.</source>
+        <translation>按住 Ctrl 點按以選取頁面。拖移以重新排序。按兩下以閱讀。</translation>
+    </message>
+    <message>
+        <source>Return to This Mac</source>
+        <translation>返回這台電腦</translation>
+    </message>
+    <message>
+        <source>Control Another Mac</source>
+        <translation>控制另一台電腦</translation>
+    </message>
+    <message>
+        <source>Choose how this Mac will share input.</source>
+        <translation>選擇這台電腦共享輸入的方式。</translation>
+    </message>
+    <message>
+        <source>Enter the login password for this Mac.</source>
+        <translation>輸入這台電腦的登入密碼。</translation>
+    </message>
+    <message>
+        <source>Saved on this Mac</source>
+        <translation>已儲存在這台電腦上</translation>
+    </message>
+    <message>
+        <source>Saved only on this Mac</source>
+        <translation>僅儲存在這台電腦上</translation>
+    </message>
+    <message>
+        <source>Utilities run on this Mac.</source>
+        <translation>工具程式在這台電腦上執行。</translation>
+    </message>
+    <message>
+        <source>Texts are compared on this Mac.</source>
+        <translation>文字在這台電腦上進行比較。</translation>
+    </message>
+    <message>
+        <source>Scanning your Mac…</source>
+        <translation>正在掃描你的電腦…</translation>
+    </message>
+    <message>
+        <source>Small tools for your Mac.</source>
+        <translation>適用於你電腦的小工具。</translation>
+    </message>
+    <message>
+        <source>Controlling %@. Press %@ to return to this Mac.</source>
+        <translation>正在控制 %@。按 %@ 返回這台電腦。</translation>
+    </message>
+    <message>
+        <source>Select the other Mac to connect.</source>
+        <translation>選擇要連線的另一台電腦。</translation>
+    </message>
+    <message>
+        <source>Allow Screen Recording in System Settings to capture your screen.</source>
+        <translation>請在「設定」中允許螢幕錄製，以便擷取你的螢幕。</translation>
+    </message>
+    <message>
+        <source>Allow Screen Recording access in System Settings, then try again.</source>
+        <translation>請在「設定」中允許螢幕錄製權限，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Allow Microphone access in System Settings, or continue without the microphone.</source>
+        <translation>請在「設定」中允許取用麥克風，或在不使用麥克風的情況下繼續。</translation>
+    </message>
+    <message>
+        <source>Allow Brimvale to use Bluetooth in System Settings, then try again.</source>
+        <translation>請在「設定」中允許 Brimvale 使用藍牙，然後再試一次。</translation>
+    </message>
 </context>
 </TS>
