@@ -1,7 +1,11 @@
 #include "app/shell/main_window.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/theme/app_theme_controller.h"
+#include "platform/appearance/portal_color_scheme_source.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -45,6 +49,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Exit with status 0 once the main window is shown."));
     parser.addOption(smoke);
     parser.process(app);
+
+    // The chosen language and theme apply before the first window is made.
+    brimvale::AppLanguageModel language;
+    brimvale::AppThemeController theme(
+        std::make_unique<brimvale::PortalColorSchemeSource>(QDBusConnection::sessionBus()));
 
     brimvale::MainWindow window;
     window.show();
