@@ -102,6 +102,13 @@ TEST(AddressRedaction, ClassifiesEveryKindOfAddress) {
     }
 }
 
+TEST(AddressRedaction, TextWithAZeroInItIsNoAddress) {
+    // The system parser would stop at the zero and see only "10.0.0.1".
+    const QString text = QStringLiteral("10.0.0.1") + QChar(u'\0') + QStringLiteral("evil");
+    EXPECT_EQ(classOf(text), QStringLiteral("unknown"));
+    EXPECT_NE(tagOf(text), tagOf(QStringLiteral("10.0.0.1")));
+}
+
 TEST(AddressRedaction, AnEmptyAddressHasOnlyItsClass) {
     EXPECT_EQ(ConnectionDiagnostics::addressFields(QString(), kSalt, testKey()),
               (Fields{{QStringLiteral("addressClass"), QStringLiteral("unavailable")}}));
