@@ -55,11 +55,11 @@ public:
         if (whole == 0 && nanoseconds == 0) {
             nanoseconds = 1;
         }
-        itimerspec spec{};
-        spec.it_value.tv_sec = static_cast<time_t>(whole);
-        spec.it_value.tv_nsec = std::min(nanoseconds, 999'999'999L);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = static_cast<time_t>(whole);
+        expiry.it_value.tv_nsec = std::min(nanoseconds, 999'999'999L);
         // Cannot fail for a valid descriptor and a normalised value.
-        ::timerfd_settime(fd_, 0, &spec, nullptr);
+        ::timerfd_settime(fd_, 0, &expiry, nullptr);
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
         QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { expire(); });
     }
