@@ -1,4 +1,5 @@
 #include "core/launch.h"
+#include "testing/support/wait_until.h"
 
 #include "core/error.h"
 
@@ -18,17 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool waitUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(5s);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 QCoro::Task<> failAfter(std::chrono::milliseconds delay, QString sentence) {
     if (delay > 0ms) {

@@ -1,4 +1,5 @@
 #include "foundation/diagnostics/connection_diagnostics.h"
+#include "testing/support/wait_until.h"
 
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
@@ -40,16 +41,7 @@ mode_t modeOf(const QString& path) {
 }
 
 // Runs the main event loop until `done` holds, for at most five seconds.
-bool waitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 class ConnectionDiagnosticsTest : public ::testing::Test {
 protected:

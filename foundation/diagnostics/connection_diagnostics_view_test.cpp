@@ -1,4 +1,5 @@
 #include "foundation/diagnostics/connection_diagnostics_view.h"
+#include "testing/support/wait_until.h"
 
 #include "core/data_folder.h"
 #include "core/json.h"
@@ -29,16 +30,7 @@
 namespace brimvale {
 namespace {
 
-bool waitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 bool shown(QWidget& widget) {
     widget.show();

@@ -1,4 +1,5 @@
 #include "foundation/diagnostics/system_diagnostics_clock.h"
+#include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,16 +16,7 @@
 namespace brimvale {
 namespace {
 
-bool waitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 double boottime() {
     timespec time{};

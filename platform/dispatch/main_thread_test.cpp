@@ -1,4 +1,5 @@
 #include "platform/dispatch/main_thread.h"
+#include "testing/support/wait_until.h"
 
 #include "core/run_sync.h"
 
@@ -17,17 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool waitUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(5s);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 TEST(MainThread, RunsPostedCallsOnMainInEachPostersOrder) {
     constexpr int kPosters = 4;

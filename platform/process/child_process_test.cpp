@@ -1,4 +1,5 @@
 #include "platform/process/child_process.h"
+#include "testing/support/wait_until.h"
 
 #include "core/error.h"
 #include "core/run_sync.h"
@@ -47,17 +48,7 @@ ChildProcess::Result runToEnd(ChildProcess::Options options) {
     return runSync(process.run());
 }
 
-bool waitUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(5s);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using brimvale::testing::waitUntil;
 
 // A killed process whose parent died stays a zombie until something reaps it, which a
 // container's first process may never do; a zombie runs nothing any more.
