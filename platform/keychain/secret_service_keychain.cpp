@@ -221,19 +221,28 @@ Keychain::ReadResult readItem(SecretService* service, GHashTable* attributes) {
     return {kSuccess, QByteArray(bytes, static_cast<qsizetype>(length))};
 }
 
-std::int32_t updateItems(SecretService* service, GHashTable* attributes, const QByteArray& data) {
-    std::int32_t status = kSuccess;
-    const ItemList items =
-        search(service, attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
-               status);
+// Every matching item, unlocked first (gnome-keyring refuses to change or delete a locked
+// item). `status` is set when there is none or one stays locked.
+ItemList unlockedItems(SecretService* service, GHashTable* attributes, std::int32_t& status) {
+    status = kSuccess;
+    ItemList items = search(service, attributes,
+                            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), status);
     if (status != kSuccess) {
-        return status;
+        return nullptr;
     }
     if (!items) {
-        return kItemNotFound;
+        status = kItemNotFound;
+    } else if (anyLocked(items.get())) {
+        status = refusedUnlock();
     }
-    if (anyLocked(items.get())) {
-        return refusedUnlock();
+    return items;
+}
+
+std::int32_t updateItems(SecretService* service, GHashTable* attributes, const QByteArray& data) {
+    std::int32_t status = kSuccess;
+    const ItemList items = unlockedItems(service, attributes, status);
+    if (status != kSuccess) {
+        return status;
     }
     // Only the secret changes: label and attributes stay as add() wrote them.
     const ValuePtr value = valueFor(data);
@@ -275,18 +284,9 @@ std::int32_t addItem(SecretService* service, GHashTable* attributes, const QStri
 
 std::int32_t removeItems(SecretService* service, GHashTable* attributes) {
     std::int32_t status = kSuccess;
-    // gnome-keyring refuses to delete a locked item, so deleting needs the same unlock.
-    const ItemList items =
-        search(service, attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
-               status);
+    const ItemList items = unlockedItems(service, attributes, status);
     if (status != kSuccess) {
         return status;
-    }
-    if (!items) {
-        return kItemNotFound;
-    }
-    if (anyLocked(items.get())) {
-        return refusedUnlock();
     }
     for (GList* node = items.get(); node; node = node->next) {
         GError* error = nullptr;
