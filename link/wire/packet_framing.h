@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+// What a packet carries: one session message as JSON, or media the framing does not look into.
+enum class PacketKind : std::uint8_t {
+    control = 1,
+    video = 2,
+};
+
+// Nothing for a raw value that names no kind.
+std::optional<PacketKind> packetKindFromRaw(std::uint8_t raw);
+
+// One packet of a peer link. A decoded packet owns its payload bytes.
+struct TolmPacket {
+    PacketKind kind = PacketKind::control;
+    QByteArray payload;
+
+    bool operator==(const TolmPacket&) const = default;
+};
+
+// Cuts a byte stream into packets and builds it from them. A frame is a 4-byte big-endian length
+// L (the kind byte plus the payload), the kind byte and the payload; 1 <= L <= 16 MiB.
+// Not thread-safe: the owning connection feeds it from its own thread.
+class PacketFraming {
+public:
+    static constexpr std::uint32_t kMaximumFrameLength = 0x1000000;
+    static constexpr qsizetype kMaximumPayloadSize = kMaximumFrameLength - 1;
+
+    // The frame for one packet. Throws TolmError with the receiver's own sentence for a payload
+    // above kMaximumPayloadSize: a peer would refuse the frame and drop the link, so it never
+    // goes on the wire.
+    static QByteArray encode(const QByteArray& payload, PacketKind kind);
+
+    // The whole packets completed by the next received chunk, in stream order; the bytes of an
+    // unfinished frame stay for the next call. Throws TolmError on a bad frame; the buffer is
+    // then emptied and no packet of this call is returned.
+    std::vector<TolmPacket> append(const QByteArray& chunk);
+
+    // Bytes received that do not yet form a whole frame.
+    qsizetype bufferedSize() const { return buffer_.size(); }
+
+private:
+    QByteArray buffer_;
+};
+
+// The NAL units of an H.264 or HEVC Annex-B byte stream, without their start codes, in stream
+// order. Bytes before the first start code and empty units are dropped.
+std::vector<QByteArray> annexBUnits(const QByteArray& stream);
+
+}  // namespace brimvale
