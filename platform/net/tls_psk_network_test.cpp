@@ -1,0 +1,241 @@
+#include "platform/net/tls_psk_network.h"
+
+#include "platform/crypto/sha256.h"
+#include "platform/dispatch/network_thread.h"
+#include "platform/net/net_error.h"
+#include "testing/support/wait_until.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+PskParameters parametersFor(const QByteArray& code) {
+    return PskParameters{"test-label-1", Sha256::hash("test-label-1" + code)};
+}
+
+// One end of a connection as the tests see it; every PskConnection call is made on the
+// network thread.
+struct End {
+    std::mutex mutex;
+    PskConnectionPtr connection;
+    bool ready = false;
+    QByteArray received;
+    std::vector<qsizetype> chunkSizes;
+    std::optional<PskConnectionFailure> failure;
+    int sentOk = 0;
+    int sentDropped = 0;
+
+    End() = default;
+    End(const End&) = delete;
+    End& operator=(const End&) = delete;
+    // Cancels on the network thread and waits until what that posted has run, so no handler or
+    // completion reaches this end once it is gone.
+    ~End() {
+        std::promise<void> done;
+        NetworkThread::instance().run([this, &done] {
+            if (connection) {
+                connection->cancel();
+            }
+            NetworkThread::instance().run([&done] { done.set_value(); });
+        });
+        done.get_future().wait();
+    }
+
+    void start(PskConnectionPtr made) {
+        connection = std::move(made);
+        NetworkThread::instance().run([this] {
+            PskConnection::Handlers handlers;
+            handlers.onReady = [this] {
+                std::scoped_lock lock(mutex);
+                ready = true;
+            };
+            handlers.onBytes = [this](const QByteArray& chunk) {
+                std::scoped_lock lock(mutex);
+                received += chunk;
+                chunkSizes.push_back(chunk.size());
+            };
+            handlers.onFailure = [this](PskConnectionFailure why) {
+                std::scoped_lock lock(mutex);
+                failure = why;
+            };
+            connection->start(std::move(handlers));
+        });
+    }
+    void send(const QByteArray& bytes) {
+        NetworkThread::instance().run([this, bytes] {
+            connection->send(bytes, [this](bool sent) {
+                std::scoped_lock lock(mutex);
+                ++(sent ? sentOk : sentDropped);
+            });
+        });
+    }
+    template <typename Fn>
+    auto read(Fn fn) {
+        std::scoped_lock lock(mutex);
+        return fn(*this);
+    }
+};
+
+// A listener whose accepted connections are started as they come.
+struct Server {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<End>> ends;
+    std::unique_ptr<PskListener> listener;
+
+    Server(PskNetwork& network, const PskParameters& parameters) {
+        listener = network.listen(QHostAddress::LocalHost, 0, parameters, [this](PskConnectionPtr accepted) {
+            auto end = std::make_unique<End>();
+            end->start(std::move(accepted));
+            std::scoped_lock lock(mutex);
+            ends.push_back(std::move(end));
+        });
+    }
+    End* at(std::size_t index) {
+        std::scoped_lock lock(mutex);
+        return index < ends.size() ? ends[index].get() : nullptr;
+    }
+    std::size_t count() {
+        std::scoped_lock lock(mutex);
+        return ends.size();
+    }
+};
+
+TEST(TlsPskNetwork, CarriesBytesBothWaysInChunksOfAtMostTheReceiveLimit) {
+    TlsPskNetwork network;
+    Server server(network, parametersFor("1234"));
+    End client;
+    client.start(
+        network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234")));
+    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr; }));
+    End& host = *server.at(0);
+    ASSERT_TRUE(waitUntil([&] {
+        return client.read([](End& e) { return e.ready; }) && host.read([](End& e) { return e.ready; });
+    }));
+
+    QByteArray large(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 % 251);
+    }
+    client.send(large);
+    client.send("tail");
+    host.send("reply");
+    ASSERT_TRUE(
+        waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == large.size() + 4; }));
+    EXPECT_EQ(host.read([](End& e) { return e.received; }), large + "tail");
+    for (const qsizetype size : host.read([](End& e) { return e.chunkSizes; })) {
+        EXPECT_LE(size, PskConnection::kMaximumReceiveSize);
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.received; }) == "reply"; }));
+    EXPECT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.sentOk; }) == 2; }));
+    EXPECT_EQ(client.read([](End& e) { return e.sentDropped; }), 0);
+
+    const auto endpoint = client.connection->remoteEndpoint();
+    ASSERT_TRUE(endpoint.has_value());
+    EXPECT_EQ(endpoint->host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(endpoint->port, server.listener->port());
+}
+
+TEST(TlsPskNetwork, DifferentKeysOrIdentitiesFailTheHandshakeOnBothSides) {
+    struct Case {
+        PskParameters client;
+        const char* why;
+    };
+    const Case cases[] = {
+        {parametersFor("9999"), "another key"},
+        {PskParameters{"other-label!", parametersFor("1234").key}, "another identity, the same key"},
+    };
+    for (const Case& c : cases) {
+        TlsPskNetwork network;
+        Server server(network, parametersFor("1234"));
+        End client;
+        client.start(network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), c.client));
+        ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.failure.has_value(); }); }))
+            << c.why;
+        EXPECT_EQ(client.read([](End& e) { return e.failure; }), PskConnectionFailure::handshake) << c.why;
+        ASSERT_TRUE(waitUntil([&] {
+            return server.at(0) != nullptr &&
+                   server.at(0)->read([](End& e) { return e.failure.has_value(); });
+        })) << c.why;
+        EXPECT_EQ(server.at(0)->read([](End& e) { return e.failure; }), PskConnectionFailure::handshake)
+            << c.why;
+    }
+}
+
+TEST(TlsPskNetwork, TheListenerRefusesAnAddressAfterFiveFailedHandshakes) {
+    std::chrono::steady_clock::time_point now{};
+    std::mutex clockLock;
+    TlsPskNetwork network([&] {
+        std::scoped_lock lock(clockLock);
+        return now;
+    });
+    Server server(network, parametersFor("1234"));
+    const auto attempt = [&](const QByteArray& code) {
+        auto client = std::make_unique<End>();
+        client->start(
+            network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor(code)));
+        EXPECT_TRUE(
+            waitUntil([&] { return client->read([](End& e) { return e.ready || e.failure.has_value(); }); }));
+        return client;
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(attempt("0000")->read([](End& e) { return e.failure; }), PskConnectionFailure::handshake)
+            << i;
+        // The listener counts a failure once its side of the handshake has failed too.
+        ASSERT_TRUE(waitUntil([&] {
+            return server.at(i) != nullptr &&
+                   server.at(i)->read([](End& e) { return e.failure.has_value(); });
+        }));
+    }
+    EXPECT_FALSE(attempt("1234")->read([](End& e) { return e.ready; }))
+        << "the right code from a refused address";
+    EXPECT_EQ(server.count(), 5u);
+    {
+        std::scoped_lock lock(clockLock);
+        now += std::chrono::seconds(600);
+    }
+    EXPECT_TRUE(attempt("1234")->read([](End& e) { return e.ready; })) << "after the window";
+}
+
+TEST(TlsPskNetwork, ConnectFailuresAndPeerEnds) {
+    TlsPskNetwork network;
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    End refused;
+    refused.start(network.connect(QStringLiteral("127.0.0.1"), closedPort, parametersFor("1")));
+    ASSERT_TRUE(waitUntil([&] { return refused.read([](End& e) { return e.failure.has_value(); }); }));
+    EXPECT_EQ(refused.read([](End& e) { return e.failure; }), PskConnectionFailure::connect);
+
+    Server server(network, parametersFor("1"));
+    End client;
+    client.start(network.connect(QStringLiteral("localhost"), server.listener->port(), parametersFor("1")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
+    ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.ready; }); }));
+    NetworkThread::instance().run([&] { server.at(0)->connection->cancel(); });
+    ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.failure.has_value(); }); }));
+    EXPECT_EQ(client.read([](End& e) { return e.failure; }), PskConnectionFailure::ended);
+    // A send on an ended connection is dropped, and says so.
+    client.send("late");
+    EXPECT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.sentDropped; }) == 1; }));
+}
+
+TEST(TlsPskNetwork, ListeningOnATakenPortIsAnError) {
+    TlsPskNetwork network;
+    Server first(network, parametersFor("1"));
+    EXPECT_THROW(network.listen(QHostAddress::LocalHost, first.listener->port(), parametersFor("1"),
+                                [](PskConnectionPtr) {}),
+                 NetError);
+}
+
+}  // namespace
+}  // namespace brimvale
