@@ -20,6 +20,7 @@ namespace brimvale::testing {
 
 struct StandInState;
 struct StandInLoginSession;
+struct StandInDeletion;
 
 // The account service as the client sees it, served on a StandInServer: accounts, login
 // sessions and devices in memory, e-mail code and Apple/Google sign-in (the provider's side is
@@ -174,6 +175,9 @@ public:
                      const QString& platform = QStringLiteral("macos"));
     // What the account screens would obtain before a deletion: a preview bound to the user.
     DeletionPreview prepareDeletion(const QString& userId);
+    // The service accepts the deletion of that proof as if its submission (with `requestId`) had
+    // arrived and its reply been lost. False when the proof is unknown or already used.
+    bool acceptDeletion(const QString& operationProof, const QString& requestId);
     // Sends a text message to every open task-events socket of the user.
     void sendTaskEvent(const QString& userId, const QString& text);
     int taskEventSocketCount(const QString& userId) const;
@@ -196,6 +200,7 @@ private:
     QString userFor(const QString& email);
     void endSession(StandInLoginSession& session);
     nlohmann::json deviceJson(const Device& device, const StandInLoginSession& asking) const;
+    void acceptDeletionLocked(StandInDeletion& deletion, const QString& requestId);
 
     HttpResponse emailRequest(const HttpRequest& request, const nlohmann::json& body);
     HttpResponse emailVerify(const nlohmann::json& body);

@@ -31,7 +31,7 @@ HttpResponse StandInService::deletionSubmit(const HttpRequest& request, const nl
     if (found == state_->deletions.end()) {
         return refuse(403, QStringLiteral("deletion_confirmation_expired"));
     }
-    StandInState::Deletion& deletion = found->second;
+    StandInDeletion& deletion = found->second;
     // Sending the same submission again is how a client learns an outcome it lost, even after
     // the account (and so its token) is gone.
     if (deletion.receipt) {
@@ -56,6 +56,11 @@ HttpResponse StandInService::deletionSubmit(const HttpRequest& request, const nl
     if (text(body, "summary_hash") != deletion.preview.summaryHash) {
         return refuse(409, QStringLiteral("deletion_state_changed"));
     }
+    acceptDeletionLocked(deletion, requestId);
+    return ok(*deletion.receipt);
+}
+
+void StandInService::acceptDeletionLocked(StandInDeletion& deletion, const QString& requestId) {
     state_->users[deletion.userId].deleted = true;
     for (auto& [id, other] : state_->sessions) {
         if (other.userId == deletion.userId) {
@@ -71,7 +76,16 @@ HttpResponse StandInService::deletionSubmit(const HttpRequest& request, const nl
                                       {"personal_data_removed", false},
                                       {"provider_cleanup_status", "pending"},
                                       {"receipt_expires_at", deletion.preview.receiptExpiresAt}};
-    return ok(*deletion.receipt);
+}
+
+bool StandInService::acceptDeletion(const QString& operationProof, const QString& requestId) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = state_->deletions.find(operationProof);
+    if (found == state_->deletions.end() || found->second.receipt) {
+        return false;
+    }
+    acceptDeletionLocked(found->second, requestId);
+    return true;
 }
 
 HttpResponse StandInService::deletionStatus(const nlohmann::json& body) {

@@ -519,6 +519,20 @@ TEST_F(StandInServiceTest, DeletionIsAcceptedOnceAndItsStatusStaysReadable) {
               404);
 }
 
+TEST_F(StandInServiceTest, ADeletionWhoseReplyWasLostIsFoundByItsStatus) {
+    const Computer computer = signInByEmail(QStringLiteral("lost@example.com"));
+    const StandInService::DeletionPreview preview = service_->prepareDeletion(computer.userId);
+    const QString requestId = QStringLiteral("7F9619FF-8B86-D011-B42D-00C04FC964FF");
+    ASSERT_TRUE(service_->acceptDeletion(preview.operationProof, requestId));
+    EXPECT_FALSE(service_->acceptDeletion(preview.operationProof, requestId));
+    const ServiceProbe::Reply status = probe_.call(
+        "/v1/account/deletion/status", json{{"request_id", requestId.toStdString()},
+                                            {"operation_proof", preview.operationProof.toStdString()}});
+    EXPECT_EQ(status.data()["status"], "accepted");
+    EXPECT_EQ(str(status.data()["request_id"]), requestId);
+    EXPECT_EQ(probe_.call("/v1/me", std::nullopt, computer.accessToken).status, 401);
+}
+
 TEST_F(StandInServiceTest, ProviderSignInThroughTheBrowserAndNatively) {
     const QString clientNonce = nonce();
     const ServiceProbe::Reply challenge = probe_.call(

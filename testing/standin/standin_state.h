@@ -33,6 +33,14 @@ struct StandInLoginSession {
     bool revoked = false;
 };
 
+// One account deletion, from its preview to its receipt.
+struct StandInDeletion {
+    StandInService::DeletionPreview preview;
+    QString userId;
+    std::optional<nlohmann::json> receipt;
+    QString submittedRequestId;  // lower-case
+};
+
 // The stand-in service's memory. Only StandInService uses it, always under its lock.
 struct StandInState {
     struct User {
@@ -83,12 +91,7 @@ struct StandInState {
         bool revoked = false;
     };
 
-    struct Deletion {
-        StandInService::DeletionPreview preview;
-        QString userId;
-        std::optional<nlohmann::json> receipt;
-        QString submittedRequestId;  // lower-case
-    };
+    using Deletion = StandInDeletion;
 
     struct Fault {
         int status = 0;
