@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace brimvale {
+
+// A failure the account service reported, or a refusal the client raised on its own behalf.
+// message() is the sentence of the code; it never depends on the status.
+class AccountAPIError : public Error {
+public:
+    // status: the HTTP status of the reply that carried the code; none when raised locally.
+    explicit AccountAPIError(QString code, std::optional<int> status = std::nullopt);
+
+    const QString& code() const noexcept { return code_; }
+    const std::optional<int>& status() const noexcept { return status_; }
+
+    // The user-facing sentence of a code: exact, case-sensitive match, else the fallback
+    // "Could not reach the account service. Please try again.".
+    static QString sentence(const QString& code);
+
+    bool is(const QString& code, std::optional<int> status) const {
+        return code_ == code && status_ == status;
+    }
+
+private:
+    QString code_;
+    std::optional<int> status_;
+};
+
+}  // namespace brimvale
