@@ -1,0 +1,106 @@
+#include "tasks/mac_tasks_button_style.h"
+
+#include "tasks/mac_tasks_palette.h"
+#include "tasks/symbol_painter.h"
+#include "tasks/tasks_font.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace brimvale {
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kMinimumHeight = 36;
+constexpr qreal kRadius = 6;
+constexpr int kSymbolSize = 14;
+constexpr int kSymbolGap = 6;
+
+}  // namespace
+
+MacTasksButtonStyle::Colors MacTasksButtonStyle::colors(Appearance appearance, bool pressed) const {
+    Colors colors;
+    if (destructive) {
+        colors.fill = MacTasksPalette::danger.resolved(appearance);
+    } else if (prominent) {
+        colors.fill = MacTasksPalette::accent.resolved(appearance);
+    } else {
+        colors.fill = MacTasksPalette::fieldBackground.resolved(appearance);
+        colors.outline = MacTasksPalette::border.resolved(appearance);
+    }
+    if (pressed) {
+        colors.fill.setAlphaF(0.7F);
+    }
+    if (foreground) {
+        colors.label = foreground->resolved(appearance);
+    } else if (prominent || destructive) {
+        colors.label = Qt::white;
+    } else {
+        colors.label = MacTasksPalette::text.resolved(appearance);
+    }
+    return colors;
+}
+
+MacTasksButton::MacTasksButton(const QString& text, MacTasksButtonStyle style, QWidget* parent)
+    : MacTasksButton(QString(), text, style, parent) {}
+
+MacTasksButton::MacTasksButton(const QString& symbol, const QString& text, MacTasksButtonStyle style,
+                               QWidget* parent)
+    : QPushButton(text, parent), symbol_(symbol), style_(std::move(style)) {
+    setFont(tasksFont(14, QFont::Medium));
+    setCursor(Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void MacTasksButton::setButtonStyle(const MacTasksButtonStyle& style) {
+    style_ = style;
+    update();
+}
+
+QSize MacTasksButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    int width = metrics.horizontalAdvance(text()) + 2 * kPadding;
+    if (!symbol_.isEmpty()) {
+        width += kSymbolSize + (text().isEmpty() ? 0 : kSymbolGap);
+    }
+    return {width, std::max(kMinimumHeight, metrics.height() + 8)};
+}
+
+void MacTasksButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const auto colors = style_.colors(currentAppearance(), isDown());
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.fill);
+    painter.drawRoundedRect(shape, kRadius, kRadius);
+    if (colors.outline) {
+        painter.setPen(QPen(*colors.outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape, kRadius, kRadius);
+    }
+
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(text());
+    int contentWidth = textWidth;
+    if (!symbol_.isEmpty()) {
+        contentWidth += kSymbolSize + (text().isEmpty() ? 0 : kSymbolGap);
+    }
+    qreal x = (width() - contentWidth) / 2.0;
+    if (!symbol_.isEmpty()) {
+        paintSymbol(painter, symbol_, QRectF(x, 0, kSymbolSize, height()), colors.label, kSymbolSize - 2,
+                    true);
+        x += kSymbolSize + kSymbolGap;
+    }
+    painter.setPen(colors.label);
+    painter.setFont(font());
+    painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+}  // namespace brimvale

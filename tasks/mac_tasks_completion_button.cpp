@@ -1,0 +1,37 @@
+#include "tasks/mac_tasks_completion_button.h"
+
+#include "foundation/localization/localizer.h"
+#include "tasks/mac_tasks_palette.h"
+#include "tasks/symbol_painter.h"
+
+#include <QPainter>
+
+namespace brimvale {
+
+MacTasksCompletionButton::MacTasksCompletionButton(QWidget* parent) : QAbstractButton(parent) {
+    setFixedSize(30, 34);
+    setCompleted(false);
+}
+
+void MacTasksCompletionButton::setCompleted(bool completed) {
+    completed_ = completed;
+    setAccessibleName(completed ? Localizer::tr("Reopen task") : Localizer::tr("Complete task"));
+    update();
+}
+
+void MacTasksCompletionButton::setSelected(bool selected) {
+    selected_ = selected;
+    update();
+}
+
+QString MacTasksCompletionButton::symbol() const {
+    return completed_ ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+}
+
+void MacTasksCompletionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = (completed_ || selected_ ? tasksAccent : tasksSecondaryText).resolved();
+    paintSymbol(painter, symbol(), QRectF(rect()), color, 21);
+}
+
+}  // namespace brimvale

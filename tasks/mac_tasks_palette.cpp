@@ -1,0 +1,9 @@
+#include "tasks/mac_tasks_palette.h"
+
+namespace brimvale {
+
+AdaptiveColor paletteColor(QStringView name) {
+    return ToolPalette::named(name);
+}
+
+}  // namespace brimvale

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace brimvale {
+
+class MacTasksIconButton;
+
+// A search row: the search symbol, a borderless line edit showing `placeholder` while empty,
+// and a clear button only while there is text. 38 high on a rounded field with an outline that
+// is the accent while the line edit has focus.
+class MacTasksSearchField : public QWidget {
+    Q_OBJECT
+
+public:
+    MacTasksSearchField(const QString& placeholder, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QLineEdit* lineEdit() const { return edit_; }
+    MacTasksIconButton* clearButton() const { return clear_; }
+    bool isFocused() const;
+
+Q_SIGNALS:
+    void textChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* edit_;
+    MacTasksIconButton* clear_;
+};
+
+}  // namespace brimvale

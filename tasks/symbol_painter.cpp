@@ -1,0 +1,169 @@
+#include "tasks/symbol_painter.h"
+
+#include <QPainterPath>
+#include <QPen>
+
+#include <array>
+
+namespace brimvale {
+namespace {
+
+constexpr std::array kKnown = {
+    u"xmark",
+    u"xmark.circle",
+    u"folder",
+    u"clipboard",
+    u"chevron.up",
+    u"chevron.down",
+    u"plus",
+    u"minus",
+    u"pencil",
+    u"circle",
+    u"checkmark.circle",
+    u"checkmark.circle.fill",
+    u"arrow.left.arrow.right",
+    u"arrow.left.arrow.right.square",
+    u"search",
+    u"magnifyingglass",
+    u"slider.horizontal.3",
+    u"exclamationmark.circle",
+    u"arrow.up.and.down",
+    u"checkmark",
+};
+
+// Maps a point of the unit square (0..1) into the glyph square.
+struct Glyph {
+    QRectF square;
+    QPointF at(qreal x, qreal y) const {
+        return {square.left() + x * square.width(), square.top() + y * square.height()};
+    }
+    qreal scale(qreal v) const { return v * square.width(); }
+};
+
+void chevron(QPainter& p, const Glyph& g, bool up) {
+    const qreal top = up ? 0.68 : 0.32;
+    const qreal bottom = up ? 0.32 : 0.68;
+    const QPointF points[] = {g.at(0.2, top), g.at(0.5, bottom), g.at(0.8, top)};
+    p.drawPolyline(points, 3);
+}
+
+void cross(QPainter& p, const Glyph& g, qreal inset) {
+    p.drawLine(g.at(inset, inset), g.at(1 - inset, 1 - inset));
+    p.drawLine(g.at(1 - inset, inset), g.at(inset, 1 - inset));
+}
+
+void check(QPainter& p, const Glyph& g) {
+    const QPointF points[] = {g.at(0.28, 0.52), g.at(0.44, 0.68), g.at(0.74, 0.34)};
+    p.drawPolyline(points, 3);
+}
+
+void horizontalArrows(QPainter& p, const Glyph& g, qreal inset) {
+    const qreal left = inset;
+    const qreal right = 1 - inset;
+    p.drawLine(g.at(left, 0.36), g.at(right, 0.36));
+    const QPointF head1[] = {g.at(right - 0.15, 0.22), g.at(right, 0.36), g.at(right - 0.15, 0.5)};
+    p.drawPolyline(head1, 3);
+    p.drawLine(g.at(left, 0.64), g.at(right, 0.64));
+    const QPointF head2[] = {g.at(left + 0.15, 0.5), g.at(left, 0.64), g.at(left + 0.15, 0.78)};
+    p.drawPolyline(head2, 3);
+}
+
+}  // namespace
+
+bool isKnownSymbol(QStringView name) {
+    for (const auto known : kKnown) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const QColor& color, qreal pointSize,
+                 bool bold) {
+    const qreal side = pointSize;
+    const Glyph g{QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, std::max<qreal>(1.0, g.scale(bold ? 0.13 : 0.09)), Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring(g.at(0.06, 0.06), g.at(0.94, 0.94));
+
+    if (name == u"xmark") {
+        cross(painter, g, 0.22);
+    } else if (name == u"xmark.circle") {
+        painter.drawEllipse(ring);
+        cross(painter, g, 0.36);
+    } else if (name == u"chevron.up" || name == u"chevron.down") {
+        chevron(painter, g, name == u"chevron.up");
+    } else if (name == u"plus") {
+        painter.drawLine(g.at(0.5, 0.18), g.at(0.5, 0.82));
+        painter.drawLine(g.at(0.18, 0.5), g.at(0.82, 0.5));
+    } else if (name == u"minus") {
+        painter.drawLine(g.at(0.18, 0.5), g.at(0.82, 0.5));
+    } else if (name == u"pencil") {
+        painter.drawLine(g.at(0.22, 0.78), g.at(0.74, 0.26));
+        painter.drawLine(g.at(0.22, 0.78), g.at(0.2, 0.8));
+        painter.drawLine(g.at(0.66, 0.2), g.at(0.8, 0.34));
+    } else if (name == u"circle") {
+        painter.drawEllipse(ring);
+    } else if (name == u"checkmark") {
+        check(painter, g);
+    } else if (name == u"checkmark.circle") {
+        painter.drawEllipse(ring);
+        check(painter, g);
+    } else if (name == u"checkmark.circle.fill") {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(ring);
+        QPen white(Qt::white, pen.widthF() * 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(white);
+        painter.setBrush(Qt::NoBrush);
+        check(painter, g);
+    } else if (name == u"exclamationmark.circle") {
+        painter.drawEllipse(ring);
+        painter.drawLine(g.at(0.5, 0.26), g.at(0.5, 0.56));
+        painter.drawPoint(g.at(0.5, 0.72));
+    } else if (name == u"folder") {
+        QPainterPath path;
+        path.moveTo(g.at(0.08, 0.26));
+        path.lineTo(g.at(0.38, 0.26));
+        path.lineTo(g.at(0.46, 0.34));
+        path.lineTo(g.at(0.92, 0.34));
+        path.lineTo(g.at(0.92, 0.8));
+        path.lineTo(g.at(0.08, 0.8));
+        path.closeSubpath();
+        painter.drawPath(path);
+    } else if (name == u"clipboard") {
+        painter.drawRoundedRect(QRectF(g.at(0.2, 0.16), g.at(0.8, 0.9)), g.scale(0.06), g.scale(0.06));
+        painter.drawRect(QRectF(g.at(0.36, 0.08), g.at(0.64, 0.22)));
+    } else if (name == u"arrow.left.arrow.right") {
+        horizontalArrows(painter, g, 0.1);
+    } else if (name == u"arrow.left.arrow.right.square") {
+        painter.drawRoundedRect(ring, g.scale(0.16), g.scale(0.16));
+        horizontalArrows(painter, g, 0.24);
+    } else if (name == u"arrow.up.and.down") {
+        painter.drawLine(g.at(0.5, 0.12), g.at(0.5, 0.88));
+        const QPointF top[] = {g.at(0.34, 0.28), g.at(0.5, 0.12), g.at(0.66, 0.28)};
+        painter.drawPolyline(top, 3);
+        const QPointF bottom[] = {g.at(0.34, 0.72), g.at(0.5, 0.88), g.at(0.66, 0.72)};
+        painter.drawPolyline(bottom, 3);
+    } else if (name == u"search" || name == u"magnifyingglass") {
+        painter.drawEllipse(QRectF(g.at(0.12, 0.12), g.at(0.66, 0.66)));
+        painter.drawLine(g.at(0.6, 0.6), g.at(0.88, 0.88));
+    } else if (name == u"slider.horizontal.3") {
+        const qreal rows[] = {0.24, 0.5, 0.76};
+        const qreal knobs[] = {0.66, 0.34, 0.58};
+        for (int i = 0; i < 3; ++i) {
+            painter.drawLine(g.at(0.1, rows[i]), g.at(0.9, rows[i]));
+            painter.drawLine(g.at(knobs[i], rows[i] - 0.1), g.at(knobs[i], rows[i] + 0.1));
+        }
+    } else {
+        painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
+    }
+    painter.restore();
+}
+
+}  // namespace brimvale
