@@ -1,0 +1,385 @@
+#include "diff/mac_text_diff_model.h"
+
+#include "core/error.h"
+#include "platform/dispatch/main_thread.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace brimvale {
+
+MacTextDiffModel::MacTextDiffModel(std::chrono::milliseconds typingDelay, QObject* parent)
+    : QObject(parent),
+      typingDelay_(typingDelay),
+      compareQueue_(std::make_unique<SerialQueue>(QStringLiteral("Brimvale.diff.compare"))),
+      readQueue_(std::make_unique<SerialQueue>(QStringLiteral("Brimvale.diff.files"))) {
+    delay_.setSingleShot(true);
+    connect(&delay_, &QTimer::timeout, this, [this] {
+        if (pending_) {
+            auto pending = std::move(*pending_);
+            pending_.reset();
+            startComparison(std::move(pending));
+        }
+    });
+}
+
+MacTextDiffModel::~MacTextDiffModel() {
+    if (comparison_) {
+        comparison_->cancel();
+    }
+}
+
+// ---- Texts and settings ------------------------------------------------------------------------
+
+void MacTextDiffModel::setText(const QString& text, Side side) {
+    QString& stored = side == Side::original ? originalText_ : changedText_;
+    // Code-unit equality is byte equality of the UTF-8 forms: no canonical equivalence.
+    if (stored == text) {
+        return;
+    }
+    stored = text;
+    Q_EMIT textsChanged();
+    scheduleComparison(typingDelay_);
+}
+
+void MacTextDiffModel::setName(const std::optional<QString>& name, Side side) {
+    auto& stored = side == Side::original ? originalName_ : changedName_;
+    if (stored != name) {
+        stored = name;
+        Q_EMIT namesChanged();
+    }
+}
+
+void MacTextDiffModel::setOptions(const TextDiffOptions& options) {
+    if (options_ == options) {
+        return;
+    }
+    options_ = options;
+    Q_EMIT optionsChanged();
+    scheduleComparison(std::chrono::milliseconds(0));
+}
+
+void MacTextDiffModel::setCollapsesUnchanged(bool collapses) {
+    if (collapsesUnchanged_ != collapses) {
+        collapsesUnchanged_ = collapses;
+        Q_EMIT collapsesUnchangedChanged();
+    }
+    rebuildItems();
+}
+
+void MacTextDiffModel::setMode(Mode mode) {
+    if (mode_ != mode) {
+        mode_ = mode;
+        Q_EMIT modeChanged();
+    }
+}
+
+void MacTextDiffModel::setMessage(const std::optional<QString>& message) {
+    if (message_ != message) {
+        message_ = message;
+        Q_EMIT messageChanged();
+    }
+}
+
+void MacTextDiffModel::clearFileErrors() {
+    if (!fileErrors_.empty()) {
+        fileErrors_.clear();
+        Q_EMIT fileErrorsChanged();
+    }
+}
+
+void MacTextDiffModel::removeFileError(Side side) {
+    if (fileErrors_.erase(side) > 0) {
+        Q_EMIT fileErrorsChanged();
+    }
+}
+
+void MacTextDiffModel::setIsComparing(bool comparing) {
+    if (isComparing_ != comparing) {
+        isComparing_ = comparing;
+        Q_EMIT isComparingChanged();
+    }
+}
+
+void MacTextDiffModel::expandFold(int firstRow) {
+    expandedFolds_.insert(firstRow);
+    rebuildItems();
+}
+
+// ---- Side operations ---------------------------------------------------------------------------
+
+void MacTextDiffModel::cancelLoad(Side side) {
+    const bool removed = loadRequests_.erase(side) > 0;
+    if (loading_.erase(side) > 0 || removed) {
+        Q_EMIT loadingChanged();
+    }
+}
+
+void MacTextDiffModel::updateText(const QString& text, Side side) {
+    cancelLoad(side);
+    setText(text, side);
+    if (text.isEmpty()) {
+        setName(std::nullopt, side);
+    }
+}
+
+void MacTextDiffModel::replaceText(const QString& text, const std::optional<QString>& name, Side side) {
+    cancelLoad(side);
+    setText(text, side);
+    setName(name, side);
+    setMessage(std::nullopt);
+    removeFileError(side);
+    scheduleComparison(std::chrono::milliseconds(0));
+    if (hasBothTexts()) {
+        setMode(Mode::compare);
+    } else if (mode_ == Mode::compare && text.isEmpty()) {
+        setMode(Mode::edit);
+    }
+}
+
+void MacTextDiffModel::editorTextReplaced(Side side) {
+    cancelLoad(side);
+    setName(std::nullopt, side);
+    setMessage(std::nullopt);
+    removeFileError(side);
+    scheduleComparison(std::chrono::milliseconds(0));
+    if (hasBothTexts()) {
+        setMode(Mode::compare);
+    }
+}
+
+void MacTextDiffModel::clear(std::optional<Side> side) {
+    const std::vector<Side> sides =
+        side ? std::vector<Side>{*side} : std::vector<Side>{Side::original, Side::changed};
+    for (const Side each : sides) {
+        cancelLoad(each);
+        setText(QString(), each);
+        setName(std::nullopt, each);
+        removeFileError(each);
+    }
+    setMessage(std::nullopt);
+    if (!hasBothTexts()) {
+        setMode(Mode::edit);
+    }
+    scheduleComparison(std::chrono::milliseconds(0));
+}
+
+void MacTextDiffModel::swapSides() {
+    const QString original = originalText_;
+    const QString changed = changedText_;
+    setText(changed, Side::original);
+    setText(original, Side::changed);
+    std::swap(originalName_, changedName_);
+    Q_EMIT namesChanged();
+    const auto swapped = [](Side side) { return other(side); };
+    std::map<Side, int> requests;
+    for (const auto& [side, request] : loadRequests_) {
+        requests[swapped(side)] = request;
+    }
+    loadRequests_ = std::move(requests);
+    std::set<Side> loading;
+    for (const Side side : loading_) {
+        loading.insert(swapped(side));
+    }
+    loading_ = std::move(loading);
+    std::map<Side, FileError> errors;
+    for (const auto& [side, error] : fileErrors_) {
+        errors[swapped(side)] = error;
+    }
+    fileErrors_ = std::move(errors);
+    Q_EMIT loadingChanged();
+    Q_EMIT fileErrorsChanged();
+    scheduleComparison(std::chrono::milliseconds(0));
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+void MacTextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
+    QList<QUrl> files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            files.append(url);
+        }
+    }
+    if (files.isEmpty()) {
+        return;
+    }
+    if (files.size() == 1) {
+        loadFile(files.front(), side);
+        return;
+    }
+    loadFile(files[0], Side::original);
+    loadFile(files[1], Side::changed);
+}
+
+void MacTextDiffModel::loadFile(const QUrl& url, Side side) {
+    const int request = ++loadCount_;
+    loadRequests_[side] = request;
+    loading_.insert(side);
+    Q_EMIT loadingChanged();
+    const QString path = url.toLocalFile();
+    const QString name = url.fileName();
+    readQueue_->async([self = QPointer<MacTextDiffModel>(this), request, path, name] {
+        std::optional<QString> text;
+        std::optional<TextDiffFileError> error;
+        try {
+            text = loadComparisonText(path);
+        } catch (const TextDiffFileFailure& failure) {
+            error = failure.error();
+        } catch (...) {
+            error = TextDiffFileError::unreadable;
+        }
+        runOnMain([self, request, name, text = std::move(text), error] {
+            if (self) {
+                self->finishLoad(request, name, text, error);
+            }
+        });
+    });
+}
+
+void MacTextDiffModel::finishLoad(int request, const QString& name, const std::optional<QString>& text,
+                                  std::optional<TextDiffFileError> error) {
+    const auto found = std::find_if(loadRequests_.begin(), loadRequests_.end(),
+                                    [request](const auto& entry) { return entry.second == request; });
+    if (found == loadRequests_.end()) {
+        return;
+    }
+    const Side side = found->first;
+    cancelLoad(side);
+    if (text) {
+        replaceText(*text, name, side);
+        return;
+    }
+    fileErrors_[side] = FileError{name, error.value_or(TextDiffFileError::unreadable)};
+    Q_EMIT fileErrorsChanged();
+}
+
+// ---- Comparison --------------------------------------------------------------------------------
+
+void MacTextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
+    delay_.stop();
+    pending_.reset();
+    if (comparison_) {
+        comparison_->cancel();
+        comparison_.reset();
+    }
+    const int number = ++generation_;
+    if (originalText_.isEmpty() && changedText_.isEmpty()) {
+        setIsComparing(false);
+        applyResult(nullptr);
+        return;
+    }
+    PendingComparison pending{number, originalText_, changedText_, options_};
+    if (delay.count() <= 0) {
+        startComparison(std::move(pending));
+        return;
+    }
+    pending_ = std::move(pending);
+    delay_.start(delay);
+}
+
+void MacTextDiffModel::startComparison(PendingComparison pending) {
+    setIsComparing(true);
+    CancellationSource source;
+    comparison_ = source;
+    compareQueue_->async(
+        [self = QPointer<MacTextDiffModel>(this), token = source.token(), pending = std::move(pending)] {
+            std::shared_ptr<const TextDiffResult> result;
+            try {
+                result = std::make_shared<const TextDiffResult>(
+                    TextDiffResult::compare(pending.left, pending.right, pending.options, token));
+            } catch (const CancellationError&) {
+                return;
+            }
+            runOnMain([self, number = pending.number, result = std::move(result)] {
+                if (!self || self->generation_ != number) {
+                    return;
+                }
+                self->comparison_.reset();
+                self->setIsComparing(false);
+                self->applyResult(result);
+            });
+        });
+}
+
+void MacTextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result) {
+    result_ = std::move(result);
+    currentHunk_.reset();
+    focus_.reset();
+    expandedFolds_.clear();
+    Q_EMIT resultChanged();
+    Q_EMIT focusChanged();
+    rebuildItems();
+}
+
+void MacTextDiffModel::rebuildItems() {
+    std::vector<TextDiffDisplayItem> items;
+    if (result_) {
+        const int n = static_cast<int>(result_->rows.size());
+        if (!collapsesUnchanged_) {
+            items.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                items.push_back(TextDiffDisplayItem::row(i));
+            }
+        } else {
+            int cursor = 0;
+            for (const auto& hunk : result_->hunks) {
+                const int start = std::max(cursor, hunk.rows.lowerBound - kContextRows);
+                TextDiffDisplayItem::appendUnchangedRun(cursor, start, kMinimumFold, expandedFolds_, items);
+                const int end = std::min(hunk.rows.upperBound + kContextRows, n);
+                for (int i = start; i < end; ++i) {
+                    items.push_back(TextDiffDisplayItem::row(i));
+                }
+                cursor = std::max(cursor, end);
+            }
+            TextDiffDisplayItem::appendUnchangedRun(cursor, n, kMinimumFold, expandedFolds_, items);
+        }
+    }
+    items_ = std::move(items);
+    Q_EMIT itemsChanged();
+}
+
+// ---- Navigation --------------------------------------------------------------------------------
+
+namespace {
+int hunkCount(const TextDiffResult* result) {
+    return result ? static_cast<int>(result->hunks.size()) : 0;
+}
+}  // namespace
+
+bool MacTextDiffModel::canGoToPreviousChange() const {
+    return hunkCount(result()) > 0 && (!currentHunk_ || *currentHunk_ != 0);
+}
+
+bool MacTextDiffModel::canGoToNextChange() const {
+    const int h = hunkCount(result());
+    return h > 0 && (!currentHunk_ || *currentHunk_ < h - 1);
+}
+
+void MacTextDiffModel::goToNextChange() {
+    const int h = hunkCount(result());
+    if (h == 0) {
+        return;
+    }
+    focusHunk(currentHunk_ ? std::min(h - 1, *currentHunk_ + 1) : 0);
+}
+
+void MacTextDiffModel::goToPreviousChange() {
+    const int h = hunkCount(result());
+    if (h == 0) {
+        return;
+    }
+    focusHunk(currentHunk_ ? std::max(0, *currentHunk_ - 1) : h - 1);
+}
+
+void MacTextDiffModel::focusHunk(int index) {
+    if (index < 0 || index >= hunkCount(result())) {
+        return;
+    }
+    currentHunk_ = index;
+    focus_ = Focus{index, focus_ ? focus_->request + 1 : 1};
+    Q_EMIT focusChanged();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,220 @@
+#include "diff/mac_text_diff_model.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using Side = MacTextDiffModel::Side;
+using Mode = MacTextDiffModel::Mode;
+using namespace std::chrono_literals;
+using testing::waitUntil;
+
+// A typing delay long enough that a test sees the waiting state; operations other than typing
+// compare at once.
+constexpr auto kLongDelay = std::chrono::hours(1);
+
+bool settled(const MacTextDiffModel& model) {
+    return !model.isComparing() && model.result() != nullptr;
+}
+
+QUrl writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+TEST(MacTextDiffModel, TypingWaitsForTheDelayThenCompares) {
+    MacTextDiffModel model(kLongDelay);
+    model.updateText("a\nb\n", Side::original);
+    const int first = model.generation();
+    model.updateText("a\nc\n", Side::changed);
+    EXPECT_EQ(model.generation(), first + 1);
+    EXPECT_FALSE(model.isComparing());
+    EXPECT_EQ(model.result(), nullptr);
+    EXPECT_EQ(model.mode(), Mode::edit);
+
+    MacTextDiffModel quick(20ms);
+    quick.updateText("a\nb\n", Side::original);
+    quick.updateText("a\nc\n", Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return settled(quick); }));
+    EXPECT_EQ(quick.result()->hunks.size(), 1U);
+    EXPECT_EQ(quick.mode(), Mode::edit) << "typing never changes the mode";
+}
+
+TEST(MacTextDiffModel, SameBytesScheduleNothingButOtherBytesDo) {
+    MacTextDiffModel model(kLongDelay);
+    model.updateText("caf\u00E9", Side::original);
+    const int before = model.generation();
+    model.updateText("caf\u00E9", Side::original);
+    EXPECT_EQ(model.generation(), before);
+    model.updateText("cafe\u0301", Side::original);
+    EXPECT_EQ(model.generation(), before + 1);
+}
+
+TEST(MacTextDiffModel, ClearingWhileComparingDropsTheOutcome) {
+    MacTextDiffModel model(kLongDelay);
+    QString big;
+    for (int i = 0; i < 20000; ++i) {
+        big += QString::number(i % 977) + "\n";
+    }
+    model.replaceText(big, std::nullopt, Side::original);
+    model.replaceText("x\n" + big, std::nullopt, Side::changed);
+    model.clear(std::nullopt);
+    EXPECT_EQ(model.result(), nullptr);
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_FALSE(model.isComparing());
+    EXPECT_EQ(model.mode(), Mode::edit);
+    // Let any overtaken worker finish; its outcome must not land.
+    model.replaceText("one", std::nullopt, Side::original);
+    ASSERT_TRUE(waitUntil([&] { return settled(model); }));
+    EXPECT_EQ(model.result()->left.lines, std::vector<QString>{"one"});
+}
+
+TEST(MacTextDiffModel, OnlyTheLastOptionChangeIsInstalled) {
+    MacTextDiffModel model(kLongDelay);
+    model.replaceText("Hello", std::nullopt, Side::original);
+    model.replaceText("hello", std::nullopt, Side::changed);
+    TextDiffOptions options;
+    for (int i = 0; i < 5; ++i) {
+        options.ignoresCase = !options.ignoresCase;
+        model.setOptions(options);
+    }
+    ASSERT_TRUE(waitUntil([&] { return settled(model); }));
+    EXPECT_TRUE(model.result()->hunks.empty());
+    EXPECT_EQ(model.mode(), Mode::compare);
+}
+
+TEST(MacTextDiffModel, DisplayListFoldsLongUnchangedRuns) {
+    MacTextDiffModel model(kLongDelay);
+    QString left;
+    QString right;
+    for (int i = 0; i < 20; ++i) {
+        left += QString::number(i) + "\n";
+        right += (i == 10 || i == 11 ? QStringLiteral("x") : QString::number(i)) + "\n";
+    }
+    model.replaceText(left, std::nullopt, Side::original);
+    model.replaceText(right, std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return settled(model); }));
+    std::vector<TextDiffDisplayItem> expected{TextDiffDisplayItem::fold({0, 7})};
+    for (int i = 7; i < 15; ++i) {
+        expected.push_back(TextDiffDisplayItem::row(i));
+    }
+    expected.push_back(TextDiffDisplayItem::fold({15, 20}));
+    EXPECT_EQ(model.items(), expected);
+
+    model.expandFold(0);
+    EXPECT_EQ(model.items().size(), 7U + 8U + 1U);
+    model.setCollapsesUnchanged(false);
+    EXPECT_EQ(model.items().size(), 20U);
+    model.setCollapsesUnchanged(true);
+    EXPECT_EQ(model.items().front(), TextDiffDisplayItem::row(0)) << "opened folds survive the toggle";
+}
+
+TEST(MacTextDiffModel, NavigationStopsAtTheEndsWithNewRequests) {
+    MacTextDiffModel model(kLongDelay);
+    model.replaceText("a\n1\nb\nc\nd\n2\ne\nf\ng\n3\n", std::nullopt, Side::original);
+    model.replaceText("a\nX\nb\nc\nd\nY\ne\nf\ng\nZ\n", std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return settled(model); }));
+    ASSERT_EQ(model.result()->hunks.size(), 3U);
+    EXPECT_TRUE(model.canGoToPreviousChange());
+    model.goToPreviousChange();
+    EXPECT_EQ(model.currentHunk(), 2);
+    EXPECT_FALSE(model.canGoToNextChange());
+    model.goToNextChange();
+    EXPECT_EQ(model.focus(), (MacTextDiffModel::Focus{2, 2}));
+    model.focusHunk(0);
+    EXPECT_FALSE(model.canGoToPreviousChange());
+    model.focusHunk(7);
+    EXPECT_EQ(model.currentHunk(), 0);
+}
+
+TEST(MacTextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
+    QTemporaryDir dir;
+    MacTextDiffModel model(kLongDelay);
+    model.openFiles({writeFile(dir, "one.txt", "1\n"), writeFile(dir, "two.txt", "2\n"),
+                     writeFile(dir, "three.txt", "3\n"), QUrl("https://example.com/x")},
+                    Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return model.loading().empty() && settled(model); }));
+    EXPECT_EQ(model.originalText(), "1\n");
+    EXPECT_EQ(model.changedText(), "2\n");
+    EXPECT_EQ(model.name(Side::original), "one.txt");
+    EXPECT_EQ(model.name(Side::changed), "two.txt");
+    EXPECT_EQ(model.mode(), Mode::compare);
+}
+
+TEST(MacTextDiffModel, TypingOvertakesAPendingLoad) {
+    QTemporaryDir dir;
+    MacTextDiffModel model(kLongDelay);
+    model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
+    model.updateText("typed", Side::original);
+    EXPECT_TRUE(model.loading().empty());
+    // A later load on the other side proves the first read has come back and was dropped.
+    model.loadFile(writeFile(dir, "other.txt", "other"), Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
+    EXPECT_EQ(model.originalText(), "typed");
+    EXPECT_EQ(model.changedText(), "other");
+}
+
+TEST(MacTextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
+    QTemporaryDir dir;
+    MacTextDiffModel model(kLongDelay);
+    model.updateText("left", Side::original);
+    model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
+    model.swapSides();
+    EXPECT_EQ(model.loading(), std::set<Side>{Side::changed});
+    ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
+    EXPECT_EQ(model.changedText(), "from file");
+    EXPECT_EQ(model.originalText(), QString());
+}
+
+TEST(MacTextDiffModel, AFailedLoadKeepsTheTextAndNamesTheFile) {
+    QTemporaryDir dir;
+    MacTextDiffModel model(kLongDelay);
+    model.updateText("kept", Side::changed);
+    model.loadFile(writeFile(dir, "big.txt", QByteArray(kComparisonFileLimit + 1, 'a')), Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
+    EXPECT_EQ(model.changedText(), "kept");
+    ASSERT_EQ(model.fileErrors().count(Side::changed), 1U);
+    EXPECT_EQ(model.fileErrors().at(Side::changed),
+              (MacTextDiffModel::FileError{"big.txt", TextDiffFileError::tooLarge}));
+    model.editorTextReplaced(Side::changed);
+    EXPECT_TRUE(model.fileErrors().empty());
+}
+
+TEST(MacTextDiffModel, PastingInCompareModeFollowsTheTexts) {
+    MacTextDiffModel model(kLongDelay);
+    model.replaceText("a", std::nullopt, Side::original);
+    model.replaceText("b", QStringLiteral("b.txt"), Side::changed);
+    EXPECT_EQ(model.mode(), Mode::compare);
+    model.replaceText("c", std::nullopt, Side::changed);
+    EXPECT_EQ(model.mode(), Mode::compare);
+    EXPECT_EQ(model.name(Side::changed), std::nullopt);
+    model.replaceText("", std::nullopt, Side::changed);
+    EXPECT_EQ(model.mode(), Mode::edit);
+}
+
+TEST(MacTextDiffModel, ANewResultResetsFocusAndOpenedFolds) {
+    MacTextDiffModel model(kLongDelay);
+    model.replaceText("1\n2\n3\n4\n5\n6\n7\n8\n9\n", std::nullopt, Side::original);
+    model.replaceText("1\n2\n3\n4\n5\n6\n7\n8\nX\n", std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return settled(model); }));
+    model.goToNextChange();
+    model.expandFold(0);
+    model.replaceText("1\n2\n3\n4\n5\n6\n7\n8\nY\n", std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return settled(model) && model.result()->rows[8].right->text == "Y"; }));
+    EXPECT_EQ(model.currentHunk(), std::nullopt);
+    EXPECT_EQ(model.focus(), std::nullopt);
+    EXPECT_TRUE(model.expandedFolds().isEmpty());
+    model.goToNextChange();
+    EXPECT_EQ(model.focus()->request, 1);
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,190 @@
+#include "diff/mac_text_diff_workspace_view.h"
+
+#include "diff/text_diff_editors.h"
+#include "diff/text_diff_result_list.h"
+#include "tasks/mac_tasks_icon_button.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using Side = MacTextDiffModel::Side;
+using Mode = MacTextDiffModel::Mode;
+using testing::waitUntil;
+
+template <typename T = QWidget>
+T* child(QWidget& page, const char* name) {
+    auto* found = page.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+struct Page {
+    MacTextDiffModel model{std::chrono::milliseconds(20)};
+    MacTextDiffWorkspaceView view{&model};
+
+    Page() {
+        view.resize(1100, 760);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    bool settled() { return !model.isComparing() && model.result() != nullptr; }
+};
+
+TEST(MacTextDiffWorkspaceView, PastedTextsAreComparedAndChangesNavigated) {
+    Page page;
+    auto& view = page.view;
+    EXPECT_EQ(view.subtitle(Side::original), QStringLiteral("Empty"));
+    EXPECT_FALSE(child<QPushButton>(view, "textDiffSwap")->isEnabled());
+    EXPECT_FALSE(child(view, "textDiffClearOriginal")->isEnabled());
+
+    QApplication::clipboard()->setText(
+        QStringLiteral("alpha\nbeta\ngamma\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nomega\n"));
+    QTest::mouseClick(child(view, "textDiffPasteOriginal"), Qt::LeftButton);
+    EXPECT_EQ(page.model.mode(), Mode::edit);
+    EXPECT_EQ(view.editors()->original()->text(), page.model.originalText());
+
+    QApplication::clipboard()->setText(
+        QStringLiteral("alpha\nBETA\ngamma\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nomega\nextra\n"));
+    QTest::mouseClick(child(view, "textDiffPasteChanged"), Qt::LeftButton);
+    EXPECT_EQ(page.model.mode(), Mode::compare);
+    ASSERT_TRUE(waitUntil([&] { return page.settled(); }));
+
+    EXPECT_EQ(view.summaryText(), QStringLiteral("1 added, 0 removed, 1 modified"));
+    EXPECT_EQ(view.changeIndicatorText(), QStringLiteral("2 changes"));
+    EXPECT_EQ(view.subtitle(Side::changed), QStringLiteral("15 lines"));
+    EXPECT_TRUE(view.shortcutHintShown());
+
+    auto* next = child<QAbstractButton>(view, "textDiffNext");
+    auto* previous = child<QAbstractButton>(view, "textDiffPrevious");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(view.changeIndicatorText(), QStringLiteral("Change 1 of 2"));
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(view.flashedHunk(), 0);
+    QApplication::setActiveWindow(&view);
+    view.resultList()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &view; }));
+    QTest::keyClick(view.resultList(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(view.changeIndicatorText(), QStringLiteral("Change 2 of 2"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(view.flashedHunk(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !view.flashedHunk(); }));
+
+    // The fold between the two changes opens on click.
+    const auto items = page.model.items();
+    const auto fold = std::find_if(items.begin(), items.end(), [](const auto& item) {
+        return item.kind == TextDiffDisplayItem::Kind::fold;
+    });
+    ASSERT_NE(fold, items.end());
+    auto* list = view.resultList();
+    list->scrollToRow(0);
+    const auto index = static_cast<std::size_t>(fold - items.begin());
+    const int y = list->itemTop(index) - list->verticalScrollBar()->value() + 5;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, y));
+    EXPECT_TRUE(page.model.expandedFolds().contains(fold->foldRange.lowerBound));
+}
+
+TEST(MacTextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing) {
+    Page page;
+    auto* data = new QMimeData();
+    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QApplication::clipboard()->setMimeData(data);
+    QTest::mouseClick(child(page.view, "textDiffPasteChanged"), Qt::LeftButton);
+    EXPECT_EQ(page.view.bannerLines(), QStringList{QStringLiteral("The clipboard contains no text.")});
+    EXPECT_TRUE(page.model.changedText().isEmpty());
+    QTest::mouseClick(child(page.view, "textDiffDismiss"), Qt::LeftButton);
+    EXPECT_FALSE(page.view.bannerShown());
+}
+
+TEST(MacTextDiffWorkspaceView, TypingInAnEditorReachesTheModelAndEditAtLineReturnsThere) {
+    Page page;
+    auto* editor = page.view.editors()->changed()->textView();
+    editor->setFocus();
+    QTest::keyClicks(editor, "typed");
+    EXPECT_EQ(page.model.changedText(), QStringLiteral("typed"));
+    page.model.replaceText(QStringLiteral("a\nb\nc\n"), QStringLiteral("notes.txt"), Side::original);
+    ASSERT_TRUE(waitUntil([&] { return page.settled() && page.model.result()->right.lines.size() == 1; }));
+    EXPECT_EQ(page.model.mode(), Mode::compare);
+    EXPECT_EQ(page.view.subtitle(Side::original), QStringLiteral("notes.txt \u00B7 3 lines"));
+
+    page.view.editLine(3, Side::original);
+    EXPECT_EQ(page.model.mode(), Mode::edit);
+    ASSERT_TRUE(waitUntil([&] { return !page.view.editors()->original()->pendingReveal; }));
+    EXPECT_EQ(page.view.editors()->original()->textView()->textCursor().selectedText(), QStringLiteral("c"));
+}
+
+TEST(MacTextDiffWorkspaceView, DropTargetsFollowTheRules) {
+    Page page;
+    page.view.setDropTarget(Side::original, true);
+    page.view.setDropTarget(Side::changed, true);
+    page.view.setDropTarget(Side::original, false);
+    EXPECT_EQ(page.view.dropTarget(), Side::changed);
+    page.view.setDropTarget(Side::changed, false);
+    EXPECT_EQ(page.view.dropTarget(), std::nullopt);
+    EXPECT_FALSE(page.view.handleDrop({QUrl("https://example.com/a.txt")}, Side::original));
+}
+
+TEST(MacTextDiffWorkspaceView, LayoutFollowsTheWidth) {
+    Page page;
+    page.view.resize(759, 700);
+    EXPECT_EQ(page.view.columnSpacing(), 12);
+    EXPECT_EQ(page.view.columnMargin(), 20);
+    page.view.resize(760, 700);
+    EXPECT_EQ(page.view.columnSpacing(), 16);
+    EXPECT_EQ(page.view.columnMargin(), 28);
+    page.model.replaceText(QStringLiteral("a\nb\n"), std::nullopt, Side::original);
+    page.model.replaceText(QStringLiteral("a\nc\n"), std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return page.settled(); }));
+    page.view.resize(700, 700);
+    EXPECT_TRUE(page.view.toolbarStacked()) << page.view.width();
+    page.view.resize(1400, 700);
+    EXPECT_FALSE(page.view.toolbarStacked());
+}
+
+TEST(MacTextDiffWorkspaceView, OptionsBadgeCountsOnlyIgnoreOptions) {
+    Page page;
+    page.model.setCollapsesUnchanged(false);
+    EXPECT_EQ(page.view.optionsBadge(), 0);
+    TextDiffOptions options;
+    options.ignoresCase = true;
+    options.ignoresBlankLines = true;
+    page.model.setOptions(options);
+    EXPECT_EQ(page.view.optionsBadge(), 2);
+}
+
+TEST(MacTextDiffWorkspaceView, TextsOfThePage) {
+    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(nullptr), 24);
+    TextDiffResult result;
+    result.left.lines.resize(100);
+    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(&result), 31);
+    result.right.lines.resize(12345);
+    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(&result), 45);
+    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(1, std::nullopt), QStringLiteral("1 change"));
+    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(3, std::nullopt), QStringLiteral("3 changes"));
+    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(3, 0), QStringLiteral("Change 1 of 3"));
+    EXPECT_EQ(MacTextDiffWorkspaceView::sideSubtitle(QStringLiteral("x"), std::nullopt, nullptr),
+              QStringLiteral("0 lines"));
+
+    const auto endings = TextDiffResult::compare(QStringLiteral("a\nb\n"), QStringLiteral("a\r\nc\r\n"), {});
+    EXPECT_EQ(MacTextDiffWorkspaceView::comparisonNote(&endings),
+              QStringLiteral("Line endings differ: Original uses LF, Changed uses CRLF."));
+    const auto finalBreak = TextDiffResult::compare(QStringLiteral("a\nb\n"), QStringLiteral("a\nc"), {});
+    EXPECT_EQ(MacTextDiffWorkspaceView::comparisonNote(&finalBreak),
+              QStringLiteral("No line break at the end of Changed."));
+    const auto same = TextDiffResult::compare(QStringLiteral("a\n"), QStringLiteral("a"), {});
+    EXPECT_NE(MacTextDiffWorkspaceView::comparisonNote(&same),
+              MacTextDiffWorkspaceView::comparisonNote(&finalBreak));
+}
+
+}  // namespace
+}  // namespace brimvale

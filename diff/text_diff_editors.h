@@ -1,0 +1,93 @@
+#pragma once
+
+#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_text_view.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+// One editor of the compare page and its two-way exchange with the model. The text view keeps
+// one block per line and forgets which break ended each line, so the surface keeps the breaks
+// itself: text from the model comes back byte for byte, CR LF and lone CR included; a break the
+// user types or pastes into the editor is a line feed.
+class TextDiffEditorSurface : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TextDiffEditorSurface(const QString& identifier, QObject* parent = nullptr);
+    ~TextDiffEditorSurface() override;
+
+    TextDiffTextView* textView() const { return textView_; }
+
+    // Called with the editor's text whenever it changes.
+    std::function<void(const QString&)> onChange;
+    // A 1-based line to select and show once the editor is on screen.
+    std::optional<int> pendingReveal;
+
+    const QString& syncedText() const { return syncedText_; }
+    const std::optional<QString>& pendingText() const { return pendingText_; }
+    // The editor's text with its original breaks.
+    QString text() const;
+
+    // Offers the model's text: applied at once, or held while a composition is open.
+    void update(const QString& text);
+    // Puts the model's text in, outside the undo history.
+    void apply(const QString& text);
+    // Reports the editor's text to onChange unless it came from the model.
+    void publish(const QString& text);
+    // Replaces the whole text as one undoable edit.
+    void replaceAllText(const QString& text);
+    // Selects, shows and focuses the pending line when the editor is on screen; true when done.
+    bool revealPendingLine();
+    // Moves the editor into `container`, filling it.
+    void attach(QWidget* container);
+
+private:
+    void editorChanged();
+    void keepBreaksApart();
+
+    QPointer<TextDiffTextView> textView_;
+    QString syncedText_;
+    std::optional<QString> pendingText_;
+    // The editor's raw text (blocks joined by U+2029) and the break that ends each block.
+    QString raw_;
+    std::vector<QString> breaks_;
+    std::optional<std::vector<QString>> incomingBreaks_;
+    // Where the document's last edit began: several equal separators in a row make the edit's
+    // place ambiguous to a text comparison alone.
+    std::optional<int> editStart_;
+    bool applying_ = false;
+};
+
+// The two editors; the page creates them once and keeps them across mode switches.
+class TextDiffEditors : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TextDiffEditors(QObject* parent = nullptr);
+
+    TextDiffEditorSurface* original() const { return original_; }
+    TextDiffEditorSurface* changed() const { return changed_; }
+    TextDiffEditorSurface* surface(MacTextDiffModel::Side side) const {
+        return side == MacTextDiffModel::Side::original ? original_ : changed_;
+    }
+
+    // Typed text goes to the model; dropped files end compositions and go to the model's
+    // openFiles; drag hover goes to `onDropTargetChange`.
+    void bind(MacTextDiffModel* model, std::function<void(MacTextDiffModel::Side, bool)> onDropTargetChange);
+    // Ends open compositions in both editors.
+    void commitMarkedText();
+
+private:
+    TextDiffEditorSurface* original_;
+    TextDiffEditorSurface* changed_;
+};
+
+}  // namespace brimvale

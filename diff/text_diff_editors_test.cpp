@@ -1,0 +1,140 @@
+#include "diff/text_diff_editors.h"
+
+#include "diff/text_diff_document.h"
+#include "diff/text_diff_line_breaks.h"
+
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+TEST(TextDiffLineBreaks, SplitAndJoinGiveTheTextBack) {
+    for (const QString& text :
+         {QString(), QStringLiteral("a"), QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("\r\n\r\n"),
+          QStringLiteral("x\u2029y\n"), QStringLiteral("\r")}) {
+        const auto split = TextDiffLineBreaks::split(text);
+        EXPECT_EQ(split.lines.size(), split.breaks.size() + 1);
+        EXPECT_EQ(split.joined(), text) << text.toStdString();
+    }
+}
+
+TEST(TextDiffEditorSurface, KeepsEveryBreakKindWhileTheUserTypes) {
+    TextDiffEditorSurface surface(QStringLiteral("textDiffOriginalEditor"));
+    QStringList reported;
+    surface.onChange = [&reported](const QString& text) { reported << text; };
+    surface.update(QStringLiteral("one\r\ntwo\rthree\nfour"));
+    EXPECT_TRUE(reported.isEmpty()) << "text from the model is not reported back";
+    EXPECT_EQ(surface.textView()->document()->blockCount(), 4);
+
+    QTextCursor cursor(surface.textView()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    surface.textView()->setTextCursor(cursor);
+    QTest::keyClicks(surface.textView(), "!");
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.last(), QStringLiteral("one\r\ntwo!\rthree\nfour"));
+
+    QTest::keyClick(surface.textView(), Qt::Key_Return);
+    EXPECT_EQ(reported.last(), QStringLiteral("one\r\ntwo!\n\rthree\nfour"));
+    QTest::keyClick(surface.textView(), Qt::Key_Backspace);
+    EXPECT_EQ(reported.last(), QStringLiteral("one\r\ntwo!\rthree\nfour"));
+}
+
+TEST(TextDiffEditorSurface, ALineFeedNeverJoinsALoneCarriageReturn) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QString last;
+    surface.onChange = [&last](const QString& text) { last = text; };
+    surface.update(QStringLiteral("a\rx\nb"));
+    QTextCursor cursor(surface.textView()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    surface.textView()->setTextCursor(cursor);
+    QTest::keyClick(surface.textView(), Qt::Key_Backspace);
+    EXPECT_EQ(last, QStringLiteral("a\r\r\nb")) << "three lines in the editor stay three lines";
+    EXPECT_EQ(TextDiffDocument::parsing(last).lines.size(), 3U);
+}
+
+TEST(TextDiffEditorSurface, AppliedTextKeepsTheCaretAndLeavesNothingToUndo) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    surface.update(QStringLiteral("abcdef"));
+    QTextCursor cursor = surface.textView()->textCursor();
+    cursor.setPosition(5);
+    surface.textView()->setTextCursor(cursor);
+    surface.update(QStringLiteral("abc"));
+    EXPECT_EQ(surface.textView()->textCursor().position(), 3);
+    EXPECT_FALSE(surface.textView()->document()->isUndoAvailable());
+}
+
+TEST(TextDiffEditorSurface, ReplacingAllTextIsOneUndoableStepThatReachesTheOwner) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QString last;
+    surface.onChange = [&last](const QString& text) { last = text; };
+    surface.update(QStringLiteral("before\r\n"));
+    surface.replaceAllText(QStringLiteral("pasted\r\ntext"));
+    EXPECT_EQ(last, QStringLiteral("pasted\r\ntext"));
+    surface.textView()->undo();
+    EXPECT_EQ(last, QStringLiteral("before\n")) << "undo restores the lines; a restored break is a line feed";
+}
+
+TEST(TextDiffEditorSurface, ModelTextWaitsWhileACompositionIsOpen) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QStringList reported;
+    surface.onChange = [&reported](const QString& text) { reported << text; };
+    surface.update(QStringLiteral("start"));
+    QTextCursor end = surface.textView()->textCursor();
+    end.movePosition(QTextCursor::End);
+    surface.textView()->setTextCursor(end);
+
+    QInputMethodEvent composing(QStringLiteral("ka"), {});
+    QApplication::sendEvent(surface.textView(), &composing);
+    EXPECT_TRUE(surface.textView()->hasMarkedText());
+    surface.update(QStringLiteral("from model"));
+    EXPECT_EQ(surface.pendingText(), QStringLiteral("from model"));
+
+    surface.textView()->unmarkText();
+    EXPECT_FALSE(surface.textView()->hasMarkedText());
+    EXPECT_EQ(surface.text(), QStringLiteral("from model"));
+    EXPECT_EQ(surface.syncedText(), QStringLiteral("from model"));
+    EXPECT_FALSE(reported.contains(QStringLiteral("from model")));
+}
+
+TEST(TextDiffEditorSurface, RevealsALineOnceTheEditorIsOnScreen) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    surface.update(QStringLiteral("first\r\nsecond\r\nthird"));
+    struct Case {
+        int asked;
+        QString selected;
+    };
+    QWidget window;
+    window.resize(400, 300);
+    for (const auto& c : {Case{0, "first"}, Case{1, "first"}, Case{2, "second"}, Case{99, "third"}}) {
+        surface.pendingReveal = c.asked;
+        if (!window.isVisible()) {
+            EXPECT_FALSE(surface.revealPendingLine()) << "not on screen yet";
+            surface.attach(&window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(0);
+        } else {
+            EXPECT_TRUE(surface.revealPendingLine());
+        }
+        EXPECT_FALSE(surface.pendingReveal);
+        EXPECT_EQ(surface.textView()->textCursor().selectedText(), c.selected) << c.asked;
+    }
+}
+
+TEST(TextDiffTextView, NumbersEveryLogicalLineOnce) {
+    TextDiffTextView view;
+    view.resize(200, 400);
+    view.setPlainText(QStringLiteral("short\n") + QString(60, u'x') + QStringLiteral("\nlast\n"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.visibleLineNumbers(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(view.rulerThickness(), TextDiffTextView::kRulerThickness);
+}
+
+}  // namespace
+}  // namespace brimvale

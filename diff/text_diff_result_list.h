@@ -1,0 +1,89 @@
+#pragma once
+
+#include "diff/mac_text_diff_model.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+class TextDiffNoDifferences;
+
+// The scrolling list of a result's display items: side-by-side rows with a context menu, and
+// folds of unchanged rows that open on click. Lays out and paints only what is on screen; the
+// notice of a result without hunks leads the list. File drags over it target the half under the
+// pointer.
+class TextDiffResultList : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int kFoldHeight = 26;
+
+    explicit TextDiffResultList(MacTextDiffModel* model, QWidget* parent = nullptr);
+
+    // Reads the model's result and items again (the page calls it on every change).
+    void rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
+                 std::optional<TextDiffRange> flashedRows);
+
+    // Scrolls so that row item `row` lies one fifth of the height below the top; false when the
+    // row has no item.
+    bool scrollToRow(int row);
+    // The item under a point of the viewport.
+    std::optional<std::size_t> itemAt(QPoint point) const;
+    // The top of item `index` in list coordinates.
+    int itemTop(std::size_t index) const;
+    int headerHeight() const;
+
+    // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
+    // same for Changed, for the sides the row has.
+    std::function<void(const QString&)> copyLine;
+    std::function<void(int line, MacTextDiffModel::Side side)> editLine;
+    // A file drag hovers a half (side) or left (none); a drop hands its local files.
+    std::function<void(std::optional<MacTextDiffModel::Side>)> onDropTarget;
+    std::function<void(const QList<QUrl>&, MacTextDiffModel::Side)> onDrop;
+
+    // The menu entries a row offers, in order: the label and what it does.
+    struct MenuEntry {
+        QString label;
+        std::function<void()> run;
+    };
+    std::vector<MenuEntry> rowMenu(const TextDiffRow& row) const;
+
+    MacTextDiffModel::Side sideAt(int x) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int itemHeight(const TextDiffDisplayItem& item) const;
+    void relayout();
+    void placeHeader();
+    void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;
+
+    QPointer<MacTextDiffModel> model_;
+    std::shared_ptr<const TextDiffResult> result_;
+    std::vector<TextDiffDisplayItem> items_;
+    // Top of each item after the header, and the total as the last entry.
+    std::vector<int> tops_;
+    int layoutWidth_ = -1;
+    int numberWidth_ = 24;
+    std::optional<TextDiffRange> currentRows_;
+    std::optional<TextDiffRange> flashedRows_;
+    TextDiffNoDifferences* notice_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,197 @@
+#include "diff/text_diff_row_view.h"
+
+#include "core/text_measures.h"
+#include "diff/text_diff_characters.h"
+#include "diff/text_diff_colors.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_font.h"
+
+#include <QFontMetrics>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace brimvale {
+namespace {
+
+constexpr int kMarkerWidth = 18;
+constexpr int kTrailingPadding = 10;
+constexpr int kVerticalPadding = 2;
+
+bool sideChanged(const TextDiffRow& row, bool left) {
+    return row.kind != TextDiffRow::Kind::unchanged && (left ? row.left : row.right).has_value();
+}
+
+QTextLayout* layoutLine(QTextLayout& layout, const TextDiffRowView::StyledText& styled, qreal width) {
+    layout.setText(styled.text);
+    layout.setFont(tasksMonospacedFont(12));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(styled.formats);
+    layout.beginLayout();
+    qreal y = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(std::max<qreal>(width, 10));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return &layout;
+}
+
+qreal textWidth(int cellWidth, int numberWidth) {
+    return cellWidth - numberWidth - kMarkerWidth - kTrailingPadding;
+}
+
+}  // namespace
+
+TextDiffRowView::DisplaySpans TextDiffRowView::displaySpans(
+    const QString& text, const std::optional<std::vector<TextDiffSpan>>& spans) {
+    DisplaySpans result;
+    result.spans = spans ? *spans : std::vector<TextDiffSpan>{TextDiffSpan{text, false}};
+    if (text::utf8Length(text) <= kLongLineLimit) {
+        return result;
+    }
+    qsizetype budget = kLongLineLimit;
+    std::vector<TextDiffSpan> kept;
+    for (const auto& span : result.spans) {
+        if (budget == 0) {
+            result.shortened = true;
+            break;
+        }
+        const auto characters = text_diff::characters(span.text);
+        if (static_cast<qsizetype>(characters.size()) <= budget) {
+            kept.push_back(span);
+            budget -= static_cast<qsizetype>(characters.size());
+            continue;
+        }
+        QString cut;
+        for (qsizetype i = 0; i < budget; ++i) {
+            cut += characters[static_cast<std::size_t>(i)];
+        }
+        kept.push_back({cut, span.isChanged});
+        result.shortened = true;
+        break;
+    }
+    result.spans = std::move(kept);
+    return result;
+}
+
+TextDiffRowView::StyledText TextDiffRowView::lineText(const QString& text,
+                                                      const std::optional<std::vector<TextDiffSpan>>& spans,
+                                                      const QColor& highlight) {
+    const DisplaySpans display = displaySpans(text, spans);
+    const bool anyChanged = std::any_of(display.spans.begin(), display.spans.end(),
+                                        [](const TextDiffSpan& span) { return span.isChanged; });
+    StyledText styled;
+    if (!display.shortened && !anyChanged) {
+        styled.text = text.isEmpty() ? QStringLiteral(" ") : text;
+        return styled;
+    }
+    for (const auto& span : display.spans) {
+        if (span.isChanged) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(styled.text.size());
+            range.length = static_cast<int>(span.text.size());
+            range.format.setBackground(highlight);
+            styled.formats.append(range);
+        }
+        styled.text += span.text;
+    }
+    if (display.shortened) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(styled.text.size());
+        styled.text += QStringLiteral(" \u2026 ") + Localizer::tr("Long line shortened");
+        range.length = static_cast<int>(styled.text.size()) - range.start;
+        range.format.setForeground(tasksSecondaryText.resolved());
+        styled.formats.append(range);
+    }
+    return styled;
+}
+
+QString TextDiffRowView::marker(const TextDiffRow& row, bool left) {
+    if (!sideChanged(row, left)) {
+        return {};
+    }
+    return left ? QStringLiteral("\u2212") : QStringLiteral("+");
+}
+
+int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) {
+    const int cellWidth = (width - 1) / 2;
+    qreal tallest = QFontMetricsF(tasksMonospacedFont(12)).height();
+    for (const bool left : {true, false}) {
+        const auto& line = left ? row.left : row.right;
+        if (!line) {
+            continue;
+        }
+        QTextLayout layout;
+        layoutLine(layout, lineText(line->text, line->spans, Qt::transparent),
+                   textWidth(cellWidth, numberWidth));
+        tallest = std::max(tallest, layout.boundingRect().height());
+    }
+    return static_cast<int>(std::ceil(tallest)) + 2 * kVerticalPadding;
+}
+
+void TextDiffRowView::paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
+                            bool isCurrent, bool isFlashing) {
+    namespace colors = text_diff_colors;
+    painter.save();
+    if (isFlashing) {
+        QColor flash = tasksAccent.resolved();
+        flash.setAlphaF(0.14F);
+        painter.fillRect(rect, flash);
+    }
+    const int cellWidth = (rect.width() - 1) / 2;
+    const QRect leftCell(rect.left(), rect.top(), cellWidth, rect.height());
+    const QRect rightCell(rect.left() + cellWidth + 1, rect.top(), rect.width() - cellWidth - 1,
+                          rect.height());
+    painter.fillRect(QRect(rect.left() + cellWidth, rect.top(), 1, rect.height()), tasksBorder.resolved());
+
+    for (const bool left : {true, false}) {
+        const QRect cell = left ? leftCell : rightCell;
+        const auto& line = left ? row.left : row.right;
+        const bool changed = sideChanged(row, left);
+        if (changed) {
+            painter.fillRect(cell, (left ? colors::removedLine : colors::addedLine).resolved());
+        } else if (row.kind != TextDiffRow::Kind::unchanged && !line) {
+            painter.fillRect(cell, colors::missingLine.resolved());
+        }
+        const int top = cell.top() + kVerticalPadding;
+        QColor numberColor = tasksSecondaryText.resolved();
+        numberColor.setAlphaF(changed ? 1.0F : 0.75F);
+        painter.setFont(tasksMonospacedFont(11));
+        painter.setPen(numberColor);
+        const QFontMetrics textMetrics(tasksMonospacedFont(12));
+        const QRect firstLine(cell.left(), top, numberWidth, textMetrics.height());
+        if (line) {
+            painter.drawText(firstLine, Qt::AlignRight | Qt::AlignVCenter, QString::number(line->number));
+        }
+        const QString mark = marker(row, left);
+        if (!mark.isEmpty()) {
+            painter.setFont(tasksMonospacedFont(12, QFont::DemiBold));
+            painter.setPen((left ? tasksRed : tasksGreen).resolved());
+            painter.drawText(QRect(cell.left() + numberWidth, top, kMarkerWidth, textMetrics.height()),
+                             Qt::AlignCenter, mark);
+        }
+        if (line) {
+            const QColor highlight = (left ? colors::removedSpan : colors::addedSpan).resolved();
+            QTextLayout layout;
+            layoutLine(layout, lineText(line->text, line->spans, highlight),
+                       textWidth(cell.width(), numberWidth));
+            painter.setPen(tasksPrimaryText.resolved());
+            layout.draw(&painter, QPointF(cell.left() + numberWidth + kMarkerWidth, top));
+        }
+    }
+    if (isCurrent) {
+        painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), tasksAccent.resolved());
+    }
+    painter.restore();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "diff/text_diff_result.h"
+
+#include <QColor>
+#include <QList>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+// Draws one aligned row as two side-by-side cells (line number, change marker, text), for the
+// result list, which paints only the rows on screen.
+class TextDiffRowView {
+public:
+    // Lines longer than this many UTF-8 bytes are cut to this many characters before layout.
+    static constexpr qsizetype kLongLineLimit = 10'000;
+
+    struct DisplaySpans {
+        std::vector<TextDiffSpan> spans;
+        bool shortened = false;
+    };
+    // The spans to draw, cut to the first 10,000 characters when the line is over 10,000 bytes.
+    static DisplaySpans displaySpans(const QString& text,
+                                     const std::optional<std::vector<TextDiffSpan>>& spans);
+
+    struct StyledText {
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    // The text to lay out: changed spans on `highlight`, a shortened line followed by " … " and
+    // "Long line shortened" in the secondary colour; an empty unstyled line is one space.
+    static StyledText lineText(const QString& text, const std::optional<std::vector<TextDiffSpan>>& spans,
+                               const QColor& highlight);
+
+    // The marker of one side: "−" on a changed left side, "+" on a changed right side.
+    static QString marker(const TextDiffRow& row, bool left);
+
+    static int height(const TextDiffRow& row, int width, int numberWidth);
+    static void paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
+                      bool isCurrent, bool isFlashing);
+};
+
+}  // namespace brimvale

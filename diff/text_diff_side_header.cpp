@@ -1,0 +1,141 @@
+#include "diff/text_diff_side_header.h"
+
+#include "diff/text_diff_text_view.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/mac_tasks_icon_button.h"
+#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_font.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+TextDiffSideHeader::TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* parent) : QWidget(parent) {
+    const bool original = side == MacTextDiffModel::Side::original;
+    const QString suffix = original ? QStringLiteral("Original") : QStringLiteral("Changed");
+    setAcceptDrops(true);
+    setFixedHeight(48);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 0, 8, 0);
+    layout->setSpacing(6);
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    title_ = new QLabel(original ? Localizer::tr("Original") : Localizer::tr("Changed"), this);
+    title_->setFont(tasksFont(13, QFont::DemiBold));
+    subtitleLabel_ = new QLabel(this);
+    subtitleLabel_->setObjectName(QStringLiteral("textDiffSubtitle") + suffix);
+    subtitleLabel_->setFont(tasksFont(11));
+    QPalette secondary = subtitleLabel_->palette();
+    secondary.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    subtitleLabel_->setPalette(secondary);
+    subtitleLabel_->setMinimumWidth(10);
+    subtitleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(title_);
+    titles->addWidget(subtitleLabel_);
+    layout->addLayout(titles, 1);
+    layout->addSpacing(4);
+    busy_ = new QProgressBar(this);
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedSize(40, 6);
+    busy_->hide();
+    layout->addWidget(busy_);
+    open_ = new MacTasksIconButton(QStringLiteral("folder"), QStringLiteral("Open File…"), this);
+    open_->setObjectName(QStringLiteral("textDiffOpen") + suffix);
+    paste_ = new MacTasksIconButton(QStringLiteral("clipboard"), QStringLiteral("Paste"), this);
+    paste_->setObjectName(QStringLiteral("textDiffPaste") + suffix);
+    clear_ = new MacTasksIconButton(QStringLiteral("xmark.circle"), QStringLiteral("Clear"), this);
+    clear_->setObjectName(QStringLiteral("textDiffClear") + suffix);
+    layout->addWidget(open_);
+    layout->addWidget(paste_);
+    layout->addWidget(clear_);
+}
+
+void TextDiffSideHeader::setSubtitle(const QString& subtitle) {
+    if (subtitle_ != subtitle) {
+        subtitle_ = subtitle;
+        elideSubtitle();
+    }
+}
+
+void TextDiffSideHeader::elideSubtitle() {
+    subtitleLabel_->setText(subtitleLabel_->fontMetrics().elidedText(subtitle_, Qt::ElideMiddle,
+                                                                     std::max(10, subtitleLabel_->width())));
+    subtitleLabel_->setToolTip(subtitle_);
+}
+
+void TextDiffSideHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elideSubtitle();
+}
+
+void TextDiffSideHeader::setLoading(bool loading) {
+    busy_->setVisible(loading);
+}
+
+void TextDiffSideHeader::setHighlighted(bool highlighted) {
+    if (highlighted_ != highlighted) {
+        highlighted_ = highlighted;
+        update();
+    }
+}
+
+void TextDiffSideHeader::paintEvent(QPaintEvent*) {
+    if (!highlighted_) {
+        return;
+    }
+    QPainter painter(this);
+    QColor fill = tasksAccent.resolved();
+    fill.setAlphaF(0.12F);
+    painter.fillRect(rect(), fill);
+}
+
+void TextDiffSideHeader::dragEnterEvent(QDragEnterEvent* event) {
+    if (TextDiffTextView::fileUrls(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (onTargeted) {
+        onTargeted(true);
+    }
+}
+
+void TextDiffSideHeader::dragMoveEvent(QDragMoveEvent* event) {
+    if (TextDiffTextView::fileUrls(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TextDiffSideHeader::dragLeaveEvent(QDragLeaveEvent*) {
+    if (onTargeted) {
+        onTargeted(false);
+    }
+}
+
+void TextDiffSideHeader::dropEvent(QDropEvent* event) {
+    if (onTargeted) {
+        onTargeted(false);
+    }
+    const QList<QUrl> urls = TextDiffTextView::fileUrls(event->mimeData());
+    if (urls.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (onDrop) {
+        onDrop(urls);
+    }
+}
+
+}  // namespace brimvale

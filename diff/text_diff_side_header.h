@@ -1,0 +1,59 @@
+#pragma once
+
+#include "diff/mac_text_diff_model.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+namespace brimvale {
+
+class MacTasksIconButton;
+
+// The header of one side of the compare card: title, subtitle (file name and line count),
+// a busy mark while a file loads, and the Open, Paste and Clear buttons. Takes file drops.
+class TextDiffSideHeader : public QWidget {
+    Q_OBJECT
+
+public:
+    TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* parent = nullptr);
+
+    void setSubtitle(const QString& subtitle);
+    QString subtitle() const { return subtitle_; }
+    void setLoading(bool loading);
+    void setHighlighted(bool highlighted);
+
+    MacTasksIconButton* openButton() const { return open_; }
+    MacTasksIconButton* pasteButton() const { return paste_; }
+    MacTasksIconButton* clearButton() const { return clear_; }
+
+    std::function<void(bool)> onTargeted;
+    std::function<void(const QList<QUrl>&)> onDrop;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void elideSubtitle();
+
+    QLabel* title_;
+    QLabel* subtitleLabel_;
+    QString subtitle_;
+    QProgressBar* busy_;
+    MacTasksIconButton* open_;
+    MacTasksIconButton* paste_;
+    MacTasksIconButton* clear_;
+    bool highlighted_ = false;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,234 @@
+#include "diff/text_diff_text_view.h"
+
+#include "foundation/theme/adaptive_color.h"
+#include "tasks/tasks_font.h"
+
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <cmath>
+
+namespace brimvale {
+namespace {
+
+constexpr AdaptiveColor kEditorText{0x192934, 0xEFF4F8};
+
+}  // namespace
+
+TextDiffLineNumberRuler::TextDiffLineNumberRuler(TextDiffTextView* view) : QWidget(view), view_(view) {}
+
+void TextDiffLineNumberRuler::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    view_->paintRuler(painter, event->rect());
+}
+
+TextDiffTextView::TextDiffTextView(QWidget* parent)
+    : QPlainTextEdit(parent), ruler_(new TextDiffLineNumberRuler(this)) {
+    setFont(tasksMonospacedFont(12.5));
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(false);
+    setUndoRedoEnabled(true);
+    setAcceptDrops(true);
+    document()->setDocumentMargin(6);
+    viewport()->setAutoFillBackground(false);
+    setViewportMargins(rulerThickness_, 4, 0, 4);
+    connect(this, &QPlainTextEdit::updateRequest, ruler_, [this](const QRect& rect, int dy) {
+        if (dy != 0) {
+            ruler_->scroll(0, dy);
+        } else {
+            ruler_->update(0, rect.y(), ruler_->width(), rect.height());
+        }
+    });
+    connect(this, &QPlainTextEdit::blockCountChanged, ruler_, qOverload<>(&QWidget::update));
+    refreshColors();
+    placeRuler();
+}
+
+void TextDiffTextView::refreshColors() {
+    const QColor text = kEditorText.resolved();
+    if (palette().color(QPalette::Text) != text) {
+        QPalette colors = palette();
+        colors.setColor(QPalette::Text, text);
+        colors.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colors);
+    }
+}
+
+void TextDiffTextView::paintEvent(QPaintEvent* event) {
+    refreshColors();
+    QPlainTextEdit::paintEvent(event);
+}
+
+void TextDiffTextView::setRulerThickness(int thickness) {
+    if (thickness == rulerThickness_) {
+        return;
+    }
+    rulerThickness_ = thickness;
+    setViewportMargins(rulerThickness_, 4, 0, 4);
+    placeRuler();
+    ruler_->update();
+}
+
+void TextDiffTextView::placeRuler() {
+    const QRect area = contentsRect();
+    ruler_->setGeometry(area.left(), area.top(), rulerThickness_, area.height());
+}
+
+void TextDiffTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    placeRuler();
+    if (onLayout) {
+        onLayout();
+    }
+}
+
+void TextDiffTextView::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    // The first layout pass after showing has not happened yet.
+    QTimer::singleShot(0, this, [self = QPointer<TextDiffTextView>(this)] {
+        if (self && self->onLayout) {
+            self->onLayout();
+        }
+    });
+}
+
+QList<int> TextDiffTextView::visibleLineNumbers() const {
+    QList<int> numbers;
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= viewport()->height()) {
+        if (block.isVisible()) {
+            numbers.append(block.blockNumber() + 1);
+        }
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+    return numbers;
+}
+
+void TextDiffTextView::paintRuler(QPainter& painter, const QRect& dirty) {
+    QColor separator = palette().color(QPalette::Mid);
+    separator.setAlphaF(0.4F);
+    painter.fillRect(QRect(ruler_->width() - 1, 0, 1, ruler_->height()).intersected(dirty), separator);
+
+    QFont font = tasksMonospacedFont(10.5);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QFontMetrics metrics(font);
+    // One block is one logical line, so a wrapped line is numbered once, on its first fragment.
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    int widest = 0;
+    while (block.isValid() && top <= dirty.bottom()) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.isVisible() && top + height >= dirty.top()) {
+            const QString label = QString::number(block.blockNumber() + 1);
+            const int width = metrics.horizontalAdvance(label);
+            widest = std::max(widest, width);
+            painter.drawText(QPointF(rulerThickness_ - 8 - width, top + 4 + 1 + metrics.ascent()), label);
+        }
+        top += height;
+        block = block.next();
+    }
+    const int needed = static_cast<int>(std::ceil(widest + 14.0));
+    if (needed > rulerThickness_) {
+        // Never change geometry while painting.
+        QTimer::singleShot(0, this, [self = QPointer<TextDiffTextView>(this), needed] {
+            if (self && needed > self->rulerThickness_) {
+                self->setRulerThickness(needed);
+            }
+        });
+    }
+}
+
+void TextDiffTextView::inputMethodEvent(QInputMethodEvent* event) {
+    QPlainTextEdit::inputMethodEvent(event);
+    const QString before = preedit_;
+    preedit_ = event->preeditString();
+    if (before != preedit_ && onVisibleTextChange) {
+        onVisibleTextChange(this);
+    }
+}
+
+void TextDiffTextView::unmarkText() {
+    if (!hasMarkedText()) {
+        return;
+    }
+    QGuiApplication::inputMethod()->commit();
+    if (hasMarkedText()) {
+        // No input method answered: keep what was composed as typed text.
+        QInputMethodEvent commit;
+        commit.setCommitString(preedit_);
+        QPlainTextEdit::inputMethodEvent(&commit);
+        preedit_.clear();
+    }
+    if (onVisibleTextChange) {
+        onVisibleTextChange(this);
+    }
+}
+
+QList<QUrl> TextDiffTextView::fileUrls(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+    }
+    return urls;
+}
+
+void TextDiffTextView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!fileUrls(event->mimeData()).isEmpty()) {
+        if (onDropTargetChange) {
+            onDropTargetChange(true);
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TextDiffTextView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fileUrls(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void TextDiffTextView::dragLeaveEvent(QDragLeaveEvent* event) {
+    if (onDropTargetChange) {
+        onDropTargetChange(false);
+    }
+    QPlainTextEdit::dragLeaveEvent(event);
+}
+
+void TextDiffTextView::dropEvent(QDropEvent* event) {
+    if (onDropTargetChange) {
+        onDropTargetChange(false);
+    }
+    const QList<QUrl> urls = fileUrls(event->mimeData());
+    if (!urls.isEmpty() && onFileDrop) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        onFileDrop(urls);
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
+}
+
+}  // namespace brimvale

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+#include <functional>
+
+namespace brimvale {
+
+class TextDiffTextView;
+
+// The line-number column beside an editor; the text view paints it.
+class TextDiffLineNumberRuler : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TextDiffLineNumberRuler(TextDiffTextView* view);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextDiffTextView* view_;
+};
+
+// A plain-text editor of the compare page: one block per line, monospaced text, a line-number
+// ruler, file drops and input-method compositions reported to its owner.
+class TextDiffTextView : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int kRulerThickness = 40;
+
+    explicit TextDiffTextView(QWidget* parent = nullptr);
+
+    // The visible text changed without an ordinary text change (a composition began, changed
+    // or ended).
+    std::function<void(TextDiffTextView*)> onVisibleTextChange;
+    // Local files were dropped on the view.
+    std::function<void(const QList<QUrl>&)> onFileDrop;
+    // A file drag entered (true) or left or ended (false).
+    std::function<void(bool)> onDropTargetChange;
+    // After each layout pass.
+    std::function<void()> onLayout;
+
+    // An input-method composition is open.
+    bool hasMarkedText() const { return !preedit_.isEmpty(); }
+    // Ends the composition, keeping what was composed, and reports the visible text.
+    void unmarkText();
+
+    TextDiffLineNumberRuler* ruler() const { return ruler_; }
+    int rulerThickness() const { return rulerThickness_; }
+    // The ruler only widens itself; the editor sets it back when it replaces the whole text.
+    void setRulerThickness(int thickness);
+    // The 1-based numbers the ruler shows now, top to bottom, for tests and accessibility.
+    QList<int> visibleLineNumbers() const;
+
+    // The local files of a drag: every URL must be a local file, else none.
+    static QList<QUrl> fileUrls(const QMimeData* data);
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TextDiffLineNumberRuler;
+    void paintRuler(QPainter& painter, const QRect& dirty);
+    void placeRuler();
+    void refreshColors();
+
+    TextDiffLineNumberRuler* ruler_;
+    int rulerThickness_ = kRulerThickness;
+    QString preedit_;
+};
+
+}  // namespace brimvale
