@@ -2,6 +2,7 @@
 
 #include "core/text_measures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -88,11 +89,11 @@ QString convertStrictly(const QByteArray& bytes, const QByteArray& encoding) {
 const char* sentenceKey(TextDiffFileError error) {
     switch (error) {
         case TextDiffFileError::tooLarge:
-            return "Files larger than 10 MB can't be compared.";
+            return QT_TRANSLATE_NOOP("Localizable", "Files larger than 10 MB can't be compared.");
         case TextDiffFileError::notText:
-            return "This file doesn't contain readable text.";
+            return QT_TRANSLATE_NOOP("Localizable", "This file doesn't contain readable text.");
         case TextDiffFileError::unreadable:
-            return "The file couldn't be opened.";
+            return QT_TRANSLATE_NOOP("Localizable", "The file couldn't be opened.");
     }
     return "";
 }

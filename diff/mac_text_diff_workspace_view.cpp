@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -237,7 +238,8 @@ std::optional<TextDiffRange> rowsOfHunk(const TextDiffResult* result, std::optio
 MacTextDiffWorkspaceView::MacTextDiffWorkspaceView(MacTextDiffModel* model, QWidget* parent)
     : QWidget(parent), model_(model), editors_(new TextDiffEditors(this)), shownMode_(model->mode()) {
     setObjectName(QStringLiteral("textDiffWorkspace"));
-    setWindowTitle(localizedStringForAppLanguage(QStringLiteral("Text Compare")));
+    setWindowTitle(
+        localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Text Compare"))));
     setAutoFillBackground(false);
     column_ = new QVBoxLayout(this);
     column_->addWidget(buildHeader());
@@ -414,11 +416,13 @@ QWidget* MacTextDiffWorkspaceView::buildToolbar() {
     auto* steps = new QHBoxLayout(navigator_);
     steps->setContentsMargins(4, 0, 4, 0);
     steps->setSpacing(2);
-    previous_ = new MacTasksIconButton(QStringLiteral("chevron.up"), QStringLiteral("Previous Change (⌥⌘↑)"),
-                                       navigator_);
+    previous_ = new MacTasksIconButton(
+        QStringLiteral("chevron.up"),
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Previous Change (⌥⌘↑)")), navigator_);
     previous_->setObjectName(QStringLiteral("textDiffPrevious"));
     previous_->setAccessibleName(Localizer::tr("Previous Change"));
-    next_ = new MacTasksIconButton(QStringLiteral("chevron.down"), QStringLiteral("Next Change (⌥⌘↓)"),
+    next_ = new MacTasksIconButton(QStringLiteral("chevron.down"),
+                                   QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next Change (⌥⌘↓)")),
                                    navigator_);
     next_->setObjectName(QStringLiteral("textDiffNext"));
     next_->setAccessibleName(Localizer::tr("Next Change"));
@@ -559,7 +563,8 @@ QWidget* MacTextDiffWorkspaceView::buildBottomLine() {
     bannerLines_->setSpacing(4);
     bannerRow->addLayout(bannerLines_);
     bannerRow->addStretch(1);
-    auto* dismiss = new MacTasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), banner_);
+    auto* dismiss = new MacTasksIconButton(
+        QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_);
     dismiss->setObjectName(QStringLiteral("textDiffDismiss"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] {
         model_->setMessage(std::nullopt);
@@ -727,7 +732,8 @@ void MacTextDiffWorkspaceView::commitMarkedText() {
 void MacTextDiffWorkspaceView::pasteClipboard(Side side) {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
-        model_->setMessage(QStringLiteral("The clipboard contains no text."));
+        model_->setMessage(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The clipboard contains no text.")));
         return;
     }
     const QString text = data->text();
@@ -750,8 +756,8 @@ void MacTextDiffWorkspaceView::clearSide(Side side) {
 }
 
 void MacTextDiffWorkspaceView::showOpenPanel(Side side) {
-    auto* panel = new QFileDialog(
-        this, localizedStringForAppLanguage(QStringLiteral("Choose a file, or two files to compare.")));
+    auto* panel = new QFileDialog(this, localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
+                                            "Localizable", "Choose a file, or two files to compare."))));
     panel->setFileMode(QFileDialog::ExistingFiles);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setObjectName(QStringLiteral("textDiffOpenPanel"));
@@ -841,7 +847,7 @@ QString MacTextDiffWorkspaceView::sideSubtitle(const QString& text, const std::o
 
 QString MacTextDiffWorkspaceView::lineEndingName(TextDiffLineEnding ending) {
     if (ending == TextDiffLineEnding::mixed) {
-        return localizedStringForAppLanguage(QStringLiteral("Mixed"));
+        return localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Mixed")));
     }
     return rawValue(ending);
 }

@@ -6,6 +6,7 @@
 #include "tasks/mac_tasks_palette.h"
 #include "tasks/tasks_font.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,19 +27,21 @@ TextDiffNoDifferences::TextDiffNoDifferences(QWidget* parent) : QWidget(parent) 
 
 QStringList TextDiffNoDifferences::messages(const TextDiffResult& result) {
     if (result.ignoredDifferences.empty()) {
-        return {QStringLiteral("The two texts are identical.")};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The two texts are identical."))};
     }
     QStringList keys;
     for (const auto difference : result.ignoredDifferences) {
         switch (difference) {
             case TextDiffIgnoredDifference::options:
-                keys << QStringLiteral("Some differences are hidden by the current options.");
+                keys << QStringLiteral(
+                    QT_TRANSLATE_NOOP("Localizable", "Some differences are hidden by the current options."));
                 break;
             case TextDiffIgnoredDifference::lineEndings:
-                keys << QStringLiteral("Only the line endings differ.");
+                keys << QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Only the line endings differ."));
                 break;
             case TextDiffIgnoredDifference::finalNewline:
-                keys << QStringLiteral("Only the line break at the end differs.");
+                keys << QStringLiteral(
+                    QT_TRANSLATE_NOOP("Localizable", "Only the line break at the end differs."));
                 break;
         }
     }

@@ -6,6 +6,7 @@
 #include "tasks/mac_tasks_palette.h"
 #include "tasks/tasks_font.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,11 +46,14 @@ TextDiffSideHeader::TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* par
     busy_->setFixedSize(40, 6);
     busy_->hide();
     layout->addWidget(busy_);
-    open_ = new MacTasksIconButton(QStringLiteral("folder"), QStringLiteral("Open File…"), this);
+    open_ = new MacTasksIconButton(QStringLiteral("folder"),
+                                   QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open File…")), this);
     open_->setObjectName(QStringLiteral("textDiffOpen") + suffix);
-    paste_ = new MacTasksIconButton(QStringLiteral("clipboard"), QStringLiteral("Paste"), this);
+    paste_ = new MacTasksIconButton(QStringLiteral("clipboard"),
+                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste")), this);
     paste_->setObjectName(QStringLiteral("textDiffPaste") + suffix);
-    clear_ = new MacTasksIconButton(QStringLiteral("xmark.circle"), QStringLiteral("Clear"), this);
+    clear_ = new MacTasksIconButton(QStringLiteral("xmark.circle"),
+                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear")), this);
     clear_->setObjectName(QStringLiteral("textDiffClear") + suffix);
     layout->addWidget(open_);
     layout->addWidget(paste_);

@@ -6,6 +6,7 @@
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -45,7 +46,8 @@ MacTasksSearchField::MacTasksSearchField(const QString& placeholder, QWidget* pa
     edit_->setPalette(colors);
     edit_->installEventFilter(this);
     row->addWidget(edit_, 1);
-    clear_ = new MacTasksIconButton(QStringLiteral("xmark"), QStringLiteral("Clear search"), this);
+    clear_ = new MacTasksIconButton(QStringLiteral("xmark"),
+                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear search")), this);
     clear_->hide();
     row->addWidget(clear_);
     connect(clear_, &QAbstractButton::clicked, this, [this] { edit_->clear(); });

@@ -6,6 +6,7 @@
 #include "tasks/mac_tasks_palette.h"
 #include "tasks/tasks_font.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -22,8 +23,9 @@ MacTasksSheetHeader::MacTasksSheetHeader(const QString& title, std::function<voi
     title_->setFont(tasksFont(22, QFont::Bold));
     closeButton_ = new MacTasksIconButton(QStringLiteral("xmark"), title, this);
     // The icon button takes its title as a key; the header's close button reads differently.
-    const QString closeName =
-        formatLocalized(localizedStringForLocale(QStringLiteral("Close %@"), locale), {shown});
+    const QString closeName = formatLocalized(
+        localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close %@")), locale),
+        {shown});
     closeButton_->setAccessibleName(closeName);
     closeButton_->setToolTip(QString());
     layout->addWidget(title_, 0, Qt::AlignVCenter);
