@@ -217,6 +217,14 @@ QCoro::Task<AccountHttpReply> transfer(QNetworkAccessManager& manager, AccountHt
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool cancelledByCaller = cancellation.isCancelled();
+    // Qt 6.4 finishes a reply without error when the server closes the connection before the
+    // announced body is complete; a cut-off body is a lost connection, not a reply.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!cancelledByCaller && !state->exceededCap && reply->error() == QNetworkReply::NoError &&
+        announced.isValid() && reply->rawHeader("Content-Encoding").isEmpty() &&
+        state->body.size() < announced.toLongLong()) {
+        throw AccountTransportError(Code::NetworkConnectionLost, QStringLiteral("reply body cut off"));
+    }
     if (cancelledByCaller || (!state->exceededCap && (!isHttpLevel(reply->error()) || !status.isValid()))) {
         if (cancelledByCaller) {
             throw AccountTransportError(Code::Cancelled, QStringLiteral("cancelled"));
