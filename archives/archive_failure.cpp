@@ -1,0 +1,90 @@
+#include "archives/archive_failure.h"
+
+#include <QtGlobal>
+
+#include <cerrno>
+
+namespace brimvale {
+
+ArchiveFailure::ArchiveFailure(Case failureCase, QString payload)
+    : Error(sentence(failureCase)), case_(failureCase), payload_(std::move(payload)) {}
+
+ArchiveFailure ArchiveFailure::fromErrno(int error) {
+    switch (error) {
+        case EPERM:
+        case EACCES:
+        case EROFS:
+            return ArchiveFailure(Case::permission);
+        case EEXIST:
+        case ENOTEMPTY:
+            return ArchiveFailure(Case::exists);
+        case ENOSPC:
+        case EDQUOT:
+            return ArchiveFailure(Case::diskSpace);
+        case ENAMETOOLONG:
+            return ArchiveFailure(Case::limit);
+        default:
+            return ArchiveFailure(Case::io);
+    }
+}
+
+bool ArchiveFailure::carriesText(Case failureCase) {
+    switch (failureCase) {
+        case Case::invalidName:
+        case Case::unsafePath:
+        case Case::unsafeEntry:
+        case Case::duplicatePath:
+        case Case::changed:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString ArchiveFailure::sentence(Case failureCase) {
+    switch (failureCase) {
+        case Case::invalidName:
+            return QStringLiteral("Rename these items for compatibility with Windows.");
+        case Case::unsafePath:
+            return QStringLiteral("The archive contains an unsafe path.");
+        case Case::unsafeEntry:
+            return QStringLiteral("Only regular files and folders can be processed.");
+        case Case::duplicatePath:
+            return QStringLiteral("File names conflict after ignoring case or normalizing Unicode.");
+        case Case::changed:
+            return QStringLiteral("An input file changed during processing. Try again.");
+        case Case::notArchive:
+            return QStringLiteral("The file contents do not match the archive format.");
+        case Case::corrupted:
+            return QStringLiteral("The archive is incomplete or damaged.");
+        case Case::encrypted:
+            return QStringLiteral("This archive is password protected.");
+        case Case::split:
+            return QStringLiteral("Split archives are not supported.");
+        case Case::selfExtracting:
+            return QStringLiteral("Self-extracting archives are not supported.");
+        case Case::zipx:
+            return QStringLiteral("ZIPX compression methods are not supported.");
+        case Case::standaloneGzip:
+            return QStringLiteral("Choose a TAR.GZ archive instead of a standalone GZ file.");
+        case Case::unsupported:
+            return QStringLiteral("This archive variant is not supported.");
+        case Case::encoding:
+            return QStringLiteral("Choose a ZIP filename encoding and try again.");
+        case Case::permission:
+            return QStringLiteral("Brimvale could not access the selected file or folder.");
+        case Case::unsupportedDestination:
+            return QStringLiteral("Choose another location. This drive cannot save the result safely.");
+        case Case::diskSpace:
+            return QStringLiteral("There is not enough free space to complete the operation.");
+        case Case::limit:
+            return QStringLiteral("This archive exceeds the extraction size or item limit.");
+        case Case::exists:
+            return QStringLiteral("An item already exists at the destination.");
+        case Case::io:
+            return QStringLiteral("The file could not be read or saved.");
+    }
+    Q_UNREACHABLE();
+}
+
+}  // namespace brimvale

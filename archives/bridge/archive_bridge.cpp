@@ -1,0 +1,290 @@
+#include "archives/bridge/archive_bridge.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlockSize = 65536;
+
+bool contains(const char* text, const char* part) {
+    return std::strstr(text, part) != nullptr;
+}
+
+// A zlib read that tells a clean block (count >= 0) from a damaged stream (-1).
+int readGzipBlock(gzFile file, unsigned char* buffer, int* count) {
+    *count = gzread(file, buffer, static_cast<unsigned>(kBlockSize));
+    int state = Z_OK;
+    gzerror(file, &state);
+    if (*count < 0 || (state != Z_OK && state != Z_STREAM_END)) {
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+struct archive_bridge_gzip_source {
+    gzFile gzip_file;
+    uint64_t remaining;
+    unsigned char buffer[kBlockSize];
+};
+
+struct archive* archive_bridge_reader_new(void) {
+    return archive_read_new();
+}
+
+int archive_bridge_reader_open_fd(struct archive* reader, int fd, const char* zip_charset) {
+    if (archive_read_support_filter_none(reader) != ARCHIVE_OK ||
+        archive_read_support_format_zip_seekable(reader) != ARCHIVE_OK ||
+        archive_read_support_format_7zip(reader) != ARCHIVE_OK ||
+        archive_read_support_format_rar(reader) != ARCHIVE_OK ||
+        archive_read_support_format_rar5(reader) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    if (zip_charset != nullptr &&
+        archive_read_set_format_option(reader, "zip", "hdrcharset", zip_charset) != ARCHIVE_OK) {
+        return archive_bridge_pathname;
+    }
+    if (archive_read_open_fd(reader, fd, kBlockSize) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    return archive_bridge_ok;
+}
+
+struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64_t budget) {
+    auto* source =
+        static_cast<archive_bridge_gzip_source*>(std::calloc(1, sizeof(archive_bridge_gzip_source)));
+    if (source == nullptr) {
+        return nullptr;
+    }
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        std::free(source);
+        return nullptr;
+    }
+    source->gzip_file = gzdopen(copy, "rb");
+    if (source->gzip_file == nullptr) {
+        close(copy);
+        std::free(source);
+        return nullptr;
+    }
+    source->remaining = budget;
+    return source;
+}
+
+int archive_bridge_reader_open_tar_gzip(struct archive* reader, struct archive_bridge_gzip_source* source) {
+    if (archive_read_support_filter_none(reader) != ARCHIVE_OK ||
+        archive_read_support_format_tar(reader) != ARCHIVE_OK ||
+        archive_read_set_format_option(reader, "tar", "read_concatenated_archives", "1") != ARCHIVE_OK ||
+        archive_read_open(reader, source, nullptr, archive_bridge_gzip_source_read, nullptr) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    return archive_bridge_ok;
+}
+
+ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* client, const void** block) {
+    auto* source = static_cast<archive_bridge_gzip_source*>(client);
+    int count = 0;
+    if (readGzipBlock(source->gzip_file, source->buffer, &count) != 0) {
+        archive_set_error(reader, EINVAL, "Invalid gzip stream");
+        return -1;
+    }
+    if (static_cast<uint64_t>(count) > source->remaining) {
+        archive_set_error(reader, EFBIG, "Tar stream exceeds output limit");
+        return -2;
+    }
+    source->remaining -= static_cast<uint64_t>(count);
+    *block = source->buffer;
+    return count;
+}
+
+int64_t archive_bridge_gzip_source_check_trailer(struct archive_bridge_gzip_source* source) {
+    int count = 0;
+    if (readGzipBlock(source->gzip_file, source->buffer, &count) != 0) {
+        return -1;
+    }
+    if (static_cast<uint64_t>(count) > source->remaining) {
+        return -2;
+    }
+    source->remaining -= static_cast<uint64_t>(count);
+    for (int i = 0; i < count; ++i) {
+        if (source->buffer[i] != 0) {
+            return -1;
+        }
+    }
+    return count;
+}
+
+void archive_bridge_gzip_source_free(struct archive_bridge_gzip_source* source) {
+    if (source == nullptr) {
+        return;
+    }
+    gzclose(source->gzip_file);
+    std::free(source);
+}
+
+int archive_bridge_reader_next_entry(struct archive* reader, struct archive_bridge_entry* entry) {
+    struct archive_entry* header = nullptr;
+    const int status = archive_read_next_header(reader, &header);
+    if (status == ARCHIVE_EOF) {
+        return archive_bridge_end;
+    }
+    if (status != ARCHIVE_OK) {
+        return archive_bridge_classify_error(reader);
+    }
+    if (archive_entry_is_encrypted(header)) {
+        return archive_bridge_encrypted;
+    }
+    if ((archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP) {
+        const char* name = archive_format_name(reader);
+        if (name == nullptr || !(contains(name, "(uncompressed)") || contains(name, "(deflation)"))) {
+            return archive_bridge_unsupported;
+        }
+    }
+    const mode_t type = archive_entry_filetype(header);
+    if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(header) != nullptr ||
+        archive_entry_symlink(header) != nullptr) {
+        return archive_bridge_not_allowed;
+    }
+    entry->pathname = archive_entry_pathname(header);
+    if (entry->pathname == nullptr) {
+        return archive_bridge_pathname;
+    }
+    entry->size = archive_entry_size_is_set(header) ? archive_entry_size(header) : -1;
+    entry->is_directory = type == AE_IFDIR ? 1 : 0;
+    entry->mtime = archive_entry_mtime_is_set(header) ? archive_entry_mtime(header) : INT64_MIN;
+    return archive_bridge_ok;
+}
+
+int archive_bridge_reader_format_family(struct archive* reader) {
+    switch (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) {
+        case ARCHIVE_FORMAT_TAR:
+            return 3;
+        case ARCHIVE_FORMAT_ZIP:
+            return 1;
+        case ARCHIVE_FORMAT_RAR:
+        case ARCHIVE_FORMAT_RAR_V5:
+            return 4;
+        case ARCHIVE_FORMAT_7ZIP:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+int archive_bridge_classify_error(struct archive* reader) {
+    if (archive_read_has_encrypted_entries(reader) > 0) {
+        return archive_bridge_encrypted;
+    }
+    const char* text = archive_error_string(reader);
+    if (text == nullptr || *text == '\0') {
+        return archive_bridge_failed;
+    }
+    if (contains(text, "Encrypt") || contains(text, "encrypt") || contains(text, "passphrase")) {
+        return archive_bridge_encrypted;
+    }
+    if (contains(text, "Pathname cannot be converted") || contains(text, "can't convert pathname")) {
+        return archive_bridge_pathname;
+    }
+    if (contains(text, "unsupported") || contains(text, "not supported") ||
+        contains(text, "support unavailable") || contains(text, "Unsupported")) {
+        return archive_bridge_unsupported;
+    }
+    return archive_bridge_failed;
+}
+
+ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, size_t capacity) {
+    return archive_read_data(reader, buffer, capacity);
+}
+
+void archive_bridge_reader_free(struct archive* reader) {
+    archive_read_free(reader);
+}
+
+struct archive* archive_bridge_writer_new(void) {
+    return archive_write_new();
+}
+
+int archive_bridge_writer_open_fd(struct archive* writer, int fd, int kind) {
+    int status = ARCHIVE_OK;
+    switch (kind) {
+        case 1:
+            status = archive_write_set_format_zip(writer);
+            if (status == ARCHIVE_OK) {
+                status = archive_write_set_options(writer, "zip:compression=deflate,zip:hdrcharset=UTF-8");
+            }
+            break;
+        case 2:
+            status = archive_write_set_format_7zip(writer);
+            if (status == ARCHIVE_OK) {
+                status = archive_write_set_options(writer, "7zip:compression=lzma2,7zip:compression-level=5");
+            }
+            break;
+        case 3:
+            status = archive_write_set_format_pax_restricted(writer);
+            if (status == ARCHIVE_OK) {
+                status = archive_write_add_filter_gzip(writer);
+            }
+            break;
+        default:
+            return archive_bridge_unsupported;
+    }
+    if (status != ARCHIVE_OK || archive_write_set_bytes_per_block(writer, 0) != ARCHIVE_OK ||
+        archive_write_open_fd(writer, fd) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    return archive_bridge_ok;
+}
+
+int archive_bridge_writer_add_entry(struct archive* writer, const char* path, int is_directory, int64_t size,
+                                    int64_t mtime) {
+    struct archive_entry* header = archive_entry_new();
+    if (header == nullptr) {
+        return archive_bridge_failed;
+    }
+    archive_entry_set_pathname(header, path);
+    archive_entry_set_filetype(header, is_directory ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(header, is_directory ? 0755 : 0644);
+    archive_entry_set_size(header, is_directory ? 0 : size);
+    archive_entry_set_mtime(header, static_cast<time_t>(mtime), 0);
+    const int status = archive_write_header(writer, header);
+    archive_entry_free(header);
+    return status == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
+}
+
+ssize_t archive_bridge_writer_write_data(struct archive* writer, const void* buffer, size_t length) {
+    return archive_write_data(writer, buffer, length);
+}
+
+int archive_bridge_writer_finish_entry(struct archive* writer) {
+    return archive_write_finish_entry(writer) == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
+}
+
+int archive_bridge_writer_close(struct archive* writer) {
+    return archive_write_close(writer) == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
+}
+
+void archive_bridge_writer_abandon(struct archive* writer) {
+    if (writer == nullptr) {
+        return;
+    }
+    archive_write_fail(writer);
+    archive_write_free(writer);
+}
+
+int archive_bridge_errno(struct archive* handle) {
+    return archive_errno(handle);
+}
+}

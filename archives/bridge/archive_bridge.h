@@ -1,0 +1,63 @@
+#pragma once
+
+// A flat interface over libarchive and zlib: plain functions and records, no exceptions and no
+// global state. Every handle belongs to one compress or extract operation and is used by one
+// thread at a time. The bridge never opens or closes the caller's descriptors.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <sys/types.h>
+
+extern "C" {
+
+struct archive;
+struct archive_bridge_gzip_source;
+
+// Filled by archive_bridge_reader_next_entry; the caller zeroes it before each call.
+struct archive_bridge_entry {
+    // In the character set of the calling thread's locale; owned by the reader and valid until
+    // the next call on it.
+    const char* pathname;
+    int64_t size;   // -1 when the archive records none
+    int64_t mtime;  // seconds since 1970; INT64_MIN when the archive records none
+    uint8_t is_directory;
+};
+
+enum {
+    archive_bridge_ok = 0,
+    archive_bridge_end = 1,
+    archive_bridge_failed = -1,
+    archive_bridge_pathname = -2,
+    archive_bridge_unsupported = -3,
+    archive_bridge_encrypted = -4,
+    archive_bridge_not_allowed = -5,
+};
+
+// Reader side.
+struct archive* archive_bridge_reader_new(void);
+int archive_bridge_reader_open_fd(struct archive* reader, int fd, const char* zip_charset);
+struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64_t budget);
+int archive_bridge_reader_open_tar_gzip(struct archive* reader, struct archive_bridge_gzip_source* source);
+ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* source, const void** block);
+int64_t archive_bridge_gzip_source_check_trailer(struct archive_bridge_gzip_source* source);
+void archive_bridge_gzip_source_free(struct archive_bridge_gzip_source* source);
+int archive_bridge_reader_next_entry(struct archive* reader, struct archive_bridge_entry* entry);
+int archive_bridge_reader_format_family(struct archive* reader);
+int archive_bridge_classify_error(struct archive* reader);
+ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, size_t capacity);
+void archive_bridge_reader_free(struct archive* reader);
+
+// Writer side. Kinds: 1 ZIP, 2 7-Zip, 3 tar.gz.
+struct archive* archive_bridge_writer_new(void);
+int archive_bridge_writer_open_fd(struct archive* writer, int fd, int kind);
+int archive_bridge_writer_add_entry(struct archive* writer, const char* path, int is_directory, int64_t size,
+                                    int64_t mtime);
+ssize_t archive_bridge_writer_write_data(struct archive* writer, const void* buffer, size_t length);
+int archive_bridge_writer_finish_entry(struct archive* writer);
+int archive_bridge_writer_close(struct archive* writer);
+void archive_bridge_writer_abandon(struct archive* writer);
+
+// The errno libarchive recorded with its last error, on a reader or a writer.
+int archive_bridge_errno(struct archive* handle);
+}
