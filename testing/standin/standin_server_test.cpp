@@ -128,10 +128,14 @@ TEST_F(StandInServerTest, ADelayedReplyOutlastsAShortClientTimeout) {
     HttpResponse slow = HttpResponse::text(200, "late");
     slow.delay = std::chrono::seconds(20);
     server_->enqueue("GET", "/slow", slow);
+    // A first request opens the connection, so the short timeout covers only the wait for the
+    // delayed reply, not a handshake on a busy machine.
+    server_->route("GET", "/quick", [](const HttpRequest&) { return HttpResponse::text(200, "quick"); });
+    ASSERT_EQ(fetch("/quick").body, "quick");
     QNetworkRequest hurried = request("/slow");
     hurried.setTransferTimeout(100);
     EXPECT_EQ(fetch(hurried).error, QNetworkReply::OperationCanceledError);
-    EXPECT_EQ(server_->requestCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return server_->requestCount() == 2; }));
 }
 
 TEST_F(StandInServerTest, QueuedRepliesComeFirstThenTheRoute) {
