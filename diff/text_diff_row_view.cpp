@@ -124,10 +124,13 @@ QString TextDiffRowView::marker(const TextDiffRow& row, bool left) {
 
 int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) {
     const int cellWidth = (width - 1) / 2;
-    qreal tallest = QFontMetricsF(tasksMonospacedFont(12)).height();
+    const QFontMetricsF metrics(tasksMonospacedFont(12));
+    qreal tallest = metrics.height();
+    const qreal available = textWidth(cellWidth, numberWidth);
     for (const bool left : {true, false}) {
         const auto& line = left ? row.left : row.right;
-        if (!line) {
+        // Most lines fit on one line; only those that may wrap are laid out.
+        if (!line || (line->text.size() < 2'000 && metrics.horizontalAdvance(line->text) < available - 1)) {
             continue;
         }
         QTextLayout layout;
