@@ -5,6 +5,8 @@
 #include "link/wire/device_identifier.h"
 #include "platform/crypto/ed25519.h"
 
+#include <QStringList>
+
 namespace brimvale {
 namespace {
 
