@@ -4,8 +4,9 @@
 #include "core/text_measures.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
+#include "link/wire/base64_url_text.h"
+#include "link/wire/device_identifier.h"
 #include "platform/crypto/base64.h"
-#include "platform/crypto/sha256.h"
 
 #include <QSysInfo>
 
@@ -40,7 +41,7 @@ QString DeviceIdentity::deviceID(const Ed25519::PublicKey& publicKey) {
 }
 
 QString DeviceIdentity::deviceID(QByteArrayView rawPublicKey) {
-    return QString::fromLatin1(Sha256::hash(rawPublicKey).toHex());
+    return DeviceIdentifier::ofPublicKey(rawPublicKey);
 }
 
 QString DeviceIdentity::publicKeyText(const Ed25519::PublicKey& publicKey) {
@@ -52,16 +53,7 @@ QString DeviceIdentity::signatureText(const Ed25519::PrivateKey& key, QByteArray
 }
 
 std::optional<QByteArray> DeviceIdentity::decodeBase64Url(QStringView text) {
-    QString standard = text.toString();
-    standard.replace(QLatin1Char('-'), QLatin1Char('+')).replace(QLatin1Char('_'), QLatin1Char('/'));
-    // Padding is optional on the way in: take the text without it, then pad it whole.
-    while (standard.endsWith(QLatin1Char('='))) {
-        standard.chop(1);
-    }
-    while (standard.size() % 4 != 0) {
-        standard.append(QLatin1Char('='));
-    }
-    return Base64::decode(standard);
+    return Base64UrlText::decode(text);
 }
 
 QString DeviceIdentity::registrationName() {
