@@ -1,11 +1,8 @@
-#!/ usr / bin / env python3
-""
-    "Writes small RAR 4 and RAR 5 archives with stored (uncompressed) entries.
+#!/usr/bin/env python3
+"""Writes small RAR 4 and RAR 5 archives with stored (uncompressed) entries.
 
-    No free tool writes RAR,
-    so the archive tests read fixtures made here from the published format
-        descriptions(RAR 4 "technote", RAR 5 "archive format" page)
-            .Run it from this folder;
+No free tool writes RAR, so the archive tests read fixtures made here from the published
+format descriptions (RAR 4 "technote", RAR 5 "archive format" page). Run it from this folder;
 it rewrites every *.rar file it makes. The entries are the same in every archive:
 
     docs/            folder
@@ -14,6 +11,7 @@ it rewrites every *.rar file it makes. The entries are the same in every archive
 """
 
 import struct
+import time
 import zlib
 
 MTIME = 1700000000  # 2023-11-14 22:13:20 UTC
@@ -27,7 +25,8 @@ ENTRIES = [
 def crc32(data):
     return zlib.crc32(data) & 0xFFFFFFFF
 
-#-- -- RAR 4 -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# ---- RAR 4 ----------------------------------------------------------------------------------
 
 def rar4_block(head_type, flags, body):
     size = 7 + len(body)
@@ -36,7 +35,6 @@ def rar4_block(head_type, flags, body):
 
 
 def dos_time(seconds):
-    import time
     t = time.gmtime(seconds)
     date = ((t.tm_year - 1980) << 9) | (t.tm_mon << 5) | t.tm_mday
     clock = (t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec // 2)
@@ -68,7 +66,8 @@ def rar4(main_flags=0, entries=ENTRIES):
     out += rar4_block(0x7B, 0x4000, b"")
     return out
 
-#-- -- RAR 5 -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# ---- RAR 5 ----------------------------------------------------------------------------------
 
 def vint(value):
     out = bytearray()
@@ -96,7 +95,7 @@ def rar5_block(head_type, header_flags, fields, extra=b"", data_size=None):
 def rar5(archive_flags=0, entries=ENTRIES, encrypted=False):
     out = b"Rar!\x1a\x07\x01\x00"
     if encrypted:
-#Archive encryption header : version 0, flags 0, KDF count, salt, check value absent.
+        # Archive encryption header: version 0, flags 0, KDF count, salt; no check value.
         out += rar5_block(4, 0, vint(0) + vint(0) + bytes([15]) + bytes(16))
         return out
     out += rar5_block(1, 0, vint(archive_flags) + (vint(1) if archive_flags & 0x02 else b""))
@@ -119,13 +118,12 @@ def rar5(archive_flags=0, entries=ENTRIES, encrypted=False):
 
 def main():
     fixtures = {
-    "stored.rar" : rar4(),
-                   "stored5.rar" : rar5(),
-                                   "volume.rar" : rar4(main_flags = 0x0001),
-                                                  "encrypted-headers.rar" : rar4(main_flags = 0x0080),
-                                                                            "volume5.rar"
-        : rar5(archive_flags = 0x0001),
-          "encrypted5.rar" : rar5(encrypted = True),
+        "stored.rar": rar4(),
+        "stored5.rar": rar5(),
+        "volume.rar": rar4(main_flags=0x0001),
+        "encrypted-headers.rar": rar4(main_flags=0x0080),
+        "volume5.rar": rar5(archive_flags=0x0001),
+        "encrypted5.rar": rar5(encrypted=True),
     }
     for name, data in fixtures.items():
         with open(name, "wb") as f:
