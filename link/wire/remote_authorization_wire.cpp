@@ -65,6 +65,17 @@ std::optional<QByteArray> RemoteAuthorizationWire::hostChallengeSigningData(
     return QByteArray(kHostChallengeHeader) + lines.join(QLatin1Char('\n')).toUtf8();
 }
 
+RemoteAuthorizationWire RemoteAuthorizationWire::hostChallengeFields() const {
+    RemoteAuthorizationWire challenge;
+    challenge.hostDeviceID = hostDeviceID;
+    challenge.hostPublicKey = hostPublicKey;
+    challenge.connectionNonce = connectionNonce;
+    challenge.hostChallengeNonce = hostChallengeNonce;
+    challenge.codeVersion = codeVersion;
+    challenge.signature = signature;
+    return challenge;
+}
+
 bool RemoteAuthorizationWire::verifyHostChallenge(const RemotePermit& permit, const QString& environmentName,
                                                   const QString& environmentOrigin) const {
     if (!hostDeviceID || *hostDeviceID != permit.hostDeviceId) {

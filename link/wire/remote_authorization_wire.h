@@ -39,6 +39,10 @@ struct RemoteAuthorizationWire {
     std::optional<QByteArray> hostChallengeSigningData(const QString& environmentName,
                                                        const QString& environmentOrigin) const;
 
+    // Only the six fields of an "accountChallenge" (host device and key, both nonces, code version
+    // and signature), as the host sends them and the controller copies them back.
+    RemoteAuthorizationWire hostChallengeFields() const;
+
     // Whether this received challenge proves that the host named in `permit` signed it for this
     // connection under the same environment. Never throws; every failure is false.
     bool verifyHostChallenge(const RemotePermit& permit, const QString& environmentName,

@@ -105,7 +105,12 @@ TEST(RemoteAuthorizationWire, AChallengeSignedByThePermittedHostVerifies) {
 
     // What the controller copies back into its "accountAuthorize" still verifies: the added
     // fields are not signed.
-    RemoteAuthorizationWire authorize = exchange.challenge;
+    RemoteAuthorizationWire received = exchange.challenge;
+    received.sessionID = QStringLiteral("stray");
+    received.errorCode = QStringLiteral("stray");
+    RemoteAuthorizationWire authorize = received.hostChallengeFields();
+    EXPECT_EQ(authorize, exchange.challenge);
+    EXPECT_EQ(nlohmann::json(authorize).size(), 6u);
     authorize.controllerDeviceID = exchange.permit.controllerDeviceId;
     authorize.ticket = QStringLiteral("ticket");
     authorize.code = QString();
