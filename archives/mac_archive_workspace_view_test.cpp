@@ -1,0 +1,95 @@
+#include "archives/mac_archive_workspace_view.h"
+
+#include "archives/testsupport/archive_fixtures.h"
+#include "testing/support/wait_until.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::treeOf;
+using testing::waitUntil;
+using testing::writeFile;
+
+class ArchiveWorkspaceView : public ::testing::Test {
+protected:
+    template <typename T = QWidget>
+    T* find(const char* name) const {
+        const auto all = view.findChildren<T*>(QString::fromLatin1(name));
+        for (T* widget : all) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return all.isEmpty() ? nullptr : all.front();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    MacArchiveWorkspaceModel model{ArchiveService(ArchiveLimits::standard())};
+    MacArchiveWorkspaceView view{&model};
+};
+
+TEST_F(ArchiveWorkspaceView, CompressesAFolderAndExtractsItAgain) {
+    writeFile(path("work/Project/notes.txt"), "notes");
+    writeFile(path("work/Project/src/main.c"), "int main(void) { return 0; }\n");
+    view.resize(800, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(find("archiveChooseInputs")->isVisible());
+    EXPECT_FALSE(find("archiveProgress")->isVisible());
+
+    ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("work/Project")), QUrl("https://example.com")}));
+    ASSERT_TRUE(waitUntil([&] { return !model.isInspecting(); }));
+    auto* name = find<QLineEdit>("archiveOutputName");
+    ASSERT_TRUE(name->isVisible());
+    EXPECT_EQ(name->text(), "Project");
+    name->selectAll();
+    QTest::keyClicks(name, "Packed");
+    EXPECT_EQ(model.name(), "Packed");
+    auto* start = find<QPushButton>("archiveStart");
+    EXPECT_EQ(start->text(), "Start Compression");
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(model.outcomes().size(), 1u);
+    ASSERT_TRUE(model.outcomes()[0].output);
+    EXPECT_EQ(model.outcomes()[0].output->toLocalFile(), path("work/Packed.zip"));
+    EXPECT_TRUE(find("archiveResults")->isVisible());
+
+    ASSERT_TRUE(QDir(path("work/Project")).removeRecursively());
+    ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("work/Packed.zip"))}));
+    ASSERT_TRUE(waitUntil([&] { return !model.isInspecting(); }));
+    start = find<QPushButton>("archiveStart");
+    EXPECT_EQ(start->text(), "Start Extraction");
+    EXPECT_EQ(find<QLabel>("archiveDestinationPath")->toolTip(), path("work/Packed/"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(model.outcomes().size(), 1u) << "a new selection starts a new result list";
+    EXPECT_TRUE(model.outcomes()[0].succeeded());
+    const std::map<QString, QByteArray> expected{{"Project", "<dir>"},
+                                                 {"Project/notes.txt", "notes"},
+                                                 {"Project/src", "<dir>"},
+                                                 {"Project/src/main.c", "int main(void) { return 0; }\n"}};
+    EXPECT_EQ(treeOf(path("work/Packed")), expected);
+}
+
+TEST_F(ArchiveWorkspaceView, RefusesDropsWhileBusyAndDropsWithoutFiles) {
+    writeFile(path("a.txt"), "a");
+    EXPECT_FALSE(view.handleDrop({QUrl("https://example.com/a")}));
+    EXPECT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("a.txt"))}));
+    EXPECT_TRUE(view.isBusy());
+    EXPECT_FALSE(view.handleDrop({QUrl::fromLocalFile(path("a.txt"))}));
+    ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+    EXPECT_EQ(model.inputs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace brimvale
