@@ -136,7 +136,15 @@ QByteArray TolmMessage::encoded() const {
 }
 
 TolmMessage TolmMessage::decoded(const QByteArray& payload) {
-    return json::read<TolmMessage>(json::parse(payload), {});
+    nlohmann::json value;
+    try {
+        value = json::parse(payload);
+    } catch (const nlohmann::json::exception&) {
+        // The JSON parser refuses a number beyond the range of a double ("1e400") with an
+        // exception of its own; a peer's payload must only ever fail as a JsonError.
+        throw json::JsonError(QStringLiteral("The data holds a number too large to read."));
+    }
+    return json::read<TolmMessage>(value, {});
 }
 
 std::optional<TolmMessage::CodingKey> TolmMessage::codingKey(std::string_view name) {

@@ -141,7 +141,8 @@ struct TolmMessage {
     // The message in a control-packet payload. Throws json::JsonError, naming the member, for
     // anything but one JSON object, a "type" that is missing or not a string, or a member of the
     // wrong type, width or raw value (nested records included); null members are absent and
-    // unknown keys are ignored. There is no partial result.
+    // unknown keys are ignored; a number beyond the range of a double ("1e400") fails too. There
+    // is no partial result.
     static TolmMessage decoded(const QByteArray& payload);
 
     static std::optional<CodingKey> codingKey(std::string_view name);

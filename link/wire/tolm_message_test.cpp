@@ -152,6 +152,9 @@ TEST(TolmMessage, RefusesTheWholeMessageForAnyIllTypedMember) {
         {R"({"type":"x","workspace":{"id":"w"}})", R"(The member "workspace.op" is missing.)"},
         {R"({"type":"x"} trailing)", R"(The data is not valid JSON (error at byte 16).)"},
         {"{\"type\":\"\xff\"}", R"(The data is not valid UTF-8.)"},
+        {R"({"type":"x","x":1e400})", R"(The data holds a number too large to read.)"},
+        {R"({"type":"x","file":{"n":-1e999}})", R"(The data holds a number too large to read.)"},
+        {R"({"type":999999999999999999e1111111111})", R"(The data holds a number too large to read.)"},
     };
     for (const auto& [payload, sentence] : cases) {
         EXPECT_EQ(decodeError(payload).toStdString(), sentence) << payload;
