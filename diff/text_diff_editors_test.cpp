@@ -2,6 +2,7 @@
 
 #include "diff/text_diff_document.h"
 #include "diff/text_diff_line_breaks.h"
+#include "testing/support/wait_until.h"
 
 #include <QInputMethodEvent>
 #include <QTest>
@@ -134,6 +135,33 @@ TEST(TextDiffTextView, NumbersEveryLogicalLineOnce) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.visibleLineNumbers(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(view.rulerThickness(), TextDiffTextView::kRulerThickness);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(TextDiffTextView, RulerWidensForWideNumbersAndAReplacedTextResetsIt) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QString text;
+    for (int i = 0; i < 20'000; ++i) {
+        text += QStringLiteral("x\n");
+    }
+    surface.update(text);
+    TextDiffTextView* view = surface.textView();
+    view->resize(300, 200);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    EXPECT_EQ(view->rulerThickness(), TextDiffTextView::kRulerThickness);
+    view->moveCursor(QTextCursor::End);
+    view->ensureCursorVisible();
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return view->rulerThickness() > TextDiffTextView::kRulerThickness; }));
+    EXPECT_TRUE(view->visibleLineNumbers().contains(20'001));
+    surface.update(QStringLiteral("short"));
+    EXPECT_EQ(view->rulerThickness(), TextDiffTextView::kRulerThickness);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(TextDiffResultList, RowMenusOfferTheSidesTheRowHas) {
     EXPECT_EQ(removed[1].label, QStringLiteral("Edit Original at Line 2"));
     removed[0].run();
     EXPECT_EQ(copied, QStringList{QStringLiteral("old")});
+    list.resize(401, 300);
+    EXPECT_EQ(list.sideAt(list.viewport()->width() / 2 - 1), MacTextDiffModel::Side::original);
+    EXPECT_EQ(list.sideAt((list.viewport()->width() + 1) / 2), MacTextDiffModel::Side::changed);
     const auto unchanged = list.rowMenu(result.rows[0]);
     ASSERT_EQ(unchanged.size(), 4U);
     EXPECT_EQ(unchanged[2].label, QStringLiteral("Copy Changed Line"));
