@@ -5,6 +5,7 @@
 #include "account/api/account_api_error.h"
 #include "account/api/service_http_session.h"
 #include "account/identity/device_identity.h"
+#include "account/session/account_browser_login.h"
 #include "account/session/memory_data_store.h"
 #include "core/json.h"
 #include "core/run_sync.h"
@@ -14,6 +15,8 @@
 #include "testing/support/wait_until.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +56,7 @@ protected:
         environment_ = AccountEnvironment{QStringLiteral("local"), QUrl(server_->origin())};
     }
 
-    std::unique_ptr<AccountSession> start(Computer& computer) {
+    std::unique_ptr<AccountSession> start(Computer& computer, AccountBrowserLogin* browser = nullptr) {
         AccountSession::Dependencies d{AccountAPI(environment_),
                                        computer.record,
                                        computer.key,
@@ -67,6 +70,12 @@ protected:
                                        {},
                                        {},
                                        {}};
+        if (browser != nullptr) {
+            d.appleAuthorization = [browser](AccountAppleChallenge challenge) {
+                return browser->authorizeApple(std::move(challenge));
+            };
+            d.cancelAppleAuthorization = [browser] { browser->cancel(); };
+        }
         d.now = [this] { return QDateTime::currentDateTimeUtc().addSecs(clockOffset_); };
         d.deletionCleanup = [this](const QString& user, const QString&, bool ownAccount) {
             cleanedUsers_.push_back(user + (ownAccount ? QStringLiteral(" own") : QStringLiteral(" other")));
@@ -369,6 +378,43 @@ TEST_F(SessionAgainstService, TwoComputersOfOneAccountGetPermitsForEachOther) {
     EXPECT_FALSE(controller->message().has_value());
     EXPECT_THROW(runSync(host->verifySession()), AccountAPIError);
     EXPECT_FALSE(host->isSignedIn());
+}
+
+TEST_F(SessionAgainstService, AppleSignInRunsInTheBrowserAndEndsWithTheServicesTicket) {
+    // The "browser" hands the address back as the provider and the service would, a moment later.
+    AccountBrowserLogin browser(QStringLiteral("apple"), [&](const QUrl& url) {
+        const QString state = QUrlQuery(url).queryItemValue(QStringLiteral("state"));
+        QTimer::singleShot(0, &browser, [this, &browser, state] {
+            browser.handleOpenURL(QUrl(service_->completeProviderSignIn(
+                QStringLiteral("apple"), state,
+                {QStringLiteral("apple-subject"), QStringLiteral("a@example.com")})));
+        });
+        return url.scheme() == QStringLiteral("https");
+    });
+    Computer computer;
+    auto session = start(computer, &browser);
+    runSync(session->signInWithApple());
+    ASSERT_TRUE(session->isSignedIn()) << session->messageText().toStdString();
+    EXPECT_EQ(session->record()->loginMethod, QStringLiteral("apple"));
+    EXPECT_EQ(session->email(), QStringLiteral("a@example.com"));
+    EXPECT_FALSE(session->busy());
+    EXPECT_FALSE(session->canCancelSignIn());
+}
+
+TEST_F(SessionAgainstService, CancellingABrowserSignInShowsNothingAndSendsNothingMore) {
+    AccountBrowserLogin browser(QStringLiteral("apple"), [](const QUrl&) { return true; });
+    Computer computer;
+    auto session = start(computer, &browser);
+    AccountSession* raw = session.get();
+    QTimer::singleShot(0, raw, [raw] { raw->cancelSignIn(); });
+    runSync(session->signInWithApple());
+    EXPECT_FALSE(session->busy());
+    EXPECT_FALSE(session->canCancelSignIn());
+    EXPECT_FALSE(session->message().has_value());
+    EXPECT_FALSE(session->record().has_value());
+    for (const auto& request : server_->requests()) {
+        EXPECT_NE(request.path, QStringLiteral("/v1/auth/apple/complete"));
+    }
 }
 
 TEST_F(SessionAgainstService, TaskEventsRequestCarriesTheTokenToTheSocketAddress) {
