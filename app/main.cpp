@@ -1,3 +1,4 @@
+#include "account/api/account_environment.h"
 #include "app/shell/main_window.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/theme/app_theme_controller.h"
@@ -7,10 +8,23 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "brimvale.App")
+
+// Which service the session talks to, said once, so a run against a stand-in is never mistaken
+// for one against production.
+void logServiceEnvironment() {
+    const auto& environment = brimvale::AccountEnvironment::current();
+    qCInfo(lcApp).noquote() << "account service:" << environment.name << environment.originText();
+    if (const auto& authorities = brimvale::AccountEnvironment::trustedAuthorityFile()) {
+        qCInfo(lcApp).noquote() << "account service trusts the authorities in" << *authorities;
+    }
+}
 
 // --smoke: leave with 0 once the window system has really exposed the main window, 1 when it
 // never does, so a test can start the application without hanging.
@@ -49,6 +63,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Exit with status 0 once the main window is shown."));
     parser.addOption(smoke);
     parser.process(app);
+    logServiceEnvironment();
 
     // The chosen language and theme apply before the first window is made.
     brimvale::AppLanguageModel language;
