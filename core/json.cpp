@@ -53,6 +53,10 @@ Json parseAs(const QByteArray& utf8) {
             throw JsonError(QStringLiteral("The data is not valid UTF-8."));
         }
         throw JsonError(invalidJsonAt(static_cast<qsizetype>(error.byte)));
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond a double's range ("1e400"): outside input, so a sentence, never the
+        // parser's own exception.
+        throw JsonError(QStringLiteral("The data holds a number too large to read."));
     }
 }
 

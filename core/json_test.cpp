@@ -52,6 +52,8 @@ TEST(Json, RejectsInvalidInputWithASentence) {
         {"\"\xc0\xaf\"", QStringLiteral("The data is not valid UTF-8.")},
         {"\"\xed\xa0\x80\"", QStringLiteral("The data is not valid UTF-8.")},
         {"[1] \xff", QStringLiteral("The data is not valid UTF-8.")},
+        {"{\"x\":1e400}", QStringLiteral("The data holds a number too large to read.")},
+        {"[-1e309]", QStringLiteral("The data holds a number too large to read.")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseError(c.text), c.message) << c.text.toStdString();
