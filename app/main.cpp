@@ -1,5 +1,6 @@
 #include "account/api/account_environment.h"
 #include "app/shell/main_window.h"
+#include "archives/private_temporary_folder.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/theme/app_theme_controller.h"
 #include "platform/appearance/portal_color_scheme_source.h"
@@ -50,6 +51,8 @@ void exitWhenExposed(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the environment is not safe to change once one runs.
+    brimvale::archives::usePrivateTemporaryFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));
