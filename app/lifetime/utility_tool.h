@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace brimvale {
+
+// The catalogue of tools reached through the Office and Utilities hubs. Used like an
+// enumeration; raw values equal the case names.
+class UtilityTool {
+public:
+    // Declaration order is the order of allCases().
+    enum Value {
+        pdf,
+        word,
+        excel,
+        powerPoint,
+        mindMap,
+        whiteboard,
+        note,
+        screenshot,
+        recording,
+        displayRelay,
+        inputSharing,
+        translation,
+        archive,
+        jsonFormatter,
+        textDiff,
+        apiClient,
+        downloads,
+        containers,
+        diskCleanup,
+    };
+
+    constexpr UtilityTool(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+
+    static constexpr std::array<UtilityTool, 19> allCases() {
+        return {pdf,        word,      excel,        powerPoint,   mindMap,     whiteboard, note,
+                screenshot, recording, displayRelay, inputSharing, translation, archive,    jsonFormatter,
+                textDiff,   apiClient, downloads,    containers,   diskCleanup};
+    }
+
+    static std::optional<UtilityTool> fromRawValue(const QString& rawValue);
+
+    QString rawValue() const;
+    // The localisation key of its title ("Compress & Extract").
+    const char* titleKey() const;
+    // The main window's section: "utility." and the raw value, but "localNote" and "translation".
+    QString selectionID() const;
+
+private:
+    Value value_;
+};
+
+// The two hubs, in this order.
+enum class MacToolGroup { office, utilities };
+
+}  // namespace brimvale
