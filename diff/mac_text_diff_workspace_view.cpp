@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace brimvale {
 namespace {
@@ -247,9 +248,22 @@ MacTextDiffWorkspaceView::MacTextDiffWorkspaceView(MacTextDiffModel* model, QWid
     column_->addWidget(buildCard(), 1);
     column_->addWidget(buildBottomLine());
 
+    // After 0.7 seconds the flash ends and its highlight fades out, easing out over 0.6 seconds.
     flashTimer_.setSingleShot(true);
+    flashFade_ = new QVariantAnimation(this);
+    flashFade_->setStartValue(1.0);
+    flashFade_->setEndValue(0.0);
+    flashFade_->setDuration(600);
+    flashFade_->setEasingCurve(QEasingCurve::OutCubic);
     connect(&flashTimer_, &QTimer::timeout, this, [this] {
+        fadingHunk_ = flashedHunk_;
         flashedHunk_.reset();
+        flashFade_->start();
+        refreshList();
+    });
+    connect(flashFade_, &QVariantAnimation::valueChanged, this, [this] { refreshList(); });
+    connect(flashFade_, &QVariantAnimation::finished, this, [this] {
+        fadingHunk_.reset();
         refreshList();
     });
 
@@ -674,8 +688,13 @@ void MacTextDiffWorkspaceView::refresh() {
 
 void MacTextDiffWorkspaceView::refreshList() {
     const TextDiffResult* result = model_->result();
+    if (flashedHunk_ || !fadingHunk_) {
+        resultList_->rebuild(numberWidth(result), rowsOfHunk(result, model_->currentHunk()),
+                             rowsOfHunk(result, flashedHunk_));
+        return;
+    }
     resultList_->rebuild(numberWidth(result), rowsOfHunk(result, model_->currentHunk()),
-                         rowsOfHunk(result, flashedHunk_));
+                         rowsOfHunk(result, fadingHunk_), flashFade_->currentValue().toReal());
 }
 
 void MacTextDiffWorkspaceView::modeSwitched() {
@@ -691,7 +710,10 @@ void MacTextDiffWorkspaceView::onFocus() {
     if (!focus || focus->hunk < 0 || focus->hunk >= hunkCount(result)) {
         return;
     }
-    resultList_->scrollToRow(result->hunks[static_cast<std::size_t>(focus->hunk)].rows.lowerBound);
+    resultList_->animateScrollToRow(result->hunks[static_cast<std::size_t>(focus->hunk)].rows.lowerBound);
+    // A newer focus takes the flash over at full strength, even while an older one fades.
+    flashFade_->stop();
+    fadingHunk_.reset();
     flashedHunk_ = focus->hunk;
     flashTimer_.start(kFlashDuration);
     refreshList();

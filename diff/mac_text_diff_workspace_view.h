@@ -15,6 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace brimvale {
@@ -51,6 +52,8 @@ public:
     TextDiffResultList* resultList() const { return resultList_; }
     std::optional<Side> dropTarget() const { return dropTarget_; }
     std::optional<int> flashedHunk() const { return flashedHunk_; }
+    // The hunk whose flash is fading out after its 0.7 seconds.
+    std::optional<int> fadingHunk() const { return fadingHunk_; }
 
     // Page actions, as the controls call them.
     void pasteClipboard(Side side);
@@ -111,6 +114,8 @@ private:
     std::optional<Side> dropTarget_;
     std::optional<int> flashedHunk_;
     QTimer flashTimer_;
+    std::optional<int> fadingHunk_;
+    QVariantAnimation* flashFade_ = nullptr;
     MacTextDiffModel::Mode shownMode_;
 
     QVBoxLayout* column_ = nullptr;

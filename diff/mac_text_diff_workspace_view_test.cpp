@@ -94,6 +94,57 @@ TEST(MacTextDiffWorkspaceView, PastedTextsAreComparedAndChangesNavigated) {
     EXPECT_TRUE(page.model.expandedFolds().contains(fold->foldRange.lowerBound));
 }
 
+// Forty changes, one every ten lines: a list far taller than the page.
+QString numberedLines(bool changed) {
+    QString text;
+    for (int i = 0; i < 400; ++i) {
+        text +=
+            (changed && i % 10 == 5 ? QStringLiteral("changed %1\n") : QStringLiteral("line %1\n")).arg(i);
+    }
+    return text;
+}
+
+TEST(MacTextDiffWorkspaceView, AFocusedChangeIsScrolledToAndFlashedUntilItsFlashFades) {
+    Page page;
+    page.model.replaceText(numberedLines(false), std::nullopt, Side::original);
+    page.model.replaceText(numberedLines(true), std::nullopt, Side::changed);
+    ASSERT_TRUE(waitUntil([&] { return page.settled(); }));
+    ASSERT_EQ(page.model.result()->hunks.size(), 40U);
+    page.model.setMode(Mode::compare);
+    auto* list = page.view.resultList();
+    auto* scroller = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible() && scroller->maximum() > 0; }));
+    scroller->setValue(0);
+
+    page.model.focusHunk(20);
+    const int firstRow = page.model.result()->hunks[20].rows.lowerBound;
+    const auto target = list->scrollTarget(firstRow);
+    ASSERT_TRUE(target);
+    EXPECT_GT(*target, 0);
+    EXPECT_TRUE(list->isScrollAnimating()) << "the list glides to the change";
+    EXPECT_EQ(page.view.flashedHunk(), 20) << "the flash starts at once";
+    EXPECT_EQ(list->flashedRows(), page.model.result()->hunks[20].rows);
+    EXPECT_DOUBLE_EQ(list->flashOpacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return !list->isScrollAnimating(); }));
+    EXPECT_EQ(scroller->value(), *target);
+    const auto items = page.model.items();
+    const auto item = std::find(items.begin(), items.end(), TextDiffDisplayItem::row(firstRow));
+    ASSERT_NE(item, items.end());
+    EXPECT_EQ(list->itemTop(static_cast<std::size_t>(item - items.begin())) - scroller->value(),
+              list->viewport()->height() / 5)
+        << "the change's first row sits a fifth of the height below the top";
+
+    // After its time the flash ends and fades; a newer focus takes over at full strength.
+    ASSERT_TRUE(waitUntil([&] { return !page.view.flashedHunk(); }));
+    page.model.focusHunk(21);
+    EXPECT_EQ(page.view.flashedHunk(), 21);
+    EXPECT_EQ(page.view.fadingHunk(), std::nullopt);
+    EXPECT_EQ(list->flashedRows(), page.model.result()->hunks[21].rows);
+    EXPECT_DOUBLE_EQ(list->flashOpacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return !page.view.flashedHunk() && !page.view.fadingHunk(); }));
+    EXPECT_EQ(list->flashedRows(), std::nullopt) << "once faded, no row is highlighted";
+}
+
 TEST(MacTextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing) {
     Page page;
     auto* data = new QMimeData();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -21,7 +22,12 @@
 namespace brimvale {
 
 TextDiffResultList::TextDiffResultList(MacTextDiffModel* model, QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model), notice_(new TextDiffNoDifferences(viewport())) {
+    : QAbstractScrollArea(parent),
+      model_(model),
+      scrollAnimation_(new QPropertyAnimation(verticalScrollBar(), "value", this)),
+      notice_(new TextDiffNoDifferences(viewport())) {
+    scrollAnimation_->setDuration(200);
+    scrollAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
     setObjectName(QStringLiteral("textDiffResult"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -34,7 +40,7 @@ TextDiffResultList::TextDiffResultList(MacTextDiffModel* model, QWidget* parent)
 }
 
 void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
-                                 std::optional<TextDiffRange> flashedRows) {
+                                 std::optional<TextDiffRange> flashedRows, qreal flashOpacity) {
     if (!model_) {
         return;
     }
@@ -43,6 +49,7 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
     result_ = model_->sharedResult();
     currentRows_ = currentRows;
     flashedRows_ = flashedRows;
+    flashOpacity_ = flashOpacity;
     if (changed) {
         items_ = model_->items();
         numberWidth_ = numberWidth;
@@ -116,15 +123,41 @@ std::optional<std::size_t> TextDiffResultList::itemAt(QPoint point) const {
     return index;
 }
 
-bool TextDiffResultList::scrollToRow(int row) {
+std::optional<int> TextDiffResultList::scrollTarget(int row) {
     relayout();
     const auto found = std::find(items_.begin(), items_.end(), TextDiffDisplayItem::row(row));
     if (found == items_.end()) {
-        return false;
+        return std::nullopt;
     }
     const int top = tops_[static_cast<std::size_t>(found - items_.begin())];
-    verticalScrollBar()->setValue(top - viewport()->height() / 5);
+    const QScrollBar* bar = verticalScrollBar();
+    return std::clamp(top - viewport()->height() / 5, bar->minimum(), bar->maximum());
+}
+
+bool TextDiffResultList::scrollToRow(int row) {
+    const auto target = scrollTarget(row);
+    if (!target) {
+        return false;
+    }
+    scrollAnimation_->stop();
+    verticalScrollBar()->setValue(*target);
     return true;
+}
+
+bool TextDiffResultList::animateScrollToRow(int row) {
+    const auto target = scrollTarget(row);
+    if (!target) {
+        return false;
+    }
+    scrollAnimation_->stop();
+    scrollAnimation_->setStartValue(verticalScrollBar()->value());
+    scrollAnimation_->setEndValue(*target);
+    scrollAnimation_->start();
+    return true;
+}
+
+bool TextDiffResultList::isScrollAnimating() const {
+    return scrollAnimation_->state() == QAbstractAnimation::Running;
 }
 
 void TextDiffResultList::resizeEvent(QResizeEvent* event) {
@@ -188,7 +221,7 @@ void TextDiffResultList::paintEvent(QPaintEvent* event) {
         }
         TextDiffRowView::paint(painter, rect, result_->rows[static_cast<std::size_t>(row)], numberWidth_,
                                currentRows_ && currentRows_->contains(row),
-                               flashedRows_ && flashedRows_->contains(row));
+                               flashedRows_ && flashedRows_->contains(row), flashOpacity_);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPropertyAnimation;
+
 namespace brimvale {
 
 class TextDiffNoDifferences;
@@ -27,12 +29,20 @@ public:
     explicit TextDiffResultList(MacTextDiffModel* model, QWidget* parent = nullptr);
 
     // Reads the model's result and items again (the page calls it on every change).
+    // `flashOpacity` scales the flashed rows' highlight while it fades.
     void rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
-                 std::optional<TextDiffRange> flashedRows);
+                 std::optional<TextDiffRange> flashedRows, qreal flashOpacity = 1.0);
 
     // Scrolls so that row item `row` lies one fifth of the height below the top; false when the
     // row has no item.
     bool scrollToRow(int row);
+    // The same, eased in and out over 0.2 seconds; a newer scroll replaces a running one.
+    bool animateScrollToRow(int row);
+    bool isScrollAnimating() const;
+    // Where scrolling to row item `row` ends, within the scroll range; none when it has no item.
+    std::optional<int> scrollTarget(int row);
+    std::optional<TextDiffRange> flashedRows() const { return flashedRows_; }
+    qreal flashOpacity() const { return flashOpacity_; }
     // The item under a point of the viewport.
     std::optional<std::size_t> itemAt(QPoint point) const;
     // The top of item `index` in list coordinates.
@@ -83,6 +93,8 @@ private:
     int numberWidth_ = 24;
     std::optional<TextDiffRange> currentRows_;
     std::optional<TextDiffRange> flashedRows_;
+    qreal flashOpacity_ = 1.0;
+    QPropertyAnimation* scrollAnimation_;
     TextDiffNoDifferences* notice_;
 };
 

@@ -142,12 +142,12 @@ int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) 
 }
 
 void TextDiffRowView::paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
-                            bool isCurrent, bool isFlashing) {
+                            bool isCurrent, bool isFlashing, qreal flashOpacity) {
     namespace colors = text_diff_colors;
     painter.save();
     if (isFlashing) {
         QColor flash = tasksAccent.resolved();
-        flash.setAlphaF(0.14F);
+        flash.setAlphaF(static_cast<float>(0.14 * std::clamp(flashOpacity, 0.0, 1.0)));
         painter.fillRect(rect, flash);
     }
     const int cellWidth = (rect.width() - 1) / 2;

@@ -42,8 +42,9 @@ public:
     static QString marker(const TextDiffRow& row, bool left);
 
     static int height(const TextDiffRow& row, int width, int numberWidth);
+    // `flashOpacity` scales the flash highlight while it fades out.
     static void paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
-                      bool isCurrent, bool isFlashing);
+                      bool isCurrent, bool isFlashing, qreal flashOpacity = 1.0);
 };
 
 }  // namespace brimvale

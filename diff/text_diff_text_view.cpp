@@ -1,15 +1,21 @@
 #include "diff/text_diff_text_view.h"
 
+#include "diff/text_diff_document_layout.h"
+#include "diff/text_diff_find_bar.h"
 #include "foundation/theme/adaptive_color.h"
 #include "tasks/tasks_font.h"
 
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -29,7 +35,11 @@ void TextDiffLineNumberRuler::paintEvent(QPaintEvent* event) {
 }
 
 TextDiffTextView::TextDiffTextView(QWidget* parent)
-    : QPlainTextEdit(parent), ruler_(new TextDiffLineNumberRuler(this)) {
+    : QPlainTextEdit(parent), ruler_(new TextDiffLineNumberRuler(this)), findBar_(nullptr) {
+    // Before anything reads the document: the spaced layout goes with a document of our own.
+    auto* spaced = new QTextDocument(this);
+    spaced->setDocumentLayout(new TextDiffDocumentLayout(spaced));
+    setDocument(spaced);
     setFont(tasksMonospacedFont(12.5));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFrameShape(QFrame::NoFrame);
@@ -40,7 +50,9 @@ TextDiffTextView::TextDiffTextView(QWidget* parent)
     setAcceptDrops(true);
     document()->setDocumentMargin(6);
     viewport()->setAutoFillBackground(false);
-    setViewportMargins(rulerThickness_, 4, 0, 4);
+    findBar_ = new TextDiffFindBar(this);
+    updateMargins();
+    addFindShortcuts();
     connect(this, &QPlainTextEdit::updateRequest, ruler_, [this](const QRect& rect, int dy) {
         if (dy != 0) {
             ruler_->scroll(0, dy);
@@ -73,19 +85,68 @@ void TextDiffTextView::setRulerThickness(int thickness) {
         return;
     }
     rulerThickness_ = thickness;
-    setViewportMargins(rulerThickness_, 4, 0, 4);
+    updateMargins();
+    ruler_->update();
+}
+
+void TextDiffTextView::updateMargins() {
+    const int bar = !findBar_->isHidden() ? findBar_->sizeHint().height() : 0;
+    setViewportMargins(rulerThickness_, 4 + bar, 0, 4);
     placeRuler();
+    placeFindBar();
+}
+
+void TextDiffTextView::findBarVisibilityChanged() {
+    updateMargins();
     ruler_->update();
 }
 
 void TextDiffTextView::placeRuler() {
     const QRect area = contentsRect();
-    ruler_->setGeometry(area.left(), area.top(), rulerThickness_, area.height());
+    const int bar = !findBar_->isHidden() ? findBar_->sizeHint().height() : 0;
+    ruler_->setGeometry(area.left(), area.top() + bar, rulerThickness_, area.height() - bar);
+}
+
+void TextDiffTextView::placeFindBar() {
+    const QRect area = contentsRect();
+    const int scroller = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    findBar_->setGeometry(area.left(), area.top(), area.width() - scroller, findBar_->sizeHint().height());
+}
+
+void TextDiffTextView::addFindShortcuts() {
+    const auto add = [this](const QKeySequence& keys, auto action) {
+        findKeys_.append(keys);
+        auto* shortcut = new QShortcut(keys, this);
+        // The editor and its find bar, not the whole window: each editor searches itself.
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, findBar_, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findBar_->showBar(); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::Key_F3)}) {
+        add(keys, [this] {
+            if (findBar_->searchText().isEmpty()) {
+                findBar_->showBar();
+            } else {
+                findBar_->findNext();
+            }
+        });
+    }
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QKeySequence(Qt::SHIFT | Qt::Key_F3)}) {
+        add(keys, [this] { findBar_->findPrevious(); });
+    }
+    add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+        findBar_->useSelectionForFind();
+        if (!findBar_->searchText().isEmpty()) {
+            findBar_->showBar();
+        }
+    });
 }
 
 void TextDiffTextView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     placeRuler();
+    placeFindBar();
     if (onLayout) {
         onLayout();
     }
@@ -134,7 +195,10 @@ void TextDiffTextView::paintRuler(QPainter& painter, const QRect& dirty) {
             const QString label = QString::number(block.blockNumber() + 1);
             const int width = metrics.horizontalAdvance(label);
             widest = std::max(widest, width);
-            painter.drawText(QPointF(rulerThickness_ - 8 - width, top + 4 + 1 + metrics.ascent()), label);
+            // Level with the block's first line, below the spacing above it.
+            const qreal lineTop = block.layout()->lineCount() > 0 ? block.layout()->lineAt(0).y() : 0;
+            painter.drawText(QPointF(rulerThickness_ - 8 - width, top + lineTop + 4 + 1 + metrics.ascent()),
+                             label);
         }
         top += height;
         block = block.next();
@@ -148,6 +212,19 @@ void TextDiffTextView::paintRuler(QPainter& painter, const QRect& dirty) {
             }
         });
     }
+}
+
+bool TextDiffTextView::event(QEvent* event) {
+    // The find keys win over the editor's own bindings (on X11 Ctrl+E also moves to the end of
+    // the line): an override left unaccepted lets the shortcut run.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (findKeys_.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void TextDiffTextView::inputMethodEvent(QInputMethodEvent* event) {

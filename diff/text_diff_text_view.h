@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -8,6 +9,7 @@
 
 namespace brimvale {
 
+class TextDiffFindBar;
 class TextDiffTextView;
 
 // The line-number column beside an editor; the text view paints it.
@@ -56,10 +58,15 @@ public:
     // The 1-based numbers the ruler shows now, top to bottom, for tests and accessibility.
     QList<int> visibleLineNumbers() const;
 
+    TextDiffFindBar* findBar() const { return findBar_; }
+    // The find bar was shown or hidden: the text moves below it or back up.
+    void findBarVisibilityChanged();
+
     // The local files of a drag: every URL must be a local file, else none.
     static QList<QUrl> fileUrls(const QMimeData* data);
 
 protected:
+    bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -73,9 +80,14 @@ private:
     friend class TextDiffLineNumberRuler;
     void paintRuler(QPainter& painter, const QRect& dirty);
     void placeRuler();
+    void placeFindBar();
+    void updateMargins();
+    void addFindShortcuts();
     void refreshColors();
 
     TextDiffLineNumberRuler* ruler_;
+    TextDiffFindBar* findBar_;
+    QList<QKeySequence> findKeys_;
     int rulerThickness_ = kRulerThickness;
     QString preedit_;
 };
