@@ -2,9 +2,11 @@
 
 #include "foundation/localization/localizer.h"
 #include "tasks/mac_tasks_button_style.h"
+#include "tasks/mac_tasks_elided_label.h"
 #include "tasks/mac_tasks_icon_button.h"
 #include "tasks/mac_tasks_palette.h"
 #include "tasks/mac_tasks_separator.h"
+#include "tasks/mac_tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 
 #include <QButtonGroup>
@@ -25,7 +27,9 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -194,6 +198,7 @@ void MacArchiveWorkspaceView::build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
@@ -233,6 +238,8 @@ void MacArchiveWorkspaceView::build() {
     auto* tall = new QVBoxLayout(tallDrop_);
     tall->setSpacing(15);
     tall->setAlignment(Qt::AlignCenter);
+    tall->addWidget(new MacTasksSymbolView(QStringLiteral("doc.zipper"), 40, tasksAccent), 0,
+                    Qt::AlignCenter);
     auto* dropHere = makeLabel(Localizer::tr("Drop here"), 22, QFont::DemiBold);
     dropHere->setAlignment(Qt::AlignCenter);
     tall->addWidget(dropHere, 0, Qt::AlignCenter);
@@ -240,16 +247,21 @@ void MacArchiveWorkspaceView::build() {
     chooseTall_->setObjectName(QStringLiteral("archiveChooseInputs"));
     tall->addWidget(chooseTall_, 0, Qt::AlignCenter);
     compactDrop_ = new QWidget;
-    auto* compact = new QHBoxLayout(compactDrop_);
-    compact->setContentsMargins(0, 18, 0, 18);
-    compact->setSpacing(14);
-    compact->addStretch();
+    compactLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, compactDrop_);
+    compactLayout_->setContentsMargins(0, 18, 0, 18);
+    compactLayout_->setSpacing(14);
+    compactLayout_->setAlignment(Qt::AlignCenter);
+    compactPromptRow_ = new QWidget;
+    auto* prompt = new QHBoxLayout(compactPromptRow_);
+    prompt->setContentsMargins(0, 0, 0, 0);
+    prompt->setSpacing(10);
+    prompt->addWidget(new MacTasksSymbolView(QStringLiteral("doc.zipper"), 25, tasksAccent));
     compactPrompt_ = makeLabel(QString(), 15, QFont::Medium);
-    compact->addWidget(compactPrompt_);
+    prompt->addWidget(compactPrompt_);
+    compactLayout_->addWidget(compactPromptRow_, 0, Qt::AlignCenter);
     chooseCompact_ = new MacTasksButton(Localizer::tr("Add More…"));
     chooseCompact_->setObjectName(QStringLiteral("archiveChooseInputs"));
-    compact->addWidget(chooseCompact_);
-    compact->addStretch();
+    compactLayout_->addWidget(chooseCompact_, 0, Qt::AlignCenter);
     dropLayout->addWidget(tallDrop_);
     dropLayout->addWidget(compactDrop_);
     connect(chooseTall_, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseInputs);
@@ -376,28 +388,33 @@ void MacArchiveWorkspaceView::build() {
 
     // Destination and start row, shared by both modes.
     destinationRow_ = new QWidget;
-    auto* destination = new QHBoxLayout(destinationRow_);
+    destinationLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, destinationRow_);
+    destinationLayout_->setContentsMargins(0, 0, 0, 0);
+    destinationGroup_ = new QWidget;
+    auto* destination = new QHBoxLayout(destinationGroup_);
     destination->setContentsMargins(0, 0, 0, 0);
     destination->setSpacing(8);
     destinationTitle_ = new QLabel;
     destination->addWidget(destinationTitle_);
-    destinationPath_ = new QLabel;
+    destination->addWidget(new MacTasksSymbolView(QStringLiteral("folder"), 13, tasksSecondaryText));
+    destinationPath_ = new MacTasksElidedLabel;
     destinationPath_->setObjectName(QStringLiteral("archiveDestinationPath"));
     destination->addWidget(destinationPath_, 1);
     auto* change = new MacTasksButton(Localizer::tr("Change…"));
     change->setObjectName(QStringLiteral("archiveDestination"));
     connect(change, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseDestination);
     destination->addWidget(change);
-    defaultDestination_ = new MacTasksIconButton(QStringLiteral("arrow.uturn.backward"),
-                                                 QStringLiteral("Use default destination"));
+    defaultDestination_ =
+        new MacTasksIconButton(QStringLiteral("arrow.uturn.backward"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Use default destination")));
     connect(defaultDestination_, &QAbstractButton::clicked, this,
             [this] { model_->setChosenDestination(std::nullopt); });
     destination->addWidget(defaultDestination_);
-    destination->addSpacing(8);
+    destinationLayout_->addWidget(destinationGroup_, 1);
     startButton_ = new MacTasksButton(QString(), MacTasksButtonStyle{true});
     startButton_->setObjectName(QStringLiteral("archiveStart"));
     connect(startButton_, &QPushButton::clicked, this, [this] { model_->start(std::nullopt, false); });
-    destination->addWidget(startButton_);
+    destinationLayout_->addWidget(startButton_, 0, Qt::AlignRight);
     options->addWidget(destinationRow_);
 
     auto* note = makeLabel(Localizer::tr("Each archive is extracted into a folder with the same name."), 12,
@@ -420,7 +437,13 @@ void MacArchiveWorkspaceView::build() {
     auto* progressRow = new QHBoxLayout;
     progressTitle_ = makeLabel(QString(), 13, QFont::DemiBold);
     progressRow->addWidget(progressTitle_);
-    progressItem_ = makeLabel(QString(), 13, QFont::Normal, &tasksSecondaryText);
+    progressItem_ = new MacTasksElidedLabel;
+    progressItem_->setFont(tasksFont(13));
+    {
+        QPalette secondary = progressItem_->palette();
+        secondary.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+        progressItem_->setPalette(secondary);
+    }
     progressRow->addWidget(progressItem_, 1);
     cancelButton_ = new QPushButton(Localizer::tr("Cancel"));
     connect(cancelButton_, &QPushButton::clicked, this, [this] { model_->cancel(); });
@@ -499,12 +522,16 @@ void MacArchiveWorkspaceView::refresh() {
         mode != Mode::compress
             ? model.extractionTarget()
             : (model.chosenDestination() ? model.chosenDestination() : model.sharedParentFolder());
+    QPalette pathColors = destinationPath_->palette();
+    pathColors.setColor(QPalette::WindowText,
+                        shown ? tasksPrimaryText.resolved() : tasksSecondaryText.resolved());
+    destinationPath_->setPalette(pathColors);
     if (shown) {
-        destinationPath_->setText(abbreviatedPath(*shown));
+        destinationPath_->setFullText(abbreviatedPath(*shown));
         destinationPath_->setToolTip(shown->toLocalFile());
     } else {
-        destinationPath_->setText(mode != Mode::compress ? Localizer::tr("Beside each archive")
-                                                         : Localizer::tr("Choose a folder"));
+        destinationPath_->setFullText(mode != Mode::compress ? Localizer::tr("Beside each archive")
+                                                             : Localizer::tr("Choose a folder"));
         destinationPath_->setToolTip(QString());
     }
     defaultDestination_->setVisible(model.chosenDestination().has_value());
@@ -515,7 +542,7 @@ void MacArchiveWorkspaceView::refresh() {
     progressBlock_->setVisible(model.isRunning());
     progressTitle_->setText(model.isCancelling() ? Localizer::tr("Cancelling…")
                                                  : Localizer::tr("Processing…"));
-    progressItem_->setText(model.progress() ? model.progress()->item : QString());
+    progressItem_->setFullText(model.progress() ? model.progress()->item : QString());
     cancelButton_->setEnabled(!model.isCancelling());
     if (model.progress() && model.progress()->fraction) {
         progressBar_->setRange(0, 1000);
@@ -526,6 +553,74 @@ void MacArchiveWorkspaceView::refresh() {
 
     resultsBlock_->setVisible(!model.outcomes().empty());
     rebuildOutcomes();
+    arrangeForWidth();
+}
+
+int MacArchiveWorkspaceView::columnWidth() const {
+    // From the page's own width: the scroll area may not have been resized yet.
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    return width() - 2 * 32 - (bar->isVisible() ? bar->width() : 0);
+}
+
+// Each row keeps its ideal size or becomes a column: the first arrangement that fits the width.
+void MacArchiveWorkspaceView::arrangeForWidth() {
+    const int column = columnWidth();
+    const int promptRow = compactPromptRow_->sizeHint().width() + 14 + chooseCompact_->sizeHint().width();
+    const bool stackPrompt = promptRow > column - 2 * 14;
+    if (stackPrompt != compactDropStacked()) {
+        compactLayout_->setDirection(stackPrompt ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        compactLayout_->setSpacing(stackPrompt ? 9 : 14);
+    }
+    const int destinationRow = destinationGroup_->sizeHint().width() + 8 + startButton_->sizeHint().width();
+    const bool stackDestination = destinationRow > column;
+    if (stackDestination != destinationStacked()) {
+        destinationLayout_->setDirection(stackDestination ? QBoxLayout::TopToBottom
+                                                          : QBoxLayout::LeftToRight);
+        destinationLayout_->setSpacing(stackDestination ? 10 : 12);
+    }
+}
+
+bool MacArchiveWorkspaceView::compactDropStacked() const {
+    return compactLayout_->direction() == QBoxLayout::TopToBottom;
+}
+
+bool MacArchiveWorkspaceView::destinationStacked() const {
+    return destinationLayout_->direction() == QBoxLayout::TopToBottom;
+}
+
+void MacArchiveWorkspaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeForWidth();
+}
+
+QString MacArchiveWorkspaceView::inputSymbol(const ArchiveInput& input) {
+    if (std::holds_alternative<ArchiveInput::Directory>(input.kind)) {
+        return QStringLiteral("folder");
+    }
+    if (std::holds_alternative<ArchiveInput::File>(input.kind)) {
+        return QStringLiteral("doc");
+    }
+    return QStringLiteral("doc.zipper");
+}
+
+namespace {
+
+QStringList symbolsNamed(const QWidget* root, const QString& name) {
+    QStringList symbols;
+    for (const auto* view : root->findChildren<MacTasksSymbolView*>(name)) {
+        symbols.append(view->symbol());
+    }
+    return symbols;
+}
+
+}  // namespace
+
+QStringList MacArchiveWorkspaceView::inputSymbols() const {
+    return symbolsNamed(inputsBlock_, QStringLiteral("archiveInputIcon"));
+}
+
+QStringList MacArchiveWorkspaceView::outcomeSymbols() const {
+    return symbolsNamed(resultsBlock_, QStringLiteral("archiveOutcomeIcon"));
 }
 
 namespace {
@@ -533,6 +628,10 @@ namespace {
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Deleted later, since a row's own button may be what asked for the rebuild; taken
+            // out of the page at once, so nothing finds or shows it meanwhile.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         if (QLayout* child = item->layout()) {
@@ -561,9 +660,13 @@ void MacArchiveWorkspaceView::rebuildInputs() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 5, 12, 5);
         layout->setSpacing(10);
+        auto* icon = new MacTasksSymbolView(inputSymbol(input), 17, tasksAccent);
+        icon->setObjectName(QStringLiteral("archiveInputIcon"));
+        icon->setFixedColumnWidth(20);
+        layout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* name = new QLabel(lastComponent(input.url));
+        auto* name = new MacTasksElidedLabel(lastComponent(input.url));
         name->setToolTip(input.url.toLocalFile());
         texts->addWidget(name);
         const auto* issue = std::get_if<ArchiveInput::Issue>(&input.kind);
@@ -593,7 +696,10 @@ void MacArchiveWorkspaceView::rebuildOutcomes() {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto* name = new QLabel(lastComponent(*outcome.output));
+            auto* icon = new MacTasksSymbolView(QStringLiteral("checkmark.circle"), 15, tasksGreen);
+            icon->setObjectName(QStringLiteral("archiveOutcomeIcon"));
+            layout->addWidget(icon);
+            auto* name = new MacTasksElidedLabel(lastComponent(*outcome.output));
             name->setToolTip(outcome.output->toLocalFile());
             layout->addWidget(name, 1);
             auto* show = new MacTasksButton(Localizer::tr("Show in Finder"));
@@ -612,7 +718,13 @@ void MacArchiveWorkspaceView::rebuildOutcomes() {
             for (const ArchiveInput& input : outcome.inputs) {
                 names.append(lastComponent(input.url));
             }
-            layout->addWidget(new QLabel(names.join(QStringLiteral(", "))));
+            auto* title = new QHBoxLayout;
+            title->setSpacing(6);
+            auto* icon = new MacTasksSymbolView(QStringLiteral("exclamationmark.circle"), 15, tasksRed);
+            icon->setObjectName(QStringLiteral("archiveOutcomeIcon"));
+            title->addWidget(icon);
+            title->addWidget(new MacTasksElidedLabel(names.join(QStringLiteral(", "))), 1);
+            layout->addLayout(title);
             layout->addWidget(makeLabel(Localizer::tr(outcome.failure->message().toUtf8().constData()), 13,
                                         QFont::Normal, &tasksSecondaryText));
             if (ArchiveFailure::carriesText(outcome.failure->failureCase())) {

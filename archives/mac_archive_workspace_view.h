@@ -3,6 +3,7 @@
 #include "archives/mac_archive_workspace_model.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,11 +15,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace brimvale {
 
 class MacTasksButton;
+class MacTasksElidedLabel;
 class MacTasksIconButton;
 
 // The compress-and-extract page: one scrolling column in which files, folders and archives are
@@ -41,12 +44,26 @@ public:
 
     bool isTargeted() const { return targeted_; }
 
+    // Each of the two rows that give way to a column when the page is too narrow for them.
+    bool compactDropStacked() const;
+    bool destinationStacked() const;
+    // The symbol shown by each input row and each outcome row, in order.
+    QStringList inputSymbols() const;
+    QStringList outcomeSymbols() const;
+    // The input kinds' symbols: "folder", "doc" or "doc.zipper".
+    static QString inputSymbol(const ArchiveInput& input);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
     void refresh();
     void rebuildInputs();
     void rebuildOutcomes();
     void setTargeted(bool targeted);
+    void arrangeForWidth();
+    int columnWidth() const;
 
     QPointer<MacArchiveWorkspaceModel> model_;
     bool targeted_ = false;
@@ -56,6 +73,8 @@ private:
     QWidget* tallDrop_ = nullptr;
     QWidget* compactDrop_ = nullptr;
     QLabel* compactPrompt_ = nullptr;
+    QWidget* compactPromptRow_ = nullptr;
+    QBoxLayout* compactLayout_ = nullptr;
     MacTasksButton* chooseTall_ = nullptr;
     MacTasksButton* chooseCompact_ = nullptr;
     QWidget* formatsSummary_ = nullptr;
@@ -74,14 +93,17 @@ private:
     QWidget* encodingRow_ = nullptr;
     QPushButton* switchButton_ = nullptr;
     QLabel* destinationTitle_ = nullptr;
-    QLabel* destinationPath_ = nullptr;
+    MacTasksElidedLabel* destinationPath_ = nullptr;
+    QWidget* destinationGroup_ = nullptr;
+    QBoxLayout* destinationLayout_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     MacTasksIconButton* defaultDestination_ = nullptr;
     MacTasksButton* startButton_ = nullptr;
     QBoxLayout* destinationHost_ = nullptr;
     QWidget* destinationRow_ = nullptr;
     QWidget* progressBlock_ = nullptr;
     QLabel* progressTitle_ = nullptr;
-    QLabel* progressItem_ = nullptr;
+    MacTasksElidedLabel* progressItem_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QWidget* resultsBlock_ = nullptr;

@@ -81,6 +81,67 @@ TEST_F(ArchiveWorkspaceView, CompressesAFolderAndExtractsItAgain) {
     EXPECT_EQ(treeOf(path("work/Packed")), expected);
 }
 
+TEST_F(ArchiveWorkspaceView, RowsShowTheirKindAndOutcomesTheirEnd) {
+    writeFile(path("in/Folder/a.txt"), "a");
+    writeFile(path("in/b.txt"), "b");
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(
+        view.handleDrop({QUrl::fromLocalFile(path("in/Folder")), QUrl::fromLocalFile(path("in/b.txt"))}));
+    ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+    EXPECT_EQ(view.inputSymbols(), (QStringList{"folder", "doc"}));
+    model.setName("Both");
+    QTest::mouseClick(find<QPushButton>("archiveStart"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return view.outcomeSymbols() == QStringList{"checkmark.circle"}; }));
+
+    // The archive just written, with the same inputs again: the name is taken, nothing is
+    // replaced, and the failure offers its three ways on.
+    ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("in/Both.zip"))}));
+    ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+    EXPECT_EQ(view.inputSymbols(), (QStringList{"doc.zipper"}));
+    model.clear();
+    ASSERT_TRUE(
+        view.handleDrop({QUrl::fromLocalFile(path("in/Folder")), QUrl::fromLocalFile(path("in/b.txt"))}));
+    ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+    model.setName("Both");
+    QTest::mouseClick(find<QPushButton>("archiveStart"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return view.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
+    QStringList actions;
+    for (const auto* button : find("archiveResults")->findChildren<QPushButton*>()) {
+        actions.append(button->text());
+    }
+    EXPECT_EQ(actions, (QStringList{"Keep Both", "Change Location…", "Retry"}));
+}
+
+TEST_F(ArchiveWorkspaceView, NarrowPagesStackTheDropPromptAndTheDestination) {
+    writeFile(path("in/b.txt"), "b");
+    view.resize(1000, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("in/b.txt"))}));
+    ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+    EXPECT_FALSE(view.compactDropStacked());
+    EXPECT_FALSE(view.destinationStacked());
+
+    view.resize(340, 800);
+    ASSERT_TRUE(waitUntil([&] { return view.width() == 340; }));
+    EXPECT_TRUE(view.compactDropStacked());
+    EXPECT_TRUE(view.destinationStacked());
+    auto* start = find<QPushButton>("archiveStart");
+    auto* change = find("archiveDestination");
+    EXPECT_TRUE(waitUntil([&] {
+        return start->mapTo(&view, QPoint()).y() > change->mapTo(&view, QPoint()).y();
+    })) << "the start button moves below the destination";
+
+    view.resize(1000, 800);
+    ASSERT_TRUE(waitUntil([&] { return view.width() == 1000; }));
+    EXPECT_FALSE(view.compactDropStacked());
+    EXPECT_FALSE(view.destinationStacked());
+}
+
 TEST_F(ArchiveWorkspaceView, RefusesDropsWhileBusyAndDropsWithoutFiles) {
     writeFile(path("a.txt"), "a");
     EXPECT_FALSE(view.handleDrop({QUrl("https://example.com/a")}));

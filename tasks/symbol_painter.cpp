@@ -29,6 +29,9 @@ constexpr std::array kKnown = {
     u"exclamationmark.circle",
     u"arrow.up.and.down",
     u"checkmark",
+    u"doc",
+    u"doc.zipper",
+    u"arrow.uturn.backward",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -66,6 +69,20 @@ void horizontalArrows(QPainter& p, const Glyph& g, qreal inset) {
     p.drawLine(g.at(left, 0.64), g.at(right, 0.64));
     const QPointF head2[] = {g.at(left + 0.15, 0.5), g.at(left, 0.64), g.at(left + 0.15, 0.78)};
     p.drawPolyline(head2, 3);
+}
+
+// A sheet with its top-right corner folded over.
+void page(QPainter& p, const Glyph& g) {
+    QPainterPath path;
+    path.moveTo(g.at(0.2, 0.08));
+    path.lineTo(g.at(0.58, 0.08));
+    path.lineTo(g.at(0.8, 0.3));
+    path.lineTo(g.at(0.8, 0.92));
+    path.lineTo(g.at(0.2, 0.92));
+    path.closeSubpath();
+    p.drawPath(path);
+    const QPointF fold[] = {g.at(0.58, 0.08), g.at(0.58, 0.3), g.at(0.8, 0.3)};
+    p.drawPolyline(fold, 3);
 }
 
 }  // namespace
@@ -160,6 +177,25 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
             painter.drawLine(g.at(0.1, rows[i]), g.at(0.9, rows[i]));
             painter.drawLine(g.at(knobs[i], rows[i] - 0.1), g.at(knobs[i], rows[i] + 0.1));
         }
+    } else if (name == u"doc") {
+        page(painter, g);
+    } else if (name == u"doc.zipper") {
+        page(painter, g);
+        // The zipper: teeth down the middle of the sheet, then its pull.
+        for (int i = 0; i < 4; ++i) {
+            const qreal y = 0.2 + i * 0.1;
+            painter.drawLine(g.at(i % 2 == 0 ? 0.42 : 0.5, y), g.at(i % 2 == 0 ? 0.5 : 0.58, y));
+        }
+        painter.drawRoundedRect(QRectF(g.at(0.42, 0.6), g.at(0.58, 0.78)), g.scale(0.03), g.scale(0.03));
+    } else if (name == u"arrow.uturn.backward") {
+        QPainterPath path;
+        path.moveTo(g.at(0.2, 0.36));
+        path.lineTo(g.at(0.62, 0.36));
+        path.arcTo(QRectF(g.at(0.44, 0.36), g.at(0.84, 0.76)), 90, -180);
+        path.lineTo(g.at(0.4, 0.76));
+        painter.drawPath(path);
+        const QPointF head[] = {g.at(0.34, 0.2), g.at(0.18, 0.36), g.at(0.34, 0.52)};
+        painter.drawPolyline(head, 3);
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }
