@@ -1,0 +1,13 @@
+# The desktop entry that offers Brimvale for the files the router takes and for the sign-in
+# callback scheme, with the file kinds the shared MIME database lacks.
+set(brimvale_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+target_compile_definitions(app_tests PRIVATE BRIMVALE_PACKAGING_DIR="${brimvale_packaging_dir}")
+
+include(GNUInstallDirs)
+install(FILES ${brimvale_packaging_dir}/brimvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${brimvale_packaging_dir}/brimvale-mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME brimvale.xml)
+
+find_program(BRIMVALE_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+add_test(NAME app.desktopEntryValidates
+    COMMAND ${BRIMVALE_DESKTOP_FILE_VALIDATE} ${brimvale_packaging_dir}/brimvale.desktop)
