@@ -1,0 +1,96 @@
+#include "app/keepawake/keep_awake_controls.h"
+
+#include "app/keepawake/mac_keep_awake_service.h"
+#include "foundation/localization/localizer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+const char* const kOrange = "color: #e8870e;";
+
+}  // namespace
+
+KeepAwakeControls::KeepAwakeControls(MacKeepAwakeService& service, QWidget* parent)
+    : QWidget(parent),
+      service_(&service),
+      toggle_(new QCheckBox(Localizer::tr("Keep awake"), this)),
+      explanation_(new QLabel(Localizer::tr("Prevents idle sleep and locking while Brimvale runs."), this)),
+      status_(new QLabel(this)),
+      error_(new QLabel(this)),
+      retry_(new QPushButton(Localizer::tr("Retry"), this)) {
+    toggle_->setObjectName(QStringLiteral("keepAwakeEnabled"));
+    QFont headline = toggle_->font();
+    headline.setBold(true);
+    toggle_->setFont(headline);
+    explanation_->setWordWrap(true);
+    explanation_->setForegroundRole(QPalette::PlaceholderText);
+    status_->setObjectName(QStringLiteral("keepAwakeStatus"));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QString::fromLatin1(kOrange));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
+    layout->setContentsMargins(20, 20, 20, 20);
+    for (QWidget* row :
+         {static_cast<QWidget*>(toggle_), static_cast<QWidget*>(explanation_), static_cast<QWidget*>(status_),
+          static_cast<QWidget*>(error_), static_cast<QWidget*>(retry_)}) {
+        layout->addWidget(row, 0, Qt::AlignLeft);
+    }
+    layout->addStretch();
+
+    connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {
+        if (service_ && on != service_->enabled()) {
+            service_->setEnabled(on);
+        }
+    });
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        if (service_) {
+            service_->apply();
+        }
+    });
+    connect(&service, &MacKeepAwakeService::enabledChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &MacKeepAwakeService::statusChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &MacKeepAwakeService::errorChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &MacKeepAwakeService::pausesChanged, this, &KeepAwakeControls::refresh);
+    refresh();
+}
+
+QString KeepAwakeControls::statusText(const MacKeepAwakeService& service) {
+    switch (service.status()) {
+        case MacKeepAwakeService::Status::paused:
+            return service.pauses().contains(MacKeepAwakeService::PauseReason::signedOut)
+                       ? Localizer::tr("Paused until you sign in")
+                       : Localizer::tr("Paused while the desktop is unavailable");
+        case MacKeepAwakeService::Status::failed:
+            return Localizer::tr("Could not keep this computer awake");
+        case MacKeepAwakeService::Status::off:
+        case MacKeepAwakeService::Status::active:
+            break;
+    }
+    return {};
+}
+
+void KeepAwakeControls::refresh() {
+    if (!service_) {
+        return;
+    }
+    toggle_->setChecked(service_->enabled());
+    const QString status = statusText(*service_);
+    status_->setText(status);
+    status_->setVisible(!status.isEmpty());
+    status_->setStyleSheet(
+        service_->status() == MacKeepAwakeService::Status::failed ? QString::fromLatin1(kOrange) : QString());
+    status_->setForegroundRole(QPalette::PlaceholderText);
+    const bool hasError = service_->error().has_value();
+    error_->setText(service_->errorText());
+    error_->setVisible(hasError);
+    retry_->setVisible(hasError);
+}
+
+}  // namespace brimvale

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/permissions/mac_permission.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace brimvale {
+
+// A program and its arguments that open a desktop's settings at a page.
+struct SettingsCommand {
+    QString program;
+    QStringList arguments;
+    friend bool operator==(const SettingsCommand&, const SettingsCommand&) = default;
+};
+
+// Opens the desktop's settings where the user grants `permission`; false when this desktop has
+// no such place or it could not be opened. Injected so tests never launch anything.
+using PermissionSettingsOpener = std::function<bool(MacPermission permission)>;
+
+// The settings page of the desktop named by `currentDesktop` (XDG_CURRENT_DESKTOP, a
+// colon-separated list) for `permission`, or none.
+std::optional<SettingsCommand> settingsCommand(MacPermission permission, const QString& currentDesktop);
+
+// Starts settingsCommand() for the running desktop, detached, when its program is installed.
+bool openDesktopSettings(MacPermission permission);
+
+}  // namespace brimvale
