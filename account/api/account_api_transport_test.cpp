@@ -138,6 +138,14 @@ TEST_F(AccountAPIOverHttps, ErrorEnvelopesCarryTheirCodeAndStatus) {
     const AccountAPIError broken = rejection(QStringLiteral("v1/me"));
     EXPECT_EQ(broken.code(), QStringLiteral("service_unavailable"));
     EXPECT_EQ(broken.status(), 500);
+    // Qt names a 400 reply differently from other client errors; it is still the service's answer.
+    server_->route("GET", QStringLiteral("/v1/auth/turnstile"), [](const auto&) {
+        return HttpResponse::json(400, {{"error", {{"code", "invalid_code"}}}});
+    });
+    const AccountAPIError refused = rejection(QStringLiteral("v1/auth/turnstile"));
+    EXPECT_EQ(refused.code(), QStringLiteral("invalid_code"));
+    EXPECT_EQ(refused.status(), 400);
+    EXPECT_EQ(refused.message(), QStringLiteral("The code is incorrect or expired. Please try again."));
 }
 
 TEST_F(AccountAPIOverHttps, BodiesJustUnderTheCapAreRead) {

@@ -108,9 +108,11 @@ struct TransferState {
 };
 
 bool isHttpLevel(QNetworkReply::NetworkError error) {
-    // Qt reports HTTP statuses of 4xx and 5xx as errors of these ranges; the reply is complete.
+    // Qt reports HTTP statuses of 4xx and 5xx as errors of these ranges, and 400 itself as an
+    // invalid protocol operation; the reply is complete.
     const int value = static_cast<int>(error);
-    return error == QNetworkReply::NoError || (value >= 201 && value < 300) || (value >= 401 && value < 500);
+    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError ||
+           (value >= 201 && value < 300) || (value >= 401 && value < 500);
 }
 
 AccountTransportError transportError(const QNetworkReply& reply, const TransferState& state,

@@ -6,7 +6,12 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include <qcoro/qcorosignal.h>
 
@@ -60,8 +65,8 @@ QCoro::Task<AccountAppleProof> AccountBrowserLogin::authorizeApple(AccountAppleC
     if (!challenge.authorizationUrl) {
         throw AccountAPIError(QStringLiteral("apple_unavailable"));
     }
-    const QString ticket =
-        co_await authorize(*challenge.authorizationUrl, challenge.state, QStringLiteral("apple_unavailable"));
+    const QString ticket = co_await authorize(*challenge.authorizationUrl, challenge.state,
+                                              QStringLiteral("apple_unavailable"), challenge.expiresIn);
     co_return AccountAppleProof::fromTicket(ticket);
 }
 
@@ -70,12 +75,12 @@ QCoro::Task<AccountGoogleProof> AccountBrowserLogin::authorizeGoogle(AccountGoog
         throw AccountAPIError(QStringLiteral("google_unavailable"));
     }
     const QString ticket = co_await authorize(*challenge.authorizationUrl, challenge.state,
-                                              QStringLiteral("google_unavailable"));
+                                              QStringLiteral("google_unavailable"), challenge.expiresIn);
     co_return AccountGoogleProof{AccountGoogleProof::Kind::Ticket, ticket};
 }
 
 QCoro::Task<QString> AccountBrowserLogin::authorize(QUrl authorizationUrl, std::optional<QString> state,
-                                                    QString unavailableCode) {
+                                                    QString unavailableCode, double lifetime) {
     cancel();
     if (!authorizationUrl.isValid() || (authorizationUrl.scheme() != QStringLiteral("https") &&
                                         authorizationUrl.scheme() != QStringLiteral("http"))) {
@@ -88,6 +93,21 @@ QCoro::Task<QString> AccountBrowserLogin::authorize(QUrl authorizationUrl, std::
     if (!opener_ || !opener_(authorizationUrl)) {
         attempt_.reset();
         throw AccountAPIError(QStringLiteral("browser_unavailable"));
+    }
+    // The service stops honouring the challenge after its lifetime, so a callback after that
+    // could only fail; the attempt ends then instead of waiting for ever.
+    if (std::isfinite(lifetime) && lifetime > 0) {
+        constexpr double kLongestWait = 24.0 * 3600;
+        const auto wait = std::chrono::milliseconds(std::llround(std::min(lifetime, kLongestWait) * 1000));
+        const std::weak_ptr<Attempt> watched = attempt;
+        const QString expiredCode = QStringLiteral("invalid_%1_challenge").arg(flow_);
+        QTimer::singleShot(wait, this, [this, watched, expiredCode] {
+            const std::shared_ptr<Attempt> expired = watched.lock();
+            if (expired && expired == attempt_ && !expired->done) {
+                expired->failureCode = expiredCode;
+                finish(expired);
+            }
+        });
     }
     const QPointer<AccountBrowserLogin> self(this);
     while (!attempt->done) {
@@ -130,10 +150,16 @@ bool AccountBrowserLogin::handleOpenURL(const QUrl& url) {
     } else {
         attempt->ticket = ticket;
     }
-    attempt->done = true;
-    attempt_.reset();
-    Q_EMIT attemptEnded();
+    finish(attempt);
     return true;
+}
+
+void AccountBrowserLogin::finish(const std::shared_ptr<Attempt>& attempt) {
+    attempt->done = true;
+    if (attempt_ == attempt) {
+        attempt_.reset();
+    }
+    Q_EMIT attemptEnded();
 }
 
 void AccountBrowserLogin::cancel() {
@@ -141,10 +167,9 @@ void AccountBrowserLogin::cancel() {
         attempt_.reset();
         return;
     }
-    attempt_->cancelled = true;
-    attempt_->done = true;
-    attempt_.reset();
-    Q_EMIT attemptEnded();
+    const std::shared_ptr<Attempt> current = attempt_;
+    current->cancelled = true;
+    finish(current);
 }
 
 }  // namespace brimvale

@@ -42,9 +42,11 @@ public:
 
     // Returns the ticket of the callback. Throws AccountAPIError `unavailableCode` when there is
     // no address to open or the callback reports a failure, "browser_unavailable" when the
-    // browser cannot be opened, and CancellationError when the attempt is ended.
+    // browser cannot be opened, "invalid_<flow>_challenge" when no callback came within the
+    // challenge's `lifetime` (seconds; none when not a positive number), and CancellationError
+    // when the attempt is ended.
     QCoro::Task<QString> authorize(QUrl authorizationUrl, std::optional<QString> state,
-                                   QString unavailableCode);
+                                   QString unavailableCode, double lifetime = 0);
 
     // True when the address is this flow's callback and was taken (whether or not an attempt was
     // waiting for it); any other address is left alone.
@@ -60,6 +62,8 @@ Q_SIGNALS:
 
 private:
     struct Attempt;
+
+    void finish(const std::shared_ptr<Attempt>& attempt);
 
     QString flow_;
     Opener opener_;

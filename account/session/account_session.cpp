@@ -18,8 +18,6 @@ namespace brimvale {
 Q_LOGGING_CATEGORY(lcAccountSession, "brimvale.AccountSession")
 
 namespace {
-constexpr int kTickMilliseconds = 20'000;
-
 QString storageUnavailableText() {
     return AccountAPIError::sentence(QStringLiteral("storage_unavailable"));
 }
@@ -87,7 +85,8 @@ AccountSession::AccountSession(Dependencies d, QObject* parent)
       cancelGoogleAuthorization_(std::move(d.cancelGoogleAuthorization)),
       deletionCleanup_(std::move(d.deletionCleanup)),
       deviceName_(std::move(d.deviceName)),
-      revision_(QUuid::createUuid()) {
+      revision_(QUuid::createUuid()),
+      tickInterval_(d.tickInterval) {
     if (!now_) {
         now_ = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -267,7 +266,7 @@ std::optional<AccountSession::Record> AccountSession::readStoredRecord() {
 void AccountSession::startTimer() {
     delete heartbeatTimer_;
     heartbeatTimer_ = new QTimer(this);
-    heartbeatTimer_->setInterval(kTickMilliseconds);
+    heartbeatTimer_->setInterval(tickInterval_);
     connect(heartbeatTimer_, &QTimer::timeout, this, [self = QPointer<AccountSession>(this)] {
         if (self.isNull()) {
             return;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -102,6 +103,8 @@ public:
         DeletionCleanup deletionCleanup;
         // The name this computer registers under.
         std::function<QString()> deviceName;
+        // The period of the session's tick; tests shorten it.
+        std::chrono::milliseconds tickInterval{20'000};
     };
 
     // The items of the credentials service for `environment`, the vault's retry, the system
@@ -247,7 +250,21 @@ public:
 
     // ---- Deletion ----
     void loadDeletionState();
-    QCoro::Task<> resumeDeletion(bool callerHoldsBusy);
+    // Carries an unfinished deletion on: the local clean-up of an accepted one, else the status
+    // request, or with `retrySame` the same submission again (request id and proof unchanged).
+    QCoro::Task<> resumeDeletion(bool callerHoldsBusy, bool retrySame = false);
+    // Starts a deletion of the signed-in account from the preview the user reviewed: a
+    // "prepared" journal bound to this user and login session, stored before anything is sent.
+    // Returns false, changing nothing, while an earlier deletion still waits for the service's
+    // answer or for its local clean-up. Throws "unauthorized" when not signed in,
+    // "invalid_response" for a preview of another account, and storage errors.
+    bool prepareDeletion(const AccountDeletionPreview& preview);
+    // Sends the prepared deletion the user confirmed: the journal is stored as "submitted" first,
+    // so a restart or a lost reply is settled later with the same request.
+    QCoro::Task<> submitDeletion();
+    // The deletion went back to "prepared" for a new sign-in: signs out, so the user signs in
+    // again and reviews a new preview.
+    QCoro::Task<> restartDeletionWithSignIn();
     void saveDeletionJournal(const AccountDeletionJournal& journal);
     void saveDeletionReceipts();
     void storeDeletionReceipt(const AccountDeletionJournal& journal);
@@ -303,6 +320,8 @@ private:
     QCoro::Task<> signInWithProvider(bool apple);
     void finishSignInAttempt(const QUuid& attempt, bool apple);
     QCoro::Task<> recoverSessionHoldingBusy(bool retryStorage);
+    QCoro::Task<nlohmann::json> sendDeletionSubmission(AccountDeletionJournal journal);
+    void reportDeletionFailure(std::exception_ptr error);
 
     AccountAPI api_;
     std::shared_ptr<SecureDataStore> storage_;
@@ -347,6 +366,7 @@ private:
     std::shared_ptr<AccountRefreshFlight> refreshTask_;
     bool restored_ = false;
     bool checking_ = false;
+    std::chrono::milliseconds tickInterval_;
     QTimer* heartbeatTimer_ = nullptr;
     QString hostServiceName_;
     std::optional<QString> hostStatus_;

@@ -239,7 +239,7 @@ void AccountSession::finishLocalDeletionCleanup() {
     }
 }
 
-QCoro::Task<> AccountSession::resumeDeletion(bool callerHoldsBusy) {
+QCoro::Task<> AccountSession::resumeDeletion(bool callerHoldsBusy, bool retrySame) {
     if (!callerHoldsBusy) {
         if (busy_) {
             co_return;
@@ -255,13 +255,17 @@ QCoro::Task<> AccountSession::resumeDeletion(bool callerHoldsBusy) {
             if (journal->phase == Phase::Accepted && journal->owner) {
                 finishLocalDeletionCleanup();
             } else {
-                const nlohmann::json body = {{"request_id", journal->requestIDText().toStdString()},
-                                             {"operation_proof", journal->proof->toStdString()}};
-                const auto receipt =
-                    account_reply::read<AccountDeletionReceipt>(co_await account_reply::requestData(
-                        api_, QStringLiteral("v1/account/deletion/status"), body, std::nullopt));
+                nlohmann::json data;
+                if (retrySame && journal->phase == Phase::Submitted) {
+                    data = co_await sendDeletionSubmission(*journal);
+                } else {
+                    const nlohmann::json body = {{"request_id", journal->requestIDText().toStdString()},
+                                                 {"operation_proof", journal->proof->toStdString()}};
+                    data = co_await account_reply::requestData(
+                        api_, QStringLiteral("v1/account/deletion/status"), body, std::nullopt);
+                }
                 ensureAlive(self);
-                acceptDeletionReceipt(receipt, journal->requestID);
+                acceptDeletionReceipt(account_reply::read<AccountDeletionReceipt>(data), journal->requestID);
             }
         }
     } catch (...) {
@@ -271,18 +275,130 @@ QCoro::Task<> AccountSession::resumeDeletion(bool callerHoldsBusy) {
         co_return;
     }
     if (failure) {
-        if (!deletionJournal_ || deletionJournal_->phase != Phase::Accepted) {
-            setDeletionMessage(kAwaitingText);
-        } else if (deletionJournal_->owner) {
-            setDeletionMessage(kCleanupFailedText);
-        } else {
-            setDeletionMessage(kRefreshFailedText);
-        }
-        handleDeletionSubmitFailure(failure);
+        reportDeletionFailure(failure);
     }
     if (!callerHoldsBusy) {
         setBusy(false);
     }
+}
+
+void AccountSession::reportDeletionFailure(std::exception_ptr error) {
+    if (!deletionJournal_ || deletionJournal_->phase != Phase::Accepted) {
+        setDeletionMessage(kAwaitingText);
+    } else if (deletionJournal_->owner) {
+        setDeletionMessage(kCleanupFailedText);
+    } else {
+        setDeletionMessage(kRefreshFailedText);
+    }
+    handleDeletionSubmitFailure(std::move(error));
+}
+
+QCoro::Task<nlohmann::json> AccountSession::sendDeletionSubmission(AccountDeletionJournal journal) {
+    const AccountAPI api = api_;
+    const nlohmann::json body = deletionSubmitBody(journal);
+    const QString path = QStringLiteral("v1/account/delete");
+    // Once the service has accepted, the account's tokens are revoked and the same submission is
+    // answered with its receipt without one; a session of another account must not lend its
+    // token either. Not under the service guard: an "unauthorized" here must not end the session
+    // while the journal still waits for the outcome.
+    if (!record_ || !journal.owner || record_->tokens.user.id != *journal.owner) {
+        co_return co_await account_reply::requestData(api, path, body, std::nullopt);
+    }
+    TokenOperation operation = [api, path, body](QString token) {
+        return account_reply::requestData(api, path, body, std::move(token));
+    };
+    co_return co_await authorized(std::move(operation));
+}
+
+bool AccountSession::prepareDeletion(const AccountDeletionPreview& preview) {
+    if (!isSignedIn_ || !record_ || needsRecovery_) {
+        throw AccountAPIError(QStringLiteral("unauthorized"));
+    }
+    const QUuid requestID = QUuid::fromString(preview.requestId);
+    if (preview.account.id != record_->tokens.user.id || requestID.isNull()) {
+        throw AccountAPIError(QStringLiteral("invalid_response"));
+    }
+    loadDeletionState();
+    // An unsettled deletion keeps its journal: replacing it would lose the only proof that can
+    // still learn its outcome.
+    if (deletionJournal_ && (deletionJournal_->phase == Phase::Submitted || deletionAccepted())) {
+        return false;
+    }
+    AccountDeletionJournal journal;
+    journal.requestID = requestID;
+    journal.environment = api_.environment().name;
+    journal.origin = api_.environment().originText();
+    journal.owner = record_->tokens.user.id;
+    journal.loginSession = record_->tokens.sessionId;
+    journal.summaryHash = preview.summaryHash;
+    journal.proof = preview.operationProof;
+    journal.proofExpiresAt = preview.proofExpiresAt;
+    journal.phase = Phase::Prepared;
+    saveDeletionJournal(journal);
+    deletionPreview_ = preview;
+    deletionNeedsReauthentication_ = false;
+    deletionMessage_.reset();
+    Q_EMIT deletionStateChanged();
+    return true;
+}
+
+QCoro::Task<> AccountSession::submitDeletion() {
+    if (busy_) {
+        co_return;
+    }
+    const QPointer<AccountSession> self(this);
+    setBusy(true);
+    std::optional<AccountDeletionJournal> submitted;
+    try {
+        loadDeletionState();
+        if (deletionJournal_ && deletionJournal_->phase == Phase::Prepared) {
+            const AccountDeletionJournal& prepared = *deletionJournal_;
+            const bool sameLogin = prepared.owner && isOwnedBy(*prepared.owner) &&
+                                   prepared.loginSession == record_->tokens.sessionId;
+            if (!sameLogin) {
+                // The proof was made for another sign-in; only a new review can replace it.
+                deletionNeedsReauthentication_ = true;
+                deletionMessage_ = kSignInAgainText;
+                Q_EMIT deletionStateChanged();
+            } else {
+                AccountDeletionJournal journal = prepared;
+                journal.phase = Phase::Submitted;
+                saveDeletionJournal(journal);
+                submitted = journal;
+            }
+        }
+    } catch (const std::exception& error) {
+        handleError(error);
+    }
+    if (!submitted) {
+        setBusy(false);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        const nlohmann::json data = co_await sendDeletionSubmission(*submitted);
+        ensureAlive(self);
+        acceptDeletionReceipt(account_reply::read<AccountDeletionReceipt>(data), submitted->requestID);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self.isNull()) {
+        co_return;
+    }
+    if (failure) {
+        reportDeletionFailure(failure);
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> AccountSession::restartDeletionWithSignIn() {
+    if (busy_ || !deletionJournal_ || deletionJournal_->phase != Phase::Prepared) {
+        co_return;
+    }
+    deletionPreview_.reset();
+    deletionNeedsReauthentication_ = true;
+    Q_EMIT deletionStateChanged();
+    co_await signOut();
 }
 
 QCoro::Task<> AccountSession::refreshDeletionStatus() {

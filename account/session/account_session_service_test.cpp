@@ -3,18 +3,12 @@
 #include "account/session/account_session.h"
 
 #include "account/api/account_api_error.h"
-#include "account/api/service_http_session.h"
 #include "account/identity/device_identity.h"
-#include "account/session/account_browser_login.h"
-#include "account/session/memory_data_store.h"
+#include "account/session/session_against_service.h"
+#include "core/error.h"
 #include "core/json.h"
-#include "core/run_sync.h"
-#include "testing/standin/standin_server.h"
-#include "testing/standin/standin_service.h"
-#include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -26,85 +20,14 @@
 namespace brimvale {
 namespace {
 
-using testing::StandInServer;
-using testing::StandInService;
-
-// What one computer keeps in its keychain: survives the session object, as across a restart.
-struct Computer {
-    std::shared_ptr<MemoryDataStore> record = std::make_shared<MemoryDataStore>();
-    std::shared_ptr<MemoryDataStore> key = std::make_shared<MemoryDataStore>();
-    std::shared_ptr<MemoryDataStore> journal = std::make_shared<MemoryDataStore>();
-    std::shared_ptr<MemoryDataStore> receipts = std::make_shared<MemoryDataStore>();
-    QString name;
-};
+using session_test::Computer;
+using session_test::SessionAgainstService;
 
 QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks) {
     for (auto& task : tasks) {
         co_await task;
     }
 }
-
-class SessionAgainstService : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        server_ = std::make_unique<StandInServer>(folder_.path());
-        StandInService::Options options;
-        options.printCodes = false;
-        service_ = std::make_unique<StandInService>(*server_, options);
-        ServiceHttpSession::addTrustedAuthorities({server_->certificate().caCertificate()});
-        environment_ = AccountEnvironment{QStringLiteral("local"), QUrl(server_->origin())};
-    }
-
-    std::unique_ptr<AccountSession> start(Computer& computer, AccountBrowserLogin* browser = nullptr) {
-        AccountSession::Dependencies d{AccountAPI(environment_),
-                                       computer.record,
-                                       computer.key,
-                                       computer.journal,
-                                       computer.receipts,
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {}};
-        if (browser != nullptr) {
-            d.appleAuthorization = [browser](AccountAppleChallenge challenge) {
-                return browser->authorizeApple(std::move(challenge));
-            };
-            d.cancelAppleAuthorization = [browser] { browser->cancel(); };
-        }
-        d.now = [this] { return QDateTime::currentDateTimeUtc().addSecs(clockOffset_); };
-        d.deletionCleanup = [this](const QString& user, const QString&, bool ownAccount) {
-            cleanedUsers_.push_back(user + (ownAccount ? QStringLiteral(" own") : QStringLiteral(" other")));
-        };
-        d.deviceName = [name = computer.name] { return name.isEmpty() ? QStringLiteral("Studio") : name; };
-        return std::make_unique<AccountSession>(std::move(d));
-    }
-
-    // An e-mail code sign-in with the code the service "sent".
-    void signIn(AccountSession& session, const QString& email = QStringLiteral("person@example.com")) {
-        runSync(session.requestEmailCode(QStringLiteral("  ") + email.toUpper() + QStringLiteral("\n"),
-                                         service_->issueVerificationToken()));
-        ASSERT_TRUE(session.challenge().has_value()) << session.messageText().toStdString();
-        const std::optional<QString> code = service_->lastCode(email);
-        ASSERT_TRUE(code.has_value());
-        runSync(session.verifyEmailCode(*code));
-        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
-    }
-
-    QString userOf(const AccountSession& session) const { return session.record()->tokens.user.id; }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<StandInServer> server_;
-    std::unique_ptr<StandInService> service_;
-    AccountEnvironment environment_;
-    testing::TemporaryHome home_;
-    qint64 clockOffset_ = 0;
-    std::vector<QString> cleanedUsers_;
-};
 
 TEST_F(SessionAgainstService, EmailSignInRegistersThisComputerWithVerifiedSignatures) {
     Computer computer;
@@ -443,6 +366,124 @@ TEST_F(SessionAgainstService, FeedbackIsUploadedOnceForTheSessionItWasWrittenIn)
     EXPECT_THROW(runSync(session->submitFeedback(submission, QStringLiteral("hi"), {}, userOf(*session),
                                                  QStringLiteral("another-login"))),
                  CancellationError);
+}
+
+TEST_F(SessionAgainstService, TheTickFinishesARegistrationThenKeepsSendingHeartbeats) {
+    tickInterval_ = std::chrono::milliseconds(20);
+    Computer computer;
+    auto session = start(computer);
+    runSync(session->restore());
+    service_->failPath(QStringLiteral("/v1/devices/context"), 503, QStringLiteral("service_unavailable"), 1);
+    runSync(
+        session->requestEmailCode(QStringLiteral("person@example.com"), service_->issueVerificationToken()));
+    runSync(session->verifyEmailCode(*service_->lastCode(QStringLiteral("person@example.com"))));
+    ASSERT_TRUE(session->needsRecovery());
+
+    // Nothing is called by hand from here: the timer's ticks recover, then report the host.
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return session->isSignedIn(); }));
+    EXPECT_FALSE(session->needsRecovery());
+    const auto heartbeats = [&] {
+        int count = 0;
+        for (const auto& request : server_->requests()) {
+            count += request.path == QStringLiteral("/v1/devices/heartbeat") ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return heartbeats() >= 2; }));
+    EXPECT_TRUE(session->serviceAvailable());
+}
+
+TEST_F(SessionAgainstService, RenewedTokensThatCouldNotBeStoredAreWrittenByTheStorageRetry) {
+    Computer computer;
+    auto session = start(computer);
+    signIn(*session);
+    const QByteArray before = *computer.record->data;
+    service_->expireAccessTokens();
+    computer.record->failWrites = -25308;  // the keychain refuses, as when locked
+
+    EXPECT_THROW(runSync(session->verifySession()), AccountAPIError);
+    session->handleError(AccountAPIError(QStringLiteral("storage_unavailable")));
+    EXPECT_TRUE(session->recordNeedsPersistence());
+    EXPECT_TRUE(session->canRetrySecureStorage());
+    EXPECT_EQ(computer.record->data, before);
+
+    // Still refused: the retry reports it and keeps the record waiting.
+    EXPECT_FALSE(runSync(session->retrySecureStorage()));
+    EXPECT_EQ(storageRetries_, 1);
+    EXPECT_TRUE(session->recordNeedsPersistence());
+    EXPECT_EQ(session->message(),
+              QStringLiteral("Could not save your session securely. Check Keychain access and try again."));
+
+    computer.record->failWrites.reset();
+    EXPECT_TRUE(runSync(session->retrySecureStorage()));
+    EXPECT_EQ(storageRetries_, 2);
+    EXPECT_FALSE(session->recordNeedsPersistence());
+    EXPECT_FALSE(session->message().has_value());
+    EXPECT_FALSE(session->canRetrySecureStorage());
+    EXPECT_EQ(json::parse(*computer.record->data).get<AccountSession::Record>(), *session->record());
+    EXPECT_FALSE(runSync(session->retrySecureStorage())) << "nothing left to store";
+
+    // Another sentence on screen stays when the retry succeeds.
+    computer.record->failWrites = -25308;
+    service_->expireAccessTokens();
+    EXPECT_THROW(runSync(session->verifySession()), AccountAPIError);
+    computer.record->failWrites.reset();
+    session->handleError(AccountAPIError(QStringLiteral("rate_limited"), 429));
+    EXPECT_TRUE(runSync(session->retrySecureStorage()));
+    EXPECT_EQ(session->message(), QStringLiteral("Too many attempts. Please try again later."));
+
+    // Renewing afterwards works with what was stored.
+    runSync(session->verifySession());
+    EXPECT_TRUE(session->isSignedIn());
+}
+
+TEST_F(SessionAgainstService, SigningOutTheCurrentEntryOfTheListSignsThisComputerOut) {
+    Computer computer;
+    auto session = start(computer);
+    signIn(*session);
+    const QString user = userOf(*session);
+    const QString login = session->record()->tokens.sessionId;
+    ASSERT_EQ(session->devices().size(), 1u);
+
+    runSync(session->signOutDevice(session->devices().front()));
+
+    EXPECT_FALSE(session->isSignedIn());
+    EXPECT_FALSE(computer.record->data.has_value());
+    EXPECT_FALSE(service_->liveSessions(user).contains(login));
+    for (const auto& request : server_->requests()) {
+        EXPECT_NE(request.path, QStringLiteral("/v1/devices/sign-out"));
+    }
+}
+
+TEST_F(SessionAgainstService, ASignOutWaitsForLocalEditsAndStopsWhenTheyFail) {
+    struct Case {
+        bool cancelled;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("The notes could not be saved.")},
+        {true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Computer computer;
+        auto session = start(computer);
+        signIn(*session);
+        const QString login = session->record()->tokens.sessionId;
+        session->setPrepareLocalEditsForLogout([cancelled = c.cancelled]() -> QCoro::Task<> {
+            if (cancelled) {
+                throw CancellationError();
+            }
+            throw Error(QStringLiteral("The notes could not be saved."));
+        });
+
+        runSync(session->signOut());
+
+        EXPECT_EQ(session->message(), c.message);
+        EXPECT_TRUE(session->isSignedIn());
+        EXPECT_FALSE(session->busy());
+        EXPECT_FALSE(json::parse(*computer.record->data).get<AccountSession::Record>().logoutPending);
+        EXPECT_TRUE(service_->liveSessions(userOf(*session)).contains(login));
+    }
 }
 
 }  // namespace

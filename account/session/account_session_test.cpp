@@ -146,7 +146,11 @@ TEST_F(SessionFixture, RestoreRunsOnceWithOneTimer) {
     runSync(session->restore());
     runSync(session->restore());
     EXPECT_TRUE(session->restored());
-    EXPECT_EQ(session->findChildren<QTimer*>().size(), 1);
+    const QList<QTimer*> timers = session->findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front()->interval(), 20'000);
+    EXPECT_TRUE(timers.front()->isActive());
+    EXPECT_FALSE(timers.front()->isSingleShot());
     EXPECT_FALSE(session->needsRecovery());
 }
 
@@ -484,6 +488,51 @@ TEST(AccountDigestText, KeepsLeadingZeros) {
     const std::vector<QString> pairs = sha256DigestHexPairs(QByteArray::fromHex("0aff00"));
     EXPECT_EQ(pairs,
               (std::vector<QString>{QStringLiteral("0a"), QStringLiteral("ff"), QStringLiteral("00")}));
+}
+
+TEST_F(SessionFixture, OnlyApplesTwoRelayDomainsCountAsPrivateAddresses) {
+    struct Case {
+        const char* email;
+        bool relay;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"x7k2@privaterelay.appleid.com", true},
+        {"X7K2@PRIVATERELAY.APPLEID.COM", true},
+        {"someone@icloud.com", true},
+        {"someone@mail.icloud.com", false},
+        {"someone@notprivaterelay.appleid.com", false},
+        {"someone@example.com", false},
+    };
+    for (const Case& c : cases) {
+        AccountSession::Record stored = record();
+        stored.email = QString::fromUtf8(c.email);
+        store(stores.record, stored);
+        auto session = makeSession();
+        runSync(session->restore());
+        ASSERT_EQ(session->email(), QString::fromUtf8(c.email));
+        EXPECT_EQ(session->isPrivateRelayEmail(), c.relay) << c.email;
+    }
+}
+
+TEST_F(SessionFixture, AnUnsettledDeletionKeepsEverySignInFromStarting) {
+    store(stores.journal, journal(AccountDeletionJournal::Phase::Submitted, QStringLiteral("u1")));
+    auto session = makeSession();
+    EXPECT_FALSE(session->prepareSignIn());
+    EXPECT_TRUE(session->needsRecovery());
+    EXPECT_FALSE(session->message().has_value());
+
+    runSync(session->requestEmailCode(QStringLiteral("user@example.com"), QStringLiteral("token")));
+    EXPECT_FALSE(session->challenge().has_value());
+    EXPECT_FALSE(session->busy());
+
+    // A deletion state that cannot be read refuses too, and says why.
+    stores.journal->failReads = -25308;
+    auto unreadable = makeSession();
+    EXPECT_FALSE(unreadable->prepareSignIn());
+    EXPECT_TRUE(unreadable->needsRecovery());
+    EXPECT_EQ(unreadable->message(),
+              QStringLiteral("Could not save your session securely. Check Keychain access and try again."));
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// The account session against the real `brimvale-standin` program, set up the way scripts/run
+// sets up the application: the origin and authority file it prints become BRIMVALE_SERVICE_ORIGIN
+// and BRIMVALE_SERVICE_CA; sign-in uses the code it prints; the session's items live in the
+// desktop's real secret store (the "keyring" fixture). A second session with a fresh vault over
+// the same store then restores the session, as the application does after a restart.
+#include "account/api/account_environment.h"
+#include "account/session/account_session.h"
+#include "core/run_sync.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/keychain_data_store.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
+#include "platform/keychain/keychain.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+const QString kEmail = QStringLiteral("ada@example.com");
+
+std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
+    return std::make_unique<MacCredentialVault>(
+        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(),
+                                                  MacCredentialVault::kItemAccount,
+                                                  MacCredentialVault::kItemLabel, keychain),
+        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
+            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
+                                                             MacCredentialVault::kLegacyLabel, keychain);
+        });
+}
+
+// The application's own set-up of the session, with the items going to `vault`: a new process
+// starts with nothing of the secret store cached.
+AccountSession::Dependencies dependenciesOver(MacCredentialVault& vault,
+                                              const std::shared_ptr<Keychain>& keychain) {
+    const AccountEnvironment& environment = AccountEnvironment::current();
+    const QString service = credentialsKeychainService();
+    const auto item = [&](const QString& name) {
+        return std::make_shared<KeychainDataStore>(service, name, vault, keychain);
+    };
+    AccountSession::Dependencies d = AccountSession::standardDependencies(environment);
+    d.storage = item(AccountSession::storageItemName(environment));
+    d.keyStorage = item(QStringLiteral("internet-identity-v2"));
+    d.deletionStorage = item(AccountSession::deletionItemName(environment));
+    d.deletionReceiptStorage = item(AccountSession::deletionReceiptsItemName(environment));
+    d.retrySecureStorageAccess = [&vault] { vault.resetAccessFailure(); };
+    return d;
+}
+
+class StandInProgram {
+public:
+    explicit StandInProgram(const QString& caFolder) {
+        process_.setProgram(QStringLiteral(BRIMVALE_STANDIN_EXECUTABLE));
+        process_.setArguments({QStringLiteral("--ca-dir"), caFolder});
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                         [this] { output_ += QString::fromUtf8(process_.readAllStandardOutput()); });
+        process_.start();
+    }
+    ~StandInProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // The first capture of `pattern` in what the program printed, waiting for it to appear.
+    QString waitFor(const QRegularExpression& pattern, int group = 1) {
+        QString found;
+        ::brimvale::testing::waitUntil([&] {
+            const QRegularExpressionMatch match = pattern.match(output_);
+            if (match.hasMatch()) {
+                found = match.captured(group);
+            }
+            return match.hasMatch() || process_.state() == QProcess::NotRunning;
+        });
+        return found;
+    }
+
+    const QString& output() const { return output_; }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+// What the human-verification page hands the sign-in screen: the token in its result address.
+QString verificationToken(const QString& origin, const QString& caFile) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(origin + QStringLiteral("/v1/auth/turnstile")));
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(QSslCertificate::fromPath(caFile));
+    request.setSslConfiguration(ssl);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    ::brimvale::testing::waitUntil([&] { return reply->isFinished(); });
+    const QString page = QString::fromUtf8(reply->readAll());
+    const QRegularExpressionMatch match =
+        QRegularExpression(
+            QStringLiteral("brimvale-turnstile://result\\?status=success&token=([A-Za-z0-9_-]{43})"))
+            .match(page);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionRestored) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    StandInProgram standin(folder.filePath(QStringLiteral("ca")));
+    const QRegularExpression ready(QStringLiteral("^standin ready origin=(\\S+) ca=(.+)$"),
+                                   QRegularExpression::MultilineOption);
+    const QString origin = standin.waitFor(ready, 1);
+    const QString caFile = standin.waitFor(ready, 2);
+    ASSERT_FALSE(origin.isEmpty()) << standin.output().toStdString();
+
+    // As scripts/run hands them to the application, before anything reads them.
+    qputenv("BRIMVALE_SERVICE_ORIGIN", origin.toUtf8());
+    qputenv("BRIMVALE_SERVICE_CA", caFile.toUtf8());
+    ASSERT_EQ(AccountEnvironment::current().name, QStringLiteral("local"));
+    ASSERT_EQ(AccountEnvironment::current().originText(), origin);
+
+    testing::TemporaryHome home;
+    const auto keychain = Keychain::system();
+    {
+        // Whatever an earlier run left in the keyring for this deployment goes first.
+        auto vault = makeVault(keychain);
+        for (const QString& name :
+             {AccountSession::storageItemName(AccountEnvironment::current()),
+              QStringLiteral("internet-identity-v2"),
+              AccountSession::deletionItemName(AccountEnvironment::current()),
+              AccountSession::deletionReceiptsItemName(AccountEnvironment::current())}) {
+            vault->removeData(name);
+        }
+    }
+
+    QString deviceID;
+    QString loginSession;
+    {
+        auto vault = makeVault(keychain);
+        AccountSession session(dependenciesOver(*vault, keychain));
+        runSync(session.restore());
+        EXPECT_FALSE(session.record().has_value());
+
+        const QString token = verificationToken(origin, caFile);
+        ASSERT_EQ(token.size(), 43);
+        runSync(session.requestEmailCode(kEmail, token));
+        ASSERT_TRUE(session.challenge().has_value()) << session.messageText().toStdString();
+        const QString code = standin.waitFor(
+            QRegularExpression(QStringLiteral("^standin: e-mail code for ada@example\\.com: (\\d{6})$"),
+                               QRegularExpression::MultilineOption));
+        ASSERT_EQ(code.size(), 6) << standin.output().toStdString();
+        runSync(session.verifyEmailCode(code));
+        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
+        deviceID = session.localDeviceID().value_or(QString());
+        loginSession = session.record()->tokens.sessionId;
+    }
+
+    auto vault = makeVault(keychain);
+    AccountSession restarted(dependenciesOver(*vault, keychain));
+    runSync(restarted.restore());
+    EXPECT_TRUE(restarted.isSignedIn()) << restarted.messageText().toStdString();
+    EXPECT_FALSE(restarted.needsRecovery());
+    EXPECT_EQ(restarted.email(), kEmail);
+    EXPECT_EQ(restarted.localDeviceID(), deviceID);
+    ASSERT_TRUE(restarted.record().has_value());
+    EXPECT_EQ(restarted.record()->tokens.sessionId, loginSession);
+    ASSERT_EQ(restarted.devices().size(), 1u);
+    EXPECT_TRUE(restarted.devices().front().isCurrent);
+
+    runSync(restarted.signOut());
+    EXPECT_FALSE(restarted.record().has_value());
+
+    standin.process().terminate();
+    ASSERT_TRUE(standin.process().waitForFinished(10'000));
+    EXPECT_EQ(standin.process().exitStatus(), QProcess::NormalExit);
+}
+
+}  // namespace
+}  // namespace brimvale
