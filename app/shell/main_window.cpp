@@ -1,79 +1,66 @@
 #include "app/shell/main_window.h"
 
-#include "archives/archive_service.h"
-#include "archives/mac_archive_workspace_model.h"
-#include "archives/mac_archive_workspace_view.h"
-#include "diff/mac_text_diff_model.h"
-#include "diff/mac_text_diff_workspace_view.h"
-#include "foundation/localization/localizer.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QStackedWidget>
-
-#include <chrono>
+#include "app/lifetime/mac_host_controller.h"
+#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "app/routing/mac_external_file_router.h"
+#include "app/shell/computer_name.h"
+#include "app/shell/null_mac_tolm_tools.h"
 
 namespace brimvale {
 
-namespace {
+struct MainWindow::OwnedServices {
+    NullMacHostController host;
+    NullRemoteClientController client;
+    NullMacUtilitiesCoordinator utilities;
+    MacExternalFileRouter externalFiles;
+    NullMacTolmTools tools;
+};
 
-// The models live as long as the window, so texts and jobs survive while their page is hidden.
-constexpr auto kTextDiffTypingDelay = std::chrono::milliseconds(180);
-
-}  // namespace
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Brimvale"));
-    setMinimumSize(900, 600);
-
-    auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    sections_ = new QListWidget(central);
-    sections_->setObjectName(QStringLiteral("sections"));
-    sections_->setFixedWidth(200);
-    pages_ = new QStackedWidget(central);
-    layout->addWidget(sections_);
-    layout->addWidget(pages_, 1);
-    setCentralWidget(central);
-
-    auto* welcome = new QLabel(Localizer::tr("Welcome to Brimvale"), pages_);
-    welcome->setAlignment(Qt::AlignCenter);
-    addSection(QStringLiteral("welcome"), Localizer::tr("Welcome"), welcome);
-
-    auto* archiveModel = new MacArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
-    addSection(QStringLiteral("utility.archive"), Localizer::tr("Compress & Extract"),
-               new MacArchiveWorkspaceView(archiveModel, pages_));
-
-    auto* diffModel = new MacTextDiffModel(kTextDiffTypingDelay, this);
-    addSection(QStringLiteral("utility.textDiff"), Localizer::tr("Text Compare"),
-               new MacTextDiffWorkspaceView(diffModel, pages_));
-
-    connect(sections_, &QListWidget::currentRowChanged, pages_, &QStackedWidget::setCurrentIndex);
-    sections_->setCurrentRow(0);
+MainWindow::MainWindow(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate,
+                       QWidget* parent)
+    : QMainWindow(parent) {
+    build(services, std::move(openWindow), std::move(gate));
 }
 
-void MainWindow::addSection(const QString& identifier, const QString& title, QWidget* page) {
-    auto* item = new QListWidgetItem(title, sections_);
-    item->setData(Qt::UserRole, identifier);
-    pages_->addWidget(page);
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), owned_(std::make_unique<OwnedServices>()) {
+    build({owned_->host, owned_->client, owned_->utilities, owned_->externalFiles, owned_->tools}, {}, {});
+}
+
+// The content goes first: its models and pages must not outlive the objects they were given.
+MainWindow::~MainWindow() {
+    delete takeCentralWidget();
+}
+
+void MainWindow::build(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Brimvale"));
+    setMinimumSize(kMinimumSize);
+    resize(1100, 720);
+    ContentFactory makeContent = [services, openWindow](QWidget* parent) {
+        return new MacTolmView(services, openWindow, localComputerName(), parent);
+    };
+    if (!gate) {
+        gate = [](ContentFactory make, QWidget* parent) -> QWidget* { return make(parent); };
+    }
+    setCentralWidget(gate(std::move(makeContent), this));
+}
+
+MacTolmView* MainWindow::content() const {
+    if (auto* direct = qobject_cast<MacTolmView*>(centralWidget())) {
+        return direct;
+    }
+    return centralWidget() != nullptr ? centralWidget()->findChild<MacTolmView*>() : nullptr;
 }
 
 bool MainWindow::select(const QString& identifier) {
-    for (int row = 0; row < sections_->count(); ++row) {
-        if (sections_->item(row)->data(Qt::UserRole).toString() == identifier) {
-            sections_->setCurrentRow(row);
-            return true;
-        }
-    }
-    return false;
+    auto* view = content();
+    return view != nullptr && view->select(identifier);
 }
 
 QWidget* MainWindow::currentPage() const {
-    return pages_->currentWidget();
+    auto* view = content();
+    return view != nullptr ? view->currentPage() : nullptr;
 }
 
 }  // namespace brimvale

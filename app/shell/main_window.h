@@ -1,29 +1,52 @@
 #pragma once
 
+#include "app/shell/mac_tolm_model.h"
+#include "app/shell/mac_tolm_view.h"
+
 #include <QMainWindow>
 
-class QListWidget;
-class QStackedWidget;
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace brimvale {
 
-// The one main window of the application: a list of the sections built so far beside the page
-// of the selected one. The full sidebar replaces the list when the shell grows.
+// The one main window of the application ("main"): it holds the login gate and, inside it, the
+// content with the sidebar and the page of the selected section.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr QSize kMinimumSize{880, 620};
 
-    // Shows the section with this identifier ("utility.textDiff"); false when there is none.
+    // Makes the content: a new view (on "control", with new tool models) each time it is called.
+    using ContentFactory = std::function<MacTolmView*(QWidget* parent)>;
+    // Wraps the content in the login gate: shows the content while an account is signed in and
+    // the sign-in screen otherwise, making the content afresh at each sign-in. The default shows
+    // the content at once.
+    using ContentGate = std::function<QWidget*(ContentFactory makeContent, QWidget* parent)>;
+
+    // With the application's lifetime objects; none is owned.
+    MainWindow(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate = {},
+               QWidget* parent = nullptr);
+    // With lifetime objects that never connect and tools that take nothing, for tests.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The content while the gate shows it, else null.
+    MacTolmView* content() const;
+
+    // Shows the section with this identifier ("utility.textDiff"); false when the content is not
+    // shown or the identifier names no page of its own (remote devices are shown then).
     bool select(const QString& identifier);
     QWidget* currentPage() const;
 
 private:
-    void addSection(const QString& identifier, const QString& title, QWidget* page);
+    struct OwnedServices;
 
-    QListWidget* sections_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
+    void build(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate);
+
+    std::unique_ptr<OwnedServices> owned_;
 };
 
 }  // namespace brimvale

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/shell/mac_tolm_tools.h"
+
+namespace brimvale {
+
+// Tools that take nothing: for a window made without the application's lifetime objects.
+class NullMacTolmTools : public MacTolmTools {
+public:
+    void queueNoteFile(const QUrl&) override {}
+    void queueCanvasFile(CanvasToolKind, const QUrl&) override {}
+    void openPDFFiles(const QList<QUrl>&) override {}
+    void setTasksPageVisible(bool) override {}
+    bool openInTerminal(const QString&) override { return false; }
+    void requestDiskAccess() override {}
+};
+
+}  // namespace brimvale
