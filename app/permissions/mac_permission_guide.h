@@ -2,6 +2,7 @@
 
 #include "app/permissions/mac_permission.h"
 #include "app/permissions/permission_guide_context.h"
+#include "app/permissions/permission_guide_panel.h"
 #include "app/permissions/permission_settings_opener.h"
 #include "app/permissions/permission_window_source.h"
 
@@ -19,8 +20,6 @@ class QTimer;
 namespace brimvale {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPermissionGuide)
-
-class PermissionGuidePanel;
 
 // The one way a feature sends the user to grant a permission: opens the desktop's settings where
 // the grant lives, then keeps a small panel over the lower right corner of the settings window
