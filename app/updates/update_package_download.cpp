@@ -165,9 +165,10 @@ QCoro::Task<std::unique_ptr<DownloadedUpdateFile>> UpdatePackageDownload::downlo
     CancellationToken cancellation) {
     std::unique_ptr<DownloadedUpdateFile> file = DownloadedUpdateFile::create(directory);
     DownloadedUpdateFile* target = file.get();
-    const qint64 received = co_await transfer(
-        std::move(from), std::move(configuration), maximumBytes,
-        [target](const QByteArray& chunk) { target->write(chunk); }, std::move(cancellation));
+    // A named sink: GCC 12 may destroy a lambda temporary of a co_await expression twice.
+    Sink sink = [target](const QByteArray& chunk) { target->write(chunk); };
+    const qint64 received = co_await transfer(std::move(from), std::move(configuration), maximumBytes,
+                                              std::move(sink), std::move(cancellation));
     if (received == 0) {
         throw UpdateError(QStringLiteral("The installer is empty."));
     }
@@ -177,10 +178,11 @@ QCoro::Task<std::unique_ptr<DownloadedUpdateFile>> UpdatePackageDownload::downlo
 QCoro::Task<QByteArray> UpdatePackageDownload::fetch(QUrl from, UpdateDownloadConfiguration configuration,
                                                      qint64 maximumBytes, CancellationToken cancellation) {
     auto body = std::make_shared<QByteArray>();
-    co_await transfer(
-        std::move(from), std::move(configuration), maximumBytes,
-        [body](const QByteArray& chunk) { body->append(chunk); }, std::move(cancellation));
-    co_return *body;
+    Sink sink = [body](const QByteArray& chunk) { body->append(chunk); };
+    co_await transfer(std::move(from), std::move(configuration), maximumBytes, std::move(sink),
+                      std::move(cancellation));
+    QByteArray result = *body;
+    co_return result;
 }
 
 QCoro::Task<qint64> UpdatePackageDownload::transfer(QUrl from, UpdateDownloadConfiguration configuration,
