@@ -63,7 +63,9 @@ public:
 };
 
 // Destroys a connection on the network thread, always by a posted call (never inside the
-// caller, which may be one of the connection's own handlers).
+// caller, which may be one of the connection's own handlers). A call still pending when that
+// thread stops destroys its connection there as it stops; once it has stopped, the connection
+// is destroyed at once on the caller's thread, as nothing can run on it any more.
 struct NetworkThreadDeleter {
     void operator()(PskConnection* connection) const;
 };

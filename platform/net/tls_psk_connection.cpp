@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
+#include <QThread>
 #include <QTimer>
 
 namespace brimvale {
@@ -51,18 +52,28 @@ TlsPskConnection::~TlsPskConnection() {
     if (socket_ == nullptr) {
         return;
     }
-    if (socket_->state() == QAbstractSocket::UnconnectedState) {
+    // Lingering needs the socket's own loop still turning; a connection destroyed as the network
+    // thread stops (or after) would leave the socket waiting for events that never come.
+    QThread* const current = QThread::currentThread();
+    const bool canLinger =
+        NetworkThread::isCurrentThread() && socket_->thread() == current && current->loopLevel() > 0;
+    if (socket_->state() == QAbstractSocket::UnconnectedState || !canLinger) {
         delete socket_;
         return;
     }
     // Let the socket flush and close on its own, then go; a peer that never answers is cut off.
+    // Parented to the thread's context, a socket still lingering when the thread stops goes
+    // with it.
     QSslSocket* socket = socket_;
-    socket->setParent(nullptr);
+    socket->setParent(NetworkThread::instance().context());
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kLingerTime, socket, [socket] {
+    auto* cutOff = new QTimer(socket);
+    cutOff->setSingleShot(true);
+    QObject::connect(cutOff, &QTimer::timeout, socket, [socket] {
         socket->abort();
         socket->deleteLater();
     });
+    cutOff->start(kLingerTime);
     socket->disconnectFromHost();
 }
 
