@@ -45,6 +45,8 @@ MacPermissionGuide::MacPermissionGuide(Dependencies dependencies, QObject* paren
 }
 
 MacPermissionGuide::~MacPermissionGuide() {
+    // Nobody listening may be alive any more; the panel and timer still have to go.
+    blockSignals(true);
     close();
 }
 

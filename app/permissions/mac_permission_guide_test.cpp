@@ -40,7 +40,7 @@ protected:
 
 TEST_F(PermissionGuideTest, OpeningPresentsTheGuideAndOpensTheSettings) {
     int presented = 0;
-    QObject::connect(guide.get(), &MacPermissionGuide::isPresentedChanged, [&] { ++presented; });
+    QObject::connect(guide.get(), &MacPermissionGuide::isPresentedChanged, guide.get(), [&] { ++presented; });
     guide->open(MacPermission::disk);
     EXPECT_TRUE(guide->isPresented());
     EXPECT_EQ(opened, std::vector<MacPermission>{MacPermission::disk});
@@ -135,7 +135,7 @@ TEST_F(PermissionGuideTest, ASecondOpenReplacesTheFirstWithNothingLeftOver) {
 
 TEST_F(PermissionGuideTest, ClosingWhenNothingIsOpenIsHarmless) {
     int presented = 0;
-    QObject::connect(guide.get(), &MacPermissionGuide::isPresentedChanged, [&] { ++presented; });
+    QObject::connect(guide.get(), &MacPermissionGuide::isPresentedChanged, guide.get(), [&] { ++presented; });
     guide->close();
     guide->focus();
     guide->refresh();
