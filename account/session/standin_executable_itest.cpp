@@ -23,12 +23,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace brimvale {
 namespace {
 
 const QString kEmail = QStringLiteral("ada@example.com");
+// A program under a sanitizer on a busy machine can take long to start; the wait ends as soon
+// as the line is there.
+constexpr std::chrono::seconds kPatience{60};
 
 std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
     return std::make_unique<MacCredentialVault>(
@@ -78,13 +82,15 @@ public:
     // The first capture of `pattern` in what the program printed, waiting for it to appear.
     QString waitFor(const QRegularExpression& pattern, int group = 1) {
         QString found;
-        ::brimvale::testing::waitUntil([&] {
-            const QRegularExpressionMatch match = pattern.match(output_);
-            if (match.hasMatch()) {
-                found = match.captured(group);
-            }
-            return match.hasMatch() || process_.state() == QProcess::NotRunning;
-        });
+        ::brimvale::testing::waitUntil(
+            [&] {
+                const QRegularExpressionMatch match = pattern.match(output_);
+                if (match.hasMatch()) {
+                    found = match.captured(group);
+                }
+                return match.hasMatch() || process_.state() == QProcess::NotRunning;
+            },
+            kPatience);
         return found;
     }
 
@@ -104,7 +110,7 @@ QString verificationToken(const QString& origin, const QString& caFile) {
     ssl.setCaCertificates(QSslCertificate::fromPath(caFile));
     request.setSslConfiguration(ssl);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    ::brimvale::testing::waitUntil([&] { return reply->isFinished(); });
+    ::brimvale::testing::waitUntil([&] { return reply->isFinished(); }, kPatience);
     const QString page = QString::fromUtf8(reply->readAll());
     const QRegularExpressionMatch match =
         QRegularExpression(
