@@ -1,8 +1,10 @@
 #include "account/api/account_environment.h"
-#include "app/shell/main_window.h"
+#include "app/application/lattenmoor_app_delegate.h"
+#include "app/application/lattenmoor_mac_app.h"
+#include "app/application/quit_signal_watcher.h"
+#include "app/application/scene_windows.h"
+#include "app/instance/single_instance.h"
 #include "archives/private_temporary_folder.h"
-#include "foundation/localization/app_language_model.h"
-#include "foundation/theme/app_theme_controller.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
 
@@ -58,6 +61,12 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMVALE_VERSION));
 
+    // A later start hands its files to the running one and leaves before it touches the
+    // keychain, the settings or any stored state.
+    if (brimvale::SingleInstance::handOver(QCoreApplication::arguments())) {
+        return 0;
+    }
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Brimvale"));
     parser.addHelpOption();
@@ -65,18 +74,48 @@ int main(int argc, char** argv) {
     const QCommandLineOption smoke(QStringLiteral("smoke"),
                                    QStringLiteral("Exit with status 0 once the main window is shown."));
     parser.addOption(smoke);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files or links to open."),
+                                 QStringLiteral("[files...]"));
     parser.process(app);
     logServiceEnvironment();
 
-    // The chosen language and theme apply before the first window is made.
-    brimvale::AppLanguageModel language;
-    brimvale::AppThemeController theme(
-        std::make_unique<brimvale::PortalColorSchemeSource>(QDBusConnection::sessionBus()));
+    brimvale::LattenmoorMacApp shell(
+        brimvale::LifetimeFactories::shared(), brimvale::ShellServices::shared(),
+        std::make_unique<brimvale::PortalColorSchemeSource>(QDBusConnection::sessionBus()),
+        brimvale::LattenmoorMacApp::Options{});
+    brimvale::LattenmoorAppDelegate& delegate = shell.delegate();
 
-    brimvale::MainWindow window;
-    window.show();
+    // Every way of quitting goes through the delegate's check.
+    brimvale::QuitSignalWatcher quitSignals;
+    QObject::connect(&quitSignals, &brimvale::QuitSignalWatcher::quitRequested, &delegate,
+                     [&delegate](int) { delegate.requestQuit(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+                     [&delegate](QSessionManager& manager) {
+                         delegate.requestQuit();
+                         // Work is still being saved (or the user kept editing): ask the session to wait; the
+                         // check ends the application itself once it may.
+                         if (!delegate.hasTerminated() && manager.allowsInteraction()) {
+                             manager.cancel();
+                         }
+                     });
+    // Whatever ends the event loop, the services still shut down in order.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
+    brimvale::SingleInstance instance;
+    QObject::connect(&instance, &brimvale::SingleInstance::argumentsReceived, &shell,
+                     [&shell](const QStringList& arguments) {
+                         if (arguments.isEmpty()) {
+                             shell.openWindowAndActivate(brimvale::SceneWindows::kMain);
+                             return;
+                         }
+                         shell.delegate().openURLs(brimvale::SingleInstance::urlsFromArguments(arguments));
+                     });
+    instance.listen();
+
+    shell.launch(brimvale::SingleInstance::urlsFromArguments(parser.positionalArguments()));
     if (parser.isSet(smoke)) {
-        exitWhenExposed(window);
+        exitWhenExposed(*shell.windows().window(brimvale::SceneWindows::kMain));
     }
     return QApplication::exec();
 }

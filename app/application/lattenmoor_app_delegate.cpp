@@ -1,0 +1,273 @@
+#include "app/application/lattenmoor_app_delegate.h"
+
+#include "account/session/account_session.h"
+#include "app/application/terminal_account_binding.h"
+#include "app/lifetime/account_sign_in_handlers.h"
+#include "app/lifetime/container_process_registry.h"
+#include "app/lifetime/local_approval_notifications.h"
+#include "app/lifetime/mac_downloads_model.h"
+#include "app/lifetime/mac_host_controller.h"
+#include "app/lifetime/mac_local_notes.h"
+#include "app/lifetime/mac_terminal_workspace.h"
+#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "app/routing/mac_external_file_router.h"
+#include "core/launch.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace brimvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
+
+bool showQuitAlert(const QString& message, const QString& informative) {
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message);
+    alert.setInformativeText(informative);
+    alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
+    QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);
+    alert.exec();
+    return alert.clickedButton() == quit;
+}
+
+}  // namespace
+
+LattenmoorAppDelegate::LattenmoorAppDelegate(ShellServices services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      quitAlert_(showQuitAlert),
+      exit_([] { QCoreApplication::exit(0); }) {}
+
+LattenmoorAppDelegate::~LattenmoorAppDelegate() = default;
+
+void LattenmoorAppDelegate::applicationWillFinishLaunching() {
+    if (launched_) {
+        return;
+    }
+    launched_ = true;
+    if (services_.applyTheme) {
+        services_.applyTheme();
+    }
+    services_.startKeepAwake();
+
+    AccountSession& account = services_.account();
+    terminalAccountObservation_ = std::make_unique<TerminalAccountBinding>(
+        services_.terminal, [&account] { return account.isSignedIn(); },
+        [&account] { return account.currentUserID(); });
+    connect(&account, &AccountSession::isSignedInChanged, terminalAccountObservation_.get(),
+            &TerminalAccountBinding::deliver);
+    terminalAccountObservation_->deliver(account.isSignedIn());
+
+    MacLocalNotes& notes = services_.notes;
+    account.setPrepareLocalEditsForLogout([&notes] { return notes.prepareForSignOut(); });
+
+    LocalApprovalNotifications& notifications = services_.notifications;
+    notifications.becomeNotificationHandler();
+    notifications.removeAllNotifications();
+    RemoteClientController& client = services_.client;
+    client.approvalNotifier().setDelivery(&notifications);
+    notifications.setOnOpen([&client] { client.appActions().requestActions(); });
+
+    services_.canvasTools.setQuitConfirmation(
+        [this](const std::vector<CanvasToolKind>& kinds) { return confirmQuitWithoutSaving(kinds); });
+}
+
+void LattenmoorAppDelegate::applicationDidFinishLaunching() {
+    Q_EMIT activationRequested();
+}
+
+void LattenmoorAppDelegate::openURLs(const QList<QUrl>& urls) {
+    QList<QUrl> files;
+    for (const QUrl& url : urls) {
+        if (services_.appleLogin.handleOpenURL(url) || services_.googleLogin.handleOpenURL(url)) {
+            Q_EMIT activationRequested();
+        } else if (url.isLocalFile()) {
+            files.append(url);
+        }
+    }
+    if (!files.isEmpty() && services_.externalFiles.enqueue(files) > 0) {
+        Q_EMIT activationRequested();
+    }
+}
+
+LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTerminate() {
+    if (checkingTermination_) {
+        return TerminateReply::later;
+    }
+    if (!services_.pdfEditors.reviewUnsavedChanges()) {
+        return TerminateReply::cancel;
+    }
+    MacUtilitiesCoordinator& utilities = services_.utilities;
+    const bool pending = utilities.isBusy() || isActive(utilities.recorder().phase()) ||
+                         utilities.isFinishing() || services_.terminal.hasSessions() ||
+                         services_.terminal.hasStoppingSessions() || !services_.canvasTools.hosts().empty() ||
+                         services_.notes.hasPendingWork();
+    if (!pending) {
+        return TerminateReply::now;
+    }
+    checkingTermination_ = true;
+    launch(runGuardedQuitTask(), [](std::exception_ptr) {});
+    return TerminateReply::later;
+}
+
+QCoro::Task<> LattenmoorAppDelegate::runGuardedQuitTask() {
+    QPointer<LattenmoorAppDelegate> self(this);
+    bool failed = false;
+    try {
+        co_await runQuitTask();
+    } catch (const std::exception& failure) {
+        qCWarning(lcDelegate) << "the quit check failed:" << failure.what();
+        failed = true;
+    } catch (...) {
+        failed = true;
+    }
+    // An unexpected failure (a cancellation included) must neither quit with unsaved work nor
+    // leave the check running for good.
+    if (failed && self) {
+        self->failQuit(false);
+    }
+}
+
+QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
+    QPointer<LattenmoorAppDelegate> self(this);
+    MacLocalNotes& notes = services_.notes;
+    MacCanvasTools& canvasTools = services_.canvasTools;
+    MacTerminalWorkspace& terminal = services_.terminal;
+    MacUtilitiesCoordinator& utilities = services_.utilities;
+    MacNoteDraftRecovery& drafts = services_.drafts;
+
+    // Both run together; the notes' answer is always awaited, so no work outlives the reply.
+    QCoro::Task<MacLocalNotes::QuitReadiness> readinessTask = notes.prepareForQuit();
+    bool canvasAnswered = false;
+    std::exception_ptr canvasFailure;
+    try {
+        canvasAnswered = co_await canvasTools.prepareForQuit(kCanvasSaveTimeout);
+    } catch (...) {
+        canvasFailure = std::current_exception();
+    }
+    const MacLocalNotes::QuitReadiness readiness = co_await readinessTask;
+    if (canvasFailure) {
+        std::rethrow_exception(canvasFailure);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!canvasAnswered) {
+        failQuit(false);
+        co_return;
+    }
+    if (readiness == MacLocalNotes::QuitReadiness::failed && !notes.confirmDiscardingNote()) {
+        failQuit(true);
+        co_return;
+    }
+    const bool finished = co_await notes.finishQuit(readiness);
+    if (!self) {
+        co_return;
+    }
+    if (!finished) {
+        failQuit(true);
+        co_return;
+    }
+    co_await terminal.prepareForQuit();
+    co_await utilities.prepareForQuit();
+    if (drafts.hasPendingWrite()) {
+        co_await drafts.waitForPendingWrite();
+    }
+    if (!self) {
+        co_return;
+    }
+    drafts.persistAll();
+    Q_EMIT terminationReplied(true);
+}
+
+void LattenmoorAppDelegate::failQuit(bool canvasAnswered) {
+    if (MacNoteHost* editor = services_.notes.editor()) {
+        editor->resumeEditing();
+    }
+    if (canvasAnswered) {
+        for (const auto& [kind, host] : services_.canvasTools.hosts()) {
+            if (host != nullptr && host->loaded()) {
+                host->evaluateScript(QStringLiteral("window.BV?.resumeEditing?.()"));
+            }
+        }
+    }
+    checkingTermination_ = false;
+    Q_EMIT terminationReplied(false);
+}
+
+void LattenmoorAppDelegate::requestQuit() {
+    if (terminated_) {
+        return;
+    }
+    const bool alreadyChecking = checkingTermination_;
+    switch (applicationShouldTerminate()) {
+        case TerminateReply::now:
+            terminate();
+            return;
+        case TerminateReply::cancel:
+            return;
+        case TerminateReply::later:
+            if (alreadyChecking) {
+                return;  // the running check answers for this request too
+            }
+            // One answer per check: the connection goes with it.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection =
+                connect(this, &LattenmoorAppDelegate::terminationReplied, this, [this, connection](bool ok) {
+                    disconnect(*connection);
+                    if (ok) {
+                        terminate();
+                    }
+                });
+            return;
+    }
+}
+
+void LattenmoorAppDelegate::terminate() {
+    applicationWillTerminate();
+    exit_();
+}
+
+void LattenmoorAppDelegate::applicationWillTerminate() {
+    if (terminated_) {
+        return;
+    }
+    terminated_ = true;
+    services_.closePermissionGuide();
+    MacTerminalCommandHistory& history = services_.terminal.history();
+    if (history.hasPendingSave()) {
+        history.cancelPendingSave();
+        history.save();
+    }
+    if (MacDownloadsModel* downloads = services_.downloads()) {
+        downloads->shutdown();
+    }
+    services_.containers.shutdown();
+    services_.utilities.teardown();
+    services_.stopKeepAwake();
+    services_.client.shutdown();
+    services_.host.stop();
+}
+
+QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasToolKind>& kinds) {
+    QStringList names;
+    for (const CanvasToolKind kind : kinds) {
+        names.append(localizedStringForAppLanguage(QString::fromUtf8(canvasToolKindTitleKey(kind))));
+    }
+    return Localizer::tr("Brimvale could not finish saving changes in these editors.") +
+           QStringLiteral("\n\n") + names.join(QStringLiteral(", "));
+}
+
+bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasToolKind>& kinds) {
+    return quitAlert_(Localizer::tr("Quit without saving?"), quitWithoutSavingText(kinds));
+}
+
+}  // namespace brimvale

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/application/shell_services.h"
+#include "app/lifetime/mac_canvas_tools.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+class TerminalAccountBinding;
+
+// Answers the application's launch, open and quit events: wires the lifetime objects together
+// before the first window, routes opened URLs, decides whether quitting may happen now, later or
+// not at all, and shuts the services down in order at the end. Main thread only.
+//
+// Qt cannot defer a quit, so every way of quitting (menus, tray, signals, the session manager)
+// calls requestQuit(), never QCoreApplication::quit(); the application ends through terminate().
+class LattenmoorAppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    enum class TerminateReply { now, cancel, later };
+
+    // The modal question of editors that could not finish saving: message and informative
+    // text; true when the user chose to quit without saving.
+    using QuitAlert = std::function<bool(const QString& message, const QString& informative)>;
+
+    explicit LattenmoorAppDelegate(ShellServices services, QObject* parent = nullptr);
+    ~LattenmoorAppDelegate() override;
+
+    // ---- Launch ----
+    void applicationWillFinishLaunching();
+    // Brings the application forward (activationRequested).
+    void applicationDidFinishLaunching();
+
+    // ---- Opened URLs ----
+    // Sign-in callbacks first, then files to the router; anything else is dropped.
+    void openURLs(const QList<QUrl>& urls);
+
+    // ---- Quitting ----
+    TerminateReply applicationShouldTerminate();
+    // Runs the quit check and ends the application when it allows. Every quit path calls it.
+    void requestQuit();
+    // The shutdown steps, once; later calls do nothing.
+    void applicationWillTerminate();
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    bool checkingTermination() const { return checkingTermination_; }
+    bool hasTerminated() const { return terminated_; }
+
+    // Asks whether to quit although these editors could not finish saving. Names are given in
+    // the order passed.
+    bool confirmQuitWithoutSaving(const std::vector<CanvasToolKind>& kinds);
+    // "Brimvale could not finish saving changes in these editors.", a blank line, then the names.
+    static QString quitWithoutSavingText(const std::vector<CanvasToolKind>& kinds);
+
+    // For tests: the question shown, and what ending the application does (normally
+    // QCoreApplication::exit(0)).
+    void setQuitAlert(QuitAlert alert) { quitAlert_ = std::move(alert); }
+    void setExit(std::function<void()> exit) { exit_ = std::move(exit); }
+
+    static constexpr std::chrono::seconds kCanvasSaveTimeout{30};
+
+Q_SIGNALS:
+    // Bring the application's windows forward, ignoring other applications.
+    void activationRequested();
+    // The late answer to applicationShouldTerminate() after it returned `later`.
+    void terminationReplied(bool terminate);
+
+private:
+    QCoro::Task<> runGuardedQuitTask();
+    QCoro::Task<> runQuitTask();
+    void failQuit(bool canvasAnswered);
+    void terminate();
+
+    ShellServices services_;
+    std::unique_ptr<TerminalAccountBinding> terminalAccountObservation_;
+    bool checkingTermination_ = false;
+    bool launched_ = false;
+    bool terminated_ = false;
+    QuitAlert quitAlert_;
+    std::function<void()> exit_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,282 @@
+#include "app/application/lattenmoor_app_delegate.h"
+
+#include "app/application/shell_test_doubles.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+using shell_test::Log;
+using shell_test::ShellWorld;
+using Reply = LattenmoorAppDelegate::TerminateReply;
+
+class DelegateTest : public ::testing::Test {
+protected:
+    DelegateTest() : delegate(world.services()) {
+        delegate.setExit([this] { world.log << QStringLiteral("exit"); });
+        QObject::connect(&delegate, &LattenmoorAppDelegate::activationRequested,
+                         [this] { world.log << QStringLiteral("activate"); });
+        QObject::connect(&delegate, &LattenmoorAppDelegate::terminationReplied,
+                         [this](bool ok) { replies.push_back(ok); });
+    }
+
+    // The log from `first` on, for checks that care only about the quit.
+    QStringList since(const QString& first) const {
+        const auto at = world.log.indexOf(first);
+        return at < 0 ? QStringList() : world.log.mid(at);
+    }
+
+    testing::TemporaryHome home;
+    ShellWorld world;
+    LattenmoorAppDelegate delegate;
+    std::vector<bool> replies;
+};
+
+TEST_F(DelegateTest, LaunchWiresTheLifetimeObjectsInOrder) {
+    delegate.applicationWillFinishLaunching();
+    EXPECT_EQ(world.log, (QStringList{"theme.apply", "keepAwake.startMonitoring", "terminal.setOwner:none",
+                                      "notifications.becomeHandler", "notifications.removeAll"}));
+    EXPECT_EQ(world.client.approvalNotifier().delivery(), &world.notifications);
+
+    // Opening a notification refreshes the host's approval buttons.
+    world.log.clear();
+    world.notifications.userOpened();
+    EXPECT_EQ(world.log, QStringList{"client.requestActions"});
+
+    // The canvas tools ask their question through the delegate.
+    ASSERT_TRUE(world.canvasTools.confirmation);
+    delegate.setQuitAlert([this](const QString& message, const QString&) {
+        world.log << message;
+        return true;
+    });
+    EXPECT_TRUE(world.canvasTools.confirmation({CanvasToolKind::word}));
+    EXPECT_TRUE(world.log.contains("Quit without saving?"));
+
+    // Launching twice wires nothing twice.
+    world.log.clear();
+    delegate.applicationWillFinishLaunching();
+    EXPECT_TRUE(world.log.isEmpty());
+}
+
+TEST_F(DelegateTest, OpenedURLsGoToSignInFirstThenFilesToTheRouter) {
+    struct Case {
+        QList<QUrl> urls;
+        QStringList log;
+        int queued;
+        const char* why;
+    };
+    const QUrl apple(QStringLiteral("com.brimvale.brimvale.auth:/apple?code=1"));
+    const QUrl google(QStringLiteral("com.brimvale.brimvale.auth:/google?code=2"));
+    const QUrl pdf = QUrl::fromLocalFile(QStringLiteral("/home/u/a.pdf"));
+    const QUrl text = QUrl::fromLocalFile(QStringLiteral("/home/u/notes.txt"));
+    const QUrl mail(QStringLiteral("mailto:someone@example.com"));
+    const Case cases[] = {
+        {{pdf, apple},
+         {"signIn:" + apple.toString(), "activate", "activate"},
+         1,
+         "the callback is handled before the file, which is queued once for the whole request"},
+        {{google}, {"signIn:" + google.toString(), "activate"}, 0, "a Google callback"},
+        {{mail}, {}, 0, "other schemes are dropped without activating"},
+        {{text}, {}, 0, "a refused file does not activate"},
+        {{pdf, pdf}, {"activate"}, 2, "the same file twice is queued twice"},
+    };
+    for (const auto& c : cases) {
+        ShellWorld world;
+        LattenmoorAppDelegate subject(world.services());
+        QObject::connect(&subject, &LattenmoorAppDelegate::activationRequested,
+                         [&world] { world.log << QStringLiteral("activate"); });
+        subject.openURLs(c.urls);
+        EXPECT_EQ(world.log, c.log) << c.why;
+        EXPECT_EQ(static_cast<int>(world.externalFiles.pending().size()), c.queued) << c.why;
+    }
+}
+
+TEST_F(DelegateTest, NothingPendingQuitsAtOnceAfterOnlyThePDFQuestion) {
+    delegate.requestQuit();
+    EXPECT_EQ(world.log, (QStringList{"pdf.review", "permissionGuide.close", "utilities.teardown",
+                                      "keepAwake.shutdown", "client.shutdown", "host.stop", "exit"}));
+    EXPECT_TRUE(delegate.hasTerminated());
+}
+
+TEST_F(DelegateTest, ACancelledPDFEditorStopsTheQuitBeforeAnythingElseIsAsked) {
+    world.pdfEditors.allowsQuit = false;
+    world.terminal.sessions = true;
+    EXPECT_EQ(delegate.applicationShouldTerminate(), Reply::cancel);
+    EXPECT_EQ(world.log, QStringList{"pdf.review"});
+    EXPECT_FALSE(delegate.checkingTermination());
+}
+
+TEST_F(DelegateTest, EachKindOfPendingWorkDefersTheAnswer) {
+    struct Case {
+        std::function<void(ShellWorld&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[](ShellWorld& w) { w.utilities->busy = true; }, "a busy utilities coordinator"},
+        {[](ShellWorld& w) { w.utilities->recorder_.current = RecordingPhase::paused; },
+         "a paused recording"},
+        {[](ShellWorld& w) { w.utilities->recorder_.current = RecordingPhase::stopping; },
+         "a stopping recording"},
+        {[](ShellWorld& w) { w.utilities->finishing = true; }, "a capture being finished"},
+        {[](ShellWorld& w) { w.terminal.sessions = true; }, "a running terminal session"},
+        {[](ShellWorld& w) { w.terminal.stopping = true; }, "a terminal session still stopping"},
+        {[](ShellWorld& w) { w.canvasTools.addHost(CanvasToolKind::whiteboard, false); },
+         "an open whiteboard, even without changes"},
+        {[](ShellWorld& w) { w.notes.pendingWork = true; }, "notes work"},
+    };
+    for (const auto& c : cases) {
+        ShellWorld world;
+        c.make(world);
+        LattenmoorAppDelegate subject(world.services());
+        subject.setExit([&world] { world.log << QStringLiteral("exit"); });
+        subject.requestQuit();
+        EXPECT_TRUE(subject.checkingTermination()) << c.why;
+        ASSERT_TRUE(waitUntil([&] { return subject.hasTerminated(); })) << c.why;
+        EXPECT_EQ(world.log.last(), QStringLiteral("exit")) << c.why;
+    }
+
+    // A failed recording is not pending work.
+    ShellWorld world;
+    world.utilities->recorder_.current = RecordingPhase::failed;
+    LattenmoorAppDelegate subject(world.services());
+    EXPECT_EQ(subject.applicationShouldTerminate(), Reply::now);
+}
+
+TEST_F(DelegateTest, ADeferredQuitRunsTheStepsInOrderAndAnswersOnceForRepeatedRequests) {
+    world.canvasTools.addHost(CanvasToolKind::mindMap, true);
+    world.drafts.pendingWrite = true;
+    world.canvasTools.gate.open = false;
+    world.notes.gate.open = false;
+
+    EXPECT_EQ(delegate.applicationShouldTerminate(), Reply::later);
+    delegate.requestQuit();  // pressed again while the check runs
+    EXPECT_EQ(delegate.applicationShouldTerminate(), Reply::later);
+    // The notes start together with the canvas tools, which get 30 seconds.
+    EXPECT_EQ(since("notes.prepareForQuit"),
+              (QStringList{"notes.prepareForQuit", "canvas.prepareForQuit:30000"}));
+
+    world.notes.gate.release();
+    world.canvasTools.gate.release();
+    ASSERT_TRUE(waitUntil([&] { return delegate.hasTerminated(); }));
+    EXPECT_EQ(
+        since("notes.ready"),
+        (QStringList{"notes.ready", "notes.finishQuit", "terminal.prepareForQuit", "utilities.prepareForQuit",
+                     "drafts.wait", "drafts.persistAll", "permissionGuide.close", "utilities.teardown",
+                     "keepAwake.shutdown", "client.shutdown", "host.stop", "exit"}));
+    EXPECT_EQ(world.log.count("exit"), 1);
+    EXPECT_EQ(replies, std::vector<bool>{true});
+    EXPECT_TRUE(delegate.checkingTermination()) << "stays set once the application may end";
+}
+
+TEST_F(DelegateTest, ARefusalPutsTheEditorsBackAndCancelsTheQuit) {
+    struct Case {
+        std::function<void(ShellWorld&)> make;
+        QStringList expectedAfterReady;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[](ShellWorld& w) { w.canvasTools.unsaved = {CanvasToolKind::whiteboard}; },
+         {"canvas.prepareForQuit:30000", "note.resumeEditing"},
+         "Keep Editing in the canvas question: the canvas pages were already put back"},
+        {[](ShellWorld& w) { w.notes.readiness = MacLocalNotes::QuitReadiness::failed; },
+         {"canvas.prepareForQuit:30000", "notes.confirmDiscarding", "note.resumeEditing",
+          "mindMap.script:window.BV?.resumeEditing?.()"},
+         "Keep Editing in the notes question: loaded canvas pages resume, unloaded ones are left"},
+        {[](ShellWorld& w) { w.notes.finishes = false; },
+         {"canvas.prepareForQuit:30000", "notes.finishQuit", "note.resumeEditing",
+          "mindMap.script:window.BV?.resumeEditing?.()"},
+         "the notes could not write their drafts"},
+    };
+    for (const auto& c : cases) {
+        ShellWorld world;
+        world.notes.hasEditor = true;
+        world.canvasTools.addHost(CanvasToolKind::mindMap, true);
+        world.canvasTools.addHost(CanvasToolKind::word, false);
+        c.make(world);
+        LattenmoorAppDelegate subject(world.services());
+        subject.applicationWillFinishLaunching();
+        subject.setQuitAlert([](const QString&, const QString&) { return false; });
+        subject.setExit([&world] { world.log << QStringLiteral("exit"); });
+        std::vector<bool> answers;
+        QObject::connect(&subject, &LattenmoorAppDelegate::terminationReplied,
+                         [&answers](bool ok) { answers.push_back(ok); });
+        world.log.clear();
+
+        subject.requestQuit();
+        ASSERT_TRUE(waitUntil([&] { return !answers.empty(); })) << c.why;
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.why;
+        const auto ready = world.log.indexOf("notes.ready");
+        ASSERT_GE(ready, 0) << c.why;
+        EXPECT_EQ(world.log.mid(ready + 1), c.expectedAfterReady) << c.why;
+        EXPECT_FALSE(subject.checkingTermination()) << c.why;
+        EXPECT_FALSE(subject.hasTerminated()) << c.why;
+
+        // A later quit asks again from the start.
+        world.log.clear();
+        EXPECT_EQ(subject.applicationShouldTerminate(), Reply::later) << c.why;
+        EXPECT_EQ(world.log.first(), "pdf.review") << c.why;
+    }
+}
+
+TEST_F(DelegateTest, ShutdownRunsOnceInItsOrder) {
+    world.terminal.history_.pending = true;
+    world.downloadsShown = true;
+    world.containers.add(QStringLiteral("c1"), [this] { world.log << QStringLiteral("container.stop"); });
+
+    delegate.applicationWillTerminate();
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(world.log, (QStringList{"permissionGuide.close", "history.cancel", "history.save",
+                                      "downloads.shutdown", "container.stop", "utilities.teardown",
+                                      "keepAwake.shutdown", "client.shutdown", "host.stop"}));
+    EXPECT_TRUE(world.containers.isEmpty());
+}
+
+TEST_F(DelegateTest, TheQuitQuestionNamesTheEditorsInTheGivenOrder) {
+    EXPECT_EQ(
+        LattenmoorAppDelegate::quitWithoutSavingText({CanvasToolKind::mindMap, CanvasToolKind::powerPoint}),
+        QStringLiteral("Brimvale could not finish saving changes in these editors.\n\nMind Map, PowerPoint"));
+}
+
+TEST_F(DelegateTest, TheQuitQuestionIsAModalAlertWhoseSecondButtonQuits) {
+    struct Case {
+        QString button;
+        bool quits;
+    };
+    for (const auto& c : {Case{QStringLiteral("Keep Editing"), false},
+                          Case{QStringLiteral("Quit Without Saving"), true}, Case{QString(), false}}) {
+        LattenmoorAppDelegate subject(world.services());
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text() + QLatin1Char('|') + box->informativeText();
+            if (c.button.isEmpty()) {
+                box->reject();  // Escape or closing the alert
+                return;
+            }
+            for (auto* button : box->buttons()) {
+                if (button->text() == c.button) {
+                    button->click();
+                }
+            }
+        });
+        EXPECT_EQ(subject.confirmQuitWithoutSaving({CanvasToolKind::whiteboard}), c.quits)
+            << c.button.toStdString();
+        EXPECT_EQ(shownText,
+                  QStringLiteral("Quit without saving?|Brimvale could not finish saving changes in these "
+                                 "editors.\n\nWhiteboard"));
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,392 @@
+#pragma once
+
+// Stand-ins for the lifetime objects in the shell's tests: each records what was asked of it in
+// one shared log, so a test reads the order of calls across objects.
+
+#include "account/session/account_session.h"
+#include "app/application/shell_services.h"
+#include "app/lifetime/account_sign_in_handlers.h"
+#include "app/lifetime/container_process_registry.h"
+#include "app/lifetime/local_approval_notifications.h"
+#include "app/lifetime/mac_canvas_tools.h"
+#include "app/lifetime/mac_downloads_model.h"
+#include "app/lifetime/mac_host_controller.h"
+#include "app/lifetime/mac_local_notes.h"
+#include "app/lifetime/mac_terminal_workspace.h"
+#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "app/routing/mac_external_file_router.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorosignal.h>
+
+namespace brimvale::shell_test {
+
+using Log = QStringList;
+
+// Something a test lets go of later: a coroutine waits on it until release().
+class Gate {
+public:
+    bool open = true;
+    void release() {
+        open = true;
+        // Any change of the name wakes the waiters; no signal of our own is needed.
+        signal_.setObjectName(signal_.objectName() + QLatin1Char('x'));
+    }
+    QCoro::Task<> wait() {
+        if (!open) {
+            co_await qCoro(&signal_, &QObject::objectNameChanged);
+        }
+    }
+
+private:
+    QObject signal_;
+};
+
+class FakeHost : public NullMacHostController {
+public:
+    explicit FakeHost(Log& log) : log_(log) {}
+    bool hasPeer() const override { return peer; }
+    void cancelPeer() override { log_ << QStringLiteral("host.cancelPeer"); }
+    std::optional<QString> deviceName() const override { return name; }
+    void resetSession(const std::optional<QString>& status) override {
+        log_ << QStringLiteral("host.resetSession:") + status.value_or(QStringLiteral("none"));
+    }
+    void stop() override { log_ << QStringLiteral("host.stop"); }
+
+    bool peer = false;
+    std::optional<QString> name;
+
+private:
+    Log& log_;
+};
+
+class FakeAppActions : public AppActionsClient {
+public:
+    explicit FakeAppActions(Log& log) : log_(log) {}
+    void requestActions() override { log_ << QStringLiteral("client.requestActions"); }
+
+private:
+    Log& log_;
+};
+
+class FakeClient : public NullRemoteClientController {
+public:
+    explicit FakeClient(Log& log) : log_(log), actions_(log) {}
+    bool connected() const override { return isConnected; }
+    bool isSessionVisible() const override { return sessionVisible; }
+    QString computerName() const override { return name; }
+    AppActionsClient& appActions() override { return actions_; }
+    void disconnect() override { log_ << QStringLiteral("client.disconnect"); }
+    void shutdown() override { log_ << QStringLiteral("client.shutdown"); }
+
+    void setConnected(bool value) {
+        isConnected = value;
+        Q_EMIT connectedChanged(value);
+    }
+    void setSessionVisible(bool value) {
+        sessionVisible = value;
+        Q_EMIT isSessionVisibleChanged(value);
+    }
+
+    bool isConnected = false;
+    bool sessionVisible = false;
+    QString name;
+
+private:
+    Log& log_;
+    FakeAppActions actions_;
+};
+
+class FakeNotifications : public NullLocalApprovalNotifications {
+public:
+    explicit FakeNotifications(Log& log) : log_(log) {}
+    QUuid openRequest() const override { return request; }
+    void setOnOpen(std::function<void()> action) override { onOpen = std::move(action); }
+    void becomeNotificationHandler() override { log_ << QStringLiteral("notifications.becomeHandler"); }
+    void removeAllNotifications() override { log_ << QStringLiteral("notifications.removeAll"); }
+
+    // As when the user opens one of its notifications.
+    void userOpened() {
+        request = QUuid::createUuid();
+        if (onOpen) {
+            onOpen();
+        }
+        Q_EMIT openRequestChanged(request);
+    }
+
+    QUuid request = QUuid::createUuid();
+    std::function<void()> onOpen;
+
+private:
+    Log& log_;
+};
+
+class FakeRecorder : public MacRecordingService {
+public:
+    RecordingPhase phase() const override { return current; }
+    RecordingPhase current = RecordingPhase::idle;
+};
+
+class FakeUtilities : public NullMacUtilitiesCoordinator {
+public:
+    FakeUtilities(Log& log, AccountSession& account) : log_(log), account_(account) {}
+    bool isBusy() const override { return busy; }
+    MacRecordingService& recorder() override { return recorder_; }
+    bool isFinishing() const override { return finishing; }
+    AccountSession& account() override { return account_; }
+    QCoro::Task<> prepareForQuit() override {
+        log_ << QStringLiteral("utilities.prepareForQuit");
+        co_return;
+    }
+    void teardown() override { log_ << QStringLiteral("utilities.teardown"); }
+
+    bool busy = false;
+    bool finishing = false;
+    FakeRecorder recorder_;
+
+private:
+    Log& log_;
+    AccountSession& account_;
+};
+
+class FakeHistory : public MacTerminalCommandHistory {
+public:
+    explicit FakeHistory(Log& log) : log_(log) {}
+    bool hasPendingSave() const override { return pending; }
+    void cancelPendingSave() override {
+        pending = false;
+        log_ << QStringLiteral("history.cancel");
+    }
+    void save() override { log_ << QStringLiteral("history.save"); }
+
+    bool pending = false;
+
+private:
+    Log& log_;
+};
+
+class FakeTerminal : public NullMacTerminalWorkspace {
+public:
+    explicit FakeTerminal(Log& log) : history_(log), log_(log) {}
+    void setOwner(const std::optional<QString>& owner) override {
+        log_ << QStringLiteral("terminal.setOwner:") + owner.value_or(QStringLiteral("none"));
+        NullMacTerminalWorkspace::setOwner(owner);
+    }
+    bool hasSessions() const override { return sessions; }
+    bool hasStoppingSessions() const override { return stopping; }
+    MacTerminalCommandHistory& history() override { return history_; }
+    QCoro::Task<> prepareForQuit() override {
+        log_ << QStringLiteral("terminal.prepareForQuit");
+        co_return;
+    }
+
+    bool sessions = false;
+    bool stopping = false;
+    FakeHistory history_;
+
+private:
+    Log& log_;
+};
+
+class FakeNoteHost : public MacNoteHost {
+public:
+    explicit FakeNoteHost(Log& log) : log_(log) {}
+    void addPendingExternalFile(const QUrl&) override {}
+    bool ready() const override { return true; }
+    bool authorized() const override { return true; }
+    void evaluateScript(const QString& script) override { log_ << QStringLiteral("note.script:") + script; }
+    void resumeEditing() override { log_ << QStringLiteral("note.resumeEditing"); }
+
+private:
+    Log& log_;
+};
+
+class FakeNotes : public NullMacLocalNotes {
+public:
+    explicit FakeNotes(Log& log) : log_(log), editor_(log) {}
+    bool hasPendingWork() const override { return pendingWork; }
+    QCoro::Task<> prepareForSignOut() override {
+        log_ << QStringLiteral("notes.prepareForSignOut");
+        co_return;
+    }
+    QCoro::Task<QuitReadiness> prepareForQuit() override {
+        log_ << QStringLiteral("notes.prepareForQuit");
+        co_await gate.wait();
+        log_ << QStringLiteral("notes.ready");
+        co_return readiness;
+    }
+    bool confirmDiscardingNote() override {
+        log_ << QStringLiteral("notes.confirmDiscarding");
+        return discard;
+    }
+    QCoro::Task<bool> finishQuit(QuitReadiness) override {
+        log_ << QStringLiteral("notes.finishQuit");
+        co_return finishes;
+    }
+    MacNoteHost* editor() const override { return hasEditor ? const_cast<FakeNoteHost*>(&editor_) : nullptr; }
+
+    bool pendingWork = false;
+    bool hasEditor = false;
+    QuitReadiness readiness = QuitReadiness::saved;
+    bool discard = false;
+    bool finishes = true;
+    Gate gate;
+
+private:
+    Log& log_;
+    FakeNoteHost editor_;
+};
+
+class FakeDrafts : public NullMacNoteDraftRecovery {
+public:
+    explicit FakeDrafts(Log& log) : log_(log) {}
+    bool hasPendingWrite() const override { return pendingWrite; }
+    QCoro::Task<> waitForPendingWrite() override {
+        log_ << QStringLiteral("drafts.wait");
+        co_return;
+    }
+    bool persistAll() override {
+        log_ << QStringLiteral("drafts.persistAll");
+        return false;  // the outcome of the quit does not depend on it
+    }
+
+    bool pendingWrite = false;
+
+private:
+    Log& log_;
+};
+
+class FakeCanvasHost : public MacCanvasToolHost {
+public:
+    FakeCanvasHost(Log& log, QString name, bool isLoaded)
+        : log_(log), name_(std::move(name)), loaded_(isLoaded) {}
+    bool loaded() const override { return loaded_; }
+    void addPendingExternalFile(const QUrl&) override {}
+    void evaluateScript(const QString& script) override {
+        log_ << name_ + QStringLiteral(".script:") + script;
+    }
+
+private:
+    Log& log_;
+    QString name_;
+    bool loaded_;
+};
+
+class FakeCanvasTools : public MacCanvasTools {
+public:
+    explicit FakeCanvasTools(Log& log) : log_(log) {}
+    std::map<CanvasToolKind, MacCanvasToolHost*> hosts() const override {
+        std::map<CanvasToolKind, MacCanvasToolHost*> result;
+        for (const auto& [kind, host] : hosts_) {
+            result[kind] = host.get();
+        }
+        return result;
+    }
+    MacCanvasToolHost& host(CanvasToolKind kind) override { return *hosts_.at(kind); }
+    QCoro::Task<bool> prepareForQuit(std::chrono::milliseconds timeout) override {
+        log_ << QStringLiteral("canvas.prepareForQuit:%1").arg(timeout.count());
+        co_await gate.wait();
+        if (!unsaved.empty()) {
+            co_return confirmation(unsaved);
+        }
+        co_return true;
+    }
+    void setQuitConfirmation(QuitConfirmation value) override { confirmation = std::move(value); }
+
+    void addHost(CanvasToolKind kind, bool loaded) {
+        hosts_[kind] = std::make_unique<FakeCanvasHost>(log_, canvasToolKindName(kind), loaded);
+    }
+
+    // Kinds whose pages do not finish saving.
+    std::vector<CanvasToolKind> unsaved;
+    QuitConfirmation confirmation;
+    Gate gate;
+
+private:
+    Log& log_;
+    std::map<CanvasToolKind, std::unique_ptr<FakeCanvasHost>> hosts_;
+};
+
+class FakePDFEditors : public PDFEditorWindowController {
+public:
+    explicit FakePDFEditors(Log& log) : log_(log) {}
+    void openPDFFiles(const QList<QUrl>& files) override {
+        for (const auto& file : files) {
+            log_ << QStringLiteral("pdf.open:") + file.fileName();
+        }
+    }
+    bool reviewUnsavedChanges() override {
+        log_ << QStringLiteral("pdf.review");
+        return allowsQuit;
+    }
+
+    bool allowsQuit = true;
+
+private:
+    Log& log_;
+};
+
+class FakeDownloads : public MacDownloadsModel {
+public:
+    explicit FakeDownloads(Log& log) : log_(log) {}
+    void shutdown() override { log_ << QStringLiteral("downloads.shutdown"); }
+
+private:
+    Log& log_;
+};
+
+// Takes the sign-in callback of its own flow ("/apple" or "/google").
+template <typename Login>
+class FakeLogin : public Login {
+public:
+    FakeLogin(Log& log, QString path) : log_(log), path_(std::move(path)) {}
+    bool handleOpenURL(const QUrl& url) override {
+        if (url.scheme() == QStringLiteral("com.brimvale.brimvale.auth") && url.path() == path_) {
+            log_ << QStringLiteral("signIn:") + url.toString();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    Log& log_;
+    QString path_;
+};
+
+// An account session with its items in memory and no service behind it: signed out.
+std::unique_ptr<AccountSession> makeSignedOutSession();
+
+// Every object the delegate works with, as doubles sharing one log.
+struct ShellWorld {
+    ShellWorld();
+    ~ShellWorld();
+
+    ShellServices services();
+
+    Log log;
+    std::unique_ptr<AccountSession> account;
+    FakeHost host{log};
+    FakeClient client{log};
+    FakeNotifications notifications{log};
+    std::unique_ptr<FakeUtilities> utilities;
+    FakeTerminal terminal{log};
+    FakeNotes notes{log};
+    FakeDrafts drafts{log};
+    FakeCanvasTools canvasTools{log};
+    FakePDFEditors pdfEditors{log};
+    ContainerProcessRegistry containers;
+    MacExternalFileRouter externalFiles;
+    FakeLogin<AccountAppleLogin> apple{log, QStringLiteral("/apple")};
+    FakeLogin<AccountGoogleLogin> google{log, QStringLiteral("/google")};
+    FakeDownloads downloadsModel{log};
+    bool downloadsShown = false;
+};
+
+}  // namespace brimvale::shell_test

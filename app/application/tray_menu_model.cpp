@@ -1,0 +1,88 @@
+#include "app/application/tray_menu_model.h"
+
+#include "account/session/account_session.h"
+#include "app/application/scene_windows.h"
+#include "app/lifetime/mac_host_controller.h"
+#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "foundation/localization/localizer.h"
+
+namespace brimvale {
+
+namespace {
+
+MenuEntry button(const char* key, std::function<void()> action, bool enabled = true) {
+    return MenuEntry::button(QString::fromUtf8(key), Localizer::tr(key), std::move(action), enabled);
+}
+
+}  // namespace
+
+TrayMenuModel::TrayMenuModel(MacHostController& host, RemoteClientController& client,
+                             MacUtilitiesCoordinator& utilities, Sources sources, QObject* parent)
+    : QObject(parent), host_(host), client_(client), utilities_(utilities), sources_(std::move(sources)) {
+    connect(&host_, &MacHostController::deviceNameChanged, this, &TrayMenuModel::changed);
+    connect(&client_, &RemoteClientController::connectedChanged, this, &TrayMenuModel::changed);
+    connect(&client_, &RemoteClientController::isSessionVisibleChanged, this, &TrayMenuModel::changed);
+}
+
+std::vector<MenuEntry> TrayMenuModel::entries() const {
+    std::vector<MenuEntry> items;
+    const auto openWindow = sources_.openWindow;
+
+    items.push_back(button("Open Brimvale", [openWindow] { openWindow(SceneWindows::kMain); }));
+    if (sources_.permissionGuidePresented()) {
+        items.push_back(button("Permission guide", sources_.focusPermissionGuide));
+        items.push_back(button("Close permission guide", sources_.closePermissionGuide));
+    }
+    items.push_back(MenuEntry::separator());
+
+    if (sources_.utilitiesEntries) {
+        for (auto& entry : sources_.utilitiesEntries()) {
+            items.push_back(std::move(entry));
+        }
+    }
+    items.push_back(MenuEntry::separator());
+
+    items.push_back(MenuEntry::toggle(QStringLiteral("Keep awake"), Localizer::tr("Keep awake"),
+                                      sources_.keepAwakeEnabled(), sources_.setKeepAwakeEnabled));
+    if (sources_.keepAwakeFailed()) {
+        items.push_back(button("Retry Keep awake", sources_.retryKeepAwake));
+    }
+    items.push_back(MenuEntry::separator());
+
+    // Until the display-mirroring menu exists, its settings action stands for it.
+    items.push_back(button(
+        "Display Settings",
+        [this, openWindow] {
+            utilities_.setNavigationRequest(UtilityTool::displayRelay);
+            openWindow(SceneWindows::kMain);
+        },
+        utilities_.account().isSignedIn()));
+
+    const bool connected = client_.connected();
+    if (connected) {
+        items.push_back(MenuEntry::separator());
+        const bool visible = client_.isSessionVisible();
+        items.push_back(
+            button(visible ? "Open remote window" : "Open connected computer", [this, openWindow] {
+                openWindow(client_.isSessionVisible() ? SceneWindows::kRemoteDesktop : SceneWindows::kMain);
+            }));
+        items.push_back(button("Disconnect remote computer", [this] { client_.disconnect(); }));
+    }
+    if (host_.hasPeer() && host_.deviceName().has_value()) {
+        if (!connected) {
+            items.push_back(MenuEntry::separator());
+        }
+        items.push_back(button("Disconnect", [this] {
+            if (host_.hasPeer()) {
+                host_.cancelPeer();
+            }
+            host_.resetSession(std::nullopt);
+        }));
+    }
+    items.push_back(MenuEntry::separator());
+    items.push_back(button("Quit Brimvale", sources_.quit));
+    return items;
+}
+
+}  // namespace brimvale

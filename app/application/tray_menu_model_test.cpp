@@ -1,0 +1,160 @@
+#include "app/application/tray_menu_model.h"
+
+#include "app/application/scene_windows.h"
+#include "app/application/shell_test_doubles.h"
+#include "testing/support/temporary_home.h"
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class TrayMenuTest : public ::testing::Test {
+public:
+    TrayMenuTest()
+        : model(world.host, world.client, *world.utilities,
+                TrayMenuModel::Sources{
+                    .permissionGuidePresented = [this] { return guidePresented; },
+                    .focusPermissionGuide = [this] { world.log << QStringLiteral("guide.focus"); },
+                    .closePermissionGuide = [this] { world.log << QStringLiteral("guide.close"); },
+                    .keepAwakeEnabled = [this] { return keepAwake; },
+                    .keepAwakeFailed = [this] { return keepAwakeFailed; },
+                    .setKeepAwakeEnabled =
+                        [this](bool on) { world.log << QStringLiteral("keepAwake.set:%1").arg(on); },
+                    .retryKeepAwake = [this] { world.log << QStringLiteral("keepAwake.apply"); },
+                    .openWindow = [this](const QString& id) { world.log << QStringLiteral("open:") + id; },
+                    .quit = [this] { world.log << QStringLiteral("quit"); },
+                    .utilitiesEntries = {},
+                }) {}
+
+    // The menu as keys, with "-" for separators and "(off)" after disabled entries.
+    QStringList shape() const {
+        QStringList keys;
+        for (const auto& entry : model.entries()) {
+            if (entry.kind == MenuEntry::Kind::separator) {
+                keys << QStringLiteral("-");
+            } else {
+                keys << entry.key + (entry.enabled ? QString() : QStringLiteral("(off)"));
+            }
+        }
+        return keys;
+    }
+
+    void trigger(const QString& key) {
+        const auto items = model.entries();
+        const MenuEntry* entry = findEntry(items, key);
+        ASSERT_NE(entry, nullptr) << key.toStdString();
+        entry->trigger();
+    }
+
+    testing::TemporaryHome home;
+    shell_test::ShellWorld world;
+    bool guidePresented = false;
+    bool keepAwake = false;
+    bool keepAwakeFailed = false;
+    TrayMenuModel model;
+};
+
+TEST_F(TrayMenuTest, EntriesFollowTheStateOfTheLifetimeObjects) {
+    struct Case {
+        std::function<void(TrayMenuTest&)> set;
+        QStringList shape;
+        const char* why;
+    };
+    const QStringList head = {"Open Brimvale", "-", "-", "Keep awake", "-", "Display Settings(off)"};
+    const Case cases[] = {
+        {[](TrayMenuTest&) {}, head + QStringList{"-", "Quit Brimvale"}, "nothing connected, signed out"},
+        {[](TrayMenuTest& t) { t.guidePresented = true; },
+         QStringList{"Open Brimvale", "Permission guide", "Close permission guide"} + head.mid(1) +
+             QStringList{"-", "Quit Brimvale"},
+         "an open permission guide"},
+        {[](TrayMenuTest& t) { t.keepAwakeFailed = true; },
+         QStringList{"Open Brimvale", "-", "-", "Keep awake", "Retry Keep awake", "-",
+                     "Display Settings(off)", "-", "Quit Brimvale"},
+         "keep-awake failed"},
+        {[](TrayMenuTest& t) { t.world.client.isConnected = true; },
+         head +
+             QStringList{"-", "Open connected computer", "Disconnect remote computer", "-", "Quit Brimvale"},
+         "controlling a computer without a visible session"},
+        {[](TrayMenuTest& t) {
+             t.world.client.isConnected = true;
+             t.world.client.sessionVisible = true;
+         },
+         head + QStringList{"-", "Open remote window", "Disconnect remote computer", "-", "Quit Brimvale"},
+         "controlling a computer with its picture on screen"},
+        {[](TrayMenuTest& t) {
+             t.world.host.peer = true;
+             t.world.host.name = QStringLiteral("Laptop");
+         },
+         head + QStringList{"-", "Disconnect", "-", "Quit Brimvale"},
+         "hosting only: a separator, then Disconnect"},
+        {[](TrayMenuTest& t) {
+             t.world.host.peer = true;
+             t.world.host.name = QStringLiteral("Laptop");
+             t.world.client.isConnected = true;
+         },
+         head + QStringList{"-", "Open connected computer", "Disconnect remote computer", "Disconnect", "-",
+                            "Quit Brimvale"},
+         "both directions: no separator between the two disconnects"},
+        {[](TrayMenuTest& t) { t.world.host.peer = true; }, head + QStringList{"-", "Quit Brimvale"},
+         "a peer whose name is not known yet is not offered"},
+    };
+    for (const auto& c : cases) {
+        world.client.isConnected = world.client.sessionVisible = world.host.peer = false;
+        world.host.name.reset();
+        guidePresented = keepAwakeFailed = false;
+        c.set(*this);
+        EXPECT_EQ(shape(), c.shape) << c.why;
+    }
+}
+
+TEST_F(TrayMenuTest, ActionsReachTheirObjects) {
+    world.client.isConnected = true;
+    world.client.sessionVisible = true;
+    world.host.peer = true;
+    world.host.name = QStringLiteral("Laptop");
+    guidePresented = true;
+    keepAwake = true;
+    keepAwakeFailed = true;
+
+    for (const char* key :
+         {"Open Brimvale", "Permission guide", "Close permission guide", "Keep awake", "Retry Keep awake",
+          "Open remote window", "Disconnect remote computer", "Disconnect", "Quit Brimvale"}) {
+        trigger(QString::fromUtf8(key));
+    }
+    EXPECT_EQ(world.log, (QStringList{"open:main", "guide.focus", "guide.close", "keepAwake.set:0",
+                                      "keepAwake.apply", "open:remote-desktop", "client.disconnect",
+                                      "host.cancelPeer", "host.resetSession:none", "quit"}));
+
+    world.client.sessionVisible = false;
+    world.log.clear();
+    trigger(QStringLiteral("Open connected computer"));
+    EXPECT_EQ(world.log, QStringList{"open:main"});
+}
+
+TEST_F(TrayMenuTest, TheDisplaySettingsEntryAsksTheMainWindowForItsTool) {
+    const auto items = model.entries();
+    const MenuEntry* entry = findEntry(items, QStringLiteral("Display Settings"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->enabled) << "signed out";
+    entry->trigger();
+    EXPECT_TRUE(world.log.isEmpty()) << "a disabled entry does nothing";
+
+    MenuEntry enabled = *entry;
+    enabled.enabled = true;
+    enabled.trigger();
+    EXPECT_EQ(world.utilities->navigationRequest(), UtilityTool(UtilityTool::displayRelay));
+    EXPECT_EQ(world.log, QStringList{"open:main"});
+}
+
+TEST_F(TrayMenuTest, ChangesOfTheClientAndHostAreAnnounced) {
+    int changes = 0;
+    QObject::connect(&model, &TrayMenuModel::changed, [&] { ++changes; });
+    world.client.setConnected(true);
+    world.client.setSessionVisible(true);
+    Q_EMIT world.host.deviceNameChanged();
+    EXPECT_EQ(changes, 3);
+}
+
+}  // namespace
+}  // namespace brimvale

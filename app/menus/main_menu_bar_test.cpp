@@ -1,0 +1,128 @@
+#include "app/menus/main_menu_bar.h"
+
+#include "app/application/shell_test_doubles.h"
+#include "app/menus/focused_actions.h"
+#include "testing/support/temporary_home.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    MenuBarTest()
+        : menus(mainWindow, world.client, focused,
+                MainMenuBar::Actions{
+                    .openSettings = [this] { world.log << QStringLiteral("settings"); },
+                    .quit = [this] { world.log << QStringLiteral("quit"); },
+                    .permissionGuidePresented = [this] { return guidePresented; },
+                    .focusPermissionGuide = [this] { world.log << QStringLiteral("guide.focus"); },
+                }) {
+        focused.setKeyWindowSource([this] { return keyWindow; });
+    }
+
+    QStringList menuTitles() const {
+        QStringList titles;
+        for (QAction* action : mainWindow.menuBar()->actions()) {
+            titles << action->text();
+        }
+        return titles;
+    }
+
+    testing::TemporaryHome home;
+    shell_test::ShellWorld world;
+    QMainWindow mainWindow;
+    QWidget settingsWindow;
+    FocusedActions focused;
+    QWidget* keyWindow = &mainWindow;
+    bool guidePresented = false;
+    MainMenuBar menus;
+};
+
+TEST_F(MenuBarTest, TheMenusAndTheirShortcuts) {
+    EXPECT_EQ(menuTitles(), (QStringList{"File", "Connection", "Window"}));
+    QStringList fileItems;
+    for (QAction* action : mainWindow.menuBar()->actions().first()->menu()->actions()) {
+        fileItems << action->text();
+    }
+    EXPECT_FALSE(fileItems.contains(QStringLiteral("New Window")));
+    EXPECT_EQ(menus.filesAction()->text(), QStringLiteral("Files…"));
+    EXPECT_EQ(menus.filesAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    EXPECT_EQ(menus.quitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(menus.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_EQ(menus.permissionGuideAction()->text(), QStringLiteral("Permission guide"));
+}
+
+TEST_F(MenuBarTest, FilesIsEnabledOnlyWhileConnectedAndTheKeyWindowOffersFileTransfer) {
+    int opened = 0;
+    focused.publish(&mainWindow, FocusedActions::kFileTransfer, [&] { ++opened; });
+    struct Case {
+        bool connected;
+        QWidget* key;
+        bool enabled;
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, &mainWindow, true, "connected, main window key"},
+        {true, &settingsWindow, false, "connected, settings window key: it offers no file action"},
+        {true, nullptr, false, "connected, no window key"},
+        {false, &mainWindow, false, "not connected"},
+        {false, &settingsWindow, false, "not connected, settings window key"},
+    };
+    for (const auto& c : cases) {
+        keyWindow = c.key;
+        world.client.setConnected(c.connected);  // the menu re-evaluates on the change
+        EXPECT_EQ(menus.filesAction()->isEnabled(), c.enabled) << c.why;
+    }
+
+    keyWindow = &mainWindow;
+    world.client.setConnected(true);
+    menus.filesAction()->trigger();
+    EXPECT_EQ(opened, 1);
+
+    // Withdrawn by the window: disabled again, and triggering does nothing.
+    focused.withdraw(&mainWindow, FocusedActions::kFileTransfer);
+    EXPECT_FALSE(menus.filesAction()->isEnabled());
+    menus.filesAction()->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MenuBarTest, PermissionGuideIsEnabledOnlyWhileAGuideIsOpen) {
+    EXPECT_FALSE(menus.permissionGuideAction()->isEnabled());
+    guidePresented = true;
+    menus.refresh();
+    EXPECT_TRUE(menus.permissionGuideAction()->isEnabled());
+    menus.permissionGuideAction()->trigger();
+    menus.settingsAction()->trigger();
+    menus.quitAction()->trigger();
+    EXPECT_EQ(world.log, (QStringList{"guide.focus", "settings", "quit"}));
+}
+
+TEST_F(MenuBarTest, ActionsBelongToTheWindowThatOffersThem) {
+    auto* other = new QWidget;
+    auto* inner = new QWidget(other);
+    focused.publish(inner, FocusedActions::kFileTransfer, [] {});
+    world.client.setConnected(true);
+
+    keyWindow = &mainWindow;
+    focused.setKeyWindowSource([this] { return keyWindow; });
+    EXPECT_FALSE(menus.filesAction()->isEnabled()) << "another window's offer is not the main window's";
+    keyWindow = other;
+    focused.setKeyWindowSource([this] { return keyWindow; });
+    EXPECT_TRUE(menus.filesAction()->isEnabled()) << "a child widget offers for its whole window";
+
+    keyWindow = nullptr;
+    int changes = 0;
+    QObject::connect(&focused, &FocusedActions::changed, [&] { ++changes; });
+    delete other;
+    EXPECT_GE(changes, 1) << "the menus hear that a window and its offers are gone";
+}
+
+}  // namespace
+}  // namespace brimvale

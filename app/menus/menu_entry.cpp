@@ -1,0 +1,94 @@
+#include "app/menus/menu_entry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace brimvale {
+
+MenuEntry MenuEntry::button(QString key, QString title, std::function<void()> action, bool enabled) {
+    MenuEntry entry;
+    entry.kind = Kind::button;
+    entry.key = std::move(key);
+    entry.title = std::move(title);
+    entry.action = std::move(action);
+    entry.enabled = enabled;
+    return entry;
+}
+
+MenuEntry MenuEntry::toggle(QString key, QString title, bool checked, std::function<void(bool)> toggled) {
+    MenuEntry entry;
+    entry.kind = Kind::toggle;
+    entry.key = std::move(key);
+    entry.title = std::move(title);
+    entry.checked = checked;
+    entry.toggled = std::move(toggled);
+    return entry;
+}
+
+MenuEntry MenuEntry::submenu(QString key, QString title, std::vector<MenuEntry> children, bool enabled) {
+    MenuEntry entry;
+    entry.kind = Kind::submenu;
+    entry.key = std::move(key);
+    entry.title = std::move(title);
+    entry.children = std::move(children);
+    entry.enabled = enabled;
+    return entry;
+}
+
+void MenuEntry::trigger() const {
+    if (!enabled) {
+        return;
+    }
+    if (kind == Kind::button && action) {
+        action();
+    } else if (kind == Kind::toggle && toggled) {
+        toggled(!checked);
+    }
+}
+
+const MenuEntry* findEntry(const std::vector<MenuEntry>& entries, const QString& key) {
+    for (const auto& entry : entries) {
+        if (entry.key == key && entry.kind != MenuEntry::Kind::separator) {
+            return &entry;
+        }
+        if (const MenuEntry* inner = findEntry(entry.children, key)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    menu.clear();
+    for (const auto& entry : entries) {
+        switch (entry.kind) {
+            case MenuEntry::Kind::separator:
+                menu.addSeparator();
+                break;
+            case MenuEntry::Kind::submenu: {
+                QMenu* inner = menu.addMenu(entry.title);
+                inner->setEnabled(entry.enabled);
+                populateMenu(*inner, entry.children);
+                break;
+            }
+            case MenuEntry::Kind::button:
+            case MenuEntry::Kind::toggle: {
+                QAction* action = menu.addAction(entry.title);
+                action->setEnabled(entry.enabled);
+                action->setShortcut(entry.shortcut);
+                action->setCheckable(entry.kind == MenuEntry::Kind::toggle);
+                action->setChecked(entry.checked);
+                // Queued: an action may rebuild this very menu, which must not happen while Qt
+                // is still inside the triggering action.
+                QObject::connect(action, &QAction::triggered, &menu, [entry](bool) {
+                    QMetaObject::invokeMethod(
+                        qApp, [entry] { entry.trigger(); }, Qt::QueuedConnection);
+                });
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace brimvale
