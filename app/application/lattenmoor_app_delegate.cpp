@@ -44,7 +44,14 @@ LattenmoorAppDelegate::LattenmoorAppDelegate(ShellServices services, QObject* pa
     : QObject(parent),
       services_(std::move(services)),
       quitAlert_(showQuitAlert),
-      exit_([] { QCoreApplication::exit(0); }) {}
+      exit_([] { QCoreApplication::exit(0); }) {
+    // A check may finish before its request returns, so the answer is heard here, once for all.
+    connect(this, &LattenmoorAppDelegate::terminationReplied, this, [this](bool ok) {
+        if (ok) {
+            terminate();
+        }
+    });
+}
 
 LattenmoorAppDelegate::~LattenmoorAppDelegate() = default;
 
@@ -207,7 +214,6 @@ void LattenmoorAppDelegate::requestQuit() {
     if (terminated_) {
         return;
     }
-    const bool alreadyChecking = checkingTermination_;
     switch (applicationShouldTerminate()) {
         case TerminateReply::now:
             terminate();
@@ -215,18 +221,7 @@ void LattenmoorAppDelegate::requestQuit() {
         case TerminateReply::cancel:
             return;
         case TerminateReply::later:
-            if (alreadyChecking) {
-                return;  // the running check answers for this request too
-            }
-            // One answer per check: the connection goes with it.
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection =
-                connect(this, &LattenmoorAppDelegate::terminationReplied, this, [this, connection](bool ok) {
-                    disconnect(*connection);
-                    if (ok) {
-                        terminate();
-                    }
-                });
+            // The running check answers through terminationReplied.
             return;
     }
 }
