@@ -5,9 +5,10 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -147,18 +148,20 @@ TEST_F(MacRecentAppsViewTest, AnAppWithoutAnIconShowsTheWindowIcon) {
 
 TEST_F(MacRecentAppsViewTest, TheButtonsOnlyAskTheOwner) {
     set({QStringLiteral("Studio Mac"), {app("a", "Safari")}, std::nullopt, false, std::nullopt, false});
-    QSignalSpy opens(&page, &MacRecentAppsView::openRequested);
-    QSignalSpy chooses(&page, &MacRecentAppsView::chooseRequested);
-    QSignalSpy disconnects(&page, &MacRecentAppsView::disconnectRequested);
+    QStringList opens;
+    int chooses = 0;
+    int disconnects = 0;
+    QObject::connect(&page, &MacRecentAppsView::openRequested, [&](const QString& id) { opens.append(id); });
+    QObject::connect(&page, &MacRecentAppsView::chooseRequested, [&] { ++chooses; });
+    QObject::connect(&page, &MacRecentAppsView::disconnectRequested, [&] { ++disconnects; });
     auto* row = find<QAbstractButton>(QStringLiteral("recentTask-a"));
     EXPECT_EQ(row->toolTip(), QStringLiteral("Open Safari using its last display and quality settings"));
     row->click();
     find<QAbstractButton>(QStringLiteral("chooseContent"))->click();
     find<QAbstractButton>(QStringLiteral("landingDisconnect"))->click();
-    ASSERT_EQ(opens.count(), 1);
-    EXPECT_EQ(opens.at(0).at(0).toString(), QStringLiteral("a"));
-    EXPECT_EQ(chooses.count(), 1);
-    EXPECT_EQ(disconnects.count(), 1);
+    EXPECT_EQ(opens, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(chooses, 1);
+    EXPECT_EQ(disconnects, 1);
     // The page changed nothing by itself.
     EXPECT_EQ(page.arguments().openingID, std::nullopt);
 }

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,13 +138,14 @@ TEST_F(MacTolmModelTest, SidesChangeOnlyWhileSharedTextIsShown) {
 }
 
 TEST_F(MacTolmModelTest, TheSharedClipboardNeedsAttentionWhileEitherTextIsInConflict) {
-    QSignalSpy spy(&model, &MacTolmModel::attentionChanged);
+    int attentionChanges = 0;
+    QObject::connect(&model, &MacTolmModel::attentionChanged, [&] { ++attentionChanges; });
     EXPECT_TRUE(model.attentionIDs().isEmpty());
     lifetime.client.sharedNoteSession.setState(State::conflict);
     EXPECT_EQ(model.attentionIDs(), QSet<QString>{QStringLiteral("sharedNote")});
     lifetime.client.sharedNoteSession.setState(State::synced);
     EXPECT_TRUE(model.attentionIDs().isEmpty());
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(attentionChanges, 2);
 }
 
 TEST_F(MacTolmModelTest, TheTasksStoreIsVisibleExactlyWhileItsPageIs) {
@@ -185,7 +185,8 @@ TEST_F(MacTolmModelTest, FilesFromOutsideReachTheirToolsAndTheLastSectionWins) {
     ASSERT_TRUE(archiveFile.open(QIODevice::WriteOnly));
     archiveFile.write("not really a zip");
     archiveFile.close();
-    QSignalSpy windowRequests(&model, &MacTolmModel::windowRequested);
+    int windowRequests = 0;
+    QObject::connect(&model, &MacTolmModel::windowRequested, [&] { ++windowRequests; });
 
     lifetime.externalFiles.enqueue({QUrl::fromLocalFile(folder.filePath(QStringLiteral("sketch.bvboard"))),
                                     QUrl::fromLocalFile(archivePath)});
@@ -194,7 +195,7 @@ TEST_F(MacTolmModelTest, FilesFromOutsideReachTheirToolsAndTheLastSectionWins) {
     EXPECT_EQ(lifetime.tools.canvas[0].first, CanvasToolKind::whiteboard);
     ASSERT_TRUE(brimvale::testing::waitUntil([&] { return model.archive()->inputs().size() == 1; }));
     EXPECT_EQ(model.archive()->inputs()[0].url, QUrl::fromLocalFile(archivePath));
-    EXPECT_EQ(windowRequests.count(), 1);
+    EXPECT_EQ(windowRequests, 1);
     EXPECT_TRUE(lifetime.externalFiles.pending().empty());
 }
 
@@ -211,11 +212,12 @@ TEST_F(MacTolmModelTest, APdfAndANoteOpenThePdfInItsEditorAndSelectTheNotes) {
 }
 
 TEST_F(MacTolmModelTest, OnlyPdfsLeaveTheSelectionAndTheWindowAlone) {
-    QSignalSpy windowRequests(&model, &MacTolmModel::windowRequested);
+    int windowRequests = 0;
+    QObject::connect(&model, &MacTolmModel::windowRequested, [&] { ++windowRequests; });
     model.select(QStringLiteral("git"));
     lifetime.externalFiles.enqueue({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
     EXPECT_EQ(model.selection(), QStringLiteral("git"));
-    EXPECT_EQ(windowRequests.count(), 0);
+    EXPECT_EQ(windowRequests, 0);
 }
 
 TEST_F(MacTolmModelTest, OpeningARepositoryInTheTerminalNeedsAnOwner) {

@@ -3,8 +3,6 @@
 #include "core/user_defaults.h"
 #include "testing/support/temporary_home.h"
 
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -108,12 +106,13 @@ TEST_F(MacTolmSidebarModelTest, TheGroupsOwnSelectionHighlightsItsHeaderExpanded
 
 TEST_F(MacTolmSidebarModelTest, ExpansionIsKeptInTheSettingsAndSharedByEverySidebar) {
     MacTolmSidebarModel rail(&selection, {}, true);
-    QSignalSpy railRows(&rail, &MacTolmSidebarModel::rowsChanged);
+    int railRows = 0;
+    QObject::connect(&rail, &MacTolmSidebarModel::rowsChanged, [&] { ++railRows; });
     model.toggleExpanded(MacToolGroup::utilities);
     EXPECT_FALSE(UserDefaults::standard().boolValue(QStringLiteral("utilities.expanded"), true));
     EXPECT_TRUE(UserDefaults::standard().boolValue(QStringLiteral("office.expanded"), true));
     EXPECT_FALSE(rail.utilitiesExpanded());
-    EXPECT_EQ(railRows.count(), 1);
+    EXPECT_EQ(railRows, 1);
     EXPECT_FALSE(idsOf(rail.scrollingRows()).contains(QStringLiteral("utility.archive")));
 
     UserDefaults::standard().setBool(QStringLiteral("office.expanded"), false);
@@ -140,13 +139,15 @@ TEST_F(MacTolmSidebarModelTest, ALateExitOfTheRowLeftBehindKeepsTheNewRowHovered
 }
 
 TEST_F(MacTolmSidebarModelTest, SelectionChangesAreAnnouncedOnceWithOldAndNewValues) {
-    QSignalSpy spy(&selection, &MacTolmSelection::selectionChanged);
+    std::vector<std::pair<QString, QString>> changes;
+    QObject::connect(&selection, &MacTolmSelection::selectionChanged,
+                     [&](const QString& from, const QString& to) { changes.emplace_back(from, to); });
     EXPECT_EQ(selection.selection(), QStringLiteral("control"));
     model.select(QStringLiteral("office"));
     model.select(QStringLiteral("office"));
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("control"));
-    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("office"));
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(changes[0].first, QStringLiteral("control"));
+    EXPECT_EQ(changes[0].second, QStringLiteral("office"));
 }
 
 }  // namespace
