@@ -127,8 +127,10 @@ TEST(TlsPskNetwork, CarriesBytesBothWaysInChunksOfAtMostTheReceiveLimit) {
     client.send(large);
     client.send("tail");
     host.send("reply");
+    // A sanitized build on a busy machine needs well over the usual wait to move 3 MiB through TLS.
     ASSERT_TRUE(
-        waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == large.size() + 4; }));
+        waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == large.size() + 4; },
+                  std::chrono::seconds(60)));
     EXPECT_EQ(host.read([](End& e) { return e.received; }), large + "tail");
     for (const qsizetype size : host.read([](End& e) { return e.chunkSizes; })) {
         EXPECT_LE(size, PskConnection::kMaximumReceiveSize);
