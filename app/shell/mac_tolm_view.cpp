@@ -1,6 +1,7 @@
 #include "app/shell/mac_tolm_view.h"
 
 #include "app/client/mac_client_view.h"
+#include "app/menus/focused_actions.h"
 #include "app/shell/mac_tolm_sidebar.h"
 #include "app/shell/mac_tolm_sidebar_column.h"
 #include "app/shell/mac_tolm_sidebar_model.h"
@@ -179,10 +180,18 @@ void MacTolmView::openExternalFiles() {
 
 void MacTolmView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The menus' "Files…" opens the file-transfer page of the window in front, and only while
+    // its content is shown (a sign-in gate may cover it).
+    FocusedActions::shared().publish(this, FocusedActions::kFileTransfer, [this] { model_->openFiles(); });
     // The owned models exist before the first page is shown, whether it is visited or not.
     model_->appear();
     showCurrentPage();
     updateWindowTitle();
+}
+
+void MacTolmView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FocusedActions::shared().withdraw(this, FocusedActions::kFileTransfer);
 }
 
 void MacTolmView::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "app/shell/mac_tolm_view.h"
 
 #include "app/client/mac_client_view.h"
+#include "app/menus/focused_actions.h"
 #include "app/shell/mac_tolm_sidebar.h"
 #include "app/shell/mac_tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
@@ -12,6 +13,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -148,6 +150,20 @@ TEST_F(MacTolmViewTest, FileTransferFromTheSidebarShowsTheSideThePageStartsAfres
     sidebar()->rowFor(QStringLiteral("files"))->click();
     EXPECT_FALSE(view->model()->showingHostFiles());
     EXPECT_NE(view->currentPage(), hostSide);
+}
+
+TEST_F(MacTolmViewTest, TheMenusFileCommandOpensFilesOnlyWhileTheContentIsShown) {
+    auto& focused = FocusedActions::shared();
+    focused.setKeyWindowSource([this] { return view.get(); });
+    lifetime.client.setConnected(true);
+    const auto action = focused.action(FocusedActions::kFileTransfer);
+    ASSERT_TRUE(action);
+    action();
+    EXPECT_EQ(view->model()->selection(), QStringLiteral("files"));
+
+    view->hide();
+    EXPECT_FALSE(focused.action(FocusedActions::kFileTransfer));
+    focused.setKeyWindowSource([] { return QApplication::activeWindow(); });
 }
 
 TEST_F(MacTolmViewTest, TheWindowTitleAndToolbarFollowTheSection) {
