@@ -1,0 +1,218 @@
+#include "platform/windows/x11_test_desktop.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+namespace brimvale {
+
+struct X11TestDesktop::Server {
+    QProcess xvfb;
+    QByteArray displayName;
+    xcb_connection_t* xcb = nullptr;
+    xcb_ewmh_connection_t ewmh{};
+    bool ewmhReady = false;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t gtkFrameExtents = XCB_NONE;
+
+    ~Server() {
+        if (ewmhReady) {
+            xcb_ewmh_connection_wipe(&ewmh);
+        }
+        if (xcb != nullptr) {
+            xcb_disconnect(xcb);
+        }
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(5000)) {
+                xvfb.kill();
+                xvfb.waitForFinished(5000);
+            }
+        }
+    }
+
+    // Waits until the server has handled every request sent so far.
+    void sync() const { std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr)); }
+
+    void setCardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                      const std::vector<std::uint32_t>& values) const {
+        xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+    }
+
+    void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text) const {
+        xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                            static_cast<std::uint32_t>(text.size()), text.constData());
+    }
+};
+
+X11TestDesktop::X11TestDesktop() : server_(std::make_unique<Server>()) {
+    auto& s = *server_;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) {
+        throw std::runtime_error("Xvfb is not installed");
+    }
+    // The server picks a free display itself and writes its number to standard output once ready.
+    s.xvfb.setProgram(program);
+    s.xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    s.xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    s.xvfb.setStandardErrorFile(QProcess::nullDevice());
+    s.xvfb.start();
+    QByteArray output;
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (!output.contains('\n') && !deadline.hasExpired() &&
+           s.xvfb.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        output += s.xvfb.readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int display = output.trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    s.displayName = ":" + QByteArray::number(display);
+
+    s.xcb = xcb_connect(s.displayName.constData(), nullptr);
+    if (xcb_connection_has_error(s.xcb) != 0) {
+        throw std::runtime_error("cannot connect to the test X server");
+    }
+    s.ewmhReady = xcb_ewmh_init_atoms_replies(&s.ewmh, xcb_ewmh_init_atoms(s.xcb, &s.ewmh), nullptr) != 0;
+    if (!s.ewmhReady) {
+        throw std::runtime_error("cannot read the test X server's atoms");
+    }
+    s.root = s.ewmh.screens[0]->root;
+    const char gtkName[] = "_GTK_FRAME_EXTENTS";
+    auto* atom =
+        xcb_intern_atom_reply(s.xcb, xcb_intern_atom(s.xcb, 0, sizeof gtkName - 1, gtkName), nullptr);
+    s.gtkFrameExtents = atom != nullptr ? atom->atom : XCB_NONE;
+    std::free(atom);
+
+    // A window manager hears the activation requests clients send to the root window this way.
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(s.xcb, s.root, XCB_CW_EVENT_MASK, &mask);
+    s.sync();
+}
+
+X11TestDesktop::~X11TestDesktop() = default;
+
+QByteArray X11TestDesktop::displayName() const {
+    return server_->displayName;
+}
+
+std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
+    auto& s = *server_;
+    const xcb_window_t id = xcb_generate_id(s.xcb);
+    const xcb_screen_t* screen = s.ewmh.screens[0];
+    xcb_create_window(s.xcb, XCB_COPY_FROM_PARENT, id, s.root, static_cast<std::int16_t>(spec.geometry.x()),
+                      static_cast<std::int16_t>(spec.geometry.y()),
+                      static_cast<std::uint16_t>(spec.geometry.width()),
+                      static_cast<std::uint16_t>(spec.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+
+    const QByteArray wmClass = spec.instanceName.toLatin1() + '\0' + spec.className.toLatin1() + '\0';
+    s.setText(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+    if (spec.legacyTitle) {
+        s.setText(id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, spec.title.toLatin1());
+    } else if (!spec.title.isEmpty()) {
+        s.setText(id, s.ewmh._NET_WM_NAME, s.ewmh.UTF8_STRING, spec.title.toUtf8());
+    }
+    if (spec.pid) {
+        s.setCardinals(id, s.ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, {static_cast<std::uint32_t>(*spec.pid)});
+    }
+    const auto margins = [](QMargins m) {
+        return std::vector<std::uint32_t>{
+            static_cast<std::uint32_t>(m.left()), static_cast<std::uint32_t>(m.right()),
+            static_cast<std::uint32_t>(m.top()), static_cast<std::uint32_t>(m.bottom())};
+    };
+    if (spec.frameExtents) {
+        s.setCardinals(id, s.ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, margins(*spec.frameExtents));
+    }
+    if (spec.clientExtents) {
+        s.setCardinals(id, s.gtkFrameExtents, XCB_ATOM_CARDINAL, margins(*spec.clientExtents));
+    }
+    xcb_atom_t type = s.ewmh._NET_WM_WINDOW_TYPE_NORMAL;
+    switch (spec.kind) {
+        case DesktopWindow::Kind::normal:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_NORMAL;
+            break;
+        case DesktopWindow::Kind::dialog:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_DIALOG;
+            break;
+        case DesktopWindow::Kind::utility:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_UTILITY;
+            break;
+        case DesktopWindow::Kind::dock:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_DOCK;
+            break;
+        case DesktopWindow::Kind::desktop:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_DESKTOP;
+            break;
+        case DesktopWindow::Kind::other:
+            type = s.ewmh._NET_WM_WINDOW_TYPE_SPLASH;
+            break;
+    }
+    s.setCardinals(id, s.ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, {type});
+    if (spec.minimised) {
+        s.setCardinals(id, s.ewmh._NET_WM_STATE, XCB_ATOM_ATOM, {s.ewmh._NET_WM_STATE_HIDDEN});
+    }
+    if (spec.mapped) {
+        xcb_map_window(s.xcb, id);
+    }
+    s.sync();
+    return id;
+}
+
+void X11TestDesktop::setTitle(std::uint32_t window, const QString& title) {
+    server_->setText(window, server_->ewmh._NET_WM_NAME, server_->ewmh.UTF8_STRING, title.toUtf8());
+    server_->sync();
+}
+
+void X11TestDesktop::publishStacking(const std::vector<std::uint32_t>& bottomToTop) {
+    auto& s = *server_;
+    s.setCardinals(s.root, s.ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, bottomToTop);
+    s.setCardinals(s.root, s.ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW, bottomToTop);
+    s.sync();
+}
+
+void X11TestDesktop::setActiveWindow(std::optional<std::uint32_t> window) {
+    auto& s = *server_;
+    s.setCardinals(s.root, s.ewmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, {window.value_or(XCB_NONE)});
+    s.sync();
+}
+
+std::optional<X11TestDesktop::ActivationRequest> X11TestDesktop::waitForActivationRequest(
+    std::chrono::milliseconds timeout) {
+    auto& s = *server_;
+    const QDeadlineTimer deadline(timeout);
+    while (true) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(s.xcb)) {
+            std::optional<ActivationRequest> request;
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                if (message->type == s.ewmh._NET_ACTIVE_WINDOW && message->format == 32) {
+                    request = ActivationRequest{message->window, message->data.data32[0]};
+                }
+            }
+            std::free(event);
+            if (request) {
+                return request;
+            }
+        }
+        if (deadline.hasExpired() || xcb_connection_has_error(s.xcb) != 0) {
+            return std::nullopt;
+        }
+        pollfd descriptor{xcb_get_file_descriptor(s.xcb), POLLIN, 0};
+        ::poll(&descriptor, 1, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/windows/desktop_window.h"
+
+#include <QByteArray>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+// A private X server for tests of window lists, with the test playing the window manager: plain
+// Xvfb runs none, so the test creates windows and publishes the EWMH lists a window manager
+// would, and receives the requests a window manager would. Each instance starts its own server,
+// so tests running at the same time never see each other's windows.
+class X11TestDesktop {
+public:
+    struct Window {
+        QString instanceName;
+        QString className;
+        QString title;
+        // Written as WM_NAME (Latin-1) instead of _NET_WM_NAME, as older programs do.
+        bool legacyTitle = false;
+        std::optional<std::int64_t> pid;
+        QRect geometry;
+        DesktopWindow::Kind kind = DesktopWindow::Kind::normal;
+        // _NET_FRAME_EXTENTS, which a window manager sets for its decorations.
+        std::optional<QMargins> frameExtents;
+        // _GTK_FRAME_EXTENTS, the shadow a client draws around itself.
+        std::optional<QMargins> clientExtents;
+        bool minimised = false;
+        bool mapped = true;
+    };
+
+    struct ActivationRequest {
+        std::uint32_t window = 0;
+        // 1 for an application, 2 for a pager or task bar.
+        std::uint32_t source = 0;
+    };
+
+    // Throws std::runtime_error when the server cannot start.
+    X11TestDesktop();
+    ~X11TestDesktop();
+    X11TestDesktop(const X11TestDesktop&) = delete;
+    X11TestDesktop& operator=(const X11TestDesktop&) = delete;
+
+    // ":N", for a connection of the code under test.
+    QByteArray displayName() const;
+
+    std::uint32_t createWindow(const Window& window);
+    void setTitle(std::uint32_t window, const QString& title);
+    // _NET_CLIENT_LIST_STACKING, bottom to top as the window manager keeps it.
+    void publishStacking(const std::vector<std::uint32_t>& bottomToTop);
+    void setActiveWindow(std::optional<std::uint32_t> window);
+    // Waits for a client's _NET_ACTIVE_WINDOW request sent to the root window.
+    std::optional<ActivationRequest> waitForActivationRequest(std::chrono::milliseconds timeout);
+
+private:
+    struct Server;
+    std::unique_ptr<Server> server_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,323 @@
+#include "platform/windows/x11_window_list.h"
+
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcWindowList, "brimvale.WindowList")
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// Titles longer than this are cut; nothing we compare against comes close.
+constexpr std::uint32_t kMaxTextWords = 1024;
+
+// The requests for one window, sent together so one snapshot waits for the server only once.
+struct WindowCookies {
+    xcb_window_t id = XCB_NONE;
+    xcb_get_window_attributes_cookie_t attributes{};
+    xcb_get_geometry_cookie_t geometry{};
+    xcb_translate_coordinates_cookie_t origin{};
+    xcb_get_property_cookie_t pid{};
+    xcb_get_property_cookie_t wmClass{};
+    xcb_get_property_cookie_t netName{};
+    xcb_get_property_cookie_t name{};
+    xcb_get_property_cookie_t frameExtents{};
+    xcb_get_property_cookie_t clientExtents{};
+    xcb_get_property_cookie_t type{};
+    xcb_get_property_cookie_t state{};
+};
+
+template <typename Reply, typename Cookie, typename Fetch>
+XcbReply<Reply> fetch(xcb_connection_t* connection, Cookie cookie, Fetch reply) {
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<Reply> result(reply(connection, cookie, &error));
+    // A window may vanish between listing and reading it; that is an error reply, not a fault.
+    std::free(error);
+    return result;
+}
+
+XcbReply<xcb_get_property_reply_t> fetchProperty(xcb_connection_t* connection,
+                                                 xcb_get_property_cookie_t cookie) {
+    return fetch<xcb_get_property_reply_t>(connection, cookie, xcb_get_property_reply);
+}
+
+// The 32-bit items of a property of format 32 and the given type (any type for XCB_NONE).
+std::vector<std::uint32_t> cardinals(const xcb_get_property_reply_t* reply, xcb_atom_t type) {
+    if (reply == nullptr || reply->format != 32 || (type != XCB_NONE && reply->type != type)) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    return std::vector<std::uint32_t>(values, values + count);
+}
+
+QByteArray bytes(const xcb_get_property_reply_t* reply) {
+    if (reply == nullptr || reply->format != 8) {
+        return {};
+    }
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                      xcb_get_property_value_length(reply));
+}
+
+struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+std::optional<Extents> extents(const xcb_get_property_reply_t* reply) {
+    const auto values = cardinals(reply, XCB_ATOM_CARDINAL);
+    if (values.size() != 4) {
+        return std::nullopt;
+    }
+    // Anything beyond a screen's size is a damaged property, not a frame.
+    for (const auto value : values) {
+        if (value > 10000) {
+            return std::nullopt;
+        }
+    }
+    return Extents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                   static_cast<int>(values[3])};
+}
+
+}  // namespace
+
+struct X11WindowList::Connection {
+    xcb_connection_t* xcb = nullptr;
+    xcb_ewmh_connection_t ewmh{};
+    bool ewmhReady = false;
+    int screenNumber = 0;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t gtkFrameExtents = XCB_NONE;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Connection() {
+        notifier.reset();
+        if (ewmhReady) {
+            xcb_ewmh_connection_wipe(&ewmh);
+        }
+        if (xcb != nullptr) {
+            xcb_disconnect(xcb);
+        }
+    }
+
+    bool usable() const { return ewmhReady && xcb_connection_has_error(xcb) == 0; }
+};
+
+X11WindowList::X11WindowList(const QByteArray& displayName, QObject* parent)
+    : WindowList(parent), connection_(std::make_unique<Connection>()) {
+    auto& c = *connection_;
+    c.xcb = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &c.screenNumber);
+    if (xcb_connection_has_error(c.xcb) != 0) {
+        qCWarning(lcWindowList) << "No X display to read windows from:" << displayName;
+        return;
+    }
+    xcb_intern_atom_cookie_t* atomCookies = xcb_ewmh_init_atoms(c.xcb, &c.ewmh);
+    const char gtkName[] = "_GTK_FRAME_EXTENTS";
+    const auto gtkCookie = xcb_intern_atom(c.xcb, 0, sizeof gtkName - 1, gtkName);
+    c.ewmhReady = xcb_ewmh_init_atoms_replies(&c.ewmh, atomCookies, nullptr) != 0;
+    if (auto reply = fetch<xcb_intern_atom_reply_t>(c.xcb, gtkCookie, xcb_intern_atom_reply)) {
+        c.gtkFrameExtents = reply->atom;
+    }
+    if (!c.ewmhReady || c.screenNumber < 0 || c.screenNumber >= c.ewmh.nb_screens) {
+        qCWarning(lcWindowList) << "The X display's window-manager atoms could not be read";
+        c.ewmhReady = false;
+        return;
+    }
+    c.root = c.ewmh.screens[c.screenNumber]->root;
+
+    // Property changes on the root window carry the window manager's news of the active window.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c.xcb, c.root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c.xcb);
+    c.notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c.xcb), QSocketNotifier::Read);
+    connect(c.notifier.get(), &QSocketNotifier::activated, this, &X11WindowList::readEvents);
+    lastActive_ = readActiveWindow();
+}
+
+X11WindowList::~X11WindowList() = default;
+
+bool X11WindowList::isConnected() const {
+    return connection_->usable();
+}
+
+WindowList::Snapshot X11WindowList::snapshot() {
+    Snapshot result;
+    auto& c = *connection_;
+    if (!c.usable()) {
+        return result;
+    }
+    const auto stackingCookie = xcb_ewmh_get_client_list_stacking(&c.ewmh, c.screenNumber);
+    const auto activeCookie = xcb_ewmh_get_active_window(&c.ewmh, c.screenNumber);
+    const auto stacking = cardinals(fetchProperty(c.xcb, stackingCookie).get(), XCB_ATOM_WINDOW);
+    if (const auto active = cardinals(fetchProperty(c.xcb, activeCookie).get(), XCB_ATOM_WINDOW);
+        !active.empty() && active.front() != XCB_NONE) {
+        result.activeWindow = active.front();
+    }
+
+    std::vector<WindowCookies> pending;
+    pending.reserve(stacking.size());
+    for (const xcb_window_t id : stacking) {
+        WindowCookies w;
+        w.id = id;
+        w.attributes = xcb_get_window_attributes(c.xcb, id);
+        w.geometry = xcb_get_geometry(c.xcb, id);
+        w.origin = xcb_translate_coordinates(c.xcb, id, c.root, 0, 0);
+        w.pid = xcb_get_property(c.xcb, 0, id, c.ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
+        w.wmClass = xcb_get_property(c.xcb, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kMaxTextWords);
+        w.netName = xcb_get_property(c.xcb, 0, id, c.ewmh._NET_WM_NAME, c.ewmh.UTF8_STRING, 0, kMaxTextWords);
+        w.name =
+            xcb_get_property(c.xcb, 0, id, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTextWords);
+        w.frameExtents = xcb_get_property(c.xcb, 0, id, c.ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
+        w.clientExtents = xcb_get_property(c.xcb, 0, id, c.gtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4);
+        w.type = xcb_get_property(c.xcb, 0, id, c.ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 32);
+        w.state = xcb_get_property(c.xcb, 0, id, c.ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 0, 32);
+        pending.push_back(w);
+    }
+
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        const auto attributes =
+            fetch<xcb_get_window_attributes_reply_t>(c.xcb, it->attributes, xcb_get_window_attributes_reply);
+        const auto geometry = fetch<xcb_get_geometry_reply_t>(c.xcb, it->geometry, xcb_get_geometry_reply);
+        const auto origin =
+            fetch<xcb_translate_coordinates_reply_t>(c.xcb, it->origin, xcb_translate_coordinates_reply);
+        const auto pid = fetchProperty(c.xcb, it->pid);
+        const auto wmClass = fetchProperty(c.xcb, it->wmClass);
+        const auto netName = fetchProperty(c.xcb, it->netName);
+        const auto name = fetchProperty(c.xcb, it->name);
+        const auto frameExtents = fetchProperty(c.xcb, it->frameExtents);
+        const auto clientExtents = fetchProperty(c.xcb, it->clientExtents);
+        const auto type = fetchProperty(c.xcb, it->type);
+        const auto state = fetchProperty(c.xcb, it->state);
+        if (!attributes || !geometry || !origin || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            continue;
+        }
+        const auto states = cardinals(state.get(), XCB_ATOM_ATOM);
+        if (std::find(states.begin(), states.end(), c.ewmh._NET_WM_STATE_HIDDEN) != states.end()) {
+            continue;
+        }
+
+        DesktopWindow window;
+        window.id = it->id;
+        if (const auto values = cardinals(pid.get(), XCB_ATOM_CARDINAL);
+            !values.empty() && values.front() != 0) {
+            window.pid = values.front();
+        }
+        const QList<QByteArray> classParts = bytes(wmClass.get()).split('\0');
+        window.instanceName = QString::fromLatin1(classParts.value(0));
+        window.className = QString::fromLatin1(classParts.value(1));
+        if (const QByteArray utf8 = bytes(netName.get()); !utf8.isEmpty()) {
+            window.title = QString::fromUtf8(utf8);
+        } else if (name && (name->type == XCB_ATOM_STRING || name->type == c.ewmh.UTF8_STRING)) {
+            const QByteArray text = bytes(name.get());
+            window.title =
+                name->type == XCB_ATOM_STRING ? QString::fromLatin1(text) : QString::fromUtf8(text);
+        }
+
+        QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        // Client-drawn windows (GTK's) include their shadow; the window proper lies inside it.
+        if (const auto inner = extents(clientExtents.get())) {
+            frame.adjust(inner->left, inner->top, -inner->right, -inner->bottom);
+        }
+        if (const auto outer = extents(frameExtents.get())) {
+            frame.adjust(-outer->left, -outer->top, outer->right, outer->bottom);
+        }
+        window.frame = frame;
+
+        const auto types = cardinals(type.get(), XCB_ATOM_ATOM);
+        const xcb_atom_t firstType = types.empty() ? c.ewmh._NET_WM_WINDOW_TYPE_NORMAL : types.front();
+        if (firstType == c.ewmh._NET_WM_WINDOW_TYPE_NORMAL) {
+            window.kind = DesktopWindow::Kind::normal;
+        } else if (firstType == c.ewmh._NET_WM_WINDOW_TYPE_DIALOG) {
+            window.kind = DesktopWindow::Kind::dialog;
+        } else if (firstType == c.ewmh._NET_WM_WINDOW_TYPE_UTILITY) {
+            window.kind = DesktopWindow::Kind::utility;
+        } else if (firstType == c.ewmh._NET_WM_WINDOW_TYPE_DOCK) {
+            window.kind = DesktopWindow::Kind::dock;
+        } else if (firstType == c.ewmh._NET_WM_WINDOW_TYPE_DESKTOP) {
+            window.kind = DesktopWindow::Kind::desktop;
+        } else {
+            window.kind = DesktopWindow::Kind::other;
+        }
+        result.windows.push_back(std::move(window));
+    }
+    // Replies may have pulled events off the socket, which its notifier will not report again.
+    scheduleEventRead();
+    return result;
+}
+
+void X11WindowList::activate(std::uint32_t window) {
+    auto& c = *connection_;
+    if (!c.usable() || window == XCB_NONE) {
+        return;
+    }
+    // Sent as a pager would: window managers honour that without focus-stealing checks.
+    xcb_ewmh_request_change_active_window(&c.ewmh, c.screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                          XCB_CURRENT_TIME, lastActive_.value_or(XCB_NONE));
+    xcb_flush(c.xcb);
+}
+
+std::optional<std::uint32_t> X11WindowList::readActiveWindow() {
+    auto& c = *connection_;
+    const auto cookie = xcb_ewmh_get_active_window(&c.ewmh, c.screenNumber);
+    const auto values = cardinals(fetchProperty(c.xcb, cookie).get(), XCB_ATOM_WINDOW);
+    if (values.empty() || values.front() == XCB_NONE) {
+        return std::nullopt;
+    }
+    return values.front();
+}
+
+void X11WindowList::scheduleEventRead() {
+    if (eventReadScheduled_) {
+        return;
+    }
+    eventReadScheduled_ = true;
+    // Never from inside a caller's snapshot: a listener may react by tearing things down.
+    QTimer::singleShot(0, this, &X11WindowList::readEvents);
+}
+
+void X11WindowList::readEvents() {
+    eventReadScheduled_ = false;
+    auto& c = *connection_;
+    if (!c.usable()) {
+        if (c.notifier) {
+            qCWarning(lcWindowList) << "The connection to the X display broke";
+            c.notifier.reset();
+        }
+        return;
+    }
+    bool activeMayHaveChanged = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c.xcb)) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            activeMayHaveChanged |= notify->window == c.root && notify->atom == c.ewmh._NET_ACTIVE_WINDOW;
+        }
+        std::free(event);
+    }
+    if (!activeMayHaveChanged) {
+        return;
+    }
+    const auto active = readActiveWindow();
+    scheduleEventRead();
+    if (active == lastActive_) {
+        return;
+    }
+    lastActive_ = active;
+    Q_EMIT activeWindowChanged(active.value_or(XCB_NONE));
+}
+
+}  // namespace brimvale

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/windows/window_list.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace brimvale {
+
+// The window list of an X11 desktop, read from the properties an EWMH window manager keeps on the
+// root window (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW) and on each client window
+// (_NET_WM_PID, WM_CLASS, _NET_WM_NAME, _NET_FRAME_EXTENTS, _GTK_FRAME_EXTENTS). Without such a
+// window manager, or without a display, the list is empty. It keeps its own connection to the
+// server, so it works whatever Qt itself is drawing on.
+class X11WindowList : public WindowList {
+    Q_OBJECT
+
+public:
+    // An empty name means $DISPLAY.
+    explicit X11WindowList(const QByteArray& displayName = {}, QObject* parent = nullptr);
+    ~X11WindowList() override;
+
+    bool isConnected() const;
+
+    Snapshot snapshot() override;
+    void activate(std::uint32_t window) override;
+
+private:
+    struct Connection;
+
+    void readEvents();
+    void scheduleEventRead();
+    std::optional<std::uint32_t> readActiveWindow();
+
+    std::unique_ptr<Connection> connection_;
+    std::optional<std::uint32_t> lastActive_;
+    bool eventReadScheduled_ = false;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,140 @@
+#include "platform/windows/x11_window_list.h"
+
+#include "platform/windows/x11_test_desktop.h"
+#include "testing/support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using Kind = DesktopWindow::Kind;
+
+TEST(X11WindowList, ReadsOwnerTitleFrameAndKindFrontToBack) {
+    X11TestDesktop desktop;
+    const auto settings = desktop.createWindow({.instanceName = "gnome-control-center",
+                                                .className = "Gnome-control-center",
+                                                .title = QStringLiteral("完整磁碟存取"),
+                                                .pid = 4242,
+                                                .geometry = QRect(100, 80, 700, 500),
+                                                .frameExtents = QMargins(2, 30, 3, 4)});
+    const auto shadowed = desktop.createWindow({.instanceName = "gedit",
+                                                .className = "Gedit",
+                                                .title = "notes.txt",
+                                                .pid = 77,
+                                                .geometry = QRect(300, 200, 640, 480),
+                                                .kind = Kind::dialog,
+                                                .clientExtents = QMargins(20, 10, 22, 24)});
+    const auto legacy = desktop.createWindow({.instanceName = "xterm",
+                                              .className = "XTerm",
+                                              .title = QStringLiteral("Caf\u00e9"),
+                                              .legacyTitle = true,
+                                              .geometry = QRect(0, 0, 400, 300),
+                                              .kind = Kind::utility});
+    const auto panel = desktop.createWindow({.instanceName = "panel",
+                                             .className = "Panel",
+                                             .geometry = QRect(0, 770, 1280, 30),
+                                             .kind = Kind::dock});
+    const auto background = desktop.createWindow({.instanceName = "desktop_window",
+                                                  .className = "Nautilus",
+                                                  .geometry = QRect(0, 0, 1280, 800),
+                                                  .kind = Kind::desktop});
+    desktop.publishStacking({background, legacy, shadowed, settings, panel});
+    desktop.setActiveWindow(settings);
+
+    X11WindowList list(desktop.displayName());
+    ASSERT_TRUE(list.isConnected());
+    const auto snapshot = list.snapshot();
+
+    const std::vector<DesktopWindow> expected = {
+        {panel, "", "panel", "Panel", std::nullopt, QRect(0, 770, 1280, 30), Kind::dock},
+        // The decorations around the client area belong to the window.
+        {settings, QStringLiteral("完整磁碟存取"), "gnome-control-center", "Gnome-control-center", 4242,
+         QRect(98, 50, 705, 534), Kind::normal},
+        // A client-drawn shadow does not.
+        {shadowed, "notes.txt", "gedit", "Gedit", 77, QRect(320, 210, 598, 446), Kind::dialog},
+        {legacy, QStringLiteral("Caf\u00e9"), "xterm", "XTerm", std::nullopt, QRect(0, 0, 400, 300),
+         Kind::utility},
+        {background, "", "desktop_window", "Nautilus", std::nullopt, QRect(0, 0, 1280, 800), Kind::desktop},
+    };
+    EXPECT_EQ(snapshot.windows, expected);
+    EXPECT_EQ(snapshot.activeWindow, settings);
+}
+
+TEST(X11WindowList, LeavesOutWindowsThatAreNotOnScreen) {
+    X11TestDesktop desktop;
+    const auto shown =
+        desktop.createWindow({.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400)});
+    const auto unmapped = desktop.createWindow(
+        {.instanceName = "b", .className = "B", .geometry = QRect(10, 10, 500, 400), .mapped = false});
+    const auto minimised = desktop.createWindow(
+        {.instanceName = "c", .className = "C", .geometry = QRect(10, 10, 500, 400), .minimised = true});
+    const std::uint32_t gone = 0x3fffff;  // listed by the window manager, destroyed since
+    desktop.publishStacking({shown, unmapped, gone, minimised});
+
+    X11WindowList list(desktop.displayName());
+    const auto snapshot = list.snapshot();
+    ASSERT_EQ(snapshot.windows.size(), 1u);
+    EXPECT_EQ(snapshot.windows.front().id, shown);
+    // Nothing was active: the list says so rather than naming a window.
+    EXPECT_EQ(snapshot.activeWindow, std::nullopt);
+}
+
+TEST(X11WindowList, WithoutAWindowManagerTheListIsEmpty) {
+    X11TestDesktop desktop;
+    desktop.createWindow({.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400)});
+    X11WindowList list(desktop.displayName());
+    const auto snapshot = list.snapshot();
+    EXPECT_TRUE(snapshot.windows.empty());
+    EXPECT_EQ(snapshot.activeWindow, std::nullopt);
+}
+
+TEST(X11WindowList, WithoutADisplayTheListIsEmptyAndActivationDoesNothing) {
+    X11WindowList list(":65000");
+    EXPECT_FALSE(list.isConnected());
+    EXPECT_TRUE(list.snapshot().windows.empty());
+    list.activate(42);
+}
+
+TEST(X11WindowList, ActivationAsksTheWindowManagerAsAPagerWould) {
+    X11TestDesktop desktop;
+    const auto first =
+        desktop.createWindow({.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400)});
+    const auto second =
+        desktop.createWindow({.instanceName = "b", .className = "B", .geometry = QRect(50, 50, 500, 400)});
+    desktop.publishStacking({first, second});
+    desktop.setActiveWindow(second);
+
+    X11WindowList list(desktop.displayName());
+    list.activate(first);
+    const auto request = desktop.waitForActivationRequest(std::chrono::seconds(10));
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->window, first);
+    EXPECT_EQ(request->source, 2u);
+}
+
+TEST(X11WindowList, AnnouncesEachChangeOfTheActiveWindow) {
+    X11TestDesktop desktop;
+    const auto first =
+        desktop.createWindow({.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400)});
+    const auto second =
+        desktop.createWindow({.instanceName = "b", .className = "B", .geometry = QRect(50, 50, 500, 400)});
+    desktop.publishStacking({first, second});
+    desktop.setActiveWindow(first);
+
+    X11WindowList list(desktop.displayName());
+    std::vector<std::uint32_t> announced;
+    QObject::connect(&list, &WindowList::activeWindowChanged,
+                     [&](std::uint32_t window) { announced.push_back(window); });
+
+    desktop.setActiveWindow(second);
+    ASSERT_TRUE(testing::waitUntil([&] { return announced.size() == 1; }));
+    // Rewriting the same value is no change; the next real one is announced, and so is none.
+    desktop.setActiveWindow(second);
+    desktop.setActiveWindow(std::nullopt);
+    ASSERT_TRUE(testing::waitUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced, (std::vector<std::uint32_t>{second, 0}));
+}
+
+}  // namespace
+}  // namespace brimvale
