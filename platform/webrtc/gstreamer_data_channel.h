@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/webrtc/rtc_data_channel.h"
+
+#include <gst/webrtc/webrtc.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace brimvale {
+
+// A data channel of webrtcbin. Reports arrive on GStreamer's streaming threads and on the
+// backend thread (the buffered amount, which webrtcbin only reports when it falls to its low
+// mark, is watched there while bytes are buffered).
+class GStreamerDataChannel final : public RtcDataChannel,
+                                   public std::enable_shared_from_this<GStreamerDataChannel> {
+public:
+    // Takes a reference to the channel.
+    static std::shared_ptr<GStreamerDataChannel> adopt(GstWebRTCDataChannel* channel);
+    ~GStreamerDataChannel() override;
+
+    QString label() const override;
+    RtcDataChannelState readyState() const override;
+    std::uint64_t bufferedAmount() const override;
+    bool sendData(const RtcDataBuffer& buffer) override;
+    void close() override;
+    void setDelegate(std::weak_ptr<RtcDataChannelDelegate> delegate) override;
+
+    struct Private {};
+    GStreamerDataChannel(Private, GstWebRTCDataChannel* channel);
+
+private:
+    void connectSignals();
+    std::shared_ptr<RtcDataChannelDelegate> delegate() const;
+    void reportState();
+    void reportMessage(const RtcDataBuffer& buffer);
+    void watchBufferedAmount();
+
+    GstWebRTCDataChannel* const channel_;
+    mutable std::mutex lock_;
+    std::weak_ptr<RtcDataChannelDelegate> delegate_;
+    std::vector<gulong> handlers_;
+    // Messages that came before any delegate, handed to the first one in order.
+    std::vector<RtcDataBuffer> early_;
+    // Keeps deliveries in order while early messages are handed over.
+    std::mutex deliveryLock_;
+    bool watching_ = false;
+    std::uint64_t lastReportedAmount_ = 0;
+};
+
+}  // namespace brimvale
