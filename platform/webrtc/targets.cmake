@@ -1,2 +1,13 @@
 # webrtcbin's library calls its own interface unstable; we build against the one Debian ships.
 target_compile_definitions(brimvale_webrtc PUBLIC GST_USE_UNSTABLE_API)
+
+# The interop test against aiortc, a WebRTC stack of its own, in a second process. Debian's
+# python3-aiortc belongs to the system interpreter, whatever python3 comes first on PATH.
+set(BRIMVALE_SYSTEM_PYTHON /usr/bin/python3)
+add_executable(webrtc_aiortc_itests ${CMAKE_CURRENT_LIST_DIR}/aiortc_interop_itest.cpp)
+target_link_libraries(webrtc_aiortc_itests PRIVATE brimvale_webrtc brimvale_testing_main brimvale_testing)
+target_compile_definitions(webrtc_aiortc_itests PRIVATE
+    BRIMVALE_SYSTEM_PYTHON="${BRIMVALE_SYSTEM_PYTHON}"
+    BRIMVALE_AIORTC_PEER="${CMAKE_CURRENT_LIST_DIR}/aiortc_peer.py")
+add_test(NAME webrtc.aiortc_interop COMMAND webrtc_aiortc_itests)
+set_tests_properties(webrtc.aiortc_interop PROPERTIES TIMEOUT 180)
