@@ -1,7 +1,7 @@
 #include "app/shell/mac_tolm_sidebar.h"
 
 #include "app/shell/mac_tolm_sidebar_palette.h"
-#include "app/shell/tolm_icon.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/mac_toolbar_label.h"
 
-#include "app/shell/tolm_icon.h"
+#include "foundation/controls/tolm_icon.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

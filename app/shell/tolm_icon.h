@@ -1,43 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QPainter>
-#include <QRectF>
-#include <QStringView>
-#include <QWidget>
-
-namespace brimvale {
-
-// Draws the application's own icon for a symbol name ("chevron_down", "chevron_right",
-// "desktop", "window", "disconnect"), about `size` points tall, centred in `box`. A name not in
-// the table draws the default icon, a rounded square.
-void paintTolmIcon(QPainter& painter, QStringView name, const QRectF& box, const QColor& color, qreal size);
-
-// Whether the name has an icon of its own.
-bool isKnownTolmIcon(QStringView name);
-
-// A widget that shows one such icon at a fixed size, in the colour of its palette's text role
-// unless one is set.
-class TolmIcon : public QWidget {
-    Q_OBJECT
-
-public:
-    TolmIcon(const QString& name, qreal size, QWidget* parent = nullptr);
-
-    const QString& name() const { return name_; }
-    qreal iconSize() const { return size_; }
-    void setName(const QString& name);
-    void setColor(const QColor& color);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString name_;
-    qreal size_;
-    QColor color_;
-};
-
-}  // namespace brimvale
+// The icon view moved to the shared controls; this keeps older includes building until they
+// name the new place.
+#include "foundation/controls/tolm_icon.h"

@@ -1,4 +1,4 @@
-#include "app/shell/tolm_icon.h"
+#include "foundation/controls/tolm_icon.h"
 
 #include <QPaintEvent>
 #include <QPen>
@@ -9,12 +9,19 @@ namespace brimvale {
 
 namespace {
 
-constexpr QStringView kKnownNames[] = {u"chevron_down", u"chevron_right", u"desktop", u"window",
-                                       u"disconnect"};
+constexpr QStringView kKnownNames[] = {u"chevron_up", u"chevron_down", u"chevron_right",
+                                       u"desktop",    u"window",       u"disconnect"};
 
 }  // namespace
 
-bool isKnownTolmIcon(QStringView name) {
+QString tolmIconAssetName(QStringView symbolName) {
+    QString name = symbolName.toString();
+    name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return name;
+}
+
+bool isKnownTolmIcon(QStringView symbolName) {
+    const QString name = tolmIconAssetName(symbolName);
     for (const auto known : kKnownNames) {
         if (name == known) {
             return true;
@@ -23,7 +30,8 @@ bool isKnownTolmIcon(QStringView name) {
     return false;
 }
 
-void paintTolmIcon(QPainter& p, QStringView name, const QRectF& box, const QColor& color, qreal size) {
+void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const QColor& color, qreal size) {
+    const QString name = tolmIconAssetName(symbolName);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.center().x() - size / 2, box.center().y() - size / 2);
@@ -33,7 +41,9 @@ void paintTolmIcon(QPainter& p, QStringView name, const QRectF& box, const QColo
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    if (name == u"chevron_down") {
+    if (name == u"chevron_up") {
+        p.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
+    } else if (name == u"chevron_down") {
         p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
     } else if (name == u"chevron_right") {
         p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));

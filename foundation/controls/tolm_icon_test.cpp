@@ -1,0 +1,53 @@
+#include "foundation/controls/tolm_icon.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+QImage drawn(QStringView name) {
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintTolmIcon(painter, name, QRectF(0, 0, 24, 24), Qt::black, 24);
+    return image;
+}
+
+TEST(TolmIcon, UnknownNamesDrawTheDefaultIcon) {
+    for (const char* name :
+         {"chevron_up", "chevron_down", "chevron_right", "desktop", "window", "disconnect"}) {
+        EXPECT_TRUE(isKnownTolmIcon(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_FALSE(isKnownTolmIcon(u"sparkles"));
+    // Both draw something, and not the same thing.
+    const QImage known = drawn(u"window");
+    const QImage unknown = drawn(u"sparkles");
+    EXPECT_NE(known, unknown);
+    QImage blank(24, 24, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    EXPECT_NE(unknown, blank);
+}
+
+TEST(TolmIcon, SystemSymbolNamesMapToTheAppsOwnIcons) {
+    struct Case {
+        const char16_t* symbol;
+        const char16_t* asset;
+    };
+    const Case cases[] = {
+        {u"chevron.up", u"chevron_up"},
+        {u"chevron.down", u"chevron_down"},
+        {u"chevron_right", u"chevron_right"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tolmIconAssetName(c.symbol), QString::fromUtf16(c.asset));
+        EXPECT_TRUE(isKnownTolmIcon(c.symbol));
+        EXPECT_EQ(drawn(c.symbol), drawn(c.asset));
+    }
+    EXPECT_NE(drawn(u"chevron.up"), drawn(u"chevron.down"));
+}
+
+}  // namespace
+}  // namespace brimvale
