@@ -1,0 +1,341 @@
+#include "account/views/pages/account_rows.h"
+
+#include "account/views/style/account_colors.h"
+#include "account/views/style/account_font.h"
+#include "core/user_defaults.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace brimvale {
+namespace {
+
+constexpr int kMinimumRowHeight = 64;
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+TolmIcon* rowSymbol(const QString& symbol, QWidget* parent) {
+    auto* icon = new TolmIcon(symbol, 22, parent);
+    icon->setColor(AccountColors::secondaryText.resolved());
+    return icon;
+}
+
+// The leading symbol sits centred in a column 28 points wide.
+QWidget* symbolColumn(const QString& symbol, QWidget* parent) {
+    auto* column = new QWidget(parent);
+    column->setFixedWidth(28);
+    column->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rowSymbol(symbol, column), 0, Qt::AlignCenter);
+    return column;
+}
+
+QLabel* label(const QFont& font, QWidget* parent) {
+    auto* made = new QLabel(parent);
+    made->setFont(font);
+    made->setTextFormat(Qt::PlainText);
+    made->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return made;
+}
+
+const char* const kLanguageKeys[] = {
+    QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
+    QT_TRANSLATE_NOOP("Localizable", "language.english"),
+    QT_TRANSLATE_NOOP("Localizable", "language.chinese_simplified"),
+    QT_TRANSLATE_NOOP("Localizable", "language.chinese_traditional"),
+};
+
+const char* const kThemeKeys[] = {
+    QT_TRANSLATE_NOOP("Localizable", "System default"),
+    QT_TRANSLATE_NOOP("Localizable", "Dark"),
+    QT_TRANSLATE_NOOP("Localizable", "Light"),
+};
+
+}  // namespace
+
+// ---- AccountNavigationRow ----
+
+AccountNavigationRow::AccountNavigationRow(const QString& titleKey, std::optional<QString> detail,
+                                           const QString& symbol, const QString& trailingSymbol,
+                                           const QString& identifier, QWidget* parent)
+    : QAbstractButton(parent), titleKey_(titleKey) {
+    setObjectName(identifier);
+    setAccessibleName(localizedStringForAppLanguage(titleKey));
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(kMinimumRowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(symbolColumn(symbol, this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    title_ = label(accountFont(15, QFont::Medium), this);
+    detail_ = label(accountFont(12), this);
+    setTextColor(detail_, AccountColors::secondaryText.resolved());
+    texts->addStretch(1);
+    texts->addWidget(title_);
+    texts->addWidget(detail_);
+    texts->addStretch(1);
+    layout->addLayout(texts, 1);
+    layout->addSpacing(8);
+    auto* trailing = new TolmIcon(trailingSymbol, 12, this);
+    trailing->setColor(AccountColors::secondaryText.resolved());
+    layout->addWidget(trailing);
+    setDetail(std::move(detail));
+    retranslate();
+}
+
+void AccountNavigationRow::setDetail(std::optional<QString> detail) {
+    detail_->setText(detail.value_or(QString()));
+    detail_->setVisible(detail.has_value());
+}
+
+QString AccountNavigationRow::detailText() const {
+    return detail_->isVisible() || !detail_->text().isEmpty() ? detail_->text() : QString();
+}
+
+QString AccountNavigationRow::titleText() const {
+    return title_->text();
+}
+
+void AccountNavigationRow::retranslate() {
+    title_->setText(localizedStringForAppLanguage(titleKey_));
+}
+
+void AccountNavigationRow::paintEvent(QPaintEvent*) {
+    // The row has no chrome of its own: a plain button over the card.
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(QPen(AccountColors::accent.resolved(), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void AccountNavigationRow::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+// ---- AccountIdentityView ----
+
+AccountIdentityView::AccountIdentityView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    avatar_ = new QLabel(this);
+    avatar_->setObjectName(QStringLiteral("account-avatar"));
+    avatar_->setFixedSize(64, 64);
+    avatar_->setAlignment(Qt::AlignCenter);
+    avatar_->setFont(accountFont(30, QFont::Medium));
+    QColor disc = AccountColors::accent.resolved();
+    disc.setAlphaF(0.18F);
+    avatar_->setStyleSheet(
+        QStringLiteral("QLabel { border-radius: 32px; background: %1; color: %2; }")
+            .arg(disc.name(QColor::HexArgb), AccountColors::avatarInitial.resolved().name()));
+    layout->addWidget(avatar_);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    emailLabel_ = label(accountFont(17, QFont::DemiBold), this);
+    emailLabel_->setObjectName(QStringLiteral("account-email"));
+    emailLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    emailLabel_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    emailLabel_->setMinimumWidth(40);
+    emailLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(emailLabel_);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(7);
+    auto* dot = new QLabel(this);
+    dot->setFixedSize(7, 7);
+    dot->setStyleSheet(QStringLiteral("QLabel { border-radius: 3px; background: #34C759; }"));
+    status->addWidget(dot);
+    auto* signedIn = label(accountFont(14), this);
+    signedIn->setText(Localizer::tr("Signed in"));
+    setTextColor(signedIn, AccountColors::secondaryText.resolved());
+    status->addWidget(signedIn);
+    status->addStretch(1);
+    texts->addLayout(status);
+    layout->addLayout(texts, 1);
+}
+
+QString AccountIdentityView::avatarLetter(const QString& email) {
+    if (email.isEmpty()) {
+        return {};
+    }
+    // One user-perceived character may be two UTF-16 units.
+    const int length = email.at(0).isHighSurrogate() && email.size() > 1 ? 2 : 1;
+    return email.left(length).toUpper();
+}
+
+void AccountIdentityView::setEmail(const QString& email) {
+    email_ = email;
+    avatar_->setText(avatarLetter(email));
+    fitEmail();
+}
+
+QString AccountIdentityView::avatarText() const {
+    return avatar_->text();
+}
+
+QString AccountIdentityView::shownEmail() const {
+    return emailLabel_->text();
+}
+
+void AccountIdentityView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitEmail();
+}
+
+void AccountIdentityView::fitEmail() {
+    const int width = std::max(emailLabel_->width(), 1);
+    // Shrink to three quarters of the size at most, then shorten in the middle.
+    for (qreal size = 17; size >= 17 * 0.75 - 0.01; size -= 0.5) {
+        const QFont font = accountFont(size, QFont::DemiBold);
+        if (QFontMetrics(font).horizontalAdvance(email_) <= width || size <= 17 * 0.75) {
+            emailLabel_->setFont(font);
+            emailLabel_->setText(QFontMetrics(font).elidedText(email_, Qt::ElideMiddle, width));
+            emailLabel_->setToolTip(email_);
+            return;
+        }
+    }
+}
+
+// ---- Settings rows ----
+
+AccountSettingsAppliers& AccountSettingsAppliers::installed() {
+    static AccountSettingsAppliers appliers;
+    return appliers;
+}
+
+AccountLanguageRow::AccountLanguageRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("account-language"));
+    setMinimumHeight(kMinimumRowHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(symbolColumn(QStringLiteral("globe"), this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    title_ = label(accountFont(15, QFont::Medium), this);
+    detail_ = label(accountFont(12), this);
+    setTextColor(detail_, AccountColors::secondaryText.resolved());
+    texts->addStretch(1);
+    texts->addWidget(title_);
+    texts->addWidget(detail_);
+    texts->addStretch(1);
+    layout->addLayout(texts, 1);
+    layout->addSpacing(8);
+    picker_ = new QComboBox(this);
+    picker_->setObjectName(QStringLiteral("account-language-picker"));
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const auto language : AppLanguage::allCases()) {
+        picker_->addItem(QString(), language.rawValue());
+    }
+    layout->addWidget(picker_);
+    retranslate();
+    refresh();
+    connect(picker_, &QComboBox::activated, this, &AccountLanguageRow::choose);
+}
+
+void AccountLanguageRow::refresh() {
+    const QString stored =
+        UserDefaults::standard().stringValue(kAppLanguageSetting.toString(), QStringLiteral("system"));
+    // No option for a text that is no language, and nothing written back.
+    picker_->setCurrentIndex(picker_->findData(stored));
+}
+
+void AccountLanguageRow::choose(int index) {
+    if (index < 0) {
+        return;
+    }
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), picker_->itemData(index).toString());
+    if (const auto& apply = AccountSettingsAppliers::installed().language) {
+        apply();
+    }
+}
+
+void AccountLanguageRow::retranslate() {
+    title_->setText(Localizer::tr("Language"));
+    detail_->setText(Localizer::tr("Language for the app UI"));
+    picker_->setAccessibleName(Localizer::tr("Language"));
+    for (int i = 0; i < picker_->count(); ++i) {
+        picker_->setItemText(i, localizedStringForAppLanguage(QString::fromUtf8(kLanguageKeys[i])));
+    }
+}
+
+void AccountLanguageRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+AccountThemeRow::AccountThemeRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("account-theme"));
+    setMinimumHeight(kMinimumRowHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(symbolColumn(QStringLiteral("circle.lefthalf.filled"), this));
+    title_ = label(accountFont(15, QFont::Medium), this);
+    layout->addWidget(title_, 1);
+    layout->addSpacing(8);
+    picker_ = new QComboBox(this);
+    picker_->setObjectName(QStringLiteral("account-theme-picker"));
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const auto theme : AppTheme::allCases()) {
+        picker_->addItem(QString(), theme.rawValue());
+    }
+    layout->addWidget(picker_);
+    retranslate();
+    refresh();
+    connect(picker_, &QComboBox::activated, this, &AccountThemeRow::choose);
+}
+
+void AccountThemeRow::refresh() {
+    picker_->setCurrentIndex(picker_->findData(AppTheme::current().rawValue()));
+}
+
+void AccountThemeRow::choose(int index) {
+    if (index < 0) {
+        return;
+    }
+    UserDefaults::standard().setString(kAppThemeSetting.toString(), picker_->itemData(index).toString());
+    if (const auto& apply = AccountSettingsAppliers::installed().theme) {
+        apply();
+    }
+}
+
+void AccountThemeRow::retranslate() {
+    title_->setText(Localizer::tr("Theme"));
+    picker_->setAccessibleName(Localizer::tr("Theme"));
+    for (int i = 0; i < picker_->count(); ++i) {
+        picker_->setItemText(i, localizedStringForAppLanguage(QString::fromUtf8(kThemeKeys[i])));
+    }
+}
+
+void AccountThemeRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace brimvale {
+
+class TolmIcon;
+
+// A row of the account cards that opens something: a 22-point symbol in a 28-point column, the
+// title (a localisation key) with an optional second line, and a small trailing symbol. At least
+// 64 points high; the whole rectangle takes the click.
+class AccountNavigationRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    AccountNavigationRow(const QString& titleKey, std::optional<QString> detail, const QString& symbol,
+                         const QString& trailingSymbol, const QString& identifier, QWidget* parent = nullptr);
+
+    void setDetail(std::optional<QString> detail);
+    QString detailText() const;
+    QString titleText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    QString titleKey_;
+    QLabel* title_;
+    QLabel* detail_;
+};
+
+// Who is signed in: an avatar disc with the label's first letter, the label on one line (shrunk
+// to three quarters, then shortened in the middle) and "Signed in".
+class AccountIdentityView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AccountIdentityView(QWidget* parent = nullptr);
+
+    void setEmail(const QString& email);
+    // The upper-cased first character of the label, empty for an empty label.
+    static QString avatarLetter(const QString& email);
+    QString avatarText() const;
+    QString shownEmail() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitEmail();
+
+    QString email_;
+    QLabel* avatar_;
+    QLabel* emailLabel_;
+};
+
+// What the app does at once when the language or theme setting changes; the application installs
+// its own at start. Without them the rows only write the setting.
+struct AccountSettingsAppliers {
+    std::function<void()> language;
+    std::function<void()> theme;
+
+    static AccountSettingsAppliers& installed();
+};
+
+// The language row: the four app languages in a menu, bound to "app.language". A stored text
+// that is no language selects nothing and is left as it is until the user chooses.
+class AccountLanguageRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AccountLanguageRow(QWidget* parent = nullptr);
+    QComboBox* picker() const { return picker_; }
+    // Reads the setting again.
+    void refresh();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void choose(int index);
+    void retranslate();
+
+    QComboBox* picker_;
+    QLabel* title_;
+    QLabel* detail_;
+};
+
+// The theme row: "System default", "Dark", "Light", bound to "appTheme".
+class AccountThemeRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AccountThemeRow(QWidget* parent = nullptr);
+    QComboBox* picker() const { return picker_; }
+    void refresh();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void choose(int index);
+    void retranslate();
+
+    QComboBox* picker_;
+    QLabel* title_;
+};
+
+}  // namespace brimvale
