@@ -184,6 +184,18 @@ public:
     // Whether the signalling service should admit that ticket (issued, not expired).
     bool isValidSignalingTicket(const QString& ticket) const;
 
+    // Whom a signalling ticket was issued to.
+    struct SignalingIdentity {
+        QString deviceId;
+        QString userId;
+        QByteArray publicKey;  // raw 32 bytes
+    };
+    // The holder of a live signalling ticket; nothing for an unknown or expired one.
+    std::optional<SignalingIdentity> signalingTicketHolder(const QString& ticket) const;
+    // The permit of a remote session as issued (snake_case keys); nothing when the session is
+    // unknown or revoked.
+    std::optional<nlohmann::json> remotePermit(const QString& remoteSessionId) const;
+
 private:
     using Handler = std::function<HttpResponse(const HttpRequest&, const nlohmann::json& body)>;
     void serve(const QByteArray& method, const QString& path, Handler handler, bool authorised);

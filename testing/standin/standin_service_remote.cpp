@@ -180,6 +180,7 @@ HttpResponse StandInService::signalingTicket(const HttpRequest& request, const n
     const QString ticket = randomToken();
     const double expiresAt = clock() + kSignalingTicketLifetime;
     state_->signalingTickets[ticket] = expiresAt;
+    state_->signalingTicketHolders[ticket] = SignalingIdentity{device.id, session.userId, device.publicKey};
     // The signalling service shares this address, so its audience is this host.
     return ok({{"ticket", toJson(ticket)},
                {"expires_at", expiresAt},
@@ -188,6 +189,26 @@ HttpResponse StandInService::signalingTicket(const HttpRequest& request, const n
                {"public_key", toJson(Base64::encodeUrl(device.publicKey))},
                {"environment", toJson(options_.environmentName)},
                {"audience", toJson(QUrl(origin_).host().toLower())}});
+}
+
+std::optional<StandInService::SignalingIdentity> StandInService::signalingTicketHolder(const QString& ticket) const {
+    const std::scoped_lock lock(mutex_);
+    const auto expiry = state_->signalingTickets.find(ticket);
+    const auto holder = state_->signalingTicketHolders.find(ticket);
+    if (expiry == state_->signalingTickets.end() || expiry->second <= clock() ||
+        holder == state_->signalingTicketHolders.end()) {
+        return std::nullopt;
+    }
+    return holder->second;
+}
+
+std::optional<nlohmann::json> StandInService::remotePermit(const QString& remoteSessionId) const {
+    const std::scoped_lock lock(mutex_);
+    const auto found = state_->remoteSessions.find(remoteSessionId);
+    if (found == state_->remoteSessions.end() || found->second.revoked) {
+        return std::nullopt;
+    }
+    return found->second.permit;
 }
 
 std::optional<HttpResponse> StandInService::admitTaskEvents(const HttpRequest& request) {

@@ -108,6 +108,7 @@ struct StandInState {
     std::map<QString, DeviceChallenge> deviceChallenges;
     std::map<QString, RemoteSession> remoteSessions;         // by remote session id
     std::map<QString, double> signalingTickets;              // ticket → expiry
+    std::map<QString, StandInService::SignalingIdentity> signalingTicketHolders;  // by ticket
     std::map<QString, Deletion> deletions;                   // by operation proof
     std::map<QString, std::optional<bool>> onlineOverrides;  // "<user>/<device>"
     QSet<QString> verificationTokens;
