@@ -29,8 +29,8 @@ double monotonicSeconds() {
 
 MacPermissionGuide& MacPermissionGuide::shared() {
     // Never destroyed: closed at termination like the other lifetime objects.
-    static auto* const instance = new MacPermissionGuide(
-        Dependencies{std::make_unique<NoPermissionWindowSource>(), openDesktopSettings, monotonicSeconds});
+    static auto* const instance = new MacPermissionGuide(Dependencies{
+        makePermissionWindowSource(QGuiApplication::platformName()), openDesktopSettings, monotonicSeconds});
     return *instance;
 }
 

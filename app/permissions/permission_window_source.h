@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,9 @@ Q_SIGNALS:
     void mouseDownElsewhere();
 };
 
-// Sees no settings window: this desktop offers no list of other applications' windows to us yet,
-// so the guide stays hidden and ends itself after its wait. Only our own activation is known.
+// Sees no settings window, for desktops that give no list of other applications' windows
+// (Wayland): the guide stays hidden and ends itself after its wait. Only our own activation is
+// known.
 class NoPermissionWindowSource : public PermissionWindowSource {
     Q_OBJECT
 
@@ -61,5 +63,9 @@ public:
     Snapshot state;
     int activations = 0;
 };
+
+// The source for the Qt platform the application runs on: the window manager's list on X11;
+// Wayland gives no application a list of the others' windows, so there the guide sees none.
+std::unique_ptr<PermissionWindowSource> makePermissionWindowSource(const QString& platformName);
 
 }  // namespace brimvale
