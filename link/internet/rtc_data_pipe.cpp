@@ -1,5 +1,7 @@
 #include "link/internet/rtc_data_pipe.h"
 
+#include <utility>
+
 namespace brimvale {
 
 std::shared_ptr<RTCDataPipe> RTCDataPipe::make() {
@@ -55,8 +57,17 @@ void RTCDataPipe::attach(std::shared_ptr<RtcDataChannel> channel) {
     });
 }
 
+// A link installs onClose on its own thread just before it starts the pipe, so a pipe that ended
+// before that (its session closed at once) tells its end at start instead of losing it.
 void RTCDataPipe::start() {
     onQueue([](RTCDataPipe& pipe) {
+        if (pipe.untoldClose_) {
+            const auto reason = *std::exchange(pipe.untoldClose_, std::nullopt);
+            if (pipe.onClose) {
+                pipe.onClose(reason);
+            }
+            return;
+        }
         pipe.started_ = true;
         pipe.evaluateState();
         std::vector<QByteArray> early;
@@ -226,6 +237,8 @@ void RTCDataPipe::finish(const std::optional<QString>& message) {
     }
     if (onClose) {
         onClose(message);
+    } else if (!started_) {
+        untoldClose_ = message;
     }
     std::function<void()> onLocalClose;
     {

@@ -103,6 +103,8 @@ private:
     std::size_t queuedBytes_ = 0;
     std::vector<QByteArray> earlyData_;
     std::size_t earlyBytes_ = 0;
+    // The reason of an end nobody was listening for yet, told at start().
+    std::optional<std::optional<QString>> untoldClose_;
 };
 
 }  // namespace brimvale

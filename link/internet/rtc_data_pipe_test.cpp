@@ -230,6 +230,20 @@ TEST(RTCDataPipe, HoldsUpTo256KiBBeforeStartAndDeliversItInOrderAfterOpening) {
     EXPECT_TRUE(over.received.empty());
 }
 
+TEST(RTCDataPipe, TellsAnEndThatCameBeforeAnyoneListenedWhenItStarts) {
+    auto pipe = RTCDataPipe::make();
+    pipe->close(QStringLiteral("Could not initialize the internet connection."));
+    pipe->sync([] {});
+    std::vector<std::optional<QString>> reasons;
+    pipe->onClose = [&reasons](const std::optional<QString>& reason) { reasons.push_back(reason); };
+    pipe->onReady = [&reasons] { reasons.emplace_back(QStringLiteral("ready")); };
+    pipe->start();
+    pipe->start();
+    pipe->sync([] {});
+    EXPECT_EQ(reasons, (std::vector<std::optional<QString>>{
+                           QStringLiteral("Could not initialize the internet connection.")}));
+}
+
 TEST(RTCDataPipe, KeepsItsFirstChannelAndClosesAnyOther) {
     Harness harness;
     harness.startReady();
