@@ -189,6 +189,24 @@ void X11TestDesktop::setActiveWindow(std::optional<std::uint32_t> window) {
     s.sync();
 }
 
+bool X11TestDesktop::waitForWindowManager(std::chrono::milliseconds timeout) {
+    auto& s = *server_;
+    const QDeadlineTimer deadline(timeout);
+    while (!deadline.hasExpired() && xcb_connection_has_error(s.xcb) == 0) {
+        auto* reply = xcb_get_property_reply(
+            s.xcb, xcb_get_property(s.xcb, 0, s.root, s.ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        const bool announced = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+        std::free(reply);
+        if (announced) {
+            return true;
+        }
+        // Nothing to wait on: the window manager's start shows only in this property.
+        ::poll(nullptr, 0, 20);
+    }
+    return false;
+}
+
 std::optional<X11TestDesktop::ActivationRequest> X11TestDesktop::waitForActivationRequest(
     std::chrono::milliseconds timeout) {
     auto& s = *server_;

@@ -58,6 +58,8 @@ public:
     // _NET_CLIENT_LIST_STACKING, bottom to top as the window manager keeps it.
     void publishStacking(const std::vector<std::uint32_t>& bottomToTop);
     void setActiveWindow(std::optional<std::uint32_t> window);
+    // Waits until a real window manager started on this display has announced itself.
+    bool waitForWindowManager(std::chrono::milliseconds timeout);
     // Waits for a client's _NET_ACTIVE_WINDOW request sent to the root window.
     std::optional<ActivationRequest> waitForActivationRequest(std::chrono::milliseconds timeout);
 

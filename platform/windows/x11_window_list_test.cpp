@@ -3,6 +3,11 @@
 #include "platform/windows/x11_test_desktop.h"
 #include "testing/support/wait_until.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -134,6 +139,59 @@ TEST(X11WindowList, AnnouncesEachChangeOfTheActiveWindow) {
     desktop.setActiveWindow(std::nullopt);
     ASSERT_TRUE(testing::waitUntil([&] { return announced.size() == 2; }));
     EXPECT_EQ(announced, (std::vector<std::uint32_t>{second, 0}));
+}
+
+TEST(X11WindowList, FollowsARealWindowManager) {
+    X11TestDesktop desktop;
+    const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
+    ASSERT_FALSE(icewm.isEmpty()) << "icewm is not installed";
+    QProcess windowManager;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.displayName()));
+    environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+    windowManager.setProcessEnvironment(environment);
+    windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager.setStandardOutputFile(QProcess::nullDevice());
+    windowManager.start(icewm, {});
+    ASSERT_TRUE(windowManager.waitForStarted());
+    ASSERT_TRUE(desktop.waitForWindowManager(std::chrono::seconds(30)));
+
+    const auto first = desktop.createWindow({.instanceName = "first",
+                                             .className = "First",
+                                             .title = "First",
+                                             .pid = 11,
+                                             .geometry = QRect(100, 100, 500, 400)});
+    const auto second = desktop.createWindow({.instanceName = "second",
+                                              .className = "Second",
+                                              .title = "Second",
+                                              .pid = 12,
+                                              .geometry = QRect(300, 200, 500, 400)});
+    X11WindowList list(desktop.displayName());
+    const auto ids = [&] {
+        std::vector<std::uint32_t> result;
+        for (const auto& window : list.snapshot().windows) {
+            result.push_back(window.id);
+        }
+        return result;
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return ids().size() == 2; }));
+    // The window mapped last is on top.
+    EXPECT_EQ(ids(), (std::vector<std::uint32_t>{second, first}));
+
+    // The window manager's frame with its title bar is the window's frame; the client lies inside.
+    for (const auto& window : list.snapshot().windows) {
+        EXPECT_GT(window.frame.height(), 400) << window.title.toStdString();
+        EXPECT_GE(window.frame.width(), 500) << window.title.toStdString();
+    }
+
+    std::vector<std::uint32_t> announced;
+    QObject::connect(&list, &WindowList::activeWindowChanged,
+                     [&](std::uint32_t window) { announced.push_back(window); });
+    list.activate(first);
+    EXPECT_TRUE(testing::waitUntil([&] { return list.snapshot().activeWindow == first; }));
+    EXPECT_TRUE(testing::waitUntil([&] { return !announced.empty() && announced.back() == first; }));
+    windowManager.terminate();
+    windowManager.waitForFinished();
 }
 
 }  // namespace
