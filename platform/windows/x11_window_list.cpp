@@ -296,7 +296,9 @@ void X11WindowList::readEvents() {
     if (!c.usable()) {
         if (c.notifier) {
             qCWarning(lcWindowList) << "The connection to the X display broke";
-            c.notifier.reset();
+            // This may run inside the notifier's own signal.
+            c.notifier->setEnabled(false);
+            c.notifier.release()->deleteLater();
         }
         return;
     }

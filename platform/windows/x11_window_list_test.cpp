@@ -101,6 +101,19 @@ TEST(X11WindowList, WithoutADisplayTheListIsEmptyAndActivationDoesNothing) {
     list.activate(42);
 }
 
+TEST(X11WindowList, OutlivesItsDisplay) {
+    auto desktop = std::make_unique<X11TestDesktop>();
+    const auto window =
+        desktop->createWindow({.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400)});
+    desktop->publishStacking({window});
+    X11WindowList list(desktop->displayName());
+    ASSERT_EQ(list.snapshot().windows.size(), 1u);
+    desktop.reset();
+    EXPECT_TRUE(testing::waitUntil([&] { return !list.isConnected(); }));
+    EXPECT_TRUE(list.snapshot().windows.empty());
+    list.activate(window);
+}
+
 TEST(X11WindowList, ActivationAsksTheWindowManagerAsAPagerWould) {
     X11TestDesktop desktop;
     const auto first =
