@@ -142,11 +142,13 @@ TEST(TolmConnectionTwoProcesses, ExchangeControlAndVideoWithAtMostTwoVideoPacket
     }
     ASSERT_FALSE(peer.waitForLine("VIDEO 3 70000").isEmpty());
 
-    ASSERT_TRUE(waitUntil([&] {
+    // 7 MB through TLS: a sanitized build on a busy machine needs more than the usual wait.
+    const auto videoDone = [&] {
         const auto packets = host.events.received();
         return !packets.empty() && packets.back().kind == PacketKind::control &&
                packets.back().payload.startsWith("video-done");
-    }));
+    };
+    ASSERT_TRUE(waitUntil(videoDone, std::chrono::seconds(60)));
     const auto packets = host.events.received();
     ASSERT_EQ(packets.size(), static_cast<std::size_t>(kFrames + 1));
     for (int i = 0; i < kFrames; ++i) {
