@@ -109,8 +109,13 @@ void RTCDataPipe::close() {
     close(std::nullopt);
 }
 
-void RTCDataPipe::close(const std::optional<QString>& message) {
-    onQueue([message](RTCDataPipe& pipe) { pipe.finish(message); });
+void RTCDataPipe::close(const std::optional<QString>& message, std::function<void()> afterwards) {
+    onQueue([message, afterwards = std::move(afterwards)](RTCDataPipe& pipe) {
+        pipe.finish(message);
+        if (afterwards) {
+            afterwards();
+        }
+    });
 }
 
 void RTCDataPipe::dataChannelDidChangeState(RtcDataChannel& channel) {

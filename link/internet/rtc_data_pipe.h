@@ -60,8 +60,9 @@ public:
     void send(const QByteArray& bytes, std::optional<std::uint64_t> bufferLimit,
               std::function<void()> completion) override;
     void close() override;
-    // Ends the pipe with the owner's reason, or none.
-    void close(const std::optional<QString>& message);
+    // Ends the pipe with the owner's reason, or none; `afterwards`, when given, runs on the
+    // queue once the pipe has finished.
+    void close(const std::optional<QString>& message, std::function<void()> afterwards = {});
 
     void dataChannelDidChangeState(RtcDataChannel& channel) override;
     void dataChannelDidChangeBufferedAmount(RtcDataChannel& channel, std::uint64_t amount) override;

@@ -4,6 +4,7 @@
 #include "link/internet/peer_connection_events.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
@@ -549,17 +550,24 @@ void WebRTCSession::close(const std::optional<QString>& reason) {
                                            .arg(established_ ? 1 : 0)
                                            .arg(reason.value_or(QStringLiteral("local close")),
                                                 candidateSummary());
+    // The connection closes its channels, which a pipe would read as an interruption; so it is
+    // closed only once every pipe has ended with the session's own reason.
+    std::shared_ptr<RtcPeerConnection> connection = std::move(pc_);
+    if (connection) {
+        connection->setDelegate({});
+    }
+    auto remaining = std::make_shared<std::atomic<std::size_t>>(1 + audioPipes_.size());
+    const auto pipeEnded = [connection, remaining] {
+        if (--*remaining == 0 && connection) {
+            connection->close();
+        }
+    };
     pipe_->setOnLocalClose({});
-    pipe_->close(reason);
+    pipe_->close(reason, pipeEnded);
     for (const auto& audioPipe : audioPipes_) {
-        audioPipe->close(reason);
+        audioPipe->close(reason, pipeEnded);
     }
     audioPipes_.clear();
-    if (pc_) {
-        pc_->setDelegate({});
-        pc_->close();
-        pc_.reset();
-    }
     if (auto closedCallback = std::exchange(onClosed, nullptr)) {
         closedCallback();
     }
