@@ -1,6 +1,8 @@
 #include "app/shell/mac_tolm_view.h"
 
+#include "account/views/pages/account_devices_view.h"
 #include "app/client/mac_client_view.h"
+#include "app/lifetime/mac_utilities_coordinator.h"
 #include "app/menus/focused_actions.h"
 #include "app/shell/mac_tolm_sidebar.h"
 #include "app/shell/mac_tolm_sidebar_column.h"
@@ -249,6 +251,18 @@ QWidget* MacTolmView::pageFor(const MacTolmDetail& detail) {
         case MacTolmPage::textDiff:
             page = new MacTextDiffWorkspaceView(model_->textDiff(), pages_);
             break;
+        case MacTolmPage::account: {
+            auto* account = new AccountDevicesView(model_->services().utilities.account(), pages_);
+            // The section names its About and feedback pages in the window's title.
+            connect(account, &AccountDevicesView::navigationTitleChanged, this,
+                    [this, account](const QString& title) {
+                        if (pages_->currentWidget() == account) {
+                            window()->setWindowTitle(title);
+                        }
+                    });
+            page = account;
+            break;
+        }
         default:
             page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             break;

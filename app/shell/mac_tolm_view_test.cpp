@@ -1,5 +1,6 @@
 #include "app/shell/mac_tolm_view.h"
 
+#include "account/views/pages/account_devices_view.h"
 #include "app/client/mac_client_view.h"
 #include "app/menus/focused_actions.h"
 #include "app/shell/mac_tolm_sidebar.h"
@@ -55,6 +56,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<MacTextDiffWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("textDiff");
     }
+    if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
+        return QStringLiteral("account");
+    }
     if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
         return QStringLiteral("unbuilt:") + unbuilt->titleKey();
     }
@@ -95,7 +99,7 @@ TEST_F(MacTolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.downloads", "unbuilt:Downloads"},
         {"utility.containers", "unbuilt:Container Manager"},
         {"utility.diskCleanup", "unbuilt:Disk Cleanup"},
-        {"account", "unbuilt:Account"},
+        {"account", "account"},
     };
     for (const auto& c : cases) {
         const QString id = QString::fromLatin1(c.id);

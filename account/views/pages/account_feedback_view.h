@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/views/pages/account_feedback_draft.h"
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
@@ -13,7 +15,6 @@ class QVBoxLayout;
 
 namespace brimvale {
 
-class AccountFeedbackDraft;
 class AccountSession;
 
 // The "Send Feedback" page over the session's draft: the message editor with its counter, up to

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace brimvale {
 namespace {
 
@@ -52,6 +54,21 @@ QLabel* label(const QFont& font, QWidget* parent) {
     made->setAttribute(Qt::WA_TransparentForMouseEvents);
     return made;
 }
+
+// A label that tells its owner when the layout gave it a new width.
+class ResizeReportingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (resized) {
+            resized();
+        }
+    }
+};
 
 const char* const kLanguageKeys[] = {
     QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
@@ -153,7 +170,11 @@ AccountIdentityView::AccountIdentityView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(avatar_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    emailLabel_ = label(accountFont(17, QFont::DemiBold), this);
+    auto* email = new ResizeReportingLabel(this);
+    email->resized = [this] { fitEmail(); };
+    emailLabel_ = email;
+    emailLabel_->setFont(accountFont(17, QFont::DemiBold));
+    emailLabel_->setTextFormat(Qt::PlainText);
     emailLabel_->setObjectName(QStringLiteral("account-email"));
     emailLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     emailLabel_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -204,7 +225,13 @@ void AccountIdentityView::resizeEvent(QResizeEvent* event) {
 }
 
 void AccountIdentityView::fitEmail() {
-    const int width = std::max(emailLabel_->width(), 1);
+    // Before the layout placed the label, the room beside the 64-point avatar and its spacing.
+    const int width = emailLabel_->width() > 1 ? emailLabel_->width() : this->width() - 64 - 18;
+    if (width <= 1) {
+        // Not laid out yet: the resize that follows fits it.
+        emailLabel_->setText(email_);
+        return;
+    }
     // Shrink to three quarters of the size at most, then shorten in the middle.
     for (qreal size = 17; size >= 17 * 0.75 - 0.01; size -= 0.5) {
         const QFont font = accountFont(size, QFont::DemiBold);

@@ -1,0 +1,66 @@
+#include "account/views/pages/account_rows.h"
+
+#include "core/user_defaults.h"
+#include "testing/support/temporary_home.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+TEST(AccountIdentityView, TheAvatarShowsTheFirstCharacterUpperCased) {
+    struct Case {
+        QString email;
+        QString letter;
+    };
+    const Case cases[] = {
+        {QStringLiteral("person@example.com"), QStringLiteral("P")},
+        {QStringLiteral("Apple account"), QStringLiteral("A")},
+        {QStringLiteral("\u00E9lise@example.com"), QStringLiteral("\u00C9")},
+        {QString::fromUtf8("\xF0\x9D\x90\x80x"), QString::fromUtf8("\xF0\x9D\x90\x80")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        AccountIdentityView view;
+        view.setEmail(c.email);
+        EXPECT_EQ(view.avatarText(), c.letter);
+    }
+}
+
+TEST(AccountSettingsRows, ShowTheStoredChoiceAndWriteTheChosenOne) {
+    testing::TemporaryHome home;
+    int languageApplied = 0;
+    int themeApplied = 0;
+    AccountSettingsAppliers::installed() = {[&] { ++languageApplied; }, [&] { ++themeApplied; }};
+
+    {
+        AccountLanguageRow language;
+        AccountThemeRow theme;
+        EXPECT_EQ(language.picker()->currentData().toString(), QStringLiteral("system"));
+        EXPECT_EQ(theme.picker()->currentData().toString(), QStringLiteral("system"));
+        EXPECT_EQ(language.picker()->count(), 4);
+        EXPECT_EQ(theme.picker()->count(), 3);
+    }
+
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("fr-CA"));
+    UserDefaults::standard().setString(QStringLiteral("appTheme"), QStringLiteral("sepia"));
+    AccountLanguageRow language;
+    AccountThemeRow theme;
+    EXPECT_EQ(language.picker()->currentIndex(), -1) << "a text that is no language selects nothing";
+    EXPECT_EQ(UserDefaults::standard().stringValue(QStringLiteral("app.language")), QStringLiteral("fr-CA"));
+    EXPECT_EQ(theme.picker()->currentData().toString(), QStringLiteral("system"));
+
+    Q_EMIT language.picker()->activated(2);
+    EXPECT_EQ(UserDefaults::standard().stringValue(QStringLiteral("app.language")),
+              QStringLiteral("zh-Hans"));
+    Q_EMIT theme.picker()->activated(1);
+    EXPECT_EQ(UserDefaults::standard().stringValue(QStringLiteral("appTheme")), QStringLiteral("dark"));
+    EXPECT_EQ(languageApplied, 1);
+    EXPECT_EQ(themeApplied, 1);
+    AccountSettingsAppliers::installed() = {};
+}
+
+}  // namespace
+}  // namespace brimvale
