@@ -1,0 +1,703 @@
+#include "account/views/signin/account_login_view.h"
+
+#include "account/session/account_session.h"
+#include "account/views/signin/email_domain_suggestions.h"
+#include "core/launch.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brimvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLogin, "brimvale.AccountLogin")
+
+constexpr char kActionStyle[] =
+    "QPushButton { min-height: 52px; max-height: 52px; border-radius: 10px; font-size: 16px; font-weight: "
+    "600;"
+    " color: white; background: #0152EA; }"
+    "QPushButton:pressed { background: rgba(1, 82, 234, 0.7); }"
+    "QPushButton:disabled { color: rgba(128, 128, 128, 0.6); background: rgba(128, 128, 128, 0.16); }";
+
+constexpr char kPlainLink[] = "QPushButton { border: none; background: transparent; color: %1; }";
+
+QLabel* wrappedLabel(QWidget* parent, int pointSize = 0) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    if (pointSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pointSize);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QPushButton* actionButton(QWidget* parent, const char* identifier = nullptr) {
+    auto* button = new QPushButton(parent);
+    button->setStyleSheet(QString::fromLatin1(kActionStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    if (identifier != nullptr) {
+        button->setObjectName(QString::fromLatin1(identifier));
+    }
+    return button;
+}
+
+QPushButton* plainButton(QWidget* parent, const char* colour) {
+    auto* button = new QPushButton(parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QString::fromLatin1(kPlainLink).arg(QString::fromLatin1(colour)));
+    return button;
+}
+
+// Session operations the screen starts: their outcome arrives through the session's state, and
+// a failure the session did not publish itself is only logged.
+void run(QCoro::Task<> task) {
+    launch(std::move(task), [](std::exception_ptr) { qCWarning(lcLogin) << "an account operation failed"; });
+}
+
+// The address field tells the screen when it loses the focus, so the hint waits until then.
+class EmailField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> focusChanged;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (focusChanged) {
+            focusChanged();
+        }
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (focusChanged) {
+            focusChanged();
+        }
+    }
+};
+
+}  // namespace
+
+QUrl AccountLoginView::privacyPageUrl() {
+    static const QUrl url(QStringLiteral("https://brimvale.app/legal/macos/privacy"));
+    return url;
+}
+
+QUrl AccountLoginView::termsPageUrl() {
+    static const QUrl url(QStringLiteral("https://brimvale.app/legal/macos/terms"));
+    return url;
+}
+
+AccountLoginView::AccountLoginView(AccountSession& account, QWidget* parent)
+    : AccountLoginView(account, Options{}, parent) {}
+
+AccountLoginView::AccountLoginView(AccountSession& account, Options options, QWidget* parent)
+    : QWidget(parent), account_(account), options_(std::move(options)) {
+    if (!options_.openUrl) {
+        options_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    if (!options_.now) {
+        options_.now = [] { return QDateTime::currentDateTimeUtc(); };
+    }
+    setObjectName(QStringLiteral("account-login"));
+    build();
+    retranslate();
+    for (auto signal : {&AccountSession::busyChanged, &AccountSession::canCancelSignInChanged,
+                        &AccountSession::needsRecoveryChanged}) {
+        connect(&account_, signal, this, &AccountLoginView::refresh);
+    }
+    connect(&account_, &AccountSession::messageChanged, this, &AccountLoginView::refresh);
+    connect(&account_, &AccountSession::challengeChanged, this, &AccountLoginView::refresh);
+    connect(&account_, &AccountSession::deletionStateChanged, this, &AccountLoginView::refresh);
+    countdown_.setInterval(1000);
+    connect(&countdown_, &QTimer::timeout, this, &AccountLoginView::refreshResend);
+    refresh();
+}
+
+AccountLoginView::~AccountLoginView() = default;
+
+AccountLoginView::Content AccountLoginView::content() const {
+    if (account_.deletionAwaitingConfirmation() || account_.deletionAccepted()) {
+        return Content::DeletionOnly;
+    }
+    if (account_.deletionNeedsReauthentication() && account_.needsRecovery()) {
+        return Content::Reauthentication;
+    }
+    if (account_.needsRecovery()) {
+        return Content::Recovery;
+    }
+    if (account_.challenge()) {
+        return Content::CodeEntry;
+    }
+    return Content::Choice;
+}
+
+QString AccountLoginView::resendTitle(qint64 remaining) {
+    if (remaining < 1) {
+        return Localizer::tr("Resend code");
+    }
+    return Localizer::tr("Resend in %llds", remaining);
+}
+
+qint64 AccountLoginView::secondsUntil(const QDateTime& now, const QDateTime& resendAt) {
+    const double milliseconds = static_cast<double>(now.msecsTo(resendAt));
+    return static_cast<qint64>(std::ceil(milliseconds / 1000.0));
+}
+
+QString AccountLoginView::filteredCode(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+            if (digits.size() == 6) {
+                break;
+            }
+        }
+    }
+    return digits;
+}
+
+// ---- Building ----
+
+void AccountLoginView::build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("account-login-page"));
+    page->setStyleSheet(QStringLiteral("#account-login-page { background: palette(window); }"));
+    auto* centring = new QHBoxLayout(page);
+    centring->addStretch(1);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(380 + 2 * 28);
+    auto* items = new QVBoxLayout(column);
+    items->setContentsMargins(28, 36, 28, 36);
+    items->setSpacing(32);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    scroll->setWidget(page);
+
+    items->addStretch(1);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(20);
+    auto* logo = new QLabel(column);
+    logo->setObjectName(QStringLiteral("account-logo"));
+    logo->setFixedSize(68, 68);
+    logo->setStyleSheet(QStringLiteral("QLabel { background: #0152EA; border-radius: 16px; }"));
+    header->addWidget(logo, 0, Qt::AlignHCenter);
+    title_ = wrappedLabel(column, 28);
+    QFont titleFont = title_->font();
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    header->addWidget(title_);
+    subtitle_ = wrappedLabel(column, 15);
+    subtitle_->setEnabled(false);
+    header->addWidget(subtitle_);
+    items->addLayout(header);
+
+    signInArea_ = new QWidget(column);
+    auto* area = new QVBoxLayout(signInArea_);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(24);
+    deletionStatus_ = wrappedLabel(signInArea_);
+    deletionStatus_->setObjectName(QStringLiteral("account-deletion-status"));
+    area->addWidget(deletionStatus_);
+    pages_ = new QStackedWidget(signInArea_);
+    emptyPage_ = new QWidget(pages_);
+    reauthenticationPage_ = buildReauthentication();
+    recoveryPage_ = buildRecovery();
+    codePage_ = buildCodeEntry();
+    choicePage_ = buildChoice();
+    for (QWidget* content : {emptyPage_, reauthenticationPage_, recoveryPage_, codePage_, choicePage_}) {
+        pages_->addWidget(content);
+    }
+    area->addWidget(pages_);
+    items->addWidget(signInArea_);
+
+    // Outside the area that a running operation disables, so "Cancel" stays usable.
+    busyRow_ = new QWidget(column);
+    auto* busy = new QHBoxLayout(busyRow_);
+    busy->setContentsMargins(0, 0, 0, 0);
+    busy->setSpacing(12);
+    busy->addStretch(1);
+    auto* spinner = new QProgressBar(busyRow_);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 8);
+    busy->addWidget(spinner);
+    busyText_ = new QLabel(busyRow_);
+    busyText_->setObjectName(QStringLiteral("account-busy"));
+    busy->addWidget(busyText_);
+    cancel_ = plainButton(busyRow_, "#0A84FF");
+    cancel_->setObjectName(QStringLiteral("account-cancel"));
+    connect(cancel_, &QPushButton::clicked, this, [this] { account_.cancelSignIn(); });
+    busy->addWidget(cancel_);
+    busy->addStretch(1);
+    items->addWidget(busyRow_);
+
+    error_ = wrappedLabel(column);
+    error_->setObjectName(QStringLiteral("account-error"));
+    error_->setStyleSheet(QStringLiteral("QLabel { color: #D70015; }"));
+    items->addWidget(error_);
+
+    auto* legal = new QHBoxLayout;
+    legal->setSpacing(12);
+    legal->addStretch(1);
+    privacy_ = plainButton(column, "palette(mid)");
+    connect(privacy_, &QPushButton::clicked, this, [this] { options_.openUrl(privacyPageUrl()); });
+    legal->addWidget(privacy_);
+    legal->addWidget(new QLabel(QStringLiteral("·"), column));
+    terms_ = plainButton(column, "palette(mid)");
+    connect(terms_, &QPushButton::clicked, this, [this] { options_.openUrl(termsPageUrl()); });
+    legal->addWidget(terms_);
+    legal->addStretch(1);
+    items->addLayout(legal);
+
+    items->addStretch(1);
+}
+
+QWidget* AccountLoginView::buildReauthentication() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    reauthenticationText_ = wrappedLabel(page);
+    layout->addWidget(reauthenticationText_);
+    signInAgain_ = actionButton(page, "account-sign-in-again");
+    connect(signInAgain_, &QPushButton::clicked, this, [this] { run(account_.restartDeletionWithSignIn()); });
+    layout->addWidget(signInAgain_);
+    return page;
+}
+
+QWidget* AccountLoginView::buildRecovery() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    recoveryText_ = wrappedLabel(page);
+    layout->addWidget(recoveryText_);
+    retry_ = actionButton(page, "account-retry-recovery");
+    connect(retry_, &QPushButton::clicked, this, [this] { run(account_.recoverSession(true)); });
+    layout->addWidget(retry_);
+    changeAccount_ = new QPushButton(page);
+    changeAccount_->setObjectName(QStringLiteral("account-change-recovery-account"));
+    connect(changeAccount_, &QPushButton::clicked, this, [this] { run(account_.signOut()); });
+    layout->addWidget(changeAccount_, 0, Qt::AlignHCenter);
+    return page;
+}
+
+QWidget* AccountLoginView::buildChoice() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    sameAccountLine_ = wrappedLabel(page);
+    sameAccountLine_->setEnabled(false);
+    layout->addWidget(sameAccountLine_);
+
+    apple_ = new QPushButton(page);
+    apple_->setObjectName(QStringLiteral("account-apple"));
+    apple_->setMinimumHeight(52);
+    apple_->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: black; border: 1px solid black;"
+                       " border-radius: 10px; font-size: 17px; font-weight: 500; }"));
+    connect(apple_, &QPushButton::clicked, this, [this] { run(account_.signInWithApple()); });
+    layout->addWidget(apple_);
+
+    google_ = new QPushButton(page);
+    google_->setObjectName(QStringLiteral("account-google"));
+    google_->setMinimumHeight(52);
+    google_->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: black; border: 1px solid #D0D0D0;"
+                       " border-radius: 10px; font-size: 17px; font-weight: 500; }"));
+    connect(google_, &QPushButton::clicked, this, [this] { run(account_.signInWithGoogle()); });
+    layout->addWidget(google_);
+
+    emailToggle_ = plainButton(page, "#0152EA");
+    emailToggle_->setObjectName(QStringLiteral("account-email-toggle"));
+    connect(emailToggle_, &QPushButton::clicked, this, &AccountLoginView::toggleEmail);
+    layout->addWidget(emailToggle_, 0, Qt::AlignHCenter);
+
+    form_ = buildEmailForm();
+    form_->setParent(page);
+    layout->addWidget(form_);
+    return page;
+}
+
+QWidget* AccountLoginView::buildEmailForm() {
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    emailLabel_ = new QLabel(form);
+    emailLabel_->setEnabled(false);
+    layout->addWidget(emailLabel_);
+
+    auto* field = new EmailField(form);
+    emailField_ = field;
+    emailField_->setObjectName(QStringLiteral("account-email"));
+    emailField_->setMinimumHeight(48);
+    // A sample that can belong to nobody.
+    emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
+    emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
+    field->focusChanged = [this] { refreshForm(); };
+    connect(emailField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        email_ = text;
+        refreshForm();
+    });
+    connect(emailField_, &QLineEdit::returnPressed, this, [this] { requestCode(email_); });
+    layout->addWidget(emailField_);
+
+    suggestions_ = new QScrollArea(form);
+    suggestions_->setObjectName(QStringLiteral("account-email-suggestions"));
+    suggestions_->setFrameShape(QFrame::NoFrame);
+    suggestions_->setWidgetResizable(true);
+    suggestions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    suggestions_->setFixedHeight(40);
+    auto* row = new QWidget;
+    suggestionRow_ = new QHBoxLayout(row);
+    suggestionRow_->setContentsMargins(0, 0, 0, 4);
+    suggestionRow_->setSpacing(8);
+    suggestions_->setWidget(row);
+    layout->addWidget(suggestions_);
+
+    invalidHint_ = new QLabel(form);
+    invalidHint_->setObjectName(QStringLiteral("account-email-hint"));
+    invalidHint_->setStyleSheet(QStringLiteral("QLabel { color: #D70015; font-size: 13px; }"));
+    layout->addWidget(invalidHint_);
+
+    formTurnstileSlot_ = new QVBoxLayout;
+    formTurnstileSlot_->setContentsMargins(0, 4, 0, 0);
+    layout->addLayout(formTurnstileSlot_);
+
+    sendCode_ = actionButton(form, "account-send-code");
+    connect(sendCode_, &QPushButton::clicked, this, [this] { requestCode(email_); });
+    layout->addWidget(sendCode_);
+    return form;
+}
+
+QWidget* AccountLoginView::buildCodeEntry() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    codeTitle_ = wrappedLabel(page, 20);
+    QFont font = codeTitle_->font();
+    font.setBold(true);
+    codeTitle_->setFont(font);
+    layout->addWidget(codeTitle_);
+    codeText_ = wrappedLabel(page);
+    codeText_->setEnabled(false);
+    layout->addWidget(codeText_);
+
+    codeField_ = new QLineEdit(page);
+    codeField_->setObjectName(QStringLiteral("account-code"));
+    codeField_->setAlignment(Qt::AlignCenter);
+    codeField_->setMinimumHeight(52);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(22);
+    codeField_->setFont(mono);
+    codeField_->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(codeField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString digits = filteredCode(text);
+        code_ = digits;
+        if (digits != text) {
+            const QSignalBlocker blocker(codeField_);
+            codeField_->setText(digits);
+        }
+        verify_->setEnabled(code_.size() == 6);
+    });
+    connect(codeField_, &QLineEdit::returnPressed, this, &AccountLoginView::verify);
+    layout->addWidget(codeField_);
+
+    verify_ = actionButton(page, "account-verify");
+    connect(verify_, &QPushButton::clicked, this, &AccountLoginView::verify);
+    layout->addWidget(verify_);
+
+    codeTurnstileSlot_ = new QVBoxLayout;
+    layout->addLayout(codeTurnstileSlot_);
+
+    resend_ = plainButton(page, "#0A84FF");
+    resend_->setObjectName(QStringLiteral("account-resend"));
+    connect(resend_, &QPushButton::clicked, this, &AccountLoginView::resend);
+    layout->addWidget(resend_, 0, Qt::AlignHCenter);
+
+    anotherEmail_ = plainButton(page, "palette(mid)");
+    anotherEmail_->setObjectName(QStringLiteral("account-use-another-email"));
+    connect(anotherEmail_, &QPushButton::clicked, this, &AccountLoginView::useAnotherEmail);
+    layout->addWidget(anotherEmail_, 0, Qt::AlignHCenter);
+    return page;
+}
+
+void AccountLoginView::retranslate() {
+    title_->setText(Localizer::tr("Sign in to Brimvale"));
+    subtitle_->setText(Localizer::tr("Use the same email on every device."));
+    reauthenticationText_->setText(Localizer::tr("Sign in again to restore your session."));
+    signInAgain_->setText(Localizer::tr("Sign in again"));
+    recoveryText_->setText(Localizer::tr("Connect to restore your session or finish signing out."));
+    retry_->setText(Localizer::tr("Retry"));
+    changeAccount_->setText(Localizer::tr("Use a different account"));
+    sameAccountLine_->setText(Localizer::tr("Sign in to the same account to restore your session."));
+    apple_->setText(Localizer::tr("Continue with Apple"));
+    google_->setText(Localizer::tr("Continue with Google"));
+    emailLabel_->setText(Localizer::tr("Email address"));
+    invalidHint_->setText(Localizer::tr("Enter a valid email address."));
+    sendCode_->setText(Localizer::tr("Send code"));
+    codeTitle_->setText(Localizer::tr("Check your email"));
+    codeField_->setPlaceholderText(Localizer::tr("6-digit code"));
+    verify_->setText(Localizer::tr("Sign in"));
+    anotherEmail_->setText(Localizer::tr("Use another email"));
+    busyText_->setText(Localizer::tr("Signing in…"));
+    cancel_->setText(Localizer::tr("Cancel"));
+    privacy_->setText(Localizer::tr("Privacy Policy"));
+    terms_->setText(Localizer::tr("Terms of Service"));
+    refresh();
+}
+
+void AccountLoginView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && title_ != nullptr) {
+        retranslate();
+    }
+}
+
+// ---- What is shown ----
+
+void AccountLoginView::refresh() {
+    const bool busy = account_.busy();
+    signInArea_->setEnabled(!busy);
+    busyRow_->setVisible(busy);
+    cancel_->setVisible(busy && account_.canCancelSignIn());
+
+    const bool showDeletion =
+        account_.deletionAwaitingConfirmation() || account_.deletionReceipt().has_value();
+    deletionStatus_->setVisible(showDeletion);
+    deletionStatus_->setText(account_.deletionMessage().value_or(QString()));
+
+    // The session's sentence is itself the key, so a translated sentence shows translated.
+    const std::optional<QString>& message = account_.message();
+    error_->setVisible(message.has_value());
+    error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
+
+    const Content shown = content();
+    switch (shown) {
+        case Content::DeletionOnly:
+            pages_->setCurrentWidget(emptyPage_);
+            break;
+        case Content::Reauthentication:
+            pages_->setCurrentWidget(reauthenticationPage_);
+            break;
+        case Content::Recovery:
+            pages_->setCurrentWidget(recoveryPage_);
+            changeAccount_->setVisible(account_.canRestoreSession());
+            break;
+        case Content::CodeEntry:
+            pages_->setCurrentWidget(codePage_);
+            codeText_->setText(
+                Localizer::tr("Enter the 6-digit code sent to %@.", account_.challenge()->email));
+            verify_->setEnabled(code_.size() == 6);
+            break;
+        case Content::Choice:
+            pages_->setCurrentWidget(choicePage_);
+            sameAccountLine_->setVisible(account_.deletionNeedsReauthentication());
+            emailToggle_->setText(Localizer::tr("Sign in with email") +
+                                  (emailExpanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
+            form_->setVisible(emailExpanded_);
+            break;
+    }
+    if (shown == Content::CodeEntry) {
+        if (!countdown_.isActive()) {
+            countdown_.start();
+        }
+    } else {
+        countdown_.stop();
+    }
+    placeTurnstile();
+    refreshForm();
+    refreshResend();
+}
+
+void AccountLoginView::refreshForm() {
+    const QStringList suggestions = emailDomainSuggestions(email_);
+    if (suggestions != shownSuggestions_) {
+        shownSuggestions_ = suggestions;
+        while (QLayoutItem* item = suggestionRow_->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const QString& domain : suggestions) {
+            // The domain as it is: never looked up as a text key.
+            auto* button = new QPushButton(QLatin1Char('@') + domain, suggestions_->widget());
+            button->setObjectName(QStringLiteral("account-email-domain-") + domain);
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: 12px;"
+                               " padding: 4px 10px; }"));
+            connect(button, &QPushButton::clicked, this, [this, domain] { applySuggestion(domain); });
+            suggestionRow_->addWidget(button);
+        }
+        suggestionRow_->addStretch(1);
+    }
+    suggestions_->setVisible(!suggestions.isEmpty());
+    const bool valid = isValidEmailAddress(email_);
+    const bool hint = suggestions.isEmpty() && !email_.isEmpty() && !emailField_->hasFocus() && !valid;
+    invalidHint_->setVisible(hint);
+    emailField_->setStyleSheet(
+        hint ? QStringLiteral("QLineEdit { border: 1px solid #D70015; border-radius: 10px;"
+                              " padding: 0 14px; font-size: 16px; }")
+             : QStringLiteral("QLineEdit { border: 1px solid rgba(128, 128, 128, 0.2);"
+                              " border-radius: 10px; padding: 0 14px; font-size: 16px; }"));
+    sendCode_->setEnabled(valid && !turnstileToken_.isEmpty());
+}
+
+void AccountLoginView::refreshResend() {
+    const std::optional<AccountSession::EmailChallenge>& challenge = account_.challenge();
+    if (!challenge) {
+        return;
+    }
+    const qint64 remaining = secondsUntil(options_.now(), challenge->resendAt);
+    resend_->setText(resendTitle(remaining));
+    resend_->setEnabled(remaining < 1 && !(resending_ && turnstileToken_.isEmpty()));
+}
+
+// The one verification page: in the open form, or in the code entry while a new code is being
+// asked for. A new verification id, or a move between the two, loads a fresh page.
+void AccountLoginView::placeTurnstile() {
+    const Content shown = content();
+    QVBoxLayout* slot = nullptr;
+    if (shown == Content::Choice && emailExpanded_) {
+        slot = formTurnstileSlot_;
+    } else if (shown == Content::CodeEntry && resending_) {
+        slot = codeTurnstileSlot_;
+    }
+    const bool current = turnstile_ != nullptr && slot != nullptr &&
+                         shownVerificationID_ == verificationID_ && slot->indexOf(turnstile_) >= 0;
+    if (current) {
+        return;
+    }
+    if (turnstile_ != nullptr) {
+        turnstile_->disconnect(this);
+        delete turnstile_.data();
+        setTurnstileToken(QString());
+    }
+    if (slot == nullptr) {
+        return;
+    }
+    auto* turnstile = new AccountTurnstile(account_.environment(), options_.turnstile, slot->parentWidget());
+    turnstile->setObjectName(QStringLiteral("account-turnstile-view"));
+    connect(turnstile, &AccountTurnstile::tokenChanged, this, &AccountLoginView::setTurnstileToken);
+    slot->addWidget(turnstile);
+    turnstile_ = turnstile;
+    shownVerificationID_ = verificationID_;
+}
+
+void AccountLoginView::renewVerification() {
+    verificationID_ = QUuid::createUuid();
+}
+
+void AccountLoginView::setTurnstileToken(const QString& token) {
+    if (turnstileToken_ == token) {
+        return;
+    }
+    turnstileToken_ = token;
+    refreshForm();
+    refreshResend();
+}
+
+// ---- Actions ----
+
+void AccountLoginView::toggleEmail() {
+    emailExpanded_ = !emailExpanded_;
+    setTurnstileToken(QString());
+    renewVerification();
+    refresh();
+    if (emailExpanded_) {
+        emailField_->setFocus();
+    }
+}
+
+void AccountLoginView::applySuggestion(const QString& domain) {
+    email_ = applyEmailDomainSuggestion(email_, domain);
+    emailField_->setText(email_);
+    refreshForm();
+}
+
+void AccountLoginView::requestCode(const QString& address) {
+    if (!isValidEmailAddress(address) || turnstileToken_.isEmpty() || account_.busy()) {
+        return;
+    }
+    const QString token = turnstileToken_;
+    setTurnstileToken(QString());
+    if (emailField_->hasFocus()) {
+        emailField_->clearFocus();
+    }
+    const QPointer<AccountLoginView> self(this);
+    run([](QPointer<AccountLoginView> view, AccountSession& account, QString email,
+           QString verification) -> QCoro::Task<> {
+        co_await account.requestEmailCode(email, verification);
+        if (view == nullptr) {
+            co_return;
+        }
+        // The spent verification gives way to a fresh page.
+        view->renewVerification();
+        if (!account.message()) {
+            view->code_.clear();
+            view->codeField_->clear();
+            view->resending_ = false;
+        }
+        view->refresh();
+    }(self, account_, address, token));
+}
+
+void AccountLoginView::verify() {
+    run(account_.verifyEmailCode(code_));
+}
+
+void AccountLoginView::resend() {
+    if (!resending_) {
+        resending_ = true;
+        setTurnstileToken(QString());
+        renewVerification();
+        refresh();
+        return;
+    }
+    if (const auto& challenge = account_.challenge()) {
+        requestCode(challenge->email);
+    }
+}
+
+void AccountLoginView::useAnotherEmail() {
+    code_.clear();
+    codeField_->clear();
+    account_.cancelEmailChallenge();
+    emailExpanded_ = true;
+    resending_ = false;
+    setTurnstileToken(QString());
+    renewVerification();
+    emailField_->setText(email_);
+    refresh();
+}
+
+}  // namespace brimvale

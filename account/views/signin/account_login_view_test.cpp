@@ -1,0 +1,184 @@
+#include "account/views/signin/account_login_view.h"
+
+#include "account/session/session_against_service.h"
+#include "core/run_sync.h"
+#include "testing/support/wait_until.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using session_test::Computer;
+using session_test::SessionAgainstService;
+using testing::waitUntil;
+
+template <typename T>
+T* find(QWidget& root, const QString& name) {
+    return root.findChild<T*>(name);
+}
+
+TEST(AccountLoginView, KeepsOnlyTheFirstSixAsciiDigitsOfTheCode) {
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"123 456", "123456"}, {"12-34-56", "123456"}, {"1234567", "123456"},
+        {"abcdef", ""},        {"١٢٣456\n", "456"},  // digits of another script are dropped
+        {"  9 8\t7 ", "987"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AccountLoginView::filteredCode(c.typed), c.kept) << c.typed.toStdString();
+    }
+}
+
+TEST(AccountLoginView, CountsTheResendWaitUpInWholeSeconds) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    struct Case {
+        qint64 millisecondsLeft;
+        QString title;
+    };
+    const Case cases[] = {
+        {30'000, "Resend in 30s"}, {29'001, "Resend in 30s"}, {1'000, "Resend in 1s"},
+        {400, "Resend in 1s"},     {0, "Resend code"},        {-5'000, "Resend code"},
+    };
+    for (const Case& c : cases) {
+        const qint64 remaining = AccountLoginView::secondsUntil(now, now.addMSecs(c.millisecondsLeft));
+        EXPECT_EQ(AccountLoginView::resendTitle(remaining), c.title) << c.millisecondsLeft;
+    }
+}
+
+class AccountLoginViewTest : public SessionAgainstService {
+protected:
+    void SetUp() override {
+        SessionAgainstService::SetUp();
+        session_ = start(computer_, &browser_);
+    }
+
+    Computer computer_;
+    AccountBrowserLogin browser_{QStringLiteral("google"), [](const QUrl&) { return true; }};
+    std::unique_ptr<AccountSession> session_;
+};
+
+TEST_F(AccountLoginViewTest, SuggestsDomainsAndFlagsAnInvalidAddressOnceTheFieldIsLeft) {
+    AccountLoginView view(*session_);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view)) << "the focus rules need an active window";
+    find<QPushButton>(view, "account-email-toggle")->click();
+    auto* field = find<QLineEdit>(view, "account-email");
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("  ada@g"));
+    auto* gmail = find<QPushButton>(view, "account-email-domain-gmail.com");
+    ASSERT_NE(gmail, nullptr);
+    EXPECT_EQ(gmail->text(), QStringLiteral("@gmail.com"));
+    EXPECT_NE(find<QPushButton>(view, "account-email-domain-gmx.com"), nullptr);
+    EXPECT_EQ(find<QPushButton>(view, "account-email-domain-outlook.com"), nullptr);
+    gmail->click();
+    EXPECT_EQ(view.email(), QStringLiteral("ada@gmail.com"));
+    EXPECT_EQ(field->text(), QStringLiteral("ada@gmail.com"));
+    EXPECT_FALSE(find<QWidget>(view, "account-email-suggestions")->isVisible());
+
+    auto* hint = find<QLabel>(view, "account-email-hint");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("ada@localhost"));
+    find<QPushButton>(view, "account-send-code")->setFocus();
+    EXPECT_TRUE(hint->isVisible());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("ada@local.host"));
+    find<QPushButton>(view, "account-send-code")->setFocus();
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(AccountLoginViewTest, OpeningTheFormAgainKeepsTheAddressButStartsANewVerification) {
+    AccountLoginView view(*session_);
+    view.show();
+    auto* toggle = find<QPushButton>(view, "account-email-toggle");
+    toggle->click();
+    QTest::keyClicks(find<QLineEdit>(view, "account-email"), QStringLiteral("ada@example.com"));
+    ASSERT_NE(view.turnstile(), nullptr);
+    const QUuid first = view.verificationID();
+    toggle->click();
+    EXPECT_FALSE(view.emailExpanded());
+    EXPECT_TRUE(view.turnstileToken().isEmpty());
+    EXPECT_EQ(view.turnstile(), nullptr);
+    toggle->click();
+    EXPECT_EQ(view.email(), QStringLiteral("ada@example.com"));
+    EXPECT_NE(view.verificationID(), first);
+    ASSERT_NE(view.turnstile(), nullptr);
+    EXPECT_TRUE(view.turnstileToken().isEmpty());
+}
+
+TEST_F(AccountLoginViewTest, TheCodeEntryOffersResendOnlyAfterTheWaitAndThenAsksForANewVerification) {
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    AccountLoginView::Options options;
+    options.now = [&] { return now; };
+    AccountLoginView view(*session_, options);
+    view.show();
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_TRUE(session_->challenge().has_value());
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    auto* resend = find<QPushButton>(view, "account-resend");
+    now = session_->challenge()->resendAt.addSecs(-30);
+    ASSERT_TRUE(waitUntil([&] { return resend->text() == QStringLiteral("Resend in 30s"); }));
+    EXPECT_FALSE(resend->isEnabled());
+    // The line is redrawn each second from the clock.
+    now = session_->challenge()->resendAt.addMSecs(-400);
+    ASSERT_TRUE(waitUntil([&] { return resend->text() == QStringLiteral("Resend in 1s"); }));
+    EXPECT_FALSE(resend->isEnabled());
+    now = session_->challenge()->resendAt;
+    ASSERT_TRUE(waitUntil([&] { return resend->text() == QStringLiteral("Resend code"); }));
+    ASSERT_TRUE(resend->isEnabled());
+
+    QTest::keyClicks(find<QLineEdit>(view, "account-code"), QStringLiteral("12"));
+    resend->click();
+    EXPECT_TRUE(view.resending());
+    ASSERT_NE(view.turnstile(), nullptr) << "the verification page comes back";
+    EXPECT_FALSE(resend->isEnabled()) << "until the page hands over a token";
+    EXPECT_EQ(view.code(), QStringLiteral("12"));
+}
+
+TEST_F(AccountLoginViewTest, UseAnotherEmailReopensTheFormWithTheTypedAddress) {
+    AccountLoginView view(*session_);
+    view.show();
+    find<QPushButton>(view, "account-email-toggle")->click();
+    QTest::keyClicks(find<QLineEdit>(view, "account-email"), QStringLiteral("ada@example.com"));
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    find<QPushButton>(view, "account-use-another-email")->click();
+    EXPECT_FALSE(session_->challenge().has_value());
+    EXPECT_EQ(view.content(), AccountLoginView::Content::Choice);
+    EXPECT_TRUE(view.emailExpanded());
+    EXPECT_EQ(find<QLineEdit>(view, "account-email")->text(), QStringLiteral("ada@example.com"));
+    EXPECT_TRUE(view.turnstileToken().isEmpty());
+    EXPECT_NE(view.turnstile(), nullptr);
+}
+
+TEST_F(AccountLoginViewTest, ABrowserSignInShowsCancelWhichEndsItQuietly) {
+    AccountLoginView view(*session_);
+    view.show();
+    find<QPushButton>(view, "account-google")->click();
+    ASSERT_TRUE(waitUntil([&] { return browser_.isWaiting(); }));
+    auto* cancel = find<QPushButton>(view, "account-cancel");
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(find<QWidget>(view, "account-busy")->isVisible());
+    EXPECT_FALSE(find<QPushButton>(view, "account-apple")->isEnabled());
+    cancel->click();
+    EXPECT_FALSE(session_->busy());
+    EXPECT_FALSE(find<QWidget>(view, "account-busy")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isEnabled());
+    EXPECT_FALSE(find<QLabel>(view, "account-error")->isVisible());
+}
+
+}  // namespace
+}  // namespace brimvale

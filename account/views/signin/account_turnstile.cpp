@@ -1,0 +1,233 @@
+#include "account/views/signin/account_turnstile.h"
+
+#include "account/api/service_http_session.h"
+#include "account/views/signin/service_certificate_trust.h"
+#include "foundation/localization/localizer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QSslError>
+#include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+namespace brimvale {
+
+namespace {
+
+// The web engine shares one graphics context between its views, which must be asked for before
+// the application object exists; any program that links these screens gets it.
+const bool kSharesContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+class TurnstilePage final : public QWebEnginePage {
+public:
+    using Result = std::function<void(std::optional<QString>)>;
+
+    TurnstilePage(const TurnstileNavigationPolicy& policy, Result result, QObject* parent)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent),
+          policy_(policy),
+          result_(std::move(result)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        switch (policy_.decide(url, isMainFrame)) {
+            case TurnstileNavigationPolicy::Decision::Allow:
+                return true;
+            case TurnstileNavigationPolicy::Decision::Cancel:
+                return false;
+            case TurnstileNavigationPolicy::Decision::Result:
+                if (policy_.acceptsResult(url, isMainFrame, this->url())) {
+                    result_(TurnstileNavigationPolicy::resultToken(url));
+                }
+                return false;
+        }
+        return false;
+    }
+
+private:
+    TurnstileNavigationPolicy policy_;
+    Result result_;
+};
+
+}  // namespace
+
+AccountTurnstile::AccountTurnstile(AccountEnvironment environment, QWidget* parent)
+    : AccountTurnstile(std::move(environment), Options{}, parent) {}
+
+AccountTurnstile::AccountTurnstile(AccountEnvironment environment, Options options, QWidget* parent)
+    : QWidget(parent), policy_(environment.origin, options.challengeHost), options_(std::move(options)) {
+    Q_UNUSED(kSharesContexts);
+    if (!options_.clock) {
+        options_.clock = DiagnosticsClock::system();
+    }
+    if (!options_.authorities) {
+        options_.authorities = ServiceHttpSession::trustedAuthorities();
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    retry_ = new QPushButton(this);
+    retry_->setFlat(true);
+    retry_->setObjectName(QStringLiteral("account-turnstile-retry"));
+    retry_->setStyleSheet(QStringLiteral("QPushButton { color: #0A84FF; border: none; font-size: 11px; }"));
+    retry_->setText(Localizer::tr("Verification unavailable. Retry"));
+    retry_->setVisible(false);
+    connect(retry_, &QPushButton::clicked, this, &AccountTurnstile::retry);
+    layout->addWidget(retry_, 0, Qt::AlignHCenter);
+
+    loadTimeout_.setSingleShot(true);
+    connect(&loadTimeout_, &QTimer::timeout, this, [this] {
+        if (view_ != nullptr) {
+            view_->stop();
+        }
+        deliver(generation_, std::nullopt);
+    });
+    rebuildWebView();
+}
+
+AccountTurnstile::~AccountTurnstile() {
+    expiry_.reset();
+    if (view_ != nullptr) {
+        // The page goes before the view, as the engine expects.
+        view_->page()->disconnect(this);
+        view_->stop();
+        delete view_;
+    }
+}
+
+QWebEngineView* AccountTurnstile::webView() const {
+    return view_;
+}
+
+void AccountTurnstile::rebuildWebView() {
+    ++generation_;
+    if (view_ != nullptr) {
+        view_->page()->disconnect(this);
+        view_->stop();
+        view_->deleteLater();
+        view_ = nullptr;
+    }
+    const quint64 generation = generation_;
+    const QPointer<AccountTurnstile> self(this);
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("account-turnstile"));
+    view->setFixedHeight(kHeight);
+    auto* page = new TurnstilePage(
+        policy_,
+        [self, generation](std::optional<QString> token) {
+            // Never inside the engine's own call: the result may replace this very page.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, generation, token = std::move(token)] {
+                    if (self != nullptr) {
+                        self->deliver(generation, token);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        view);
+    page->setBackgroundColor(Qt::transparent);
+    view->setPage(page);
+    // Only the page's own first load counts: later loads are the result address (cancelled on
+    // purpose) or frames, whose failures say nothing about the verification.
+    auto loaded = std::make_shared<bool>(false);
+    connect(page, &QWebEnginePage::loadFinished, this, [this, generation, loaded](bool ok) {
+        if (generation != generation_ || *loaded) {
+            return;
+        }
+        *loaded = true;
+        loadTimeout_.stop();
+        if (!ok) {
+            deliver(generation, std::nullopt);
+        }
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this, generation] { deliver(generation, std::nullopt); });
+    connect(page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& error) {
+        auto answer = error;
+        if (trustsServiceCertificate(error.certificateChain(), error.url(), policy_.pageUrl(),
+                                     *options_.authorities)) {
+            answer.acceptCertificate();
+        } else {
+            answer.rejectCertificate();
+        }
+    });
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, view);
+    view_ = view;
+    loadTimeout_.start(options_.loadTimeout);
+    view->load(policy_.pageUrl());
+}
+
+void AccountTurnstile::deliver(quint64 generation, const std::optional<QString>& token) {
+    if (generation != generation_) {
+        return;
+    }
+    if (token) {
+        setFailed(false);
+        setToken(*token);
+    } else {
+        setToken(QString());
+        setFailed(true);
+    }
+}
+
+void AccountTurnstile::retry() {
+    setFailed(false);
+    setToken(QString());
+    rebuildWebView();
+}
+
+void AccountTurnstile::setToken(const QString& token) {
+    expiry_.reset();
+    if (!token.isEmpty()) {
+        const QPointer<AccountTurnstile> self(this);
+        expiry_ = options_.clock->schedule(kTokenLifetime, [self] {
+            if (self == nullptr) {
+                return;
+            }
+            // A fresh page for a fresh token; a failure shown meanwhile stays as it is.
+            self->setToken(QString());
+            self->rebuildWebView();
+        });
+    }
+    if (token_ == token) {
+        return;
+    }
+    token_ = token;
+    Q_EMIT tokenChanged(token_);
+}
+
+void AccountTurnstile::setFailed(bool failed) {
+    retry_->setVisible(failed);
+    if (failed_ == failed) {
+        return;
+    }
+    failed_ = failed;
+    Q_EMIT failedChanged(failed_);
+}
+
+void AccountTurnstile::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        setToken(QString());
+    }
+}
+
+void AccountTurnstile::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retry_->setText(Localizer::tr("Verification unavailable. Retry"));
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,107 @@
+#include "account/views/signin/account_turnstile.h"
+
+#include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "testing/standin/standin_server.h"
+#include "testing/standin/standin_service.h"
+#include "testing/support/wait_until.h"
+
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::StandInServer;
+using testing::StandInService;
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPageWait{60};
+
+class AccountTurnstileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        server_ = std::make_unique<StandInServer>(folder_.path());
+        StandInService::Options options;
+        options.printCodes = false;
+        service_ = std::make_unique<StandInService>(*server_, options);
+        environment_ = AccountEnvironment{QStringLiteral("local"), QUrl(server_->origin())};
+        options_.authorities = QList<QSslCertificate>{server_->certificate().caCertificate()};
+        options_.clock = clock_;
+    }
+
+    int pageLoads() const {
+        int count = 0;
+        for (const auto& request : server_->requests()) {
+            count += request.path == QStringLiteral("/v1/auth/turnstile") ? 1 : 0;
+        }
+        return count;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<StandInServer> server_;
+    std::unique_ptr<StandInService> service_;
+    AccountEnvironment environment_;
+    std::shared_ptr<ManualDiagnosticsClock> clock_ = std::make_shared<ManualDiagnosticsClock>();
+    AccountTurnstile::Options options_;
+};
+
+TEST_F(AccountTurnstileTest, AnUnknownAuthorityOrANonHttpsOriginShowsNoPage) {
+    AccountTurnstile::Options untrusting = options_;
+    untrusting.authorities = QList<QSslCertificate>{};
+    AccountTurnstile turnstile(environment_, untrusting);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    EXPECT_TRUE(turnstile.token().isEmpty());
+    EXPECT_TRUE(turnstile.retryButton()->isVisible());
+
+    QUrl plain(server_->origin());
+    plain.setScheme(QStringLiteral("http"));
+    AccountTurnstile refused(AccountEnvironment{QStringLiteral("local"), plain}, options_);
+    refused.show();
+    QTest::qWait(1000);
+    EXPECT_TRUE(refused.token().isEmpty());
+    EXPECT_EQ(pageLoads(), 0) << "the policy refuses the page's own load";
+}
+
+TEST_F(AccountTurnstileTest, ALoadFailureOffersRetryWhichLoadsANewPage) {
+    // A port nobody listens on: every load fails.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QUrl nowhere(QStringLiteral("https://127.0.0.1"));
+    nowhere.setPort(port);
+    AccountTurnstile turnstile(AccountEnvironment{QStringLiteral("local"), nowhere}, options_);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(turnstile.retryButton()->isVisible());
+    QWebEngineView* first = turnstile.webView();
+    turnstile.retryButton()->click();
+    EXPECT_FALSE(turnstile.failed());
+    EXPECT_FALSE(turnstile.retryButton()->isVisible());
+    EXPECT_NE(turnstile.webView(), first) << "a new web view";
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+}
+
+TEST_F(AccountTurnstileTest, ALoadThatNeverEndsCountsAsAFailure) {
+    server_->route("GET", QStringLiteral("/v1/auth/turnstile"), [](const testing::HttpRequest&) {
+        testing::HttpResponse slow = testing::HttpResponse::json(200, {{"data", 1}});
+        slow.delay = std::chrono::seconds(30);
+        return slow;
+    });
+    AccountTurnstile::Options impatient = options_;
+    impatient.loadTimeout = std::chrono::milliseconds(300);
+    AccountTurnstile turnstile(environment_, impatient);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+}
+
+}  // namespace
+}  // namespace brimvale
