@@ -11,10 +11,13 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +59,21 @@ void exitWhenExposed(QWidget& window) {
 int main(int argc, char** argv) {
     // Before any thread starts: the environment is not safe to change once one runs.
     brimvale::archives::usePrivateTemporaryFolder();
+    // Chromium, behind the sign-in's verification page, refuses to start its sandbox as root (as
+    // scripts/run does in a container); an ordinary user keeps the sandbox.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    // Without a session bus, GLib and libdbus would try to start one through the X server, which
+    // can hold the start (the sign-in gate reads the keychain at once) for minutes; say there is
+    // none, so keychain and desktop services fail at once instead.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
+        !QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus"))) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    // The web engine shares one graphics context between its views; asked for before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));
@@ -82,7 +100,7 @@ int main(int argc, char** argv) {
     brimvale::LattenmoorMacApp shell(
         brimvale::LifetimeFactories::shared(), brimvale::ShellServices::shared(),
         std::make_unique<brimvale::PortalColorSchemeSource>(QDBusConnection::sessionBus()),
-        brimvale::LattenmoorMacApp::Options{});
+        brimvale::LattenmoorMacApp::Options{.signInGate = true});
     brimvale::LattenmoorAppDelegate& delegate = shell.delegate();
 
     // Every way of quitting goes through the delegate's check.

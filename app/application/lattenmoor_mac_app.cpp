@@ -1,6 +1,7 @@
 #include "app/application/lattenmoor_mac_app.h"
 
 #include "account/session/account_session.h"
+#include "account/views/signin/account_gate.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSystemTrayIcon>
+#include <QVBoxLayout>
 
 namespace brimvale {
 
@@ -105,9 +107,20 @@ void LattenmoorMacApp::openWindowAndActivate(const QString& identifier) {
 }
 
 QWidget* LattenmoorMacApp::makeMainWindow() {
-    auto* window = new MainWindow(MacTolmServices{*objects_.host, *objects_.client, *objects_.utilities,
-                                                  *objects_.externalFiles, *tools_},
-                                  [this](const QString& identifier) { openWindowAndActivate(identifier); });
+    MainWindow::ContentGate gate;
+    if (options_.signInGate && objects_.account != nullptr) {
+        gate = [account = objects_.account](MainWindow::ContentFactory makeContent,
+                                            QWidget* parent) -> QWidget* {
+            return new AccountGate(
+                *account,
+                [makeContent](QWidget* contentParent) -> QWidget* { return makeContent(contentParent); },
+                parent);
+        };
+    }
+    auto* window = new MainWindow(
+        MacTolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
+                        *tools_},
+        [this](const QString& identifier) { openWindowAndActivate(identifier); }, std::move(gate));
     window->setWindowTitle(Localizer::tr("Brimvale"));
     window->setMinimumSize(MainWindow::kMinimumSize);
     window->resize(1080, 760);
@@ -135,18 +148,29 @@ QWidget* LattenmoorMacApp::makeMainWindow() {
     return window;
 }
 
+QWidget* LattenmoorMacApp::gatedWindow(std::function<QWidget*(QWidget*)> makeContent) {
+    if (!options_.signInGate || objects_.account == nullptr) {
+        return makeContent(nullptr);
+    }
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AccountGate(*objects_.account, std::move(makeContent), window));
+    return window;
+}
+
 void LattenmoorMacApp::declareScenes() {
     windows_->setFactory(SceneWindows::kMain, [this](const QString&) { return makeMainWindow(); });
 
-    windows_->setFactory(SceneWindows::kSettings, [](const QString&) -> QWidget* {
-        auto* window = new PlaceholderPage;
+    windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);
         return window;
     });
 
     windows_->setFactory(SceneWindows::kRemoteDesktop, [this](const QString&) -> QWidget* {
-        auto* window = new PlaceholderPage;
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
         RemoteClientController* client = objects_.client;
         // The computer's name as it is, never looked up as a text key.
         window->setWindowTitle(client->computerName());
@@ -156,8 +180,8 @@ void LattenmoorMacApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteApp, [](const QString& streamID) -> QWidget* {
-        auto* window = new PlaceholderPage;
+    windows_->setFactory(SceneWindows::kRemoteApp, [this](const QString& streamID) -> QWidget* {
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
         window->setObjectName(QStringLiteral("remote-app:") + streamID);
         window->setWindowTitle(Localizer::tr("Remote app"));
         window->setMinimumSize(360, 280);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -34,6 +35,9 @@ public:
     struct Options {
         // The update checks reach the service; tests leave them out.
         bool attachUpdateChecks = true;
+        // The lifetime session's sign-in gates the main, settings and remote windows; without
+        // it their content shows at once (tests of the shell alone).
+        bool signInGate = false;
     };
 
     LattenmoorMacApp(const LifetimeFactories& factories, ShellServices services,
@@ -65,6 +69,8 @@ private:
     void showTrayIcon();
     void externalFilesChanged();
     QWidget* makeMainWindow();
+    // A window whose content is made by `makeContent` inside the sign-in gate.
+    QWidget* gatedWindow(std::function<QWidget*(QWidget*)> makeContent);
 
     std::unique_ptr<LattenmoorAppDelegate> delegate_;
     LifetimeObjects objects_;

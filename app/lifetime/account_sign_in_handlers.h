@@ -1,24 +1,40 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 namespace brimvale {
 
-// The browser sign-in flows' answer to a URL opened with the application: true when it is their
-// callback ("com.brimvale.brimvale.auth", "/apple" or "/google") and they took it. Until the
-// sign-in screens exist every URL is declined, so nothing is taken from the file router.
-class AccountAppleLogin {
+class AccountBrowserLogin;
+
+// The browser sign-in flows' answer to a URL opened with the application: true when it is the
+// callback a waiting Apple (or Google) sign-in expects, which then ends with it. A callback is
+// "com.brimvale.brimvale.auth:/apple?state=…&ticket=…" (or "/google"): no host, no fragment, one
+// "state". Anything else, and every callback while no sign-in waits (an expired or finished
+// attempt), is refused and left to the file router.
+class BrowserCallbackHandler {
 public:
-    static AccountAppleLogin& shared();
-    virtual ~AccountAppleLogin() = default;
+    virtual ~BrowserCallbackHandler() = default;
     virtual bool handleOpenURL(const QUrl& url);
+
+protected:
+    BrowserCallbackHandler(QString flow, AccountBrowserLogin& (*login)());
+
+private:
+    QString flow_;
+    AccountBrowserLogin& (*login_)();
 };
 
-class AccountGoogleLogin {
+class AccountAppleLogin : public BrowserCallbackHandler {
+public:
+    static AccountAppleLogin& shared();
+    AccountAppleLogin();
+};
+
+class AccountGoogleLogin : public BrowserCallbackHandler {
 public:
     static AccountGoogleLogin& shared();
-    virtual ~AccountGoogleLogin() = default;
-    virtual bool handleOpenURL(const QUrl& url);
+    AccountGoogleLogin();
 };
 
 }  // namespace brimvale

@@ -1,0 +1,238 @@
+// Sign-in with the real pieces: an e-mail sign-in in this process against the stand-in service,
+// with the session's items in the desktop's secret store (the "keyring" fixture), then the real
+// `brimvale` executable started over the same store, whose gate must show the content without
+// asking; and a Google callback handed to this process, the running instance, by a second
+// start of the executable, as a browser would.
+#include "account/api/account_environment.h"
+#include "account/api/service_http_session.h"
+#include "account/session/account_browser_login.h"
+#include "account/session/account_session.h"
+#include "account/session/memory_data_store.h"
+#include "app/instance/single_instance.h"
+#include "app/lifetime/account_sign_in_handlers.h"
+#include "core/launch.h"
+#include "core/run_sync.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/keychain_data_store.h"
+#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/system_keychain_data_store.h"
+#include "platform/keychain/keychain.h"
+#include "testing/standin/standin_server.h"
+#include "testing/standin/standin_service.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+using testing::StandInServer;
+using testing::StandInService;
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPatience{60};
+
+std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
+    return std::make_unique<MacCredentialVault>(
+        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(),
+                                                  MacCredentialVault::kItemAccount,
+                                                  MacCredentialVault::kItemLabel, keychain),
+        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
+            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
+                                                             MacCredentialVault::kLegacyLabel, keychain);
+        });
+}
+
+// The stand-in on loopback, made the process's service the way scripts/run does it, before
+// anything reads the environment.
+class SignInAgainstService : public ::testing::Test {
+protected:
+    // One stand-in for the whole program: the process decides its service once.
+    static void SetUpTestSuite() {
+        folder_ = new QTemporaryDir;
+        server_ = new StandInServer(folder_->path());
+        StandInService::Options options;
+        options.printCodes = false;
+        service_ = new StandInService(*server_, options);
+        qputenv("BRIMVALE_SERVICE_ORIGIN", server_->origin().toUtf8());
+        qputenv("BRIMVALE_SERVICE_CA", server_->caFilePath().toUtf8());
+    }
+
+    static void TearDownTestSuite() {
+        delete service_;
+        delete server_;
+        delete folder_;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
+        ASSERT_EQ(AccountEnvironment::current().originText(), server_->origin());
+    }
+
+    static AccountSession::Dependencies dependenciesOver(MacCredentialVault& vault,
+                                                         const std::shared_ptr<Keychain>& keychain) {
+        const AccountEnvironment& environment = AccountEnvironment::current();
+        const QString service = credentialsKeychainService();
+        const auto item = [&](const QString& name) {
+            return std::make_shared<KeychainDataStore>(service, name, vault, keychain);
+        };
+        AccountSession::Dependencies d = AccountSession::standardDependencies(environment);
+        d.storage = item(AccountSession::storageItemName(environment));
+        d.keyStorage = item(QStringLiteral("internet-identity-v2"));
+        d.deletionStorage = item(AccountSession::deletionItemName(environment));
+        d.deletionReceiptStorage = item(AccountSession::deletionReceiptsItemName(environment));
+        d.retrySecureStorageAccess = [&vault] { vault.resetAccessFailure(); };
+        return d;
+    }
+
+    static int requestsTo(const QString& path) {
+        int count = 0;
+        for (const auto& request : server_->requests()) {
+            count += request.path == path ? 1 : 0;
+        }
+        return count;
+    }
+
+    static inline QTemporaryDir* folder_ = nullptr;
+    static inline StandInServer* server_ = nullptr;
+    static inline StandInService* service_ = nullptr;
+};
+
+// The application as a user starts it, in the test's home, keyring and display.
+class Application {
+public:
+    explicit Application(const QStringList& arguments = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("brimvale.AccountGate.info=true"));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&process_, &QProcess::readyReadStandardError,
+                         [this] { log_ += QString::fromUtf8(process_.readAllStandardError()); });
+        process_.start(QStringLiteral(BRIMVALE_EXECUTABLE), arguments);
+    }
+    ~Application() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(15000)) {
+                process_.kill();
+                process_.waitForFinished(5000);
+            }
+        }
+    }
+
+    bool waitForLog(const QString& line) {
+        return waitUntil([&] { return log_.contains(line) || process_.state() == QProcess::NotRunning; },
+                         kPatience) &&
+               log_.contains(line);
+    }
+    bool waitForExit() {
+        return waitUntil([&] { return process_.state() == QProcess::NotRunning; }, kPatience);
+    }
+
+    QProcess& process() { return process_; }
+    const QString& log() const { return log_; }
+
+private:
+    QProcess process_;
+    QString log_;
+};
+
+TEST_F(SignInAgainstService, AnEmailSignInIsRestoredByTheRealApplicationWithoutAsking) {
+    testing::TemporaryHome home;
+    const auto keychain = Keychain::system();
+    {
+        const std::unique_ptr<MacCredentialVault> vault = makeVault(keychain);
+        AccountSession session(dependenciesOver(*vault, keychain));
+        // The e-mail sign-in the login screen runs, with a verification token the service issued.
+        runSync(
+            session.requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+        ASSERT_TRUE(session.challenge().has_value()) << session.messageText().toStdString();
+        const std::optional<QString> code = service_->lastCode(QStringLiteral("ada@example.com"));
+        ASSERT_TRUE(code.has_value());
+        runSync(session.verifyEmailCode(*code));
+        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
+    }
+
+    const int checksBefore = requestsTo(QStringLiteral("/v1/me"));
+    Application application;
+    ASSERT_TRUE(application.waitForLog(QStringLiteral("signed in: the window's content is shown")))
+        << application.log().toStdString();
+    EXPECT_GT(requestsTo(QStringLiteral("/v1/me")) + requestsTo(QStringLiteral("/v1/devices/heartbeat")) +
+                  requestsTo(QStringLiteral("/v1/devices/context")),
+              checksBefore)
+        << "the application talked to the service as the signed-in device";
+}
+
+TEST_F(SignInAgainstService, AGoogleCallbackFromASecondStartEndsTheWaitingSignIn) {
+    testing::TemporaryHome home;
+    // This process is the running instance: it routes what a second start hands over the way the
+    // application's delegate does, first to the Apple then to the Google handler.
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    std::vector<std::pair<QUrl, bool>> handled;
+    QObject::connect(&running, &SingleInstance::argumentsReceived, [&](const QStringList& arguments) {
+        for (const QUrl& url : SingleInstance::urlsFromArguments(arguments)) {
+            const bool taken = AccountAppleLogin::shared().handleOpenURL(url) ||
+                               AccountGoogleLogin::shared().handleOpenURL(url);
+            handled.emplace_back(url, taken);
+        }
+    });
+    const auto handOver = [&](const QString& url) {
+        const std::size_t before = handled.size();
+        Application second({url});
+        EXPECT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.process().exitCode(), 0) << second.log().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return handled.size() > before; }));
+        return handled.size() > before && handled.back().second;
+    };
+
+    std::optional<QUrl> opened;
+    AccountBrowserLogin::google().setOpener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    AccountSession::Dependencies d = AccountSession::standardDependencies(AccountEnvironment::current());
+    for (auto* store : {&d.storage, &d.keyStorage, &d.deletionStorage, &d.deletionReceiptStorage}) {
+        *store = std::make_shared<MemoryDataStore>();
+    }
+    AccountSession session(std::move(d));
+    launch(session.signInWithGoogle(), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return opened.has_value(); }, kPatience))
+        << session.messageText().toStdString();
+    const QString state = QUrlQuery(*opened).queryItemValue(QStringLiteral("state"));
+    const QString callback = service_->completeProviderSignIn(
+        QStringLiteral("google"), state,
+        {QStringLiteral("google-subject-1"), QStringLiteral("ada@example.com")});
+
+    QUrl apple(callback);
+    apple.setPath(QStringLiteral("/apple"));
+    EXPECT_FALSE(handOver(apple.toString())) << "an Apple path is no Google callback";
+    QUrl withHost(callback);
+    withHost.setHost(QStringLiteral("google"));
+    withHost.setPath(QString());
+    EXPECT_FALSE(handOver(withHost.toString())) << "the same parts behind a double slash";
+    ASSERT_TRUE(AccountBrowserLogin::google().isWaiting()) << "the attempt keeps waiting";
+
+    EXPECT_TRUE(handOver(callback));
+    ASSERT_TRUE(waitUntil([&] { return session.isSignedIn(); }, kPatience))
+        << session.messageText().toStdString();
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/google/complete")), 1);
+
+    // The attempt has ended: the same callback again is refused and changes nothing.
+    EXPECT_FALSE(handOver(callback));
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/google/complete")), 1);
+}
+
+}  // namespace
+}  // namespace brimvale

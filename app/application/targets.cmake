@@ -1,0 +1,18 @@
+# Sign-in with the real executable: an e-mail sign-in in the test process against the
+# stand-in, then `brimvale` restoring the session from the keyring fixture's secret store; and a
+# Google callback handed to the running instance (the test process) by a second start.
+if(TARGET brimvale_standin)
+    add_executable(app_sign_in_itest ${CMAKE_CURRENT_LIST_DIR}/sign_in_itest.cpp)
+    target_link_libraries(app_sign_in_itest PRIVATE brimvale_app brimvale_standin brimvale_testing
+                                                    brimvale_testing_gui_main Qt6::Test)
+    target_compile_definitions(app_sign_in_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_sign_in_itest brimvale)
+    add_test(NAME app.signIn
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+                $<TARGET_FILE:app_sign_in_itest>)
+    set_tests_properties(app.signIn PROPERTIES
+        FIXTURES_REQUIRED keyring
+        RESOURCE_LOCK keyring
+        TIMEOUT 240
+        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+endif()
