@@ -50,6 +50,11 @@ TEST_F(AccountGateTest, AStoredSessionShowsTheContentOnceRestoredAndTheHookFollo
     gate.show();
     ASSERT_TRUE(waitUntil([&] { return gate.content() != nullptr; }, kPageWait))
         << session->messageText().toStdString();
+    // The tasks board follows once the restore has ended, and only once.
+    ASSERT_TRUE(waitUntil([&] { return followed > 0 && !session->busy(); }, kPageWait));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(gate.window(), &activate);
+    ASSERT_TRUE(waitUntil([&] { return !session->busy(); }));
     EXPECT_EQ(followed, 1);
 }
 
