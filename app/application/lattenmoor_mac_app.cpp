@@ -1,6 +1,7 @@
 #include "app/application/lattenmoor_mac_app.h"
 
 #include "account/session/account_session.h"
+#include "account/views/pages/account_rows.h"
 #include "account/views/signin/account_gate.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/placeholder_page.h"
@@ -69,6 +70,8 @@ LattenmoorMacApp::LattenmoorMacApp(const LifetimeFactories& factories, ShellServ
     objects_ = factories.make(this);
     language_ = std::make_unique<AppLanguageModel>();
     theme_ = std::make_unique<AppThemeController>(std::move(desktopColorScheme));
+    // The account section's language and theme rows write the settings; these apply them at once.
+    AccountSettingsAppliers::installed() = {[this] { language_->refresh(); }, [this] { theme_->refresh(); }};
     removeEnglishOnlyAppleLanguages(UserDefaults::standard());
     QGuiApplication::setQuitOnLastWindowClosed(
         LattenmoorAppDelegate::applicationShouldTerminateAfterLastWindowClosed());
@@ -79,6 +82,7 @@ LattenmoorMacApp::LattenmoorMacApp(const LifetimeFactories& factories, ShellServ
 }
 
 LattenmoorMacApp::~LattenmoorMacApp() {
+    AccountSettingsAppliers::installed() = {};
     trayIcon_.reset();
     trayMenuView_.reset();
     windows_.reset();

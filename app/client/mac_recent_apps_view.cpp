@@ -1,7 +1,7 @@
 #include "app/client/mac_recent_apps_view.h"
 
 #include "app/client/recent_apps_controls.h"
-#include "app/shell/tolm_icon.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

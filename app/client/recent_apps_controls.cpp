@@ -1,6 +1,6 @@
 #include "app/client/recent_apps_controls.h"
 
-#include "app/shell/tolm_icon.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QHBoxLayout>
