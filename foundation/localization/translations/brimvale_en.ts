@@ -196,14 +196,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Welcome to Brimvale</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Compress &amp; Extract</source>
         <translation type="unfinished"></translation>
     </message>
@@ -625,6 +617,726 @@
     </message>
     <message>
         <source>Add notes…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brimvale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>APP INFORMATION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save your session securely. Check Keychain access and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry Keychain access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Awaiting confirmation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account deletion accepted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account access and device permissions have been revoked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personal account and device data have been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personal account and device data are scheduled for removal by %@.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connections on this device are closed. The service has not yet confirmed the deletion result.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish local cleanup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check deletion status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed-in devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default storage folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are task changes waiting to upload. Cancel and refresh Tasks to upload them first, or sign out and keep them on this device for this account. Remote connections on this device will end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote connections on this device will end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage your account and the devices signed in to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account service is unavailable. Existing connections can continue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record and export connection attempts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No signed-in devices to display. Refresh to try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>·</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out of this device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign this device out of your account?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback submitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback. We’ll follow up by email.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share a suggestion or tell us about a problem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up to 3 images, 3 MB each. PNG, JPEG, WebP or HEIC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading image…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We’ll reply to your account email.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld / 2,000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image %lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submitting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>language.system_default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>language.english</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>language.chinese_simplified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>language.chinese_traditional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language for the app UI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a name to show on your account’s device list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use 1ᎀ characters without control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend in %llds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in to Brimvale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the same email on every device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in again to restore your session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect to restore your session or finish signing out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use a different account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in to the same account to restore your session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue with Apple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue with Google</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a valid email address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check your email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6-digit code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use another email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signing in…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit code sent to %@.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in with email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification unavailable. Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Without Saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brimvale could not finish saving changes in these editors.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This part of Brimvale is not available yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep awake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What would you like to view?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Git repositories or transfer files without opening a remote screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No recent apps yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apps you open appear here with their saved display and quality settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open %@ using its last display and quality settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing desktop…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening app…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closing a remote screen keeps this computer connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prevents idle sleep and locking while Brimvale runs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused until you sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused while the desktop is unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not keep this computer awake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS could not enable Keep awake (%@). Try again.</source>
+        <translation>The desktop could not enable Keep awake (%@). Try again.</translation>
+    </message>
+    <message>
+        <source>macOS could not release a Keep awake request. Try again.</source>
+        <translation>The desktop could not release a Keep awake request. Try again.</translation>
+    </message>
+    <message>
+        <source>Mind Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PowerPoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bluetooth Keyboard &amp; Mouse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON Formatter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API Debugger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Container Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Cleanup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close permission guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag Brimvale to the Screen &amp; System Audio Recording list above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Screen &amp; System Audio Recording in System Settings, then drag Brimvale into that list.</source>
+        <translation>This desktop asks no permission for screen capture; on Wayland it asks each time a capture starts.</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale to the System Audio Recording Only list above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open System Audio Recording Only in System Settings, then drag Brimvale into that list.</source>
+        <translation>This desktop asks no permission for system audio.</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale to the list above to allow Accessibility.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access in System Settings, then drag Brimvale into that list.</source>
+        <translation>This desktop asks no permission for file access: Brimvale reads what your account may read.</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale to the list above to allow Input Monitoring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Input Monitoring in System Settings, then drag Brimvale into that list.</source>
+        <translation>This desktop asks no permission for watching keys.</translation>
+    </message>
+    <message>
+        <source>Choose version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collapse Office</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand Office</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collapse utilities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand utilities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Mac</source>
+        <translation>My Computer</translation>
+    </message>
+    <message>
+        <source>Remote session active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Git repositories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ is not available in this version of Brimvale yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Brimvale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remind me tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update could not start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use default destination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld matches</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
