@@ -24,29 +24,42 @@
 #include <memory>
 #include <optional>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <utility>
+#include <vector>
 
 namespace brimvale::shell_test {
 
 using Log = QStringList;
 
-// Something a test lets go of later: a coroutine waits on it until release().
+// Something a test lets go of later: a coroutine waits on it until release(), which resumes
+// the waiters at once, as a direct signal would.
 class Gate {
 public:
     bool open = true;
     void release() {
         open = true;
-        // Any change of the name wakes the waiters; no signal of our own is needed.
-        signal_.setObjectName(signal_.objectName() + QLatin1Char('x'));
+        for (const auto waiter : std::exchange(waiting_, {})) {
+            waiter.resume();
+        }
     }
     QCoro::Task<> wait() {
         if (!open) {
-            co_await qCoro(&signal_, &QObject::objectNameChanged);
+            co_await Opened{this};
         }
     }
 
 private:
-    QObject signal_;
+    struct Opened {
+        Gate* gate;
+        bool await_ready() const noexcept { return gate->open; }
+        void await_suspend(std::coroutine_handle<> waiter) { gate->waiting_.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
+    std::vector<std::coroutine_handle<>> waiting_;
 };
 
 class FakeHost : public NullMacHostController {
