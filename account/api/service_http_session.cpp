@@ -5,11 +5,11 @@
 #include "account/api/account_transport_error.h"
 #include "platform/dispatch/main_thread.h"
 #include "platform/dispatch/network_thread.h"
+#include "platform/net/reply_cancellation.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
@@ -195,17 +195,7 @@ QCoro::Task<AccountHttpReply> transfer(QNetworkAccessManager& manager, AccountHt
                      [state](const QList<QSslError>& errors) { state->sslErrors.append(errors); });
     QObject::connect(raw, &QNetworkReply::encrypted, raw, [state] { state->encrypted = true; });
 
-    const CancellationRegistration registration =
-        cancellation.onCancel([guarded = QPointer<QNetworkReply>(raw)] {
-            QMetaObject::invokeMethod(
-                guarded.data(),
-                [guarded] {
-                    if (guarded) {
-                        guarded->abort();
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    const CancellationRegistration registration = abortReplyOnCancel(cancellation, raw);
 
     if (!raw->isFinished()) {
         co_await qCoro(raw, &QNetworkReply::finished);

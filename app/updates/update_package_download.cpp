@@ -4,13 +4,13 @@
 #include "core/error.h"
 #include "core/file_error.h"
 #include "platform/dispatch/network_thread.h"
+#include "platform/net/reply_cancellation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUuid>
@@ -267,17 +267,7 @@ QCoro::Task<qint64> UpdatePackageDownload::transfer(QUrl from, UpdateDownloadCon
                 hop->timedOut = true;
                 raw->abort();
             });
-        const CancellationRegistration registration =
-            cancellation.onCancel([guarded = QPointer<QNetworkReply>(raw)] {
-                QMetaObject::invokeMethod(
-                    guarded.data(),
-                    [guarded] {
-                        if (guarded) {
-                            guarded->abort();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            });
+        const CancellationRegistration registration = abortReplyOnCancel(cancellation, raw);
 
         if (!raw->isFinished()) {
             co_await qCoro(raw, &QNetworkReply::finished);
