@@ -121,7 +121,7 @@ void TolmConnection::startLocal() {
 void TolmConnection::startTransport() {
     const std::weak_ptr<TolmConnection> weak = weak_from_this();
     // The transport calls from its own thread; everything moves to the link's.
-    transport_->onReady = [weak] {
+    transport_->setOnReady([weak] {
         if (auto self = weak.lock()) {
             self->onQueue([](TolmConnection& link) {
                 if (!link.closed_ && link.onReady) {
@@ -129,17 +129,17 @@ void TolmConnection::startTransport() {
                 }
             });
         }
-    };
-    transport_->onBytes = [weak](const QByteArray& bytes) {
+    });
+    transport_->setOnBytes([weak](const QByteArray& bytes) {
         if (auto self = weak.lock()) {
             self->onQueue([bytes](TolmConnection& link) { link.receive(bytes); });
         }
-    };
-    transport_->onClose = [weak](const std::optional<QString>& reason) {
+    });
+    transport_->setOnClose([weak](const std::optional<QString>& reason) {
         if (auto self = weak.lock()) {
             self->onQueue([reason](TolmConnection& link) { link.close(reason); });
         }
-    };
+    });
     transport_->start();
 }
 

@@ -235,7 +235,7 @@ TEST(TolmConnection, OverAByteTransportFramesPacketsAndKeepsVideoPendingUntilHan
         std::scoped_lock lock(transport->mutex);
         return transport->started;
     }));
-    transport->onReady();
+    transport->onReady()();
     ASSERT_TRUE(waitUntil([&] { return events.isReady(); }));
 
     link->sendVideo("frame1", 65536);
@@ -255,12 +255,12 @@ TEST(TolmConnection, OverAByteTransportFramesPacketsAndKeepsVideoPendingUntilHan
 
     const QByteArray frames =
         PacketFraming::encode("a", PacketKind::control) + PacketFraming::encode("b", PacketKind::video);
-    transport->onBytes(frames.left(7));
-    transport->onBytes(frames.mid(7));
+    transport->onBytes()(frames.left(7));
+    transport->onBytes()(frames.mid(7));
     ASSERT_TRUE(waitUntil([&] { return events.packetCount() == 2; }));
     EXPECT_EQ(events.received()[1], (TolmPacket{PacketKind::video, "b"}));
 
-    transport->onClose(QStringLiteral("The data channel closed."));
+    transport->onClose()(QStringLiteral("The data channel closed."));
     ASSERT_TRUE(waitUntil([&] { return events.closeCount() == 1; }));
     EXPECT_EQ(events.closeReason(), QStringLiteral("The data channel closed."));
     link->cancel();
@@ -288,8 +288,8 @@ TEST(TolmConnection, ABadFrameClosesWithTheFramingSentenceAndDeliversNothingAfte
             std::scoped_lock lock(transport->mutex);
             return transport->started;
         }));
-        transport->onBytes(c.bytes);
-        transport->onBytes(PacketFraming::encode("after", PacketKind::control));
+        transport->onBytes()(c.bytes);
+        transport->onBytes()(PacketFraming::encode("after", PacketKind::control));
         ASSERT_TRUE(waitUntil([&] { return events.closeCount() == 1; }));
         drainNetworkThread();
         EXPECT_EQ(events.closeReason(), c.reason);

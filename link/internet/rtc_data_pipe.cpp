@@ -63,8 +63,8 @@ void RTCDataPipe::start() {
     onQueue([](RTCDataPipe& pipe) {
         if (pipe.untoldClose_) {
             const auto reason = *std::exchange(pipe.untoldClose_, std::nullopt);
-            if (pipe.onClose) {
-                pipe.onClose(reason);
+            if (const CloseCallback tell = pipe.onClose()) {
+                tell(reason);
             }
             return;
         }
@@ -74,8 +74,8 @@ void RTCDataPipe::start() {
         early.swap(pipe.earlyData_);
         pipe.earlyBytes_ = 0;
         for (const QByteArray& bytes : early) {
-            if (pipe.onBytes) {
-                pipe.onBytes(bytes);
+            if (const BytesCallback deliver = pipe.onBytes()) {
+                deliver(bytes);
             }
         }
     });
@@ -155,8 +155,8 @@ void RTCDataPipe::evaluateState() {
         if (onOpened) {
             onOpened();
         }
-        if (onReady) {
-            onReady();
+        if (const ReadyCallback ready = onReady()) {
+            ready();
         }
     }
     if (closed_ || !channel_) {
@@ -206,8 +206,8 @@ void RTCDataPipe::receive(const RtcDataBuffer& buffer) {
         return;
     }
     if (started_) {
-        if (onBytes) {
-            onBytes(buffer.data);
+        if (const BytesCallback deliver = onBytes()) {
+            deliver(buffer.data);
         }
         return;
     }
@@ -240,8 +240,8 @@ void RTCDataPipe::finish(const std::optional<QString>& message) {
             item.done();
         }
     }
-    if (onClose) {
-        onClose(message);
+    if (const CloseCallback tell = onClose()) {
+        tell(message);
     } else if (!started_) {
         untoldClose_ = message;
     }

@@ -21,10 +21,10 @@ namespace brimvale {
 // with a sentence for the user.
 //
 // Threads: every operation returns at once and runs its body on the pipe's own serial queue
-// "Brimvale.rtc.data", where all state lives and every callback and completion runs. The
-// transport callbacks (onReady, onBytes, onClose) are set before start() and attach(), as the
-// link does in its own start; the three callbacks of the owning session go through setters,
-// which are safe from any thread.
+// "Brimvale.rtc.data", where all state lives and every callback and completion runs. Every
+// callback, the transport's three and the owning session's three, goes through a setter that is
+// safe from any thread: the link installs its callbacks on its own thread while the queue may be
+// finishing the pipe.
 class RTCDataPipe final : public TolmByteTransport,
                           public RtcDataChannelDelegate,
                           public std::enable_shared_from_this<RTCDataPipe> {

@@ -1,14 +1,17 @@
 #include "link/internet/rtc_data_pipe.h"
 
 #include "link/connection/tolm_connection.h"
+#include "platform/dispatch/network_thread.h"
 #include "platform/webrtc/fake_data_channel.h"
 #include "platform/webrtc/loopback_peer_pair.h"
 #include "testing/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -23,14 +26,14 @@ struct Harness {
 
     explicit Harness(RtcDataChannelState state = RtcDataChannelState::open)
         : channel(FakeDataChannel::make(QStringLiteral("brimvale"), state)) {
-        pipe->onReady = [this] { note("ready"); };
-        pipe->onBytes = [this](const QByteArray& bytes) {
+        pipe->setOnReady([this] { note("ready"); });
+        pipe->setOnBytes([this](const QByteArray& bytes) {
             const std::scoped_lock guard(lock);
             received.push_back(bytes);
-        };
-        pipe->onClose = [this](const std::optional<QString>& reason) {
+        });
+        pipe->setOnClose([this](const std::optional<QString>& reason) {
             note("close:" + (reason ? reason->toStdString() : std::string("none")));
-        };
+        });
         pipe->setOnOpened([this] { note("opened"); });
         pipe->setOnLocalClose([this] { note("localClose"); });
         pipe->setOnState([this](int raw) { note("state:" + std::to_string(raw)); });
@@ -210,9 +213,9 @@ TEST(RTCDataPipe, HoldsUpTo256KiBBeforeStartAndDeliversItInOrderAfterOpening) {
         harness.channel->receive({QByteArray(65536, static_cast<char>('0' + i)), true});
     }
     harness.settle();
-    harness.pipe->onBytes = [&harness](const QByteArray& bytes) {
+    harness.pipe->setOnBytes([&harness](const QByteArray& bytes) {
         harness.note("bytes:" + std::string(1, bytes.at(0)) + ":" + std::to_string(bytes.size()));
-    };
+    });
     harness.pipe->start();
     EXPECT_EQ(harness.events(), (Events{"opened", "ready", "bytes:0:65536", "bytes:1:65536", "bytes:2:65536",
                                         "bytes:3:65536"}));
@@ -235,13 +238,43 @@ TEST(RTCDataPipe, TellsAnEndThatCameBeforeAnyoneListenedWhenItStarts) {
     pipe->close(QStringLiteral("Could not initialize the internet connection."));
     pipe->sync([] {});
     std::vector<std::optional<QString>> reasons;
-    pipe->onClose = [&reasons](const std::optional<QString>& reason) { reasons.push_back(reason); };
-    pipe->onReady = [&reasons] { reasons.emplace_back(QStringLiteral("ready")); };
+    pipe->setOnClose([&reasons](const std::optional<QString>& reason) { reasons.push_back(reason); });
+    pipe->setOnReady([&reasons] { reasons.emplace_back(QStringLiteral("ready")); });
     pipe->start();
     pipe->start();
     pipe->sync([] {});
     EXPECT_EQ(reasons, (std::vector<std::optional<QString>>{
                            QStringLiteral("Could not initialize the internet connection.")}));
+}
+
+// The link installs its callbacks on its own thread while the session may be ending the pipe on
+// the pipe's queue at that very moment; whichever comes first, the link hears the reason once.
+TEST(RTCDataPipe, ALinkStartedWhileThePipeEndsHearsTheEndOnce) {
+    const QString reason = QStringLiteral("Peer authentication failed.");
+    for (int round = 0; round < 200; ++round) {
+        auto pipe = RTCDataPipe::make();
+        auto link = TolmConnection::make(pipe);
+        std::mutex lock;
+        std::vector<std::optional<QString>> reasons;
+        link->onClose = [&lock, &reasons](const std::optional<QString>& why) {
+            const std::scoped_lock guard(lock);
+            reasons.push_back(why);
+        };
+        std::thread closer([&pipe, &reason] { pipe->close(reason); });
+        link->start();
+        closer.join();
+        ASSERT_TRUE(testing::waitUntil([&] {
+            const std::scoped_lock guard(lock);
+            return !reasons.empty();
+        })) << "round "
+            << round;
+        pipe->sync([] {});
+        std::atomic<bool> drained{false};
+        NetworkThread::instance().run([&drained] { drained = true; });
+        ASSERT_TRUE(testing::waitUntil([&drained] { return drained.load(); }));
+        const std::scoped_lock guard(lock);
+        ASSERT_EQ(reasons, std::vector<std::optional<QString>>{reason}) << "round " << round;
+    }
 }
 
 TEST(RTCDataPipe, KeepsItsFirstChannelAndClosesAnyOther) {
