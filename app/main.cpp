@@ -1,4 +1,5 @@
 #include "account/api/account_environment.h"
+#include "account/views/signin/turnstile_result_scheme.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/lattenmoor_mac_app.h"
 #include "app/application/quit_signal_watcher.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     // The web engine shares one graphics context between its views; asked for before the
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The sign-in's verification page reports through its own scheme, which the web engine must
+    // know before it starts.
+    brimvale::TurnstileResultScheme::registerScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));

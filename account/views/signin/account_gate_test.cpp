@@ -33,7 +33,69 @@ T* find(QWidget& root, const char* name) {
     return root.findChild<T*>(QString::fromLatin1(name));
 }
 
-class AccountGateTest : public SessionAgainstService {};
+class AccountGateTest : public SessionAgainstService {
+protected:
+    int requestsTo(const QString& path) const {
+        int count = 0;
+        for (const auto& request : server_->requests()) {
+            count += request.path == path ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+// The whole typed road: the address, the service's verification page in the real web view, the
+// code the service "sent", the content; then, as after a restart, a new session object over the
+// same keychain items opens the gate without asking anything.
+TEST_F(AccountGateTest, ATypedEmailSignInOpensTheGateAndARestartRestoresItWithoutAsking) {
+    Computer computer;
+    {
+        std::unique_ptr<AccountSession> session = start(computer);
+        AccountGate gate(*session, makeContent);
+        gate.show();
+        gate.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gate));
+        ASSERT_TRUE(waitUntil([&] { return session->restored() && !session->busy(); }, kPageWait));
+        ASSERT_NE(gate.loginView(), nullptr);
+        AccountLoginView& login = *gate.loginView();
+
+        find<QPushButton>(login, "account-email-toggle")->click();
+        auto* field = find<QLineEdit>(login, "account-email");
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("ada@example.com"));
+        auto* send = find<QPushButton>(login, "account-send-code");
+        ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, kPageWait))
+            << "the verification page delivered no token; failed: "
+            << (login.turnstile() != nullptr && login.turnstile()->failed());
+        send->click();
+        auto* codeField = find<QLineEdit>(login, "account-code");
+        ASSERT_TRUE(waitUntil([&] { return codeField->isVisible(); }, kPageWait))
+            << session->messageText().toStdString();
+        EXPECT_FALSE(send->isEnabled()) << "the token is spent";
+
+        const std::optional<QString> code = service_->lastCode(QStringLiteral("ada@example.com"));
+        ASSERT_TRUE(code.has_value());
+        codeField->setFocus();
+        QTest::keyClicks(codeField, *code);
+        find<QPushButton>(login, "account-verify")->click();
+        ASSERT_TRUE(waitUntil([&] { return gate.content() != nullptr; }, kPageWait))
+            << session->messageText().toStdString();
+        EXPECT_TRUE(gate.content()->isVisible());
+        EXPECT_EQ(gate.loginView(), nullptr);
+        EXPECT_EQ(session->email(), QStringLiteral("ada@example.com"));
+    }
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/email/request")), 1);
+    const int pagesBefore = requestsTo(QStringLiteral("/v1/auth/turnstile"));
+
+    std::unique_ptr<AccountSession> restarted = start(computer);
+    AccountGate gate(*restarted, makeContent);
+    gate.show();
+    ASSERT_TRUE(waitUntil([&] { return gate.content() != nullptr; }, kPageWait))
+        << restarted->messageText().toStdString();
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/turnstile")), pagesBefore) << "no verification asked for";
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/email/request")), 1) << "no code asked for";
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/email/verify")), 1);
+}
 
 TEST_F(AccountGateTest, AStoredSessionShowsTheContentOnceRestoredAndTheHookFollowsTheAccount) {
     Computer computer;

@@ -2,12 +2,14 @@
 
 #include "account/api/service_http_session.h"
 #include "account/views/signin/service_certificate_trust.h"
+#include "account/views/signin/turnstile_result_scheme.h"
 #include "foundation/localization/localizer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QPushButton>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -22,12 +24,21 @@ namespace brimvale {
 
 namespace {
 
-// The web engine shares one graphics context between its views, which must be asked for before
-// the application object exists; any program that links these screens gets it.
-const bool kSharesContexts = [] {
+// The web engine shares one graphics context between its views and reads its schemes once, both
+// asked for before the application object exists; any program that links these screens gets
+// them.
+const bool kPreparesEngine = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TurnstileResultScheme::registerScheme();
     return true;
 }();
+
+// What the account client trusts beyond the system's store (a local deployment's authority),
+// read only when the engine refuses a certificate, so building a page reads no store.
+QList<QSslCertificate> addedServiceAuthorities() {
+    static const QList<QSslCertificate> systemStore = QSslConfiguration::systemCaCertificates();
+    return authoritiesBeyond(ServiceHttpSession::trustedAuthorities(), systemStore);
+}
 
 class TurnstilePage final : public QWebEnginePage {
 public:
@@ -36,7 +47,9 @@ public:
     TurnstilePage(const TurnstileNavigationPolicy& policy, Result result, QObject* parent)
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent),
           policy_(policy),
-          result_(std::move(result)) {}
+          result_(std::move(result)) {
+        TurnstileResultScheme::installHandler(*profile());
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
@@ -66,12 +79,9 @@ AccountTurnstile::AccountTurnstile(AccountEnvironment environment, QWidget* pare
 
 AccountTurnstile::AccountTurnstile(AccountEnvironment environment, Options options, QWidget* parent)
     : QWidget(parent), policy_(environment.origin, options.challengeHost), options_(std::move(options)) {
-    Q_UNUSED(kSharesContexts);
+    Q_UNUSED(kPreparesEngine);
     if (!options_.clock) {
         options_.clock = DiagnosticsClock::system();
-    }
-    if (!options_.authorities) {
-        options_.authorities = ServiceHttpSession::trustedAuthorities();
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +97,7 @@ AccountTurnstile::AccountTurnstile(AccountEnvironment environment, Options optio
 
     loadTimeout_.setSingleShot(true);
     connect(&loadTimeout_, &QTimer::timeout, this, [this] {
+        firstLoadPending_ = false;
         if (view_ != nullptr) {
             view_->stop();
         }
@@ -125,6 +136,12 @@ void AccountTurnstile::rebuildWebView() {
     auto* page = new TurnstilePage(
         policy_,
         [self, generation](std::optional<QString> token) {
+            // A page that reports while it is still loading (its script runs before the load ends)
+            // has answered: how that load then ends says nothing more.
+            if (self != nullptr && self->generation_ == generation) {
+                self->firstLoadPending_ = false;
+                self->loadTimeout_.stop();
+            }
             // Never inside the engine's own call: the result may replace this very page.
             QMetaObject::invokeMethod(
                 self.data(),
@@ -140,12 +157,12 @@ void AccountTurnstile::rebuildWebView() {
     view->setPage(page);
     // Only the page's own first load counts: later loads are the result address (cancelled on
     // purpose) or frames, whose failures say nothing about the verification.
-    auto loaded = std::make_shared<bool>(false);
-    connect(page, &QWebEnginePage::loadFinished, this, [this, generation, loaded](bool ok) {
-        if (generation != generation_ || *loaded) {
+    firstLoadPending_ = true;
+    connect(page, &QWebEnginePage::loadFinished, this, [this, generation](bool ok) {
+        if (generation != generation_ || !firstLoadPending_) {
             return;
         }
-        *loaded = true;
+        firstLoadPending_ = false;
         loadTimeout_.stop();
         if (!ok) {
             deliver(generation, std::nullopt);
@@ -155,8 +172,9 @@ void AccountTurnstile::rebuildWebView() {
             [this, generation] { deliver(generation, std::nullopt); });
     connect(page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& error) {
         auto answer = error;
-        if (trustsServiceCertificate(error.certificateChain(), error.url(), policy_.pageUrl(),
-                                     *options_.authorities)) {
+        const QList<QSslCertificate> authorities =
+            options_.authorities ? *options_.authorities : addedServiceAuthorities();
+        if (trustsServiceCertificate(error.certificateChain(), error.url(), policy_.pageUrl(), authorities)) {
             answer.acceptCertificate();
         } else {
             answer.rejectCertificate();

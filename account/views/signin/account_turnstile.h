@@ -37,7 +37,8 @@ public:
     struct Options {
         QString challengeHost = QString::fromLatin1(TurnstileNavigationPolicy::kDefaultChallengeHost);
         // Authorities trusted for the service's own pages besides the system's; by default those
-        // the account client trusts (a local deployment's own authority).
+        // the account client trusts beyond the system's store (a local deployment's own
+        // authority).
         std::optional<QList<QSslCertificate>> authorities;
         std::shared_ptr<DiagnosticsClock> clock;
         std::chrono::milliseconds loadTimeout{60'000};
@@ -77,6 +78,8 @@ private:
     bool failed_ = false;
     // Renewed with every web view, so a result of a replaced one is recognised and dropped.
     quint64 generation_ = 0;
+    // The current web view's first load has neither ended nor been answered by a result.
+    bool firstLoadPending_ = false;
     QPointer<QWebEngineView> view_;
     QPushButton* retry_ = nullptr;
     QTimer loadTimeout_;

@@ -103,5 +103,63 @@ TEST_F(AccountTurnstileTest, ALoadThatNeverEndsCountsAsAFailure) {
     ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
 }
 
+// The stand-in's page reports at once, from its inline script while its own load still runs, the
+// way a widget that needs no interaction does.
+TEST_F(AccountTurnstileTest, TheServicesPageHandsOverItsTokenAndKeepsShowing) {
+    AccountTurnstile turnstile(environment_, options_);
+    bool loadEnded = false;
+    QObject::connect(turnstile.webView()->page(), &QWebEnginePage::loadFinished,
+                     [&](bool) { loadEnded = true; });
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kPageWait));
+    ASSERT_FALSE(turnstile.failed());
+    const QString token = turnstile.token();
+    EXPECT_EQ(token.size(), 43) << "the stand-in's 32 random bytes in base64url";
+    // Our own handler of the load's end runs before this test's.
+    ASSERT_TRUE(waitUntil([&] { return loadEnded; }, kPageWait));
+    EXPECT_EQ(turnstile.token(), token) << "the end of the page's load takes nothing back";
+    EXPECT_FALSE(turnstile.retryButton()->isVisible());
+    EXPECT_EQ(turnstile.webView()->url(), turnstile.policy().pageUrl())
+        << "the result address is never loaded";
+    EXPECT_EQ(pageLoads(), 1);
+}
+
+TEST_F(AccountTurnstileTest, WhatTheRealPageReportsIsWhatTheBindingGets) {
+    struct Case {
+        const char* script;
+        bool failed;
+        QString token;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"window.onload = () => setTimeout(() => location.href = "
+         "'brimvale-turnstile://result?status=success&token=after-a-while', 0);",
+         false, QStringLiteral("after-a-while"), "a report after the page has loaded"},
+        {"location.replace('brimvale-turnstile://result?status=failure');", true, QString(),
+         "a failed verification"},
+        {"location.replace('brimvale-turnstile://result?status=success&token=');", true, QString(),
+         "an empty token"},
+        {"location.replace('brimvale-turnstile://result?status=success&token=a&token=b');", true, QString(),
+         "two tokens"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray html =
+            QByteArray("<!doctype html><html><body><script>") + c.script + "</script></body></html>";
+        server_->route("GET", QStringLiteral("/v1/auth/turnstile"), [html](const testing::HttpRequest&) {
+            testing::HttpResponse page;
+            page.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+            page.body = html;
+            return page;
+        });
+        AccountTurnstile turnstile(environment_, options_);
+        turnstile.show();
+        ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kPageWait))
+            << c.why;
+        EXPECT_EQ(turnstile.failed(), c.failed) << c.why;
+        EXPECT_EQ(turnstile.token(), c.token) << c.why;
+        EXPECT_EQ(turnstile.retryButton()->isVisible(), c.failed) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -42,4 +42,15 @@ bool trustsServiceCertificate(const QList<QSslCertificate>& presentedChain, cons
     return false;
 }
 
+QList<QSslCertificate> authoritiesBeyond(const QList<QSslCertificate>& trusted,
+                                         const QList<QSslCertificate>& systemStore) {
+    QList<QSslCertificate> added;
+    for (const QSslCertificate& authority : trusted) {
+        if (!systemStore.contains(authority) && !added.contains(authority)) {
+            added.append(authority);
+        }
+    }
+    return added;
+}
+
 }  // namespace brimvale

@@ -14,4 +14,11 @@ namespace brimvale {
 bool trustsServiceCertificate(const QList<QSslCertificate>& presentedChain, const QUrl& url,
                               const QUrl& origin, const QList<QSslCertificate>& authorities);
 
+// The authorities of `trusted` that are not in `systemStore`: the ones a local deployment added.
+// Each is checked on its own, so handing in the system's roots as well would cost a full
+// verification (which reads the system store again) per root, for nothing: the web engine
+// already trusts them.
+QList<QSslCertificate> authoritiesBeyond(const QList<QSslCertificate>& trusted,
+                                         const QList<QSslCertificate>& systemStore);
+
 }  // namespace brimvale

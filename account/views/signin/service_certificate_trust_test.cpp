@@ -2,6 +2,7 @@
 
 #include "testing/standin/test_certificate.h"
 
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,19 @@ TEST(ServiceCertificateTrust, AcceptsOnlyTheServicesHostSignedByTheNamedAuthorit
     for (const Case& c : cases) {
         EXPECT_EQ(trustsServiceCertificate(c.chain, c.url, c.origin, c.authorities), c.trusted) << c.why;
     }
+}
+
+TEST(ServiceCertificateTrust, ChecksOnlyTheAuthoritiesAddedToTheSystemsStore) {
+    QTemporaryDir one;
+    QTemporaryDir two;
+    const QSslCertificate local = TestCertificate::create(one.path()).caCertificate();
+    const QSslCertificate other = TestCertificate::create(two.path()).caCertificate();
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    ASSERT_FALSE(system.isEmpty()) << "the system's store is what the account client starts from";
+
+    const QList<QSslCertificate> added = authoritiesBeyond(system + QList{local, other, local}, system);
+    EXPECT_EQ(added, (QList<QSslCertificate>{local, other})) << "each added authority once, in order";
+    EXPECT_TRUE(authoritiesBeyond(system, system).isEmpty()) << "production adds none";
 }
 
 }  // namespace
