@@ -3,6 +3,7 @@
 #include "account/api/account_api.h"
 #include "account/api/account_transport_error.h"
 #include "core/json_error.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,33 @@ TEST(AccountAPIError, TheSentenceDependsOnTheCodeAlone) {
     EXPECT_EQ(local.message(), replied.message());
     EXPECT_FALSE(local.status().has_value());
     EXPECT_EQ(replied.status(), 401);
+}
+
+// The connection diagnostics record a refusal by the service's code (known codes only) and the
+// HTTP status when the service answered, whatever the error passed through on its way.
+TEST(AccountAPIError, DiagnosticsRecordItsServiceCodeAndStatus) {
+    struct Case {
+        AccountAPIError error;
+        ConnectionDiagnostics::Fields fields;
+    };
+    const Case cases[] = {
+        {AccountAPIError(QStringLiteral("peer_mismatch")),
+         {{"errorDomain", "unknown"}, {"errorCode", "0"}, {"serviceCode", "peer_mismatch"}}},
+        {AccountAPIError(QStringLiteral("ticket_used"), 409),
+         {{"errorDomain", "unknown"},
+          {"errorCode", "0"},
+          {"serviceCode", "ticket_used"},
+          {"httpStatus", "409"}}},
+        {AccountAPIError(QStringLiteral("secret of a person"), 400),
+         {{"errorDomain", "unknown"}, {"errorCode", "0"}, {"serviceCode", "unknown"}, {"httpStatus", "400"}}},
+    };
+    for (const Case& c : cases) {
+        try {
+            throw c.error;
+        } catch (const std::exception& error) {
+            EXPECT_EQ(ConnectionDiagnostics::errorFields(error), c.fields) << c.error.code().toStdString();
+        }
+    }
 }
 
 TEST(AccountAPI, UserMessagesOfTransportFailures) {

@@ -11,7 +11,6 @@
 #include "link/internet/signaling_web_socket.h"
 #include "link/wire/tolm_error.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,22 +24,6 @@ namespace {
 constexpr double kHandshakeDeadlineSeconds = 60;
 constexpr int kMaximumAttempt = 5;
 constexpr char kInvalidResponse[] = "The coordination service returned an invalid response.";
-
-// The recorder's fields of a failure; an account service refusal also names its code, which the
-// recorder cannot see on the account's own error type.
-ConnectionDiagnostics::Fields failureFields(const std::exception& error) {
-    ConnectionDiagnostics::Fields fields = ConnectionDiagnostics::errorFields(error);
-    if (const auto* refusal = dynamic_cast<const AccountAPIError*>(&error);
-        refusal != nullptr && !fields.contains(QStringLiteral("serviceCode"))) {
-        static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-        fields[QStringLiteral("serviceCode")] =
-            plainCode.match(refusal->code()).hasMatch() ? refusal->code() : QStringLiteral("unknown");
-        if (refusal->status()) {
-            fields[QStringLiteral("httpStatus")] = QString::number(*refusal->status());
-        }
-    }
-    return fields;
-}
 
 QString describe(const std::exception& error) {
     if (const auto* known = dynamic_cast<const Error*>(&error)) {
@@ -150,7 +133,8 @@ void InternetService::enable(const QString& address) {
         }
         url = internet_pair::signalingURL(address);
     } catch (const std::exception& failure) {
-        record(QStringLiteral("signaling.enable_failed"), std::nullopt, failureFields(failure));
+        record(QStringLiteral("signaling.enable_failed"), std::nullopt,
+               ConnectionDiagnostics::errorFields(failure));
         setError(describe(failure));
         return;
     }

@@ -150,6 +150,12 @@ TEST_F(InternetServiceSwitching, HandshakeChecksRefuseWhatIsNotOurs) {
         socket.deliver(c.challenge);
         EXPECT_TRUE(socket.closed) << c.why;
         EXPECT_TRUE(socket.sentOfType("hello").empty()) << c.why;
+        // The refusal is the account service's "peer_mismatch", and the recording says so.
+        const auto failures = eventsNamed(QStringLiteral("signaling.receive_failed"));
+        ASSERT_FALSE(failures.empty()) << c.why;
+        const auto code = failures.back().fields.find(QStringLiteral("serviceCode"));
+        ASSERT_NE(code, failures.back().fields.end()) << c.why;
+        EXPECT_EQ(code->second, QStringLiteral("peer_mismatch")) << c.why;
         internet_->disable();
     }
 

@@ -59,6 +59,13 @@ std::shared_ptr<WebRTCSession> WebRTCSession::make(const Configuration& configur
     return session;
 }
 
+InternetPeerSessionFactory WebRTCSession::factory(ConnectionDiagnostics& diagnostics, Options options) {
+    return [diagnostics = &diagnostics, options = std::move(options)](
+               const Configuration& configuration) -> std::shared_ptr<InternetPeerSession> {
+        return make(configuration, *diagnostics, options);
+    };
+}
+
 WebRTCSession::WebRTCSession(Private, const Configuration& configuration, ConnectionDiagnostics& diagnostics,
                              Options options)
     : diagnostics_(&diagnostics),

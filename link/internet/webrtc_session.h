@@ -49,6 +49,9 @@ public:
 
     static std::shared_ptr<WebRTCSession> make(const Configuration& configuration,
                                                ConnectionDiagnostics& diagnostics, Options options);
+    // Makes the internet service's peer sessions: each one recorded by `diagnostics`, which must
+    // outlive every session made (the process's shared recorder does).
+    static InternetPeerSessionFactory factory(ConnectionDiagnostics& diagnostics, Options options);
     ~WebRTCSession() override;
 
     // InternetPeerSession.
