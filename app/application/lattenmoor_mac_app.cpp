@@ -21,9 +21,12 @@
 #include "app/shell/main_window.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"
+#include "link/internet/internet_service.h"
+#include "link/internet/webrtc_session.h"
 #include "platform/appearance/color_scheme_source.h"
 
 #include <QApplication>
@@ -68,6 +71,10 @@ LattenmoorMacApp::LattenmoorMacApp(const LifetimeFactories& factories, ShellServ
     services.applyTheme = [this] { theme_->refresh(); };
     delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));
     objects_ = factories.make(this);
+    if (objects_.account != nullptr) {
+        internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
+            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {})));
+    }
     language_ = std::make_unique<AppLanguageModel>();
     theme_ = std::make_unique<AppThemeController>(std::move(desktopColorScheme));
     // The account section's language and theme rows write the settings; these apply them at once.
@@ -83,6 +90,8 @@ LattenmoorMacApp::LattenmoorMacApp(const LifetimeFactories& factories, ShellServ
 
 LattenmoorMacApp::~LattenmoorMacApp() {
     AccountSettingsAppliers::installed() = {};
+    // Its sessions end while the account and the recorder they report to are still there.
+    internet_.reset();
     trayIcon_.reset();
     trayMenuView_.reset();
     windows_.reset();

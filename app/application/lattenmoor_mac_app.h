@@ -18,6 +18,7 @@ namespace brimvale {
 class AppLanguageModel;
 class AppThemeController;
 class ColorSchemeSource;
+class InternetService;
 class LattenmoorAppDelegate;
 class MacTolmTools;
 class PDFEditorWindowController;
@@ -58,6 +59,9 @@ public:
     TrayMenuModel& trayMenu() { return *trayMenu_; }
     AppLanguageModel& language() { return *language_; }
     AppThemeController& theme() { return *theme_; }
+    // The one internet link of the process, over the lifetime account session; off until remote
+    // control or a connection across the internet switches it on. None without an account.
+    InternetService* internet() { return internet_.get(); }
 
     // The open-window action: opens or brings forward the window, then activates the
     // application.
@@ -76,6 +80,7 @@ private:
     LifetimeObjects objects_;
     std::unique_ptr<AppLanguageModel> language_;
     std::unique_ptr<AppThemeController> theme_;
+    std::unique_ptr<InternetService> internet_;
     std::unique_ptr<MacTolmTools> tools_;
     std::unique_ptr<SceneWindows> windows_;
     std::unique_ptr<TrayMenuModel> trayMenu_;
