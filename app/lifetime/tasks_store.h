@@ -23,6 +23,11 @@ public:
     virtual void updateEventStream() = 0;
     // Reloads the board and pulls changes; failures show in the store's own state.
     virtual QCoro::Task<> refresh() = 0;
+    // Follows the signed-in account: another owner's board replaces the published one, and work
+    // pending for the previous owner is dropped (its saved file stays).
+    virtual void syncOwner() = 0;
+    // Local changes not yet uploaded: signing out warns about them.
+    virtual int pendingChangeCount() const = 0;
 };
 
 class NullTasksStore : public TasksStore {
@@ -35,6 +40,8 @@ public:
     void setVisible(bool visible) override { visible_ = visible; }
     void updateEventStream() override {}
     QCoro::Task<> refresh() override;
+    void syncOwner() override {}
+    int pendingChangeCount() const override { return 0; }
 
 private:
     bool visible_ = false;

@@ -26,6 +26,8 @@ public:
     // The tasks page became visible or hidden: the store's live stream follows it, and it is
     // refreshed when it becomes visible.
     virtual void setTasksPageVisible(bool visible) = 0;
+    // Task changes not yet uploaded.
+    virtual int pendingTaskChanges() const = 0;
     // Opens a terminal in the folder when the terminal workspace has an owner; false otherwise.
     virtual bool openInTerminal(const QString& folder) = 0;
     // Opens the permission guide for full disk access.
@@ -41,6 +43,7 @@ public:
     void queueCanvasFile(CanvasToolKind kind, const QUrl& file) override;
     void openPDFFiles(const QList<QUrl>& files) override;
     void setTasksPageVisible(bool visible) override;
+    int pendingTaskChanges() const override;
     bool openInTerminal(const QString& folder) override;
     void requestDiskAccess() override;
 };

@@ -8,6 +8,7 @@
 #include "app/shell/mac_tolm_sidebar_column.h"
 #include "app/shell/mac_tolm_sidebar_model.h"
 #include "app/shell/mac_tolm_sidebar_palette.h"
+#include "app/shell/mac_tolm_tools.h"
 #include "app/shell/mac_tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/mac_archive_workspace_view.h"
@@ -252,7 +253,12 @@ QWidget* MacTolmView::pageFor(const MacTolmDetail& detail) {
             page = new MacTextDiffWorkspaceView(model_->textDiff(), pages_);
             break;
         case MacTolmPage::account: {
-            auto* account = new AccountDevicesView(model_->services().utilities.account(), pages_);
+            auto environment = AccountDevicesView::Environment::standard();
+            environment.pendingTaskChanges = [&tools = model_->services().tools] {
+                return tools.pendingTaskChanges();
+            };
+            auto* account = new AccountDevicesView(model_->services().utilities.account(),
+                                                   std::move(environment), pages_);
             // The section names its About and feedback pages in the window's title.
             connect(account, &AccountDevicesView::navigationTitleChanged, this,
                     [this, account](const QString& title) {

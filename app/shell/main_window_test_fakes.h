@@ -165,6 +165,7 @@ public:
     void queueCanvasFile(CanvasToolKind kind, const QUrl& file) override { canvas.emplace_back(kind, file); }
     void openPDFFiles(const QList<QUrl>& files) override { pdfs.append(files); }
     void setTasksPageVisible(bool visible) override { tasksVisibility.push_back(visible); }
+    int pendingTaskChanges() const override { return 0; }
     bool openInTerminal(const QString& folder) override {
         terminalFolders.push_back(folder);
         return terminalHasOwner;

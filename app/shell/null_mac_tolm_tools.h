@@ -11,6 +11,7 @@ public:
     void queueCanvasFile(CanvasToolKind, const QUrl&) override {}
     void openPDFFiles(const QList<QUrl>&) override {}
     void setTasksPageVisible(bool) override {}
+    int pendingTaskChanges() const override { return 0; }
     bool openInTerminal(const QString&) override { return false; }
     void requestDiskAccess() override {}
 };

@@ -49,6 +49,10 @@ void SharedMacTolmTools::setTasksPageVisible(bool visible) {
     }
 }
 
+int SharedMacTolmTools::pendingTaskChanges() const {
+    return TasksStore::shared().pendingChangeCount();
+}
+
 bool SharedMacTolmTools::openInTerminal(const QString& folder) {
     auto& terminal = MacTerminalWorkspace::shared();
     if (!terminal.ownerID()) {
