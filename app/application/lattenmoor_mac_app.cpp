@@ -13,6 +13,7 @@
 #include "app/lifetime/mac_utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/tasks_store.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/main_menu_bar.h"
 #include "app/permissions/mac_permission_guide.h"
@@ -40,6 +41,13 @@
 namespace brimvale {
 
 namespace {
+
+// Every gate brings the tasks board in line with the account it restored.
+AccountGate::Options gateOptions() {
+    AccountGate::Options options;
+    options.afterSignedInRestore = [] { TasksStore::shared().syncOwner(); };
+    return options;
+}
 
 // The tray's logo: the app's logo in its own colours, rounded, or the desktop's computer icon.
 QIcon trayLogo() {
@@ -127,7 +135,7 @@ QWidget* LattenmoorMacApp::makeMainWindow() {
             return new AccountGate(
                 *account,
                 [makeContent](QWidget* contentParent) -> QWidget* { return makeContent(contentParent); },
-                parent);
+                gateOptions(), parent);
         };
     }
     auto* window = new MainWindow(
@@ -168,7 +176,7 @@ QWidget* LattenmoorMacApp::gatedWindow(std::function<QWidget*(QWidget*)> makeCon
     auto* window = new QWidget;
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AccountGate(*objects_.account, std::move(makeContent), window));
+    layout->addWidget(new AccountGate(*objects_.account, std::move(makeContent), gateOptions(), window));
     return window;
 }
 
