@@ -1,185 +1,532 @@
-// Google sign-in in the browser, against the stand-in service over real HTTPS: the address the
-// login opens, the callbacks it takes and refuses, and the client nonce that binds challenge and
-// completion.
+// The browser sign-in: the checks of the authorisation address the service prepared, the callback
+// that ends an attempt, and the ways an attempt ends (callback, time-out on the boot-time clock,
+// cancellation, the login going away), each resuming the waiting call at once.
 #include "account/session/account_browser_login.h"
 
 #include "account/api/account_api_error.h"
-#include "account/session/session_against_service.h"
+#include "account/session/browser_challenge_samples.h"
 #include "core/error.h"
-#include "testing/support/wait_until.h"
-
-#include <QRegularExpression>
-#include <QTimer>
-#include <QUrlQuery>
+#include "core/launch.h"
+#include "core/run_sync.h"
+#include "foundation/diagnostics/manual_diagnostics_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace brimvale {
 namespace {
 
-using session_test::Computer;
-using session_test::SessionAgainstService;
-using testing::StandInService;
+using namespace session_test;
 
-const StandInService::ProviderIdentity kIdentity{QStringLiteral("google-subject"),
-                                                 QStringLiteral("g@example.com")};
+const AccountEnvironment kEnvironment{QStringLiteral("test"),
+                                      QUrl(QStringLiteral("https://api.example.test"))};
 
-QString stateOf(const QUrl& url) {
-    return QUrlQuery(url).queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-}
-
-class GoogleSignIn : public SessionAgainstService {
-protected:
-    // The "client_nonce" of each request to `path`, in order.
-    QStringList clientNonces(const QString& path) const {
-        QStringList nonces;
-        for (const auto& request : server_->requests()) {
-            if (request.path == path) {
-                nonces.append(QString::fromStdString(request.json()->at("client_nonce").get<std::string>()));
-            }
-        }
-        return nonces;
-    }
-
-    std::vector<QUrl> opened_;
+// How one attempt ended, as its caller saw it.
+struct Outcome {
+    bool ended = false;
+    std::optional<QString> ticket;
+    std::optional<QString> code;
+    bool cancelled = false;
 };
 
-TEST_F(GoogleSignIn, OpensTheProvidersAddressAndTakesOnlyTheCallbackOfItsOwnAttempt) {
-    AccountBrowserLogin browser(QStringLiteral("google"), [&](const QUrl& url) {
-        opened_.push_back(url);
-        QTimer::singleShot(0, &browser, [this, &browser, url] {
-            // Callbacks that are not this attempt's come first and change nothing.
-            const QString ticketed =
-                service_->completeProviderSignIn(QStringLiteral("google"), stateOf(url), kIdentity);
-            QUrl otherFlow(ticketed);
-            otherFlow.setPath(QStringLiteral("/apple"));
-            EXPECT_FALSE(browser.handleOpenURL(otherFlow));
-            EXPECT_FALSE(browser.handleOpenURL(QUrl(QStringLiteral("https://accounts.google.com/?state=x"))));
-            QUrl otherState(ticketed);
-            QUrlQuery query(otherState);
-            query.removeAllQueryItems(QStringLiteral("state"));
-            query.addQueryItem(QStringLiteral("state"), QStringLiteral("an-older-tab"));
-            otherState.setQuery(query);
-            EXPECT_TRUE(browser.handleOpenURL(otherState));
-            EXPECT_TRUE(browser.isWaiting());
-            EXPECT_TRUE(browser.handleOpenURL(QUrl(ticketed)));
-        });
-        return true;
-    });
-    Computer computer;
-    auto session = start(computer, &browser);
+QString ticketOf(const AccountAppleProof& proof) {
+    return proof.ticket;
+}
+QString ticketOf(const AccountGoogleProof& proof) {
+    return proof.value;
+}
 
-    runSync(session->signInWithGoogle());
+template <typename Proof>
+QCoro::Task<> settle(QCoro::Task<Proof> task, std::shared_ptr<Outcome> outcome) {
+    try {
+        outcome->ticket = ticketOf(co_await task);
+    } catch (const CancellationError&) {
+        outcome->cancelled = true;
+    } catch (const AccountAPIError& error) {
+        outcome->code = error.code();
+    }
+    outcome->ended = true;
+}
 
-    ASSERT_TRUE(session->isSignedIn()) << session->messageText().toStdString();
-    EXPECT_EQ(session->record()->loginMethod, QStringLiteral("google"));
-    EXPECT_EQ(session->email(), QStringLiteral("g@example.com"));
-    EXPECT_EQ(session->accountDisplayName(), QStringLiteral("g@example.com"));
-    EXPECT_FALSE(session->busy());
-    EXPECT_FALSE(session->canCancelSignIn());
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(opened_[0].scheme(), QStringLiteral("https"));
-    EXPECT_EQ(opened_[0].host(), QStringLiteral("accounts.google.com"));
-    EXPECT_FALSE(stateOf(opened_[0]).isEmpty());
+// Starts an attempt with a sample challenge that passes every check.
+std::shared_ptr<Outcome> startAttempt(AccountBrowserLogin& login, double expiresIn = 200) {
+    auto outcome = std::make_shared<Outcome>();
+    if (login.flow() == QLatin1String("apple")) {
+        launch(settle(login.authorizeApple(sampleAppleChallenge(kEnvironment, expiresIn)), outcome),
+               [](std::exception_ptr) {});
+    } else {
+        launch(settle(login.authorizeGoogle(sampleGoogleChallenge(kEnvironment, expiresIn)), outcome),
+               [](std::exception_ptr) {});
+    }
+    return outcome;
+}
 
-    // One nonce binds challenge and completion; a second attempt makes a new one.
-    runSync(session->signOut());
-    runSync(session->signInWithGoogle());
-    ASSERT_TRUE(session->isSignedIn()) << session->messageText().toStdString();
-    const QStringList challenged = clientNonces(QStringLiteral("/v1/auth/google/challenge"));
-    const QStringList completed = clientNonces(QStringLiteral("/v1/auth/google/complete"));
-    ASSERT_EQ(challenged.size(), 2);
-    EXPECT_EQ(completed, challenged);
-    EXPECT_NE(challenged[0], challenged[1]);
-    for (const QString& nonce : challenged) {
-        EXPECT_EQ(nonce.size(), 43);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(nonce).hasMatch());
+class BrowserLogin : public ::testing::Test {
+protected:
+    std::unique_ptr<AccountBrowserLogin> make(const QString& flow, bool opens = true) {
+        auto login = std::make_unique<AccountBrowserLogin>(
+            flow,
+            [this, opens](const QUrl& url) {
+                opened_.append(url);
+                return opens;
+            },
+            clock_);
+        login->setEnvironment(kEnvironment);
+        return login;
+    }
+
+    std::shared_ptr<ManualDiagnosticsClock> clock_ = std::make_shared<ManualDiagnosticsClock>();
+    QList<QUrl> opened_;
+};
+
+// ---- The authorisation address ----
+
+void setItem(QueryList& query, const QString& name, const QString& value) {
+    for (auto& item : query) {
+        if (item.first == name) {
+            item.second = value;
+        }
     }
 }
 
-TEST_F(GoogleSignIn, ACallbackTheServiceNoLongerHonoursEndsInTheExpiredSentence) {
-    AccountBrowserLogin browser(QStringLiteral("google"), [&](const QUrl& url) {
-        QTimer::singleShot(0, &browser, [this, &browser, url] {
-            const QString ticketed =
-                service_->completeProviderSignIn(QStringLiteral("google"), stateOf(url), kIdentity);
-            service_->advanceClock(std::chrono::seconds(301));  // the user took too long
-            browser.handleOpenURL(QUrl(ticketed));
-        });
-        return true;
-    });
-    Computer computer;
-    auto session = start(computer, &browser);
-
-    runSync(session->signInWithGoogle());
-
-    EXPECT_FALSE(session->isSignedIn());
-    EXPECT_FALSE(session->record().has_value());
-    EXPECT_EQ(session->message(), QStringLiteral("Google sign-in expired. Please start again."));
-    EXPECT_FALSE(session->busy());
+void removeItem(QueryList& query, const QString& name) {
+    query.removeIf([&](const auto& item) { return item.first == name; });
 }
 
-TEST_F(GoogleSignIn, ACallbackWithoutATicketOrABrowserThatWillNotOpenIsReported) {
+TEST(AuthorizationAddress, ApplesIsTakenOnlyWhenEveryItemIsRight) {
     struct Case {
-        bool opens;
-        const char* message;
+        const char* why;
+        std::function<void(AccountAppleChallenge&, QueryList&)> change;
+        // Set when the change writes the address itself.
+        std::optional<QString> address;
+        bool passes = false;
     };
+    using C = AccountAppleChallenge;
+    using Q = QueryList;
     const Case cases[] = {
-        {true, "Could not complete Google sign-in. Please try again later."},
-        {false, "Could not open your browser. Check your default browser and try again."},
+        {"the sample", [](C&, Q&) {}, {}, true},
+        {"an extra item of another name",
+         [](C&, Q& q) { q.append(std::pair<QString, QString>("prompt", "login")); },
+         {},
+         true},
+        {"900 seconds", [](C& c, Q&) { c.expiresIn = 900; }, {}, true},
+        {"an upper-case challenge id", [](C& c, Q&) { c.challengeId = c.challengeId.toUpper(); }, {}, true},
+        {"no address", [](C&, Q&) {}, QString(), false},
+        {"over http", [](C&, Q&) {}, QStringLiteral("http://appleid.apple.com/auth/authorize"), false},
+        {"another host", [](C&, Q&) {}, QStringLiteral("https://appleid.apple.com.example/auth/authorize"),
+         false},
+        {"another path", [](C&, Q&) {}, QStringLiteral("https://appleid.apple.com/auth/authorize/"), false},
+        {"port 443 written out", [](C&, Q&) {},
+         QStringLiteral("https://appleid.apple.com:443/auth/authorize"), false},
+        {"a user", [](C&, Q&) {}, QStringLiteral("https://someone@appleid.apple.com/auth/authorize"), false},
+        {"a fragment", [](C&, Q&) {}, QStringLiteral("https://appleid.apple.com/auth/authorize#top"), false},
+        {"a script", [](C&, Q&) {}, QStringLiteral("javascript:alert(1)"), false},
+        {"no state", [](C& c, Q&) { c.state.reset(); }, {}, false},
+        {"a 42-character state",
+         [](C& c, Q& q) {
+             c.state = kSampleState.left(42);
+             setItem(q, "state", *c.state);
+         },
+         {},
+         false},
+        {"a state outside the alphabet",
+         [](C& c, Q& q) {
+             c.state = kSampleState.left(42) + QLatin1Char('+');
+             setItem(q, "state", *c.state);
+         },
+         {},
+         false},
+        {"no callback scheme", [](C& c, Q&) { c.callbackScheme.reset(); }, {}, false},
+        {"another callback scheme", [](C& c, Q&) { c.callbackScheme = QStringLiteral("https"); }, {}, false},
+        {"a challenge id that is no UUID", [](C& c, Q&) { c.challengeId = QStringLiteral("c1"); }, {}, false},
+        {"a challenge id in braces", [](C& c, Q&) { c.challengeId = '{' + c.challengeId + '}'; }, {}, false},
+        {"an upper-case nonce",
+         [](C& c, Q& q) {
+             c.nonce = c.nonce.toUpper();
+             setItem(q, "nonce", c.nonce);
+         },
+         {},
+         false},
+        {"a 63-digit nonce",
+         [](C& c, Q& q) {
+             c.nonce.chop(1);
+             setItem(q, "nonce", c.nonce);
+         },
+         {},
+         false},
+        {"900.5 seconds", [](C& c, Q&) { c.expiresIn = 900.5; }, {}, false},
+        {"0 seconds", [](C& c, Q&) { c.expiresIn = 0; }, {}, false},
+        {"no number of seconds", [](C& c, Q&) { c.expiresIn = std::nan(""); }, {}, false},
+        {"the application as client",
+         [](C& c, Q& q) {
+             c.clientId = QStringLiteral("com.brimvale.brimvale");
+             setItem(q, "client_id", c.clientId);
+         },
+         {},
+         false},
+        {"client_id twice",
+         [](C& c, Q& q) { q.append(std::pair<QString, QString>("client_id", c.clientId)); },
+         {},
+         false},
+        {"another client_id", [](C&, Q& q) { setItem(q, "client_id", "com.example.other"); }, {}, false},
+        {"another state item", [](C&, Q& q) { setItem(q, "state", kSampleTicket); }, {}, false},
+        {"no nonce item", [](C&, Q& q) { removeItem(q, "nonce"); }, {}, false},
+        {"another deployment's callback",
+         [](C&, Q& q) { setItem(q, "redirect_uri", "https://api.example.other/v1/auth/apple/callback"); },
+         {},
+         false},
+        {"the Google callback",
+         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kEnvironment, "google")); },
+         {},
+         false},
+        {"response_type token", [](C&, Q& q) { setItem(q, "response_type", "token"); }, {}, false},
+        {"response_mode query", [](C&, Q& q) { setItem(q, "response_mode", "query"); }, {}, false},
+        {"the name asked for too", [](C&, Q& q) { setItem(q, "scope", "name email"); }, {}, false},
     };
     for (const Case& c : cases) {
-        AccountBrowserLogin browser(QStringLiteral("google"), [&](const QUrl& url) {
-            QTimer::singleShot(0, &browser, [&browser, url] {
-                browser.handleOpenURL(QUrl(QStringLiteral("com.brimvale.brimvale.auth:/google?state=") +
-                                           stateOf(url) + QStringLiteral("&error=access_denied")));
-            });
-            return c.opens;
-        });
-        Computer computer;
-        auto session = start(computer, &browser);
-        runSync(session->signInWithGoogle());
-        EXPECT_FALSE(session->record().has_value()) << c.message;
-        EXPECT_EQ(session->message(), QString::fromUtf8(c.message));
-        EXPECT_FALSE(session->busy()) << c.message;
+        AccountAppleChallenge challenge = sampleAppleChallenge(kEnvironment);
+        QueryList query = appleQuery(kEnvironment);
+        c.change(challenge, query);
+        if (c.address) {
+            challenge.authorizationUrl =
+                c.address->isEmpty() ? std::nullopt : std::optional<QUrl>(addressWith(*c.address, query));
+        } else {
+            challenge.authorizationUrl = addressWith(kAppleEndpoint, query);
+        }
+        if (c.passes) {
+            EXPECT_EQ(validatedAuthorizationURL(challenge, kEnvironment), *challenge.authorizationUrl)
+                << c.why;
+            continue;
+        }
+        try {
+            validatedAuthorizationURL(challenge, kEnvironment);
+            ADD_FAILURE() << "taken: " << c.why;
+        } catch (const AccountAPIError& error) {
+            EXPECT_EQ(error.code(), QStringLiteral("invalid_apple_challenge")) << c.why;
+            EXPECT_FALSE(error.status().has_value()) << c.why;
+        }
     }
 }
 
-TEST(AccountBrowserLogin, AnAttemptEndsWhenItsChallengeExpiresAndALateCallbackChangesNothing) {
-    AccountBrowserLogin browser(QStringLiteral("google"), [](const QUrl&) { return true; });
-    AccountGoogleChallenge challenge;
-    challenge.challengeId = QStringLiteral("c1");
-    challenge.expiresIn = 0.05;
-    challenge.authorizationUrl =
-        QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth?state=s1"));
-    challenge.state = QStringLiteral("s1");
-
-    try {
-        runSync(browser.authorizeGoogle(challenge));
-        ADD_FAILURE() << "an expired attempt returned a proof";
-    } catch (const AccountAPIError& error) {
-        EXPECT_EQ(error.code(), QStringLiteral("invalid_google_challenge"));
+TEST(AuthorizationAddress, GooglesIsTakenOnlyWhenEveryItemIsRight) {
+    struct Case {
+        const char* why;
+        std::function<void(AccountGoogleChallenge&, QueryList&)> change;
+        // Replaces the scope item as written in the address, encoded as given.
+        std::optional<QString> rawScope;
+        bool passes = false;
+    };
+    using C = AccountGoogleChallenge;
+    using Q = QueryList;
+    const Case cases[] = {
+        {"the sample", [](C&, Q&) {}, {}, true},
+        {"the scope with plus signs", [](C&, Q&) {}, QStringLiteral("openid+email+profile"), true},
+        {"the scope with encoded spaces", [](C&, Q&) {}, QStringLiteral("openid%20email%20profile"), true},
+        {"300 seconds", [](C& c, Q&) { c.expiresIn = 300; }, {}, true},
+        {"an extra item",
+         [](C&, Q& q) { q.append(std::pair<QString, QString>("access_type", "online")); },
+         {},
+         true},
+        {"the words in another order", [](C&, Q&) {}, QStringLiteral("email+openid+profile"), false},
+        {"a scope without a value", [](C&, Q&) {}, QString(), false},
+        {"301 seconds", [](C& c, Q&) { c.expiresIn = 301; }, {}, false},
+        {"another method", [](C&, Q& q) { setItem(q, "code_challenge_method", "plain"); }, {}, false},
+        {"a 42-character code challenge",
+         [](C&, Q& q) { setItem(q, "code_challenge", kSampleCodeChallenge.left(42)); },
+         {},
+         false},
+        {"no code challenge", [](C&, Q& q) { removeItem(q, "code_challenge"); }, {}, false},
+        {"a client with an upper-case letter",
+         [](C& c, Q& q) {
+             c.serverClientId = QStringLiteral("123456789012-Abc123def456.apps.googleusercontent.com");
+             setItem(q, "client_id", c.serverClientId);
+         },
+         {},
+         false},
+        {"something after the suffix",
+         [](C& c, Q& q) {
+             c.serverClientId += QStringLiteral(".example");
+             setItem(q, "client_id", c.serverClientId);
+         },
+         {},
+         false},
+        {"a client without its number",
+         [](C& c, Q& q) {
+             c.serverClientId = QStringLiteral("abc123def456.apps.googleusercontent.com");
+             setItem(q, "client_id", c.serverClientId);
+         },
+         {},
+         false},
+        {"a client_id item other than the server client",
+         [](C&, Q& q) { setItem(q, "client_id", "98765-zzz.apps.googleusercontent.com"); },
+         {},
+         false},
+        {"the Apple path",
+         [](C& c, Q& q) {
+             c.authorizationUrl =
+                 addressWith(QStringLiteral("https://accounts.google.com/auth/authorize"), q);
+         },
+         {},
+         false},
+        {"the Apple callback",
+         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kEnvironment, "apple")); },
+         {},
+         false},
+        {"no state item", [](C&, Q& q) { removeItem(q, "state"); }, {}, false},
+        {"a nonce item twice",
+         [](C&, Q& q) { q.append(std::pair<QString, QString>("nonce", kSampleNonce)); },
+         {},
+         false},
+        {"a challenge id that is no UUID",
+         [](C& c, Q&) { c.challengeId = QStringLiteral("g-1"); },
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        AccountGoogleChallenge challenge = sampleGoogleChallenge(kEnvironment);
+        QueryList query = googleQuery(kEnvironment);
+        c.change(challenge, query);
+        if (challenge.authorizationUrl == sampleGoogleChallenge(kEnvironment).authorizationUrl) {
+            if (c.rawScope) {
+                removeItem(query, "scope");
+                QString text = addressWith(kGoogleEndpoint, query).toString(QUrl::FullyEncoded);
+                text +=
+                    c.rawScope->isNull() ? QStringLiteral("&scope") : QStringLiteral("&scope=") + *c.rawScope;
+                challenge.authorizationUrl = QUrl(text, QUrl::StrictMode);
+            } else {
+                challenge.authorizationUrl = addressWith(kGoogleEndpoint, query);
+            }
+        }
+        if (c.passes) {
+            EXPECT_EQ(validatedAuthorizationURL(challenge, kEnvironment), *challenge.authorizationUrl)
+                << c.why;
+            continue;
+        }
+        try {
+            validatedAuthorizationURL(challenge, kEnvironment);
+            ADD_FAILURE() << "taken: " << c.why;
+        } catch (const AccountAPIError& error) {
+            EXPECT_EQ(error.code(), QStringLiteral("invalid_google_challenge")) << c.why;
+        }
     }
-    EXPECT_FALSE(browser.isWaiting());
-    EXPECT_TRUE(
-        browser.handleOpenURL(QUrl(QStringLiteral("com.brimvale.brimvale.auth:/google?state=s1&ticket=t"))));
-    EXPECT_FALSE(browser.isWaiting());
 }
 
-TEST(AccountBrowserLogin, OnlyWebAddressesAreOpened) {
-    int opened = 0;
-    AccountBrowserLogin browser(QStringLiteral("google"), [&](const QUrl&) {
-        ++opened;
-        return true;
-    });
-    for (const char* address :
-         {"file:///etc/passwd", "com.brimvale.brimvale.auth:/google", "javascript:alert(1)"}) {
-        AccountGoogleChallenge challenge;
-        challenge.authorizationUrl = QUrl(QString::fromUtf8(address));
-        EXPECT_THROW(runSync(browser.authorizeGoogle(challenge)), AccountAPIError) << address;
+TEST(AuthorizationAddress, TheServicesCallbackFollowsTheDeploymentsOrigin) {
+    const AccountEnvironment withSlash{QStringLiteral("test"),
+                                       QUrl(QStringLiteral("https://api.example.test/"))};
+    EXPECT_NO_THROW(validatedAuthorizationURL(sampleAppleChallenge(kEnvironment), withSlash));
+    const AccountEnvironment local{QStringLiteral("local"), QUrl(QStringLiteral("https://127.0.0.1:8443"))};
+    EXPECT_THROW(validatedAuthorizationURL(sampleAppleChallenge(kEnvironment), local), AccountAPIError);
+    EXPECT_NO_THROW(validatedAuthorizationURL(sampleGoogleChallenge(local), local));
+}
+
+TEST(AuthorizationAddress, ARepeatedOrValuelessItemHasNoUniqueValue) {
+    const QList<AccountQueryItem> items =
+        queryItems(QUrl(QStringLiteral("https://x.example/?a=1&b=2&b=2&c&d=&e=x%26y%3Dz+w")));
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("a"), items), QStringLiteral("1"));
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("b"), items), std::nullopt);
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("c"), items), std::nullopt);
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("d"), items), QString());
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("e"), items), QStringLiteral("x&y=z+w"));
+    EXPECT_EQ(uniqueQueryValue(QStringLiteral("f"), items), std::nullopt);
+}
+
+// ---- Attempts ----
+
+TEST_F(BrowserLogin, ARefusedChallengeOpensNothingAndLeavesNothingWaiting) {
+    auto login = make(QStringLiteral("google"));
+    AccountGoogleChallenge challenge = sampleGoogleChallenge(kEnvironment);
+    challenge.authorizationUrl = QUrl(QStringLiteral("file:///etc/passwd"));
+    auto outcome = std::make_shared<Outcome>();
+    launch(settle(login->authorizeGoogle(challenge), outcome), [](std::exception_ptr) {});
+    EXPECT_TRUE(outcome->ended);
+    EXPECT_EQ(outcome->code, QStringLiteral("invalid_google_challenge"));
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_FALSE(login->isWaiting());
+    EXPECT_EQ(clock_->pendingTimers(), 0);
+}
+
+TEST_F(BrowserLogin, OpensTheCheckedAddressAndEndsWithTheTicketOfItsCallback) {
+    for (const QString& flow : {QStringLiteral("apple"), QStringLiteral("google")}) {
+        opened_.clear();
+        auto login = make(flow);
+        const auto outcome = startAttempt(*login);
+        ASSERT_EQ(opened_.size(), 1);
+        EXPECT_EQ(opened_[0], flow == QLatin1String("apple")
+                                  ? sampleAppleChallenge(kEnvironment).authorizationUrl
+                                  : sampleGoogleChallenge(kEnvironment).authorizationUrl);
+        EXPECT_TRUE(login->isWaiting());
+        EXPECT_EQ(clock_->pendingTimers(), 1);
+
+        const QUrl callback = callbackURL('/' + flow + QStringLiteral("?state=") + kSampleState +
+                                          QStringLiteral("&ticket=") + kSampleTicket);
+        EXPECT_TRUE(login->handleCallbackURL(callback));
+        // The waiting call has resumed within the handler, with nothing left over.
+        EXPECT_TRUE(outcome->ended);
+        EXPECT_EQ(outcome->ticket, kSampleTicket);
+        EXPECT_FALSE(login->isWaiting());
+        EXPECT_EQ(clock_->pendingTimers(), 0);
+        EXPECT_FALSE(login->handleCallbackURL(callback)) << "an ended attempt takes no callback";
     }
-    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(BrowserLogin, RefusesEveryAddressThatIsNotTheWaitingAttemptsCallback) {
+    auto login = make(QStringLiteral("google"));
+    const QString query =
+        QStringLiteral("?state=") + kSampleState + QStringLiteral("&ticket=") + kSampleTicket;
+    const QUrl refused[] = {
+        callbackURL("/google?state=" + kSampleTicket + "&ticket=" + kSampleTicket),
+        QUrl(QStringLiteral("com.brimvale.brimvale.auth://google") + query),
+        callbackURL("/apple" + query),
+        callbackURL("/google/" + query),
+        callbackURL("/google" + query + "#x"),
+        callbackURL("/google?state=" + kSampleState + "&state=" + kSampleState + "&ticket=" + kSampleTicket),
+        callbackURL("/google?ticket=" + kSampleTicket),
+        QUrl(QStringLiteral("https:/google") + query),
+        QUrl(QStringLiteral("file:///tmp/report.pdf")),
+    };
+    EXPECT_FALSE(login->handleCallbackURL(callbackURL("/google" + query))) << "nothing waits yet";
+    const auto outcome = startAttempt(*login);
+    for (const QUrl& url : refused) {
+        EXPECT_FALSE(login->handleCallbackURL(url)) << url.toString().toStdString();
+    }
+    EXPECT_TRUE(login->isWaiting());
+    EXPECT_FALSE(outcome->ended);
+    EXPECT_TRUE(login->handleCallbackURL(callbackURL("/google" + query)));
+    EXPECT_EQ(outcome->ticket, kSampleTicket);
+}
+
+TEST_F(BrowserLogin, ACallbackEndsItsAttemptWithWhatItReports) {
+    struct Case {
+        QString flow;
+        QString query;  // after the state
+        std::optional<QString> code;
+        bool cancelled = false;
+    };
+    const QString ticket = QStringLiteral("&ticket=") + kSampleTicket;
+    const Case cases[] = {
+        {"apple", "&error=access_denied" + ticket, QStringLiteral("apple_unavailable")},
+        {"apple", ticket + "&error=apple_cancelled", {}, true},
+        {"apple", "&error=verified_email_required", QStringLiteral("verified_email_required")},
+        {"apple", "&error=invalid_apple_challenge", QStringLiteral("invalid_apple_challenge")},
+        {"apple", "&error" + ticket, QStringLiteral("apple_unavailable")},
+        {"apple", "&error=apple_cancelled&error=apple_cancelled", QStringLiteral("apple_unavailable")},
+        {"apple", "&ticket=" + kSampleTicket.left(42), QStringLiteral("invalid_apple_challenge")},
+        {"apple", ticket + ticket, QStringLiteral("invalid_apple_challenge")},
+        {"apple", "", QStringLiteral("invalid_apple_challenge")},
+        {"google", "&error=google_cancelled", {}, true},
+        {"google", "&error=apple_cancelled", QStringLiteral("google_unavailable")},
+        {"google", "&error=verified_email_required" + ticket, QStringLiteral("verified_email_required")},
+        {"google", "&error=invalid_google_challenge", QStringLiteral("google_unavailable")},
+        {"google", "&ticket=" + kSampleTicket.left(42) + ".", QStringLiteral("invalid_google_challenge")},
+    };
+    for (const Case& c : cases) {
+        const std::string why = (c.flow + c.query).toStdString();
+        auto login = make(c.flow);
+        const auto outcome = startAttempt(*login);
+        EXPECT_TRUE(login->handleCallbackURL(callbackURL('/' + c.flow + "?state=" + kSampleState + c.query)))
+            << why;
+        EXPECT_TRUE(outcome->ended) << why;
+        EXPECT_FALSE(outcome->ticket.has_value()) << why;
+        EXPECT_EQ(outcome->code, c.code) << why;
+        EXPECT_EQ(outcome->cancelled, c.cancelled) << why;
+        EXPECT_FALSE(login->isWaiting()) << why;
+    }
+}
+
+TEST_F(BrowserLogin, ASecondAttemptFailsAtOnceAndTheFirstGoesOn) {
+    for (const QString& flow : {QStringLiteral("apple"), QStringLiteral("google")}) {
+        opened_.clear();
+        auto login = make(flow);
+        const auto first = startAttempt(*login);
+        const auto second = startAttempt(*login);
+        EXPECT_TRUE(second->ended);
+        EXPECT_EQ(second->code, QStringLiteral("invalid_%1_challenge").arg(flow));
+        EXPECT_EQ(opened_.size(), 1) << "the second attempt opened nothing";
+        EXPECT_FALSE(first->ended);
+        EXPECT_TRUE(login->handleCallbackURL(
+            callbackURL('/' + flow + "?state=" + kSampleState + "&ticket=" + kSampleTicket)));
+        EXPECT_EQ(first->ticket, kSampleTicket);
+    }
+}
+
+TEST_F(BrowserLogin, ABrowserThatWillNotOpenFailsAtOnceWithoutATimeOut) {
+    auto login = make(QStringLiteral("apple"), /*opens=*/false);
+    const auto outcome = startAttempt(*login);
+    EXPECT_TRUE(outcome->ended);
+    EXPECT_EQ(outcome->code, QStringLiteral("browser_unavailable"));
+    EXPECT_FALSE(login->isWaiting());
+    EXPECT_EQ(clock_->pendingTimers(), 0);
+}
+
+TEST_F(BrowserLogin, AnAttemptEndsWhenTheChallengesLifetimeHasPassedOnTheContinuousClock) {
+    for (const QString& flow : {QStringLiteral("apple"), QStringLiteral("google")}) {
+        auto login = make(flow);
+        const auto outcome = startAttempt(*login, 120);
+        clock_->advance(119.9);
+        EXPECT_FALSE(outcome->ended);
+        clock_->advance(0.1);
+        EXPECT_TRUE(outcome->ended);
+        EXPECT_EQ(outcome->code, QStringLiteral("invalid_%1_challenge").arg(flow));
+        EXPECT_FALSE(login->isWaiting());
+        EXPECT_FALSE(login->handleCallbackURL(
+            callbackURL('/' + flow + "?state=" + kSampleState + "&ticket=" + kSampleTicket)))
+            << "a callback after the time-out finds nothing";
+    }
+}
+
+TEST_F(BrowserLogin, AnEndOfAnEarlierAttemptChangesNothing) {
+    auto login = make(QStringLiteral("google"));
+    const auto first = startAttempt(*login);
+    const QUuid firstId = *login->browserAttempt();
+    login->cancel();
+    EXPECT_TRUE(first->cancelled);
+
+    const auto second = startAttempt(*login);
+    login->finishBrowserAttempt(
+        std::make_exception_ptr(AccountAPIError(QStringLiteral("invalid_google_challenge"))), firstId);
+    EXPECT_FALSE(second->ended);
+    EXPECT_TRUE(login->isWaiting());
+    EXPECT_EQ(clock_->pendingTimers(), 1) << "the second attempt's time-out stays armed";
+}
+
+TEST_F(BrowserLogin, CancellingOrDestroyingTheLoginEndsTheWaitingCallThereAndThen) {
+    auto login = make(QStringLiteral("google"));
+    const auto cancelled = startAttempt(*login);
+    login->cancel();
+    EXPECT_TRUE(cancelled->ended);
+    EXPECT_TRUE(cancelled->cancelled);
+    EXPECT_EQ(clock_->pendingTimers(), 0);
+    login->cancel();  // nothing waits: nothing happens
+
+    const auto abandoned = startAttempt(*login);
+    login.reset();
+    EXPECT_TRUE(abandoned->ended);
+    EXPECT_TRUE(abandoned->cancelled);
+    EXPECT_EQ(clock_->pendingTimers(), 0);
+}
+
+TEST_F(BrowserLogin, AppleAndGoogleAttemptsAreIndependent) {
+    auto apple = make(QStringLiteral("apple"));
+    auto google = make(QStringLiteral("google"));
+    const auto outcome = startAttempt(*apple);
+    const QUrl googleCallback = callbackURL("/google?state=" + kSampleState + "&ticket=" + kSampleTicket);
+    EXPECT_FALSE(apple->handleCallbackURL(googleCallback));
+    EXPECT_FALSE(google->handleCallbackURL(googleCallback));
+    EXPECT_TRUE(apple->isWaiting());
+    EXPECT_FALSE(outcome->ended);
+    google.reset();
+    EXPECT_TRUE(apple->isWaiting()) << "the other login going away ends nothing";
+}
+
+TEST(AccountBrowserLoginFlow, IsAppleOrGoogle) {
+    EXPECT_THROW(AccountBrowserLogin(QStringLiteral("github"), [](const QUrl&) { return true; }),
+                 std::invalid_argument);
 }
 
 }  // namespace

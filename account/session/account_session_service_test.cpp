@@ -308,7 +308,7 @@ TEST_F(SessionAgainstService, AppleSignInRunsInTheBrowserAndEndsWithTheServicesT
     AccountBrowserLogin browser(QStringLiteral("apple"), [&](const QUrl& url) {
         const QString state = QUrlQuery(url).queryItemValue(QStringLiteral("state"));
         QTimer::singleShot(0, &browser, [this, &browser, state] {
-            browser.handleOpenURL(QUrl(service_->completeProviderSignIn(
+            browser.handleCallbackURL(QUrl(service_->completeProviderSignIn(
                 QStringLiteral("apple"), state,
                 {QStringLiteral("apple-subject"), QStringLiteral("a@example.com")})));
         });

@@ -61,6 +61,7 @@ protected:
                                        {},
                                        {}};
         if (browser != nullptr) {
+            browser->setEnvironment(environment_);
             d.appleAuthorization = [browser](AccountAppleChallenge challenge) {
                 return browser->authorizeApple(std::move(challenge));
             };

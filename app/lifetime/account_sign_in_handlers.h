@@ -8,20 +8,20 @@ namespace brimvale {
 class AccountBrowserLogin;
 
 // The browser sign-in flows' answer to a URL opened with the application: true when it is the
-// callback a waiting Apple (or Google) sign-in expects, which then ends with it. A callback is
-// "com.brimvale.brimvale.auth:/apple?state=…&ticket=…" (or "/google"): no host, no fragment, one
-// "state". Anything else, and every callback while no sign-in waits (an expired or finished
-// attempt), is refused and left to the file router.
+// callback the waiting Apple (or Google) sign-in expects, which then ends with the ticket or the
+// error it carries. A callback is "com.brimvale.brimvale.auth:/apple?state=…&ticket=…" (or
+// "/google"): no host, no fragment, one "state" equal to the attempt's. Anything else, and every
+// callback while no sign-in waits (an expired or finished attempt), is refused, changes nothing
+// and is left to the file router.
 class BrowserCallbackHandler {
 public:
     virtual ~BrowserCallbackHandler() = default;
     virtual bool handleOpenURL(const QUrl& url);
 
 protected:
-    BrowserCallbackHandler(QString flow, AccountBrowserLogin& (*login)());
+    explicit BrowserCallbackHandler(AccountBrowserLogin& (*login)());
 
 private:
-    QString flow_;
     AccountBrowserLogin& (*login_)();
 };
 

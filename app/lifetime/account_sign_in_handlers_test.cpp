@@ -2,11 +2,9 @@
 
 #include "account/api/account_api_error.h"
 #include "account/session/account_browser_login.h"
+#include "account/session/browser_challenge_samples.h"
 #include "core/error.h"
 #include "core/launch.h"
-#include "testing/support/wait_until.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +14,11 @@
 namespace brimvale {
 namespace {
 
-const QString kState = QStringLiteral("s0123456789abcdefghijklmnopqrstuvwxyzABCDEF");
-const QString kTicket = QStringLiteral("t0123456789abcdefghijklmnopqrstuvwxyzABCDEF");
+using session_test::callbackURL;
+using session_test::kSampleState;
+using session_test::kSampleTicket;
 
-// How one browser attempt of the process-wide Google login ended.
+// How one attempt of the process-wide Google login ended.
 struct Outcome {
     bool ended = false;
     std::optional<QString> ticket;
@@ -29,9 +28,9 @@ struct Outcome {
 
 QCoro::Task<> wait(std::shared_ptr<Outcome> outcome) {
     try {
-        outcome->ticket = co_await AccountBrowserLogin::google().authorize(
-            QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")), kState,
-            QStringLiteral("google_unavailable"));
+        const AccountGoogleProof proof = co_await AccountBrowserLogin::google().authorizeGoogle(
+            session_test::sampleGoogleChallenge(AccountEnvironment::current()));
+        outcome->ticket = proof.value;
     } catch (const CancellationError&) {
         outcome->cancelled = true;
     } catch (const AccountAPIError& error) {
@@ -47,67 +46,41 @@ std::shared_ptr<Outcome> startAttempt() {
     return outcome;
 }
 
-QString callback(const QString& rest) {
-    return QStringLiteral("com.brimvale.brimvale.auth:") + rest;
-}
-
-TEST(AccountSignInHandlers, RefuseWhatIsNotTheWaitingAttemptsCallback) {
+TEST(AccountSignInHandlers, EachTakesOnlyItsOwnFlowsWaitingCallback) {
     const std::shared_ptr<Outcome> outcome = startAttempt();
-    ASSERT_TRUE(AccountBrowserLogin::google().isWaiting());
-    const QString query = QStringLiteral("?state=") + kState + QStringLiteral("&ticket=") + kTicket;
-    const QString refused[] = {
-        callback("/google" + query + "#x"),
-        QStringLiteral("com.brimvale.brimvale.auth://google") + query,
-        callback("/apple" + query),
-        callback("/google/" + query),
-        callback("/google?state=" + kState + "&state=" + kState + "&ticket=" + kTicket),
-        callback("/google?ticket=" + kTicket),
-        QStringLiteral("https:/google") + query,
-        QStringLiteral("file:///tmp/report.pdf"),
+    ASSERT_TRUE(AccountBrowserLogin::google().isWaiting()) << outcome->code.value_or(QString()).toStdString();
+    const QString query =
+        QStringLiteral("?state=") + kSampleState + QStringLiteral("&ticket=") + kSampleTicket;
+    const QUrl refused[] = {
+        callbackURL("/google" + query + "#x"),
+        QUrl(QStringLiteral("com.brimvale.brimvale.auth://google") + query),
+        callbackURL("/google?state=" + kSampleTicket + "&ticket=" + kSampleTicket),
+        QUrl(QStringLiteral("file:///tmp/report.pdf")),
     };
-    for (const QString& url : refused) {
-        EXPECT_FALSE(AccountGoogleLogin::shared().handleOpenURL(QUrl(url))) << url.toStdString();
-        EXPECT_FALSE(AccountAppleLogin::shared().handleOpenURL(QUrl(url))) << url.toStdString();
+    for (const QUrl& url : refused) {
+        EXPECT_FALSE(AccountGoogleLogin::shared().handleOpenURL(url)) << url.toString().toStdString();
+        EXPECT_FALSE(AccountAppleLogin::shared().handleOpenURL(url)) << url.toString().toStdString();
     }
+    EXPECT_FALSE(AccountAppleLogin::shared().handleOpenURL(callbackURL("/google" + query)))
+        << "the Apple handler leaves a Google callback alone";
     EXPECT_TRUE(AccountBrowserLogin::google().isWaiting()) << "the attempt keeps waiting";
 
-    EXPECT_TRUE(AccountGoogleLogin::shared().handleOpenURL(QUrl(callback("/google" + query))));
-    ASSERT_TRUE(testing::waitUntil([&] { return outcome->ended; }));
-    EXPECT_EQ(outcome->ticket, kTicket);
+    EXPECT_TRUE(AccountGoogleLogin::shared().handleOpenURL(callbackURL("/google" + query)));
+    EXPECT_TRUE(outcome->ended);
+    EXPECT_EQ(outcome->ticket, kSampleTicket);
 
     // Ended: the same callback again finds nothing waiting and is refused.
-    EXPECT_FALSE(AccountGoogleLogin::shared().handleOpenURL(QUrl(callback("/google" + query))));
+    EXPECT_FALSE(AccountGoogleLogin::shared().handleOpenURL(callbackURL("/google" + query)));
 }
 
-TEST(AccountSignInHandlers, AReportedErrorWinsOverATicket) {
-    struct Case {
-        QString error;
-        bool cancelled;
-        std::optional<QString> code;
-    };
-    const Case cases[] = {
-        {"google_cancelled", true, std::nullopt},
-        {"access_denied", false, QStringLiteral("google_unavailable")},
-        {"invalid_google_challenge", false, QStringLiteral("google_unavailable")},
-    };
-    for (const Case& c : cases) {
-        const std::shared_ptr<Outcome> outcome = startAttempt();
-        const QString url = callback("/google?state=" + kState + "&error=" + c.error + "&ticket=" + kTicket);
-        EXPECT_TRUE(AccountGoogleLogin::shared().handleOpenURL(QUrl(url)));
-        ASSERT_TRUE(testing::waitUntil([&] { return outcome->ended; })) << c.error.toStdString();
-        EXPECT_FALSE(outcome->ticket.has_value()) << c.error.toStdString();
-        EXPECT_EQ(outcome->cancelled, c.cancelled) << c.error.toStdString();
-        EXPECT_EQ(outcome->code, c.code) << c.error.toStdString();
-    }
-}
-
-TEST(AccountSignInHandlers, ARepeatedTicketIsNeverTaken) {
+TEST(AccountSignInHandlers, ATakenCallbackEndsTheAttemptWithWhatItReports) {
     const std::shared_ptr<Outcome> outcome = startAttempt();
-    const QString url = callback("/google?state=" + kState + "&ticket=" + kTicket + "&ticket=" + kTicket);
-    EXPECT_TRUE(AccountGoogleLogin::shared().handleOpenURL(QUrl(url)));
-    ASSERT_TRUE(testing::waitUntil([&] { return outcome->ended; }));
+    EXPECT_TRUE(AccountGoogleLogin::shared().handleOpenURL(
+        callbackURL("/google?state=" + kSampleState + "&error=google_cancelled&ticket=" + kSampleTicket)));
+    EXPECT_TRUE(outcome->ended);
+    EXPECT_TRUE(outcome->cancelled);
     EXPECT_FALSE(outcome->ticket.has_value());
-    EXPECT_EQ(outcome->code, QStringLiteral("google_unavailable"));
+    EXPECT_FALSE(AccountBrowserLogin::google().isWaiting());
 }
 
 }  // namespace
