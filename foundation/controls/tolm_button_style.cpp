@@ -57,6 +57,11 @@ QFont TolmButtonStyle::font(const QFont& base) {
     return callout;
 }
 
+QString TolmButtonStyle::labelText(const QString& text, const QFontMetrics& metrics, int buttonWidth) {
+    return metrics.elidedText(text, Qt::ElideRight, buttonWidth - 2 * kHorizontalPadding,
+                              Qt::TextShowMnemonic);
+}
+
 TolmButtonStyle* TolmButtonStyle::shared() {
     static QPointer<TolmButtonStyle> instance;
     if (instance.isNull()) {
@@ -84,9 +89,8 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
     painter->fillPath(buttonShape(QRectF(option->rect)), look.fill);
     painter->setPen(look.label);
     const QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
-    const QString text =
-        option->fontMetrics.elidedText(button->text, Qt::ElideRight, label.width(), Qt::TextShowMnemonic);
-    painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+    painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
+                      labelText(button->text, option->fontMetrics, option->rect.width()));
     painter->restore();
 }
 

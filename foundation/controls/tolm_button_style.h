@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QProxyStyle>
 #include <QPushButton>
 
@@ -31,6 +32,9 @@ public:
     // `primaryText` is the colour labels are drawn in on this appearance (the palette's text).
     static Colors colors(bool primary, Appearance appearance, const QColor& primaryText);
     static qreal opacity(bool enabled, bool pressed);
+    // What a button `buttonWidth` wide shows of `text`: all of it when it fits between the
+    // paddings, else its start and "…" (a long device or account name).
+    static QString labelText(const QString& text, const QFontMetrics& metrics, int buttonWidth);
     // The callout size of the base font, at medium weight.
     static QFont font(const QFont& base);
 

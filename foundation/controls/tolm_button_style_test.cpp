@@ -107,6 +107,21 @@ TEST(TolmButton, ClicksCountOnlyInsideTheRoundedShape) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A long device or account name on a narrow button shows its start and "…" between the
+// paddings; a name that fits is shown whole.
+TEST(TolmButton, ALongNameIsElidedBetweenThePaddings) {
+    const QString name = QStringLiteral("Rename Ada's MacBook Pro in the studio upstairs by the window");
+    TolmButton button(name, true);
+    const QFontMetrics metrics(button.font());
+    EXPECT_EQ(TolmButtonStyle::labelText(name, metrics, button.sizeHint().width()), name);
+
+    const int narrow = button.sizeHint().width() / 3;
+    const QString shown = TolmButtonStyle::labelText(name, metrics, narrow);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), narrow - 2 * TolmButtonStyle::kHorizontalPadding);
+}
+
 TEST(TolmButtonStyle, SwitchesBetweenPrimaryAndPlainAndLeavesOtherButtonsAlone) {
     QPushButton button(QStringLiteral("Cancel"));
     QPushButton other(QStringLiteral("Other"));

@@ -1,8 +1,11 @@
 #include "account/views/signin/account_login_view.h"
 
 #include "account/session/account_session.h"
+#include "account/views/pages/account_deletion_status_view.h"
 #include "account/views/signin/email_domain_suggestions.h"
 #include "core/launch.h"
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,6 +41,9 @@ constexpr char kActionStyle[] =
     "QPushButton:disabled { color: rgba(128, 128, 128, 0.6); background: rgba(128, 128, 128, 0.16); }";
 
 constexpr char kPlainLink[] = "QPushButton { border: none; background: transparent; color: %1; }";
+
+constexpr char kAccent[] = "#0152EA";
+constexpr qreal kToggleIconSize = 11;
 
 QLabel* wrappedLabel(QWidget* parent, int pointSize = 0) {
     auto* label = new QLabel(parent);
@@ -187,7 +195,9 @@ void AccountLoginView::build() {
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("account-login-page"));
-    page->setStyleSheet(QStringLiteral("#account-login-page { background: palette(window); }"));
+    // The window's colour without a style sheet, which would take the shared button look away
+    // from every button below.
+    page->setAutoFillBackground(true);
     auto* centring = new QHBoxLayout(page);
     centring->addStretch(1);
     auto* column = new QWidget(page);
@@ -222,8 +232,7 @@ void AccountLoginView::build() {
     auto* area = new QVBoxLayout(signInArea_);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(24);
-    deletionStatus_ = wrappedLabel(signInArea_);
-    deletionStatus_->setObjectName(QStringLiteral("account-deletion-status"));
+    deletionStatus_ = new AccountDeletionStatusView(account_, signInArea_);
     area->addWidget(deletionStatus_);
     pages_ = new QStackedWidget(signInArea_);
     emptyPage_ = new QWidget(pages_);
@@ -302,7 +311,8 @@ QWidget* AccountLoginView::buildRecovery() {
     retry_ = actionButton(page, "account-retry-recovery");
     connect(retry_, &QPushButton::clicked, this, [this] { run(account_.recoverSession(true)); });
     layout->addWidget(retry_);
-    changeAccount_ = new QPushButton(page);
+    // No look of its own: the shared one every gated window's buttons have.
+    changeAccount_ = new TolmButton(QString(), false, page);
     changeAccount_->setObjectName(QStringLiteral("account-change-recovery-account"));
     connect(changeAccount_, &QPushButton::clicked, this, [this] { run(account_.signOut()); });
     layout->addWidget(changeAccount_, 0, Qt::AlignHCenter);
@@ -336,7 +346,10 @@ QWidget* AccountLoginView::buildChoice() {
     connect(google_, &QPushButton::clicked, this, [this] { run(account_.signInWithGoogle()); });
     layout->addWidget(google_);
 
-    emailToggle_ = plainButton(page, "#0152EA");
+    emailToggle_ = plainButton(page, kAccent);
+    // The chevron after the words.
+    emailToggle_->setLayoutDirection(Qt::RightToLeft);
+    emailToggle_->setIconSize(QSize(qRound(kToggleIconSize), qRound(kToggleIconSize)));
     emailToggle_->setObjectName(QStringLiteral("account-email-toggle"));
     connect(emailToggle_, &QPushButton::clicked, this, &AccountLoginView::toggleEmail);
     layout->addWidget(emailToggle_, 0, Qt::AlignHCenter);
@@ -477,6 +490,20 @@ void AccountLoginView::retranslate() {
     refresh();
 }
 
+QIcon AccountLoginView::emailToggleIcon(bool expanded, qreal devicePixelRatio) {
+    const int side = static_cast<int>(std::ceil(kToggleIconSize * devicePixelRatio));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTolmIcon(painter, expanded ? u"chevron.up" : u"chevron.down",
+                  QRectF(0, 0, kToggleIconSize, kToggleIconSize), QColor(QLatin1String(kAccent)),
+                  kToggleIconSize);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 void AccountLoginView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && title_ != nullptr) {
@@ -495,7 +522,6 @@ void AccountLoginView::refresh() {
     const bool showDeletion =
         account_.deletionAwaitingConfirmation() || account_.deletionReceipt().has_value();
     deletionStatus_->setVisible(showDeletion);
-    deletionStatus_->setText(account_.deletionMessage().value_or(QString()));
 
     // The session's sentence is itself the key, so a translated sentence shows translated.
     const std::optional<QString>& message = account_.message();
@@ -523,8 +549,8 @@ void AccountLoginView::refresh() {
         case Content::Choice:
             pages_->setCurrentWidget(choicePage_);
             sameAccountLine_->setVisible(account_.deletionNeedsReauthentication());
-            emailToggle_->setText(Localizer::tr("Sign in with email") +
-                                  (emailExpanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
+            emailToggle_->setText(Localizer::tr("Sign in with email"));
+            emailToggle_->setIcon(emailToggleIcon(emailExpanded_, emailToggle_->devicePixelRatioF()));
             form_->setVisible(emailExpanded_);
             break;
     }

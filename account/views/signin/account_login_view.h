@@ -3,6 +3,7 @@
 #include "account/views/signin/account_turnstile.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -22,6 +23,7 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class AccountDeletionStatusView;
 class AccountSession;
 
 // The screen shown in place of a window's content while nobody is signed in: Apple and Google in
@@ -71,6 +73,10 @@ public:
     // The digits of `text`, at most six.
     static QString filteredCode(const QString& text);
 
+    // The e-mail toggle's chevron: the shared icon for "chevron.up" while the form is open,
+    // "chevron.down" while it is closed, 11 points square.
+    static QIcon emailToggleIcon(bool expanded, qreal devicePixelRatio);
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -113,7 +119,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QWidget* signInArea_ = nullptr;
-    QLabel* deletionStatus_ = nullptr;
+    AccountDeletionStatusView* deletionStatus_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* emptyPage_ = nullptr;
     QWidget* reauthenticationPage_ = nullptr;

@@ -1,11 +1,15 @@
 #include "account/views/signin/account_login_view.h"
 
 #include "account/session/session_against_service.h"
+#include "account/views/pages/account_deletion_status_view.h"
 #include "core/run_sync.h"
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_icon.h"
 #include "testing/support/wait_until.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -178,6 +182,65 @@ TEST_F(AccountLoginViewTest, ABrowserSignInShowsCancelWhichEndsItQuietly) {
     EXPECT_FALSE(find<QWidget>(view, "account-busy")->isVisible());
     EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isEnabled());
     EXPECT_FALSE(find<QLabel>(view, "account-error")->isVisible());
+}
+
+// After the deletion of the account ended here, its receipt is kept: the screen shows where the
+// deletion stands, in the account pages' own view, above the ways in.
+TEST_F(AccountLoginViewTest, AFinishedDeletionShowsTheSharedDeletionStatusAboveTheWaysIn) {
+    signIn(*session_);
+    const testing::StandInService::DeletionPreview made = service_->prepareDeletion(userOf(*session_));
+    AccountDeletionPreview preview;
+    preview.requestId = made.requestId;
+    preview.summaryHash = made.summaryHash;
+    preview.operationProof = made.operationProof;
+    preview.proofExpiresAt = made.proofExpiresAt;
+    preview.receiptExpiresAt = made.receiptExpiresAt;
+    preview.account = {userOf(*session_), session_->email()};
+    preview.personalDataDeleteWithinHours = 720;
+    ASSERT_TRUE(session_->prepareDeletion(preview));
+    runSync(session_->submitDeletion());
+    ASSERT_FALSE(session_->isSignedIn());
+    ASSERT_TRUE(session_->deletionReceipt().has_value());
+
+    AccountLoginView view(*session_);
+    view.show();
+    EXPECT_EQ(view.content(), AccountLoginView::Content::Choice);
+    auto* status = view.findChild<AccountDeletionStatusView*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->texts().title, QStringLiteral("Account deletion accepted"));
+    EXPECT_TRUE(status->button()->isVisible());
+    EXPECT_TRUE(hasTolmButtonStyle(status->button()));
+    EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isVisible());
+    EXPECT_EQ(view.findChildren<QLabel*>(QStringLiteral("account-deletion-status")).size(), 1)
+        << "one deletion status, the shared one";
+}
+
+TEST_F(AccountLoginViewTest, AButtonWithoutALookOfItsOwnHasTheSharedPlainOne) {
+    AccountLoginView view(*session_);
+    auto* changeAccount = find<QPushButton>(view, "account-change-recovery-account");
+    EXPECT_TRUE(hasTolmButtonStyle(changeAccount));
+    EXPECT_FALSE(isTolmButtonPrimary(changeAccount));
+}
+
+TEST_F(AccountLoginViewTest, TheEmailToggleShowsTheSharedChevronOfItsState) {
+    AccountLoginView view(*session_);
+    view.show();
+    auto* toggle = find<QPushButton>(view, "account-email-toggle");
+    EXPECT_EQ(toggle->text(), QStringLiteral("Sign in with email"));
+    const auto shown = [&] { return toggle->icon().pixmap(toggle->iconSize()).toImage(); };
+    const auto chevron = [&](const char* name) {
+        QImage image(toggle->iconSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintTolmIcon(painter, QString::fromLatin1(name), QRectF(QPointF(), QSizeF(toggle->iconSize())),
+                      QColor(QStringLiteral("#0152EA")), 11);
+        return image;
+    };
+    EXPECT_EQ(shown().convertToFormat(QImage::Format_ARGB32_Premultiplied), chevron("chevron.down"));
+    toggle->click();
+    EXPECT_EQ(shown().convertToFormat(QImage::Format_ARGB32_Premultiplied), chevron("chevron.up"));
 }
 
 }  // namespace
