@@ -1,13 +1,15 @@
-// Sign-in with the real pieces: an e-mail sign-in in this process against the stand-in service,
-// with the session's items in the desktop's secret store (the "keyring" fixture), then the real
-// `brimvale` executable started over the same store, whose gate must show the content without
-// asking; and a Google callback handed to this process, the running instance, by a second
-// start of the executable, as a browser would.
+// Sign-in with the real pieces: an e-mail sign-in typed on the login screen in this process
+// against the stand-in service (its verification page in the real web view), with the session's
+// items in the desktop's secret store (the "keyring" fixture), then the real `brimvale`
+// executable started over the same store, whose gate must show the content without asking; and
+// a Google callback handed to this process, the running instance, by a second start of the
+// executable, as a browser would.
 #include "account/api/account_environment.h"
 #include "account/api/service_http_session.h"
 #include "account/session/account_browser_login.h"
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
+#include "account/views/signin/account_gate.h"
 #include "app/instance/single_instance.h"
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "core/launch.h"
@@ -22,8 +24,12 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -148,23 +154,63 @@ private:
     QString log_;
 };
 
-TEST_F(SignInAgainstService, AnEmailSignInIsRestoredByTheRealApplicationWithoutAsking) {
+template <typename T>
+T* find(QWidget& root, const char* name) {
+    return root.findChild<T*>(QString::fromLatin1(name));
+}
+
+// Signs in the way a user does on the gate's login screen: the address typed, the service's
+// verification page passed in the web view, the code the service "sent" typed. True once the
+// gate shows its content.
+bool signInByTyping(AccountGate& gate, const QString& email, const StandInService& service) {
+    gate.show();
+    gate.activateWindow();
+    if (!QTest::qWaitForWindowActive(&gate) || !waitUntil([&] { return gate.loginView() != nullptr; })) {
+        ADD_FAILURE() << "no login screen";
+        return false;
+    }
+    AccountLoginView& login = *gate.loginView();
+    find<QPushButton>(login, "account-email-toggle")->click();
+    auto* field = find<QLineEdit>(login, "account-email");
+    field->setFocus();
+    QTest::keyClicks(field, email);
+    auto* send = find<QPushButton>(login, "account-send-code");
+    if (!waitUntil([&] { return send->isEnabled(); }, kPatience)) {
+        ADD_FAILURE() << "the verification page gave no token";
+        return false;
+    }
+    send->click();
+    auto* codeField = find<QLineEdit>(login, "account-code");
+    if (!waitUntil([&] { return codeField->isVisible(); }, kPatience)) {
+        ADD_FAILURE() << "no code entry";
+        return false;
+    }
+    const std::optional<QString> code = service.lastCode(email);
+    if (!code) {
+        ADD_FAILURE() << "the service sent no code";
+        return false;
+    }
+    codeField->setFocus();
+    QTest::keyClicks(codeField, *code);
+    find<QPushButton>(login, "account-verify")->click();
+    return waitUntil([&] { return gate.content() != nullptr && gate.content()->isVisible(); }, kPatience);
+}
+
+TEST_F(SignInAgainstService, ATypedSignInIsRestoredByTheRealApplicationWithoutAsking) {
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
     {
         const std::unique_ptr<MacCredentialVault> vault = makeVault(keychain);
         AccountSession session(dependenciesOver(*vault, keychain));
-        // The e-mail sign-in the login screen runs, with a verification token the service issued.
-        runSync(
-            session.requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
-        ASSERT_TRUE(session.challenge().has_value()) << session.messageText().toStdString();
-        const std::optional<QString> code = service_->lastCode(QStringLiteral("ada@example.com"));
-        ASSERT_TRUE(code.has_value());
-        runSync(session.verifyEmailCode(*code));
-        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
+        AccountGate gate(session,
+                         [](QWidget* parent) { return new QLabel(QStringLiteral("content"), parent); });
+        ASSERT_TRUE(signInByTyping(gate, QStringLiteral("ada@example.com"), *service_))
+            << session.messageText().toStdString();
+        EXPECT_TRUE(session.isSignedIn());
     }
-
+    const int verificationsBefore = requestsTo(QStringLiteral("/v1/auth/turnstile"));
     const int checksBefore = requestsTo(QStringLiteral("/v1/me"));
+
     Application application;
     ASSERT_TRUE(application.waitForLog(QStringLiteral("signed in: the window's content is shown")))
         << application.log().toStdString();
@@ -172,6 +218,8 @@ TEST_F(SignInAgainstService, AnEmailSignInIsRestoredByTheRealApplicationWithoutA
                   requestsTo(QStringLiteral("/v1/devices/context")),
               checksBefore)
         << "the application talked to the service as the signed-in device";
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/email/request")), 1) << "no new code asked for";
+    EXPECT_EQ(requestsTo(QStringLiteral("/v1/auth/turnstile")), verificationsBefore);
 }
 
 TEST_F(SignInAgainstService, AGoogleCallbackFromASecondStartEndsTheWaitingSignIn) {
