@@ -124,6 +124,35 @@ TEST_F(AccountTurnstileTest, TheServicesPageHandsOverItsTokenAndKeepsShowing) {
     EXPECT_EQ(pageLoads(), 1);
 }
 
+TEST_F(AccountTurnstileTest, ATokenLastsTwoHundredEightySecondsFromTheNewestThenThePageLoadsAgain) {
+    AccountTurnstile turnstile(environment_, options_);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait));
+    const QString first = turnstile.token();
+    clock_->advance(279);
+    EXPECT_EQ(turnstile.token(), first);
+    clock_->advance(1);
+    EXPECT_TRUE(turnstile.token().isEmpty());
+    EXPECT_FALSE(turnstile.failed()) << "an expiry is no failure";
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait))
+        << "a fresh page, a fresh token";
+    EXPECT_NE(turnstile.token(), first);
+    EXPECT_EQ(pageLoads(), 2);
+
+    // The lifetime counts from the newest token.
+    const QString second = turnstile.token();
+    clock_->advance(279);
+    EXPECT_EQ(turnstile.token(), second);
+}
+
+TEST_F(AccountTurnstileTest, LeavingTheScreenDropsAFreshToken) {
+    AccountTurnstile turnstile(environment_, options_);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait));
+    turnstile.hide();
+    EXPECT_TRUE(turnstile.token().isEmpty());
+}
+
 TEST_F(AccountTurnstileTest, WhatTheRealPageReportsIsWhatTheBindingGets) {
     struct Case {
         const char* script;
