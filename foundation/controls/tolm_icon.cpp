@@ -1,6 +1,7 @@
 #include "foundation/controls/tolm_icon.h"
 
 #include <QPaintEvent>
+#include <QPainterPath>
 #include <QPen>
 
 #include <cmath>
@@ -9,8 +10,78 @@ namespace brimvale {
 
 namespace {
 
-constexpr QStringView kKnownNames[] = {u"chevron_up", u"chevron_down", u"chevron_right",
-                                       u"desktop",    u"window",       u"disconnect"};
+constexpr QStringView kKnownNames[] = {u"chevron_up",
+                                       u"chevron_down",
+                                       u"chevron_right",
+                                       u"desktop",
+                                       u"window",
+                                       u"disconnect",
+                                       u"desktopcomputer",
+                                       u"laptopcomputer",
+                                       u"iphone",
+                                       u"globe",
+                                       u"circle_lefthalf_filled",
+                                       u"info_circle",
+                                       u"folder",
+                                       u"arrow_up_right",
+                                       u"doc_text",
+                                       u"bubble_left",
+                                       u"waveform_path_ecg",
+                                       u"person_crop_circle_badge_minus"};
+
+// The account section's row symbols, drawn on the same 24-point grid with the same 2-point pen.
+bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
+    if (name == u"laptopcomputer") {
+        p.drawRoundedRect(QRectF(4, 5, 16, 11), 1.5, 1.5);
+        p.drawLine(QPointF(2, 19), QPointF(22, 19));
+    } else if (name == u"iphone") {
+        p.drawRoundedRect(QRectF(7, 2, 10, 20), 2.5, 2.5);
+        p.drawLine(QPointF(11, 18.5), QPointF(13, 18.5));
+    } else if (name == u"globe") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawEllipse(QRectF(8, 3, 8, 18));
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+    } else if (name == u"circle_lefthalf_filled") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        QPainterPath half;
+        half.moveTo(12, 3);
+        half.arcTo(QRectF(3, 3, 18, 18), 90, 180);
+        half.closeSubpath();
+        p.fillPath(half, color);
+    } else if (name == u"info_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        p.drawPoint(QPointF(12, 7.5));
+    } else if (name == u"folder") {
+        p.drawPolygon(QPolygonF(
+            {QPointF(3, 6), QPointF(9, 6), QPointF(11, 8), QPointF(21, 8), QPointF(21, 19), QPointF(3, 19)}));
+    } else if (name == u"arrow_up_right") {
+        p.drawLine(QPointF(7, 17), QPointF(17, 7));
+        p.drawPolyline(QPolygonF({QPointF(9, 7), QPointF(17, 7), QPointF(17, 15)}));
+    } else if (name == u"doc_text") {
+        p.drawPolygon(
+            QPolygonF({QPointF(5, 2), QPointF(14, 2), QPointF(19, 7), QPointF(19, 22), QPointF(5, 22)}));
+        for (const qreal y : {11.0, 14.5, 18.0}) {
+            p.drawLine(QPointF(8, y), QPointF(16, y));
+        }
+    } else if (name == u"bubble_left") {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 4, 18, 13), 5, 5);
+        p.drawPath(bubble);
+        p.drawPolyline(QPolygonF({QPointF(7, 16.5), QPointF(5, 21), QPointF(11, 17)}));
+    } else if (name == u"waveform_path_ecg") {
+        p.drawPolyline(QPolygonF({QPointF(2, 12), QPointF(7, 12), QPointF(9, 7), QPointF(12, 18),
+                                  QPointF(15, 4), QPointF(17, 12), QPointF(22, 12)}));
+    } else if (name == u"person_crop_circle_badge_minus") {
+        p.drawArc(QRectF(2, 2, 18, 18), 30 * 16, 300 * 16);
+        p.drawEllipse(QRectF(8, 6, 6, 6));
+        p.drawArc(QRectF(6, 13, 10, 8), 20 * 16, 140 * 16);
+        p.drawLine(QPointF(17, 18), QPointF(22, 18));
+    } else {
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -47,7 +118,7 @@ void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const
         p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
     } else if (name == u"chevron_right") {
         p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
-    } else if (name == u"desktop") {
+    } else if (name == u"desktop" || name == u"desktopcomputer") {
         p.drawRoundedRect(QRectF(2, 4, 20, 13), 2, 2);
         p.drawLine(QPointF(12, 17), QPointF(12, 21));
         p.drawLine(QPointF(7, 21), QPointF(17, 21));
@@ -57,7 +128,7 @@ void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const
     } else if (name == u"disconnect") {
         p.drawArc(QRectF(4, 4, 16, 16), 120 * 16, 300 * 16);
         p.drawLine(QPointF(12, 2), QPointF(12, 11));
-    } else {
+    } else if (!paintAccountSymbol(p, name, color)) {
         p.drawRoundedRect(QRectF(4, 4, 16, 16), 4, 4);
     }
     p.restore();

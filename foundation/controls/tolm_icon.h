@@ -14,8 +14,9 @@ namespace brimvale {
 QString tolmIconAssetName(QStringView symbolName);
 
 // Draws the application's own icon for a symbol name ("chevron_up", "chevron_down",
-// "chevron_right", "desktop", "window", "disconnect", or the same with dots), about `size` points
-// tall, centred in `box`. A name not in the table draws the default icon, a rounded square.
+// "chevron_right", "desktop", "window", "disconnect", the account section's row symbols such as
+// "globe" or "info_circle", or the same with dots), about `size` points tall, centred in `box`. A
+// name not in the table draws the default icon, a rounded square.
 void paintTolmIcon(QPainter& painter, QStringView name, const QRectF& box, const QColor& color, qreal size);
 
 // Whether the name has an icon of its own.

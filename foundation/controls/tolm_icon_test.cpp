@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace brimvale {
 namespace {
 
@@ -47,6 +49,31 @@ TEST(TolmIcon, SystemSymbolNamesMapToTheAppsOwnIcons) {
         EXPECT_EQ(drawn(c.symbol), drawn(c.asset));
     }
     EXPECT_NE(drawn(u"chevron.up"), drawn(u"chevron.down"));
+}
+
+// The symbols of the account section's rows each have a shape of their own: none draws the
+// default icon or another symbol's shape.
+TEST(TolmIcon, TheAccountSectionsSymbolsHaveTheirOwnShapes) {
+    const char16_t* symbols[] = {
+        u"desktopcomputer", u"laptopcomputer",         u"iphone",
+        u"globe",           u"circle.lefthalf.filled", u"info.circle",
+        u"folder",          u"arrow.up.right",         u"doc.text",
+        u"bubble.left",     u"waveform.path.ecg",      u"person.crop.circle.badge.minus"};
+    const QImage fallback = drawn(u"sparkles");
+    std::vector<QImage> seen;
+    for (const char16_t* symbol : symbols) {
+        const QString name = QString::fromUtf16(symbol);
+        EXPECT_TRUE(isKnownTolmIcon(name)) << name.toStdString();
+        const QImage image = drawn(name);
+        if (name == u"desktopcomputer") {
+            EXPECT_EQ(image, drawn(u"desktop")) << "the same screen as the remote-desktop tiles";
+        }
+        EXPECT_NE(image, fallback) << name.toStdString();
+        for (const QImage& other : seen) {
+            EXPECT_NE(image, other) << name.toStdString();
+        }
+        seen.push_back(image);
+    }
 }
 
 }  // namespace
