@@ -72,10 +72,12 @@ public:
     void open(const QUrl& url) override { inner_->open(url); }
     void send(const QString& text, std::function<void(const std::optional<QString>&)> completion) override {
         nlohmann::json message = json::parse(text.toUtf8());
-        if (message.value("type", "") == "signal" && message.contains("mac")) {
+        if (message.value("type", "") == "signal" && message.contains("mac") && message["mac"].is_string()) {
             std::string mac = message["mac"].get<std::string>();
-            mac[0] = mac[0] == 'A' ? 'B' : 'A';
-            message["mac"] = mac;
+            if (!mac.empty()) {
+                mac[0] = mac[0] == 'A' ? 'B' : 'A';
+                message["mac"] = mac;
+            }
         }
         inner_->send(QString::fromUtf8(json::dump(message)), std::move(completion));
     }
