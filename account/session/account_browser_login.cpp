@@ -407,7 +407,8 @@ void AccountBrowserLogin::finishBrowserAttempt(Result result, const QUuid& attem
 
 void AccountBrowserLogin::cancel() {
     if (browserAttempt_) {
-        finishBrowserAttempt(std::make_exception_ptr(CancellationError()), *browserAttempt_);
+        const QUuid attempt = *browserAttempt_;
+        finishBrowserAttempt(std::make_exception_ptr(CancellationError()), attempt);
     }
 }
 
