@@ -16,6 +16,21 @@ if(BRIMVALE_SANITIZE)
     target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# brimvale_sanitizer_defaults(target option...)
+# Options the AddressSanitizer runtime of one program starts with (ASAN_OPTIONS given at run time
+# still add to them). Only in the sanitizer build; every caller says why its program needs them.
+function(brimvale_sanitizer_defaults target)
+    if(NOT BRIMVALE_SANITIZE)
+        return()
+    endif()
+    list(JOIN ARGN ":" options)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_sanitizer_defaults.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT
+        "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __asan_default_options() {\n    return \"@options@\";\n}\n"
+        @ONLY)
+    target_sources(${target} PRIVATE ${source})
+endfunction()
+
 # brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files

@@ -9,9 +9,7 @@ if(TARGET brimvale_standin)
     add_dependencies(app_sign_in_itest brimvale)
     # The typed sign-in shows the verification page in a web view, whose bundled Chromium deletes
     # some of its own objects through a base of another size.
-    if(COMMAND brimvale_sanitizer_defaults)
-        brimvale_sanitizer_defaults(app_sign_in_itest new_delete_type_mismatch=0)
-    endif()
+    brimvale_sanitizer_defaults(app_sign_in_itest new_delete_type_mismatch=0)
     add_test(NAME app.signIn
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
                 $<TARGET_FILE:app_sign_in_itest>)

@@ -2,6 +2,8 @@
 # service in-process on loopback.
 target_link_libraries(brimvale_link PUBLIC Qt6::WebSockets)
 target_link_libraries(link_tests PRIVATE $<TARGET_NAME_IF_EXISTS:brimvale_standin>)
+# Real data channels run DTLS on GStreamer's threads (see platform/webrtc/targets.cmake).
+brimvale_sanitizer_defaults(link_tests fast_unwind_on_malloc=0)
 
 # Two devices as processes of their own: `internet_peer` signs in to the stand-in (hosted by the
 # test on loopback), keeps its items in a secret store on a session bus of its own and links to
@@ -10,6 +12,7 @@ target_link_libraries(link_tests PRIVATE $<TARGET_NAME_IF_EXISTS:brimvale_standi
 if(TARGET brimvale_standin)
     add_executable(internet_peer ${CMAKE_CURRENT_LIST_DIR}/internet_peer_itest.cpp)
     target_link_libraries(internet_peer PRIVATE brimvale_link)
+    brimvale_sanitizer_defaults(internet_peer fast_unwind_on_malloc=0)
 
     add_executable(internet_link_itests ${CMAKE_CURRENT_LIST_DIR}/internet_link_itest.cpp)
     target_link_libraries(internet_link_itests PRIVATE
@@ -21,12 +24,3 @@ if(TARGET brimvale_standin)
     gtest_discover_tests(internet_link_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "link.internet."
         PROPERTIES TIMEOUT 300)
 endif()
-
-# The application owns the internet service. Its area is read after this one, so the link is
-# added once every area is known.
-function(brimvale_link_into_app)
-    if(TARGET brimvale_app)
-        target_link_libraries(brimvale_app PUBLIC brimvale_link)
-    endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brimvale_link_into_app)

@@ -12,14 +12,6 @@
 
 #include <future>
 
-// Under the leak checker: GStreamer's DTLS draws random bytes on its streaming threads, and
-// OpenSSL's per-thread generators of such a thread can outlive its exit handler at process end
-// (testing/lsan.supp names them). The default fast unwinder stops inside libcrypto, before the
-// frames that name them, so this binary keeps whole allocation stacks. Read only by AddressSanitizer.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-
 namespace brimvale {
 namespace {
 

@@ -1,5 +1,8 @@
-# webrtcbin's library calls its own interface unstable; we build against the one Debian ships.
-target_compile_definitions(brimvale_webrtc PUBLIC GST_USE_UNSTABLE_API)
+# Under the leak checker: GStreamer's DTLS draws random bytes on its streaming threads, and
+# OpenSSL's per-thread generators of such a thread can outlive its exit handler at process end
+# (testing/lsan.supp names them). The default fast unwinder stops inside libcrypto, before the
+# frames that name them, so programs with real peer connections keep whole allocation stacks.
+brimvale_sanitizer_defaults(webrtc_tests fast_unwind_on_malloc=0)
 
 # The interop test against aiortc, a WebRTC stack of its own, in a second process. Debian's
 # python3-aiortc belongs to the system interpreter, whatever python3 comes first on PATH.
@@ -9,5 +12,6 @@ target_link_libraries(webrtc_aiortc_itests PRIVATE brimvale_webrtc brimvale_test
 target_compile_definitions(webrtc_aiortc_itests PRIVATE
     BRIMVALE_SYSTEM_PYTHON="${BRIMVALE_SYSTEM_PYTHON}"
     BRIMVALE_AIORTC_PEER="${CMAKE_CURRENT_LIST_DIR}/aiortc_peer.py")
+brimvale_sanitizer_defaults(webrtc_aiortc_itests fast_unwind_on_malloc=0)
 add_test(NAME webrtc.aiortc_interop COMMAND webrtc_aiortc_itests)
 set_tests_properties(webrtc.aiortc_interop PROPERTIES TIMEOUT 180)
