@@ -4,6 +4,7 @@
 #include "account/session/account_browser_login.h"
 
 #include "account/api/account_api_error.h"
+#include "account/session/account_provider_sign_in.h"
 #include "account/session/browser_challenge_samples.h"
 #include "core/error.h"
 #include "core/launch.h"
@@ -334,6 +335,29 @@ TEST(AuthorizationAddress, ARepeatedOrValuelessItemHasNoUniqueValue) {
     EXPECT_EQ(uniqueQueryValue(QStringLiteral("d"), items), QString());
     EXPECT_EQ(uniqueQueryValue(QStringLiteral("e"), items), QStringLiteral("x&y=z+w"));
     EXPECT_EQ(uniqueQueryValue(QStringLiteral("f"), items), std::nullopt);
+}
+
+TEST(ProviderChallengeDecoding, AnAddressThatIsNoWebAddressReachesTheLoginWhichRefusesIt) {
+    const nlohmann::json apple = {{"challengeId", "0f0e0d0c-0b0a-4909-8807-060504030201"},
+                                  {"nonce", "n"},
+                                  {"clientId", "com.example.web"},
+                                  {"expiresIn", 300},
+                                  {"authorizationUrl", "file:///etc/passwd"}};
+    nlohmann::json google = apple;
+    google.erase("clientId");
+    google["serverClientId"] = "1.apps.googleusercontent.com";
+    try {
+        validatedAuthorizationURL(apple.get<AccountAppleChallenge>(), kEnvironment);
+        ADD_FAILURE() << "apple";
+    } catch (const AccountAPIError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("invalid_apple_challenge"));
+    }
+    try {
+        validatedAuthorizationURL(google.get<AccountGoogleChallenge>(), kEnvironment);
+        ADD_FAILURE() << "google";
+    } catch (const AccountAPIError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("invalid_google_challenge"));
+    }
 }
 
 // ---- Attempts ----

@@ -12,9 +12,9 @@ std::optional<QUrl> optionalUrl(const nlohmann::json& value, std::string_view ke
         return std::nullopt;
     }
     const QUrl url(*text, QUrl::StrictMode);
-    // Only a web address is opened in the browser: anything else could start another program.
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http"))) {
+    // Any address is decoded: the browser login checks it item by item before opening it and
+    // refuses it as an invalid challenge, which the user hears as such.
+    if (!url.isValid()) {
         throw json::JsonError(std::string(key), QStringLiteral("is not valid."));
     }
     return url;
