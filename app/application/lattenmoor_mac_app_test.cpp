@@ -7,6 +7,7 @@
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/mac_workspace_presentation.h"
 #include "core/user_defaults.h"
+#include "link/internet/internet_service.h"
 #include "platform/appearance/fake_color_scheme_source.h"
 #include "testing/support/temporary_home.h"
 
@@ -154,6 +155,16 @@ TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
     EXPECT_TRUE(world.log.contains(QStringLiteral("keepAwake.startMonitoring")));
     main->close();
     EXPECT_FALSE(app->delegate().hasTerminated());
+}
+
+TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {
+    InternetService* internet = app->internet();
+    ASSERT_NE(internet, nullptr);
+    EXPECT_FALSE(internet->online());
+    // The shell's account is signed out, so switching on is refused with the sign-in sentence.
+    internet->enable(QStringLiteral("https://127.0.0.1:9"));
+    EXPECT_FALSE(internet->online());
+    EXPECT_EQ(internet->errorText(), QStringLiteral("Sign in to Brimvale first."));
 }
 
 TEST_F(AppTest, AnOpenedNotificationBringsTheSessionOrTheMainWindowForward) {
