@@ -136,22 +136,44 @@ TEST_F(InternetServiceAgainstStandIn, TwoDevicesPairAndExchangeAuthenticatedSign
     EXPECT_TRUE(signaling_->activeSessions().empty());
 }
 
-TEST_F(InternetServiceAgainstStandIn, ABusyHostAndServiceCommandsReachTheirSessions) {
+TEST_F(InternetServiceAgainstStandIn, ABusyHostIsTakenOverOnceItAuthorizesTheNewController) {
     connect();
-    // Another computer asks while the host serves: the service says it is busy.
+    // Another computer asks while the host serves: the service says it is busy and names the
+    // session in the way, which the user may then replace.
     prepare(other_, QStringLiteral("Other"));
     const RemotePermit second = runSync(
         other_.account->prepareRemoteConnection(host_.id(), QStringLiteral("p2p"), makeAccountNonce()));
-    other_.internet->requestConnection(
-        second, std::nullopt, [](std::shared_ptr<TolmConnection>) {},
-        [this](const QString& id) { busy_.push_back(id); },
-        [this](const QString& text) { failures_.push_back(text); });
-    ASSERT_TRUE(waitUntil([this] { return !failures_.empty(); }));
-    // The stand-in's session identifiers are not UUIDs, so no take-over is offered.
-    EXPECT_EQ(failures_,
-              std::vector<QString>{QStringLiteral("This computer already has a remote connection.")});
-    EXPECT_TRUE(busy_.empty());
+    const auto request = [&](const std::optional<QString>& replacing) {
+        other_.internet->requestConnection(
+            second, replacing, [this](std::shared_ptr<TolmConnection> link) { other_.links.push_back(link); },
+            [this](const QString& id) { busy_.push_back(id); },
+            [this](const QString& text) { failures_.push_back(text); });
+    };
+    request(std::nullopt);
+    ASSERT_TRUE(waitUntil([this] { return !busy_.empty() || !failures_.empty(); }));
+    EXPECT_TRUE(failures_.empty());
+    ASSERT_EQ(busy_, std::vector<QString>{permit_.sessionId});
+    EXPECT_TRUE(other_.links.empty());
 
+    request(busy_.front());
+    ASSERT_TRUE(waitUntil([this] { return host_.links.size() == 2U && !other_.links.empty(); }));
+    // Until the new controller is authorised the old session goes on; the newcomer only waits.
+    EXPECT_EQ(host_.internet->sessionId(), permit_.sessionId);
+    EXPECT_EQ(host_.internet->candidateSessionIds(), QStringList{second.sessionId});
+    EXPECT_FALSE(host_.peers.made[0]->isClosed);
+
+    host_.links[1]->didAuthorize();
+    EXPECT_EQ(host_.internet->sessionId(), second.sessionId);
+    ASSERT_TRUE(waitUntil([this] { return controller_.peers.made[0]->isClosed; }));
+    EXPECT_TRUE(host_.peers.made[0]->isClosed);
+    EXPECT_FALSE(host_.peers.made[1]->isClosed);
+    EXPECT_EQ(controller_.peers.made[0]->closeReason, QStringLiteral("This remote connection has ended."));
+    EXPECT_EQ(signaling_->activeSessions(), std::vector<QString>{second.sessionId});
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(InternetServiceAgainstStandIn, ServiceCommandsReachTheirSessions) {
+    connect();
     // A revocation from the service closes the host's session with its sentence.
     const auto& hosted = host_.peers.made[0];
     signaling_->sendError(host_.id(),

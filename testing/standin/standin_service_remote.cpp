@@ -68,7 +68,7 @@ HttpResponse StandInService::remotePrepare(const HttpRequest& request, const nlo
         return refuse(409, QStringLiteral("device_unavailable"));
     }
     const double now = clock();
-    nlohmann::json permit = {{"session_id", toJson(QStringLiteral("rs_") + randomHex(12))},
+    nlohmann::json permit = {{"session_id", toJson(newUuid())},
                              {"user_id", toJson(session.userId)},
                              {"controller_device_id", toJson(controller.id)},
                              {"host_device_id", toJson(hostId)},
@@ -191,7 +191,8 @@ HttpResponse StandInService::signalingTicket(const HttpRequest& request, const n
                {"audience", toJson(QUrl(origin_).host().toLower())}});
 }
 
-std::optional<StandInService::SignalingIdentity> StandInService::signalingTicketHolder(const QString& ticket) const {
+std::optional<StandInService::SignalingIdentity> StandInService::signalingTicketHolder(
+    const QString& ticket) const {
     const std::scoped_lock lock(mutex_);
     const auto expiry = state_->signalingTickets.find(ticket);
     const auto holder = state_->signalingTicketHolders.find(ticket);
