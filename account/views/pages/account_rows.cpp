@@ -70,19 +70,6 @@ protected:
     }
 };
 
-const char* const kLanguageKeys[] = {
-    QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
-    QT_TRANSLATE_NOOP("Localizable", "language.english"),
-    QT_TRANSLATE_NOOP("Localizable", "language.chinese_simplified"),
-    QT_TRANSLATE_NOOP("Localizable", "language.chinese_traditional"),
-};
-
-const char* const kThemeKeys[] = {
-    QT_TRANSLATE_NOOP("Localizable", "System default"),
-    QT_TRANSLATE_NOOP("Localizable", "Dark"),
-    QT_TRANSLATE_NOOP("Localizable", "Light"),
-};
-
 }  // namespace
 
 // ---- AccountNavigationRow ----
@@ -251,118 +238,126 @@ AccountSettingsAppliers& AccountSettingsAppliers::installed() {
     return appliers;
 }
 
-AccountLanguageRow::AccountLanguageRow(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("account-language"));
+AccountPickerRow::AccountPickerRow(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setObjectName(options_.name);
     setMinimumHeight(kMinimumRowHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(symbolColumn(QStringLiteral("globe"), this));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
+    layout->addWidget(symbolColumn(options_.symbol, this));
     title_ = label(accountFont(15, QFont::Medium), this);
-    detail_ = label(accountFont(12), this);
-    setTextColor(detail_, AccountColors::secondaryText.resolved());
-    texts->addStretch(1);
-    texts->addWidget(title_);
-    texts->addWidget(detail_);
-    texts->addStretch(1);
-    layout->addLayout(texts, 1);
+    if (options_.detailKey != nullptr) {
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(6);
+        detail_ = label(accountFont(12), this);
+        setTextColor(detail_, AccountColors::secondaryText.resolved());
+        texts->addStretch(1);
+        texts->addWidget(title_);
+        texts->addWidget(detail_);
+        texts->addStretch(1);
+        layout->addLayout(texts, 1);
+    } else {
+        layout->addWidget(title_, 1);
+    }
     layout->addSpacing(8);
     picker_ = new QComboBox(this);
-    picker_->setObjectName(QStringLiteral("account-language-picker"));
+    picker_->setObjectName(options_.name + QStringLiteral("-picker"));
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const Choice& choice : options_.choices) {
+        picker_->addItem(QString(), choice.value);
+    }
+    layout->addWidget(picker_);
+    retranslate();
+    refresh();
+    connect(picker_, &QComboBox::activated, this, &AccountPickerRow::choose);
+}
+
+void AccountPickerRow::refresh() {
+    // Nothing is written back here: only the user's choice changes the setting.
+    picker_->setCurrentIndex(picker_->findData(options_.current()));
+}
+
+void AccountPickerRow::choose(int index) {
+    if (index < 0) {
+        return;
+    }
+    UserDefaults::standard().setString(options_.settingKey, picker_->itemData(index).toString());
+    if (const auto& apply = AccountSettingsAppliers::installed().*options_.applier) {
+        apply();
+    }
+}
+
+void AccountPickerRow::retranslate() {
+    const QString title = Localizer::tr(options_.titleKey);
+    title_->setText(title);
+    picker_->setAccessibleName(title);
+    if (detail_ != nullptr) {
+        detail_->setText(Localizer::tr(options_.detailKey));
+    }
+    for (int i = 0; i < picker_->count(); ++i) {
+        const auto& key = options_.choices[static_cast<std::size_t>(i)].labelKey;
+        picker_->setItemText(i, localizedStringForAppLanguage(QString::fromUtf8(key)));
+    }
+}
+
+void AccountPickerRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+namespace {
+
+std::vector<AccountPickerRow::Choice> languageChoices() {
+    const char* const keys[] = {
+        QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
+        QT_TRANSLATE_NOOP("Localizable", "language.english"),
+        QT_TRANSLATE_NOOP("Localizable", "language.chinese_simplified"),
+        QT_TRANSLATE_NOOP("Localizable", "language.chinese_traditional"),
+    };
+    std::vector<AccountPickerRow::Choice> choices;
+    std::size_t i = 0;
     for (const auto language : AppLanguage::allCases()) {
-        picker_->addItem(QString(), language.rawValue());
+        choices.push_back({language.rawValue(), keys[i++]});
     }
-    layout->addWidget(picker_);
-    retranslate();
-    refresh();
-    connect(picker_, &QComboBox::activated, this, &AccountLanguageRow::choose);
+    return choices;
 }
 
-void AccountLanguageRow::refresh() {
-    const QString stored =
-        UserDefaults::standard().stringValue(kAppLanguageSetting.toString(), QStringLiteral("system"));
-    // No option for a text that is no language, and nothing written back.
-    picker_->setCurrentIndex(picker_->findData(stored));
-}
-
-void AccountLanguageRow::choose(int index) {
-    if (index < 0) {
-        return;
-    }
-    UserDefaults::standard().setString(kAppLanguageSetting.toString(), picker_->itemData(index).toString());
-    if (const auto& apply = AccountSettingsAppliers::installed().language) {
-        apply();
-    }
-}
-
-void AccountLanguageRow::retranslate() {
-    title_->setText(Localizer::tr("Language"));
-    detail_->setText(Localizer::tr("Language for the app UI"));
-    picker_->setAccessibleName(Localizer::tr("Language"));
-    for (int i = 0; i < picker_->count(); ++i) {
-        picker_->setItemText(i, localizedStringForAppLanguage(QString::fromUtf8(kLanguageKeys[i])));
-    }
-}
-
-void AccountLanguageRow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        retranslate();
-    }
-}
-
-AccountThemeRow::AccountThemeRow(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("account-theme"));
-    setMinimumHeight(kMinimumRowHeight);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(symbolColumn(QStringLiteral("circle.lefthalf.filled"), this));
-    title_ = label(accountFont(15, QFont::Medium), this);
-    layout->addWidget(title_, 1);
-    layout->addSpacing(8);
-    picker_ = new QComboBox(this);
-    picker_->setObjectName(QStringLiteral("account-theme-picker"));
-    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+std::vector<AccountPickerRow::Choice> themeChoices() {
+    const char* const keys[] = {
+        QT_TRANSLATE_NOOP("Localizable", "System default"),
+        QT_TRANSLATE_NOOP("Localizable", "Dark"),
+        QT_TRANSLATE_NOOP("Localizable", "Light"),
+    };
+    std::vector<AccountPickerRow::Choice> choices;
+    std::size_t i = 0;
     for (const auto theme : AppTheme::allCases()) {
-        picker_->addItem(QString(), theme.rawValue());
+        choices.push_back({theme.rawValue(), keys[i++]});
     }
-    layout->addWidget(picker_);
-    retranslate();
-    refresh();
-    connect(picker_, &QComboBox::activated, this, &AccountThemeRow::choose);
+    return choices;
 }
 
-void AccountThemeRow::refresh() {
-    picker_->setCurrentIndex(picker_->findData(AppTheme::current().rawValue()));
-}
+}  // namespace
 
-void AccountThemeRow::choose(int index) {
-    if (index < 0) {
-        return;
-    }
-    UserDefaults::standard().setString(kAppThemeSetting.toString(), picker_->itemData(index).toString());
-    if (const auto& apply = AccountSettingsAppliers::installed().theme) {
-        apply();
-    }
-}
+AccountLanguageRow::AccountLanguageRow(QWidget* parent)
+    : AccountPickerRow({QStringLiteral("account-language"), QStringLiteral("globe"),
+                        QT_TRANSLATE_NOOP("Localizable", "Language"),
+                        QT_TRANSLATE_NOOP("Localizable", "Language for the app UI"),
+                        kAppLanguageSetting.toString(), languageChoices(),
+                        [] {
+                            return UserDefaults::standard().stringValue(kAppLanguageSetting.toString(),
+                                                                        QStringLiteral("system"));
+                        },
+                        &AccountSettingsAppliers::language},
+                       parent) {}
 
-void AccountThemeRow::retranslate() {
-    title_->setText(Localizer::tr("Theme"));
-    picker_->setAccessibleName(Localizer::tr("Theme"));
-    for (int i = 0; i < picker_->count(); ++i) {
-        picker_->setItemText(i, localizedStringForAppLanguage(QString::fromUtf8(kThemeKeys[i])));
-    }
-}
-
-void AccountThemeRow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        retranslate();
-    }
-}
+AccountThemeRow::AccountThemeRow(QWidget* parent)
+    : AccountPickerRow(
+          {QStringLiteral("account-theme"), QStringLiteral("circle.lefthalf.filled"),
+           QT_TRANSLATE_NOOP("Localizable", "Theme"), nullptr, kAppThemeSetting.toString(), themeChoices(),
+           [] { return AppTheme::current().rawValue(); }, &AccountSettingsAppliers::theme},
+          parent) {}
 
 }  // namespace brimvale

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -74,47 +75,60 @@ struct AccountSettingsAppliers {
     static AccountSettingsAppliers& installed();
 };
 
-// The language row: the four app languages in a menu, bound to "app.language". A stored text
-// that is no language selects nothing and is left as it is until the user chooses.
-class AccountLanguageRow : public QWidget {
+// A row that picks a setting's value from a menu: the symbol, the title with an optional second
+// line, and the menu. A choice is written at once and the app's applier for it runs. A stored
+// value that is none of the choices selects nothing and is left as it is until the user chooses.
+class AccountPickerRow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AccountLanguageRow(QWidget* parent = nullptr);
+    struct Choice {
+        QString value;
+        const char* labelKey;
+    };
+    struct Options {
+        QString name;  // the row's object name; its menu is "<name>-picker"
+        QString symbol;
+        const char* titleKey = nullptr;
+        const char* detailKey = nullptr;  // none: a single line
+        QString settingKey;
+        std::vector<Choice> choices;
+        std::function<QString()> current;  // the value to select
+        std::function<void()> AccountSettingsAppliers::*applier = nullptr;
+    };
+
     QComboBox* picker() const { return picker_; }
     // Reads the setting again.
     void refresh();
 
 protected:
+    AccountPickerRow(Options options, QWidget* parent);
     void changeEvent(QEvent* event) override;
 
 private:
     void choose(int index);
     void retranslate();
 
+    Options options_;
     QComboBox* picker_;
     QLabel* title_;
-    QLabel* detail_;
+    QLabel* detail_ = nullptr;
+};
+
+// The language row: the four app languages, bound to "app.language".
+class AccountLanguageRow : public AccountPickerRow {
+    Q_OBJECT
+
+public:
+    explicit AccountLanguageRow(QWidget* parent = nullptr);
 };
 
 // The theme row: "System default", "Dark", "Light", bound to "appTheme".
-class AccountThemeRow : public QWidget {
+class AccountThemeRow : public AccountPickerRow {
     Q_OBJECT
 
 public:
     explicit AccountThemeRow(QWidget* parent = nullptr);
-    QComboBox* picker() const { return picker_; }
-    void refresh();
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void choose(int index);
-    void retranslate();
-
-    QComboBox* picker_;
-    QLabel* title_;
 };
 
 }  // namespace brimvale
