@@ -61,6 +61,22 @@ AccountSession::Dependencies AccountSession::standardDependencies(const AccountE
     return d;
 }
 
+AccountSession::Dependencies AccountSession::standardDependencies(const AccountEnvironment& environment,
+                                                                  MacCredentialVault& vault,
+                                                                  const std::shared_ptr<Keychain>& keychain) {
+    Dependencies d = standardDependencies(environment);
+    const QString service = credentialsKeychainService();
+    const auto item = [&](const QString& name) {
+        return std::make_shared<KeychainDataStore>(service, name, vault, keychain);
+    };
+    d.storage = item(storageItemName(environment));
+    d.keyStorage = item(DeviceIdentity::itemName());
+    d.deletionStorage = item(deletionItemName(environment));
+    d.deletionReceiptStorage = item(deletionReceiptsItemName(environment));
+    d.retrySecureStorageAccess = [&vault] { vault.resetAccessFailure(); };
+    return d;
+}
+
 AccountSession& AccountSession::shared() {
     static QPointer<AccountSession> instance;
     if (instance.isNull()) {

@@ -34,6 +34,9 @@ namespace brimvale {
 
 Q_DECLARE_LOGGING_CATEGORY(lcAccountSession)
 
+class Keychain;
+class MacCredentialVault;
+
 // The one account session of the process: whether this computer is signed in to the account
 // service, as whom and with which devices. Lives on the main thread; its state is published as
 // properties, and its asynchronous operations are coroutines that resume on the main thread.
@@ -110,6 +113,10 @@ public:
     // The items of the credentials service for `environment`, the vault's retry, the system
     // clock, the browser logins and the local account data clean-up.
     static Dependencies standardDependencies(const AccountEnvironment& environment);
+    // The same with the items in `vault` and `keychain` instead of the process-wide ones, as a
+    // new process over that store would have them.
+    static Dependencies standardDependencies(const AccountEnvironment& environment, MacCredentialVault& vault,
+                                             const std::shared_ptr<Keychain>& keychain);
     static QString storageItemName(const AccountEnvironment& environment);
     static QString deletionItemName(const AccountEnvironment& environment);
     static QString deletionReceiptsItemName(const AccountEnvironment& environment);

@@ -6,10 +6,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "core/run_sync.h"
-#include "foundation/secure_storage/credentials_keychain_service.h"
-#include "foundation/secure_storage/keychain_data_store.h"
 #include "foundation/secure_storage/mac_credential_vault.h"
-#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/keychain.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -33,35 +30,6 @@ const QString kEmail = QStringLiteral("ada@example.com");
 // A program under a sanitizer on a busy machine can take long to start; the wait ends as soon
 // as the line is there.
 constexpr std::chrono::seconds kPatience{60};
-
-std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
-    return std::make_unique<MacCredentialVault>(
-        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(),
-                                                  MacCredentialVault::kItemAccount,
-                                                  MacCredentialVault::kItemLabel, keychain),
-        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
-                                                             MacCredentialVault::kLegacyLabel, keychain);
-        });
-}
-
-// The application's own set-up of the session, with the items going to `vault`: a new process
-// starts with nothing of the secret store cached.
-AccountSession::Dependencies dependenciesOver(MacCredentialVault& vault,
-                                              const std::shared_ptr<Keychain>& keychain) {
-    const AccountEnvironment& environment = AccountEnvironment::current();
-    const QString service = credentialsKeychainService();
-    const auto item = [&](const QString& name) {
-        return std::make_shared<KeychainDataStore>(service, name, vault, keychain);
-    };
-    AccountSession::Dependencies d = AccountSession::standardDependencies(environment);
-    d.storage = item(AccountSession::storageItemName(environment));
-    d.keyStorage = item(QStringLiteral("internet-identity-v2"));
-    d.deletionStorage = item(AccountSession::deletionItemName(environment));
-    d.deletionReceiptStorage = item(AccountSession::deletionReceiptsItemName(environment));
-    d.retrySecureStorageAccess = [&vault] { vault.resetAccessFailure(); };
-    return d;
-}
 
 class StandInProgram {
 public:
@@ -140,7 +108,7 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
     const auto keychain = Keychain::system();
     {
         // Whatever an earlier run left in the keyring for this deployment goes first.
-        auto vault = makeVault(keychain);
+        auto vault = MacCredentialVault::over(keychain);
         for (const QString& name :
              {AccountSession::storageItemName(AccountEnvironment::current()),
               QStringLiteral("internet-identity-v2"),
@@ -153,8 +121,9 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
     QString deviceID;
     QString loginSession;
     {
-        auto vault = makeVault(keychain);
-        AccountSession session(dependenciesOver(*vault, keychain));
+        auto vault = MacCredentialVault::over(keychain);
+        AccountSession session(
+            AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
         runSync(session.restore());
         EXPECT_FALSE(session.record().has_value());
 
@@ -172,8 +141,9 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
         loginSession = session.record()->tokens.sessionId;
     }
 
-    auto vault = makeVault(keychain);
-    AccountSession restarted(dependenciesOver(*vault, keychain));
+    auto vault = MacCredentialVault::over(keychain);
+    AccountSession restarted(
+        AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
     runSync(restarted.restore());
     EXPECT_TRUE(restarted.isSignedIn()) << restarted.messageText().toStdString();
     EXPECT_FALSE(restarted.needsRecovery());

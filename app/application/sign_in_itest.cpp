@@ -14,10 +14,7 @@
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
-#include "foundation/secure_storage/credentials_keychain_service.h"
-#include "foundation/secure_storage/keychain_data_store.h"
 #include "foundation/secure_storage/mac_credential_vault.h"
-#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/keychain.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
@@ -46,17 +43,6 @@ using testing::waitUntil;
 
 constexpr std::chrono::seconds kPatience{60};
 
-std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
-    return std::make_unique<MacCredentialVault>(
-        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(),
-                                                  MacCredentialVault::kItemAccount,
-                                                  MacCredentialVault::kItemLabel, keychain),
-        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
-                                                             MacCredentialVault::kLegacyLabel, keychain);
-        });
-}
-
 // The stand-in on loopback, made the process's service the way scripts/run does it, before
 // anything reads the environment.
 class SignInAgainstService : public ::testing::Test {
@@ -81,22 +67,6 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
         ASSERT_EQ(AccountEnvironment::current().originText(), server_->origin());
-    }
-
-    static AccountSession::Dependencies dependenciesOver(MacCredentialVault& vault,
-                                                         const std::shared_ptr<Keychain>& keychain) {
-        const AccountEnvironment& environment = AccountEnvironment::current();
-        const QString service = credentialsKeychainService();
-        const auto item = [&](const QString& name) {
-            return std::make_shared<KeychainDataStore>(service, name, vault, keychain);
-        };
-        AccountSession::Dependencies d = AccountSession::standardDependencies(environment);
-        d.storage = item(AccountSession::storageItemName(environment));
-        d.keyStorage = item(QStringLiteral("internet-identity-v2"));
-        d.deletionStorage = item(AccountSession::deletionItemName(environment));
-        d.deletionReceiptStorage = item(AccountSession::deletionReceiptsItemName(environment));
-        d.retrySecureStorageAccess = [&vault] { vault.resetAccessFailure(); };
-        return d;
     }
 
     static int requestsTo(const QString& path) {
@@ -200,8 +170,9 @@ TEST_F(SignInAgainstService, ATypedSignInIsRestoredByTheRealApplicationWithoutAs
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
     {
-        const std::unique_ptr<MacCredentialVault> vault = makeVault(keychain);
-        AccountSession session(dependenciesOver(*vault, keychain));
+        const std::unique_ptr<MacCredentialVault> vault = MacCredentialVault::over(keychain);
+        AccountSession session(
+            AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
         AccountGate gate(session,
                          [](QWidget* parent) { return new QLabel(QStringLiteral("content"), parent); });
         ASSERT_TRUE(signInByTyping(gate, QStringLiteral("ada@example.com"), *service_))

@@ -88,13 +88,18 @@ MacCredentialVault::MacCredentialVault(std::unique_ptr<SecureDataStore> storage,
     : storage_(std::move(storage)), legacy_(std::move(legacy)) {}
 
 MacCredentialVault& MacCredentialVault::shared() {
-    static MacCredentialVault vault(
-        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), kItemAccount, kItemLabel),
-        [](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
-                                                             kLegacyLabel);
+    static const std::unique_ptr<MacCredentialVault> vault = over(Keychain::system());
+    return *vault;
+}
+
+std::unique_ptr<MacCredentialVault> MacCredentialVault::over(std::shared_ptr<Keychain> keychain) {
+    return std::make_unique<MacCredentialVault>(
+        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), kItemAccount, kItemLabel,
+                                                  keychain),
+        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
+            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name, kLegacyLabel,
+                                                             keychain);
         });
-    return vault;
 }
 
 std::optional<QByteArray> MacCredentialVault::data(const QString& name) {

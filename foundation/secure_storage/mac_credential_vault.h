@@ -24,6 +24,8 @@ namespace brimvale {
 // included (they may wait on an unlock prompt). The document is read from the keychain at most
 // once per run and written only when it changed. A refused or failed access is remembered and
 // fails every later call at once until resetAccessFailure().
+class Keychain;
+
 class MacCredentialVault {
 public:
     struct State {
@@ -52,6 +54,8 @@ public:
     MacCredentialVault& operator=(const MacCredentialVault&) = delete;
 
     static MacCredentialVault& shared();
+    // A vault like the process-wide one, over `keychain`: what a new process would find there.
+    static std::unique_ptr<MacCredentialVault> over(std::shared_ptr<Keychain> keychain);
 
     // The record's bytes, or nothing when there is none (after taking over an older item).
     std::optional<QByteArray> data(const QString& name);

@@ -4,7 +4,6 @@
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
 #include "foundation/secure_storage/mac_credential_vault.h"
-#include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/keychain.h"
 #include "platform/keychain/keychain_status.h"
 
@@ -12,17 +11,6 @@
 
 namespace brimvale {
 namespace {
-
-std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<Keychain>& keychain) {
-    return std::make_unique<MacCredentialVault>(
-        std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(),
-                                                  MacCredentialVault::kItemAccount,
-                                                  MacCredentialVault::kItemLabel, keychain),
-        [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), name,
-                                                             MacCredentialVault::kLegacyLabel, keychain);
-        });
-}
 
 TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
@@ -40,7 +28,7 @@ TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
     const QByteArray identity =
         QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
     {
-        auto vault = makeVault(keychain);
+        auto vault = MacCredentialVault::over(keychain);
         KeychainDataStore id(service, QStringLiteral("device-id-v1"), *vault, keychain);
         EXPECT_EQ(id.read(), olderSecret);
         KeychainDataStore key(service, QStringLiteral("internet-identity-v2"), *vault, keychain);
@@ -56,7 +44,7 @@ TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
               keychain_status::kItemNotFound)
         << "records never become keychain items of their own";
 
-    auto fresh = makeVault(keychain);
+    auto fresh = MacCredentialVault::over(keychain);
     EXPECT_EQ(fresh->data(QStringLiteral("device-id-v1")), olderSecret);
     EXPECT_EQ(fresh->data(QStringLiteral("internet-identity-v2")), identity);
     EXPECT_EQ(fresh->data(QStringLiteral("host-pairing-code")), std::nullopt);
