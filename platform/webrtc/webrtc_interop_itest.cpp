@@ -1,11 +1,11 @@
-// A WebRTC stack nobody here wrote (aiortc, in a second process) and ours open the channel
-// "brimvale" from exchanged descriptions and candidates and carry 16 KiB binary messages both
-// ways. Only 127.0.0.1 is gathered on either side, and no STUN or TURN server is named.
+// WebRTC stacks nobody here wrote (aiortc, and Chromium's own, each in a second process) and
+// ours open the channel "brimvale" from exchanged descriptions and candidates and carry 16 KiB
+// binary messages both ways. Only 127.0.0.1 is used on either side, and no STUN or TURN server
+// is named.
 #include "platform/webrtc/gstreamer_peer_connection.h"
 #include "platform/webrtc/recording_rtc_peer.h"
 #include "testing/support/wait_until.h"
-
-#include <QProcess>
+#include "testing/webrtc/outside_webrtc_peers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,61 +36,7 @@ QByteArray ourPattern(int index) {
     return bytes;
 }
 
-// The aiortc peer program and its JSON lines.
-class AiortcPeer {
-public:
-    explicit AiortcPeer(const char* mode) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(BRIMVALE_SYSTEM_PYTHON),
-                       {QStringLiteral(BRIMVALE_AIORTC_PEER), QStringLiteral("--mode"),
-                        QString::fromLatin1(mode), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("--count"), QString::number(kCount)});
-        EXPECT_TRUE(process_.waitForStarted()) << "cannot start " << BRIMVALE_SYSTEM_PYTHON;
-    }
-
-    ~AiortcPeer() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-    void send(const nlohmann::json& record) {
-        process_.write(QByteArray::fromStdString(record.dump() + "\n"));
-    }
-
-    // The next record of this type; other records are kept for later.
-    std::optional<nlohmann::json> next(const std::string& type, const std::function<void()>& meanwhile = {}) {
-        std::optional<nlohmann::json> found;
-        waitUntil(
-            [&] {
-                if (meanwhile) {
-                    meanwhile();
-                }
-                while (process_.canReadLine()) {
-                    records_.push_back(nlohmann::json::parse(process_.readLine().toStdString()));
-                }
-                for (auto it = records_.begin(); it != records_.end(); ++it) {
-                    if ((*it)["type"] == type) {
-                        found = *it;
-                        records_.erase(it);
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning && !process_.canReadLine();
-            },
-            std::chrono::seconds(30));
-        return found;
-    }
-
-    void closeInput() { process_.closeWriteChannel(); }
-    bool finished() { return process_.waitForFinished(20000) && process_.exitCode() == 0; }
-
-private:
-    QProcess process_;
-    std::vector<nlohmann::json> records_;
-};
+using webrtc_interop::OutsidePeer;
 
 RtcSessionDescription describe(RtcPeerConnection& connection, bool offer) {
     std::promise<std::optional<RtcSessionDescription>> made;
@@ -111,10 +57,13 @@ void apply(RtcPeerConnection& connection, const RtcSessionDescription& descripti
     EXPECT_FALSE(error) << (error ? error->message.toStdString() : std::string());
 }
 
-// Hands our gathered candidates to the peer from the test's thread.
-struct CandidateForwarder {
+// Hands our gathered candidates to the peer, and the peer's to our connection once it has the
+// peer's description, from the test's thread.
+struct CandidateExchange {
     RecordingRtcPeer& events;
-    AiortcPeer& peer;
+    OutsidePeer& peer;
+    RtcPeerConnection& connection;
+    bool described = false;
     std::size_t sent = 0;
 
     void operator()() {
@@ -127,18 +76,31 @@ struct CandidateForwarder {
                        {"sdpMid", candidate.sdpMid ? nlohmann::json(candidate.sdpMid->toStdString())
                                                    : nlohmann::json(nullptr)}});
         }
+        if (!described) {
+            return;
+        }
+        for (const nlohmann::json& record : peer.take("candidate")) {
+            RtcIceCandidate candidate;
+            candidate.sdp = QString::fromStdString(record["candidate"].get<std::string>());
+            candidate.sdpMLineIndex = record.value("sdpMLineIndex", 0);
+            if (record.contains("sdpMid") && record["sdpMid"].is_string()) {
+                candidate.sdpMid = QString::fromStdString(record["sdpMid"].get<std::string>());
+            }
+            connection.addIceCandidate(candidate, [](std::optional<RtcError>) {});
+        }
     }
 };
 
 // Our 16 KiB messages go out and come back; theirs arrive in order. Then the peer is let go.
-void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, AiortcPeer& peer,
-                      CandidateForwarder& forward) {
+void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, OutsidePeer& peer,
+                      CandidateExchange& forward) {
     ASSERT_TRUE(waitUntil(
         [&] {
             forward();
             return channel.readyState() == RtcDataChannelState::open;
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(30)))
+        << peer.output().toStdString();
     for (int index = 0; index < kCount; ++index) {
         ASSERT_TRUE(channel.sendData({ourPattern(index), true}));
     }
@@ -160,8 +122,7 @@ void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, AiortcP
     }
     ASSERT_TRUE(channel.sendData({QByteArrayLiteral("bye"), false}));
     EXPECT_TRUE(peer.next("closed"));
-    peer.closeInput();
-    EXPECT_TRUE(peer.finished());
+    EXPECT_TRUE(peer.finish()) << peer.output().toStdString();
 }
 
 RtcConfiguration loopbackOnly() {
@@ -170,55 +131,73 @@ RtcConfiguration loopbackOnly() {
     return configuration;
 }
 
-TEST(AiortcInterop, OurOfferOpensTheChannelAndCarriesMessagesBothWays) {
-    AiortcPeer peer("answer");
+enum class Outside { aiortc, chromium };
+
+class WebRtcInterop : public ::testing::TestWithParam<Outside> {
+protected:
+    std::unique_ptr<OutsidePeer> start(const QString& mode) const {
+        return GetParam() == Outside::aiortc ? webrtc_interop::startAiortcPeer(mode, kCount)
+                                             : webrtc_interop::startChromiumPeer(mode, kCount);
+    }
+};
+
+TEST_P(WebRtcInterop, OurOfferOpensTheChannelAndCarriesMessagesBothWays) {
+    const auto peer = start(QStringLiteral("answer"));
     auto events = std::make_shared<RecordingRtcPeer>();
     auto connection = GStreamerPeerConnection::make(loopbackOnly(), events);
     ASSERT_TRUE(connection);
     auto channel = connection->dataChannel(QStringLiteral("brimvale"), {});
     ASSERT_TRUE(channel);
     channel->setDelegate(events);
-    CandidateForwarder forward{*events, peer};
+    CandidateExchange forward{*events, *peer, *connection};
 
     const auto offer = describe(*connection, true);
     apply(*connection, offer, true);
-    peer.send({{"type", "offer"}, {"sdp", offer.sdp.toStdString()}});
-    const auto answer = peer.next("answer", std::ref(forward));
-    ASSERT_TRUE(answer);
+    peer->send({{"type", "offer"}, {"sdp", offer.sdp.toStdString()}});
+    const auto answer = peer->next("answer", std::ref(forward));
+    ASSERT_TRUE(answer) << peer->output().toStdString();
     apply(*connection, {RtcSdpType::answer, QString::fromStdString((*answer)["sdp"].get<std::string>())},
           false);
+    forward.described = true;
 
-    exchangeMessages(*channel, *events, peer, forward);
+    exchangeMessages(*channel, *events, *peer, forward);
     connection->close();
 }
 
-TEST(AiortcInterop, TheirOfferOpensTheChannelAtOurEnd) {
-    AiortcPeer peer("offer");
+TEST_P(WebRtcInterop, TheirOfferOpensTheChannelAtOurEnd) {
+    const auto peer = start(QStringLiteral("offer"));
     auto events = std::make_shared<RecordingRtcPeer>();
     auto connection = GStreamerPeerConnection::make(loopbackOnly(), events);
     ASSERT_TRUE(connection);
-    CandidateForwarder forward{*events, peer};
+    CandidateExchange forward{*events, *peer, *connection};
 
-    const auto offer = peer.next("offer");
-    ASSERT_TRUE(offer);
+    const auto offer = peer->next("offer");
+    ASSERT_TRUE(offer) << peer->output().toStdString();
     apply(*connection, {RtcSdpType::offer, QString::fromStdString((*offer)["sdp"].get<std::string>())},
           false);
+    forward.described = true;
     const auto answer = describe(*connection, false);
     apply(*connection, answer, true);
-    peer.send({{"type", "answer"}, {"sdp", answer.sdp.toStdString()}});
+    peer->send({{"type", "answer"}, {"sdp", answer.sdp.toStdString()}});
 
     ASSERT_TRUE(waitUntil(
         [&] {
             forward();
             return !events->openedChannels().empty();
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(30)))
+        << peer->output().toStdString();
     auto channel = events->openedChannels().front();
     EXPECT_EQ(channel->label(), QStringLiteral("brimvale"));
     channel->setDelegate(events);
-    exchangeMessages(*channel, *events, peer, forward);
+    exchangeMessages(*channel, *events, *peer, forward);
     connection->close();
 }
+
+INSTANTIATE_TEST_SUITE_P(OutsidePeers, WebRtcInterop, ::testing::Values(Outside::aiortc, Outside::chromium),
+                         [](const ::testing::TestParamInfo<Outside>& peer) {
+                             return peer.param == Outside::aiortc ? "Aiortc" : "Chromium";
+                         });
 
 }  // namespace
 }  // namespace brimvale
