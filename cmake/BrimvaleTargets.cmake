@@ -31,6 +31,22 @@ function(brimvale_sanitizer_defaults target)
     target_sources(${target} PRIVATE ${source})
 endfunction()
 
+# brimvale_sanitizer_keep_libraries_loaded(target)
+# In the sanitizer build the program's dlclose leaves every library loaded. Mesa unloads its GL
+# driver before the leak check at exit, and what the driver's globals still held is then reported
+# as a leak in an unknown module, which no suppression can name; kept loaded, it is still held.
+function(brimvale_sanitizer_keep_libraries_loaded target)
+    if(NOT BRIMVALE_SANITIZE)
+        return()
+    endif()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_keep_libraries_loaded.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT
+        "extern \"C\" __attribute__((visibility(\"default\"), used)) int dlclose(void*) {\n    return 0;\n}\n"
+        @ONLY)
+    target_sources(${target} PRIVATE ${source})
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+endfunction()
+
 # brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files
