@@ -11,6 +11,7 @@
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 
 #include <QTemporaryDir>
 
@@ -44,6 +45,13 @@ protected:
         service_ = std::make_unique<StandInService>(*server_, options);
         ServiceHttpSession::addTrustedAuthorities({server_->certificate().caCertificate()});
         environment_ = AccountEnvironment{QStringLiteral("local"), QUrl(server_->origin())};
+    }
+
+    // Calls the test left running (a heartbeat on the tick or on activation) finish while the
+    // service still answers.
+    void TearDown() override {
+        ::brimvale::testing::waitUntil([] { return ServiceHttpSession::callsInFlight() == 0; },
+                                       std::chrono::seconds(30));
     }
 
     std::unique_ptr<AccountSession> start(Computer& computer, AccountBrowserLogin* browser = nullptr) {
