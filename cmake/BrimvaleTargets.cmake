@@ -47,6 +47,24 @@ function(brimvale_sanitizer_keep_libraries_loaded target)
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
 endfunction()
 
+# brimvale_sanitizer_keep_openssl_to_the_end(target)
+# In the sanitizer build OpenSSL is told not to tear itself down at exit. A thread that drew random
+# bytes frees its own generators in a thread-exit handler; Qt's wait() returns before that handler
+# runs, and if the process is already past OpenSSL's own cleanup by then the handler is dropped and
+# the generators are reported as leaked. Left up, OpenSSL runs every such handler. Every area's
+# tests have it; a program of its own that runs TLS or DTLS on a thread asks for it.
+function(brimvale_sanitizer_keep_openssl_to_the_end target)
+    if(NOT BRIMVALE_SANITIZE)
+        return()
+    endif()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_keep_openssl_to_the_end.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT
+        "#include <openssl/crypto.h>\n\n__attribute__((constructor(101))) static void keepOpenSslToTheEnd() {\n    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);\n}\n"
+        @ONLY)
+    target_sources(${target} PRIVATE ${source})
+    target_link_libraries(${target} PRIVATE OpenSSL::Crypto)
+endfunction()
+
 # brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files
@@ -82,6 +100,7 @@ function(brimvale_area name)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
         target_precompile_headers(${name}_tests REUSE_FROM brimvale_${name})
+        brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
             PROPERTIES ${ARG_TEST_PROPERTIES})
     endif()

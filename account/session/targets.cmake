@@ -11,8 +11,7 @@ if(TARGET brimvale-standin)
     target_compile_definitions(account_standin_tests PRIVATE
         BRIMVALE_STANDIN_EXECUTABLE="$<TARGET_FILE:brimvale-standin>")
     add_dependencies(account_standin_tests brimvale-standin)
-    # Talks to the program over TLS through the transport's network thread (../CMakeLists.txt).
-    brimvale_sanitizer_defaults(account_standin_tests fast_unwind_on_malloc=0)
+    brimvale_sanitizer_keep_openssl_to_the_end(account_standin_tests)
     add_test(NAME account.standin_program COMMAND account_standin_tests)
     set_tests_properties(account.standin_program PROPERTIES
         FIXTURES_REQUIRED keyring

@@ -10,7 +10,8 @@ if(TARGET brimvale_standin)
     # The typed sign-in shows the verification page in a web view, whose bundled Chromium deletes
     # some of its own objects through a base of another size, and talks to the service over TLS
     # (see account/CMakeLists.txt).
-    brimvale_sanitizer_defaults(app_sign_in_itest new_delete_type_mismatch=0 fast_unwind_on_malloc=0)
+    brimvale_sanitizer_defaults(app_sign_in_itest new_delete_type_mismatch=0)
+    brimvale_sanitizer_keep_openssl_to_the_end(app_sign_in_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_sign_in_itest)
     add_test(NAME app.signIn
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1

@@ -2,8 +2,6 @@
 # service in-process on loopback.
 target_link_libraries(brimvale_link PUBLIC Qt6::WebSockets)
 target_link_libraries(link_tests PRIVATE $<TARGET_NAME_IF_EXISTS:brimvale_standin>)
-# Real data channels run DTLS on GStreamer's threads (see platform/webrtc/targets.cmake).
-brimvale_sanitizer_defaults(link_tests fast_unwind_on_malloc=0)
 
 # Two devices as processes of their own: `internet_peer` signs in to the stand-in (hosted by the
 # test on loopback), keeps its items in a secret store on a session bus of its own and links to
@@ -12,7 +10,7 @@ brimvale_sanitizer_defaults(link_tests fast_unwind_on_malloc=0)
 if(TARGET brimvale_standin)
     add_executable(internet_peer ${CMAKE_CURRENT_LIST_DIR}/internet_peer_itest.cpp)
     target_link_libraries(internet_peer PRIVATE brimvale_link)
-    brimvale_sanitizer_defaults(internet_peer fast_unwind_on_malloc=0)
+    brimvale_sanitizer_keep_openssl_to_the_end(internet_peer)
 
     add_executable(internet_link_itests ${CMAKE_CURRENT_LIST_DIR}/internet_link_itest.cpp)
     target_link_libraries(internet_link_itests PRIVATE
@@ -21,6 +19,7 @@ if(TARGET brimvale_standin)
         BRIMVALE_INTERNET_PEER="$<TARGET_FILE:internet_peer>"
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
     add_dependencies(internet_link_itests internet_peer)
+    brimvale_sanitizer_keep_openssl_to_the_end(internet_link_itests)
     gtest_discover_tests(internet_link_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "link.internet."
         PROPERTIES TIMEOUT 300)
 endif()

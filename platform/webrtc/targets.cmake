@@ -1,8 +1,3 @@
-# Under the leak checker: GStreamer's DTLS draws random bytes on its streaming threads, and
-# OpenSSL's per-thread generators of such a thread can outlive its exit handler at process end
-# (testing/lsan.supp names them). The default fast unwinder stops inside libcrypto, before the
-# frames that name them, so programs with real peer connections keep whole allocation stacks.
-brimvale_sanitizer_defaults(webrtc_tests fast_unwind_on_malloc=0)
 
 # The interop tests against WebRTC stacks of their own, each in a second process: aiortc, and
 # Chromium's (headless, on a page of ours). Debian's python3-aiortc belongs to the system
@@ -25,7 +20,8 @@ target_compile_definitions(webrtc_interop_itests PRIVATE
     BRIMVALE_AIORTC_PEER="${outside_peers}/aiortc_peer.py"
     BRIMVALE_CHROMIUM="${BRIMVALE_CHROMIUM}"
     BRIMVALE_CHROMIUM_PEER_PAGE="${outside_peers}/chromium_peer.html")
-brimvale_sanitizer_defaults(webrtc_interop_itests fast_unwind_on_malloc=0)
+# GStreamer's DTLS draws random bytes on its streaming threads, which may end as the process does.
+brimvale_sanitizer_keep_openssl_to_the_end(webrtc_interop_itests)
 add_test(NAME webrtc.aiortc_interop COMMAND webrtc_interop_itests --gtest_filter=*/Aiortc)
 # A browser looks names up and searches for cast devices by itself: it runs in a network
 # namespace whose only interface is loopback (root, as for the discovery fixture).
