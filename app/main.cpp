@@ -1,3 +1,4 @@
+#include "account/api/account_api.h"
 #include "account/api/account_environment.h"
 #include "account/views/signin/turnstile_result_scheme.h"
 #include "app/application/lattenmoor_app_delegate.h"
@@ -20,6 +21,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "brimvale.App")
@@ -35,21 +39,39 @@ void logServiceEnvironment() {
 }
 
 // --smoke: leave with 0 once the window system has really exposed the main window, 1 when it
-// never does, so a test can start the application without hanging.
+// never does, so a test can start the application without hanging. Once exposed it also waits
+// (a little) for the service calls the showing started, such as the update check: a call still
+// running at exit is abandoned, and a sanitizer build would report it as leaked.
 void exitWhenExposed(QWidget& window) {
+    constexpr qint64 kExposeLimitMs = 30000;
+    constexpr qint64 kCallsLimitMs = 10000;
+    constexpr qint64 kQuietMs = 200;
     auto* poll = new QTimer(&window);
-    auto* clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto exposedAt = std::make_shared<std::optional<qint64>>();
+    auto quietSince = std::make_shared<std::optional<qint64>>();
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, clock] {
-        const QWindow* handle = window.windowHandle();
-        if (handle != nullptr && handle->isExposed() && window.isVisible()) {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, clock, exposedAt, quietSince] {
+        const qint64 now = clock->elapsed();
+        if (!*exposedAt) {
+            const QWindow* handle = window.windowHandle();
+            if (handle != nullptr && handle->isExposed() && window.isVisible()) {
+                *exposedAt = now;
+            } else if (now > kExposeLimitMs) {
+                poll->stop();
+                QApplication::exit(1);
+            }
+            return;
+        }
+        if (brimvale::AccountAPI::callsInFlight() != 0) {
+            quietSince->reset();
+        } else if (!*quietSince) {
+            *quietSince = now;
+        }
+        const bool quiet = *quietSince && now - **quietSince >= kQuietMs;
+        if (quiet || now - **exposedAt > kCallsLimitMs) {
             poll->stop();
-            delete clock;
             QApplication::exit(0);
-        } else if (clock->elapsed() > 30000) {
-            poll->stop();
-            delete clock;
-            QApplication::exit(1);
         }
     });
     poll->start(20);

@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 
+#include <atomic>
 #include <chrono>
 
 namespace brimvale {
@@ -18,6 +19,19 @@ namespace {
 constexpr qint64 kDefaultCap = 1'048'576;
 constexpr qint64 kTasksCap = 33'554'432;
 constexpr auto kRetryPause = std::chrono::milliseconds(250);
+
+std::atomic<int>& callsInFlightCounter() {
+    static std::atomic<int> calls{0};
+    return calls;
+}
+
+// Counts one call of perform for as long as its frame runs, retry pause included.
+struct CallInFlight {
+    CallInFlight() { ++callsInFlightCounter(); }
+    ~CallInFlight() { --callsInFlightCounter(); }
+    CallInFlight(const CallInFlight&) = delete;
+    CallInFlight& operator=(const CallInFlight&) = delete;
+};
 
 const AccountTransportError* asTransportError(const std::exception& error) {
     return dynamic_cast<const AccountTransportError*>(&error);
@@ -74,6 +88,7 @@ AccountAPI::AccountAPI(AccountEnvironment environment, Sender send, Sender recov
 
 QCoro::Task<AccountHttpReply> AccountAPI::perform(AccountHttpRequest request,
                                                   CancellationToken cancellation) const {
+    const CallInFlight counted;
     // Copies: the task may outlive this value.
     const Sender send = send_;
     const Sender recover = recover_;
@@ -97,6 +112,10 @@ QCoro::Task<AccountHttpReply> AccountAPI::perform(AccountHttpRequest request,
                                           .arg(code);
     co_await sleepFor(kRetryPause, cancellation);
     co_return co_await recover(std::move(request), cancellation);
+}
+
+int AccountAPI::callsInFlight() {
+    return callsInFlightCounter().load();
 }
 
 AccountHttpRequest AccountAPI::buildRequest(const QString& path, const std::optional<nlohmann::json>& body,

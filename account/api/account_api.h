@@ -51,6 +51,11 @@ public:
     QCoro::Task<AccountHttpReply> perform(AccountHttpRequest request,
                                           CancellationToken cancellation = {}) const;
 
+    // Calls of perform(), in the whole process, that have not yet returned. Tests and the
+    // application's --smoke end after them: a call still waiting for its reply when the process
+    // ends never finishes, and the leak checker reports it.
+    static int callsInFlight();
+
     // The one generic call of the service's JSON API: builds the request for `path` (relative,
     // no leading slash; a body makes it a POST), sends it through perform() and returns the
     // "data" member of the reply as T. Throws AccountAPIError (the reply's code and status, or

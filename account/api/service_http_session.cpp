@@ -14,7 +14,6 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -238,19 +237,6 @@ QCoro::Task<AccountHttpReply> transfer(QNetworkAccessManager& manager, AccountHt
     co_return result;
 }
 
-std::atomic<int>& callsInFlightCounter() {
-    static std::atomic<int> calls{0};
-    return calls;
-}
-
-// Counts one call of `send` for as long as its frame runs.
-struct CallInFlight {
-    CallInFlight() { ++callsInFlightCounter(); }
-    ~CallInFlight() { --callsInFlightCounter(); }
-    CallInFlight(const CallInFlight&) = delete;
-    CallInFlight& operator=(const CallInFlight&) = delete;
-};
-
 QCoro::Task<AccountHttpReply> transferOnNetworkThread(ServiceHttpSession::Kind kind,
                                                       AccountHttpRequest request,
                                                       CancellationToken cancellation) {
@@ -277,13 +263,8 @@ QList<QSslCertificate> ServiceHttpSession::trustedAuthorities() {
     return all.certificates;
 }
 
-int ServiceHttpSession::callsInFlight() {
-    return callsInFlightCounter().load();
-}
-
 QCoro::Task<AccountHttpReply> ServiceHttpSession::send(Kind kind, AccountHttpRequest request,
                                                        CancellationToken cancellation) {
-    const CallInFlight counted;
     const bool fromMain = isMainThread();
     co_await onNetworkThread();
     std::optional<AccountHttpReply> reply;

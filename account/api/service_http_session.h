@@ -28,10 +28,6 @@ public:
     // and any added here (a test's own service). Thread-safe; applies to requests started later.
     static void addTrustedAuthorities(const QList<QSslCertificate>& certificates);
     static QList<QSslCertificate> trustedAuthorities();
-
-    // Calls of `send` that have not yet returned. A test ends after them: a call still waiting
-    // for its reply when the process ends never finishes, and the leak checker reports it.
-    static int callsInFlight();
 };
 
 }  // namespace brimvale

@@ -3,6 +3,7 @@
 // The fixture of the session tests that run against the stand-in service over real HTTPS on
 // loopback: one stand-in per test, computers whose keychain items outlive their session object
 // (as across a restart), and an e-mail sign-in with the code the service "sent".
+#include "account/api/account_api.h"
 #include "account/api/service_http_session.h"
 #include "account/session/account_browser_login.h"
 #include "account/session/account_session.h"
@@ -50,7 +51,7 @@ protected:
     // Calls the test left running (a heartbeat on the tick or on activation) finish while the
     // service still answers.
     void TearDown() override {
-        ::brimvale::testing::waitUntil([] { return ServiceHttpSession::callsInFlight() == 0; },
+        ::brimvale::testing::waitUntil([] { return AccountAPI::callsInFlight() == 0; },
                                        std::chrono::seconds(30));
     }
 
