@@ -5,6 +5,7 @@
 // the same store then restores the session, as the application does after a restart.
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
+#include "account/session/stored_account_reset.h"
 #include "core/run_sync.h"
 #include "foundation/secure_storage/mac_credential_vault.h"
 #include "platform/keychain/keychain.h"
@@ -106,17 +107,7 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
 
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
-    {
-        // Whatever an earlier run left in the keyring for this deployment goes first.
-        auto vault = MacCredentialVault::over(keychain);
-        for (const QString& name :
-             {AccountSession::storageItemName(AccountEnvironment::current()),
-              QStringLiteral("internet-identity-v2"),
-              AccountSession::deletionItemName(AccountEnvironment::current()),
-              AccountSession::deletionReceiptsItemName(AccountEnvironment::current())}) {
-            vault->removeData(name);
-        }
-    }
+    testing::forgetStoredAccount(*MacCredentialVault::over(keychain), AccountEnvironment::current());
 
     QString deviceID;
     QString loginSession;

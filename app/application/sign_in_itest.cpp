@@ -9,6 +9,7 @@
 #include "account/session/account_browser_login.h"
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
+#include "account/session/stored_account_reset.h"
 #include "account/views/signin/account_gate.h"
 #include "app/instance/single_instance.h"
 #include "app/lifetime/account_sign_in_handlers.h"
@@ -169,6 +170,7 @@ bool signInByTyping(AccountGate& gate, const QString& email, const StandInServic
 TEST_F(SignInAgainstService, ATypedSignInIsRestoredByTheRealApplicationWithoutAsking) {
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
+    testing::forgetStoredAccount(*MacCredentialVault::over(keychain), AccountEnvironment::current());
     {
         const std::unique_ptr<MacCredentialVault> vault = MacCredentialVault::over(keychain);
         AccountSession session(
