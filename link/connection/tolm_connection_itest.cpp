@@ -4,6 +4,7 @@
 #include "link/connection/tolm_connection_events.h"
 
 #include "platform/net/psk_network.h"
+#include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
 #include <QProcess>
@@ -24,56 +25,7 @@ const QString kCode = QStringLiteral("493817");
 
 using testing::Events;
 
-// A program whose standard output is read line by line.
-class Child {
-public:
-    Child(const QString& program, const QStringList& arguments) {
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        EXPECT_TRUE(process_.waitForStarted(10000)) << program.toStdString();
-    }
-    ~Child() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-    // The first line starting with `prefix`, waiting for it; empty when none came.
-    QByteArray waitForLine(const QByteArray& prefix, std::chrono::milliseconds timeout = 20s) {
-        QByteArray found;
-        waitUntil(
-            [&] {
-                collect();
-                for (const QByteArray& line : lines_) {
-                    if (line.startsWith(prefix)) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeout);
-        return found;
-    }
-    QByteArray output() {
-        collect();
-        return raw_;
-    }
-    QProcess& process() { return process_; }
-
-private:
-    void collect() {
-        raw_ += process_.readAllStandardOutput();
-        lines_ = raw_.split('\n');
-    }
-
-    QProcess process_;
-    QByteArray raw_;
-    QList<QByteArray> lines_;
-};
+using Child = testing::LineReadingProcess;
 
 quint16 portOf(const QByteArray& line) {
     // "PORT 4711" or OpenSSL's "ACCEPT 127.0.0.1:4711".

@@ -5,6 +5,7 @@
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
 #include "testing/standin/standin_signaling.h"
+#include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
 #include "link/internet/rtc_data_pipe.h"
@@ -80,63 +81,23 @@ private:
 };
 
 // One `internet_peer` process: its output read line by line, commands written to its input.
-class Device {
+class Device : public testing::LineReadingProcess {
 public:
     Device(const QString& role, const QProcessEnvironment& environment, const QString& token,
-           const QStringList& extra = {}) {
-        process_.setProgram(QStringLiteral(BRIMVALE_INTERNET_PEER));
-        process_.setArguments(QStringList{role, kEmail, token} + extra);
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        EXPECT_TRUE(process_.waitForStarted(10'000));
-    }
-    ~Device() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10'000);
-        }
-    }
+           const QStringList& extra = {})
+        : LineReadingProcess(QStringLiteral(BRIMVALE_INTERNET_PEER), QStringList{role, kEmail, token} + extra,
+                             environment) {}
 
     // The rest of the first line starting with `prefix`, waiting for it; none when it did not come
-    // (or the program said it failed first).
+    // (or the program ended first).
     std::optional<QByteArray> waitFor(const QByteArray& prefix,
                                       std::chrono::milliseconds timeout = kPatience) {
-        std::optional<QByteArray> found;
-        waitUntil(
-            [&] {
-                collect();
-                for (const QByteArray& line : lines_) {
-                    if (line.startsWith(prefix)) {
-                        found = line.mid(prefix.size()).trimmed();
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning;
-            },
-            timeout);
-        return found;
+        const QByteArray line = waitForLine(prefix, timeout);
+        if (line.isEmpty()) {
+            return std::nullopt;
+        }
+        return line.mid(prefix.size()).trimmed();
     }
-    bool saw(const QByteArray& prefix) {
-        collect();
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&prefix](const QByteArray& line) { return line.startsWith(prefix); });
-    }
-    void tell(const QByteArray& line) { process_.write(line + '\n'); }
-    QByteArray output() {
-        collect();
-        return raw_;
-    }
-
-private:
-    void collect() {
-        raw_ += process_.readAllStandardOutput();
-        lines_ = raw_.split('\n');
-    }
-
-    QProcess process_;
-    QByteArray raw_;
-    QList<QByteArray> lines_;
 };
 
 class InternetLinkBetweenProcesses : public ::testing::Test {
