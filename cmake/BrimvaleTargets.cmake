@@ -16,6 +16,14 @@ if(BRIMVALE_SANITIZE)
     target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Adds a source generated from `content` to the target; the sanitizer-build settings below are
+# such sources.
+function(brimvale_generated_source target name content)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "${content}" @ONLY)
+    target_sources(${target} PRIVATE ${source})
+endfunction()
+
 # brimvale_sanitizer_defaults(target option...)
 # Options the AddressSanitizer runtime of one program starts with (ASAN_OPTIONS given at run time
 # still add to them). Only in the sanitizer build; every caller says why its program needs them.
@@ -24,11 +32,8 @@ function(brimvale_sanitizer_defaults target)
         return()
     endif()
     list(JOIN ARGN ":" options)
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_sanitizer_defaults.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT
-        "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __asan_default_options() {\n    return \"@options@\";\n}\n"
-        @ONLY)
-    target_sources(${target} PRIVATE ${source})
+    brimvale_generated_source(${target} sanitizer_defaults
+        "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __asan_default_options() {\n    return \"${options}\";\n}\n")
 endfunction()
 
 # brimvale_sanitizer_keep_libraries_loaded(target)
@@ -39,11 +44,8 @@ function(brimvale_sanitizer_keep_libraries_loaded target)
     if(NOT BRIMVALE_SANITIZE)
         return()
     endif()
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_keep_libraries_loaded.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT
-        "extern \"C\" __attribute__((visibility(\"default\"), used)) int dlclose(void*) {\n    return 0;\n}\n"
-        @ONLY)
-    target_sources(${target} PRIVATE ${source})
+    brimvale_generated_source(${target} keep_libraries_loaded
+        "extern \"C\" __attribute__((visibility(\"default\"), used)) int dlclose(void*) {\n    return 0;\n}\n")
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
 endfunction()
 
@@ -57,11 +59,8 @@ function(brimvale_sanitizer_keep_openssl_to_the_end target)
     if(NOT BRIMVALE_SANITIZE)
         return()
     endif()
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_keep_openssl_to_the_end.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT
-        "#include <openssl/crypto.h>\n\n__attribute__((constructor(101))) static void keepOpenSslToTheEnd() {\n    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);\n}\n"
-        @ONLY)
-    target_sources(${target} PRIVATE ${source})
+    brimvale_generated_source(${target} keep_openssl_to_the_end
+        "#include <openssl/crypto.h>\n\n__attribute__((constructor(101))) static void keepOpenSslToTheEnd() {\n    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);\n}\n")
     target_link_libraries(${target} PRIVATE OpenSSL::Crypto)
 endfunction()
 
