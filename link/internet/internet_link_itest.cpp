@@ -8,8 +8,8 @@
 #include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
+#include "link/internet/internet_peer_video.h"
 #include "link/internet/rtc_data_pipe.h"
-#include "platform/crypto/sha256.h"
 
 #include <QDir>
 #include <QProcess>
@@ -33,7 +33,6 @@ const QString kEmail = QStringLiteral("ada@example.com");
 // Programs under a sanitizer on a busy machine start slowly; each wait ends as soon as its line
 // is there.
 constexpr auto kPatience = 90s;
-constexpr qsizetype kVideoSize = 100'000;
 
 QString keyringScript(const char* name) {
     return QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name);
@@ -166,11 +165,7 @@ protected:
 };
 
 QByteArray expectedVideo() {
-    QByteArray payload(kVideoSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < payload.size(); ++i) {
-        payload[i] = static_cast<char>(i % 251);
-    }
-    return QByteArray::number(kVideoSize) + " " + Sha256::hash(payload).toHex();
+    return internetPeerVideoReport(internetPeerVideo());
 }
 
 TEST_F(InternetLinkBetweenProcesses, CarryControlAndVideoPacketsBothWaysOverTheDataChannel) {

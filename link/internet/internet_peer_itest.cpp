@@ -9,7 +9,7 @@
 // "FAILED <text>". Lines it reads: "CODE <code>" (the e-mail code), "CONNECT <host device id>"
 // (the controller asks for a session with that host), "BYE" (cancels the link), "QUIT".
 // Once its link is ready it sends one control message (a "hello" naming its role) and one video
-// packet of kVideoSize bytes.
+// packet (internet_peer_video.h).
 // --tamper-signal-mac changes one character of the MAC of every "signal" it sends, so the peer
 // cannot authenticate them: only this test program has that switch.
 #include "account/session/account_session.h"
@@ -17,10 +17,10 @@
 #include "core/json.h"
 #include "core/launch.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
+#include "link/internet/internet_peer_video.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/signaling_web_socket.h"
 #include "link/internet/webrtc_session.h"
-#include "platform/crypto/sha256.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -34,8 +34,6 @@
 namespace brimvale {
 namespace {
 
-constexpr qsizetype kVideoSize = 100'000;
-
 std::mutex outputLock;
 
 void report(const QByteArray& line) {
@@ -43,14 +41,6 @@ void report(const QByteArray& line) {
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-QByteArray videoPayload() {
-    QByteArray payload(kVideoSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < payload.size(); ++i) {
-        payload[i] = static_cast<char>(i % 251);
-    }
-    return payload;
 }
 
 // The real signalling socket, except that every "signal" it sends carries a MAC one character
@@ -212,13 +202,12 @@ private:
                 hello.type = QStringLiteral("hello");
                 hello.deviceName = role;
                 self->send(hello);
-                self->sendVideo(videoPayload());
+                self->sendVideo(internetPeerVideo());
             }
         };
         link_->onPacket = [](const TolmPacket& packet) {
             if (packet.kind == PacketKind::video) {
-                report("VIDEO " + QByteArray::number(packet.payload.size()) + " " +
-                       Sha256::hash(packet.payload).toHex());
+                report("VIDEO " + internetPeerVideoReport(packet.payload));
                 return;
             }
             try {

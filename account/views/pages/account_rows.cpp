@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 
 namespace brimvale {
@@ -310,33 +311,33 @@ void AccountPickerRow::changeEvent(QEvent* event) {
 
 namespace {
 
-std::vector<AccountPickerRow::Choice> languageChoices() {
-    const char* const keys[] = {
-        QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
-        QT_TRANSLATE_NOOP("Localizable", "language.english"),
-        QT_TRANSLATE_NOOP("Localizable", "language.chinese_simplified"),
-        QT_TRANSLATE_NOOP("Localizable", "language.chinese_traditional"),
-    };
+// One choice per case, in the cases' order; the labels must match the cases in number.
+template <typename Case, std::size_t N>
+std::vector<AccountPickerRow::Choice> choicesFor(const std::array<Case, N>& cases,
+                                                 const std::array<const char*, N>& labelKeys) {
     std::vector<AccountPickerRow::Choice> choices;
-    std::size_t i = 0;
-    for (const auto language : AppLanguage::allCases()) {
-        choices.push_back({language.rawValue(), keys[i++]});
+    for (std::size_t i = 0; i < N; ++i) {
+        choices.push_back({cases[i].rawValue(), labelKeys[i]});
     }
     return choices;
 }
 
+std::vector<AccountPickerRow::Choice> languageChoices() {
+    return choicesFor(AppLanguage::allCases(),
+                      std::to_array<const char*>({
+                          QT_TRANSLATE_NOOP("Localizable", "language.system_default"),
+                          QT_TRANSLATE_NOOP("Localizable", "language.english"),
+                          QT_TRANSLATE_NOOP("Localizable", "language.chinese_simplified"),
+                          QT_TRANSLATE_NOOP("Localizable", "language.chinese_traditional"),
+                      }));
+}
+
 std::vector<AccountPickerRow::Choice> themeChoices() {
-    const char* const keys[] = {
-        QT_TRANSLATE_NOOP("Localizable", "System default"),
-        QT_TRANSLATE_NOOP("Localizable", "Dark"),
-        QT_TRANSLATE_NOOP("Localizable", "Light"),
-    };
-    std::vector<AccountPickerRow::Choice> choices;
-    std::size_t i = 0;
-    for (const auto theme : AppTheme::allCases()) {
-        choices.push_back({theme.rawValue(), keys[i++]});
-    }
-    return choices;
+    return choicesFor(AppTheme::allCases(), std::to_array<const char*>({
+                                                QT_TRANSLATE_NOOP("Localizable", "System default"),
+                                                QT_TRANSLATE_NOOP("Localizable", "Dark"),
+                                                QT_TRANSLATE_NOOP("Localizable", "Light"),
+                                            }));
 }
 
 }  // namespace
