@@ -1,6 +1,6 @@
 // Reading a secret that is already in the vault's cache must cost no keychain access and stay
 // cheap enough to sit on any code path; writing rewrites the whole small document.
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/fake_keychain.h"
 
@@ -9,17 +9,17 @@
 namespace {
 
 using brimvale::FakeKeychain;
-using brimvale::MacCredentialVault;
+using brimvale::CredentialVault;
 using brimvale::SecureDataStore;
 using brimvale::SystemKeychainDataStore;
 
-std::unique_ptr<MacCredentialVault> makeVault(const std::shared_ptr<FakeKeychain>& keychain) {
+std::unique_ptr<CredentialVault> makeVault(const std::shared_ptr<FakeKeychain>& keychain) {
     const QString service = QStringLiteral("com.brimvale.brimvale.credentials");
-    return std::make_unique<MacCredentialVault>(
-        std::make_unique<SystemKeychainDataStore>(service, MacCredentialVault::kItemAccount,
-                                                  MacCredentialVault::kItemLabel, keychain),
+    return std::make_unique<CredentialVault>(
+        std::make_unique<SystemKeychainDataStore>(service, CredentialVault::kItemAccount,
+                                                  CredentialVault::kItemLabel, keychain),
         [keychain, service](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(service, name, MacCredentialVault::kLegacyLabel,
+            return std::make_unique<SystemKeychainDataStore>(service, name, CredentialVault::kLegacyLabel,
                                                              keychain);
         });
 }

@@ -8,7 +8,7 @@
 #include "foundation/account_data/clear_local_account_data.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -43,7 +43,7 @@ AccountSession::Dependencies AccountSession::standardDependencies(const AccountE
     d.deletionStorage = std::make_shared<KeychainDataStore>(service, deletionItemName(environment));
     d.deletionReceiptStorage =
         std::make_shared<KeychainDataStore>(service, deletionReceiptsItemName(environment));
-    d.retrySecureStorageAccess = [] { MacCredentialVault::shared().resetAccessFailure(); };
+    d.retrySecureStorageAccess = [] { CredentialVault::shared().resetAccessFailure(); };
     d.now = [] { return QDateTime::currentDateTimeUtc(); };
     d.appleAuthorization = [](AccountAppleChallenge challenge) {
         return AccountBrowserLogin::apple().authorizeApple(std::move(challenge));
@@ -62,7 +62,7 @@ AccountSession::Dependencies AccountSession::standardDependencies(const AccountE
 }
 
 AccountSession::Dependencies AccountSession::standardDependencies(const AccountEnvironment& environment,
-                                                                  MacCredentialVault& vault,
+                                                                  CredentialVault& vault,
                                                                   const std::shared_ptr<Keychain>& keychain) {
     Dependencies d = standardDependencies(environment);
     const QString service = credentialsKeychainService();

@@ -35,7 +35,7 @@ namespace brimvale {
 Q_DECLARE_LOGGING_CATEGORY(lcAccountSession)
 
 class Keychain;
-class MacCredentialVault;
+class CredentialVault;
 
 // The one account session of the process: whether this computer is signed in to the account
 // service, as whom and with which devices. Lives on the main thread; its state is published as
@@ -115,7 +115,7 @@ public:
     static Dependencies standardDependencies(const AccountEnvironment& environment);
     // The same with the items in `vault` and `keychain` instead of the process-wide ones, as a
     // new process over that store would have them.
-    static Dependencies standardDependencies(const AccountEnvironment& environment, MacCredentialVault& vault,
+    static Dependencies standardDependencies(const AccountEnvironment& environment, CredentialVault& vault,
                                              const std::shared_ptr<Keychain>& keychain);
     static QString storageItemName(const AccountEnvironment& environment);
     static QString deletionItemName(const AccountEnvironment& environment);

@@ -7,7 +7,7 @@
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
 #include "core/run_sync.h"
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -107,12 +107,12 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
 
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
-    testing::forgetStoredAccount(*MacCredentialVault::over(keychain), AccountEnvironment::current());
+    testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
 
     QString deviceID;
     QString loginSession;
     {
-        auto vault = MacCredentialVault::over(keychain);
+        auto vault = CredentialVault::over(keychain);
         AccountSession session(
             AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
         runSync(session.restore());
@@ -132,7 +132,7 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
         loginSession = session.record()->tokens.sessionId;
     }
 
-    auto vault = MacCredentialVault::over(keychain);
+    auto vault = CredentialVault::over(keychain);
     AccountSession restarted(
         AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
     runSync(restarted.restore());

@@ -15,7 +15,7 @@
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
@@ -170,9 +170,9 @@ bool signInByTyping(AccountGate& gate, const QString& email, const StandInServic
 TEST_F(SignInAgainstService, ATypedSignInIsRestoredByTheRealApplicationWithoutAsking) {
     testing::TemporaryHome home;
     const auto keychain = Keychain::system();
-    testing::forgetStoredAccount(*MacCredentialVault::over(keychain), AccountEnvironment::current());
+    testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
     {
-        const std::unique_ptr<MacCredentialVault> vault = MacCredentialVault::over(keychain);
+        const std::unique_ptr<CredentialVault> vault = CredentialVault::over(keychain);
         AccountSession session(
             AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
         AccountGate gate(session,

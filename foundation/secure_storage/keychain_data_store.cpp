@@ -2,7 +2,7 @@
 
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_item.h"
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 
 #include <utility>
 
@@ -19,7 +19,7 @@ KeychainDataStore::KeychainDataStore(QString service, QString account)
     }
 }
 
-KeychainDataStore::KeychainDataStore(QString service, QString account, MacCredentialVault& vault,
+KeychainDataStore::KeychainDataStore(QString service, QString account, CredentialVault& vault,
                                      std::shared_ptr<Keychain> keychain)
     : service_(std::move(service)),
       account_(std::move(account)),
@@ -53,8 +53,8 @@ bool KeychainDataStore::routedToVault() const {
     return service_ == credentialsKeychainService();
 }
 
-MacCredentialVault& KeychainDataStore::vault() const {
-    return vault_ != nullptr ? *vault_ : MacCredentialVault::shared();
+CredentialVault& KeychainDataStore::vault() const {
+    return vault_ != nullptr ? *vault_ : CredentialVault::shared();
 }
 
 Keychain& KeychainDataStore::keychain() const {

@@ -9,7 +9,7 @@
 
 namespace brimvale {
 
-class MacCredentialVault;
+class CredentialVault;
 
 // The secure store feature code uses. Items of the credentials service become records of the
 // credential vault, named by the account; items of any other service are their own keychain
@@ -18,7 +18,7 @@ class KeychainDataStore : public SecureDataStore {
 public:
     KeychainDataStore(QString service, QString account);
     // For tests: the vault and keychain to use instead of the process-wide ones.
-    KeychainDataStore(QString service, QString account, MacCredentialVault& vault,
+    KeychainDataStore(QString service, QString account, CredentialVault& vault,
                       std::shared_ptr<Keychain> keychain);
 
     std::optional<QByteArray> read() override;
@@ -30,12 +30,12 @@ public:
 
 private:
     bool routedToVault() const;
-    MacCredentialVault& vault() const;
+    CredentialVault& vault() const;
     Keychain& keychain() const;
 
     QString service_;
     QString account_;
-    MacCredentialVault* vault_ = nullptr;
+    CredentialVault* vault_ = nullptr;
     std::shared_ptr<Keychain> keychain_;
 };
 

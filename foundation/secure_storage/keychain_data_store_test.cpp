@@ -1,6 +1,6 @@
 #include "foundation/secure_storage/keychain_data_store.h"
 
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "foundation/secure_storage/secure_storage_error.h"
 #include "foundation/secure_storage/system_keychain_data_store.h"
 #include "platform/keychain/fake_keychain.h"
@@ -24,9 +24,9 @@ protected:
     }
 
     std::shared_ptr<FakeKeychain> keychain_ = std::make_shared<FakeKeychain>();
-    MacCredentialVault vault_{
-        std::make_unique<SystemKeychainDataStore>(kCredentials, MacCredentialVault::kItemAccount,
-                                                  MacCredentialVault::kItemLabel, keychain_),
+    CredentialVault vault_{
+        std::make_unique<SystemKeychainDataStore>(kCredentials, CredentialVault::kItemAccount,
+                                                  CredentialVault::kItemLabel, keychain_),
         [keychain = keychain_](const QString& name) -> std::unique_ptr<SecureDataStore> {
             return std::make_unique<SystemKeychainDataStore>(kCredentials, name, QStringLiteral("Brimvale"),
                                                              keychain);
@@ -38,7 +38,7 @@ TEST_F(KeychainDataStoreTest, CredentialsItemsBecomeVaultRecordsNotKeychainItems
     code.write("123456");
 
     EXPECT_FALSE(keychain_->item(kCredentials, QStringLiteral("host-pairing-code")));
-    EXPECT_TRUE(keychain_->item(kCredentials, MacCredentialVault::kItemAccount));
+    EXPECT_TRUE(keychain_->item(kCredentials, CredentialVault::kItemAccount));
     EXPECT_EQ(code.read(), QByteArray("123456"));
     EXPECT_EQ(vault_.data(QStringLiteral("host-pairing-code")), QByteArray("123456"));
 
@@ -64,7 +64,7 @@ TEST_F(KeychainDataStoreTest, OtherServicesKeepOneLabelledItemPerAccount) {
     b.write("2");
     EXPECT_EQ(keychain_->item(kOtherService, QStringLiteral("a"))->label, QStringLiteral("Brimvale"));
     EXPECT_EQ(b.read(), QByteArray("2"));
-    EXPECT_FALSE(keychain_->item(kCredentials, MacCredentialVault::kItemAccount))
+    EXPECT_FALSE(keychain_->item(kCredentials, CredentialVault::kItemAccount))
         << "the vault is not involved";
 }
 
@@ -77,7 +77,7 @@ TEST_F(KeychainDataStoreTest, WritingAnExistingItemChangesOnlyItsData) {
 }
 
 TEST_F(KeychainDataStoreTest, VaultFailuresPassThroughUnchanged) {
-    keychain_->failNext(Op::Read, status::kUserCanceled, MacCredentialVault::kItemAccount);
+    keychain_->failNext(Op::Read, status::kUserCanceled, CredentialVault::kItemAccount);
     auto item = store(kCredentials, QStringLiteral("a"));
     try {
         item.read();

@@ -3,7 +3,7 @@
 // older build kept on its own is taken over and removed from the keyring.
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
 #include "platform/keychain/keychain_status.h"
 
@@ -16,7 +16,7 @@ TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
     const auto keychain = Keychain::system();
     const QString service = credentialsKeychainService();
-    for (const QString& account : {MacCredentialVault::kItemAccount, QStringLiteral("device-id-v1")}) {
+    for (const QString& account : {CredentialVault::kItemAccount, QStringLiteral("device-id-v1")}) {
         const std::int32_t status = keychain->remove(service, account);
         ASSERT_TRUE(status == keychain_status::kSuccess || status == keychain_status::kItemNotFound)
             << status;
@@ -28,7 +28,7 @@ TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
     const QByteArray identity =
         QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
     {
-        auto vault = MacCredentialVault::over(keychain);
+        auto vault = CredentialVault::over(keychain);
         KeychainDataStore id(service, QStringLiteral("device-id-v1"), *vault, keychain);
         EXPECT_EQ(id.read(), olderSecret);
         KeychainDataStore key(service, QStringLiteral("internet-identity-v2"), *vault, keychain);
@@ -44,7 +44,7 @@ TEST(CredentialVaultOnKeyring, RoundTripsRecordsAndTakesOverOlderItems) {
               keychain_status::kItemNotFound)
         << "records never become keychain items of their own";
 
-    auto fresh = MacCredentialVault::over(keychain);
+    auto fresh = CredentialVault::over(keychain);
     EXPECT_EQ(fresh->data(QStringLiteral("device-id-v1")), olderSecret);
     EXPECT_EQ(fresh->data(QStringLiteral("internet-identity-v2")), identity);
     EXPECT_EQ(fresh->data(QStringLiteral("host-pairing-code")), std::nullopt);

@@ -26,7 +26,7 @@ namespace brimvale {
 // fails every later call at once until resetAccessFailure().
 class Keychain;
 
-class MacCredentialVault {
+class CredentialVault {
 public:
     struct State {
         std::int64_t version = 1;
@@ -49,13 +49,13 @@ public:
     static inline const QString kItemLabel = QStringLiteral("Brimvale secure storage");
     static inline const QString kLegacyLabel = QStringLiteral("Brimvale");
 
-    MacCredentialVault(std::unique_ptr<SecureDataStore> storage, LegacyStoreFactory legacy);
-    MacCredentialVault(const MacCredentialVault&) = delete;
-    MacCredentialVault& operator=(const MacCredentialVault&) = delete;
+    CredentialVault(std::unique_ptr<SecureDataStore> storage, LegacyStoreFactory legacy);
+    CredentialVault(const CredentialVault&) = delete;
+    CredentialVault& operator=(const CredentialVault&) = delete;
 
-    static MacCredentialVault& shared();
+    static CredentialVault& shared();
     // A vault like the process-wide one, over `keychain`: what a new process would find there.
-    static std::unique_ptr<MacCredentialVault> over(std::shared_ptr<Keychain> keychain);
+    static std::unique_ptr<CredentialVault> over(std::shared_ptr<Keychain> keychain);
 
     // The record's bytes, or nothing when there is none (after taking over an older item).
     std::optional<QByteArray> data(const QString& name);

@@ -1,4 +1,4 @@
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 
 #include "core/json.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
@@ -24,10 +24,10 @@ const QString kVaultAccount = QStringLiteral("credential-vault-v1");
 
 class VaultTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MacCredentialVault> makeVault() {
+    std::unique_ptr<CredentialVault> makeVault() {
         auto keychain = keychain_;
-        return std::make_unique<MacCredentialVault>(
-            std::make_unique<SystemKeychainDataStore>(kService, kVaultAccount, MacCredentialVault::kItemLabel,
+        return std::make_unique<CredentialVault>(
+            std::make_unique<SystemKeychainDataStore>(kService, kVaultAccount, CredentialVault::kItemLabel,
                                                       keychain),
             [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
                 return std::make_unique<SystemKeychainDataStore>(kService, name, QStringLiteral("Brimvale"),
@@ -42,7 +42,7 @@ protected:
     }
 
     void storeDocument(const std::string& text) {
-        keychain_->putItem(kService, kVaultAccount, MacCredentialVault::kItemLabel,
+        keychain_->putItem(kService, kVaultAccount, CredentialVault::kItemLabel,
                            QByteArray::fromStdString(text));
     }
 
@@ -348,8 +348,8 @@ TEST_F(VaultTest, ConcurrentWritersAllLand) {
     EXPECT_EQ(fresh->data(QStringLiteral("t7-24")), QByteArray("24"));
 }
 
-TEST(MacCredentialVaultShared, IsOneInstanceOnTheCredentialsService) {
-    EXPECT_EQ(&MacCredentialVault::shared(), &MacCredentialVault::shared());
+TEST(CredentialVaultShared, IsOneInstanceOnTheCredentialsService) {
+    EXPECT_EQ(&CredentialVault::shared(), &CredentialVault::shared());
     EXPECT_EQ(credentialsKeychainService(), QStringLiteral("com.brimvale.brimvale.credentials"));
 }
 

@@ -1,4 +1,4 @@
-#include "foundation/secure_storage/mac_credential_vault.h"
+#include "foundation/secure_storage/credential_vault.h"
 
 #include "core/json.h"
 #include "core/json_reader.h"
@@ -35,7 +35,7 @@ nlohmann::ordered_json nameArray(const std::set<QString>& names) {
 
 }  // namespace
 
-MacCredentialVault::State MacCredentialVault::State::decode(const QByteArray& bytes) {
+CredentialVault::State CredentialVault::State::decode(const QByteArray& bytes) {
     const nlohmann::json document = json::parse(bytes);
     json::requireObject(document, "");
     State state;
@@ -54,7 +54,7 @@ MacCredentialVault::State MacCredentialVault::State::decode(const QByteArray& by
     return state;
 }
 
-QByteArray MacCredentialVault::State::encode() const {
+QByteArray CredentialVault::State::encode() const {
     auto recordObject = nlohmann::ordered_json::object();
     for (const auto& [name, data] : records) {
         recordObject[name.toStdString()] = Base64::encode(data).toStdString();
@@ -67,7 +67,7 @@ QByteArray MacCredentialVault::State::encode() const {
     return json::dump(document);
 }
 
-bool MacCredentialVault::State::isConsistent() const {
+bool CredentialVault::State::isConsistent() const {
     if (version != 1) {
         return false;
     }
@@ -84,16 +84,16 @@ bool MacCredentialVault::State::isConsistent() const {
     return true;
 }
 
-MacCredentialVault::MacCredentialVault(std::unique_ptr<SecureDataStore> storage, LegacyStoreFactory legacy)
+CredentialVault::CredentialVault(std::unique_ptr<SecureDataStore> storage, LegacyStoreFactory legacy)
     : storage_(std::move(storage)), legacy_(std::move(legacy)) {}
 
-MacCredentialVault& MacCredentialVault::shared() {
-    static const std::unique_ptr<MacCredentialVault> vault = over(Keychain::system());
+CredentialVault& CredentialVault::shared() {
+    static const std::unique_ptr<CredentialVault> vault = over(Keychain::system());
     return *vault;
 }
 
-std::unique_ptr<MacCredentialVault> MacCredentialVault::over(std::shared_ptr<Keychain> keychain) {
-    return std::make_unique<MacCredentialVault>(
+std::unique_ptr<CredentialVault> CredentialVault::over(std::shared_ptr<Keychain> keychain) {
+    return std::make_unique<CredentialVault>(
         std::make_unique<SystemKeychainDataStore>(credentialsKeychainService(), kItemAccount, kItemLabel,
                                                   keychain),
         [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
@@ -102,7 +102,7 @@ std::unique_ptr<MacCredentialVault> MacCredentialVault::over(std::shared_ptr<Key
         });
 }
 
-std::optional<QByteArray> MacCredentialVault::data(const QString& name) {
+std::optional<QByteArray> CredentialVault::data(const QString& name) {
     std::scoped_lock guard(lock_);
     State& current = loadState();
     if (!current.migrated.contains(name)) {
@@ -141,20 +141,20 @@ std::optional<QByteArray> MacCredentialVault::data(const QString& name) {
     return value;
 }
 
-void MacCredentialVault::setData(const QByteArray& data, const QString& name) {
+void CredentialVault::setData(const QByteArray& data, const QString& name) {
     store(data, name, true);
 }
 
-void MacCredentialVault::removeData(const QString& name) {
+void CredentialVault::removeData(const QString& name) {
     store({}, name, false);
 }
 
-void MacCredentialVault::resetAccessFailure() {
+void CredentialVault::resetAccessFailure() {
     std::scoped_lock guard(lock_);
     accessFailure_ = nullptr;
 }
 
-void MacCredentialVault::store(const QByteArray& data, const QString& name, bool keep) {
+void CredentialVault::store(const QByteArray& data, const QString& name, bool keep) {
     std::scoped_lock guard(lock_);
     State next = loadState();
     // An older item of this name is superseded without being read.
@@ -171,7 +171,7 @@ void MacCredentialVault::store(const QByteArray& data, const QString& name, bool
     finishLegacyCleanup(name);
 }
 
-MacCredentialVault::State& MacCredentialVault::loadState() {
+CredentialVault::State& CredentialVault::loadState() {
     if (accessFailure_) {
         std::rethrow_exception(accessFailure_);
     }
@@ -197,7 +197,7 @@ MacCredentialVault::State& MacCredentialVault::loadState() {
     return *state_;
 }
 
-void MacCredentialVault::save(const State& next) {
+void CredentialVault::save(const State& next) {
     if (state_ && *state_ == next) {
         return;
     }
@@ -210,7 +210,7 @@ void MacCredentialVault::save(const State& next) {
     state_ = next;
 }
 
-void MacCredentialVault::finishLegacyCleanup(const QString& name) {
+void CredentialVault::finishLegacyCleanup(const QString& name) {
     if (!state_ || !state_->pendingCleanup.contains(name)) {
         return;
     }
@@ -225,7 +225,7 @@ void MacCredentialVault::finishLegacyCleanup(const QString& name) {
     save(next);
 }
 
-void MacCredentialVault::rememberAccessStatus(const std::exception_ptr& error) {
+void CredentialVault::rememberAccessStatus(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const SecureStorageError& storageError) {
