@@ -1,12 +1,12 @@
 #include "archives/mac_archive_workspace_view.h"
 
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_button_style.h"
-#include "tasks/mac_tasks_elided_label.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
-#include "tasks/mac_tasks_separator.h"
-#include "tasks/mac_tasks_symbol_view.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
+#include "tasks/tasks_separator.h"
+#include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 
 #include <QButtonGroup>
@@ -238,12 +238,12 @@ void MacArchiveWorkspaceView::build() {
     auto* tall = new QVBoxLayout(tallDrop_);
     tall->setSpacing(15);
     tall->setAlignment(Qt::AlignCenter);
-    tall->addWidget(new MacTasksSymbolView(QStringLiteral("doc.zipper"), 40, tasksAccent), 0,
+    tall->addWidget(new TasksSymbolView(QStringLiteral("doc.zipper"), 40, tasksAccent), 0,
                     Qt::AlignCenter);
     auto* dropHere = makeLabel(Localizer::tr("Drop here"), 22, QFont::DemiBold);
     dropHere->setAlignment(Qt::AlignCenter);
     tall->addWidget(dropHere, 0, Qt::AlignCenter);
-    chooseTall_ = new MacTasksButton(Localizer::tr("Choose Files or Folders…"));
+    chooseTall_ = new TasksButton(Localizer::tr("Choose Files or Folders…"));
     chooseTall_->setObjectName(QStringLiteral("archiveChooseInputs"));
     tall->addWidget(chooseTall_, 0, Qt::AlignCenter);
     compactDrop_ = new QWidget;
@@ -255,11 +255,11 @@ void MacArchiveWorkspaceView::build() {
     auto* prompt = new QHBoxLayout(compactPromptRow_);
     prompt->setContentsMargins(0, 0, 0, 0);
     prompt->setSpacing(10);
-    prompt->addWidget(new MacTasksSymbolView(QStringLiteral("doc.zipper"), 25, tasksAccent));
+    prompt->addWidget(new TasksSymbolView(QStringLiteral("doc.zipper"), 25, tasksAccent));
     compactPrompt_ = makeLabel(QString(), 15, QFont::Medium);
     prompt->addWidget(compactPrompt_);
     compactLayout_->addWidget(compactPromptRow_, 0, Qt::AlignCenter);
-    chooseCompact_ = new MacTasksButton(Localizer::tr("Add More…"));
+    chooseCompact_ = new TasksButton(Localizer::tr("Add More…"));
     chooseCompact_->setObjectName(QStringLiteral("archiveChooseInputs"));
     compactLayout_->addWidget(chooseCompact_, 0, Qt::AlignCenter);
     dropLayout->addWidget(tallDrop_);
@@ -318,8 +318,8 @@ void MacArchiveWorkspaceView::build() {
     choose->addWidget(
         makeLabel(Localizer::tr("This selection includes both files and archives."), 14, QFont::Medium));
     auto* chooseButtons = new QHBoxLayout;
-    auto* compressAll = new MacTasksButton(Localizer::tr("Compress All"));
-    auto* extractOnly = new MacTasksButton(Localizer::tr("Extract Archives Only"));
+    auto* compressAll = new TasksButton(Localizer::tr("Compress All"));
+    auto* extractOnly = new TasksButton(Localizer::tr("Extract Archives Only"));
     connect(compressAll, &QPushButton::clicked, this, [this] { model_->switchToCompression(); });
     connect(extractOnly, &QPushButton::clicked, this, [this] { model_->extractArchivesOnly(); });
     chooseButtons->addWidget(compressAll);
@@ -396,22 +396,22 @@ void MacArchiveWorkspaceView::build() {
     destination->setSpacing(8);
     destinationTitle_ = new QLabel;
     destination->addWidget(destinationTitle_);
-    destination->addWidget(new MacTasksSymbolView(QStringLiteral("folder"), 13, tasksSecondaryText));
-    destinationPath_ = new MacTasksElidedLabel;
+    destination->addWidget(new TasksSymbolView(QStringLiteral("folder"), 13, tasksSecondaryText));
+    destinationPath_ = new TasksElidedLabel;
     destinationPath_->setObjectName(QStringLiteral("archiveDestinationPath"));
     destination->addWidget(destinationPath_, 1);
-    auto* change = new MacTasksButton(Localizer::tr("Change…"));
+    auto* change = new TasksButton(Localizer::tr("Change…"));
     change->setObjectName(QStringLiteral("archiveDestination"));
     connect(change, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseDestination);
     destination->addWidget(change);
     defaultDestination_ =
-        new MacTasksIconButton(QStringLiteral("arrow.uturn.backward"),
+        new TasksIconButton(QStringLiteral("arrow.uturn.backward"),
                                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Use default destination")));
     connect(defaultDestination_, &QAbstractButton::clicked, this,
             [this] { model_->setChosenDestination(std::nullopt); });
     destination->addWidget(defaultDestination_);
     destinationLayout_->addWidget(destinationGroup_, 1);
-    startButton_ = new MacTasksButton(QString(), MacTasksButtonStyle{true});
+    startButton_ = new TasksButton(QString(), TasksButtonStyle{true});
     startButton_->setObjectName(QStringLiteral("archiveStart"));
     connect(startButton_, &QPushButton::clicked, this, [this] { model_->start(std::nullopt, false); });
     destinationLayout_->addWidget(startButton_, 0, Qt::AlignRight);
@@ -437,7 +437,7 @@ void MacArchiveWorkspaceView::build() {
     auto* progressRow = new QHBoxLayout;
     progressTitle_ = makeLabel(QString(), 13, QFont::DemiBold);
     progressRow->addWidget(progressTitle_);
-    progressItem_ = new MacTasksElidedLabel;
+    progressItem_ = new TasksElidedLabel;
     progressItem_->setFont(tasksFont(13));
     {
         QPalette secondary = progressItem_->palette();
@@ -461,7 +461,7 @@ void MacArchiveWorkspaceView::build() {
     auto* results = new QVBoxLayout(resultsBlock_);
     results->setContentsMargins(0, 0, 0, 0);
     results->setSpacing(10);
-    results->addWidget(new MacTasksSeparator);
+    results->addWidget(new TasksSeparator);
     results->addWidget(makeLabel(Localizer::tr("Results"), 16, QFont::DemiBold));
     resultRows_ = new QVBoxLayout;
     resultRows_->setSpacing(10);
@@ -607,7 +607,7 @@ namespace {
 
 QStringList symbolsNamed(const QWidget* root, const QString& name) {
     QStringList symbols;
-    for (const auto* view : root->findChildren<MacTasksSymbolView*>(name)) {
+    for (const auto* view : root->findChildren<TasksSymbolView*>(name)) {
         symbols.append(view->symbol());
     }
     return symbols;
@@ -652,7 +652,7 @@ void MacArchiveWorkspaceView::rebuildInputs() {
             auto* inset = new QWidget;
             auto* insetLayout = new QHBoxLayout(inset);
             insetLayout->setContentsMargins(42, 0, 0, 0);
-            insetLayout->addWidget(new MacTasksSeparator);
+            insetLayout->addWidget(new TasksSeparator);
             inputRows_->addWidget(inset);
         }
         first = false;
@@ -660,13 +660,13 @@ void MacArchiveWorkspaceView::rebuildInputs() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 5, 12, 5);
         layout->setSpacing(10);
-        auto* icon = new MacTasksSymbolView(inputSymbol(input), 17, tasksAccent);
+        auto* icon = new TasksSymbolView(inputSymbol(input), 17, tasksAccent);
         icon->setObjectName(QStringLiteral("archiveInputIcon"));
         icon->setFixedColumnWidth(20);
         layout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* name = new MacTasksElidedLabel(lastComponent(input.url));
+        auto* name = new TasksElidedLabel(lastComponent(input.url));
         name->setToolTip(input.url.toLocalFile());
         texts->addWidget(name);
         const auto* issue = std::get_if<ArchiveInput::Issue>(&input.kind);
@@ -679,7 +679,7 @@ void MacArchiveWorkspaceView::rebuildInputs() {
                           QFont::Normal, &tasksSecondaryText));
         }
         layout->addLayout(texts, 1);
-        auto* remove = new MacTasksIconButton(QStringLiteral("xmark"),
+        auto* remove = new TasksIconButton(QStringLiteral("xmark"),
                                               Localizer::tr("Remove %@", lastComponent(input.url)));
         remove->setEnabled(!isBusy());
         connect(remove, &QAbstractButton::clicked, this, [this, url = input.url] { model_->remove(url); });
@@ -696,13 +696,13 @@ void MacArchiveWorkspaceView::rebuildOutcomes() {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto* icon = new MacTasksSymbolView(QStringLiteral("checkmark.circle"), 15, tasksGreen);
+            auto* icon = new TasksSymbolView(QStringLiteral("checkmark.circle"), 15, tasksGreen);
             icon->setObjectName(QStringLiteral("archiveOutcomeIcon"));
             layout->addWidget(icon);
-            auto* name = new MacTasksElidedLabel(lastComponent(*outcome.output));
+            auto* name = new TasksElidedLabel(lastComponent(*outcome.output));
             name->setToolTip(outcome.output->toLocalFile());
             layout->addWidget(name, 1);
-            auto* show = new MacTasksButton(Localizer::tr("Show in Finder"));
+            auto* show = new TasksButton(Localizer::tr("Show in Finder"));
             // No file manager call selects an item portably; its folder is opened instead.
             connect(show, &QPushButton::clicked, this, [output = *outcome.output] {
                 QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(output.toLocalFile()).path()));
@@ -720,10 +720,10 @@ void MacArchiveWorkspaceView::rebuildOutcomes() {
             }
             auto* title = new QHBoxLayout;
             title->setSpacing(6);
-            auto* icon = new MacTasksSymbolView(QStringLiteral("exclamationmark.circle"), 15, tasksRed);
+            auto* icon = new TasksSymbolView(QStringLiteral("exclamationmark.circle"), 15, tasksRed);
             icon->setObjectName(QStringLiteral("archiveOutcomeIcon"));
             title->addWidget(icon);
-            title->addWidget(new MacTasksElidedLabel(names.join(QStringLiteral(", "))), 1);
+            title->addWidget(new TasksElidedLabel(names.join(QStringLiteral(", "))), 1);
             layout->addLayout(title);
             layout->addWidget(makeLabel(Localizer::tr(outcome.failure->message().toUtf8().constData()), 13,
                                         QFont::Normal, &tasksSecondaryText));

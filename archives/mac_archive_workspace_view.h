@@ -20,9 +20,9 @@ class QVBoxLayout;
 
 namespace brimvale {
 
-class MacTasksButton;
-class MacTasksElidedLabel;
-class MacTasksIconButton;
+class TasksButton;
+class TasksElidedLabel;
+class TasksIconButton;
 
 // The compress-and-extract page: one scrolling column in which files, folders and archives are
 // dropped or chosen, the job's options set, the job started and cancelled, its progress followed
@@ -75,8 +75,8 @@ private:
     QLabel* compactPrompt_ = nullptr;
     QWidget* compactPromptRow_ = nullptr;
     QBoxLayout* compactLayout_ = nullptr;
-    MacTasksButton* chooseTall_ = nullptr;
-    MacTasksButton* chooseCompact_ = nullptr;
+    TasksButton* chooseTall_ = nullptr;
+    TasksButton* chooseCompact_ = nullptr;
     QWidget* formatsSummary_ = nullptr;
     QWidget* inputsBlock_ = nullptr;
     QLabel* inputsTitle_ = nullptr;
@@ -93,17 +93,17 @@ private:
     QWidget* encodingRow_ = nullptr;
     QPushButton* switchButton_ = nullptr;
     QLabel* destinationTitle_ = nullptr;
-    MacTasksElidedLabel* destinationPath_ = nullptr;
+    TasksElidedLabel* destinationPath_ = nullptr;
     QWidget* destinationGroup_ = nullptr;
     QBoxLayout* destinationLayout_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    MacTasksIconButton* defaultDestination_ = nullptr;
-    MacTasksButton* startButton_ = nullptr;
+    TasksIconButton* defaultDestination_ = nullptr;
+    TasksButton* startButton_ = nullptr;
     QBoxLayout* destinationHost_ = nullptr;
     QWidget* destinationRow_ = nullptr;
     QWidget* progressBlock_ = nullptr;
     QLabel* progressTitle_ = nullptr;
-    MacTasksElidedLabel* progressItem_ = nullptr;
+    TasksElidedLabel* progressItem_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QWidget* resultsBlock_ = nullptr;

@@ -7,9 +7,9 @@
 #include "diff/text_diff_status_label.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_button_style.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 
@@ -322,8 +322,8 @@ QWidget* MacTextDiffWorkspaceView::buildHeader() {
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     auto* group = new QButtonGroup(modeSwitch);
-    editSegment_ = new MacTasksButton(Localizer::tr("Edit"), {}, modeSwitch);
-    compareSegment_ = new MacTasksButton(Localizer::tr("Compare"), {}, modeSwitch);
+    editSegment_ = new TasksButton(Localizer::tr("Edit"), {}, modeSwitch);
+    compareSegment_ = new TasksButton(Localizer::tr("Compare"), {}, modeSwitch);
     for (QPushButton* segment : {editSegment_, compareSegment_}) {
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -381,7 +381,7 @@ QWidget* MacTextDiffWorkspaceView::buildToolbar() {
     actions->addWidget(options);
 
     swapButton_ =
-        new MacTasksButton(QStringLiteral("arrow.left.arrow.right"), Localizer::tr("Swap"), {}, actionGroup_);
+        new TasksButton(QStringLiteral("arrow.left.arrow.right"), Localizer::tr("Swap"), {}, actionGroup_);
     swapButton_->setObjectName(QStringLiteral("textDiffSwap"));
     swapButton_->setToolTip(Localizer::tr("Swap Original and Changed"));
     connect(swapButton_, &QPushButton::clicked, this, [this] {
@@ -389,7 +389,7 @@ QWidget* MacTextDiffWorkspaceView::buildToolbar() {
         model_->swapSides();
     });
     clearButton_ =
-        new MacTasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
+        new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
     clearButton_->setObjectName(QStringLiteral("textDiffClear"));
     clearButton_->setToolTip(Localizer::tr("Clear both sides"));
     connect(clearButton_, &QPushButton::clicked, this, [this] {
@@ -430,12 +430,12 @@ QWidget* MacTextDiffWorkspaceView::buildToolbar() {
     auto* steps = new QHBoxLayout(navigator_);
     steps->setContentsMargins(4, 0, 4, 0);
     steps->setSpacing(2);
-    previous_ = new MacTasksIconButton(
+    previous_ = new TasksIconButton(
         QStringLiteral("chevron.up"),
         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Previous Change (⌥⌘↑)")), navigator_);
     previous_->setObjectName(QStringLiteral("textDiffPrevious"));
     previous_->setAccessibleName(Localizer::tr("Previous Change"));
-    next_ = new MacTasksIconButton(QStringLiteral("chevron.down"),
+    next_ = new TasksIconButton(QStringLiteral("chevron.down"),
                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next Change (⌥⌘↓)")),
                                    navigator_);
     next_->setObjectName(QStringLiteral("textDiffNext"));
@@ -484,7 +484,7 @@ QWidget* MacTextDiffWorkspaceView::buildEmptyState() {
                      0, Qt::AlignHCenter);
     stack->addWidget(label(Localizer::tr("Add text to both sides to compare."), 15, QFont::Medium, empty), 0,
                      Qt::AlignHCenter);
-    auto* edit = new MacTasksButton(Localizer::tr("Edit Texts"), {}, empty);
+    auto* edit = new TasksButton(Localizer::tr("Edit Texts"), {}, empty);
     edit->setObjectName(QStringLiteral("textDiffEditTexts"));
     connect(edit, &QPushButton::clicked, this, [this] { model_->setMode(Mode::edit); });
     stack->addWidget(edit, 0, Qt::AlignHCenter);
@@ -577,7 +577,7 @@ QWidget* MacTextDiffWorkspaceView::buildBottomLine() {
     bannerLines_->setSpacing(4);
     bannerRow->addLayout(bannerLines_);
     bannerRow->addStretch(1);
-    auto* dismiss = new MacTasksIconButton(
+    auto* dismiss = new TasksIconButton(
         QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_);
     dismiss->setObjectName(QStringLiteral("textDiffDismiss"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] {
@@ -616,8 +616,8 @@ void MacTextDiffWorkspaceView::refresh() {
 
     editSegment_->setChecked(!compare);
     compareSegment_->setChecked(compare);
-    static_cast<MacTasksButton*>(editSegment_)->setButtonStyle({!compare, false, {}});
-    static_cast<MacTasksButton*>(compareSegment_)->setButtonStyle({compare, false, {}});
+    static_cast<TasksButton*>(editSegment_)->setButtonStyle({!compare, false, {}});
+    static_cast<TasksButton*>(compareSegment_)->setButtonStyle({compare, false, {}});
     static_cast<OptionsButton*>(optionsButton_)->setBadge(model_->options().activeCount());
     swapButton_->setEnabled(!model_->isEmpty());
     clearButton_->setEnabled(!model_->isEmpty());

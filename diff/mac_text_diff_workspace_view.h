@@ -20,8 +20,8 @@ class QVBoxLayout;
 
 namespace brimvale {
 
-class MacTasksButton;
-class MacTasksIconButton;
+class TasksButton;
+class TasksIconButton;
 class TextDiffEditors;
 class TextDiffOverview;
 class TextDiffResultList;
@@ -125,8 +125,8 @@ private:
     QPushButton* editSegment_ = nullptr;
     QPushButton* compareSegment_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
-    MacTasksButton* swapButton_ = nullptr;
-    MacTasksButton* clearButton_ = nullptr;
+    TasksButton* swapButton_ = nullptr;
+    TasksButton* clearButton_ = nullptr;
     QProgressBar* comparing_ = nullptr;
     QWidget* summary_ = nullptr;
     TextDiffStatusLabel* added_ = nullptr;
@@ -134,8 +134,8 @@ private:
     TextDiffStatusLabel* modified_ = nullptr;
     TextDiffStatusLabel* noDifferences_ = nullptr;
     QWidget* navigator_ = nullptr;
-    MacTasksIconButton* previous_ = nullptr;
-    MacTasksIconButton* next_ = nullptr;
+    TasksIconButton* previous_ = nullptr;
+    TasksIconButton* next_ = nullptr;
     QLabel* indicator_ = nullptr;
     TextDiffSideHeader* originalHeader_ = nullptr;
     TextDiffSideHeader* changedHeader_ = nullptr;

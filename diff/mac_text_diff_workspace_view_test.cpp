@@ -2,7 +2,7 @@
 
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_result_list.h"
-#include "tasks/mac_tasks_icon_button.h"
+#include "tasks/tasks_icon_button.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "diff/text_diff_text_view.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QHBoxLayout>
@@ -25,9 +25,9 @@ TextDiffFindBar::TextDiffFindBar(TextDiffTextView* view)
       view_(view),
       field_(new QLineEdit(this)),
       status_(new QLabel(this)),
-      previous_(new MacTasksIconButton(QStringLiteral("chevron.up"),
+      previous_(new TasksIconButton(QStringLiteral("chevron.up"),
                                        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Previous")), this)),
-      next_(new MacTasksIconButton(QStringLiteral("chevron.down"),
+      next_(new TasksIconButton(QStringLiteral("chevron.down"),
                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next")), this)),
       done_(new QPushButton(Localizer::tr("Done"), this)) {
     setObjectName(QStringLiteral("textDiffFindBar"));

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace brimvale {
 
-class MacTasksIconButton;
+class TasksIconButton;
 class TextDiffTextView;
 
 // The find bar of a compare editor, shown along the editor's top edge. Searching is
@@ -59,8 +59,8 @@ private:
     TextDiffTextView* view_;
     QLineEdit* field_;
     QLabel* status_;
-    MacTasksIconButton* previous_;
-    MacTasksIconButton* next_;
+    TasksIconButton* previous_;
+    TasksIconButton* next_;
     QPushButton* done_;
     std::vector<int> matches_;
     // Where the incremental search began: the editor's selection start when the search text was

@@ -3,7 +3,7 @@
 #include "diff/text_diff_status_label.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QCoreApplication>

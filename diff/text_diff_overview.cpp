@@ -1,7 +1,7 @@
 #include "diff/text_diff_overview.h"
 
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "diff/text_diff_row_view.h"
 #include "diff/text_diff_text_view.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 

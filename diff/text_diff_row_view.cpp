@@ -4,7 +4,7 @@
 #include "diff/text_diff_characters.h"
 #include "diff/text_diff_colors.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QFontMetrics>

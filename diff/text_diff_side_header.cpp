@@ -2,8 +2,8 @@
 
 #include "diff/text_diff_text_view.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QCoreApplication>
@@ -46,13 +46,13 @@ TextDiffSideHeader::TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* par
     busy_->setFixedSize(40, 6);
     busy_->hide();
     layout->addWidget(busy_);
-    open_ = new MacTasksIconButton(QStringLiteral("folder"),
+    open_ = new TasksIconButton(QStringLiteral("folder"),
                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open File…")), this);
     open_->setObjectName(QStringLiteral("textDiffOpen") + suffix);
-    paste_ = new MacTasksIconButton(QStringLiteral("clipboard"),
+    paste_ = new TasksIconButton(QStringLiteral("clipboard"),
                                     QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste")), this);
     paste_->setObjectName(QStringLiteral("textDiffPaste") + suffix);
-    clear_ = new MacTasksIconButton(QStringLiteral("xmark.circle"),
+    clear_ = new TasksIconButton(QStringLiteral("xmark.circle"),
                                     QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear")), this);
     clear_->setObjectName(QStringLiteral("textDiffClear") + suffix);
     layout->addWidget(open_);

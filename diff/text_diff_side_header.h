@@ -13,7 +13,7 @@ class QProgressBar;
 
 namespace brimvale {
 
-class MacTasksIconButton;
+class TasksIconButton;
 
 // The header of one side of the compare card: title, subtitle (file name and line count),
 // a busy mark while a file loads, and the Open, Paste and Clear buttons. Takes file drops.
@@ -28,9 +28,9 @@ public:
     void setLoading(bool loading);
     void setHighlighted(bool highlighted);
 
-    MacTasksIconButton* openButton() const { return open_; }
-    MacTasksIconButton* pasteButton() const { return paste_; }
-    MacTasksIconButton* clearButton() const { return clear_; }
+    TasksIconButton* openButton() const { return open_; }
+    TasksIconButton* pasteButton() const { return paste_; }
+    TasksIconButton* clearButton() const { return clear_; }
 
     std::function<void(bool)> onTargeted;
     std::function<void(const QList<QUrl>&)> onDrop;
@@ -50,9 +50,9 @@ private:
     QLabel* subtitleLabel_;
     QString subtitle_;
     QProgressBar* busy_;
-    MacTasksIconButton* open_;
-    MacTasksIconButton* paste_;
-    MacTasksIconButton* clear_;
+    TasksIconButton* open_;
+    TasksIconButton* paste_;
+    TasksIconButton* clear_;
     bool highlighted_ = false;
 };
 

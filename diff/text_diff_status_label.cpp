@@ -1,6 +1,6 @@
 #include "diff/text_diff_status_label.h"
 
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 

@@ -6,11 +6,11 @@ namespace brimvale {
 
 // The completion toggle of a task row: "checkmark.circle.fill" when completed, "circle"
 // otherwise, in the accent when completed or selected. 30 × 34. The owner toggles the task.
-class MacTasksCompletionButton : public QAbstractButton {
+class TasksCompletionButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit MacTasksCompletionButton(QWidget* parent = nullptr);
+    explicit TasksCompletionButton(QWidget* parent = nullptr);
 
     bool completed() const { return completed_; }
     void setCompleted(bool completed);

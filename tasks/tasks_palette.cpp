@@ -1,4 +1,4 @@
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 
 namespace brimvale {
 

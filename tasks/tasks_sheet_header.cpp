@@ -1,9 +1,9 @@
-#include "tasks/mac_tasks_sheet_header.h"
+#include "tasks/tasks_sheet_header.h"
 
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 
 namespace brimvale {
 
-MacTasksSheetHeader::MacTasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent,
+TasksSheetHeader::TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent,
                                          QLocale locale)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -21,7 +21,7 @@ MacTasksSheetHeader::MacTasksSheetHeader(const QString& title, std::function<voi
     title_ = new QLabel(shown, this);
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(tasksFont(22, QFont::Bold));
-    closeButton_ = new MacTasksIconButton(QStringLiteral("xmark"), title, this);
+    closeButton_ = new TasksIconButton(QStringLiteral("xmark"), title, this);
     // The icon button takes its title as a key; the header's close button reads differently.
     const QString closeName = formatLocalized(
         localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close %@")), locale),
@@ -38,7 +38,7 @@ MacTasksSheetHeader::MacTasksSheetHeader(const QString& title, std::function<voi
     });
 }
 
-QString MacTasksSheetHeader::titleText() const {
+QString TasksSheetHeader::titleText() const {
     return title_->text();
 }
 

@@ -1,7 +1,7 @@
-#include "tasks/mac_tasks_sheet_header.h"
+#include "tasks/tasks_sheet_header.h"
 
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_separator.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_separator.h"
 
 #include <QTest>
 
@@ -10,17 +10,17 @@
 namespace brimvale {
 namespace {
 
-TEST(MacTasksSheetHeader, UntranslatedTitleShowsTheKeyAndNamesTheCloseButton) {
+TEST(TasksSheetHeader, UntranslatedTitleShowsTheKeyAndNamesTheCloseButton) {
     int closed = 0;
-    MacTasksSheetHeader header(QStringLiteral("Unknown sheet key"), [&closed] { ++closed; });
+    TasksSheetHeader header(QStringLiteral("Unknown sheet key"), [&closed] { ++closed; });
     EXPECT_EQ(header.titleText(), QStringLiteral("Unknown sheet key"));
     EXPECT_EQ(header.closeButton()->accessibleName(), QStringLiteral("Close Unknown sheet key"));
     QTest::mouseClick(header.closeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 1);
 }
 
-TEST(MacTasksIconButton, TitleIsTooltipAndNameAndADisabledButtonIgnoresClicks) {
-    MacTasksIconButton button(QStringLiteral("folder"), QStringLiteral("Open File…"));
+TEST(TasksIconButton, TitleIsTooltipAndNameAndADisabledButtonIgnoresClicks) {
+    TasksIconButton button(QStringLiteral("folder"), QStringLiteral("Open File…"));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Open File…"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Open File…"));
     EXPECT_EQ(button.size(), QSize(30, 30));
@@ -32,8 +32,8 @@ TEST(MacTasksIconButton, TitleIsTooltipAndNameAndADisabledButtonIgnoresClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(MacTasksSeparator, IsOnePointHigh) {
-    MacTasksSeparator separator;
+TEST(TasksSeparator, IsOnePointHigh) {
+    TasksSeparator separator;
     separator.resize(200, 10);
     EXPECT_EQ(separator.height(), 1);
 }

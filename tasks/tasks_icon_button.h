@@ -8,11 +8,11 @@ namespace brimvale {
 // A borderless symbol button, 30 × 30, the symbol at 15 points in the secondary text colour.
 // `title` is a localisation key: its text in the app language is the tooltip and the accessible
 // name. A disabled button ignores clicks and is drawn dimmed.
-class MacTasksIconButton : public QAbstractButton {
+class TasksIconButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    MacTasksIconButton(const QString& symbol, const QString& title, QWidget* parent = nullptr);
+    TasksIconButton(const QString& symbol, const QString& title, QWidget* parent = nullptr);
 
     const QString& symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);

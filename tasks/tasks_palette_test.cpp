@@ -1,11 +1,11 @@
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 
 #include <gtest/gtest.h>
 
 namespace brimvale {
 namespace {
 
-TEST(MacTasksPalette, NamesGiveTheirColoursAndAnythingElseTheGrey) {
+TEST(TasksPalette, NamesGiveTheirColoursAndAnythingElseTheGrey) {
     struct Case {
         QString name;
         std::uint32_t light;
@@ -23,10 +23,10 @@ TEST(MacTasksPalette, NamesGiveTheirColoursAndAnythingElseTheGrey) {
     }
 }
 
-TEST(MacTasksPalette, ColoursSwitchWithTheAppearance) {
-    EXPECT_EQ(MacTasksPalette::accent.resolved(Appearance::light), QColor(0x01, 0x52, 0xEA));
-    EXPECT_EQ(MacTasksPalette::accent.resolved(Appearance::dark), QColor(0x00, 0x99, 0xFF));
-    EXPECT_EQ(MacTasksPalette::background.resolved(Appearance::dark), QColor(0x0D, 0x15, 0x19));
+TEST(TasksPalette, ColoursSwitchWithTheAppearance) {
+    EXPECT_EQ(TasksPalette::accent.resolved(Appearance::light), QColor(0x01, 0x52, 0xEA));
+    EXPECT_EQ(TasksPalette::accent.resolved(Appearance::dark), QColor(0x00, 0x99, 0xFF));
+    EXPECT_EQ(TasksPalette::background.resolved(Appearance::dark), QColor(0x0D, 0x15, 0x19));
     EXPECT_EQ(tasksControlBackground.resolved(Appearance::light), QColor(0xF3, 0xF7, 0xFD));
     EXPECT_EQ(tasksCardBackground.resolved(Appearance::dark), QColor(0x15, 0x1E, 0x23));
 }

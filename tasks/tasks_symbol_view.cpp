@@ -1,4 +1,4 @@
-#include "tasks/mac_tasks_symbol_view.h"
+#include "tasks/tasks_symbol_view.h"
 
 #include "tasks/symbol_painter.h"
 
@@ -8,32 +8,32 @@
 
 namespace brimvale {
 
-MacTasksSymbolView::MacTasksSymbolView(const QString& symbol, qreal pointSize, AdaptiveColor color,
+TasksSymbolView::TasksSymbolView(const QString& symbol, qreal pointSize, AdaptiveColor color,
                                        QWidget* parent)
     : QWidget(parent), symbol_(symbol), pointSize_(pointSize), color_(color) {
     const int side = static_cast<int>(std::ceil(pointSize)) + 4;
     setFixedSize(side, side);
 }
 
-void MacTasksSymbolView::setSymbol(const QString& symbol) {
+void TasksSymbolView::setSymbol(const QString& symbol) {
     if (symbol_ != symbol) {
         symbol_ = symbol;
         update();
     }
 }
 
-void MacTasksSymbolView::setColor(AdaptiveColor color) {
+void TasksSymbolView::setColor(AdaptiveColor color) {
     if (!(color_ == color)) {
         color_ = color;
         update();
     }
 }
 
-void MacTasksSymbolView::setFixedColumnWidth(int width) {
+void TasksSymbolView::setFixedColumnWidth(int width) {
     setFixedWidth(width);
 }
 
-void MacTasksSymbolView::paintEvent(QPaintEvent*) {
+void TasksSymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintSymbol(painter, symbol_, QRectF(rect()), color_.resolved(), pointSize_);
 }

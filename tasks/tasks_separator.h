@@ -5,11 +5,11 @@
 namespace brimvale {
 
 // A rule 1 point high across the width it is given, in the border colour.
-class MacTasksSeparator : public QWidget {
+class TasksSeparator : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MacTasksSeparator(QWidget* parent = nullptr);
+    explicit TasksSeparator(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,8 @@
-#include "tasks/mac_tasks_text_field.h"
+#include "tasks/tasks_text_field.h"
 
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QEvent>
@@ -29,7 +29,7 @@ void transparentBase(QPlainTextEdit* editor) {
 
 }  // namespace
 
-MacTasksTextField::MacTasksTextField(const QString& placeholder, bool large, QWidget* parent)
+TasksTextField::TasksTextField(const QString& placeholder, bool large, QWidget* parent)
     : QWidget(parent), editor_(new QPlainTextEdit(this)), large_(large) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kInset, kInset, kInset, kInset);
@@ -50,14 +50,14 @@ MacTasksTextField::MacTasksTextField(const QString& placeholder, bool large, QWi
     refreshColors();
 }
 
-AdaptiveColor MacTasksTextField::outlineColor(bool invalid, bool focused) {
+AdaptiveColor TasksTextField::outlineColor(bool invalid, bool focused) {
     if (invalid) {
         return tasksRed;
     }
     return focused ? tasksAccent : tasksBorder;
 }
 
-std::optional<AdaptiveColor> MacTasksTextField::textColor(bool completed, bool focused) {
+std::optional<AdaptiveColor> TasksTextField::textColor(bool completed, bool focused) {
     if (!completed) {
         return tasksPrimaryText;
     }
@@ -67,26 +67,26 @@ std::optional<AdaptiveColor> MacTasksTextField::textColor(bool completed, bool f
     return std::nullopt;
 }
 
-QString MacTasksTextField::text() const {
+QString TasksTextField::text() const {
     return editor_->toPlainText();
 }
 
-void MacTasksTextField::setText(const QString& text) {
+void TasksTextField::setText(const QString& text) {
     if (text != this->text()) {
         editor_->setPlainText(text);
     }
 }
 
-bool MacTasksTextField::isFocused() const {
+bool TasksTextField::isFocused() const {
     return editor_->hasFocus();
 }
 
-void MacTasksTextField::setInvalid(bool invalid) {
+void TasksTextField::setInvalid(bool invalid) {
     invalid_ = invalid;
     update();
 }
 
-void MacTasksTextField::setCompleted(bool completed) {
+void TasksTextField::setCompleted(bool completed) {
     const bool turnedOn = completed && !completed_;
     completed_ = completed;
     if (turnedOn && isVisible() && editor_->hasFocus()) {
@@ -96,7 +96,7 @@ void MacTasksTextField::setCompleted(bool completed) {
     update();
 }
 
-void MacTasksTextField::fitHeight() {
+void TasksTextField::fitHeight() {
     const QFontMetrics metrics(editor_->font());
     int lines = 0;
     for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
@@ -108,21 +108,21 @@ void MacTasksTextField::fitHeight() {
     setMinimumHeight(std::max(minimum, editor_->height() + 2 * kInset));
 }
 
-void MacTasksTextField::refreshColors() {
+void TasksTextField::refreshColors() {
     QPalette colors = editor_->palette();
     const auto color = textColor(completed_, editor_->hasFocus());
     colors.setColor(QPalette::Text, color ? color->resolved() : QColor(Qt::transparent));
     editor_->setPalette(colors);
 }
 
-void MacTasksTextField::showEvent(QShowEvent* event) {
+void TasksTextField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (autofocus_) {
         editor_->setFocus(Qt::OtherFocusReason);
     }
 }
 
-bool MacTasksTextField::eventFilter(QObject* watched, QEvent* event) {
+bool TasksTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         refreshColors();
         update();
@@ -130,7 +130,7 @@ bool MacTasksTextField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MacTasksTextField::paintEvent(QPaintEvent*) {
+void TasksTextField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -150,7 +150,7 @@ void MacTasksTextField::paintEvent(QPaintEvent*) {
     }
 }
 
-MacTasksNotesField::MacTasksNotesField(int height, QWidget* parent)
+TasksNotesField::TasksNotesField(int height, QWidget* parent)
     : QWidget(parent), editor_(new QPlainTextEdit(this)) {
     setMinimumHeight(height);
     auto* layout = new QVBoxLayout(this);
@@ -163,21 +163,21 @@ MacTasksNotesField::MacTasksNotesField(int height, QWidget* parent)
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
 }
 
-QString MacTasksNotesField::text() const {
+QString TasksNotesField::text() const {
     return editor_->toPlainText();
 }
 
-void MacTasksNotesField::setText(const QString& text) {
+void TasksNotesField::setText(const QString& text) {
     if (text != this->text()) {
         editor_->setPlainText(text);
     }
 }
 
-bool MacTasksNotesField::placeholderShown() const {
+bool TasksNotesField::placeholderShown() const {
     return editor_->document()->isEmpty();
 }
 
-void MacTasksNotesField::paintEvent(QPaintEvent*) {
+void TasksNotesField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(tasksBorder.resolved(), 1));

@@ -9,7 +9,7 @@ namespace brimvale {
 
 // The colours every tool page draws with. Each resolves when drawn (AdaptiveColor), so a theme
 // change recolours a page at its next repaint.
-struct MacTasksPalette {
+struct TasksPalette {
     static constexpr AdaptiveColor surface = ToolPalette::panelBackground;
     static constexpr AdaptiveColor text = ToolPalette::primaryText;
     static constexpr AdaptiveColor secondaryText = ToolPalette::secondaryText;
@@ -23,16 +23,16 @@ struct MacTasksPalette {
 };
 
 // The same colours under the names the pages use for them.
-inline constexpr AdaptiveColor tasksPageBackground = MacTasksPalette::background;
-inline constexpr AdaptiveColor tasksCardBackground = MacTasksPalette::surface;
-inline constexpr AdaptiveColor tasksControlBackground = MacTasksPalette::fieldBackground;
-inline constexpr AdaptiveColor tasksPrimaryText = MacTasksPalette::text;
-inline constexpr AdaptiveColor tasksSecondaryText = MacTasksPalette::secondaryText;
-inline constexpr AdaptiveColor tasksBorder = MacTasksPalette::border;
-inline constexpr AdaptiveColor tasksAccent = MacTasksPalette::accent;
-inline constexpr AdaptiveColor tasksGreen = MacTasksPalette::success;
-inline constexpr AdaptiveColor tasksRed = MacTasksPalette::danger;
-inline constexpr AdaptiveColor tasksAmber = MacTasksPalette::warning;
+inline constexpr AdaptiveColor tasksPageBackground = TasksPalette::background;
+inline constexpr AdaptiveColor tasksCardBackground = TasksPalette::surface;
+inline constexpr AdaptiveColor tasksControlBackground = TasksPalette::fieldBackground;
+inline constexpr AdaptiveColor tasksPrimaryText = TasksPalette::text;
+inline constexpr AdaptiveColor tasksSecondaryText = TasksPalette::secondaryText;
+inline constexpr AdaptiveColor tasksBorder = TasksPalette::border;
+inline constexpr AdaptiveColor tasksAccent = TasksPalette::accent;
+inline constexpr AdaptiveColor tasksGreen = TasksPalette::success;
+inline constexpr AdaptiveColor tasksRed = TasksPalette::danger;
+inline constexpr AdaptiveColor tasksAmber = TasksPalette::warning;
 
 // The colour a project or status names under "color": "blue", "yellow", "green", "purple" and
 // "red" exactly (letter case counts, nothing is trimmed); anything else is the neutral grey.

@@ -8,11 +8,11 @@ namespace brimvale {
 // One line of text that, when narrower than the text, shows its start and end around "…"
 // (names and paths keep what tells them apart). Setting the text makes the whole text its
 // tooltip; a caller that wants another tooltip sets it afterwards.
-class MacTasksElidedLabel : public QLabel {
+class TasksElidedLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit MacTasksElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit TasksElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     const QString& fullText() const { return fullText_; }
     void setFullText(const QString& text);

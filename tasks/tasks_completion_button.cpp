@@ -1,34 +1,34 @@
-#include "tasks/mac_tasks_completion_button.h"
+#include "tasks/tasks_completion_button.h"
 
 #include "foundation/localization/localizer.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 
 #include <QPainter>
 
 namespace brimvale {
 
-MacTasksCompletionButton::MacTasksCompletionButton(QWidget* parent) : QAbstractButton(parent) {
+TasksCompletionButton::TasksCompletionButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(30, 34);
     setCompleted(false);
 }
 
-void MacTasksCompletionButton::setCompleted(bool completed) {
+void TasksCompletionButton::setCompleted(bool completed) {
     completed_ = completed;
     setAccessibleName(completed ? Localizer::tr("Reopen task") : Localizer::tr("Complete task"));
     update();
 }
 
-void MacTasksCompletionButton::setSelected(bool selected) {
+void TasksCompletionButton::setSelected(bool selected) {
     selected_ = selected;
     update();
 }
 
-QString MacTasksCompletionButton::symbol() const {
+QString TasksCompletionButton::symbol() const {
     return completed_ ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
 }
 
-void MacTasksCompletionButton::paintEvent(QPaintEvent*) {
+void TasksCompletionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor color = (completed_ || selected_ ? tasksAccent : tasksSecondaryText).resolved();
     paintSymbol(painter, symbol(), QRectF(rect()), color, 21);

@@ -7,11 +7,11 @@ namespace brimvale {
 
 // A labelled row: the title in the secondary colour in a column 64 wide, then the content
 // taking the rest of the width.
-class MacTasksFieldRow : public QWidget {
+class TasksFieldRow : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksFieldRow(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    TasksFieldRow(const QString& title, QWidget* content, QWidget* parent = nullptr);
 };
 
 }  // namespace brimvale

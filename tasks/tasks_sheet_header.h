@@ -10,24 +10,24 @@ class QLabel;
 
 namespace brimvale {
 
-class MacTasksIconButton;
+class TasksIconButton;
 
 // The title row of a sheet: the title at 22 points bold, a flexible space and a close button
 // ("xmark") whose accessible name is "Close %@" with the title. Texts are looked up for
 // `locale`; the owner places and spaces the header.
-class MacTasksSheetHeader : public QWidget {
+class TasksSheetHeader : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent = nullptr,
+    TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent = nullptr,
                         QLocale locale = QLocale());
 
     QString titleText() const;
-    MacTasksIconButton* closeButton() const { return closeButton_; }
+    TasksIconButton* closeButton() const { return closeButton_; }
 
 private:
     QLabel* title_;
-    MacTasksIconButton* closeButton_;
+    TasksIconButton* closeButton_;
 };
 
 }  // namespace brimvale

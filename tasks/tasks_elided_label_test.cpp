@@ -1,4 +1,4 @@
-#include "tasks/mac_tasks_elided_label.h"
+#include "tasks/tasks_elided_label.h"
 
 #include "tasks/symbol_painter.h"
 
@@ -11,9 +11,9 @@
 namespace brimvale {
 namespace {
 
-TEST(MacTasksElidedLabel, CutsLongTextInTheMiddleAndKeepsTheWholeText) {
+TEST(TasksElidedLabel, CutsLongTextInTheMiddleAndKeepsTheWholeText) {
     const QString path = QStringLiteral("/home/someone/Projects/2026/archive-of-everything/final.tar.gz");
-    MacTasksElidedLabel label(path);
+    TasksElidedLabel label(path);
     label.resize(label.sizeHint());
     label.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));

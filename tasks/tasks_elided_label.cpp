@@ -1,4 +1,4 @@
-#include "tasks/mac_tasks_elided_label.h"
+#include "tasks/tasks_elided_label.h"
 
 #include <QResizeEvent>
 
@@ -6,33 +6,33 @@
 
 namespace brimvale {
 
-MacTasksElidedLabel::MacTasksElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+TasksElidedLabel::TasksElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setFullText(text);
 }
 
-void MacTasksElidedLabel::setFullText(const QString& text) {
+void TasksElidedLabel::setFullText(const QString& text) {
     fullText_ = text;
     setToolTip(text);
     updateGeometry();
     elide();
 }
 
-QSize MacTasksElidedLabel::minimumSizeHint() const {
+QSize TasksElidedLabel::minimumSizeHint() const {
     return {fontMetrics().horizontalAdvance(QStringLiteral("W…W")), QLabel::minimumSizeHint().height()};
 }
 
-QSize MacTasksElidedLabel::sizeHint() const {
+QSize TasksElidedLabel::sizeHint() const {
     return {fontMetrics().horizontalAdvance(fullText_) + 2, QLabel::sizeHint().height()};
 }
 
-void MacTasksElidedLabel::resizeEvent(QResizeEvent* event) {
+void TasksElidedLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     elide();
 }
 
-void MacTasksElidedLabel::elide() {
+void TasksElidedLabel::elide() {
     const QString shown =
         fontMetrics().elidedText(fullText_, Qt::ElideMiddle, std::max(1, contentsRect().width()));
     if (text() != shown) {

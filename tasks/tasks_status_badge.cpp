@@ -1,6 +1,6 @@
-#include "tasks/mac_tasks_status_badge.h"
+#include "tasks/tasks_status_badge.h"
 
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QFontMetrics>
@@ -16,7 +16,7 @@ QString stringValue(const QVariantMap& data, const QString& key) {
 
 }  // namespace
 
-MacTasksStatusBadge::MacTasksStatusBadge(const QString& kind, const QVariantMap& data, QWidget* parent)
+TasksStatusBadge::TasksStatusBadge(const QString& kind, const QVariantMap& data, QWidget* parent)
     : QWidget(parent),
       label_(stringValue(data, kind == u"task" ? QStringLiteral("title") : QStringLiteral("name"))),
       colorName_(stringValue(data, QStringLiteral("color"))) {
@@ -24,12 +24,12 @@ MacTasksStatusBadge::MacTasksStatusBadge(const QString& kind, const QVariantMap&
     setAccessibleName(label_);
 }
 
-QSize MacTasksStatusBadge::sizeHint() const {
+QSize TasksStatusBadge::sizeHint() const {
     const QFontMetrics metrics(font());
     return {11 + 9 + 7 + metrics.horizontalAdvance(label_) + 11, metrics.height() + 14};
 }
 
-void MacTasksStatusBadge::paintEvent(QPaintEvent*) {
+void TasksStatusBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = paletteColor(colorName_).resolved();

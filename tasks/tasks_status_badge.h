@@ -9,11 +9,11 @@ namespace brimvale {
 // A status or task shown as a capsule: a dot and the label in the colour named under "color",
 // on that colour at 15 % opacity. Of the record only its kind and the data values "color",
 // "title" (kind "task") or "name" (any other kind) are read; only string values count.
-class MacTasksStatusBadge : public QWidget {
+class TasksStatusBadge : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksStatusBadge(const QString& kind, const QVariantMap& data, QWidget* parent = nullptr);
+    TasksStatusBadge(const QString& kind, const QVariantMap& data, QWidget* parent = nullptr);
 
     const QString& label() const { return label_; }
     const QString& colorName() const { return colorName_; }

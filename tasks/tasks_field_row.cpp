@@ -1,7 +1,7 @@
-#include "tasks/mac_tasks_field_row.h"
+#include "tasks/tasks_field_row.h"
 
 #include "foundation/localization/localized_string.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
 
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 namespace brimvale {
 
-MacTasksFieldRow::MacTasksFieldRow(const QString& title, QWidget* content, QWidget* parent)
+TasksFieldRow::TasksFieldRow(const QString& title, QWidget* content, QWidget* parent)
     : QWidget(parent) {
     setFont(tasksFont(14));
     auto* row = new QHBoxLayout(this);

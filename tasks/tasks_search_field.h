@@ -7,21 +7,21 @@ class QLineEdit;
 
 namespace brimvale {
 
-class MacTasksIconButton;
+class TasksIconButton;
 
 // A search row: the search symbol, a borderless line edit showing `placeholder` while empty,
 // and a clear button only while there is text. 38 high on a rounded field with an outline that
 // is the accent while the line edit has focus.
-class MacTasksSearchField : public QWidget {
+class TasksSearchField : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksSearchField(const QString& placeholder, QWidget* parent = nullptr);
+    TasksSearchField(const QString& placeholder, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
     QLineEdit* lineEdit() const { return edit_; }
-    MacTasksIconButton* clearButton() const { return clear_; }
+    TasksIconButton* clearButton() const { return clear_; }
     bool isFocused() const;
 
 Q_SIGNALS:
@@ -33,7 +33,7 @@ protected:
 
 private:
     QLineEdit* edit_;
-    MacTasksIconButton* clear_;
+    TasksIconButton* clear_;
 };
 
 }  // namespace brimvale

@@ -9,11 +9,11 @@ namespace brimvale {
 
 // A system symbol drawn at a point size in an adaptive colour, as a fixed-size widget (the
 // symbol's size plus a little room). Decoration only: it has no accessible name.
-class MacTasksSymbolView : public QWidget {
+class TasksSymbolView : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksSymbolView(const QString& symbol, qreal pointSize, AdaptiveColor color,
+    TasksSymbolView(const QString& symbol, qreal pointSize, AdaptiveColor color,
                        QWidget* parent = nullptr);
 
     const QString& symbol() const { return symbol_; }

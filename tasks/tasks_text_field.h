@@ -15,11 +15,11 @@ namespace brimvale {
 // scrolls inside), 21-point semibold when `large`, 14-point otherwise, on a rounded field whose
 // outline shows invalid, focused or resting. A completed field without focus shows its text
 // struck through in the secondary colour.
-class MacTasksTextField : public QWidget {
+class TasksTextField : public QWidget {
     Q_OBJECT
 
 public:
-    MacTasksTextField(const QString& placeholder, bool large = false, QWidget* parent = nullptr);
+    TasksTextField(const QString& placeholder, bool large = false, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
@@ -58,11 +58,11 @@ private:
 
 // A multi-line notes editor on a rounded field, at least `height` high, with the placeholder
 // "Add notes…" while empty.
-class MacTasksNotesField : public QWidget {
+class TasksNotesField : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MacTasksNotesField(int height, QWidget* parent = nullptr);
+    explicit TasksNotesField(int height, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);

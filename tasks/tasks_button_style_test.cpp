@@ -1,6 +1,6 @@
-#include "tasks/mac_tasks_button_style.h"
+#include "tasks/tasks_button_style.h"
 
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 
 #include <QImage>
 #include <QTest>
@@ -10,10 +10,10 @@
 namespace brimvale {
 namespace {
 
-TEST(MacTasksButtonStyle, LooksFollowProminentAndDestructive) {
+TEST(TasksButtonStyle, LooksFollowProminentAndDestructive) {
     const QColor white(Qt::white);
     struct Case {
-        MacTasksButtonStyle style;
+        TasksButtonStyle style;
         QColor label;
         QColor fill;
         bool outline;
@@ -34,8 +34,8 @@ TEST(MacTasksButtonStyle, LooksFollowProminentAndDestructive) {
     }
 }
 
-TEST(MacTasksButtonStyle, PressedFillIsSeventyPercentAndOutlineStays) {
-    const MacTasksButtonStyle plain;
+TEST(TasksButtonStyle, PressedFillIsSeventyPercentAndOutlineStays) {
+    const TasksButtonStyle plain;
     const auto pressed = plain.colors(Appearance::dark, true);
     const auto released = plain.colors(Appearance::dark, false);
     EXPECT_NEAR(pressed.fill.alphaF(), 0.7, 0.01);
@@ -44,8 +44,8 @@ TEST(MacTasksButtonStyle, PressedFillIsSeventyPercentAndOutlineStays) {
     EXPECT_EQ(pressed.fill.rgb(), tasksControlBackground.resolved(Appearance::dark).rgb());
 }
 
-TEST(MacTasksButton, IsAtLeastThirtySixHighAndDrawsItsFill) {
-    MacTasksButton button(QStringLiteral("Start"), {true, false, {}});
+TEST(TasksButton, IsAtLeastThirtySixHighAndDrawsItsFill) {
+    TasksButton button(QStringLiteral("Start"), {true, false, {}});
     button.resize(button.sizeHint());
     EXPECT_GE(button.sizeHint().height(), 36);
     EXPECT_GT(button.sizeHint().width(), 32);

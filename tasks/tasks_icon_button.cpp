@@ -1,7 +1,7 @@
-#include "tasks/mac_tasks_icon_button.h"
+#include "tasks/tasks_icon_button.h"
 
 #include "foundation/localization/localized_string.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 
 #include <QEvent>
@@ -9,37 +9,37 @@
 
 namespace brimvale {
 
-MacTasksIconButton::MacTasksIconButton(const QString& symbol, const QString& title, QWidget* parent)
+TasksIconButton::TasksIconButton(const QString& symbol, const QString& title, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), title_(title) {
     setFixedSize(30, 30);
     setFocusPolicy(Qt::TabFocus);
     applyTitle();
 }
 
-void MacTasksIconButton::setSymbol(const QString& symbol) {
+void TasksIconButton::setSymbol(const QString& symbol) {
     symbol_ = symbol;
     update();
 }
 
-void MacTasksIconButton::setTitle(const QString& title) {
+void TasksIconButton::setTitle(const QString& title) {
     title_ = title;
     applyTitle();
 }
 
-void MacTasksIconButton::applyTitle() {
+void TasksIconButton::applyTitle() {
     const QString text = localizedStringForAppLanguage(title_);
     setToolTip(text);
     setAccessibleName(text);
 }
 
-void MacTasksIconButton::changeEvent(QEvent* event) {
+void TasksIconButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         applyTitle();
     }
     QAbstractButton::changeEvent(event);
 }
 
-void MacTasksIconButton::paintEvent(QPaintEvent*) {
+void TasksIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!isEnabled()) {
         painter.setOpacity(0.4);

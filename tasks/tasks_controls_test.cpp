@@ -1,10 +1,10 @@
-#include "tasks/mac_tasks_completion_button.h"
-#include "tasks/mac_tasks_field_row.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
-#include "tasks/mac_tasks_search_field.h"
-#include "tasks/mac_tasks_status_badge.h"
-#include "tasks/mac_tasks_text_field.h"
+#include "tasks/tasks_completion_button.h"
+#include "tasks/tasks_field_row.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
+#include "tasks/tasks_search_field.h"
+#include "tasks/tasks_status_badge.h"
+#include "tasks/tasks_text_field.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,8 +15,8 @@
 namespace brimvale {
 namespace {
 
-TEST(MacTasksSearchField, ClearButtonComesAndGoesWithTheText) {
-    MacTasksSearchField field(QStringLiteral("Search tasks"));
+TEST(TasksSearchField, ClearButtonComesAndGoesWithTheText) {
+    TasksSearchField field(QStringLiteral("Search tasks"));
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
     EXPECT_FALSE(field.clearButton()->isVisible());
@@ -29,19 +29,19 @@ TEST(MacTasksSearchField, ClearButtonComesAndGoesWithTheText) {
     EXPECT_EQ(field.height(), 38);
 }
 
-TEST(MacTasksTextField, OutlineAndTextColoursFollowTheState) {
-    EXPECT_EQ(MacTasksTextField::outlineColor(true, true), tasksRed);
-    EXPECT_EQ(MacTasksTextField::outlineColor(false, true), tasksAccent);
-    EXPECT_EQ(MacTasksTextField::outlineColor(false, false), tasksBorder);
-    EXPECT_EQ(MacTasksTextField::textColor(false, false), tasksPrimaryText);
-    EXPECT_EQ(MacTasksTextField::textColor(true, true), tasksSecondaryText);
-    EXPECT_EQ(MacTasksTextField::textColor(true, false), std::nullopt);
-    EXPECT_TRUE(MacTasksTextField::showsStruckThrough(true, false));
-    EXPECT_FALSE(MacTasksTextField::showsStruckThrough(true, true));
+TEST(TasksTextField, OutlineAndTextColoursFollowTheState) {
+    EXPECT_EQ(TasksTextField::outlineColor(true, true), tasksRed);
+    EXPECT_EQ(TasksTextField::outlineColor(false, true), tasksAccent);
+    EXPECT_EQ(TasksTextField::outlineColor(false, false), tasksBorder);
+    EXPECT_EQ(TasksTextField::textColor(false, false), tasksPrimaryText);
+    EXPECT_EQ(TasksTextField::textColor(true, true), tasksSecondaryText);
+    EXPECT_EQ(TasksTextField::textColor(true, false), std::nullopt);
+    EXPECT_TRUE(TasksTextField::showsStruckThrough(true, false));
+    EXPECT_FALSE(TasksTextField::showsStruckThrough(true, true));
 }
 
-TEST(MacTasksTextField, CompletingAFocusedFieldTakesItsFocusAndSizesFollowLarge) {
-    MacTasksTextField field(QStringLiteral("Title"), true);
+TEST(TasksTextField, CompletingAFocusedFieldTakesItsFocusAndSizesFollowLarge) {
+    TasksTextField field(QStringLiteral("Title"), true);
     field.setAutofocus(true);
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
@@ -50,21 +50,21 @@ TEST(MacTasksTextField, CompletingAFocusedFieldTakesItsFocusAndSizesFollowLarge)
     field.setCompleted(true);
     EXPECT_FALSE(field.isFocused());
     EXPECT_GE(field.minimumHeight(), 48);
-    MacTasksTextField small(QStringLiteral("Title"));
+    TasksTextField small(QStringLiteral("Title"));
     EXPECT_GE(small.minimumHeight(), 38);
     EXPECT_EQ(small.editor()->font().pixelSize(), 14);
 }
 
-TEST(MacTasksNotesField, PlaceholderOnlyWhileEmpty) {
-    MacTasksNotesField notes(120);
+TEST(TasksNotesField, PlaceholderOnlyWhileEmpty) {
+    TasksNotesField notes(120);
     EXPECT_TRUE(notes.placeholderShown());
     EXPECT_EQ(notes.editor()->placeholderText(), QStringLiteral("Add notes…"));
     notes.setText(QStringLiteral(" "));
     EXPECT_FALSE(notes.placeholderShown());
 }
 
-TEST(MacTasksCompletionButton, SymbolAndNameFollowCompletion) {
-    MacTasksCompletionButton button;
+TEST(TasksCompletionButton, SymbolAndNameFollowCompletion) {
+    TasksCompletionButton button;
     EXPECT_EQ(button.symbol(), QStringLiteral("circle"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Complete task"));
     button.setCompleted(true);
@@ -72,7 +72,7 @@ TEST(MacTasksCompletionButton, SymbolAndNameFollowCompletion) {
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Reopen task"));
 }
 
-TEST(MacTasksStatusBadge, ReadsOnlyStringValues) {
+TEST(TasksStatusBadge, ReadsOnlyStringValues) {
     struct Case {
         QString kind;
         QVariantMap data;
@@ -85,15 +85,15 @@ TEST(MacTasksStatusBadge, ReadsOnlyStringValues) {
         {"status", {{"name", 5}, {"color", 3}}, "", ""},
     };
     for (const auto& c : cases) {
-        MacTasksStatusBadge badge(c.kind, c.data);
+        TasksStatusBadge badge(c.kind, c.data);
         EXPECT_EQ(badge.label(), c.label);
         EXPECT_EQ(badge.colorName(), c.color);
     }
 }
 
-TEST(MacTasksFieldRow, TitleColumnIsSixtyFourWide) {
+TEST(TasksFieldRow, TitleColumnIsSixtyFourWide) {
     auto* content = new QLineEdit();
-    MacTasksFieldRow row(QStringLiteral("Project"), content);
+    TasksFieldRow row(QStringLiteral("Project"), content);
     row.resize(400, 40);
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));

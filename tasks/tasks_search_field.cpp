@@ -1,8 +1,8 @@
-#include "tasks/mac_tasks_search_field.h"
+#include "tasks/tasks_search_field.h"
 
 #include "foundation/localization/localized_string.h"
-#include "tasks/mac_tasks_icon_button.h"
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 
@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-MacTasksSearchField::MacTasksSearchField(const QString& placeholder, QWidget* parent) : QWidget(parent) {
+TasksSearchField::TasksSearchField(const QString& placeholder, QWidget* parent) : QWidget(parent) {
     setFixedHeight(38);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
@@ -46,7 +46,7 @@ MacTasksSearchField::MacTasksSearchField(const QString& placeholder, QWidget* pa
     edit_->setPalette(colors);
     edit_->installEventFilter(this);
     row->addWidget(edit_, 1);
-    clear_ = new MacTasksIconButton(QStringLiteral("xmark"),
+    clear_ = new TasksIconButton(QStringLiteral("xmark"),
                                     QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear search")), this);
     clear_->hide();
     row->addWidget(clear_);
@@ -57,26 +57,26 @@ MacTasksSearchField::MacTasksSearchField(const QString& placeholder, QWidget* pa
     });
 }
 
-QString MacTasksSearchField::text() const {
+QString TasksSearchField::text() const {
     return edit_->text();
 }
 
-void MacTasksSearchField::setText(const QString& text) {
+void TasksSearchField::setText(const QString& text) {
     edit_->setText(text);
 }
 
-bool MacTasksSearchField::isFocused() const {
+bool TasksSearchField::isFocused() const {
     return edit_->hasFocus();
 }
 
-bool MacTasksSearchField::eventFilter(QObject* watched, QEvent* event) {
+bool TasksSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         update();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void MacTasksSearchField::paintEvent(QPaintEvent*) {
+void TasksSearchField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen((isFocused() ? tasksAccent : tasksBorder).resolved(), 1));

@@ -1,6 +1,6 @@
-#include "tasks/mac_tasks_button_style.h"
+#include "tasks/tasks_button_style.h"
 
-#include "tasks/mac_tasks_palette.h"
+#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 
@@ -21,15 +21,15 @@ constexpr int kSymbolGap = 6;
 
 }  // namespace
 
-MacTasksButtonStyle::Colors MacTasksButtonStyle::colors(Appearance appearance, bool pressed) const {
+TasksButtonStyle::Colors TasksButtonStyle::colors(Appearance appearance, bool pressed) const {
     Colors colors;
     if (destructive) {
-        colors.fill = MacTasksPalette::danger.resolved(appearance);
+        colors.fill = TasksPalette::danger.resolved(appearance);
     } else if (prominent) {
-        colors.fill = MacTasksPalette::accent.resolved(appearance);
+        colors.fill = TasksPalette::accent.resolved(appearance);
     } else {
-        colors.fill = MacTasksPalette::fieldBackground.resolved(appearance);
-        colors.outline = MacTasksPalette::border.resolved(appearance);
+        colors.fill = TasksPalette::fieldBackground.resolved(appearance);
+        colors.outline = TasksPalette::border.resolved(appearance);
     }
     if (pressed) {
         colors.fill.setAlphaF(0.7F);
@@ -39,15 +39,15 @@ MacTasksButtonStyle::Colors MacTasksButtonStyle::colors(Appearance appearance, b
     } else if (prominent || destructive) {
         colors.label = Qt::white;
     } else {
-        colors.label = MacTasksPalette::text.resolved(appearance);
+        colors.label = TasksPalette::text.resolved(appearance);
     }
     return colors;
 }
 
-MacTasksButton::MacTasksButton(const QString& text, MacTasksButtonStyle style, QWidget* parent)
-    : MacTasksButton(QString(), text, style, parent) {}
+TasksButton::TasksButton(const QString& text, TasksButtonStyle style, QWidget* parent)
+    : TasksButton(QString(), text, style, parent) {}
 
-MacTasksButton::MacTasksButton(const QString& symbol, const QString& text, MacTasksButtonStyle style,
+TasksButton::TasksButton(const QString& symbol, const QString& text, TasksButtonStyle style,
                                QWidget* parent)
     : QPushButton(text, parent), symbol_(symbol), style_(std::move(style)) {
     setFont(tasksFont(14, QFont::Medium));
@@ -55,12 +55,12 @@ MacTasksButton::MacTasksButton(const QString& symbol, const QString& text, MacTa
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void MacTasksButton::setButtonStyle(const MacTasksButtonStyle& style) {
+void TasksButton::setButtonStyle(const TasksButtonStyle& style) {
     style_ = style;
     update();
 }
 
-QSize MacTasksButton::sizeHint() const {
+QSize TasksButton::sizeHint() const {
     const QFontMetrics metrics(font());
     int width = metrics.horizontalAdvance(text()) + 2 * kPadding;
     if (!symbol_.isEmpty()) {
@@ -69,7 +69,7 @@ QSize MacTasksButton::sizeHint() const {
     return {width, std::max(kMinimumHeight, metrics.height() + 8)};
 }
 
-void MacTasksButton::paintEvent(QPaintEvent*) {
+void TasksButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) {
