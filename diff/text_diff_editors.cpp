@@ -249,11 +249,11 @@ TextDiffEditors::TextDiffEditors(QObject* parent)
       original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this)),
       changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this)) {}
 
-void TextDiffEditors::bind(MacTextDiffModel* model,
-                           std::function<void(MacTextDiffModel::Side, bool)> onDropTargetChange) {
-    const QPointer<MacTextDiffModel> weakModel(model);
+void TextDiffEditors::bind(TextDiffModel* model,
+                           std::function<void(TextDiffModel::Side, bool)> onDropTargetChange) {
+    const QPointer<TextDiffModel> weakModel(model);
     const QPointer<TextDiffEditors> weakEditors(this);
-    for (const auto side : {MacTextDiffModel::Side::original, MacTextDiffModel::Side::changed}) {
+    for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
         TextDiffEditorSurface* each = surface(side);
         each->onChange = [weakModel, side](const QString& text) {
             if (weakModel) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 #include "diff/text_diff_text_view.h"
 
 #include <QObject>
@@ -75,13 +75,13 @@ public:
 
     TextDiffEditorSurface* original() const { return original_; }
     TextDiffEditorSurface* changed() const { return changed_; }
-    TextDiffEditorSurface* surface(MacTextDiffModel::Side side) const {
-        return side == MacTextDiffModel::Side::original ? original_ : changed_;
+    TextDiffEditorSurface* surface(TextDiffModel::Side side) const {
+        return side == TextDiffModel::Side::original ? original_ : changed_;
     }
 
     // Typed text goes to the model; dropped files end compositions and go to the model's
     // openFiles; drag hover goes to `onDropTargetChange`.
-    void bind(MacTextDiffModel* model, std::function<void(MacTextDiffModel::Side, bool)> onDropTargetChange);
+    void bind(TextDiffModel* model, std::function<void(TextDiffModel::Side, bool)> onDropTargetChange);
     // Ends open compositions in both editors.
     void commitMarkedText();
 

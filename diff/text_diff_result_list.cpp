@@ -21,7 +21,7 @@
 
 namespace brimvale {
 
-TextDiffResultList::TextDiffResultList(MacTextDiffModel* model, QWidget* parent)
+TextDiffResultList::TextDiffResultList(TextDiffModel* model, QWidget* parent)
     : QAbstractScrollArea(parent),
       model_(model),
       scrollAnimation_(new QPropertyAnimation(verticalScrollBar(), "value", this)),
@@ -240,7 +240,7 @@ void TextDiffResultList::mousePressEvent(QMouseEvent* event) {
 
 std::vector<TextDiffResultList::MenuEntry> TextDiffResultList::rowMenu(const TextDiffRow& row) const {
     std::vector<MenuEntry> entries;
-    const auto add = [this, &entries](const TextDiffLine& line, MacTextDiffModel::Side side,
+    const auto add = [this, &entries](const TextDiffLine& line, TextDiffModel::Side side,
                                       QString copyLabel, QString editLabel) {
         const QString text = line.text;
         const int number = line.number;
@@ -256,11 +256,11 @@ std::vector<TextDiffResultList::MenuEntry> TextDiffResultList::rowMenu(const Tex
                            }});
     };
     if (row.left) {
-        add(*row.left, MacTextDiffModel::Side::original, Localizer::tr("Copy Original Line"),
+        add(*row.left, TextDiffModel::Side::original, Localizer::tr("Copy Original Line"),
             Localizer::tr("Edit Original at Line %lld", row.left->number));
     }
     if (row.right) {
-        add(*row.right, MacTextDiffModel::Side::changed, Localizer::tr("Copy Changed Line"),
+        add(*row.right, TextDiffModel::Side::changed, Localizer::tr("Copy Changed Line"),
             Localizer::tr("Edit Changed at Line %lld", row.right->number));
     }
     return entries;
@@ -294,8 +294,8 @@ bool TextDiffResultList::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-MacTextDiffModel::Side TextDiffResultList::sideAt(int x) const {
-    return x < viewport()->width() * 0.5 ? MacTextDiffModel::Side::original : MacTextDiffModel::Side::changed;
+TextDiffModel::Side TextDiffResultList::sideAt(int x) const {
+    return x < viewport()->width() * 0.5 ? TextDiffModel::Side::original : TextDiffModel::Side::changed;
 }
 
 void TextDiffResultList::dragEnterEvent(QDragEnterEvent* event) {

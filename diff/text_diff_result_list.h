@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -26,7 +26,7 @@ class TextDiffResultList : public QAbstractScrollArea {
 public:
     static constexpr int kFoldHeight = 26;
 
-    explicit TextDiffResultList(MacTextDiffModel* model, QWidget* parent = nullptr);
+    explicit TextDiffResultList(TextDiffModel* model, QWidget* parent = nullptr);
 
     // Reads the model's result and items again (the page calls it on every change).
     // `flashOpacity` scales the flashed rows' highlight while it fades.
@@ -52,10 +52,10 @@ public:
     // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
     // same for Changed, for the sides the row has.
     std::function<void(const QString&)> copyLine;
-    std::function<void(int line, MacTextDiffModel::Side side)> editLine;
+    std::function<void(int line, TextDiffModel::Side side)> editLine;
     // A file drag hovers a half (side) or left (none); a drop hands its local files.
-    std::function<void(std::optional<MacTextDiffModel::Side>)> onDropTarget;
-    std::function<void(const QList<QUrl>&, MacTextDiffModel::Side)> onDrop;
+    std::function<void(std::optional<TextDiffModel::Side>)> onDropTarget;
+    std::function<void(const QList<QUrl>&, TextDiffModel::Side)> onDrop;
 
     // The menu entries a row offers, in order: the label and what it does.
     struct MenuEntry {
@@ -64,7 +64,7 @@ public:
     };
     std::vector<MenuEntry> rowMenu(const TextDiffRow& row) const;
 
-    MacTextDiffModel::Side sideAt(int x) const;
+    TextDiffModel::Side sideAt(int x) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,7 +84,7 @@ private:
     void placeHeader();
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;
 
-    QPointer<MacTextDiffModel> model_;
+    QPointer<TextDiffModel> model_;
     std::shared_ptr<const TextDiffResult> result_;
     std::vector<TextDiffDisplayItem> items_;
     // Top of each item after the header, and the total as the last entry.

@@ -16,8 +16,8 @@
 
 namespace brimvale {
 
-TextDiffSideHeader::TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* parent) : QWidget(parent) {
-    const bool original = side == MacTextDiffModel::Side::original;
+TextDiffSideHeader::TextDiffSideHeader(TextDiffModel::Side side, QWidget* parent) : QWidget(parent) {
+    const bool original = side == TextDiffModel::Side::original;
     const QString suffix = original ? QStringLiteral("Original") : QStringLiteral("Changed");
     setAcceptDrops(true);
     setFixedHeight(48);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include <QList>
 #include <QUrl>
@@ -21,7 +21,7 @@ class TextDiffSideHeader : public QWidget {
     Q_OBJECT
 
 public:
-    TextDiffSideHeader(MacTextDiffModel::Side side, QWidget* parent = nullptr);
+    TextDiffSideHeader(TextDiffModel::Side side, QWidget* parent = nullptr);
 
     void setSubtitle(const QString& subtitle);
     QString subtitle() const { return subtitle_; }

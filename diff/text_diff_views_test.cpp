@@ -63,7 +63,7 @@ TEST(TextDiffNoDifferences, ExplainsIgnoredDifferencesInOrder) {
 }
 
 TEST(TextDiffResultList, RowMenusOfferTheSidesTheRowHas) {
-    MacTextDiffModel model(std::chrono::milliseconds(1));
+    TextDiffModel model(std::chrono::milliseconds(1));
     TextDiffResultList list(&model);
     QStringList copied;
     list.copyLine = [&copied](const QString& text) { copied << text; };
@@ -75,8 +75,8 @@ TEST(TextDiffResultList, RowMenusOfferTheSidesTheRowHas) {
     removed[0].run();
     EXPECT_EQ(copied, QStringList{QStringLiteral("old")});
     list.resize(401, 300);
-    EXPECT_EQ(list.sideAt(list.viewport()->width() / 2 - 1), MacTextDiffModel::Side::original);
-    EXPECT_EQ(list.sideAt((list.viewport()->width() + 1) / 2), MacTextDiffModel::Side::changed);
+    EXPECT_EQ(list.sideAt(list.viewport()->width() / 2 - 1), TextDiffModel::Side::original);
+    EXPECT_EQ(list.sideAt((list.viewport()->width() + 1) / 2), TextDiffModel::Side::changed);
     const auto unchanged = list.rowMenu(result.rows[0]);
     ASSERT_EQ(unchanged.size(), 4U);
     EXPECT_EQ(unchanged[2].label, QStringLiteral("Copy Changed Line"));

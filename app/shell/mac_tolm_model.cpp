@@ -8,7 +8,7 @@
 #include "archives/archive_service.h"
 #include "archives/mac_archive_workspace_model.h"
 #include "core/user_defaults.h"
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include <QTimer>
 
@@ -97,7 +97,7 @@ void MacTolmModel::makeOwnedModels() {
         return;
     }
     archive_ = new MacArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
-    textDiff_ = new MacTextDiffModel(kTextDiffTypingDelay, this);
+    textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
 }
 
 void MacTolmModel::appear() {

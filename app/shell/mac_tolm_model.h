@@ -17,7 +17,7 @@ namespace brimvale {
 class MacArchiveWorkspaceModel;
 class MacExternalFileRouter;
 class MacHostController;
-class MacTextDiffModel;
+class TextDiffModel;
 class MacTolmTools;
 class MacUtilitiesCoordinator;
 class RemoteClientController;
@@ -67,7 +67,7 @@ public:
     bool hasOwnedModels() const { return archive_ != nullptr; }
     void makeOwnedModels();
     MacArchiveWorkspaceModel* archive() const { return archive_; }
-    MacTextDiffModel* textDiff() const { return textDiff_; }
+    TextDiffModel* textDiff() const { return textDiff_; }
 
     // The content has appeared: makes the owned models, starts following the lifetime objects,
     // then takes a pending navigation request and the files that arrived before. Later calls do
@@ -119,7 +119,7 @@ private:
     // The last value each observer saw, so that a handler runs only after a real change.
     bool lastHostSessionActive_ = false;
     MacArchiveWorkspaceModel* archive_ = nullptr;
-    MacTextDiffModel* textDiff_ = nullptr;
+    TextDiffModel* textDiff_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -12,7 +12,7 @@
 #include "app/shell/mac_tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/mac_archive_workspace_view.h"
-#include "diff/mac_text_diff_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
@@ -250,7 +250,7 @@ QWidget* MacTolmView::pageFor(const MacTolmDetail& detail) {
             page = new MacArchiveWorkspaceView(model_->archive(), pages_);
             break;
         case MacTolmPage::textDiff:
-            page = new MacTextDiffWorkspaceView(model_->textDiff(), pages_);
+            page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
             break;
         case MacTolmPage::account: {
             auto environment = AccountDevicesView::Environment::standard();

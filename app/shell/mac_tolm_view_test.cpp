@@ -8,7 +8,7 @@
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/mac_archive_workspace_view.h"
-#include "diff/mac_text_diff_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/temporary_home.h"
@@ -53,7 +53,7 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<MacArchiveWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("archive");
     }
-    if (qobject_cast<MacTextDiffWorkspaceView*>(page) != nullptr) {
+    if (qobject_cast<TextDiffWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("textDiff");
     }
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
@@ -215,7 +215,7 @@ TEST_F(MacTolmViewTest, TheCompactRailStandsInWhileTheColumnIsCollapsed) {
     EXPECT_FALSE(row->showsTitle());
     EXPECT_EQ(row->sizeHint().height(), 30);
     row->click();
-    EXPECT_NE(qobject_cast<MacTextDiffWorkspaceView*>(view->currentPage()), nullptr);
+    EXPECT_NE(qobject_cast<TextDiffWorkspaceView*>(view->currentPage()), nullptr);
     // Both sidebars show the one selection.
     EXPECT_TRUE(sidebar()->rowFor(QStringLiteral("utility.textDiff"))->isChecked());
 

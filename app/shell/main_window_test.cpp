@@ -3,7 +3,7 @@
 #include "app/client/mac_client_view.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "archives/mac_archive_workspace_view.h"
-#include "diff/mac_text_diff_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
 #include "testing/support/temporary_home.h"
 
 #include <QLabel>
@@ -24,7 +24,7 @@ TEST(MainWindow, OpensTheToolPagesByTheirSectionIdentifiers) {
     brimvale::testing::TemporaryHome home;
     MainWindow window;
     ASSERT_TRUE(window.select(QStringLiteral("utility.textDiff")));
-    EXPECT_NE(qobject_cast<MacTextDiffWorkspaceView*>(window.currentPage()), nullptr);
+    EXPECT_NE(qobject_cast<TextDiffWorkspaceView*>(window.currentPage()), nullptr);
     ASSERT_TRUE(window.select(QStringLiteral("utility.archive")));
     EXPECT_NE(qobject_cast<MacArchiveWorkspaceView*>(window.currentPage()), nullptr);
     // An identifier that names no page shows remote devices.

@@ -26,7 +26,7 @@ namespace brimvale {
 // their errors, and a message line. Lives on the main thread; comparisons and file reads run on
 // queues of their own, and a result or read is applied only while the number issued for it is
 // still current.
-class MacTextDiffModel : public QObject {
+class TextDiffModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString originalText READ originalText WRITE setOriginalText NOTIFY textsChanged)
     Q_PROPERTY(QString changedText READ changedText WRITE setChangedText NOTIFY textsChanged)
@@ -53,8 +53,8 @@ public:
     static constexpr int kContextRows = 3;
     static constexpr int kMinimumFold = 4;
 
-    explicit MacTextDiffModel(std::chrono::milliseconds typingDelay, QObject* parent = nullptr);
-    ~MacTextDiffModel() override;
+    explicit TextDiffModel(std::chrono::milliseconds typingDelay, QObject* parent = nullptr);
+    ~TextDiffModel() override;
 
     static Side other(Side side) { return side == Side::original ? Side::changed : Side::original; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,22 +32,22 @@ class TextDiffStatusLabel;
 // (created with a typing delay of 0.18 seconds), so texts, options and results survive while the
 // page is hidden:
 //
-//   auto* model = new MacTextDiffModel(std::chrono::milliseconds(180), window);
-//   auto* page = new MacTextDiffWorkspaceView(model, stack);
+//   auto* model = new TextDiffModel(std::chrono::milliseconds(180), window);
+//   auto* page = new TextDiffWorkspaceView(model, stack);
 //
 // The page owns its editors, the drop-target highlight and the flash of a focused change.
-class MacTextDiffWorkspaceView : public QWidget {
+class TextDiffWorkspaceView : public QWidget {
     Q_OBJECT
 
 public:
-    using Side = MacTextDiffModel::Side;
+    using Side = TextDiffModel::Side;
     static constexpr int kOverviewWidth = 12;
     static constexpr auto kFlashDuration = std::chrono::milliseconds(700);
 
-    explicit MacTextDiffWorkspaceView(MacTextDiffModel* model, QWidget* parent = nullptr);
-    ~MacTextDiffWorkspaceView() override;
+    explicit TextDiffWorkspaceView(TextDiffModel* model, QWidget* parent = nullptr);
+    ~TextDiffWorkspaceView() override;
 
-    MacTextDiffModel* model() const { return model_; }
+    TextDiffModel* model() const { return model_; }
     TextDiffEditors* editors() const { return editors_; }
     TextDiffResultList* resultList() const { return resultList_; }
     std::optional<Side> dropTarget() const { return dropTarget_; }
@@ -109,14 +109,14 @@ private:
     void arrangeForWidth();
     void modeSwitched();
 
-    QPointer<MacTextDiffModel> model_;
+    QPointer<TextDiffModel> model_;
     TextDiffEditors* editors_;
     std::optional<Side> dropTarget_;
     std::optional<int> flashedHunk_;
     QTimer flashTimer_;
     std::optional<int> fadingHunk_;
     QVariantAnimation* flashFade_ = nullptr;
-    MacTextDiffModel::Mode shownMode_;
+    TextDiffModel::Mode shownMode_;
 
     QVBoxLayout* column_ = nullptr;
     QBoxLayout* toolbarLayout_ = nullptr;

@@ -1,4 +1,4 @@
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include "testing/support/wait_until.h"
 
@@ -10,8 +10,8 @@
 namespace brimvale {
 namespace {
 
-using Side = MacTextDiffModel::Side;
-using Mode = MacTextDiffModel::Mode;
+using Side = TextDiffModel::Side;
+using Mode = TextDiffModel::Mode;
 using namespace std::chrono_literals;
 using testing::waitUntil;
 
@@ -19,7 +19,7 @@ using testing::waitUntil;
 // compare at once.
 constexpr auto kLongDelay = std::chrono::hours(1);
 
-bool settled(const MacTextDiffModel& model) {
+bool settled(const TextDiffModel& model) {
     return !model.isComparing() && model.result() != nullptr;
 }
 
@@ -30,8 +30,8 @@ QUrl writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     return QUrl::fromLocalFile(file.fileName());
 }
 
-TEST(MacTextDiffModel, TypingWaitsForTheDelayThenCompares) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, TypingWaitsForTheDelayThenCompares) {
+    TextDiffModel model(kLongDelay);
     model.updateText("a\nb\n", Side::original);
     const int first = model.generation();
     model.updateText("a\nc\n", Side::changed);
@@ -40,7 +40,7 @@ TEST(MacTextDiffModel, TypingWaitsForTheDelayThenCompares) {
     EXPECT_EQ(model.result(), nullptr);
     EXPECT_EQ(model.mode(), Mode::edit);
 
-    MacTextDiffModel quick(20ms);
+    TextDiffModel quick(20ms);
     quick.updateText("a\nb\n", Side::original);
     quick.updateText("a\nc\n", Side::changed);
     ASSERT_TRUE(waitUntil([&] { return settled(quick); }));
@@ -48,8 +48,8 @@ TEST(MacTextDiffModel, TypingWaitsForTheDelayThenCompares) {
     EXPECT_EQ(quick.mode(), Mode::edit) << "typing never changes the mode";
 }
 
-TEST(MacTextDiffModel, SameBytesScheduleNothingButOtherBytesDo) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, SameBytesScheduleNothingButOtherBytesDo) {
+    TextDiffModel model(kLongDelay);
     model.updateText("caf\u00E9", Side::original);
     const int before = model.generation();
     model.updateText("caf\u00E9", Side::original);
@@ -58,8 +58,8 @@ TEST(MacTextDiffModel, SameBytesScheduleNothingButOtherBytesDo) {
     EXPECT_EQ(model.generation(), before + 1);
 }
 
-TEST(MacTextDiffModel, ClearingWhileComparingDropsTheOutcome) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, ClearingWhileComparingDropsTheOutcome) {
+    TextDiffModel model(kLongDelay);
     QString big;
     for (int i = 0; i < 20000; ++i) {
         big += QString::number(i % 977) + "\n";
@@ -77,8 +77,8 @@ TEST(MacTextDiffModel, ClearingWhileComparingDropsTheOutcome) {
     EXPECT_EQ(model.result()->left.lines, std::vector<QString>{"one"});
 }
 
-TEST(MacTextDiffModel, OnlyTheLastOptionChangeIsInstalled) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, OnlyTheLastOptionChangeIsInstalled) {
+    TextDiffModel model(kLongDelay);
     model.replaceText("Hello", std::nullopt, Side::original);
     model.replaceText("hello", std::nullopt, Side::changed);
     TextDiffOptions options;
@@ -91,8 +91,8 @@ TEST(MacTextDiffModel, OnlyTheLastOptionChangeIsInstalled) {
     EXPECT_EQ(model.mode(), Mode::compare);
 }
 
-TEST(MacTextDiffModel, DisplayListFoldsLongUnchangedRuns) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, DisplayListFoldsLongUnchangedRuns) {
+    TextDiffModel model(kLongDelay);
     QString left;
     QString right;
     for (int i = 0; i < 20; ++i) {
@@ -117,8 +117,8 @@ TEST(MacTextDiffModel, DisplayListFoldsLongUnchangedRuns) {
     EXPECT_EQ(model.items().front(), TextDiffDisplayItem::row(0)) << "opened folds survive the toggle";
 }
 
-TEST(MacTextDiffModel, NavigationStopsAtTheEndsWithNewRequests) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, NavigationStopsAtTheEndsWithNewRequests) {
+    TextDiffModel model(kLongDelay);
     model.replaceText("a\n1\nb\nc\nd\n2\ne\nf\ng\n3\n", std::nullopt, Side::original);
     model.replaceText("a\nX\nb\nc\nd\nY\ne\nf\ng\nZ\n", std::nullopt, Side::changed);
     ASSERT_TRUE(waitUntil([&] { return settled(model); }));
@@ -128,16 +128,16 @@ TEST(MacTextDiffModel, NavigationStopsAtTheEndsWithNewRequests) {
     EXPECT_EQ(model.currentHunk(), 2);
     EXPECT_FALSE(model.canGoToNextChange());
     model.goToNextChange();
-    EXPECT_EQ(model.focus(), (MacTextDiffModel::Focus{2, 2}));
+    EXPECT_EQ(model.focus(), (TextDiffModel::Focus{2, 2}));
     model.focusHunk(0);
     EXPECT_FALSE(model.canGoToPreviousChange());
     model.focusHunk(7);
     EXPECT_EQ(model.currentHunk(), 0);
 }
 
-TEST(MacTextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
+TEST(TextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
     QTemporaryDir dir;
-    MacTextDiffModel model(kLongDelay);
+    TextDiffModel model(kLongDelay);
     model.openFiles({writeFile(dir, "one.txt", "1\n"), writeFile(dir, "two.txt", "2\n"),
                      writeFile(dir, "three.txt", "3\n"), QUrl("https://example.com/x")},
                     Side::changed);
@@ -149,9 +149,9 @@ TEST(MacTextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
     EXPECT_EQ(model.mode(), Mode::compare);
 }
 
-TEST(MacTextDiffModel, TypingOvertakesAPendingLoad) {
+TEST(TextDiffModel, TypingOvertakesAPendingLoad) {
     QTemporaryDir dir;
-    MacTextDiffModel model(kLongDelay);
+    TextDiffModel model(kLongDelay);
     model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
     model.updateText("typed", Side::original);
     EXPECT_TRUE(model.loading().empty());
@@ -162,9 +162,9 @@ TEST(MacTextDiffModel, TypingOvertakesAPendingLoad) {
     EXPECT_EQ(model.changedText(), "other");
 }
 
-TEST(MacTextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
+TEST(TextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
     QTemporaryDir dir;
-    MacTextDiffModel model(kLongDelay);
+    TextDiffModel model(kLongDelay);
     model.updateText("left", Side::original);
     model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
     model.swapSides();
@@ -174,22 +174,22 @@ TEST(MacTextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
     EXPECT_EQ(model.originalText(), QString());
 }
 
-TEST(MacTextDiffModel, AFailedLoadKeepsTheTextAndNamesTheFile) {
+TEST(TextDiffModel, AFailedLoadKeepsTheTextAndNamesTheFile) {
     QTemporaryDir dir;
-    MacTextDiffModel model(kLongDelay);
+    TextDiffModel model(kLongDelay);
     model.updateText("kept", Side::changed);
     model.loadFile(writeFile(dir, "big.txt", QByteArray(kComparisonFileLimit + 1, 'a')), Side::changed);
     ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
     EXPECT_EQ(model.changedText(), "kept");
     ASSERT_EQ(model.fileErrors().count(Side::changed), 1U);
     EXPECT_EQ(model.fileErrors().at(Side::changed),
-              (MacTextDiffModel::FileError{"big.txt", TextDiffFileError::tooLarge}));
+              (TextDiffModel::FileError{"big.txt", TextDiffFileError::tooLarge}));
     model.editorTextReplaced(Side::changed);
     EXPECT_TRUE(model.fileErrors().empty());
 }
 
-TEST(MacTextDiffModel, PastingInCompareModeFollowsTheTexts) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, PastingInCompareModeFollowsTheTexts) {
+    TextDiffModel model(kLongDelay);
     model.replaceText("a", std::nullopt, Side::original);
     model.replaceText("b", QStringLiteral("b.txt"), Side::changed);
     EXPECT_EQ(model.mode(), Mode::compare);
@@ -200,8 +200,8 @@ TEST(MacTextDiffModel, PastingInCompareModeFollowsTheTexts) {
     EXPECT_EQ(model.mode(), Mode::edit);
 }
 
-TEST(MacTextDiffModel, ANewResultResetsFocusAndOpenedFolds) {
-    MacTextDiffModel model(kLongDelay);
+TEST(TextDiffModel, ANewResultResetsFocusAndOpenedFolds) {
+    TextDiffModel model(kLongDelay);
     model.replaceText("1\n2\n3\n4\n5\n6\n7\n8\n9\n", std::nullopt, Side::original);
     model.replaceText("1\n2\n3\n4\n5\n6\n7\n8\nX\n", std::nullopt, Side::changed);
     ASSERT_TRUE(waitUntil([&] { return settled(model); }));

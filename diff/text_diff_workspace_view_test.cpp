@@ -1,4 +1,4 @@
-#include "diff/mac_text_diff_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
 
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_result_list.h"
@@ -18,8 +18,8 @@
 namespace brimvale {
 namespace {
 
-using Side = MacTextDiffModel::Side;
-using Mode = MacTextDiffModel::Mode;
+using Side = TextDiffModel::Side;
+using Mode = TextDiffModel::Mode;
 using testing::waitUntil;
 
 template <typename T = QWidget>
@@ -30,8 +30,8 @@ T* child(QWidget& page, const char* name) {
 }
 
 struct Page {
-    MacTextDiffModel model{std::chrono::milliseconds(20)};
-    MacTextDiffWorkspaceView view{&model};
+    TextDiffModel model{std::chrono::milliseconds(20)};
+    TextDiffWorkspaceView view{&model};
 
     Page() {
         view.resize(1100, 760);
@@ -41,7 +41,7 @@ struct Page {
     bool settled() { return !model.isComparing() && model.result() != nullptr; }
 };
 
-TEST(MacTextDiffWorkspaceView, PastedTextsAreComparedAndChangesNavigated) {
+TEST(TextDiffWorkspaceView, PastedTextsAreComparedAndChangesNavigated) {
     Page page;
     auto& view = page.view;
     EXPECT_EQ(view.subtitle(Side::original), QStringLiteral("Empty"));
@@ -104,7 +104,7 @@ QString numberedLines(bool changed) {
     return text;
 }
 
-TEST(MacTextDiffWorkspaceView, AFocusedChangeIsScrolledToAndFlashedUntilItsFlashFades) {
+TEST(TextDiffWorkspaceView, AFocusedChangeIsScrolledToAndFlashedUntilItsFlashFades) {
     Page page;
     page.model.replaceText(numberedLines(false), std::nullopt, Side::original);
     page.model.replaceText(numberedLines(true), std::nullopt, Side::changed);
@@ -145,7 +145,7 @@ TEST(MacTextDiffWorkspaceView, AFocusedChangeIsScrolledToAndFlashedUntilItsFlash
     EXPECT_EQ(list->flashedRows(), std::nullopt) << "once faded, no row is highlighted";
 }
 
-TEST(MacTextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing) {
+TEST(TextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing) {
     Page page;
     auto* data = new QMimeData();
     data->setImageData(QImage(4, 4, QImage::Format_RGB32));
@@ -157,7 +157,7 @@ TEST(MacTextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing)
     EXPECT_FALSE(page.view.bannerShown());
 }
 
-TEST(MacTextDiffWorkspaceView, TypingInAnEditorReachesTheModelAndEditAtLineReturnsThere) {
+TEST(TextDiffWorkspaceView, TypingInAnEditorReachesTheModelAndEditAtLineReturnsThere) {
     Page page;
     auto* editor = page.view.editors()->changed()->textView();
     editor->setFocus();
@@ -174,7 +174,7 @@ TEST(MacTextDiffWorkspaceView, TypingInAnEditorReachesTheModelAndEditAtLineRetur
     EXPECT_EQ(page.view.editors()->original()->textView()->textCursor().selectedText(), QStringLiteral("c"));
 }
 
-TEST(MacTextDiffWorkspaceView, DropTargetsFollowTheRules) {
+TEST(TextDiffWorkspaceView, DropTargetsFollowTheRules) {
     Page page;
     page.view.setDropTarget(Side::original, true);
     page.view.setDropTarget(Side::changed, true);
@@ -185,7 +185,7 @@ TEST(MacTextDiffWorkspaceView, DropTargetsFollowTheRules) {
     EXPECT_FALSE(page.view.handleDrop({QUrl("https://example.com/a.txt")}, Side::original));
 }
 
-TEST(MacTextDiffWorkspaceView, LayoutFollowsTheWidth) {
+TEST(TextDiffWorkspaceView, LayoutFollowsTheWidth) {
     Page page;
     page.view.resize(759, 700);
     EXPECT_EQ(page.view.columnSpacing(), 12);
@@ -202,7 +202,7 @@ TEST(MacTextDiffWorkspaceView, LayoutFollowsTheWidth) {
     EXPECT_FALSE(page.view.toolbarStacked());
 }
 
-TEST(MacTextDiffWorkspaceView, OptionsBadgeCountsOnlyIgnoreOptions) {
+TEST(TextDiffWorkspaceView, OptionsBadgeCountsOnlyIgnoreOptions) {
     Page page;
     page.model.setCollapsesUnchanged(false);
     EXPECT_EQ(page.view.optionsBadge(), 0);
@@ -213,28 +213,28 @@ TEST(MacTextDiffWorkspaceView, OptionsBadgeCountsOnlyIgnoreOptions) {
     EXPECT_EQ(page.view.optionsBadge(), 2);
 }
 
-TEST(MacTextDiffWorkspaceView, TextsOfThePage) {
-    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(nullptr), 24);
+TEST(TextDiffWorkspaceView, TextsOfThePage) {
+    EXPECT_EQ(TextDiffWorkspaceView::numberWidth(nullptr), 24);
     TextDiffResult result;
     result.left.lines.resize(100);
-    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(&result), 31);
+    EXPECT_EQ(TextDiffWorkspaceView::numberWidth(&result), 31);
     result.right.lines.resize(12345);
-    EXPECT_EQ(MacTextDiffWorkspaceView::numberWidth(&result), 45);
-    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(1, std::nullopt), QStringLiteral("1 change"));
-    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(3, std::nullopt), QStringLiteral("3 changes"));
-    EXPECT_EQ(MacTextDiffWorkspaceView::changeIndicator(3, 0), QStringLiteral("Change 1 of 3"));
-    EXPECT_EQ(MacTextDiffWorkspaceView::sideSubtitle(QStringLiteral("x"), std::nullopt, nullptr),
+    EXPECT_EQ(TextDiffWorkspaceView::numberWidth(&result), 45);
+    EXPECT_EQ(TextDiffWorkspaceView::changeIndicator(1, std::nullopt), QStringLiteral("1 change"));
+    EXPECT_EQ(TextDiffWorkspaceView::changeIndicator(3, std::nullopt), QStringLiteral("3 changes"));
+    EXPECT_EQ(TextDiffWorkspaceView::changeIndicator(3, 0), QStringLiteral("Change 1 of 3"));
+    EXPECT_EQ(TextDiffWorkspaceView::sideSubtitle(QStringLiteral("x"), std::nullopt, nullptr),
               QStringLiteral("0 lines"));
 
     const auto endings = TextDiffResult::compare(QStringLiteral("a\nb\n"), QStringLiteral("a\r\nc\r\n"), {});
-    EXPECT_EQ(MacTextDiffWorkspaceView::comparisonNote(&endings),
+    EXPECT_EQ(TextDiffWorkspaceView::comparisonNote(&endings),
               QStringLiteral("Line endings differ: Original uses LF, Changed uses CRLF."));
     const auto finalBreak = TextDiffResult::compare(QStringLiteral("a\nb\n"), QStringLiteral("a\nc"), {});
-    EXPECT_EQ(MacTextDiffWorkspaceView::comparisonNote(&finalBreak),
+    EXPECT_EQ(TextDiffWorkspaceView::comparisonNote(&finalBreak),
               QStringLiteral("No line break at the end of Changed."));
     const auto same = TextDiffResult::compare(QStringLiteral("a\n"), QStringLiteral("a"), {});
-    EXPECT_NE(MacTextDiffWorkspaceView::comparisonNote(&same),
-              MacTextDiffWorkspaceView::comparisonNote(&finalBreak));
+    EXPECT_NE(TextDiffWorkspaceView::comparisonNote(&same),
+              TextDiffWorkspaceView::comparisonNote(&finalBreak));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "diff/mac_text_diff_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
 
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_overview.h"
@@ -34,8 +34,8 @@
 namespace brimvale {
 namespace {
 
-using Side = MacTextDiffModel::Side;
-using Mode = MacTextDiffModel::Mode;
+using Side = TextDiffModel::Side;
+using Mode = TextDiffModel::Mode;
 
 constexpr Side kSides[] = {Side::original, Side::changed};
 
@@ -236,7 +236,7 @@ std::optional<TextDiffRange> rowsOfHunk(const TextDiffResult* result, std::optio
 
 // ---- Construction ------------------------------------------------------------------------------
 
-MacTextDiffWorkspaceView::MacTextDiffWorkspaceView(MacTextDiffModel* model, QWidget* parent)
+TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* parent)
     : QWidget(parent), model_(model), editors_(new TextDiffEditors(this)), shownMode_(model->mode()) {
     setObjectName(QStringLiteral("textDiffWorkspace"));
     setWindowTitle(
@@ -267,15 +267,15 @@ MacTextDiffWorkspaceView::MacTextDiffWorkspaceView(MacTextDiffModel* model, QWid
         refreshList();
     });
 
-    for (const auto signal : {&MacTextDiffModel::textsChanged, &MacTextDiffModel::namesChanged,
-                              &MacTextDiffModel::optionsChanged, &MacTextDiffModel::collapsesUnchangedChanged,
-                              &MacTextDiffModel::resultChanged, &MacTextDiffModel::itemsChanged,
-                              &MacTextDiffModel::isComparingChanged, &MacTextDiffModel::loadingChanged,
-                              &MacTextDiffModel::messageChanged, &MacTextDiffModel::fileErrorsChanged}) {
-        connect(model, signal, this, &MacTextDiffWorkspaceView::refresh);
+    for (const auto signal : {&TextDiffModel::textsChanged, &TextDiffModel::namesChanged,
+                              &TextDiffModel::optionsChanged, &TextDiffModel::collapsesUnchangedChanged,
+                              &TextDiffModel::resultChanged, &TextDiffModel::itemsChanged,
+                              &TextDiffModel::isComparingChanged, &TextDiffModel::loadingChanged,
+                              &TextDiffModel::messageChanged, &TextDiffModel::fileErrorsChanged}) {
+        connect(model, signal, this, &TextDiffWorkspaceView::refresh);
     }
-    connect(model, &MacTextDiffModel::modeChanged, this, &MacTextDiffWorkspaceView::modeSwitched);
-    connect(model, &MacTextDiffModel::focusChanged, this, &MacTextDiffWorkspaceView::onFocus);
+    connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
+    connect(model, &TextDiffModel::focusChanged, this, &TextDiffWorkspaceView::onFocus);
 
     auto* previousShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), this);
     auto* nextShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), this);
@@ -297,9 +297,9 @@ MacTextDiffWorkspaceView::MacTextDiffWorkspaceView(MacTextDiffModel* model, QWid
     refresh();
 }
 
-MacTextDiffWorkspaceView::~MacTextDiffWorkspaceView() = default;
+TextDiffWorkspaceView::~TextDiffWorkspaceView() = default;
 
-QWidget* MacTextDiffWorkspaceView::buildHeader() {
+QWidget* TextDiffWorkspaceView::buildHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -338,7 +338,7 @@ QWidget* MacTextDiffWorkspaceView::buildHeader() {
     return header;
 }
 
-QWidget* MacTextDiffWorkspaceView::buildToolbar() {
+QWidget* TextDiffWorkspaceView::buildToolbar() {
     auto* toolbar = new QWidget(this);
     toolbarLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, toolbar);
     toolbarLayout_->setContentsMargins(0, 0, 0, 0);
@@ -458,7 +458,7 @@ QWidget* MacTextDiffWorkspaceView::buildToolbar() {
     return toolbar;
 }
 
-QWidget* MacTextDiffWorkspaceView::buildEditorPane(Side side) {
+QWidget* TextDiffWorkspaceView::buildEditorPane(Side side) {
     auto* pane = new QWidget();
     TextDiffEditorSurface* surface = editors_->surface(side);
     surface->attach(pane);
@@ -474,7 +474,7 @@ QWidget* MacTextDiffWorkspaceView::buildEditorPane(Side side) {
     return pane;
 }
 
-QWidget* MacTextDiffWorkspaceView::buildEmptyState() {
+QWidget* TextDiffWorkspaceView::buildEmptyState() {
     auto* empty = new EmptyState(this);
     empty->onDrop = [this](const QList<QUrl>& urls) { handleDrop(urls, Side::original); };
     auto* stack = new QVBoxLayout(empty);
@@ -492,7 +492,7 @@ QWidget* MacTextDiffWorkspaceView::buildEmptyState() {
     return empty;
 }
 
-QWidget* MacTextDiffWorkspaceView::buildCard() {
+QWidget* TextDiffWorkspaceView::buildCard() {
     auto* card = new Card(this);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
@@ -562,7 +562,7 @@ QWidget* MacTextDiffWorkspaceView::buildCard() {
     return card;
 }
 
-QWidget* MacTextDiffWorkspaceView::buildBottomLine() {
+QWidget* TextDiffWorkspaceView::buildBottomLine() {
     auto* line = new QWidget(this);
     auto* stack = new QVBoxLayout(line);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -606,7 +606,7 @@ QWidget* MacTextDiffWorkspaceView::buildBottomLine() {
 
 // ---- Showing the model -------------------------------------------------------------------------
 
-void MacTextDiffWorkspaceView::refresh() {
+void TextDiffWorkspaceView::refresh() {
     if (!model_) {
         return;
     }
@@ -686,7 +686,7 @@ void MacTextDiffWorkspaceView::refresh() {
     hint_->setVisible(shortcutHintShown());
 }
 
-void MacTextDiffWorkspaceView::refreshList() {
+void TextDiffWorkspaceView::refreshList() {
     const TextDiffResult* result = model_->result();
     if (flashedHunk_ || !fadingHunk_) {
         resultList_->rebuild(numberWidth(result), rowsOfHunk(result, model_->currentHunk()),
@@ -697,13 +697,13 @@ void MacTextDiffWorkspaceView::refreshList() {
                          rowsOfHunk(result, fadingHunk_), flashFade_->currentValue().toReal());
 }
 
-void MacTextDiffWorkspaceView::modeSwitched() {
+void TextDiffWorkspaceView::modeSwitched() {
     commitMarkedText();
     shownMode_ = model_->mode();
     refresh();
 }
 
-void MacTextDiffWorkspaceView::onFocus() {
+void TextDiffWorkspaceView::onFocus() {
     refresh();
     const auto focus = model_->focus();
     const TextDiffResult* result = model_->result();
@@ -719,7 +719,7 @@ void MacTextDiffWorkspaceView::onFocus() {
     refreshList();
 }
 
-void MacTextDiffWorkspaceView::arrangeForWidth() {
+void TextDiffWorkspaceView::arrangeForWidth() {
     const bool narrow = width() < 760;
     column_->setSpacing(narrow ? 12 : 16);
     const int margin = narrow ? 20 : 28;
@@ -729,29 +729,29 @@ void MacTextDiffWorkspaceView::arrangeForWidth() {
                                                                : QBoxLayout::LeftToRight);
 }
 
-void MacTextDiffWorkspaceView::resizeEvent(QResizeEvent* event) {
+void TextDiffWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrangeForWidth();
     refresh();
 }
 
-void MacTextDiffWorkspaceView::showEvent(QShowEvent* event) {
+void TextDiffWorkspaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     editors_->bind(model_, [this](Side side, bool targeted) { setDropTarget(side, targeted); });
     refresh();
 }
 
-void MacTextDiffWorkspaceView::paintEvent(QPaintEvent*) {
+void TextDiffWorkspaceView::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), tasksPageBackground.resolved());
 }
 
 // ---- Actions -----------------------------------------------------------------------------------
 
-void MacTextDiffWorkspaceView::commitMarkedText() {
+void TextDiffWorkspaceView::commitMarkedText() {
     editors_->commitMarkedText();
 }
 
-void MacTextDiffWorkspaceView::pasteClipboard(Side side) {
+void TextDiffWorkspaceView::pasteClipboard(Side side) {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
         model_->setMessage(
@@ -768,7 +768,7 @@ void MacTextDiffWorkspaceView::pasteClipboard(Side side) {
     model_->editorTextReplaced(side);
 }
 
-void MacTextDiffWorkspaceView::clearSide(Side side) {
+void TextDiffWorkspaceView::clearSide(Side side) {
     commitMarkedText();
     if (model_->mode() == Mode::compare) {
         model_->clear(side);
@@ -777,7 +777,7 @@ void MacTextDiffWorkspaceView::clearSide(Side side) {
     editors_->surface(side)->replaceAllText(QString());
 }
 
-void MacTextDiffWorkspaceView::showOpenPanel(Side side) {
+void TextDiffWorkspaceView::showOpenPanel(Side side) {
     auto* panel = new QFileDialog(this, localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
                                             "Localizable", "Choose a file, or two files to compare."))));
     panel->setFileMode(QFileDialog::ExistingFiles);
@@ -790,7 +790,7 @@ void MacTextDiffWorkspaceView::showOpenPanel(Side side) {
     panel->open();
 }
 
-bool MacTextDiffWorkspaceView::handleDrop(const QList<QUrl>& urls, Side side) {
+bool TextDiffWorkspaceView::handleDrop(const QList<QUrl>& urls, Side side) {
     QList<QUrl> files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
@@ -805,7 +805,7 @@ bool MacTextDiffWorkspaceView::handleDrop(const QList<QUrl>& urls, Side side) {
     return true;
 }
 
-void MacTextDiffWorkspaceView::selectHunk(int row) {
+void TextDiffWorkspaceView::selectHunk(int row) {
     const TextDiffResult* result = model_->result();
     if (!result) {
         return;
@@ -815,7 +815,7 @@ void MacTextDiffWorkspaceView::selectHunk(int row) {
     }
 }
 
-void MacTextDiffWorkspaceView::setDropTarget(Side side, bool targeted) {
+void TextDiffWorkspaceView::setDropTarget(Side side, bool targeted) {
     if (targeted) {
         dropTarget_ = side;
     } else if (dropTarget_ == side) {
@@ -824,12 +824,12 @@ void MacTextDiffWorkspaceView::setDropTarget(Side side, bool targeted) {
     refresh();
 }
 
-void MacTextDiffWorkspaceView::copyLine(const QString& text) {
+void TextDiffWorkspaceView::copyLine(const QString& text) {
     QApplication::clipboard()->clear();
     QApplication::clipboard()->setText(text);
 }
 
-void MacTextDiffWorkspaceView::editLine(int line, Side side) {
+void TextDiffWorkspaceView::editLine(int line, Side side) {
     model_->setMode(Mode::edit);
     TextDiffEditorSurface* surface = editors_->surface(side);
     surface->pendingReveal = line;
@@ -838,7 +838,7 @@ void MacTextDiffWorkspaceView::editLine(int line, Side side) {
 
 // ---- Texts -------------------------------------------------------------------------------------
 
-int MacTextDiffWorkspaceView::numberWidth(const TextDiffResult* result) {
+int TextDiffWorkspaceView::numberWidth(const TextDiffResult* result) {
     std::size_t lines = 10;
     if (result) {
         lines = std::max({lines, result->left.lines.size(), result->right.lines.size()});
@@ -846,7 +846,7 @@ int MacTextDiffWorkspaceView::numberWidth(const TextDiffResult* result) {
     return static_cast<int>(QString::number(lines).size()) * 7 + 10;
 }
 
-QString MacTextDiffWorkspaceView::changeIndicator(int hunks, std::optional<int> current) {
+QString TextDiffWorkspaceView::changeIndicator(int hunks, std::optional<int> current) {
     if (current) {
         return Localizer::tr("Change %lld of %lld", *current + 1, hunks);
     }
@@ -856,7 +856,7 @@ QString MacTextDiffWorkspaceView::changeIndicator(int hunks, std::optional<int> 
     return Localizer::tr("%lld changes", hunks);
 }
 
-QString MacTextDiffWorkspaceView::sideSubtitle(const QString& text, const std::optional<QString>& name,
+QString TextDiffWorkspaceView::sideSubtitle(const QString& text, const std::optional<QString>& name,
                                                const TextDiffDocument* document) {
     const qsizetype count = text.isEmpty() || !document ? 0 : static_cast<qsizetype>(document->lines.size());
     const QString lines =
@@ -867,14 +867,14 @@ QString MacTextDiffWorkspaceView::sideSubtitle(const QString& text, const std::o
     return text.isEmpty() ? Localizer::tr("Empty") : lines;
 }
 
-QString MacTextDiffWorkspaceView::lineEndingName(TextDiffLineEnding ending) {
+QString TextDiffWorkspaceView::lineEndingName(TextDiffLineEnding ending) {
     if (ending == TextDiffLineEnding::mixed) {
         return localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Mixed")));
     }
     return rawValue(ending);
 }
 
-QString MacTextDiffWorkspaceView::comparisonNote(const TextDiffResult* result) {
+QString TextDiffWorkspaceView::comparisonNote(const TextDiffResult* result) {
     if (result && !result->hunks.empty()) {
         const auto& left = result->left;
         const auto& right = result->right;
@@ -890,7 +890,7 @@ QString MacTextDiffWorkspaceView::comparisonNote(const TextDiffResult* result) {
     return Localizer::tr("Texts are compared on this Mac.");
 }
 
-QString MacTextDiffWorkspaceView::summaryText() const {
+QString TextDiffWorkspaceView::summaryText() const {
     if (!summary_->isVisibleTo(this) || !model_->result()) {
         return {};
     }
@@ -900,12 +900,12 @@ QString MacTextDiffWorkspaceView::summaryText() const {
     return QStringList{added_->text(), removed_->text(), modified_->text()}.join(QStringLiteral(", "));
 }
 
-QString MacTextDiffWorkspaceView::changeIndicatorText() const {
+QString TextDiffWorkspaceView::changeIndicatorText() const {
     const int hunks = hunkCount(model_->result());
     return hunks > 0 ? changeIndicator(hunks, model_->currentHunk()) : QString();
 }
 
-QString MacTextDiffWorkspaceView::subtitle(Side side) const {
+QString TextDiffWorkspaceView::subtitle(Side side) const {
     const TextDiffResult* result = model_->result();
     const TextDiffDocument* document = nullptr;
     if (result) {
@@ -914,19 +914,19 @@ QString MacTextDiffWorkspaceView::subtitle(Side side) const {
     return sideSubtitle(model_->text(side), model_->name(side), document);
 }
 
-QString MacTextDiffWorkspaceView::noteText() const {
+QString TextDiffWorkspaceView::noteText() const {
     return comparisonNote(model_->result());
 }
 
-bool MacTextDiffWorkspaceView::shortcutHintShown() const {
+bool TextDiffWorkspaceView::shortcutHintShown() const {
     return model_->mode() == Mode::compare && hunkCount(model_->result()) > 0;
 }
 
-bool MacTextDiffWorkspaceView::bannerShown() const {
+bool TextDiffWorkspaceView::bannerShown() const {
     return model_->message().has_value() || !model_->fileErrors().empty();
 }
 
-QStringList MacTextDiffWorkspaceView::bannerLines() const {
+QStringList TextDiffWorkspaceView::bannerLines() const {
     QStringList lines;
     if (model_->message()) {
         lines << localizedStringForAppLanguage(*model_->message());
@@ -941,19 +941,19 @@ QStringList MacTextDiffWorkspaceView::bannerLines() const {
     return lines;
 }
 
-int MacTextDiffWorkspaceView::columnSpacing() const {
+int TextDiffWorkspaceView::columnSpacing() const {
     return column_->spacing();
 }
 
-int MacTextDiffWorkspaceView::columnMargin() const {
+int TextDiffWorkspaceView::columnMargin() const {
     return column_->contentsMargins().left();
 }
 
-bool MacTextDiffWorkspaceView::toolbarStacked() const {
+bool TextDiffWorkspaceView::toolbarStacked() const {
     return toolbarLayout_->direction() == QBoxLayout::TopToBottom;
 }
 
-int MacTextDiffWorkspaceView::optionsBadge() const {
+int TextDiffWorkspaceView::optionsBadge() const {
     return static_cast<const OptionsButton*>(optionsButton_)->badge();
 }
 

@@ -1,4 +1,4 @@
-#include "diff/mac_text_diff_model.h"
+#include "diff/text_diff_model.h"
 
 #include "core/error.h"
 #include "platform/dispatch/main_thread.h"
@@ -9,7 +9,7 @@
 
 namespace brimvale {
 
-MacTextDiffModel::MacTextDiffModel(std::chrono::milliseconds typingDelay, QObject* parent)
+TextDiffModel::TextDiffModel(std::chrono::milliseconds typingDelay, QObject* parent)
     : QObject(parent),
       typingDelay_(typingDelay),
       compareQueue_(std::make_unique<SerialQueue>(QStringLiteral("Brimvale.diff.compare"))),
@@ -24,7 +24,7 @@ MacTextDiffModel::MacTextDiffModel(std::chrono::milliseconds typingDelay, QObjec
     });
 }
 
-MacTextDiffModel::~MacTextDiffModel() {
+TextDiffModel::~TextDiffModel() {
     if (comparison_) {
         comparison_->cancel();
     }
@@ -32,7 +32,7 @@ MacTextDiffModel::~MacTextDiffModel() {
 
 // ---- Texts and settings ------------------------------------------------------------------------
 
-void MacTextDiffModel::setText(const QString& text, Side side) {
+void TextDiffModel::setText(const QString& text, Side side) {
     QString& stored = side == Side::original ? originalText_ : changedText_;
     // Code-unit equality is byte equality of the UTF-8 forms: no canonical equivalence.
     if (stored == text) {
@@ -43,7 +43,7 @@ void MacTextDiffModel::setText(const QString& text, Side side) {
     scheduleComparison(typingDelay_);
 }
 
-void MacTextDiffModel::setName(const std::optional<QString>& name, Side side) {
+void TextDiffModel::setName(const std::optional<QString>& name, Side side) {
     auto& stored = side == Side::original ? originalName_ : changedName_;
     if (stored != name) {
         stored = name;
@@ -51,7 +51,7 @@ void MacTextDiffModel::setName(const std::optional<QString>& name, Side side) {
     }
 }
 
-void MacTextDiffModel::setOptions(const TextDiffOptions& options) {
+void TextDiffModel::setOptions(const TextDiffOptions& options) {
     if (options_ == options) {
         return;
     }
@@ -60,7 +60,7 @@ void MacTextDiffModel::setOptions(const TextDiffOptions& options) {
     scheduleComparison(std::chrono::milliseconds(0));
 }
 
-void MacTextDiffModel::setCollapsesUnchanged(bool collapses) {
+void TextDiffModel::setCollapsesUnchanged(bool collapses) {
     if (collapsesUnchanged_ != collapses) {
         collapsesUnchanged_ = collapses;
         Q_EMIT collapsesUnchangedChanged();
@@ -68,55 +68,55 @@ void MacTextDiffModel::setCollapsesUnchanged(bool collapses) {
     rebuildItems();
 }
 
-void MacTextDiffModel::setMode(Mode mode) {
+void TextDiffModel::setMode(Mode mode) {
     if (mode_ != mode) {
         mode_ = mode;
         Q_EMIT modeChanged();
     }
 }
 
-void MacTextDiffModel::setMessage(const std::optional<QString>& message) {
+void TextDiffModel::setMessage(const std::optional<QString>& message) {
     if (message_ != message) {
         message_ = message;
         Q_EMIT messageChanged();
     }
 }
 
-void MacTextDiffModel::clearFileErrors() {
+void TextDiffModel::clearFileErrors() {
     if (!fileErrors_.empty()) {
         fileErrors_.clear();
         Q_EMIT fileErrorsChanged();
     }
 }
 
-void MacTextDiffModel::removeFileError(Side side) {
+void TextDiffModel::removeFileError(Side side) {
     if (fileErrors_.erase(side) > 0) {
         Q_EMIT fileErrorsChanged();
     }
 }
 
-void MacTextDiffModel::setIsComparing(bool comparing) {
+void TextDiffModel::setIsComparing(bool comparing) {
     if (isComparing_ != comparing) {
         isComparing_ = comparing;
         Q_EMIT isComparingChanged();
     }
 }
 
-void MacTextDiffModel::expandFold(int firstRow) {
+void TextDiffModel::expandFold(int firstRow) {
     expandedFolds_.insert(firstRow);
     rebuildItems();
 }
 
 // ---- Side operations ---------------------------------------------------------------------------
 
-void MacTextDiffModel::cancelLoad(Side side) {
+void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
     if (loading_.erase(side) > 0 || removed) {
         Q_EMIT loadingChanged();
     }
 }
 
-void MacTextDiffModel::updateText(const QString& text, Side side) {
+void TextDiffModel::updateText(const QString& text, Side side) {
     cancelLoad(side);
     setText(text, side);
     if (text.isEmpty()) {
@@ -124,7 +124,7 @@ void MacTextDiffModel::updateText(const QString& text, Side side) {
     }
 }
 
-void MacTextDiffModel::replaceText(const QString& text, const std::optional<QString>& name, Side side) {
+void TextDiffModel::replaceText(const QString& text, const std::optional<QString>& name, Side side) {
     cancelLoad(side);
     setText(text, side);
     setName(name, side);
@@ -138,7 +138,7 @@ void MacTextDiffModel::replaceText(const QString& text, const std::optional<QStr
     }
 }
 
-void MacTextDiffModel::editorTextReplaced(Side side) {
+void TextDiffModel::editorTextReplaced(Side side) {
     cancelLoad(side);
     setName(std::nullopt, side);
     setMessage(std::nullopt);
@@ -149,7 +149,7 @@ void MacTextDiffModel::editorTextReplaced(Side side) {
     }
 }
 
-void MacTextDiffModel::clear(std::optional<Side> side) {
+void TextDiffModel::clear(std::optional<Side> side) {
     const std::vector<Side> sides =
         side ? std::vector<Side>{*side} : std::vector<Side>{Side::original, Side::changed};
     for (const Side each : sides) {
@@ -165,7 +165,7 @@ void MacTextDiffModel::clear(std::optional<Side> side) {
     scheduleComparison(std::chrono::milliseconds(0));
 }
 
-void MacTextDiffModel::swapSides() {
+void TextDiffModel::swapSides() {
     const QString original = originalText_;
     const QString changed = changedText_;
     setText(changed, Side::original);
@@ -195,7 +195,7 @@ void MacTextDiffModel::swapSides() {
 
 // ---- Files -------------------------------------------------------------------------------------
 
-void MacTextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
+void TextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
     QList<QUrl> files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
@@ -213,14 +213,14 @@ void MacTextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
     loadFile(files[1], Side::changed);
 }
 
-void MacTextDiffModel::loadFile(const QUrl& url, Side side) {
+void TextDiffModel::loadFile(const QUrl& url, Side side) {
     const int request = ++loadCount_;
     loadRequests_[side] = request;
     loading_.insert(side);
     Q_EMIT loadingChanged();
     const QString path = url.toLocalFile();
     const QString name = url.fileName();
-    readQueue_->async([self = QPointer<MacTextDiffModel>(this), request, path, name] {
+    readQueue_->async([self = QPointer<TextDiffModel>(this), request, path, name] {
         std::optional<QString> text;
         std::optional<TextDiffFileError> error;
         try {
@@ -238,7 +238,7 @@ void MacTextDiffModel::loadFile(const QUrl& url, Side side) {
     });
 }
 
-void MacTextDiffModel::finishLoad(int request, const QString& name, const std::optional<QString>& text,
+void TextDiffModel::finishLoad(int request, const QString& name, const std::optional<QString>& text,
                                   std::optional<TextDiffFileError> error) {
     const auto found = std::find_if(loadRequests_.begin(), loadRequests_.end(),
                                     [request](const auto& entry) { return entry.second == request; });
@@ -257,7 +257,7 @@ void MacTextDiffModel::finishLoad(int request, const QString& name, const std::o
 
 // ---- Comparison --------------------------------------------------------------------------------
 
-void MacTextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
+void TextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
     delay_.stop();
     pending_.reset();
     if (comparison_) {
@@ -279,12 +279,12 @@ void MacTextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
     delay_.start(delay);
 }
 
-void MacTextDiffModel::startComparison(PendingComparison pending) {
+void TextDiffModel::startComparison(PendingComparison pending) {
     setIsComparing(true);
     CancellationSource source;
     comparison_ = source;
     compareQueue_->async(
-        [self = QPointer<MacTextDiffModel>(this), token = source.token(), pending = std::move(pending)] {
+        [self = QPointer<TextDiffModel>(this), token = source.token(), pending = std::move(pending)] {
             std::shared_ptr<const TextDiffResult> result;
             try {
                 result = std::make_shared<const TextDiffResult>(
@@ -303,7 +303,7 @@ void MacTextDiffModel::startComparison(PendingComparison pending) {
         });
 }
 
-void MacTextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result) {
+void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result) {
     result_ = std::move(result);
     currentHunk_.reset();
     focus_.reset();
@@ -313,7 +313,7 @@ void MacTextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result)
     rebuildItems();
 }
 
-void MacTextDiffModel::rebuildItems() {
+void TextDiffModel::rebuildItems() {
     std::vector<TextDiffDisplayItem> items;
     if (result_) {
         const int n = static_cast<int>(result_->rows.size());
@@ -348,16 +348,16 @@ int hunkCount(const TextDiffResult* result) {
 }
 }  // namespace
 
-bool MacTextDiffModel::canGoToPreviousChange() const {
+bool TextDiffModel::canGoToPreviousChange() const {
     return hunkCount(result()) > 0 && (!currentHunk_ || *currentHunk_ != 0);
 }
 
-bool MacTextDiffModel::canGoToNextChange() const {
+bool TextDiffModel::canGoToNextChange() const {
     const int h = hunkCount(result());
     return h > 0 && (!currentHunk_ || *currentHunk_ < h - 1);
 }
 
-void MacTextDiffModel::goToNextChange() {
+void TextDiffModel::goToNextChange() {
     const int h = hunkCount(result());
     if (h == 0) {
         return;
@@ -365,7 +365,7 @@ void MacTextDiffModel::goToNextChange() {
     focusHunk(currentHunk_ ? std::min(h - 1, *currentHunk_ + 1) : 0);
 }
 
-void MacTextDiffModel::goToPreviousChange() {
+void TextDiffModel::goToPreviousChange() {
     const int h = hunkCount(result());
     if (h == 0) {
         return;
@@ -373,7 +373,7 @@ void MacTextDiffModel::goToPreviousChange() {
     focusHunk(currentHunk_ ? std::max(0, *currentHunk_ - 1) : h - 1);
 }
 
-void MacTextDiffModel::focusHunk(int index) {
+void TextDiffModel::focusHunk(int index) {
     if (index < 0 || index >= hunkCount(result())) {
         return;
     }
