@@ -6,7 +6,7 @@
 #include "app/routing/mac_external_file_router.h"
 #include "app/shell/mac_tolm_tools.h"
 #include "archives/archive_service.h"
-#include "archives/mac_archive_workspace_model.h"
+#include "archives/archive_workspace_model.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_model.h"
 
@@ -96,7 +96,7 @@ void MacTolmModel::makeOwnedModels() {
     if (hasOwnedModels()) {
         return;
     }
-    archive_ = new MacArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
+    archive_ = new ArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
     textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
 }
 

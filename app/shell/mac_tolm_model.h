@@ -14,7 +14,7 @@
 
 namespace brimvale {
 
-class MacArchiveWorkspaceModel;
+class ArchiveWorkspaceModel;
 class MacExternalFileRouter;
 class MacHostController;
 class TextDiffModel;
@@ -66,7 +66,7 @@ public:
     // The tool models kept for the content's life, made once by makeOwnedModels().
     bool hasOwnedModels() const { return archive_ != nullptr; }
     void makeOwnedModels();
-    MacArchiveWorkspaceModel* archive() const { return archive_; }
+    ArchiveWorkspaceModel* archive() const { return archive_; }
     TextDiffModel* textDiff() const { return textDiff_; }
 
     // The content has appeared: makes the owned models, starts following the lifetime objects,
@@ -118,7 +118,7 @@ private:
     bool appeared_ = false;
     // The last value each observer saw, so that a handler runs only after a real change.
     bool lastHostSessionActive_ = false;
-    MacArchiveWorkspaceModel* archive_ = nullptr;
+    ArchiveWorkspaceModel* archive_ = nullptr;
     TextDiffModel* textDiff_ = nullptr;
 };
 

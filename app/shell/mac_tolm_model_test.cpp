@@ -1,7 +1,7 @@
 #include "app/shell/mac_tolm_model.h"
 
 #include "app/shell/main_window_test_fakes.h"
-#include "archives/mac_archive_workspace_model.h"
+#include "archives/archive_workspace_model.h"
 #include "core/user_defaults.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"

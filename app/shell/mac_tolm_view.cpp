@@ -11,7 +11,7 @@
 #include "app/shell/mac_tolm_tools.h"
 #include "app/shell/mac_tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
-#include "archives/mac_archive_workspace_view.h"
+#include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -247,7 +247,7 @@ QWidget* MacTolmView::pageFor(const MacTolmDetail& detail) {
             break;
         }
         case MacTolmPage::archive:
-            page = new MacArchiveWorkspaceView(model_->archive(), pages_);
+            page = new ArchiveWorkspaceView(model_->archive(), pages_);
             break;
         case MacTolmPage::textDiff:
             page = new TextDiffWorkspaceView(model_->textDiff(), pages_);

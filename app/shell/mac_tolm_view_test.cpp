@@ -7,7 +7,7 @@
 #include "app/shell/mac_tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
-#include "archives/mac_archive_workspace_view.h"
+#include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
@@ -50,7 +50,7 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<MacClientView*>(page) != nullptr) {
         return QStringLiteral("client");
     }
-    if (qobject_cast<MacArchiveWorkspaceView*>(page) != nullptr) {
+    if (qobject_cast<ArchiveWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("archive");
     }
     if (qobject_cast<TextDiffWorkspaceView*>(page) != nullptr) {

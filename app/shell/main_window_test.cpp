@@ -2,7 +2,7 @@
 
 #include "app/client/mac_client_view.h"
 #include "app/shell/main_window_test_fakes.h"
-#include "archives/mac_archive_workspace_view.h"
+#include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
 #include "testing/support/temporary_home.h"
 
@@ -26,7 +26,7 @@ TEST(MainWindow, OpensTheToolPagesByTheirSectionIdentifiers) {
     ASSERT_TRUE(window.select(QStringLiteral("utility.textDiff")));
     EXPECT_NE(qobject_cast<TextDiffWorkspaceView*>(window.currentPage()), nullptr);
     ASSERT_TRUE(window.select(QStringLiteral("utility.archive")));
-    EXPECT_NE(qobject_cast<MacArchiveWorkspaceView*>(window.currentPage()), nullptr);
+    EXPECT_NE(qobject_cast<ArchiveWorkspaceView*>(window.currentPage()), nullptr);
     // An identifier that names no page shows remote devices.
     EXPECT_FALSE(window.select(QStringLiteral("utility.nothing")));
     EXPECT_NE(qobject_cast<MacClientView*>(window.currentPage()), nullptr);

@@ -1,4 +1,4 @@
-#include "archives/mac_archive_workspace_model.h"
+#include "archives/archive_workspace_model.h"
 
 #include "archives/scoped_utf8_locale.h"
 #include "platform/dispatch/main_thread.h"
@@ -59,8 +59,8 @@ void startInBackground(std::function<void()> work) {
 
 }  // namespace
 
-struct MacArchiveWorkspaceModel::Job {
-    QPointer<MacArchiveWorkspaceModel> model;
+struct ArchiveWorkspaceModel::Job {
+    QPointer<ArchiveWorkspaceModel> model;
     QUuid generation;
     Mode mode;
     std::vector<ArchiveInput> inputs;
@@ -74,26 +74,26 @@ struct MacArchiveWorkspaceModel::Job {
     CancellationToken cancellation;
 };
 
-MacArchiveWorkspaceModel::MacArchiveWorkspaceModel(ArchiveService service, QObject* parent)
+ArchiveWorkspaceModel::ArchiveWorkspaceModel(ArchiveService service, QObject* parent)
     : QObject(parent), service_(service) {}
 
-MacArchiveWorkspaceModel::~MacArchiveWorkspaceModel() {
+ArchiveWorkspaceModel::~ArchiveWorkspaceModel() {
     if (operation_) {
         operation_->cancel();
     }
 }
 
-void MacArchiveWorkspaceModel::setFormat(ArchiveFormat format) {
+void ArchiveWorkspaceModel::setFormat(ArchiveFormat format) {
     format_ = format;
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::setEncoding(ArchiveZIPEncoding encoding) {
+void ArchiveWorkspaceModel::setEncoding(ArchiveZIPEncoding encoding) {
     encoding_ = encoding;
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::setName(const QString& name) {
+void ArchiveWorkspaceModel::setName(const QString& name) {
     if (name_ == name) {
         return;
     }
@@ -101,14 +101,14 @@ void MacArchiveWorkspaceModel::setName(const QString& name) {
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::setChosenDestination(const std::optional<QUrl>& folder) {
+void ArchiveWorkspaceModel::setChosenDestination(const std::optional<QUrl>& folder) {
     chosenDestination_ = folder;
     Q_EMIT changed();
 }
 
 // ---- Derived values ---------------------------------------------------------------------------
 
-std::optional<QUrl> MacArchiveWorkspaceModel::sharedParentFolder() const {
+std::optional<QUrl> ArchiveWorkspaceModel::sharedParentFolder() const {
     if (inputs_.empty()) {
         return std::nullopt;
     }
@@ -121,15 +121,15 @@ std::optional<QUrl> MacArchiveWorkspaceModel::sharedParentFolder() const {
     return first;
 }
 
-std::optional<QUrl> MacArchiveWorkspaceModel::compressionDestination() const {
+std::optional<QUrl> ArchiveWorkspaceModel::compressionDestination() const {
     return chosenDestination_ ? chosenDestination_ : sharedParentFolder();
 }
 
-bool MacArchiveWorkspaceModel::isCompressionReady() const {
+bool ArchiveWorkspaceModel::isCompressionReady() const {
     return compressionDestination().has_value() && !trimSpacesAndTabs(name_).isEmpty();
 }
 
-bool MacArchiveWorkspaceModel::canStart() const {
+bool ArchiveWorkspaceModel::canStart() const {
     if (inputs_.empty() || isRunning_ || isInspecting_) {
         return false;
     }
@@ -145,12 +145,12 @@ bool MacArchiveWorkspaceModel::canStart() const {
     return false;
 }
 
-bool MacArchiveWorkspaceModel::canRetry(const Outcome& outcome) const {
+bool ArchiveWorkspaceModel::canRetry(const Outcome& outcome) const {
     return !outcome.succeeded() && outcome.mode == mode_ && !isRunning_ && !isInspecting_ &&
            (mode_ == Mode::extract || (mode_ == Mode::compress && isCompressionReady()));
 }
 
-bool MacArchiveWorkspaceModel::showsZIPEncoding() const {
+bool ArchiveWorkspaceModel::showsZIPEncoding() const {
     return mode_ == Mode::extract &&
            std::any_of(inputs_.begin(), inputs_.end(), [](const ArchiveInput& input) {
                const auto* archive = std::get_if<ArchiveInput::Archive>(&input.kind);
@@ -158,15 +158,15 @@ bool MacArchiveWorkspaceModel::showsZIPEncoding() const {
            });
 }
 
-bool MacArchiveWorkspaceModel::canSwitchToCompression() const {
+bool ArchiveWorkspaceModel::canSwitchToCompression() const {
     return mode_ == Mode::extract && !isRunning_ && !isInspecting_;
 }
 
-QString MacArchiveWorkspaceModel::outputFolderName(const ArchiveInput& input) {
+QString ArchiveWorkspaceModel::outputFolderName(const ArchiveInput& input) {
     return ArchiveService::extractionFolderName(localPath(input.url));
 }
 
-std::optional<QUrl> MacArchiveWorkspaceModel::extractionTarget() const {
+std::optional<QUrl> ArchiveWorkspaceModel::extractionTarget() const {
     if (inputs_.size() == 1) {
         const QUrl folder = chosenDestination_ ? *chosenDestination_ : folderOf(inputs_.front().url);
         return QUrl::fromLocalFile(localPath(folder) + QLatin1Char('/') + outputFolderName(inputs_.front()) +
@@ -175,7 +175,7 @@ std::optional<QUrl> MacArchiveWorkspaceModel::extractionTarget() const {
     return compressionDestination();
 }
 
-QString MacArchiveWorkspaceModel::suggestedName() const {
+QString ArchiveWorkspaceModel::suggestedName() const {
     if (inputs_.empty()) {
         return {};
     }
@@ -191,7 +191,7 @@ QString MacArchiveWorkspaceModel::suggestedName() const {
 
 // ---- Selection --------------------------------------------------------------------------------
 
-void MacArchiveWorkspaceModel::add(const QList<QUrl>& urls) {
+void ArchiveWorkspaceModel::add(const QList<QUrl>& urls) {
     if (isRunning_ || isInspecting_) {
         return;
     }
@@ -227,7 +227,7 @@ void MacArchiveWorkspaceModel::add(const QList<QUrl>& urls) {
     });
 }
 
-void MacArchiveWorkspaceModel::applyInspection(const QUuid& token, std::vector<ArchiveInput> inspected) {
+void ArchiveWorkspaceModel::applyInspection(const QUuid& token, std::vector<ArchiveInput> inspected) {
     if (inspection_ != token) {
         return;
     }
@@ -242,7 +242,7 @@ void MacArchiveWorkspaceModel::applyInspection(const QUuid& token, std::vector<A
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::inputsDidChange(const QString& previousSuggestion) {
+void ArchiveWorkspaceModel::inputsDidChange(const QString& previousSuggestion) {
     if (inputs_.empty()) {
         resetOptions();
     } else {
@@ -262,7 +262,7 @@ void MacArchiveWorkspaceModel::inputsDidChange(const QString& previousSuggestion
     pruneOutcomes();
 }
 
-void MacArchiveWorkspaceModel::resetOptions() {
+void ArchiveWorkspaceModel::resetOptions() {
     mode_ = Mode::compress;
     name_.clear();
     chosenDestination_.reset();
@@ -270,7 +270,7 @@ void MacArchiveWorkspaceModel::resetOptions() {
     manualCompression_ = false;
 }
 
-void MacArchiveWorkspaceModel::pruneOutcomes() {
+void ArchiveWorkspaceModel::pruneOutcomes() {
     const QSet<QUrl> current = urlsOf(inputs_);
     std::erase_if(outcomes_, [&](const Outcome& outcome) {
         if (outcome.succeeded()) {
@@ -282,7 +282,7 @@ void MacArchiveWorkspaceModel::pruneOutcomes() {
     });
 }
 
-void MacArchiveWorkspaceModel::remove(const QUrl& url) {
+void ArchiveWorkspaceModel::remove(const QUrl& url) {
     if (isRunning_ || isInspecting_) {
         return;
     }
@@ -292,7 +292,7 @@ void MacArchiveWorkspaceModel::remove(const QUrl& url) {
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::clear() {
+void ArchiveWorkspaceModel::clear() {
     if (isRunning_) {
         return;
     }
@@ -304,7 +304,7 @@ void MacArchiveWorkspaceModel::clear() {
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::switchToCompression() {
+void ArchiveWorkspaceModel::switchToCompression() {
     manualCompression_ = true;
     mode_ = Mode::compress;
     if (name_.isEmpty()) {
@@ -314,7 +314,7 @@ void MacArchiveWorkspaceModel::switchToCompression() {
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::extractArchivesOnly() {
+void ArchiveWorkspaceModel::extractArchivesOnly() {
     std::erase_if(inputs_, [](const ArchiveInput& input) { return !input.isArchive(); });
     mode_ = Mode::extract;
     pruneOutcomes();
@@ -323,7 +323,7 @@ void MacArchiveWorkspaceModel::extractArchivesOnly() {
 
 // ---- Jobs -------------------------------------------------------------------------------------
 
-void MacArchiveWorkspaceModel::start(const std::optional<Outcome>& retrying, bool keepBoth) {
+void ArchiveWorkspaceModel::start(const std::optional<Outcome>& retrying, bool keepBoth) {
     if (retrying) {
         const bool present = std::any_of(outcomes_.begin(), outcomes_.end(),
                                          [&](const Outcome& outcome) { return outcome.id == retrying->id; });
@@ -362,7 +362,7 @@ void MacArchiveWorkspaceModel::start(const std::optional<Outcome>& retrying, boo
     startInBackground([job = std::move(job)] { runJob(job); });
 }
 
-void MacArchiveWorkspaceModel::runJob(const Job& job) {
+void ArchiveWorkspaceModel::runJob(const Job& job) {
     // The time of the last forwarded report; the first one always passes.
     std::optional<std::chrono::steady_clock::time_point> lastReport;
     const ArchiveProgressSink sink = [&job, &lastReport](const ArchiveProgress& progress) {
@@ -437,7 +437,7 @@ void MacArchiveWorkspaceModel::runJob(const Job& job) {
     });
 }
 
-void MacArchiveWorkspaceModel::applyProgress(const QUuid& generation, const ArchiveProgress& progress) {
+void ArchiveWorkspaceModel::applyProgress(const QUuid& generation, const ArchiveProgress& progress) {
     if (generation_ != generation || isCancelling_) {
         return;
     }
@@ -445,7 +445,7 @@ void MacArchiveWorkspaceModel::applyProgress(const QUuid& generation, const Arch
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::record(Outcome outcome, const QUuid& generation) {
+void ArchiveWorkspaceModel::record(Outcome outcome, const QUuid& generation) {
     if (generation_ != generation) {
         return;
     }
@@ -457,7 +457,7 @@ void MacArchiveWorkspaceModel::record(Outcome outcome, const QUuid& generation) 
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::finish(const QUuid& generation) {
+void ArchiveWorkspaceModel::finish(const QUuid& generation) {
     if (generation_ != generation) {
         return;
     }
@@ -472,7 +472,7 @@ void MacArchiveWorkspaceModel::finish(const QUuid& generation) {
     Q_EMIT changed();
 }
 
-void MacArchiveWorkspaceModel::cancel() {
+void ArchiveWorkspaceModel::cancel() {
     if (!isRunning_) {
         return;
     }

@@ -1,4 +1,4 @@
-#include "archives/mac_archive_workspace_model.h"
+#include "archives/archive_workspace_model.h"
 
 #include "archives/testsupport/archive_fixtures.h"
 #include "testing/support/wait_until.h"
@@ -14,7 +14,7 @@
 namespace brimvale {
 namespace {
 
-using Mode = MacArchiveWorkspaceModel::Mode;
+using Mode = ArchiveWorkspaceModel::Mode;
 using testing::namesIn;
 using testing::runTool;
 using testing::waitUntil;
@@ -31,7 +31,7 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-class ArchiveWorkspaceModel : public ::testing::Test {
+class ArchiveWorkspaceModelTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -52,11 +52,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<MacArchiveWorkspaceModel> model =
-        std::make_unique<MacArchiveWorkspaceModel>(ArchiveService(ArchiveLimits::standard()));
+    std::unique_ptr<ArchiveWorkspaceModel> model =
+        std::make_unique<ArchiveWorkspaceModel>(ArchiveService(ArchiveLimits::standard()));
 };
 
-TEST_F(ArchiveWorkspaceModel, StartsIdle) {
+TEST_F(ArchiveWorkspaceModelTest, StartsIdle) {
     EXPECT_TRUE(model->inputs().empty());
     EXPECT_EQ(model->mode(), Mode::compress);
     EXPECT_TRUE(model->outcomes().empty());
@@ -70,7 +70,7 @@ TEST_F(ArchiveWorkspaceModel, StartsIdle) {
     EXPECT_EQ(model->service().limits().entries, 250000);
 }
 
-TEST_F(ArchiveWorkspaceModel, AddsEachFileUrlOnce) {
+TEST_F(ArchiveWorkspaceModelTest, AddsEachFileUrlOnce) {
     writeFile(path("a.txt"), "a");
     writeFile(path("b.txt"), "b");
     addAndWait(
@@ -86,7 +86,7 @@ TEST_F(ArchiveWorkspaceModel, AddsEachFileUrlOnce) {
     EXPECT_EQ(model->inputs().size(), 3u);
 }
 
-TEST_F(ArchiveWorkspaceModel, ModeFollowsTheSelection) {
+TEST_F(ArchiveWorkspaceModelTest, ModeFollowsTheSelection) {
     writeFile(path("f.txt"), "f");
     const QString zip = makeZip("one");
     writeFile(path("broken.zip"), "not a zip at all");
@@ -114,7 +114,7 @@ TEST_F(ArchiveWorkspaceModel, ModeFollowsTheSelection) {
     EXPECT_EQ(model->mode(), Mode::compress);
 }
 
-TEST_F(ArchiveWorkspaceModel, SuggestsNamesAndKeepsTypedOnes) {
+TEST_F(ArchiveWorkspaceModelTest, SuggestsNamesAndKeepsTypedOnes) {
     QDir().mkpath(path("Photos"));
     writeFile(path("photos.TAR.GZ"), "x");
     writeFile(path("other.txt"), "x");
@@ -137,7 +137,7 @@ TEST_F(ArchiveWorkspaceModel, SuggestsNamesAndKeepsTypedOnes) {
     EXPECT_TRUE(model->isCompressionReady());
 }
 
-TEST_F(ArchiveWorkspaceModel, InputsFromTwoFoldersNeedAChosenDestination) {
+TEST_F(ArchiveWorkspaceModelTest, InputsFromTwoFoldersNeedAChosenDestination) {
     writeFile(path("a/one.txt"), "1");
     writeFile(path("b/two.txt"), "2");
     addAndWait({url(path("a/one.txt")), url(path("b/two.txt"))});
@@ -147,7 +147,7 @@ TEST_F(ArchiveWorkspaceModel, InputsFromTwoFoldersNeedAChosenDestination) {
     EXPECT_TRUE(model->canStart());
 }
 
-TEST_F(ArchiveWorkspaceModel, CompressionRecordsOneOutcomeAndEmptiesTheSelection) {
+TEST_F(ArchiveWorkspaceModelTest, CompressionRecordsOneOutcomeAndEmptiesTheSelection) {
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
         writeFile(path(QStringLiteral("in/") + name), name);
     }
@@ -165,7 +165,7 @@ TEST_F(ArchiveWorkspaceModel, CompressionRecordsOneOutcomeAndEmptiesTheSelection
     EXPECT_FALSE(model->progress());
 }
 
-TEST_F(ArchiveWorkspaceModel, ExtractionKeepsFailedArchivesForRetry) {
+TEST_F(ArchiveWorkspaceModelTest, ExtractionKeepsFailedArchivesForRetry) {
     const QString first = makeZip("first");
     const QString second = makeZip("second");
     const QString third = makeZip("third");
@@ -190,12 +190,12 @@ TEST_F(ArchiveWorkspaceModel, ExtractionKeepsFailedArchivesForRetry) {
     EXPECT_FALSE(model->isRunning()) << "an outcome no longer listed is not retried";
 }
 
-TEST_F(ArchiveWorkspaceModel, CancellingStopsBeforeTheNextArchive) {
+TEST_F(ArchiveWorkspaceModelTest, CancellingStopsBeforeTheNextArchive) {
     const QString first = makeZip("first");
     const QString second = makeZip("second", QByteArray(48 * 1024 * 1024, '\0'));
     const QString third = makeZip("third");
     addAndWait({url(first), url(second), url(third)});
-    QObject::connect(model.get(), &MacArchiveWorkspaceModel::changed, model.get(), [&] {
+    QObject::connect(model.get(), &ArchiveWorkspaceModel::changed, model.get(), [&] {
         if (model->outcomes().size() == 1 && !model->isCancelling() && model->isRunning()) {
             model->cancel();
             EXPECT_TRUE(model->isCancelling());
@@ -210,7 +210,7 @@ TEST_F(ArchiveWorkspaceModel, CancellingStopsBeforeTheNextArchive) {
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"first", "first.zip", "second.zip", "src", "third.zip"}));
 }
 
-TEST_F(ArchiveWorkspaceModel, ClearingDropsAPendingInspection) {
+TEST_F(ArchiveWorkspaceModelTest, ClearingDropsAPendingInspection) {
     writeFile(path("a.txt"), "a");
     model->add({url(path("a.txt"))});
     model->clear();
@@ -219,7 +219,7 @@ TEST_F(ArchiveWorkspaceModel, ClearingDropsAPendingInspection) {
     EXPECT_TRUE(model->inputs().empty());
 }
 
-TEST_F(ArchiveWorkspaceModel, PrunesFailedCompressionsWhenTheSelectionChanges) {
+TEST_F(ArchiveWorkspaceModelTest, PrunesFailedCompressionsWhenTheSelectionChanges) {
     writeFile(path("in/con"), "reserved name on Windows");
     writeFile(path("in/ok.txt"), "ok");
     addAndWait({url(path("in/con"))});
@@ -231,7 +231,7 @@ TEST_F(ArchiveWorkspaceModel, PrunesFailedCompressionsWhenTheSelectionChanges) {
     EXPECT_TRUE(model->outcomes().empty());
 }
 
-TEST_F(ArchiveWorkspaceModel, ReleasingTheModelCancelsItsJob) {
+TEST_F(ArchiveWorkspaceModelTest, ReleasingTheModelCancelsItsJob) {
     const QString big = makeZip("big", QByteArray(64 * 1024 * 1024, '\0'));
     addAndWait({url(big)});
     model->start();

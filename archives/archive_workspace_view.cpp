@@ -1,4 +1,4 @@
-#include "archives/mac_archive_workspace_view.h"
+#include "archives/archive_workspace_view.h"
 
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -38,7 +38,7 @@ namespace brimvale {
 
 namespace {
 
-using Mode = MacArchiveWorkspaceModel::Mode;
+using Mode = ArchiveWorkspaceModel::Mode;
 
 QLabel* makeLabel(const QString& text, qreal size, QFont::Weight weight = QFont::Normal,
                   const AdaptiveColor* color = nullptr) {
@@ -122,20 +122,20 @@ protected:
 
 }  // namespace
 
-MacArchiveWorkspaceView::MacArchiveWorkspaceView(MacArchiveWorkspaceModel* model, QWidget* parent)
+ArchiveWorkspaceView::ArchiveWorkspaceView(ArchiveWorkspaceModel* model, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("archiveWorkspace"));
     setWindowTitle(Localizer::tr("Compress & Extract"));
     build();
-    connect(model_, &MacArchiveWorkspaceModel::changed, this, &MacArchiveWorkspaceView::refresh);
+    connect(model_, &ArchiveWorkspaceModel::changed, this, &ArchiveWorkspaceView::refresh);
     refresh();
 }
 
-bool MacArchiveWorkspaceView::isBusy() const {
+bool ArchiveWorkspaceView::isBusy() const {
     return model_->isRunning() || model_->isInspecting() || resolvingDrop_;
 }
 
-bool MacArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
+bool ArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
     if (isBusy()) {
         return false;
     }
@@ -156,7 +156,7 @@ bool MacArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
     return true;
 }
 
-void MacArchiveWorkspaceView::chooseInputs() {
+void ArchiveWorkspaceView::chooseInputs() {
     auto* dialog = new QFileDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -171,7 +171,7 @@ void MacArchiveWorkspaceView::chooseInputs() {
     dialog->open();
 }
 
-void MacArchiveWorkspaceView::chooseDestination() {
+void ArchiveWorkspaceView::chooseDestination() {
     auto* dialog = new QFileDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
@@ -189,12 +189,12 @@ void MacArchiveWorkspaceView::chooseDestination() {
     dialog->open();
 }
 
-void MacArchiveWorkspaceView::setTargeted(bool targeted) {
+void ArchiveWorkspaceView::setTargeted(bool targeted) {
     targeted_ = targeted;
     dropArea_->update();
 }
 
-void MacArchiveWorkspaceView::build() {
+void ArchiveWorkspaceView::build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
@@ -264,8 +264,8 @@ void MacArchiveWorkspaceView::build() {
     compactLayout_->addWidget(chooseCompact_, 0, Qt::AlignCenter);
     dropLayout->addWidget(tallDrop_);
     dropLayout->addWidget(compactDrop_);
-    connect(chooseTall_, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseInputs);
-    connect(chooseCompact_, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseInputs);
+    connect(chooseTall_, &QPushButton::clicked, this, &ArchiveWorkspaceView::chooseInputs);
+    connect(chooseCompact_, &QPushButton::clicked, this, &ArchiveWorkspaceView::chooseInputs);
     column->addWidget(drop);
 
     // Formats summary.
@@ -402,7 +402,7 @@ void MacArchiveWorkspaceView::build() {
     destination->addWidget(destinationPath_, 1);
     auto* change = new TasksButton(Localizer::tr("Change…"));
     change->setObjectName(QStringLiteral("archiveDestination"));
-    connect(change, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseDestination);
+    connect(change, &QPushButton::clicked, this, &ArchiveWorkspaceView::chooseDestination);
     destination->addWidget(change);
     defaultDestination_ =
         new TasksIconButton(QStringLiteral("arrow.uturn.backward"),
@@ -473,11 +473,11 @@ void MacArchiveWorkspaceView::build() {
     column->addStretch();
 }
 
-void MacArchiveWorkspaceView::refresh() {
+void ArchiveWorkspaceView::refresh() {
     if (!model_) {
         return;
     }
-    const MacArchiveWorkspaceModel& model = *model_;
+    const ArchiveWorkspaceModel& model = *model_;
     const bool busy = isBusy();
     const bool empty = model.inputs().empty();
     const Mode mode = model.mode();
@@ -556,14 +556,14 @@ void MacArchiveWorkspaceView::refresh() {
     arrangeForWidth();
 }
 
-int MacArchiveWorkspaceView::columnWidth() const {
+int ArchiveWorkspaceView::columnWidth() const {
     // From the page's own width: the scroll area may not have been resized yet.
     const QScrollBar* bar = scroll_->verticalScrollBar();
     return width() - 2 * 32 - (bar->isVisible() ? bar->width() : 0);
 }
 
 // Each row keeps its ideal size or becomes a column: the first arrangement that fits the width.
-void MacArchiveWorkspaceView::arrangeForWidth() {
+void ArchiveWorkspaceView::arrangeForWidth() {
     const int column = columnWidth();
     const int promptRow = compactPromptRow_->sizeHint().width() + 14 + chooseCompact_->sizeHint().width();
     const bool stackPrompt = promptRow > column - 2 * 14;
@@ -580,20 +580,20 @@ void MacArchiveWorkspaceView::arrangeForWidth() {
     }
 }
 
-bool MacArchiveWorkspaceView::compactDropStacked() const {
+bool ArchiveWorkspaceView::compactDropStacked() const {
     return compactLayout_->direction() == QBoxLayout::TopToBottom;
 }
 
-bool MacArchiveWorkspaceView::destinationStacked() const {
+bool ArchiveWorkspaceView::destinationStacked() const {
     return destinationLayout_->direction() == QBoxLayout::TopToBottom;
 }
 
-void MacArchiveWorkspaceView::resizeEvent(QResizeEvent* event) {
+void ArchiveWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrangeForWidth();
 }
 
-QString MacArchiveWorkspaceView::inputSymbol(const ArchiveInput& input) {
+QString ArchiveWorkspaceView::inputSymbol(const ArchiveInput& input) {
     if (std::holds_alternative<ArchiveInput::Directory>(input.kind)) {
         return QStringLiteral("folder");
     }
@@ -615,11 +615,11 @@ QStringList symbolsNamed(const QWidget* root, const QString& name) {
 
 }  // namespace
 
-QStringList MacArchiveWorkspaceView::inputSymbols() const {
+QStringList ArchiveWorkspaceView::inputSymbols() const {
     return symbolsNamed(inputsBlock_, QStringLiteral("archiveInputIcon"));
 }
 
-QStringList MacArchiveWorkspaceView::outcomeSymbols() const {
+QStringList ArchiveWorkspaceView::outcomeSymbols() const {
     return symbolsNamed(resultsBlock_, QStringLiteral("archiveOutcomeIcon"));
 }
 
@@ -643,9 +643,9 @@ void clearLayout(QLayout* layout) {
 
 }  // namespace
 
-void MacArchiveWorkspaceView::rebuildInputs() {
+void ArchiveWorkspaceView::rebuildInputs() {
     clearLayout(inputRows_);
-    const MacArchiveWorkspaceModel& model = *model_;
+    const ArchiveWorkspaceModel& model = *model_;
     bool first = true;
     for (const ArchiveInput& input : model.inputs()) {
         if (!first) {
@@ -688,9 +688,9 @@ void MacArchiveWorkspaceView::rebuildInputs() {
     }
 }
 
-void MacArchiveWorkspaceView::rebuildOutcomes() {
+void ArchiveWorkspaceView::rebuildOutcomes() {
     clearLayout(resultRows_);
-    const MacArchiveWorkspaceModel& model = *model_;
+    const ArchiveWorkspaceModel& model = *model_;
     for (const auto& outcome : model.outcomes()) {
         if (outcome.output) {
             auto* row = new QWidget;
@@ -740,7 +740,7 @@ void MacArchiveWorkspaceView::rebuildOutcomes() {
                             [this, outcome] { model_->start(outcome, true); });
                     buttons->addWidget(keepBoth);
                     auto* change = new QPushButton(Localizer::tr("Change Location…"));
-                    connect(change, &QPushButton::clicked, this, &MacArchiveWorkspaceView::chooseDestination);
+                    connect(change, &QPushButton::clicked, this, &ArchiveWorkspaceView::chooseDestination);
                     buttons->addWidget(change);
                 }
                 auto* retry = new QPushButton(Localizer::tr("Retry"));

@@ -18,7 +18,7 @@ namespace brimvale {
 // outcomes with their retries. Lives on the main thread; every operation is called there and is
 // ignored in a state that does not allow it. Background results are applied only while the
 // token issued for them is still current.
-class MacArchiveWorkspaceModel : public QObject {
+class ArchiveWorkspaceModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isInspecting READ isInspecting NOTIFY changed)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
@@ -39,9 +39,9 @@ public:
         bool succeeded() const { return !failure.has_value(); }
     };
 
-    explicit MacArchiveWorkspaceModel(ArchiveService service, QObject* parent = nullptr);
+    explicit ArchiveWorkspaceModel(ArchiveService service, QObject* parent = nullptr);
     // Cancels a running job; its late results are dropped.
-    ~MacArchiveWorkspaceModel() override;
+    ~ArchiveWorkspaceModel() override;
 
     const std::vector<ArchiveInput>& inputs() const { return inputs_; }
     Mode mode() const { return mode_; }

@@ -1,4 +1,4 @@
-#include "archives/mac_archive_workspace_view.h"
+#include "archives/archive_workspace_view.h"
 
 #include "archives/testsupport/archive_fixtures.h"
 #include "testing/support/wait_until.h"
@@ -18,7 +18,7 @@ using testing::treeOf;
 using testing::waitUntil;
 using testing::writeFile;
 
-class ArchiveWorkspaceView : public ::testing::Test {
+class ArchiveWorkspaceViewTest : public ::testing::Test {
 protected:
     template <typename T = QWidget>
     T* find(const char* name) const {
@@ -33,11 +33,11 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    MacArchiveWorkspaceModel model{ArchiveService(ArchiveLimits::standard())};
-    MacArchiveWorkspaceView view{&model};
+    ArchiveWorkspaceModel model{ArchiveService(ArchiveLimits::standard())};
+    ArchiveWorkspaceView view{&model};
 };
 
-TEST_F(ArchiveWorkspaceView, CompressesAFolderAndExtractsItAgain) {
+TEST_F(ArchiveWorkspaceViewTest, CompressesAFolderAndExtractsItAgain) {
     writeFile(path("work/Project/notes.txt"), "notes");
     writeFile(path("work/Project/src/main.c"), "int main(void) { return 0; }\n");
     view.resize(800, 900);
@@ -81,7 +81,7 @@ TEST_F(ArchiveWorkspaceView, CompressesAFolderAndExtractsItAgain) {
     EXPECT_EQ(treeOf(path("work/Packed")), expected);
 }
 
-TEST_F(ArchiveWorkspaceView, RowsShowTheirKindAndOutcomesTheirEnd) {
+TEST_F(ArchiveWorkspaceViewTest, RowsShowTheirKindAndOutcomesTheirEnd) {
     writeFile(path("in/Folder/a.txt"), "a");
     writeFile(path("in/b.txt"), "b");
     view.resize(900, 900);
@@ -116,7 +116,7 @@ TEST_F(ArchiveWorkspaceView, RowsShowTheirKindAndOutcomesTheirEnd) {
     EXPECT_EQ(actions, (QStringList{"Keep Both", "Change Location…", "Retry"}));
 }
 
-TEST_F(ArchiveWorkspaceView, NarrowPagesStackTheDropPromptAndTheDestination) {
+TEST_F(ArchiveWorkspaceViewTest, NarrowPagesStackTheDropPromptAndTheDestination) {
     writeFile(path("in/b.txt"), "b");
     view.resize(1000, 800);
     view.show();
@@ -142,7 +142,7 @@ TEST_F(ArchiveWorkspaceView, NarrowPagesStackTheDropPromptAndTheDestination) {
     EXPECT_FALSE(view.destinationStacked());
 }
 
-TEST_F(ArchiveWorkspaceView, RefusesDropsWhileBusyAndDropsWithoutFiles) {
+TEST_F(ArchiveWorkspaceViewTest, RefusesDropsWhileBusyAndDropsWithoutFiles) {
     writeFile(path("a.txt"), "a");
     EXPECT_FALSE(view.handleDrop({QUrl("https://example.com/a")}));
     EXPECT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("a.txt"))}));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archives/mac_archive_workspace_model.h"
+#include "archives/archive_workspace_model.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -28,11 +28,11 @@ class TasksIconButton;
 // dropped or chosen, the job's options set, the job started and cancelled, its progress followed
 // and its outcomes acted on. Everything but drop resolution, the two file panels and the busy
 // rule belongs to the model, which the app shell owns and hands in.
-class MacArchiveWorkspaceView : public QWidget {
+class ArchiveWorkspaceView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MacArchiveWorkspaceView(MacArchiveWorkspaceModel* model, QWidget* parent = nullptr);
+    explicit ArchiveWorkspaceView(ArchiveWorkspaceModel* model, QWidget* parent = nullptr);
 
     bool isBusy() const;
     // Hands the dropped file URLs to the model; false (nothing changes) while busy or when no
@@ -65,7 +65,7 @@ private:
     void arrangeForWidth();
     int columnWidth() const;
 
-    QPointer<MacArchiveWorkspaceModel> model_;
+    QPointer<ArchiveWorkspaceModel> model_;
     bool targeted_ = false;
     bool resolvingDrop_ = false;
 
