@@ -2,7 +2,7 @@
 #include "account/api/account_environment.h"
 #include "account/views/signin/turnstile_result_scheme.h"
 #include "app/application/lattenmoor_app_delegate.h"
-#include "app/application/lattenmoor_mac_app.h"
+#include "app/application/lattenmoor_app.h"
 #include "app/application/quit_signal_watcher.h"
 #include "app/application/scene_windows.h"
 #include "app/instance/single_instance.h"
@@ -123,10 +123,10 @@ int main(int argc, char** argv) {
     parser.process(app);
     logServiceEnvironment();
 
-    brimvale::LattenmoorMacApp shell(
+    brimvale::LattenmoorApp shell(
         brimvale::LifetimeFactories::shared(), brimvale::ShellServices::shared(),
         std::make_unique<brimvale::PortalColorSchemeSource>(QDBusConnection::sessionBus()),
-        brimvale::LattenmoorMacApp::Options{.signInGate = true});
+        brimvale::LattenmoorApp::Options{.signInGate = true});
     brimvale::LattenmoorAppDelegate& delegate = shell.delegate();
 
     // Every way of quitting goes through the delegate's check.

@@ -5,14 +5,14 @@
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
-#include "app/lifetime/mac_downloads_model.h"
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_local_notes.h"
-#include "app/lifetime/mac_terminal_workspace.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/downloads_model.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/local_notes.h"
+#include "app/lifetime/terminal_workspace.h"
+#include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 #include "core/launch.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -73,7 +73,7 @@ void LattenmoorAppDelegate::applicationWillFinishLaunching() {
             &TerminalAccountBinding::deliver);
     terminalAccountObservation_->deliver(account.isSignedIn());
 
-    MacLocalNotes& notes = services_.notes;
+    LocalNotes& notes = services_.notes;
     account.setPrepareLocalEditsForLogout([&notes] { return notes.prepareForSignOut(); });
 
     LocalApprovalNotifications& notifications = services_.notifications;
@@ -112,7 +112,7 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     if (!services_.pdfEditors.reviewUnsavedChanges()) {
         return TerminateReply::cancel;
     }
-    MacUtilitiesCoordinator& utilities = services_.utilities;
+    UtilitiesCoordinator& utilities = services_.utilities;
     const bool pending = utilities.isBusy() || isActive(utilities.recorder().phase()) ||
                          utilities.isFinishing() || services_.terminal.hasSessions() ||
                          services_.terminal.hasStoppingSessions() || !services_.canvasTools.hosts().empty() ||
@@ -145,14 +145,14 @@ QCoro::Task<> LattenmoorAppDelegate::runGuardedQuitTask() {
 
 QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     QPointer<LattenmoorAppDelegate> self(this);
-    MacLocalNotes& notes = services_.notes;
-    MacCanvasTools& canvasTools = services_.canvasTools;
-    MacTerminalWorkspace& terminal = services_.terminal;
-    MacUtilitiesCoordinator& utilities = services_.utilities;
-    MacNoteDraftRecovery& drafts = services_.drafts;
+    LocalNotes& notes = services_.notes;
+    CanvasTools& canvasTools = services_.canvasTools;
+    TerminalWorkspace& terminal = services_.terminal;
+    UtilitiesCoordinator& utilities = services_.utilities;
+    NoteDraftRecovery& drafts = services_.drafts;
 
     // Both run together; the notes' answer is always awaited, so no work outlives the reply.
-    QCoro::Task<MacLocalNotes::QuitReadiness> readinessTask = notes.prepareForQuit();
+    QCoro::Task<LocalNotes::QuitReadiness> readinessTask = notes.prepareForQuit();
     bool canvasAnswered = false;
     std::exception_ptr canvasFailure;
     try {
@@ -160,7 +160,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     } catch (...) {
         canvasFailure = std::current_exception();
     }
-    const MacLocalNotes::QuitReadiness readiness = co_await readinessTask;
+    const LocalNotes::QuitReadiness readiness = co_await readinessTask;
     if (canvasFailure) {
         std::rethrow_exception(canvasFailure);
     }
@@ -171,7 +171,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
         failQuit(false);
         co_return;
     }
-    if (readiness == MacLocalNotes::QuitReadiness::failed && !notes.confirmDiscardingNote()) {
+    if (readiness == LocalNotes::QuitReadiness::failed && !notes.confirmDiscardingNote()) {
         failQuit(true);
         co_return;
     }
@@ -196,7 +196,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
 }
 
 void LattenmoorAppDelegate::failQuit(bool canvasAnswered) {
-    if (MacNoteHost* editor = services_.notes.editor()) {
+    if (NoteHost* editor = services_.notes.editor()) {
         editor->resumeEditing();
     }
     if (canvasAnswered) {
@@ -237,12 +237,12 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
     }
     terminated_ = true;
     services_.closePermissionGuide();
-    MacTerminalCommandHistory& history = services_.terminal.history();
+    TerminalCommandHistory& history = services_.terminal.history();
     if (history.hasPendingSave()) {
         history.cancelPendingSave();
         history.save();
     }
-    if (MacDownloadsModel* downloads = services_.downloads()) {
+    if (DownloadsModel* downloads = services_.downloads()) {
         downloads->shutdown();
     }
     services_.containers.shutdown();

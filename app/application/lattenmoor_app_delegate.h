@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/application/shell_services.h"
-#include "app/lifetime/mac_canvas_tools.h"
+#include "app/lifetime/canvas_tools.h"
 
 #include <QList>
 #include <QObject>

@@ -188,7 +188,7 @@ TEST_F(DelegateTest, ARefusalPutsTheEditorsBackAndCancelsTheQuit) {
         {[](ShellWorld& w) { w.canvasTools.unsaved = {CanvasToolKind::whiteboard}; },
          {"canvas.prepareForQuit:30000", "note.resumeEditing"},
          "Keep Editing in the canvas question: the canvas pages were already put back"},
-        {[](ShellWorld& w) { w.notes.readiness = MacLocalNotes::QuitReadiness::failed; },
+        {[](ShellWorld& w) { w.notes.readiness = LocalNotes::QuitReadiness::failed; },
          {"canvas.prepareForQuit:30000", "notes.confirmDiscarding", "note.resumeEditing",
           "mindMap.script:window.BV?.resumeEditing?.()"},
          "Keep Editing in the notes question: loaded canvas pages resume, unloaded ones are left"},

@@ -1,28 +1,28 @@
 #include "app/application/lifetime_objects.h"
 
 #include "account/session/account_session.h"
-#include "app/keepawake/mac_keep_awake_service.h"
+#include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/local_approval_notifications.h"
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
-#include "app/lifetime/mac_workspace_presentation.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/workspace_presentation.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/permissions/mac_permission_guide.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/permissions/permission_guide.h"
+#include "app/routing/external_file_router.h"
 
 namespace brimvale {
 
 LifetimeFactories LifetimeFactories::shared() {
     return LifetimeFactories{
-        .host = [] { return &MacHostController::shared(); },
+        .host = [] { return &HostController::shared(); },
         .client = [] { return &RemoteClientController::shared(); },
         .notifications = [] { return &LocalApprovalNotifications::shared(); },
-        .presentation = [](QObject* parent) { return new MacWorkspacePresentation(parent); },
+        .presentation = [](QObject* parent) { return new WorkspacePresentation(parent); },
         .account = [] { return &AccountSession::shared(); },
-        .keepAwake = [] { return &MacKeepAwakeService::shared(); },
-        .utilities = [] { return &MacUtilitiesCoordinator::shared(); },
-        .permissionGuide = [] { return &MacPermissionGuide::shared(); },
-        .externalFiles = [] { return &MacExternalFileRouter::shared(); },
+        .keepAwake = [] { return &KeepAwakeService::shared(); },
+        .utilities = [] { return &UtilitiesCoordinator::shared(); },
+        .permissionGuide = [] { return &PermissionGuide::shared(); },
+        .externalFiles = [] { return &ExternalFileRouter::shared(); },
     };
 }
 

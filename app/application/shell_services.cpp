@@ -1,44 +1,44 @@
 #include "app/application/shell_services.h"
 
 #include "account/session/account_session.h"
-#include "app/keepawake/mac_keep_awake_service.h"
+#include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
-#include "app/lifetime/mac_canvas_tools.h"
-#include "app/lifetime/mac_downloads_model.h"
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_local_notes.h"
-#include "app/lifetime/mac_terminal_workspace.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/canvas_tools.h"
+#include "app/lifetime/downloads_model.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/local_notes.h"
+#include "app/lifetime/terminal_workspace.h"
+#include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/permissions/mac_permission_guide.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/permissions/permission_guide.h"
+#include "app/routing/external_file_router.h"
 
 namespace brimvale {
 
 ShellServices ShellServices::shared() {
     return ShellServices{
-        .host = MacHostController::shared(),
+        .host = HostController::shared(),
         .client = RemoteClientController::shared(),
         .notifications = LocalApprovalNotifications::shared(),
-        .utilities = MacUtilitiesCoordinator::shared(),
-        .terminal = MacTerminalWorkspace::shared(),
-        .notes = MacLocalNotes::shared(),
-        .drafts = MacNoteDraftRecovery::shared(),
-        .canvasTools = MacCanvasTools::shared(),
+        .utilities = UtilitiesCoordinator::shared(),
+        .terminal = TerminalWorkspace::shared(),
+        .notes = LocalNotes::shared(),
+        .drafts = NoteDraftRecovery::shared(),
+        .canvasTools = CanvasTools::shared(),
         .pdfEditors = PDFEditorWindowController::shared(),
         .containers = ContainerProcessRegistry::shared(),
-        .externalFiles = MacExternalFileRouter::shared(),
+        .externalFiles = ExternalFileRouter::shared(),
         .appleLogin = AccountAppleLogin::shared(),
         .googleLogin = AccountGoogleLogin::shared(),
         .account = []() -> AccountSession& { return AccountSession::shared(); },
-        .downloads = [] { return MacDownloadsModel::instance(); },
+        .downloads = [] { return DownloadsModel::instance(); },
         .applyTheme = [] {},
-        .startKeepAwake = [] { MacKeepAwakeService::shared().startMonitoring(); },
-        .stopKeepAwake = [] { MacKeepAwakeService::shared().shutdown(); },
-        .closePermissionGuide = [] { MacPermissionGuide::shared().close(); },
+        .startKeepAwake = [] { KeepAwakeService::shared().startMonitoring(); },
+        .stopKeepAwake = [] { KeepAwakeService::shared().shutdown(); },
+        .closePermissionGuide = [] { PermissionGuide::shared().close(); },
     };
 }
 

@@ -9,14 +9,14 @@ class AccountGoogleLogin;
 class AccountSession;
 class ContainerProcessRegistry;
 class LocalApprovalNotifications;
-class MacCanvasTools;
-class MacDownloadsModel;
-class MacExternalFileRouter;
-class MacHostController;
-class MacLocalNotes;
-class MacNoteDraftRecovery;
-class MacTerminalWorkspace;
-class MacUtilitiesCoordinator;
+class CanvasTools;
+class DownloadsModel;
+class ExternalFileRouter;
+class HostController;
+class LocalNotes;
+class NoteDraftRecovery;
+class TerminalWorkspace;
+class UtilitiesCoordinator;
 class PDFEditorWindowController;
 class RemoteClientController;
 
@@ -24,23 +24,23 @@ class RemoteClientController;
 // tests hand in their own. Services of other areas that are concrete classes are reached through
 // the functions, so a test sees the order of the calls.
 struct ShellServices {
-    MacHostController& host;
+    HostController& host;
     RemoteClientController& client;
     LocalApprovalNotifications& notifications;
-    MacUtilitiesCoordinator& utilities;
-    MacTerminalWorkspace& terminal;
-    MacLocalNotes& notes;
-    MacNoteDraftRecovery& drafts;
-    MacCanvasTools& canvasTools;
+    UtilitiesCoordinator& utilities;
+    TerminalWorkspace& terminal;
+    LocalNotes& notes;
+    NoteDraftRecovery& drafts;
+    CanvasTools& canvasTools;
     PDFEditorWindowController& pdfEditors;
     ContainerProcessRegistry& containers;
-    MacExternalFileRouter& externalFiles;
+    ExternalFileRouter& externalFiles;
     AccountAppleLogin& appleLogin;
     AccountGoogleLogin& googleLogin;
     // Called only when needed: the shared session opens the keychain.
     std::function<AccountSession&()> account;
     // The downloads model, if its page was ever shown.
-    std::function<MacDownloadsModel*()> downloads;
+    std::function<DownloadsModel*()> downloads;
     std::function<void()> applyTheme;
     std::function<void()> startKeepAwake;
     std::function<void()> stopKeepAwake;

@@ -8,15 +8,15 @@
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
-#include "app/lifetime/mac_canvas_tools.h"
-#include "app/lifetime/mac_downloads_model.h"
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_local_notes.h"
-#include "app/lifetime/mac_terminal_workspace.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/canvas_tools.h"
+#include "app/lifetime/downloads_model.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/local_notes.h"
+#include "app/lifetime/terminal_workspace.h"
+#include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 
 #include <QStringList>
 
@@ -141,7 +141,7 @@ private:
     Log& log_;
 };
 
-class FakeRecorder : public MacRecordingService {
+class FakeRecorder : public RecordingService {
 public:
     RecordingPhase phase() const override { return current; }
     RecordingPhase current = RecordingPhase::idle;
@@ -151,7 +151,7 @@ class FakeUtilities : public NullMacUtilitiesCoordinator {
 public:
     FakeUtilities(Log& log, AccountSession& account) : log_(log), account_(account) {}
     bool isBusy() const override { return busy; }
-    MacRecordingService& recorder() override { return recorder_; }
+    RecordingService& recorder() override { return recorder_; }
     bool isFinishing() const override { return finishing; }
     AccountSession& account() override { return account_; }
     QCoro::Task<> prepareForQuit() override {
@@ -169,7 +169,7 @@ private:
     AccountSession& account_;
 };
 
-class FakeHistory : public MacTerminalCommandHistory {
+class FakeHistory : public TerminalCommandHistory {
 public:
     explicit FakeHistory(Log& log) : log_(log) {}
     bool hasPendingSave() const override { return pending; }
@@ -194,7 +194,7 @@ public:
     }
     bool hasSessions() const override { return sessions; }
     bool hasStoppingSessions() const override { return stopping; }
-    MacTerminalCommandHistory& history() override { return history_; }
+    TerminalCommandHistory& history() override { return history_; }
     QCoro::Task<> prepareForQuit() override {
         log_ << QStringLiteral("terminal.prepareForQuit");
         co_return;
@@ -208,7 +208,7 @@ private:
     Log& log_;
 };
 
-class FakeNoteHost : public MacNoteHost {
+class FakeNoteHost : public NoteHost {
 public:
     explicit FakeNoteHost(Log& log) : log_(log) {}
     void addPendingExternalFile(const QUrl&) override {}
@@ -243,7 +243,7 @@ public:
         log_ << QStringLiteral("notes.finishQuit");
         co_return finishes;
     }
-    MacNoteHost* editor() const override { return hasEditor ? const_cast<FakeNoteHost*>(&editor_) : nullptr; }
+    NoteHost* editor() const override { return hasEditor ? const_cast<FakeNoteHost*>(&editor_) : nullptr; }
 
     bool pendingWork = false;
     bool hasEditor = false;
@@ -276,7 +276,7 @@ private:
     Log& log_;
 };
 
-class FakeCanvasHost : public MacCanvasToolHost {
+class FakeCanvasHost : public CanvasToolHost {
 public:
     FakeCanvasHost(Log& log, QString name, bool isLoaded)
         : log_(log), name_(std::move(name)), loaded_(isLoaded) {}
@@ -292,17 +292,17 @@ private:
     bool loaded_;
 };
 
-class FakeCanvasTools : public MacCanvasTools {
+class FakeCanvasTools : public CanvasTools {
 public:
     explicit FakeCanvasTools(Log& log) : log_(log) {}
-    std::map<CanvasToolKind, MacCanvasToolHost*> hosts() const override {
-        std::map<CanvasToolKind, MacCanvasToolHost*> result;
+    std::map<CanvasToolKind, CanvasToolHost*> hosts() const override {
+        std::map<CanvasToolKind, CanvasToolHost*> result;
         for (const auto& [kind, host] : hosts_) {
             result[kind] = host.get();
         }
         return result;
     }
-    MacCanvasToolHost& host(CanvasToolKind kind) override { return *hosts_.at(kind); }
+    CanvasToolHost& host(CanvasToolKind kind) override { return *hosts_.at(kind); }
     QCoro::Task<bool> prepareForQuit(std::chrono::milliseconds timeout) override {
         log_ << QStringLiteral("canvas.prepareForQuit:%1").arg(timeout.count());
         co_await gate.wait();
@@ -346,7 +346,7 @@ private:
     Log& log_;
 };
 
-class FakeDownloads : public MacDownloadsModel {
+class FakeDownloads : public DownloadsModel {
 public:
     explicit FakeDownloads(Log& log) : log_(log) {}
     void shutdown() override { log_ << QStringLiteral("downloads.shutdown"); }
@@ -395,7 +395,7 @@ struct ShellWorld {
     FakeCanvasTools canvasTools{log};
     FakePDFEditors pdfEditors{log};
     ContainerProcessRegistry containers;
-    MacExternalFileRouter externalFiles;
+    ExternalFileRouter externalFiles;
     FakeLogin<AccountAppleLogin> apple{log, QStringLiteral("/apple")};
     FakeLogin<AccountGoogleLogin> google{log, QStringLiteral("/google")};
     FakeDownloads downloadsModel{log};

@@ -47,7 +47,7 @@ ShellServices ShellWorld::services() {
         .appleLogin = apple,
         .googleLogin = google,
         .account = [this]() -> AccountSession& { return *account; },
-        .downloads = [this]() -> MacDownloadsModel* { return downloadsShown ? &downloadsModel : nullptr; },
+        .downloads = [this]() -> DownloadsModel* { return downloadsShown ? &downloadsModel : nullptr; },
         .applyTheme = [this] { log << QStringLiteral("theme.apply"); },
         .startKeepAwake = [this] { log << QStringLiteral("keepAwake.startMonitoring"); },
         .stopKeepAwake = [this] { log << QStringLiteral("keepAwake.shutdown"); },

@@ -1,12 +1,12 @@
 #include "app/application/terminal_account_binding.h"
 
-#include "app/lifetime/mac_terminal_workspace.h"
+#include "app/lifetime/terminal_workspace.h"
 
 #include <QTimer>
 
 namespace brimvale {
 
-TerminalAccountBinding::TerminalAccountBinding(MacTerminalWorkspace& workspace,
+TerminalAccountBinding::TerminalAccountBinding(TerminalWorkspace& workspace,
                                                std::function<bool()> isSignedIn,
                                                std::function<std::optional<QString>()> userID,
                                                QObject* parent)

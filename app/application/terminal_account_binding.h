@@ -8,7 +8,7 @@
 
 namespace brimvale {
 
-class MacTerminalWorkspace;
+class TerminalWorkspace;
 
 // Keeps the terminal workspace bound to the signed-in account. A sign-out unbinds at once; a
 // sign-in binds a moment later, after reading the account again, so a sign-in undone in the
@@ -17,7 +17,7 @@ class TerminalAccountBinding : public QObject {
     Q_OBJECT
 
 public:
-    TerminalAccountBinding(MacTerminalWorkspace& workspace, std::function<bool()> isSignedIn,
+    TerminalAccountBinding(TerminalWorkspace& workspace, std::function<bool()> isSignedIn,
                            std::function<std::optional<QString>()> userID, QObject* parent = nullptr);
 
     // One value of the account's sign-in state; a value equal to the last one is dropped.
@@ -26,7 +26,7 @@ public:
 private:
     void bindCurrentUser();
 
-    MacTerminalWorkspace& workspace_;
+    TerminalWorkspace& workspace_;
     std::function<bool()> isSignedIn_;
     std::function<std::optional<QString>()> userID_;
     std::optional<bool> last_;

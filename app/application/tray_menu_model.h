@@ -10,8 +10,8 @@
 
 namespace brimvale {
 
-class MacHostController;
-class MacUtilitiesCoordinator;
+class HostController;
+class UtilitiesCoordinator;
 class RemoteClientController;
 
 // The items of the tray menu, built from the state of the lifetime objects each time they are
@@ -37,7 +37,7 @@ public:
         std::function<std::vector<MenuEntry>()> utilitiesEntries;
     };
 
-    TrayMenuModel(MacHostController& host, RemoteClientController& client, MacUtilitiesCoordinator& utilities,
+    TrayMenuModel(HostController& host, RemoteClientController& client, UtilitiesCoordinator& utilities,
                   Sources sources, QObject* parent = nullptr);
 
     std::vector<MenuEntry> entries() const;
@@ -49,9 +49,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    MacHostController& host_;
+    HostController& host_;
     RemoteClientController& client_;
-    MacUtilitiesCoordinator& utilities_;
+    UtilitiesCoordinator& utilities_;
     Sources sources_;
 };
 

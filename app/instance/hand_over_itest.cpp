@@ -1,5 +1,5 @@
 #include "app/instance/single_instance.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -22,7 +22,7 @@ TEST(HandOver, ASecondStartPassesItsPDFToTheRunningInstance) {
     TemporaryHome home;
     SingleInstance running;
     ASSERT_TRUE(running.listen());
-    MacExternalFileRouter& router = MacExternalFileRouter::shared();
+    ExternalFileRouter& router = ExternalFileRouter::shared();
     QObject::connect(&running, &SingleInstance::argumentsReceived, &router,
                      [&router](const QStringList& arguments) {
                          router.enqueue(SingleInstance::urlsFromArguments(arguments));

@@ -1,6 +1,6 @@
 #include "app/keepawake/keep_awake_controls.h"
 
-#include "app/keepawake/mac_keep_awake_service.h"
+#include "app/keepawake/keep_awake_service.h"
 #include "foundation/localization/localizer.h"
 
 #include <QCheckBox>
@@ -16,7 +16,7 @@ const char* const kOrange = "color: #e8870e;";
 
 }  // namespace
 
-KeepAwakeControls::KeepAwakeControls(MacKeepAwakeService& service, QWidget* parent)
+KeepAwakeControls::KeepAwakeControls(KeepAwakeService& service, QWidget* parent)
     : QWidget(parent),
       service_(&service),
       toggle_(new QCheckBox(Localizer::tr("Keep awake"), this)),
@@ -54,23 +54,23 @@ KeepAwakeControls::KeepAwakeControls(MacKeepAwakeService& service, QWidget* pare
             service_->apply();
         }
     });
-    connect(&service, &MacKeepAwakeService::enabledChanged, this, &KeepAwakeControls::refresh);
-    connect(&service, &MacKeepAwakeService::statusChanged, this, &KeepAwakeControls::refresh);
-    connect(&service, &MacKeepAwakeService::errorChanged, this, &KeepAwakeControls::refresh);
-    connect(&service, &MacKeepAwakeService::pausesChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &KeepAwakeService::enabledChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &KeepAwakeService::statusChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &KeepAwakeService::errorChanged, this, &KeepAwakeControls::refresh);
+    connect(&service, &KeepAwakeService::pausesChanged, this, &KeepAwakeControls::refresh);
     refresh();
 }
 
-QString KeepAwakeControls::statusText(const MacKeepAwakeService& service) {
+QString KeepAwakeControls::statusText(const KeepAwakeService& service) {
     switch (service.status()) {
-        case MacKeepAwakeService::Status::paused:
-            return service.pauses().contains(MacKeepAwakeService::PauseReason::signedOut)
+        case KeepAwakeService::Status::paused:
+            return service.pauses().contains(KeepAwakeService::PauseReason::signedOut)
                        ? Localizer::tr("Paused until you sign in")
                        : Localizer::tr("Paused while the desktop is unavailable");
-        case MacKeepAwakeService::Status::failed:
+        case KeepAwakeService::Status::failed:
             return Localizer::tr("Could not keep this computer awake");
-        case MacKeepAwakeService::Status::off:
-        case MacKeepAwakeService::Status::active:
+        case KeepAwakeService::Status::off:
+        case KeepAwakeService::Status::active:
             break;
     }
     return {};
@@ -85,7 +85,7 @@ void KeepAwakeControls::refresh() {
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
     status_->setStyleSheet(
-        service_->status() == MacKeepAwakeService::Status::failed ? QString::fromLatin1(kOrange) : QString());
+        service_->status() == KeepAwakeService::Status::failed ? QString::fromLatin1(kOrange) : QString());
     status_->setForegroundRole(QPalette::PlaceholderText);
     const bool hasError = service_->error().has_value();
     error_->setText(service_->errorText());

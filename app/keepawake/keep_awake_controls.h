@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace brimvale {
 
-class MacKeepAwakeService;
+class KeepAwakeService;
 
 // The keep-awake switch with its explanation, and while keep-awake is paused or failing, why,
 // with the error and a "Retry" button.
@@ -17,15 +17,15 @@ class KeepAwakeControls : public QWidget {
     Q_OBJECT
 
 public:
-    explicit KeepAwakeControls(MacKeepAwakeService& service, QWidget* parent = nullptr);
+    explicit KeepAwakeControls(KeepAwakeService& service, QWidget* parent = nullptr);
 
     // The status line for the service's state, empty when none is shown.
-    static QString statusText(const MacKeepAwakeService& service);
+    static QString statusText(const KeepAwakeService& service);
 
 private:
     void refresh();
 
-    QPointer<MacKeepAwakeService> service_;
+    QPointer<KeepAwakeService> service_;
     QCheckBox* toggle_;
     QLabel* explanation_;
     QLabel* status_;

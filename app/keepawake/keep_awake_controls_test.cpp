@@ -1,6 +1,6 @@
 #include "app/keepawake/keep_awake_controls.h"
 
-#include "app/keepawake/mac_keep_awake_service.h"
+#include "app/keepawake/keep_awake_service.h"
 #include "core/user_defaults.h"
 #include "platform/power/fake_power_assertions.h"
 
@@ -14,14 +14,14 @@
 namespace brimvale {
 namespace {
 
-using PauseReason = MacKeepAwakeService::PauseReason;
+using PauseReason = KeepAwakeService::PauseReason;
 
 class KeepAwakeControlsTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("Brimvale.conf"))};
     std::shared_ptr<FakePowerAssertions> power = std::make_shared<FakePowerAssertions>();
-    MacKeepAwakeService service{defaults, std::make_unique<MacKeepAwakeRequests>(power->api())};
+    KeepAwakeService service{defaults, std::make_unique<KeepAwakeRequests>(power->api())};
     KeepAwakeControls controls{service};
     QCheckBox* toggle = controls.findChild<QCheckBox*>(QStringLiteral("keepAwakeEnabled"));
     QLabel* status = controls.findChild<QLabel*>(QStringLiteral("keepAwakeStatus"));
@@ -69,7 +69,7 @@ TEST_F(KeepAwakeControlsTest, AFailureShowsItsErrorAndRetryTakesTheRequestsAgain
     EXPECT_TRUE(errorShown);
 
     retry->click();
-    EXPECT_EQ(service.status(), MacKeepAwakeService::Status::active);
+    EXPECT_EQ(service.status(), KeepAwakeService::Status::active);
     EXPECT_FALSE(retry->isVisible());
     EXPECT_FALSE(status->isVisible());
 }

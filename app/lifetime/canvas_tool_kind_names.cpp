@@ -1,6 +1,6 @@
-#include "app/lifetime/mac_canvas_tools.h"
+#include "app/lifetime/canvas_tools.h"
 
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 
 #include <QtGlobal>
 

@@ -56,6 +56,6 @@ private:
 };
 
 // The two hubs, in this order.
-enum class MacToolGroup { office, utilities };
+enum class ToolGroup { office, utilities };
 
 }  // namespace brimvale

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/permissions/mac_permission.h"
+#include "app/permissions/permission.h"
 #include "app/permissions/permission_settings_window.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ struct PermissionGuideContext {
     };
     using Decision = std::variant<Show, Hide, Dismiss>;
 
-    MacPermission permission = MacPermission::screen;
+    Permission permission = Permission::screen;
     // Seconds of the monotonic clock when the guide opened.
     double openedAt = 0;
     std::optional<std::uint32_t> windowID;

@@ -14,7 +14,7 @@ PermissionSettingsWindow window(std::uint32_t id, std::optional<QString> title) 
     return PermissionSettingsWindow(id, QRectF(100, 100, 800, 600), std::move(title));
 }
 
-PermissionGuideContext freshContext(MacPermission permission) {
+PermissionGuideContext freshContext(Permission permission) {
     return PermissionGuideContext{permission, 100.0, std::nullopt, std::nullopt, false};
 }
 
@@ -57,7 +57,7 @@ TEST(PermissionGuideContext, FirstDecisionTable) {
         {"no windows after 5 s", {}, std::nullopt, true, false, 105.5, Dismiss{}},
     };
     for (const auto& c : cases) {
-        auto context = freshContext(MacPermission::disk);
+        auto context = freshContext(Permission::disk);
         EXPECT_EQ(context.decide(c.windows, c.frontmost, c.settingsFrontmost, c.appFrontmost, c.now),
                   c.expected)
             << c.why;
@@ -65,7 +65,7 @@ TEST(PermissionGuideContext, FirstDecisionTable) {
 }
 
 TEST(PermissionGuideContext, TraditionalChineseTitleVerifiesTheDiskPane) {
-    auto context = freshContext(MacPermission::disk);
+    auto context = freshContext(Permission::disk);
     const auto w = window(4, QStringLiteral("完整磁碟存取"));
     EXPECT_EQ(context.decide({w}, 4, true, false, 100.2), Decision(Show{w, true}));
     EXPECT_TRUE(context.verified);
@@ -73,15 +73,15 @@ TEST(PermissionGuideContext, TraditionalChineseTitleVerifiesTheDiskPane) {
 }
 
 TEST(PermissionGuideContext, AudioAcceptsTheScreenRecordingTitles) {
-    for (const QString& title : settingsWindowTitles(MacPermission::screen)) {
-        auto context = freshContext(MacPermission::audio);
+    for (const QString& title : settingsWindowTitles(Permission::screen)) {
+        auto context = freshContext(Permission::audio);
         const auto w = window(1, title);
         EXPECT_EQ(context.decide({w}, 1, true, false, 100.2), Decision(Show{w, true})) << title.toStdString();
     }
 }
 
 TEST(PermissionGuideContext, AnUnverifiedWindowThatChangesPaneEndsTheGuide) {
-    auto context = freshContext(MacPermission::screen);
+    auto context = freshContext(Permission::screen);
     const auto general = window(2, QStringLiteral("General"));
     ASSERT_EQ(context.decide({general}, 2, true, false, 102), Decision(Show{general, false}));
     EXPECT_EQ(context.decide({window(2, QStringLiteral("Wi-Fi"))}, 2, true, false, 102.25),
@@ -91,14 +91,14 @@ TEST(PermissionGuideContext, AnUnverifiedWindowThatChangesPaneEndsTheGuide) {
 TEST(PermissionGuideContext, AFollowedWindowThatGainsATitleIsCheckedOnce) {
     const auto untitled = window(5, std::nullopt);
     {
-        auto context = freshContext(MacPermission::monitoring);
+        auto context = freshContext(Permission::monitoring);
         ASSERT_EQ(context.decide({untitled}, 5, true, false, 102), Decision(Show{untitled, false}));
         const auto titled = window(5, QStringLiteral("输入监控"));
         EXPECT_EQ(context.decide({titled}, 5, true, false, 102.25), Decision(Show{titled, true}));
         EXPECT_TRUE(context.verified);
     }
     {
-        auto context = freshContext(MacPermission::monitoring);
+        auto context = freshContext(Permission::monitoring);
         ASSERT_EQ(context.decide({untitled}, 5, true, false, 102), Decision(Show{untitled, false}));
         EXPECT_EQ(context.decide({window(5, QStringLiteral("Bluetooth"))}, 5, true, false, 102.25),
                   Decision(Dismiss{}));
@@ -106,7 +106,7 @@ TEST(PermissionGuideContext, AFollowedWindowThatGainsATitleIsCheckedOnce) {
 }
 
 TEST(PermissionGuideContext, AClosedWindowEndsTheGuide) {
-    auto context = freshContext(MacPermission::input);
+    auto context = freshContext(Permission::input);
     const auto w = window(3, QStringLiteral("Device Control and Data Access"));
     ASSERT_EQ(context.decide({w}, 3, true, false, 100.1), Decision(Show{w, true}));
     EXPECT_EQ(
@@ -130,12 +130,12 @@ TEST(PermissionGuideContext, LeavingTheSettingsHidesAVerifiedGuideButEndsAnUnver
         {"unverified, our app in front", unverified, true, Hide{}},
     };
     for (const auto& c : cases) {
-        auto context = freshContext(MacPermission::monitoring);
+        auto context = freshContext(Permission::monitoring);
         ASSERT_TRUE(std::holds_alternative<Show>(context.decide({c.window}, 1, true, false, 102))) << c.why;
         EXPECT_EQ(context.decide({c.window}, 1, false, c.appFrontmost, 102.25), c.expected) << c.why;
     }
     // A verified guide shows again once the settings are back in front.
-    auto context = freshContext(MacPermission::monitoring);
+    auto context = freshContext(Permission::monitoring);
     context.decide({verified}, 1, true, false, 100.1);
     context.decide({verified}, 9, false, false, 100.2);
     EXPECT_EQ(context.decide({verified}, 1, true, false, 100.3), Decision(Show{verified, true}));

@@ -28,7 +28,7 @@ PermissionGuidePanel::PermissionGuidePanel(QWidget* parent)
     });
 }
 
-void PermissionGuidePanel::setContent(MacPermission permission, int width, bool verifiedPane) {
+void PermissionGuidePanel::setContent(Permission permission, int width, bool verifiedPane) {
     width_ = width;
     verified_ = verifiedPane;
     text_->setText(instructionText(permission, verifiedPane));
@@ -40,31 +40,31 @@ QString PermissionGuidePanel::instruction() const {
     return text_->text();
 }
 
-QString PermissionGuidePanel::instructionText(MacPermission permission, bool verifiedPane) {
+QString PermissionGuidePanel::instructionText(Permission permission, bool verifiedPane) {
     switch (permission) {
-        case MacPermission::screen:
+        case Permission::screen:
             return verifiedPane
                        ? Localizer::tr("Drag Brimvale to the Screen & System Audio Recording list above.")
                        : Localizer::tr(
                              "Open Screen & System Audio Recording in System Settings, then drag Brimvale "
                              "into that list.");
-        case MacPermission::audio:
+        case Permission::audio:
             return verifiedPane
                        ? Localizer::tr("Drag Brimvale to the System Audio Recording Only list above.")
                        : Localizer::tr(
                              "Open System Audio Recording Only in System Settings, then drag "
                              "Brimvale into that list.");
-        case MacPermission::input:
+        case Permission::input:
             return verifiedPane ? Localizer::tr("Drag Brimvale to the list above to allow Accessibility.")
                                 : Localizer::tr(
                                       "Open Privacy & Security → Accessibility in System Settings, then "
                                       "drag Brimvale into that list.");
-        case MacPermission::disk:
+        case Permission::disk:
             return verifiedPane ? Localizer::tr("Drag Brimvale to the list above to allow Full Disk Access.")
                                 : Localizer::tr(
                                       "Open Full Disk Access in System Settings, then drag Brimvale into "
                                       "that list.");
-        case MacPermission::monitoring:
+        case Permission::monitoring:
             return verifiedPane ? Localizer::tr("Drag Brimvale to the list above to allow Input Monitoring.")
                                 : Localizer::tr(
                                       "Open Input Monitoring in System Settings, then drag Brimvale into "

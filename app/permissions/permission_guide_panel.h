@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/permissions/mac_permission.h"
+#include "app/permissions/permission.h"
 
 #include <QWidget>
 
@@ -21,14 +21,14 @@ public:
 
     // Lays the text out for `permission` at `width`; `verifiedPane` once the settings show the
     // permission's page.
-    void setContent(MacPermission permission, int width, bool verifiedPane);
+    void setContent(Permission permission, int width, bool verifiedPane);
 
     int contentWidth() const { return width_; }
     bool verifiedPane() const { return verified_; }
     QString instruction() const;
 
     // The instruction for a permission, before and after its page was seen.
-    static QString instructionText(MacPermission permission, bool verifiedPane);
+    static QString instructionText(Permission permission, bool verifiedPane);
 
     std::function<void()> onDismiss;
 

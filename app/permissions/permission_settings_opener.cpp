@@ -5,10 +5,10 @@
 
 namespace brimvale {
 
-std::optional<SettingsCommand> settingsCommand(MacPermission permission, const QString& currentDesktop) {
+std::optional<SettingsCommand> settingsCommand(Permission permission, const QString& currentDesktop) {
     // Only assistive control has a switch in the desktop's settings; the other kinds need no grant
     // on X11 and are asked for by the desktop portal, one session at a time, on Wayland.
-    if (permission != MacPermission::input) {
+    if (permission != Permission::input) {
         return std::nullopt;
     }
     const QStringList desktops = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -21,7 +21,7 @@ std::optional<SettingsCommand> settingsCommand(MacPermission permission, const Q
     return std::nullopt;
 }
 
-bool openDesktopSettings(MacPermission permission) {
+bool openDesktopSettings(Permission permission) {
     const auto command = settingsCommand(permission, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     if (!command) {
         return false;

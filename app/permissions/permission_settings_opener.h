@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/permissions/mac_permission.h"
+#include "app/permissions/permission.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,13 +19,13 @@ struct SettingsCommand {
 
 // Opens the desktop's settings where the user grants `permission`; false when this desktop has
 // no such place or it could not be opened. Injected so tests never launch anything.
-using PermissionSettingsOpener = std::function<bool(MacPermission permission)>;
+using PermissionSettingsOpener = std::function<bool(Permission permission)>;
 
 // The settings page of the desktop named by `currentDesktop` (XDG_CURRENT_DESKTOP, a
 // colon-separated list) for `permission`, or none.
-std::optional<SettingsCommand> settingsCommand(MacPermission permission, const QString& currentDesktop);
+std::optional<SettingsCommand> settingsCommand(Permission permission, const QString& currentDesktop);
 
 // Starts settingsCommand() for the running desktop, detached, when its program is installed.
-bool openDesktopSettings(MacPermission permission);
+bool openDesktopSettings(Permission permission);
 
 }  // namespace brimvale

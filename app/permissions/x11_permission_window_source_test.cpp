@@ -1,6 +1,6 @@
 #include "app/permissions/x11_permission_window_source.h"
 
-#include "app/permissions/mac_permission_guide.h"
+#include "app/permissions/permission_guide.h"
 #include "app/permissions/permission_guide_panel.h"
 #include "platform/windows/fake_window_list.h"
 #include "platform/windows/x11_test_desktop.h"
@@ -212,8 +212,8 @@ protected:
         auto windowSource = std::make_unique<X11PermissionWindowSource>(
             std::make_unique<X11WindowList>(desktop.displayName()), ownPid);
         source = windowSource.get();
-        guide = std::make_unique<MacPermissionGuide>(MacPermissionGuide::Dependencies{
-            std::move(windowSource), [](MacPermission) { return true; }, [this] { return clock; }});
+        guide = std::make_unique<PermissionGuide>(PermissionGuide::Dependencies{
+            std::move(windowSource), [](Permission) { return true; }, [this] { return clock; }});
     }
 
     X11TestDesktop desktop;
@@ -222,11 +222,11 @@ protected:
     std::uint32_t other = 0;
     double clock = 100;
     X11PermissionWindowSource* source = nullptr;
-    std::unique_ptr<MacPermissionGuide> guide;
+    std::unique_ptr<PermissionGuide> guide;
 };
 
 TEST_F(PermissionGuideOnX11, PlacesThePanelInsideTheSettingsWindowsLowerRightCorner) {
-    guide->open(MacPermission::disk);
+    guide->open(Permission::disk);
     auto* panel = guide->panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());

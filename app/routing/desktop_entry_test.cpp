@@ -1,4 +1,4 @@
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -56,7 +56,7 @@ TEST(DesktopEntry, ListsATypeForEveryFileTheRouterTakes) {
                                  "a.7z",   "a.rar",     "a.tgz",  "a.gz",       "a.tar.gz"};
     for (const char* name : names) {
         const QString fileName = QString::fromLatin1(name);
-        ASSERT_TRUE(MacExternalFileRouter::classify(QUrl::fromLocalFile(QStringLiteral("/tmp/") + fileName))
+        ASSERT_TRUE(ExternalFileRouter::classify(QUrl::fromLocalFile(QStringLiteral("/tmp/") + fileName))
                         .has_value())
             << name;
         QStringList candidates;

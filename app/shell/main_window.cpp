@@ -1,11 +1,11 @@
 #include "app/shell/main_window.h"
 
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/routing/mac_external_file_router.h"
+#include "app/routing/external_file_router.h"
 #include "app/shell/computer_name.h"
-#include "app/shell/null_mac_tolm_tools.h"
+#include "app/shell/null_tolm_tools.h"
 
 namespace brimvale {
 
@@ -13,11 +13,11 @@ struct MainWindow::OwnedServices {
     NullMacHostController host;
     NullRemoteClientController client;
     NullMacUtilitiesCoordinator utilities;
-    MacExternalFileRouter externalFiles;
-    NullMacTolmTools tools;
+    ExternalFileRouter externalFiles;
+    NullTolmTools tools;
 };
 
-MainWindow::MainWindow(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate,
+MainWindow::MainWindow(TolmServices services, TolmView::OpenWindow openWindow, ContentGate gate,
                        QWidget* parent)
     : QMainWindow(parent) {
     build(services, std::move(openWindow), std::move(gate));
@@ -32,13 +32,13 @@ MainWindow::~MainWindow() {
     delete takeCentralWidget();
 }
 
-void MainWindow::build(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate) {
+void MainWindow::build(TolmServices services, TolmView::OpenWindow openWindow, ContentGate gate) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Brimvale"));
     setMinimumSize(kMinimumSize);
     resize(1100, 720);
     ContentFactory makeContent = [services, openWindow](QWidget* parent) {
-        return new MacTolmView(services, openWindow, localComputerName(), parent);
+        return new TolmView(services, openWindow, localComputerName(), parent);
     };
     if (!gate) {
         gate = [](ContentFactory make, QWidget* parent) -> QWidget* { return make(parent); };
@@ -46,11 +46,11 @@ void MainWindow::build(MacTolmServices services, MacTolmView::OpenWindow openWin
     setCentralWidget(gate(std::move(makeContent), this));
 }
 
-MacTolmView* MainWindow::content() const {
-    if (auto* direct = qobject_cast<MacTolmView*>(centralWidget())) {
+TolmView* MainWindow::content() const {
+    if (auto* direct = qobject_cast<TolmView*>(centralWidget())) {
         return direct;
     }
-    return centralWidget() != nullptr ? centralWidget()->findChild<MacTolmView*>() : nullptr;
+    return centralWidget() != nullptr ? centralWidget()->findChild<TolmView*>() : nullptr;
 }
 
 bool MainWindow::select(const QString& identifier) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/mac_tolm_model.h"
-#include "app/shell/mac_tolm_view.h"
+#include "app/shell/tolm_model.h"
+#include "app/shell/tolm_view.h"
 
 #include <QMainWindow>
 
@@ -20,21 +20,21 @@ public:
     static constexpr QSize kMinimumSize{880, 620};
 
     // Makes the content: a new view (on "control", with new tool models) each time it is called.
-    using ContentFactory = std::function<MacTolmView*(QWidget* parent)>;
+    using ContentFactory = std::function<TolmView*(QWidget* parent)>;
     // Wraps the content in the login gate: shows the content while an account is signed in and
     // the sign-in screen otherwise, making the content afresh at each sign-in. The default shows
     // the content at once.
     using ContentGate = std::function<QWidget*(ContentFactory makeContent, QWidget* parent)>;
 
     // With the application's lifetime objects; none is owned.
-    MainWindow(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate = {},
+    MainWindow(TolmServices services, TolmView::OpenWindow openWindow, ContentGate gate = {},
                QWidget* parent = nullptr);
     // With lifetime objects that never connect and tools that take nothing, for tests.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The content while the gate shows it, else null.
-    MacTolmView* content() const;
+    TolmView* content() const;
 
     // Shows the section with this identifier ("utility.textDiff"); false when the content is not
     // shown or the identifier names no page of its own (remote devices are shown then).
@@ -44,7 +44,7 @@ public:
 private:
     struct OwnedServices;
 
-    void build(MacTolmServices services, MacTolmView::OpenWindow openWindow, ContentGate gate);
+    void build(TolmServices services, TolmView::OpenWindow openWindow, ContentGate gate);
 
     std::unique_ptr<OwnedServices> owned_;
 };

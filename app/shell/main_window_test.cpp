@@ -1,6 +1,6 @@
 #include "app/shell/main_window.h"
 
-#include "app/client/mac_client_view.h"
+#include "app/client/client_view.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
@@ -29,7 +29,7 @@ TEST(MainWindow, OpensTheToolPagesByTheirSectionIdentifiers) {
     EXPECT_NE(qobject_cast<ArchiveWorkspaceView*>(window.currentPage()), nullptr);
     // An identifier that names no page shows remote devices.
     EXPECT_FALSE(window.select(QStringLiteral("utility.nothing")));
-    EXPECT_NE(qobject_cast<MacClientView*>(window.currentPage()), nullptr);
+    EXPECT_NE(qobject_cast<ClientView*>(window.currentPage()), nullptr);
 }
 
 TEST(MainWindow, TheGateDecidesWhenTheContentIsMadeAndEachMakingIsFresh) {

@@ -3,12 +3,12 @@
 // Lifetime objects whose state a test sets, and tools that record what they were asked. Only the
 // tests of the main window's content include this.
 
-#include "app/lifetime/mac_host_controller.h"
-#include "app/lifetime/mac_utilities_coordinator.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/routing/mac_external_file_router.h"
-#include "app/shell/mac_tolm_model.h"
-#include "app/shell/mac_tolm_tools.h"
+#include "app/routing/external_file_router.h"
+#include "app/shell/tolm_model.h"
+#include "app/shell/tolm_tools.h"
 
 #include <QList>
 #include <QString>
@@ -33,9 +33,9 @@ private:
     State state_ = State::disconnected;
 };
 
-class FakeHostController : public MacHostController {
+class FakeHostController : public HostController {
 public:
-    using MacHostController::MacHostController;
+    using HostController::HostController;
 
     bool hasPeer() const override { return peer_; }
     void cancelPeer() override {}
@@ -159,7 +159,7 @@ private:
     NullAppActionsClient appActions_;
 };
 
-class RecordingTools : public MacTolmTools {
+class RecordingTools : public TolmTools {
 public:
     void queueNoteFile(const QUrl& file) override { notes.append(file); }
     void queueCanvasFile(CanvasToolKind kind, const QUrl& file) override { canvas.emplace_back(kind, file); }
@@ -186,10 +186,10 @@ struct FakeLifetime {
     FakeHostController host;
     FakeClientController client;
     NullMacUtilitiesCoordinator utilities;
-    MacExternalFileRouter externalFiles;
+    ExternalFileRouter externalFiles;
     RecordingTools tools;
 
-    MacTolmServices services() { return {host, client, utilities, externalFiles, tools}; }
+    TolmServices services() { return {host, client, utilities, externalFiles, tools}; }
 };
 
 }  // namespace brimvale::testing

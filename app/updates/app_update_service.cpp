@@ -1,6 +1,6 @@
 #include "app/updates/app_update_service.h"
 
-#include "app/updates/mac_update_installer.h"
+#include "app/updates/update_installer.h"
 #include "core/error.h"
 #include "core/json.h"
 #include "core/json_error.h"
@@ -54,13 +54,13 @@ AppUpdateService& AppUpdateService::shared() {
                    QGuiApplication::applicationState() == Qt::ApplicationActive;
         };
         dependencies.preparePackage = [](AppRelease release, QString environment) {
-            return MacUpdateInstaller::prepare(std::move(release), std::move(environment));
+            return UpdateInstaller::prepare(std::move(release), std::move(environment));
         };
         dependencies.removePackages = [](QString environment) {
-            return MacUpdateInstaller::removePackages(std::move(environment));
+            return UpdateInstaller::removePackages(std::move(environment));
         };
         dependencies.installPackage = [](QString package, AppRelease release) {
-            return MacUpdateInstaller::install(std::move(package), std::move(release));
+            return UpdateInstaller::install(std::move(package), std::move(release));
         };
         // Lives as long as the application object; nothing outlives it that could call it.
         return new AppUpdateService(std::move(dependencies), QCoreApplication::instance());

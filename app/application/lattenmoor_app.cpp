@@ -1,0 +1,307 @@
+#include "app/application/lattenmoor_app.h"
+
+#include "account/session/account_session.h"
+#include "account/views/pages/account_rows.h"
+#include "account/views/signin/account_gate.h"
+#include "app/application/lattenmoor_app_delegate.h"
+#include "app/application/placeholder_page.h"
+#include "app/application/scene_windows.h"
+#include "app/application/tray_menu_model.h"
+#include "app/keepawake/keep_awake_service.h"
+#include "app/lifetime/local_approval_notifications.h"
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/tasks_store.h"
+#include "app/menus/focused_actions.h"
+#include "app/menus/main_menu_bar.h"
+#include "app/permissions/permission_guide.h"
+#include "app/routing/external_file_router.h"
+#include "app/shell/tolm_tools.h"
+#include "app/shell/main_window.h"
+#include "app/updates/update_main_window_hook.h"
+#include "core/user_defaults.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme_controller.h"
+#include "link/internet/internet_service.h"
+#include "link/internet/webrtc_session.h"
+#include "platform/appearance/color_scheme_source.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+// Every gate brings the tasks board in line with the account it restored.
+AccountGate::Options gateOptions() {
+    AccountGate::Options options;
+    options.afterSignedInRestore = [] { TasksStore::shared().syncOwner(); };
+    return options;
+}
+
+// The tray's logo: the app's logo in its own colours, rounded, or the desktop's computer icon.
+QIcon trayLogo() {
+    static const QIcon icon = [] {
+        const QIcon logo(QStringLiteral(":/BrimvaleLogo.png"));
+        if (logo.isNull() || logo.availableSizes().isEmpty()) {
+            return QIcon::fromTheme(QStringLiteral("computer"));
+        }
+        QPixmap rounded(18, 18);
+        rounded.fill(Qt::transparent);
+        QPainter painter(&rounded);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, 18, 18), 4, 4);
+        painter.setClipPath(clip);
+        painter.drawPixmap(0, 0, logo.pixmap(18, 18));
+        return QIcon(rounded);
+    }();
+    return icon;
+}
+
+}  // namespace
+
+LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices services,
+                                   std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
+                                   QObject* parent)
+    : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
+    // The theme is applied again just before the first window, from the same setting.
+    services.applyTheme = [this] { theme_->refresh(); };
+    delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));
+    objects_ = factories.make(this);
+    if (objects_.account != nullptr) {
+        internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
+            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {})));
+    }
+    language_ = std::make_unique<AppLanguageModel>();
+    theme_ = std::make_unique<AppThemeController>(std::move(desktopColorScheme));
+    // The account section's language and theme rows write the settings; these apply them at once.
+    AccountSettingsAppliers::installed() = {[this] { language_->refresh(); }, [this] { theme_->refresh(); }};
+    removeEnglishOnlyAppleLanguages(UserDefaults::standard());
+    QGuiApplication::setQuitOnLastWindowClosed(
+        LattenmoorAppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    tools_ = std::make_unique<SharedTolmTools>();
+    windows_ = std::make_unique<SceneWindows>();
+    declareScenes();
+    attachReactions();
+}
+
+LattenmoorApp::~LattenmoorApp() {
+    AccountSettingsAppliers::installed() = {};
+    // Its sessions end while the account and the recorder they report to are still there.
+    internet_.reset();
+    trayIcon_.reset();
+    trayMenuView_.reset();
+    windows_.reset();
+}
+
+void LattenmoorApp::removeEnglishOnlyAppleLanguages(UserDefaults& defaults) {
+    static const QString key = QStringLiteral("AppleLanguages");
+    if (defaults.contains(key) && defaults.stringListValue(key) == QStringList{QStringLiteral("en")}) {
+        defaults.remove(key);
+    }
+}
+
+void LattenmoorApp::launch(const QList<QUrl>& openedURLs) {
+    delegate_->applicationWillFinishLaunching();
+    windows_->open(SceneWindows::kMain);
+    showTrayIcon();
+    delegate_->applicationDidFinishLaunching();
+    if (!openedURLs.isEmpty()) {
+        delegate_->openURLs(openedURLs);
+    }
+}
+
+void LattenmoorApp::openWindowAndActivate(const QString& identifier) {
+    windows_->open(identifier);
+    windows_->activate();
+}
+
+QWidget* LattenmoorApp::makeMainWindow() {
+    MainWindow::ContentGate gate;
+    if (options_.signInGate && objects_.account != nullptr) {
+        gate = [account = objects_.account](MainWindow::ContentFactory makeContent,
+                                            QWidget* parent) -> QWidget* {
+            return new AccountGate(
+                *account,
+                [makeContent](QWidget* contentParent) -> QWidget* { return makeContent(contentParent); },
+                gateOptions(), parent);
+        };
+    }
+    auto* window = new MainWindow(
+        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
+                        *tools_},
+        [this](const QString& identifier) { openWindowAndActivate(identifier); }, std::move(gate));
+    window->setWindowTitle(Localizer::tr("Brimvale"));
+    window->setMinimumSize(MainWindow::kMinimumSize);
+    window->resize(1080, 760);
+    MainMenuBar::Actions actions{
+        .openSettings = [this] { openWindowAndActivate(SceneWindows::kSettings); },
+        .quit = [this] { delegate_->requestQuit(); },
+        .permissionGuidePresented =
+            [this] { return objects_.permissionGuide != nullptr && objects_.permissionGuide->isPresented(); },
+        .focusPermissionGuide =
+            [this] {
+                if (objects_.permissionGuide != nullptr) {
+                    objects_.permissionGuide->focus();
+                }
+            },
+    };
+    auto* menus = new MainMenuBar(*window, *objects_.client, FocusedActions::shared(), std::move(actions));
+    if (objects_.permissionGuide != nullptr) {
+        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus,
+                &MainMenuBar::refresh);
+    }
+    connect(language_.get(), &AppLanguageModel::languageChanged, menus, &MainMenuBar::retranslate);
+    if (options_.attachUpdateChecks) {
+        updates::attachToMainWindow(*window);
+    }
+    return window;
+}
+
+QWidget* LattenmoorApp::gatedWindow(std::function<QWidget*(QWidget*)> makeContent) {
+    if (!options_.signInGate || objects_.account == nullptr) {
+        return makeContent(nullptr);
+    }
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AccountGate(*objects_.account, std::move(makeContent), gateOptions(), window));
+    return window;
+}
+
+void LattenmoorApp::declareScenes() {
+    windows_->setFactory(SceneWindows::kMain, [this](const QString&) { return makeMainWindow(); });
+
+    windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+        window->setWindowTitle(Localizer::tr("Settings"));
+        window->setFixedSize(650, 560);
+        return window;
+    });
+
+    windows_->setFactory(SceneWindows::kRemoteDesktop, [this](const QString&) -> QWidget* {
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+        RemoteClientController* client = objects_.client;
+        // The computer's name as it is, never looked up as a text key.
+        window->setWindowTitle(client->computerName());
+        connect(client, &RemoteClientController::computerNameChanged, window, &QWidget::setWindowTitle);
+        window->setMinimumSize(640, 420);
+        window->resize(1080, 760);
+        return window;
+    });
+
+    windows_->setFactory(SceneWindows::kRemoteApp, [this](const QString& streamID) -> QWidget* {
+        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+        window->setObjectName(QStringLiteral("remote-app:") + streamID);
+        window->setWindowTitle(Localizer::tr("Remote app"));
+        window->setMinimumSize(360, 280);
+        window->resize(900, 650);
+        return window;
+    });
+
+    TrayMenuModel::Sources sources{
+        .permissionGuidePresented =
+            [this] { return objects_.permissionGuide != nullptr && objects_.permissionGuide->isPresented(); },
+        .focusPermissionGuide = [this] { objects_.permissionGuide->focus(); },
+        .closePermissionGuide = [this] { objects_.permissionGuide->close(); },
+        .keepAwakeEnabled = [this] { return objects_.keepAwake != nullptr && objects_.keepAwake->enabled(); },
+        .keepAwakeFailed =
+            [this] {
+                return objects_.keepAwake != nullptr &&
+                       objects_.keepAwake->status() == KeepAwakeService::Status::failed;
+            },
+        .setKeepAwakeEnabled =
+            [this](bool on) {
+                if (objects_.keepAwake != nullptr) {
+                    objects_.keepAwake->setEnabled(on);
+                }
+            },
+        .retryKeepAwake =
+            [this] {
+                if (objects_.keepAwake != nullptr) {
+                    objects_.keepAwake->apply();
+                }
+            },
+        .openWindow = [this](const QString& identifier) { openWindowAndActivate(identifier); },
+        .quit = [this] { delegate_->requestQuit(); },
+        .utilitiesEntries = {},
+    };
+    trayMenu_ = std::make_unique<TrayMenuModel>(*objects_.host, *objects_.client, *objects_.utilities,
+                                                std::move(sources));
+    if (objects_.keepAwake != nullptr) {
+        connect(objects_.keepAwake, &KeepAwakeService::enabledChanged, trayMenu_.get(),
+                &TrayMenuModel::changed);
+        connect(objects_.keepAwake, &KeepAwakeService::statusChanged, trayMenu_.get(),
+                &TrayMenuModel::changed);
+    }
+    if (objects_.permissionGuide != nullptr) {
+        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, trayMenu_.get(),
+                &TrayMenuModel::changed);
+    }
+    if (objects_.account != nullptr) {
+        connect(objects_.account, &AccountSession::isSignedInChanged, trayMenu_.get(),
+                &TrayMenuModel::changed);
+    }
+    connect(language_.get(), &AppLanguageModel::languageChanged, trayMenu_.get(), &TrayMenuModel::changed);
+}
+
+void LattenmoorApp::showTrayIcon() {
+    if (trayIcon_ != nullptr || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    trayMenuView_ = std::make_unique<QMenu>();
+    const auto rebuild = [this] { populateMenu(*trayMenuView_, trayMenu_->entries()); };
+    connect(trayMenu_.get(), &TrayMenuModel::changed, trayMenuView_.get(), rebuild);
+    connect(trayMenuView_.get(), &QMenu::aboutToShow, trayMenuView_.get(), rebuild);
+    rebuild();
+    trayIcon_ = std::make_unique<QSystemTrayIcon>(trayLogo());
+    trayIcon_->setToolTip(Localizer::tr("Brimvale"));
+    trayIcon_->setContextMenu(trayMenuView_.get());
+    trayIcon_->show();
+}
+
+void LattenmoorApp::attachReactions() {
+    connect(delegate_.get(), &LattenmoorAppDelegate::activationRequested, windows_.get(),
+            &SceneWindows::activate);
+
+    connect(objects_.notifications, &LocalApprovalNotifications::openRequestChanged, this, [this] {
+        openWindowAndActivate(objects_.client->isSessionVisible() ? SceneWindows::kRemoteDesktop
+                                                                  : SceneWindows::kMain);
+    });
+
+    connect(objects_.externalFiles, &ExternalFileRouter::pendingRevisionChanged, this,
+            &LattenmoorApp::externalFilesChanged);
+
+    connect(objects_.client, &RemoteClientController::isSessionVisibleChanged, this, [this](bool visible) {
+        if (visible) {
+            windows_->open(SceneWindows::kRemoteDesktop);
+        }
+    });
+}
+
+void LattenmoorApp::externalFilesChanged() {
+    ExternalFileRouter& router = *objects_.externalFiles;
+    if (router.pending().empty()) {
+        return;
+    }
+    if (objects_.account != nullptr && objects_.account->isSignedIn()) {
+        if (const auto pdfs = router.takePDFRequests()) {
+            pdfEditors_.openPDFFiles(*pdfs);
+            return;
+        }
+    }
+    openWindowAndActivate(SceneWindows::kMain);
+}
+
+}  // namespace brimvale

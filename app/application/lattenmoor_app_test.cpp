@@ -1,0 +1,227 @@
+#include "app/application/lattenmoor_app.h"
+
+#include "account/session/account_session.h"
+#include "app/application/lattenmoor_app_delegate.h"
+#include "app/application/scene_windows.h"
+#include "app/application/shell_test_doubles.h"
+#include "app/application/tray_menu_model.h"
+#include "app/lifetime/workspace_presentation.h"
+#include "core/user_defaults.h"
+#include "link/internet/internet_service.h"
+#include "platform/appearance/fake_color_scheme_source.h"
+#include "testing/support/temporary_home.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+TEST(LifetimeFactories, RunOnceEachInTheirOrder) {
+    QStringList order;
+    const auto step = [&order](const char* name) { order << QString::fromUtf8(name); };
+    LifetimeFactories factories{
+        .host =
+            [&] {
+                step("host");
+                return nullptr;
+            },
+        .client =
+            [&] {
+                step("client");
+                return nullptr;
+            },
+        .notifications =
+            [&] {
+                step("notifications");
+                return nullptr;
+            },
+        .presentation =
+            [&](QObject* parent) {
+                step("presentation");
+                return new WorkspacePresentation(parent);
+            },
+        .account =
+            [&] {
+                step("account");
+                return nullptr;
+            },
+        .keepAwake =
+            [&] {
+                step("keepAwake");
+                return nullptr;
+            },
+        .utilities =
+            [&] {
+                step("utilities");
+                return nullptr;
+            },
+        .permissionGuide =
+            [&] {
+                step("permissionGuide");
+                return nullptr;
+            },
+        .externalFiles =
+            [&] {
+                step("externalFiles");
+                return nullptr;
+            },
+    };
+    QObject owner;
+    const LifetimeObjects objects = factories.make(&owner);
+    EXPECT_EQ(order, (QStringList{"host", "client", "notifications", "presentation", "account", "keepAwake",
+                                  "utilities", "permissionGuide", "externalFiles"}));
+    ASSERT_NE(objects.presentation, nullptr);
+    EXPECT_EQ(objects.presentation->parent(), &owner);
+}
+
+TEST(LifetimeFactories, GiveTheSharedInstancesAndANewPresentation) {
+    const LifetimeFactories factories = LifetimeFactories::shared();
+    EXPECT_EQ(factories.host(), &HostController::shared());
+    EXPECT_EQ(factories.client(), &RemoteClientController::shared());
+    EXPECT_EQ(factories.notifications(), &LocalApprovalNotifications::shared());
+    EXPECT_EQ(factories.utilities(), &UtilitiesCoordinator::shared());
+    EXPECT_EQ(factories.externalFiles(), &ExternalFileRouter::shared());
+    EXPECT_EQ(factories.host(), factories.host());
+    QObject owner;
+    EXPECT_NE(factories.presentation(&owner), factories.presentation(&owner));
+    // Shared instances live on the main thread whoever asks first.
+    EXPECT_EQ(HostController::shared().thread(), qApp->thread());
+}
+
+TEST(AppleLanguages, OnlyAnEnglishOnlyListIsRemoved) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("test.conf")));
+    struct Case {
+        std::optional<QStringList> stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {QStringList{"en"}, false}, {QStringList{"en", "zh-Hans"}, true},
+        {QStringList{"de"}, true},  {QStringList{"en-GB"}, true},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        defaults.remove(QStringLiteral("AppleLanguages"));
+        if (c.stored) {
+            defaults.setStringList(QStringLiteral("AppleLanguages"), *c.stored);
+        }
+        LattenmoorApp::removeEnglishOnlyAppleLanguages(defaults);
+        EXPECT_EQ(defaults.contains(QStringLiteral("AppleLanguages")), c.kept)
+            << c.stored.value_or(QStringList{"(none)"}).join(',').toStdString();
+        if (c.kept) {
+            EXPECT_EQ(defaults.stringListValue(QStringLiteral("AppleLanguages")), *c.stored);
+        }
+    }
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        UserDefaults::standard().setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("en")});
+        app = std::make_unique<LattenmoorApp>(
+            LifetimeFactories{
+                .host = [this] { return &world.host; },
+                .client = [this] { return &world.client; },
+                .notifications = [this] { return &world.notifications; },
+                .presentation = [](QObject* parent) { return new WorkspacePresentation(parent); },
+                .account = [this] { return world.account.get(); },
+                .keepAwake = [] { return nullptr; },
+                .utilities = [this] { return world.utilities.get(); },
+                .permissionGuide = [] { return nullptr; },
+                .externalFiles = [this] { return &world.externalFiles; },
+            },
+            world.services(), std::make_unique<FakeColorSchemeSource>(),
+            LattenmoorApp::Options{.attachUpdateChecks = false});
+        app->delegate().setExit([] {});
+    }
+
+    testing::TemporaryHome home;
+    shell_test::ShellWorld world;
+    std::unique_ptr<LattenmoorApp> app;
+};
+
+TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("AppleLanguages")));
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    app->launch();
+    QWidget* main = app->windows().window(SceneWindows::kMain);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->minimumSize(), QSize(880, 620));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Brimvale"));
+    EXPECT_TRUE(world.log.contains(QStringLiteral("keepAwake.startMonitoring")));
+    main->close();
+    EXPECT_FALSE(app->delegate().hasTerminated());
+}
+
+TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {
+    InternetService* internet = app->internet();
+    ASSERT_NE(internet, nullptr);
+    EXPECT_FALSE(internet->online());
+    // The shell's account is signed out, so switching on is refused with the sign-in sentence.
+    internet->enable(QStringLiteral("https://127.0.0.1:9"));
+    EXPECT_FALSE(internet->online());
+    EXPECT_EQ(internet->errorText(), QStringLiteral("Sign in to Brimvale first."));
+}
+
+TEST_F(AppTest, AnOpenedNotificationBringsTheSessionOrTheMainWindowForward) {
+    world.notifications.userOpened();
+    EXPECT_TRUE(app->windows().isOpen(SceneWindows::kMain));
+    EXPECT_FALSE(app->windows().isOpen(SceneWindows::kRemoteDesktop));
+
+    world.client.sessionVisible = true;
+    world.notifications.userOpened();
+    EXPECT_TRUE(app->windows().isOpen(SceneWindows::kRemoteDesktop));
+}
+
+TEST_F(AppTest, AVisibleSessionOpensTheRemoteDesktopWindowTitledWithTheComputer) {
+    world.client.name = QStringLiteral("Studio");
+    world.client.setSessionVisible(true);
+    QWidget* desktop = app->windows().window(SceneWindows::kRemoteDesktop);
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->isVisible());
+    EXPECT_EQ(desktop->windowTitle(), QStringLiteral("Studio"));
+    EXPECT_EQ(desktop->minimumSize(), QSize(640, 420));
+    Q_EMIT world.client.computerNameChanged(QStringLiteral("Studio %@ 2"));
+    EXPECT_EQ(desktop->windowTitle(), QStringLiteral("Studio %@ 2")) << "the name is shown as it is";
+
+    desktop->close();
+    world.client.setSessionVisible(false);
+    EXPECT_FALSE(app->windows().isOpen(SceneWindows::kRemoteDesktop)) << "only becoming visible opens it";
+}
+
+TEST_F(AppTest, RemoteAppWindowsOpenByStreamWithTheirTitle) {
+    QWidget* window = app->windows().open(SceneWindows::kRemoteApp, QStringLiteral("s1"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Remote app"));
+    EXPECT_EQ(window->minimumSize(), QSize(360, 280));
+    EXPECT_EQ(app->windows().open(SceneWindows::kRemoteApp, QStringLiteral("s1")), window);
+}
+
+TEST_F(AppTest, FilesOpenedWhileSignedOutWaitBehindTheMainWindow) {
+    const QUrl pdf = QUrl::fromLocalFile(QStringLiteral("/home/u/a.pdf"));
+    const QUrl note = QUrl::fromLocalFile(QStringLiteral("/home/u/b.md"));
+    app->delegate().openURLs({pdf, note});
+    EXPECT_TRUE(app->windows().isOpen(SceneWindows::kMain));
+    EXPECT_FALSE(world.log.filter(QStringLiteral("pdf.open")).size() > 0);
+
+    app->windows().window(SceneWindows::kMain)->close();
+    app->delegate().openURLs({pdf});
+    EXPECT_TRUE(app->windows().isOpen(SceneWindows::kMain)) << "signed out, a PDF alone also waits";
+    EXPECT_TRUE(world.log.filter(QStringLiteral("pdf.open")).isEmpty());
+}
+
+TEST_F(AppTest, TheTrayQuitGoesThroughTheQuitCheck) {
+    world.terminal.sessions = true;
+    const auto items = app->trayMenu().entries();
+    const MenuEntry* quit = findEntry(items, QStringLiteral("Quit Brimvale"));
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    EXPECT_TRUE(app->delegate().checkingTermination()) << "running terminals make the quit wait";
+}
+
+}  // namespace
+}  // namespace brimvale

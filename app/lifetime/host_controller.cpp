@@ -1,0 +1,12 @@
+#include "app/lifetime/host_controller.h"
+
+#include "app/lifetime/shared_instance.h"
+
+namespace brimvale {
+
+HostController& HostController::shared() {
+    static HostController* const instance = makeSharedInstance<NullMacHostController>();
+    return *instance;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,67 @@
+#include "app/lifetime/canvas_tools.h"
+#include "app/lifetime/local_notes.h"
+#include "app/lifetime/terminal_workspace.h"
+#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/tasks_store.h"
+#include "app/shell/tolm_tools.h"
+#include "core/launch.h"
+#include "core/logging.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcMainWindow, "brimvale.MainWindow")
+}  // namespace
+
+namespace brimvale {
+
+void SharedTolmTools::queueNoteFile(const QUrl& file) {
+    auto* editor = LocalNotes::shared().currentEditor();
+    if (editor == nullptr) {
+        return;
+    }
+    editor->addPendingExternalFile(file.adjusted(QUrl::NormalizePathSegments));
+    if (editor->ready() && editor->authorized()) {
+        editor->evaluateScript(QStringLiteral("window.Note?.openExternal?.()"));
+    }
+}
+
+void SharedTolmTools::queueCanvasFile(CanvasToolKind kind, const QUrl& file) {
+    auto& host = CanvasTools::shared().host(kind);
+    host.addPendingExternalFile(file.adjusted(QUrl::NormalizePathSegments));
+    if (host.loaded()) {
+        host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+    }
+}
+
+void SharedTolmTools::openPDFFiles(const QList<QUrl>& files) {
+    PDFEditorWindowController::shared().openPDFFiles(files);
+}
+
+void SharedTolmTools::setTasksPageVisible(bool visible) {
+    auto& store = TasksStore::shared();
+    store.setVisible(visible);
+    store.updateEventStream();
+    if (visible) {
+        // Failures show in the store's own state; anything escaping is only logged.
+        launch(store.refresh(),
+               [](std::exception_ptr) { qCWarning(lcMainWindow) << "tasks refresh failed"; });
+    }
+}
+
+int SharedTolmTools::pendingTaskChanges() const {
+    return TasksStore::shared().pendingChangeCount();
+}
+
+bool SharedTolmTools::openInTerminal(const QString& folder) {
+    auto& terminal = TerminalWorkspace::shared();
+    if (!terminal.ownerID()) {
+        return false;
+    }
+    terminal.openFolder(folder);
+    return true;
+}
+
+void SharedTolmTools::requestDiskAccess() {}
+
+}  // namespace brimvale

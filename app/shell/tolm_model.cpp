@@ -1,0 +1,298 @@
+#include "app/shell/tolm_model.h"
+
+#include "app/lifetime/host_controller.h"
+#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/remote_client_controller.h"
+#include "app/routing/external_file_router.h"
+#include "app/shell/tolm_tools.h"
+#include "archives/archive_service.h"
+#include "archives/archive_workspace_model.h"
+#include "core/user_defaults.h"
+#include "diff/text_diff_model.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace brimvale {
+
+namespace {
+
+const QString kFiles = QStringLiteral("files");
+const QString kSharedNote = QStringLiteral("sharedNote");
+const QString kHost = QStringLiteral("host");
+const QString kTasks = QStringLiteral("tasks");
+
+constexpr auto kTextDiffTypingDelay = std::chrono::milliseconds(180);
+
+bool inConflict(SharedNoteSession::State state) {
+    return state == SharedNoteSession::State::conflict;
+}
+
+QString canvasSection(CanvasToolKind kind) {
+    switch (kind) {
+        case CanvasToolKind::mindMap:
+            return QStringLiteral("utility.mindMap");
+        case CanvasToolKind::whiteboard:
+            return QStringLiteral("utility.whiteboard");
+        case CanvasToolKind::word:
+            return QStringLiteral("utility.word");
+        case CanvasToolKind::excel:
+            return QStringLiteral("utility.excel");
+        case CanvasToolKind::powerPoint:
+            return QStringLiteral("utility.powerPoint");
+    }
+    return QStringLiteral("utility.whiteboard");
+}
+
+}  // namespace
+
+TolmModel::TolmModel(TolmServices services, QObject* parent) : QObject(parent), services_(services) {
+    connect(&selection_, &TolmSelection::selectionChanged, this, &TolmModel::selectionChanged);
+}
+
+TolmModel::~TolmModel() = default;
+
+bool TolmModel::hostSessionActive() const {
+    return services_.host.isHosting();
+}
+
+bool TolmModel::clientConnected() const {
+    return services_.client.connected();
+}
+
+SharedNoteSession::State TolmModel::hostNoteState() const {
+    return services_.host.sharedNote().state();
+}
+
+SharedNoteSession::State TolmModel::clientNoteState() const {
+    return services_.client.sharedNote().state();
+}
+
+QSet<QString> TolmModel::attentionIDs() const {
+    if (inConflict(hostNoteState()) || inConflict(clientNoteState())) {
+        return {kSharedNote};
+    }
+    return {};
+}
+
+SharedNoteSession& TolmModel::shownNoteSession() const {
+    return showingHostNote_ ? services_.host.sharedNote() : services_.client.sharedNote();
+}
+
+bool TolmModel::apiDebuggerShowsSidebar() {
+    return UserDefaults::standard().boolValue(QStringLiteral("apiDebugger.showsSidebar"), true);
+}
+
+bool TolmModel::apiDebuggerSideBySide() {
+    return UserDefaults::standard().boolValue(QStringLiteral("apiDebugger.sideBySide"), false);
+}
+
+bool TolmModel::gitFilesOpenInWindow() {
+    return UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false);
+}
+
+void TolmModel::makeOwnedModels() {
+    if (hasOwnedModels()) {
+        return;
+    }
+    archive_ = new ArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
+    textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
+}
+
+void TolmModel::appear() {
+    if (appeared_) {
+        return;
+    }
+    appeared_ = true;
+    makeOwnedModels();
+    followLifetimeObjects();
+    handleNavigationRequest();
+    handleExternalFiles();
+}
+
+void TolmModel::followLifetimeObjects() {
+    lastHostSessionActive_ = hostSessionActive();
+    connect(&services_.utilities, &UtilitiesCoordinator::navigationRequestChanged, this,
+            &TolmModel::handleNavigationRequest);
+    connect(&services_.externalFiles, &ExternalFileRouter::pendingRevisionChanged, this,
+            &TolmModel::handleExternalFiles);
+    connect(&services_.host, &HostController::deviceNameChanged, this, [this] {
+        const bool active = hostSessionActive();
+        if (active != lastHostSessionActive_) {
+            lastHostSessionActive_ = active;
+            hostSessionChanged(active);
+        }
+    });
+    connect(&services_.client, &RemoteClientController::connectedChanged, this,
+            &TolmModel::clientConnectionChanged);
+    connect(&selection_, &TolmSelection::selectionChanged, this, &TolmModel::selectionDidChange);
+    connect(&services_.host.sharedNote(), &SharedNoteSession::stateChanged, this,
+            &TolmModel::hostNoteStateChanged);
+    connect(&services_.client.sharedNote(), &SharedNoteSession::stateChanged, this,
+            &TolmModel::clientNoteStateChanged);
+}
+
+void TolmModel::setShowingHostFiles(bool value) {
+    if (value != showingHostFiles_) {
+        showingHostFiles_ = value;
+        Q_EMIT sidesChanged();
+    }
+}
+
+void TolmModel::setShowingHostNote(bool value) {
+    if (value != showingHostNote_) {
+        showingHostNote_ = value;
+        Q_EMIT sidesChanged();
+    }
+}
+
+void TolmModel::select(const QString& identifier) {
+    selection_.setSelection(identifier);
+}
+
+void TolmModel::openFiles() {
+    if (selection() != kFiles) {
+        setShowingHostFiles(hostSessionActive() && (selection() == kHost || !clientConnected()));
+    }
+    select(kFiles);
+}
+
+void TolmModel::showRemoteDevices() {
+    select(QStringLiteral("control"));
+}
+
+void TolmModel::selectTool(UtilityTool tool) {
+    select(tool.selectionID());
+}
+
+void TolmModel::openInTerminal(const QString& repositoryPath) {
+    if (services_.tools.openInTerminal(repositoryPath)) {
+        select(QStringLiteral("terminal"));
+    }
+}
+
+void TolmModel::requestDiskAccess() {
+    services_.tools.requestDiskAccess();
+}
+
+void TolmModel::handleNavigationRequest() {
+    const auto request = services_.utilities.navigationRequest();
+    if (!request) {
+        return;
+    }
+    select(request->selectionID());
+    services_.utilities.setNavigationRequest(std::nullopt);
+}
+
+void TolmModel::handleExternalFiles() {
+    auto requests = services_.externalFiles.takePending();
+    if (requests.empty()) {
+        return;
+    }
+    QList<QUrl> pdfs;
+    QList<QUrl> archives;
+    std::optional<QString> target;
+    for (const auto& request : requests) {
+        switch (request.target.kind) {
+            case ExternalFileTarget::Kind::pdf:
+                pdfs.append(request.url);
+                break;
+            case ExternalFileTarget::Kind::note:
+                services_.tools.queueNoteFile(request.url);
+                target = QStringLiteral("localNote");
+                break;
+            case ExternalFileTarget::Kind::archive:
+                archives.append(request.url);
+                target = QStringLiteral("utility.archive");
+                break;
+            case ExternalFileTarget::Kind::canvas:
+                // A canvas request without its kind names no page; the router never makes one.
+                if (request.target.canvasKind) {
+                    services_.tools.queueCanvasFile(*request.target.canvasKind, request.url);
+                    target = canvasSection(*request.target.canvasKind);
+                }
+                break;
+        }
+    }
+    if (!archives.isEmpty()) {
+        makeOwnedModels();
+        if (!archive_->isRunning()) {
+            archive_->clear();
+            archive_->add(archives);
+        }
+    }
+    if (target) {
+        select(*target);
+        Q_EMIT windowRequested();
+    }
+    if (!pdfs.isEmpty()) {
+        // After this handler, as the editor windows open on their own turn of the loop.
+        QTimer::singleShot(0, this, [this, pdfs] { services_.tools.openPDFFiles(pdfs); });
+    }
+}
+
+void TolmModel::selectionDidChange(const QString& from, const QString& to) {
+    if (to == kSharedNote) {
+        const bool hostConflict = inConflict(hostNoteState());
+        const bool clientConflict = inConflict(clientNoteState());
+        if (hostConflict && !clientConflict) {
+            setShowingHostNote(true);
+        } else if (clientConflict && !hostConflict) {
+            setShowingHostNote(false);
+        } else {
+            setShowingHostNote(hostSessionActive() && (from == kHost || !clientConnected()));
+        }
+    }
+    services_.tools.setTasksPageVisible(to == kTasks);
+}
+
+void TolmModel::hostSessionChanged(bool active) {
+    if (selection() != kSharedNote) {
+        return;
+    }
+    if (active && !clientConnected()) {
+        setShowingHostNote(true);
+    } else if (!active && clientConnected()) {
+        setShowingHostNote(false);
+    }
+}
+
+void TolmModel::clientConnectionChanged(bool connected) {
+    if (selection() != kSharedNote) {
+        return;
+    }
+    if (connected && !hostSessionActive()) {
+        setShowingHostNote(false);
+    } else if (!connected && hostSessionActive()) {
+        setShowingHostNote(true);
+    }
+}
+
+void TolmModel::hostNoteStateChanged(SharedNoteSession::State state) {
+    Q_EMIT attentionChanged();
+    if (selection() != kSharedNote) {
+        return;
+    }
+    const bool clientConflict = inConflict(clientNoteState());
+    if (inConflict(state) && !clientConflict) {
+        setShowingHostNote(true);
+    } else if (!inConflict(state) && showingHostNote_ && clientConflict) {
+        setShowingHostNote(false);
+    }
+}
+
+void TolmModel::clientNoteStateChanged(SharedNoteSession::State state) {
+    Q_EMIT attentionChanged();
+    if (selection() != kSharedNote) {
+        return;
+    }
+    const bool hostConflict = inConflict(hostNoteState());
+    if (inConflict(state) && !hostConflict) {
+        setShowingHostNote(false);
+    } else if (!inConflict(state) && !showingHostNote_ && hostConflict) {
+        setShowingHostNote(true);
+    }
+}
+
+}  // namespace brimvale

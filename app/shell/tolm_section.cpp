@@ -1,0 +1,81 @@
+#include "app/shell/tolm_section.h"
+
+#include "app/shell/tolm_sidebar_entries.h"
+#include "foundation/localization/localized_string.h"
+
+namespace brimvale {
+
+std::optional<UtilityTool> utilityToolForSelection(QStringView selection) {
+    for (const auto tool : UtilityTool::allCases()) {
+        if (selection == tool.selectionID()) {
+            return tool;
+        }
+    }
+    return std::nullopt;
+}
+
+TolmDetail detailFor(QStringView selection) {
+    struct Dedicated {
+        QStringView identifier;
+        TolmPage page;
+    };
+    // The order decides: these come before the tools' generic page.
+    static constexpr Dedicated kDedicated[] = {
+        {u"terminal", TolmPage::terminal},
+        {u"office", TolmPage::officeHub},
+        {u"utilities", TolmPage::utilitiesHub},
+        {u"translation", TolmPage::translation},
+        {u"utility.archive", TolmPage::archive},
+        {u"utility.jsonFormatter", TolmPage::jsonFormatter},
+        {u"utility.textDiff", TolmPage::textDiff},
+        {u"utility.apiClient", TolmPage::apiDebugger},
+        {u"utility.containers", TolmPage::containers},
+        {u"utility.diskCleanup", TolmPage::diskCleanup},
+    };
+    for (const auto& row : kDedicated) {
+        if (selection == row.identifier) {
+            return {row.page, utilityToolForSelection(selection)};
+        }
+    }
+    if (const auto tool = utilityToolForSelection(selection)) {
+        return {TolmPage::toolDetail, tool};
+    }
+    static constexpr Dedicated kSections[] = {
+        {u"tasks", TolmPage::tasks},
+        {u"account", TolmPage::account},
+        {u"git", TolmPage::git},
+        {u"files", TolmPage::files},
+        {u"sharedNote", TolmPage::sharedNote},
+        {u"host", TolmPage::host},
+    };
+    for (const auto& row : kSections) {
+        if (selection == row.identifier) {
+            return {row.page, std::nullopt};
+        }
+    }
+    return {TolmPage::client, std::nullopt};
+}
+
+QString pageTitle(QStringView selection, const QLocale& locale) {
+    for (const auto& entry : TolmSidebarEntries::topEntries()) {
+        if (selection == QStringView(entry.identifier)) {
+            return localizedStringForLocale(QString::fromUtf8(entry.titleKey), locale);
+        }
+    }
+    return localizedStringForLocale(QStringLiteral("Brimvale"), locale);
+}
+
+std::optional<QString> navigationTitle(QStringView selection, const QLocale& locale) {
+    switch (detailFor(selection).page) {
+        case TolmPage::tasks:
+        case TolmPage::git:
+        case TolmPage::host:
+            return pageTitle(selection, locale);
+        case TolmPage::files:
+            return localizedStringForLocale(QStringLiteral("File transfer"), locale);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,399 @@
+#include "app/shell/tolm_sidebar.h"
+
+#include "app/shell/tolm_sidebar_palette.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brimvale {
+
+namespace {
+
+QString titleOf(const char* key) {
+    return localizedStringForAppLanguage(QString::fromUtf8(key));
+}
+
+void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, color);
+}
+
+QColor orange() {
+    return QColor(255, 149, 0);
+}
+
+// The regular group header: the title button and the chevron share one highlight.
+class GroupHeader : public QWidget {
+public:
+    GroupHeader(TolmSidebarModel* model, QString id, QWidget* parent)
+        : QWidget(parent), model_(model), id_(std::move(id)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!model_->isHighlighted(id_)) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillRounded(painter, rect(), 7, TolmSidebarPalette::highlight.resolved());
+    }
+
+private:
+    TolmSidebarModel* model_;
+    QString id_;
+};
+
+// The compact rail's floating title: 12-point medium text on the surface colour with a hairline
+// border and a soft shadow. It takes no input.
+class HoverLabel : public QWidget {
+public:
+    HoverLabel(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("sidebarHoverLabel"));
+        setAccessibleName(QString());
+        QFont labelFont = font();
+        labelFont.setPixelSize(12);
+        labelFont.setWeight(QFont::Medium);
+        setFont(labelFont);
+        const QFontMetrics metrics(labelFont);
+        resize(metrics.horizontalAdvance(title_) + 18, 26);
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, 38));
+        shadow->setBlurRadius(8);
+        shadow->setOffset(0, 2);
+        setGraphicsEffect(shadow);
+    }
+
+    const QString& title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, 6, 6);
+        painter.fillPath(path, TolmSidebarPalette::themeSurface.resolved());
+        painter.setPen(QPen(TolmSidebarPalette::themeBorder.resolved(), 1));
+        painter.drawPath(path);
+        painter.setPen(TolmSidebarPalette::themeText.resolved());
+        painter.drawText(rect(), Qt::AlignCenter, title_);
+    }
+
+private:
+    QString title_;
+};
+
+}  // namespace
+
+// ---- TolmSidebarRow ----
+
+TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row,
+                                     bool withBackground, QWidget* parent)
+    : QAbstractButton(parent), model_(model), row_(std::move(row)), withBackground_(withBackground) {
+    setObjectName(row_.id + QStringLiteral("Navigation"));
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(titleOf(row_.titleKey));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!model_->isCompact()) {
+        setToolTip(titleOf(row_.titleKey));
+    }
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // The button's own toggle is not the state: the selection is.
+        refreshState();
+        if (row_.kind == TolmSidebarModel::RowKind::groupHeader && !model_->isCompact()) {
+            model_->select(row_.id);
+        } else {
+            model_->activate(row_.id);
+        }
+    });
+    refreshState();
+}
+
+void TolmSidebarRow::refreshState() {
+    setChecked(model_->isSelected(row_.id));
+    setAccessibleDescription(model_->needsAttention(row_.id) ? Localizer::tr("Choose version") : QString());
+    setAccessibleName(titleOf(row_.titleKey));
+    if (!model_->isCompact()) {
+        setToolTip(titleOf(row_.titleKey));
+    }
+    update();
+}
+
+QSize TolmSidebarRow::sizeHint() const {
+    const bool compact = model_->isCompact();
+    const int height = nestedLayout() ? (compact ? 30 : 35) : (compact ? 36 : 44);
+    return {compact ? 44 : 180, height};
+}
+
+QSize TolmSidebarRow::minimumSizeHint() const {
+    return {model_->isCompact() ? 29 : 60, sizeHint().height()};
+}
+
+void TolmSidebarRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool compact = model_->isCompact();
+    const bool nested = nestedLayout();
+    const bool highlighted = model_->isHighlighted(row_.id);
+    const bool attention = model_->needsAttention(row_.id);
+    if (withBackground_ && highlighted) {
+        fillRounded(painter, rect(), nested ? 6 : 7, TolmSidebarPalette::highlight.resolved());
+    }
+
+    const qreal iconSize = nested ? 18 : (compact ? 22 : 28);
+    const qreal frameWidth = nested ? 22 : 29;
+    const qreal leading = compact ? 0 : (nested ? 28 : 12);
+    const qreal trailing = compact ? 0 : (nested ? 8 : 12);
+    const qreal spacing = nested ? 10 : 12;
+    const QRectF content = QRectF(rect()).adjusted(leading, 0, -trailing, 0);
+
+    // Compact rows centre the icon; regular rows start at the leading padding.
+    const qreal frameX = compact ? content.center().x() - frameWidth / 2 : content.left();
+    const QRectF frame(frameX, content.top(), frameWidth, content.height());
+    const QColor iconColor =
+        (highlighted ? TolmSidebarPalette::highlightIcon : TolmSidebarPalette::icon).resolved();
+    paintWorkspaceGlyph(painter, row_.glyph, frame, iconColor, iconSize);
+
+    if (compact) {
+        if (attention) {
+            const QPointF corner(frame.right() + 2, frame.center().y() - iconSize / 2 - 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(orange());
+            painter.drawEllipse(QRectF(corner.x() - 4, corner.y() - 4, 8, 8));
+        }
+        return;
+    }
+
+    QFont titleFont = font();
+    titleFont.setPixelSize(nested ? 13 : 14);
+    painter.setFont(titleFont);
+    const qreal dotSpace = attention ? 8 + spacing : 0;
+    const QRectF titleBox(frame.right() + spacing, content.top(),
+                          content.right() - frame.right() - spacing - dotSpace, content.height());
+    painter.setPen(
+        (highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
+    const QString title = QFontMetrics(titleFont).elidedText(
+        titleOf(row_.titleKey), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox.width())));
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (attention) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(orange());
+        painter.drawEllipse(QRectF(content.right() - 8, content.center().y() - 4, 8, 8));
+    }
+}
+
+void TolmSidebarRow::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    if (model_->isCompact()) {
+        model_->hoverEntered(row_.id);
+    }
+}
+
+void TolmSidebarRow::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    if (model_->isCompact()) {
+        model_->hoverLeft(row_.id);
+    }
+}
+
+// ---- TolmSidebarDisclosure ----
+
+TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group,
+                                                   QWidget* parent)
+    : QAbstractButton(parent), model_(model), group_(group) {
+    setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
+                                                 : TolmSidebarEntries::utilitiesGroup())
+                      .id() +
+                  QStringLiteral("Disclosure"));
+    setFixedSize(32, 44);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { model_->toggleExpanded(group_); });
+    refreshState();
+}
+
+void TolmSidebarDisclosure::refreshState() {
+    const bool expanded = model_->isExpanded(group_);
+    // The two groups' texts differ in the case of their name, as they always have.
+    QString label;
+    if (group_ == ToolGroup::office) {
+        label = expanded ? Localizer::tr("Collapse Office") : Localizer::tr("Expand Office");
+    } else {
+        label = expanded ? Localizer::tr("Collapse utilities") : Localizer::tr("Expand utilities");
+    }
+    setToolTip(label);
+    setAccessibleName(label);
+    setAccessibleDescription(expanded ? Localizer::tr("Expanded") : Localizer::tr("Collapsed"));
+    update();
+}
+
+void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const auto& header = group_ == ToolGroup::office ? TolmSidebarEntries::officeGroup()
+                                                        : TolmSidebarEntries::utilitiesGroup();
+    const QColor color = (model_->isHighlighted(header.id()) ? TolmSidebarPalette::highlightText
+                                                             : TolmSidebarPalette::secondaryText)
+                             .resolved();
+    paintTolmIcon(painter, model_->isExpanded(group_) ? u"chevron_down" : u"chevron_right", rect(), color,
+                  12);
+}
+
+// ---- TolmSidebar ----
+
+TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget* parent)
+    : QWidget(parent), model_(model), overlayHost_(overlayHost) {
+    setObjectName(model->isCompact() ? QStringLiteral("compactSidebar") : QStringLiteral("sidebar"));
+    const int spacing = model->isCompact() ? 4 : 6;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(spacing);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    list_ = new QWidget(scroll);
+    list_->setAutoFillBackground(false);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(spacing);
+    scroll->setWidget(list_);
+    layout->addWidget(scroll, 1);
+
+    accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
+    layout->addWidget(accountRow_);
+
+    rebuildRows();
+    connect(model_, &TolmSidebarModel::rowsChanged, this, [this] {
+        // A disclosure button's click is still on the stack: build the new rows after it.
+        QMetaObject::invokeMethod(this, &TolmSidebar::rebuildRows, Qt::QueuedConnection);
+    });
+    connect(model_, &TolmSidebarModel::changed, this, &TolmSidebar::refreshRows);
+    connect(model_, &TolmSidebarModel::hoveredItemChanged, this, &TolmSidebar::updateHoverLabel);
+}
+
+QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {
+    if (model_->isCompact()) {
+        auto* plain = new TolmSidebarRow(model_, row, true, parent);
+        rows_.emplace_back(plain);
+        return plain;
+    }
+    auto* header = new GroupHeader(model_, row.id, parent);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new TolmSidebarRow(model_, row, false, header);
+    auto* disclosure = new TolmSidebarDisclosure(model_, *row.group, header);
+    layout->addWidget(title, 1);
+    layout->addWidget(disclosure);
+    rows_.emplace_back(title);
+    disclosures_.emplace_back(disclosure);
+    return header;
+}
+
+void TolmSidebar::rebuildRows() {
+    while (auto* item = listLayout_->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    rows_.clear();
+    disclosures_.clear();
+    for (const auto& row : model_->scrollingRows()) {
+        if (row.kind == TolmSidebarModel::RowKind::groupHeader) {
+            listLayout_->addWidget(makeGroupHeader(row, list_));
+            continue;
+        }
+        auto* widget = new TolmSidebarRow(model_, row, true, list_);
+        rows_.emplace_back(widget);
+        listLayout_->addWidget(widget);
+    }
+    listLayout_->addStretch(1);
+    rows_.emplace_back(accountRow_);
+    refreshRows();
+}
+
+void TolmSidebar::refreshRows() {
+    for (const auto& row : rows_) {
+        if (row) {
+            row->refreshState();
+            if (auto* parent = row->parentWidget(); parent != list_) {
+                parent->update();
+            }
+        }
+    }
+    for (const auto& disclosure : disclosures_) {
+        if (disclosure) {
+            disclosure->refreshState();
+        }
+    }
+}
+
+TolmSidebarRow* TolmSidebar::rowFor(const QString& id) const {
+    for (const auto& row : rows_) {
+        if (row && row->row().id == id) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+TolmSidebarDisclosure* TolmSidebar::disclosureFor(ToolGroup group) const {
+    for (const auto& disclosure : disclosures_) {
+        if (disclosure && disclosure->group() == group) {
+            return disclosure;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* TolmSidebar::hoverLabel() const {
+    return hoverLabel_;
+}
+
+void TolmSidebar::updateHoverLabel() {
+    if (hoverLabel_) {
+        hoverLabel_->hide();
+        hoverLabel_->deleteLater();
+        hoverLabel_.clear();
+    }
+    const auto& hovered = model_->hoveredItem();
+    if (!hovered || !model_->isCompact()) {
+        return;
+    }
+    auto* row = rowFor(*hovered);
+    QWidget* host = overlayHost_ ? overlayHost_.data() : parentWidget();
+    if (row == nullptr || host == nullptr) {
+        return;
+    }
+    auto* label = new HoverLabel(titleOf(row->row().titleKey), host);
+    // 8 points right of the rail, centred on the row.
+    const QPoint railTopRight = mapTo(window(), QPoint(width(), 0));
+    const QPoint rowCentre = row->mapTo(window(), QPoint(0, row->height() / 2));
+    const QPoint inHost = host->mapFrom(window(), QPoint(railTopRight.x() + 8, rowCentre.y() - 13));
+    label->move(inHost);
+    label->show();
+    label->raise();
+    hoverLabel_ = label;
+}
+
+}  // namespace brimvale

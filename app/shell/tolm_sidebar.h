@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/shell/tolm_sidebar_model.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace brimvale {
+
+// One entry of the sidebar (or the title half of a group header): icon, title and attention
+// dot, on the highlight while highlighted. Found by its object name, the identifier followed by
+// "Navigation".
+class TolmSidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // `withBackground` false for the title half of a regular group header, whose container
+    // draws the shared highlight.
+    TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
+                      QWidget* parent = nullptr);
+
+    const TolmSidebarModel::Row& row() const { return row_; }
+    // Whether the row shows its title (the regular sidebar) or only its icon (the compact rail).
+    bool showsTitle() const { return !model_->isCompact(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Refreshes what the row tells assistive technology: selected, and "Choose version" while
+    // it needs attention.
+    void refreshState();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool nestedLayout() const { return row_.nested(); }
+
+    TolmSidebarModel* model_;
+    TolmSidebarModel::Row row_;
+    bool withBackground_;
+};
+
+// The chevron beside a group header's title in the regular sidebar.
+class TolmSidebarDisclosure : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group, QWidget* parent = nullptr);
+
+    ToolGroup group() const { return group_; }
+    void refreshState();
+    QSize sizeHint() const override { return {32, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TolmSidebarModel* model_;
+    ToolGroup group_;
+};
+
+// The sidebar: the fixed entries, the Office and Utilities groups in a scrolling column and the
+// Account entry below it; titles and disclosure buttons in the regular mode, icons only with a
+// floating label on hover in the compact rail.
+class TolmSidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    // The floating label of the compact rail is a child of `overlayHost` (the content beside the
+    // rail), so it can stand over the page.
+    TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost = nullptr, QWidget* parent = nullptr);
+
+    TolmSidebarModel* model() const { return model_; }
+    // The row of an identifier, when it is listed now.
+    TolmSidebarRow* rowFor(const QString& id) const;
+    TolmSidebarDisclosure* disclosureFor(ToolGroup group) const;
+    // The floating label while it shows, else null.
+    QWidget* hoverLabel() const;
+
+private:
+    void rebuildRows();
+    void refreshRows();
+    void updateHoverLabel();
+    QWidget* makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent);
+
+    TolmSidebarModel* model_;
+    QPointer<QWidget> overlayHost_;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+    TolmSidebarRow* accountRow_ = nullptr;
+    std::vector<QPointer<TolmSidebarRow>> rows_;
+    std::vector<QPointer<TolmSidebarDisclosure>> disclosures_;
+    QPointer<QWidget> hoverLabel_;
+};
+
+}  // namespace brimvale

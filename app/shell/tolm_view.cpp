@@ -1,0 +1,357 @@
+#include "app/shell/tolm_view.h"
+
+#include "account/views/pages/account_devices_view.h"
+#include "app/client/client_view.h"
+#include "app/lifetime/utilities_coordinator.h"
+#include "app/menus/focused_actions.h"
+#include "app/shell/tolm_sidebar.h"
+#include "app/shell/tolm_sidebar_column.h"
+#include "app/shell/tolm_sidebar_model.h"
+#include "app/shell/tolm_sidebar_palette.h"
+#include "app/shell/tolm_tools.h"
+#include "app/shell/tolm_window_title.h"
+#include "app/shell/unbuilt_section_page.h"
+#include "archives/archive_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/theme/adaptive_color.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brimvale {
+
+namespace {
+
+// The colour behind the toolbar in the light appearance, in both appearances the same.
+QColor toolbarBlue() {
+    return {1, 82, 234};
+}
+
+// The toolbar strip of the light appearance.
+class ToolbarStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), toolbarBlue());
+    }
+};
+
+// The compact rail's background.
+class RailHolder : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), TolmSidebarPalette::background.resolved());
+    }
+};
+
+const char* unbuiltTitleKey(const TolmDetail& detail) {
+    switch (detail.page) {
+        case TolmPage::terminal:
+            return "Terminal";
+        case TolmPage::officeHub:
+            return "Office";
+        case TolmPage::utilitiesHub:
+            return "Utilities";
+        case TolmPage::tasks:
+            return "Tasks";
+        case TolmPage::account:
+            return "Account";
+        case TolmPage::git:
+            return "Git repositories";
+        case TolmPage::files:
+            return "File transfer";
+        case TolmPage::sharedNote:
+            return "Shared Clipboard";
+        case TolmPage::host:
+            return "This computer";
+        case TolmPage::client:
+            return "Remote devices";
+        default:
+            return detail.tool ? detail.tool->titleKey() : "Brimvale";
+    }
+}
+
+}  // namespace
+
+TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<QString> computerName,
+                         QWidget* parent)
+    : QWidget(parent), model_(new TolmModel(services, this)), openWindow_(std::move(openWindow)) {
+    setObjectName(QStringLiteral("tolmView"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const auto openFiles = [this] { model_->openFiles(); };
+    sidebarModel_ = new TolmSidebarModel(model_->selectionState(), openFiles, false, this);
+    railModel_ = new TolmSidebarModel(model_->selectionState(), openFiles, true, this);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(true);
+    splitter_->setHandleWidth(1);
+    column_ = new TolmSidebarColumn(sidebarModel_, services.host, std::move(computerName), splitter_);
+    splitter_->addWidget(column_);
+
+    detail_ = new QWidget(splitter_);
+    auto* detailLayout = new QVBoxLayout(detail_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->setSpacing(0);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    railHolder_ = new RailHolder(detail_);
+    railHolder_->setFixedWidth(64);
+    auto* railLayout = new QVBoxLayout(railHolder_);
+    railLayout->setContentsMargins(0, 8, 0, 8);
+    railHolder_->hide();
+    auto* railDivider = new QFrame(detail_);
+    railDivider->setObjectName(QStringLiteral("railDivider"));
+    railDivider->setFrameShape(QFrame::VLine);
+    railDivider->setFrameShadow(QFrame::Plain);
+    railDivider->hide();
+    pages_ = new QStackedWidget(detail_);
+    body->addWidget(railHolder_);
+    body->addWidget(railDivider);
+    body->addWidget(pages_, 1);
+    detailLayout->addLayout(body, 1);
+    splitter_->addWidget(detail_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setCollapsible(1, false);
+    splitter_->setSizes({230, 650});
+    layout->addWidget(splitter_);
+    connect(splitter_, &QSplitter::splitterMoved, this, &TolmView::splitterMoved);
+
+    const auto refreshAttention = [this] {
+        const auto ids = model_->attentionIDs();
+        sidebarModel_->setAttentionIDs(ids);
+        railModel_->setAttentionIDs(ids);
+    };
+    connect(model_, &TolmModel::attentionChanged, this, refreshAttention);
+    refreshAttention();
+    connect(model_, &TolmModel::selectionChanged, this, [this] {
+        showCurrentPage();
+        updateWindowTitle();
+    });
+    connect(model_, &TolmModel::sidesChanged, this, [this] {
+        if (isVisible()) {
+            showCurrentPage();
+        }
+    });
+    connect(model_, &TolmModel::windowRequested, this, [this] {
+        if (QWidget* top = window()) {
+            top->show();
+            top->raise();
+            top->activateWindow();
+        }
+    });
+    refreshChrome();
+}
+
+TolmView::~TolmView() = default;
+
+bool TolmView::select(const QString& identifier) {
+    model_->select(identifier);
+    showCurrentPage();
+    return identifier == QLatin1String("control") || detailFor(identifier).page != TolmPage::client;
+}
+
+QWidget* TolmView::currentPage() {
+    showCurrentPage();
+    return pages_->currentWidget();
+}
+
+void TolmView::openExternalFiles() {
+    model_->handleExternalFiles();
+}
+
+void TolmView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The menus' "Files…" opens the file-transfer page of the window in front, and only while
+    // its content is shown (a sign-in gate may cover it).
+    FocusedActions::shared().publish(this, FocusedActions::kFileTransfer, [this] { model_->openFiles(); });
+    // The owned models exist before the first page is shown, whether it is visited or not.
+    model_->appear();
+    showCurrentPage();
+    updateWindowTitle();
+}
+
+void TolmView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FocusedActions::shared().withdraw(this, FocusedActions::kFileTransfer);
+}
+
+void TolmView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        updateWindowTitle();
+    } else if (event->type() == QEvent::PaletteChange) {
+        refreshChrome();
+    }
+}
+
+void TolmView::showCurrentPage() {
+    model_->makeOwnedModels();
+    QWidget* page = pageFor(model_->detail());
+    if (pages_->indexOf(page) < 0) {
+        pages_->addWidget(page);
+    }
+    pages_->setCurrentWidget(page);
+}
+
+QWidget* TolmView::pageFor(const TolmDetail& detail) {
+    QString key = QString::number(static_cast<int>(detail.page));
+    if (detail.tool) {
+        key += QLatin1Char(':') + detail.tool->rawValue();
+    }
+    // These pages start afresh when their side changes.
+    if (detail.page == TolmPage::files) {
+        key += model_->showingHostFiles() ? QStringLiteral(":host") : QStringLiteral(":client");
+        for (auto it = builtPages_.begin(); it != builtPages_.end();) {
+            if (it->first.startsWith(QString::number(static_cast<int>(TolmPage::files))) &&
+                it->first != key) {
+                if (it->second) {
+                    it->second->deleteLater();
+                }
+                it = builtPages_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } else if (detail.page == TolmPage::sharedNote) {
+        key += model_->showingHostNote() ? QStringLiteral(":host") : QStringLiteral(":client");
+    }
+    if (auto found = builtPages_.find(key); found != builtPages_.end() && found->second) {
+        return found->second;
+    }
+    QWidget* page = nullptr;
+    switch (detail.page) {
+        case TolmPage::client: {
+            page = new ClientView(model_->services().client, openWindow_, pages_);
+            break;
+        }
+        case TolmPage::archive:
+            page = new ArchiveWorkspaceView(model_->archive(), pages_);
+            break;
+        case TolmPage::textDiff:
+            page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
+            break;
+        case TolmPage::account: {
+            auto environment = AccountDevicesView::Environment::standard();
+            environment.pendingTaskChanges = [&tools = model_->services().tools] {
+                return tools.pendingTaskChanges();
+            };
+            auto* account = new AccountDevicesView(model_->services().utilities.account(),
+                                                   std::move(environment), pages_);
+            // The section names its About and feedback pages in the window's title.
+            connect(account, &AccountDevicesView::navigationTitleChanged, this,
+                    [this, account](const QString& title) {
+                        if (pages_->currentWidget() == account) {
+                            window()->setWindowTitle(title);
+                        }
+                    });
+            page = account;
+            break;
+        }
+        default:
+            page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            break;
+    }
+    builtPages_[key] = page;
+    return page;
+}
+
+void TolmView::updateWindowTitle() {
+    const QLocale locale = AppLanguage::current().locale();
+    const QString title = navigationTitle(model_->selection(), locale)
+                              .value_or(localizedStringForLocale(QStringLiteral("Brimvale"), locale));
+    window()->setWindowTitle(title);
+}
+
+void TolmView::setSidebarCollapsed(bool collapsed) {
+    if (collapsed == collapsed_) {
+        return;
+    }
+    collapsed_ = collapsed;
+    const int total = std::max(splitter_->width(), 880);
+    splitter_->setSizes(collapsed ? QList<int>{0, total} : QList<int>{230, total - 230});
+    updateRail();
+}
+
+void TolmView::splitterMoved() {
+    const bool collapsed = splitter_->sizes().value(0) == 0;
+    if (collapsed != collapsed_) {
+        collapsed_ = collapsed;
+        updateRail();
+    }
+}
+
+void TolmView::updateRail() {
+    auto* divider = detail_->findChild<QFrame*>(QStringLiteral("railDivider"));
+    if (collapsed_ && rail_ == nullptr) {
+        rail_ = new TolmSidebar(railModel_, pages_, railHolder_);
+        railHolder_->layout()->addWidget(rail_);
+    } else if (!collapsed_ && rail_ != nullptr) {
+        rail_->hide();
+        rail_->deleteLater();
+        rail_ = nullptr;
+    }
+    railHolder_->setVisible(collapsed_);
+    divider->setVisible(collapsed_);
+    // The floating labels of the rail stand over the page.
+    railHolder_->raise();
+}
+
+void TolmView::refreshChrome() {
+    const bool light = currentAppearance() == Appearance::light;
+    if (light && toolbar_ == nullptr) {
+        toolbar_ = new ToolbarStrip(detail_);
+        toolbar_->setObjectName(QStringLiteral("mainToolbar"));
+        toolbar_->setFixedHeight(38);
+        auto* toolbarLayout = new QHBoxLayout(toolbar_);
+        toolbarLayout->setContentsMargins(12, 0, 12, 0);
+        toolbarTitle_ = new QLabel(windowTitle_, toolbar_);
+        toolbarTitle_->setObjectName(QStringLiteral("toolbarTitle"));
+        toolbarTitle_->setTextFormat(Qt::PlainText);
+        QFont titleFont = toolbarTitle_->font();
+        titleFont.setPixelSize(15);
+        titleFont.setWeight(QFont::DemiBold);
+        toolbarTitle_->setFont(titleFont);
+        QPalette palette = toolbarTitle_->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        toolbarTitle_->setPalette(palette);
+        toolbarLayout->addWidget(toolbarTitle_);
+        toolbarLayout->addStretch(1);
+        auto* observer = new TolmWindowTitle(toolbar_);
+        observer->setTitleChanged([this](const QString& title) {
+            windowTitle_ = title;
+            if (toolbarTitle_ != nullptr) {
+                toolbarTitle_->setText(title);
+            }
+        });
+        static_cast<QVBoxLayout*>(detail_->layout())->insertWidget(0, toolbar_);
+    } else if (!light && toolbar_ != nullptr) {
+        toolbar_->hide();
+        toolbar_->deleteLater();
+        toolbar_ = nullptr;
+        toolbarTitle_ = nullptr;
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/shell/tolm_model.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+
+namespace brimvale {
+
+class TolmSidebar;
+class TolmSidebarColumn;
+class TolmSidebarModel;
+class TolmWindowTitle;
+
+// The main window's content: the sidebar column beside the page of the selected section, the
+// compact rail while the column is collapsed, and in the light appearance a blue toolbar that
+// carries the window's title. It owns the tool models that live as long as it does (made when
+// it is first shown) and the pages it has built, and it hands the lifetime objects to them.
+class TolmView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Opens one of the application's windows by identifier ("remote-desktop").
+    using OpenWindow = std::function<void(const QString& identifier)>;
+
+    TolmView(TolmServices services, OpenWindow openWindow, std::optional<QString> computerName,
+                QWidget* parent = nullptr);
+    ~TolmView() override;
+
+    TolmModel* model() const { return model_; }
+
+    // Shows the section; any identifier is accepted, one that names no page shows remote
+    // devices. True when the identifier names a page of its own ("control" included).
+    bool select(const QString& identifier);
+    // The page shown now, built on first use.
+    QWidget* currentPage();
+
+    // Files opened from outside: hands what the external file router has queued to each file's
+    // tool (the router's queue is emptied). The content also does this by itself whenever the
+    // router's queue grows while it is shown.
+    void openExternalFiles();
+
+    // The split view's sidebar column: hidden leaves the compact rail at the leading edge.
+    void setSidebarCollapsed(bool collapsed);
+    bool isSidebarCollapsed() const { return collapsed_; }
+
+    TolmSidebarColumn* sidebarColumn() const { return column_; }
+    // The compact rail while the column is collapsed, else null.
+    TolmSidebar* compactRail() const { return rail_; }
+
+    // The blue toolbar's title item; null in the dark appearance, where the window keeps the
+    // system's own title bar.
+    QLabel* toolbarTitle() const { return toolbarTitle_; }
+    QWidget* toolbar() const { return toolbar_; }
+    // The title the toolbar shows, following the window's title.
+    const QString& windowTitleText() const { return windowTitle_; }
+
+    // Builds the chrome of the appearance windows are drawn in now. The content calls it on
+    // palette changes; the application may call it when its theme changes.
+    void refreshChrome();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* pageFor(const TolmDetail& detail);
+    void showCurrentPage();
+    void updateWindowTitle();
+    void splitterMoved();
+    void updateRail();
+
+    TolmModel* model_;
+    OpenWindow openWindow_;
+    TolmSidebarModel* sidebarModel_ = nullptr;
+    TolmSidebarModel* railModel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    TolmSidebarColumn* column_ = nullptr;
+    QWidget* detail_ = nullptr;
+    QWidget* railHolder_ = nullptr;
+    TolmSidebar* rail_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QLabel* toolbarTitle_ = nullptr;
+    QString windowTitle_ = QStringLiteral("Brimvale");
+    bool collapsed_ = false;
+    // Pages by a key of their page kind, tool and, for the two-sided pages, side.
+    std::map<QString, QPointer<QWidget>> builtPages_;
+};
+
+}  // namespace brimvale

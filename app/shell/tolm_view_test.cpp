@@ -1,0 +1,283 @@
+#include "app/shell/tolm_view.h"
+
+#include "account/views/pages/account_devices_view.h"
+#include "app/client/client_view.h"
+#include "app/menus/focused_actions.h"
+#include "app/shell/tolm_sidebar.h"
+#include "app/shell/tolm_sidebar_column.h"
+#include "app/shell/main_window_test_fakes.h"
+#include "app/shell/unbuilt_section_page.h"
+#include "archives/archive_workspace_view.h"
+#include "diff/text_diff_workspace_view.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/adaptive_color.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using brimvale::testing::FakeLifetime;
+
+class TolmViewTest : public ::testing::Test {
+protected:
+    TolmViewTest() {
+        setCurrentAppearance(Appearance::light);
+        view = std::make_unique<TolmView>(
+            lifetime.services(), [this](const QString& id) { opened.push_back(id); },
+            QStringLiteral("Ana's desktop"));
+        view->resize(1100, 720);
+        view->show();
+    }
+    ~TolmViewTest() override { setCurrentAppearance(Appearance::light); }
+
+    TolmSidebar* sidebar() const { return view->sidebarColumn()->sidebar(); }
+
+    brimvale::testing::TemporaryHome home;
+    FakeLifetime lifetime;
+    std::vector<QString> opened;
+    std::unique_ptr<TolmView> view;
+};
+
+// What a page built for an entry is: a real page's type, or the plain page naming its section.
+QString kindOf(QWidget* page) {
+    if (qobject_cast<ClientView*>(page) != nullptr) {
+        return QStringLiteral("client");
+    }
+    if (qobject_cast<ArchiveWorkspaceView*>(page) != nullptr) {
+        return QStringLiteral("archive");
+    }
+    if (qobject_cast<TextDiffWorkspaceView*>(page) != nullptr) {
+        return QStringLiteral("textDiff");
+    }
+    if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
+        return QStringLiteral("account");
+    }
+    if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
+        return QStringLiteral("unbuilt:") + unbuilt->titleKey();
+    }
+    return QStringLiteral("?");
+}
+
+TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
+    struct Case {
+        const char* id;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"control", "client"},
+        {"host", "unbuilt:This computer"},
+        {"git", "unbuilt:Git repositories"},
+        {"tasks", "unbuilt:Tasks"},
+        {"files", "unbuilt:File transfer"},
+        {"sharedNote", "unbuilt:Shared Clipboard"},
+        {"terminal", "unbuilt:Terminal"},
+        {"office", "unbuilt:Office"},
+        {"utility.pdf", "unbuilt:PDF"},
+        {"utility.word", "unbuilt:Word"},
+        {"utility.excel", "unbuilt:Excel"},
+        {"utility.powerPoint", "unbuilt:PowerPoint"},
+        {"utility.mindMap", "unbuilt:Mind Map"},
+        {"utility.whiteboard", "unbuilt:Whiteboard"},
+        {"localNote", "unbuilt:Note"},
+        {"utilities", "unbuilt:Utilities"},
+        {"utility.screenshot", "unbuilt:Screenshot"},
+        {"utility.recording", "unbuilt:Screen Recording"},
+        {"utility.displayRelay", "unbuilt:Display Settings"},
+        {"utility.inputSharing", "unbuilt:Bluetooth Keyboard & Mouse"},
+        {"translation", "unbuilt:Translation"},
+        {"utility.archive", "archive"},
+        {"utility.jsonFormatter", "unbuilt:JSON Formatter"},
+        {"utility.textDiff", "textDiff"},
+        {"utility.apiClient", "unbuilt:API Debugger"},
+        {"utility.downloads", "unbuilt:Downloads"},
+        {"utility.containers", "unbuilt:Container Manager"},
+        {"utility.diskCleanup", "unbuilt:Disk Cleanup"},
+        {"account", "account"},
+    };
+    for (const auto& c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        auto* row = sidebar()->rowFor(id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(row->objectName(), id + QStringLiteral("Navigation"));
+        row->click();
+        EXPECT_EQ(view->model()->selection(), id);
+        EXPECT_EQ(kindOf(view->currentPage()), QString::fromUtf8(c.page)) << c.id;
+        EXPECT_TRUE(row->isChecked()) << c.id;
+    }
+}
+
+TEST_F(TolmViewTest, APlaceholderSaysPlainlyThatItsSectionIsNotBuilt) {
+    view->select(QStringLiteral("git"));
+    auto* page = qobject_cast<UnbuiltSectionPage*>(view->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->heading(), QStringLiteral("Git repositories"));
+    EXPECT_EQ(page->explanation(),
+              QStringLiteral("Git repositories is not available in this version of Brimvale yet."));
+}
+
+TEST_F(TolmViewTest, ToolModelsAreMadeOnceAndKeptWhileTheContentLives) {
+    ASSERT_TRUE(view->model()->hasOwnedModels());
+    auto* archive = view->model()->archive();
+    auto* textDiff = view->model()->textDiff();
+    view->select(QStringLiteral("utility.archive"));
+    auto* archivePage = view->currentPage();
+    view->select(QStringLiteral("utility.textDiff"));
+    view->select(QStringLiteral("git"));
+    view->select(QStringLiteral("utility.archive"));
+    EXPECT_EQ(view->currentPage(), archivePage);
+    EXPECT_EQ(view->model()->archive(), archive);
+    EXPECT_EQ(view->model()->textDiff(), textDiff);
+
+    // A new content starts on remote devices with models of its own.
+    view->select(QStringLiteral("tasks"));
+    TolmView next(lifetime.services(), {}, std::nullopt);
+    next.show();
+    EXPECT_EQ(next.model()->selection(), QStringLiteral("control"));
+    EXPECT_NE(next.model()->archive(), archive);
+    EXPECT_NE(qobject_cast<ClientView*>(next.currentPage()), nullptr);
+}
+
+TEST_F(TolmViewTest, FileTransferFromTheSidebarShowsTheSideThePageStartsAfresh) {
+    lifetime.host.setHosting(true);
+    sidebar()->rowFor(QStringLiteral("files"))->click();
+    auto* hostSide = view->currentPage();
+    EXPECT_TRUE(view->model()->showingHostFiles());
+    view->select(QStringLiteral("control"));
+    lifetime.client.setConnected(true);
+    sidebar()->rowFor(QStringLiteral("files"))->click();
+    EXPECT_FALSE(view->model()->showingHostFiles());
+    EXPECT_NE(view->currentPage(), hostSide);
+}
+
+TEST_F(TolmViewTest, TheMenusFileCommandOpensFilesOnlyWhileTheContentIsShown) {
+    auto& focused = FocusedActions::shared();
+    focused.setKeyWindowSource([this] { return view.get(); });
+    lifetime.client.setConnected(true);
+    const auto action = focused.action(FocusedActions::kFileTransfer);
+    ASSERT_TRUE(action);
+    action();
+    EXPECT_EQ(view->model()->selection(), QStringLiteral("files"));
+
+    view->hide();
+    EXPECT_FALSE(focused.action(FocusedActions::kFileTransfer));
+    focused.setKeyWindowSource([] { return QApplication::activeWindow(); });
+}
+
+TEST_F(TolmViewTest, TheWindowTitleAndToolbarFollowTheSection) {
+    struct Case {
+        const char* id;
+        const char* title;
+    };
+    const Case cases[] = {{"tasks", "Tasks"},
+                          {"git", "Git repositories"},
+                          {"files", "File transfer"},
+                          {"utility.textDiff", "Brimvale"},
+                          {"control", "Brimvale"}};
+    for (const auto& c : cases) {
+        view->select(QString::fromLatin1(c.id));
+        EXPECT_EQ(view->windowTitle(), QString::fromUtf8(c.title)) << c.id;
+        ASSERT_NE(view->toolbarTitle(), nullptr);
+        EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+            return view->toolbarTitle()->text() == QString::fromUtf8(c.title);
+        })) << c.id;
+    }
+}
+
+TEST_F(TolmViewTest, TheDarkAppearanceHasNoCustomTitleItemAndNoBlueToolbar) {
+    ASSERT_NE(view->toolbar(), nullptr);
+    setCurrentAppearance(Appearance::dark);
+    view->refreshChrome();
+    EXPECT_EQ(view->toolbar(), nullptr);
+    EXPECT_EQ(view->toolbarTitle(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mainToolbar")), nullptr);
+    setCurrentAppearance(Appearance::light);
+    view->refreshChrome();
+    ASSERT_NE(view->toolbarTitle(), nullptr);
+    EXPECT_TRUE(
+        brimvale::testing::waitUntil([&] { return view->toolbarTitle()->text() == view->windowTitle(); }));
+}
+
+TEST_F(TolmViewTest, TheCompactRailStandsInWhileTheColumnIsCollapsed) {
+    EXPECT_EQ(view->compactRail(), nullptr);
+    view->setSidebarCollapsed(true);
+    auto* rail = view->compactRail();
+    ASSERT_NE(rail, nullptr);
+    auto* row = rail->rowFor(QStringLiteral("utility.textDiff"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->showsTitle());
+    EXPECT_EQ(row->sizeHint().height(), 30);
+    row->click();
+    EXPECT_NE(qobject_cast<TextDiffWorkspaceView*>(view->currentPage()), nullptr);
+    // Both sidebars show the one selection.
+    EXPECT_TRUE(sidebar()->rowFor(QStringLiteral("utility.textDiff"))->isChecked());
+
+    rail->model()->hoverEntered(QStringLiteral("utility.textDiff"));
+    ASSERT_NE(rail->hoverLabel(), nullptr);
+    EXPECT_TRUE(rail->hoverLabel()->isVisible());
+    rail->model()->hoverLeft(QStringLiteral("utility.textDiff"));
+    EXPECT_EQ(rail->hoverLabel(), nullptr);
+
+    view->setSidebarCollapsed(false);
+    EXPECT_EQ(view->compactRail(), nullptr);
+}
+
+TEST_F(TolmViewTest, TheRegularSidebarShowsTooltipsAndNoFloatingLabel) {
+    auto* row = sidebar()->rowFor(QStringLiteral("git"));
+    EXPECT_EQ(row->toolTip(), QStringLiteral("Git repositories"));
+    sidebar()->model()->hoverEntered(QStringLiteral("git"));
+    EXPECT_EQ(sidebar()->hoverLabel(), nullptr);
+}
+
+TEST_F(TolmViewTest, ASharedTextInConflictMarksOnlyTheSharedClipboardEntry) {
+    lifetime.host.note.setState(SharedNoteSession::State::conflict);
+    EXPECT_EQ(sidebar()->rowFor(QStringLiteral("sharedNote"))->accessibleDescription(),
+              QStringLiteral("Choose version"));
+    EXPECT_EQ(sidebar()->rowFor(QStringLiteral("git"))->accessibleDescription(), QString());
+    lifetime.host.note.setState(SharedNoteSession::State::synced);
+    EXPECT_EQ(sidebar()->rowFor(QStringLiteral("sharedNote"))->accessibleDescription(), QString());
+}
+
+TEST_F(TolmViewTest, TheDisclosureCollapsesAGroupAndTheHeaderTakesTheHighlight) {
+    sidebar()->rowFor(QStringLiteral("utility.word"))->click();
+    auto* disclosure = sidebar()->disclosureFor(ToolGroup::office);
+    ASSERT_NE(disclosure, nullptr);
+    EXPECT_EQ(disclosure->objectName(), QStringLiteral("officeDisclosure"));
+    EXPECT_EQ(disclosure->accessibleName(), QStringLiteral("Collapse Office"));
+    EXPECT_EQ(disclosure->accessibleDescription(), QStringLiteral("Expanded"));
+    disclosure->click();
+    ASSERT_TRUE(brimvale::testing::waitUntil(
+        [&] { return sidebar()->rowFor(QStringLiteral("utility.word")) == nullptr; }));
+    EXPECT_TRUE(sidebar()->model()->isOfficeHighlighted());
+    auto* collapsed = sidebar()->disclosureFor(ToolGroup::office);
+    ASSERT_NE(collapsed, nullptr);
+    EXPECT_EQ(collapsed->accessibleName(), QStringLiteral("Expand Office"));
+    EXPECT_EQ(sidebar()->disclosureFor(ToolGroup::utilities)->accessibleName(),
+              QStringLiteral("Collapse utilities"));
+    // The header's title selects the group itself.
+    sidebar()->rowFor(QStringLiteral("office"))->click();
+    EXPECT_EQ(view->model()->selection(), QStringLiteral("office"));
+}
+
+TEST_F(TolmViewTest, TheFooterNamesThisComputerAndAHostedSession) {
+    auto* column = view->sidebarColumn();
+    EXPECT_EQ(column->footerName(), QStringLiteral("Ana's desktop"));
+    EXPECT_EQ(column->footerStatus(), Localizer::tr("This Mac"));
+    lifetime.host.setPeer(true, std::nullopt);
+    EXPECT_EQ(column->footerStatus(), Localizer::tr("This Mac"));
+    lifetime.host.setHosting(true);
+    EXPECT_EQ(column->footerStatus(), QStringLiteral("Remote session active"));
+
+    TolmView unnamed(lifetime.services(), {}, std::nullopt);
+    EXPECT_EQ(unnamed.sidebarColumn()->footerName(), Localizer::tr("My Mac"));
+}
+
+}  // namespace
+}  // namespace brimvale
