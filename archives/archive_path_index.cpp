@@ -4,13 +4,6 @@
 
 namespace brimvale {
 
-namespace {
-
-constexpr qsizetype kMaxComponents = 128;
-constexpr qsizetype kMaxPathBytes = 4096;
-
-}  // namespace
-
 QString ArchivePathIndex::comparisonKey(const QString& path) {
     return path.normalized(QString::NormalizationForm_C).toCaseFolded();
 }

@@ -28,6 +28,10 @@ public:
     static bool isWindowsCompatible(const QString& name);
     static QString comparisonKey(const QString& path);
 
+    // The deepest path and the longest one (in UTF-8 bytes) an operation accepts.
+    static constexpr qsizetype kMaxComponents = 128;
+    static constexpr qsizetype kMaxPathBytes = 4096;
+
 private:
     QHash<QString, Path> paths_;
 };

@@ -24,8 +24,6 @@ namespace {
 using Case = ArchiveFailure::Case;
 
 constexpr qsizetype kBufferSize = 262144;
-constexpr qsizetype kMaxComponents = 128;
-constexpr qsizetype kMaxPathBytes = 4096;
 constexpr int64_t kTarGzipAllowance = 2147483648;
 constexpr int64_t kSpaceCheckInterval = 16777216;
 constexpr qsizetype kIndexCheckInterval = 128;
@@ -250,7 +248,8 @@ public:
     void walk(const ArchiveFD& item, const QStringList& components) {
         cancellation_.throwIfCancelled();
         const QString joined = components.join(QLatin1Char('/'));
-        if (components.size() > kMaxComponents || joined.toUtf8().size() > kMaxPathBytes) {
+        if (components.size() > ArchivePathIndex::kMaxComponents ||
+            joined.toUtf8().size() > ArchivePathIndex::kMaxPathBytes) {
             throw ArchiveFailure(Case::limit);
         }
         const struct stat info = item.status();

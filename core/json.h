@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 // The boundary between JSON text and JSON values. Every way in or out of text goes through here
@@ -32,5 +34,13 @@ QByteArray dump(const nlohmann::ordered_json& value);
 // The same with two spaces of indentation and one member or element per line.
 QByteArray dumpPretty(const nlohmann::json& value);
 QByteArray dumpPretty(const nlohmann::ordered_json& value);
+
+// Writes value[key] only when the field holds a value: absent fields stay out of the object.
+template <typename Json, typename T>
+void writeIfPresent(Json& value, const char* key, const std::optional<T>& field) {
+    if (field) {
+        value[key] = *field;
+    }
+}
 
 }  // namespace brimvale::json

@@ -23,7 +23,7 @@ bool settled(const TextDiffModel& model) {
     return !model.isComparing() && model.result() != nullptr;
 }
 
-QUrl writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+QUrl writeFileUrl(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     QFile file(dir.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -138,8 +138,8 @@ TEST(TextDiffModel, NavigationStopsAtTheEndsWithNewRequests) {
 TEST(TextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);
-    model.openFiles({writeFile(dir, "one.txt", "1\n"), writeFile(dir, "two.txt", "2\n"),
-                     writeFile(dir, "three.txt", "3\n"), QUrl("https://example.com/x")},
+    model.openFiles({writeFileUrl(dir, "one.txt", "1\n"), writeFileUrl(dir, "two.txt", "2\n"),
+                     writeFileUrl(dir, "three.txt", "3\n"), QUrl("https://example.com/x")},
                     Side::changed);
     ASSERT_TRUE(waitUntil([&] { return model.loading().empty() && settled(model); }));
     EXPECT_EQ(model.originalText(), "1\n");
@@ -152,11 +152,11 @@ TEST(TextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
 TEST(TextDiffModel, TypingOvertakesAPendingLoad) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);
-    model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
+    model.loadFile(writeFileUrl(dir, "file.txt", "from file"), Side::original);
     model.updateText("typed", Side::original);
     EXPECT_TRUE(model.loading().empty());
     // A later load on the other side proves the first read has come back and was dropped.
-    model.loadFile(writeFile(dir, "other.txt", "other"), Side::changed);
+    model.loadFile(writeFileUrl(dir, "other.txt", "other"), Side::changed);
     ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
     EXPECT_EQ(model.originalText(), "typed");
     EXPECT_EQ(model.changedText(), "other");
@@ -166,7 +166,7 @@ TEST(TextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);
     model.updateText("left", Side::original);
-    model.loadFile(writeFile(dir, "file.txt", "from file"), Side::original);
+    model.loadFile(writeFileUrl(dir, "file.txt", "from file"), Side::original);
     model.swapSides();
     EXPECT_EQ(model.loading(), std::set<Side>{Side::changed});
     ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
@@ -178,7 +178,7 @@ TEST(TextDiffModel, AFailedLoadKeepsTheTextAndNamesTheFile) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);
     model.updateText("kept", Side::changed);
-    model.loadFile(writeFile(dir, "big.txt", QByteArray(kComparisonFileLimit + 1, 'a')), Side::changed);
+    model.loadFile(writeFileUrl(dir, "big.txt", QByteArray(kComparisonFileLimit + 1, 'a')), Side::changed);
     ASSERT_TRUE(waitUntil([&] { return model.loading().empty(); }));
     EXPECT_EQ(model.changedText(), "kept");
     ASSERT_EQ(model.fileErrors().count(Side::changed), 1U);

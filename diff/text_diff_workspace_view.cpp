@@ -221,12 +221,12 @@ protected:
     }
 };
 
-int hunkCount(const TextDiffResult* result) {
+int hunkCountOf(const TextDiffResult* result) {
     return result ? static_cast<int>(result->hunks.size()) : 0;
 }
 
 std::optional<TextDiffRange> rowsOfHunk(const TextDiffResult* result, std::optional<int> hunk) {
-    if (!result || !hunk || *hunk < 0 || *hunk >= hunkCount(result)) {
+    if (!result || !hunk || *hunk < 0 || *hunk >= hunkCountOf(result)) {
         return std::nullopt;
     }
     return result->hunks[static_cast<std::size_t>(*hunk)].rows;
@@ -611,7 +611,7 @@ void TextDiffWorkspaceView::refresh() {
         return;
     }
     const TextDiffResult* result = model_->result();
-    const int hunks = hunkCount(result);
+    const int hunks = hunkCountOf(result);
     const bool compare = model_->mode() == Mode::compare;
 
     editSegment_->setChecked(!compare);
@@ -707,7 +707,7 @@ void TextDiffWorkspaceView::onFocus() {
     refresh();
     const auto focus = model_->focus();
     const TextDiffResult* result = model_->result();
-    if (!focus || focus->hunk < 0 || focus->hunk >= hunkCount(result)) {
+    if (!focus || focus->hunk < 0 || focus->hunk >= hunkCountOf(result)) {
         return;
     }
     resultList_->animateScrollToRow(result->hunks[static_cast<std::size_t>(focus->hunk)].rows.lowerBound);
@@ -901,7 +901,7 @@ QString TextDiffWorkspaceView::summaryText() const {
 }
 
 QString TextDiffWorkspaceView::changeIndicatorText() const {
-    const int hunks = hunkCount(model_->result());
+    const int hunks = hunkCountOf(model_->result());
     return hunks > 0 ? changeIndicator(hunks, model_->currentHunk()) : QString();
 }
 
@@ -919,7 +919,7 @@ QString TextDiffWorkspaceView::noteText() const {
 }
 
 bool TextDiffWorkspaceView::shortcutHintShown() const {
-    return model_->mode() == Mode::compare && hunkCount(model_->result()) > 0;
+    return model_->mode() == Mode::compare && hunkCountOf(model_->result()) > 0;
 }
 
 bool TextDiffWorkspaceView::bannerShown() const {

@@ -14,7 +14,7 @@ namespace {
 
 using Code = AccountTransportError::Code;
 
-const AccountEnvironment kEnvironment{QStringLiteral("local"),
+const AccountEnvironment kApiEnvironment{QStringLiteral("local"),
                                       QUrl(QStringLiteral("https://service.test:8443"))};
 
 // A sender that answers from a script and counts its calls.
@@ -39,7 +39,7 @@ AccountAPI::Sender senderFor(const std::shared_ptr<Script>& script) {
 }
 
 AccountAPI apiWith(const std::shared_ptr<Script>& script) {
-    return AccountAPI(kEnvironment, senderFor(script), senderFor(script));
+    return AccountAPI(kApiEnvironment, senderFor(script), senderFor(script));
 }
 
 std::function<AccountHttpReply(const AccountHttpRequest&)> answer(int status, QByteArray body,
@@ -62,7 +62,7 @@ nlohmann::json requestData(const AccountAPI& api, const QString& path, bool snak
 }
 
 TEST(AccountAPIRequest, BuildsMethodHeadersAndBodyInOrder) {
-    const AccountAPI api(kEnvironment, {}, {});
+    const AccountAPI api(kApiEnvironment, {}, {});
     const AccountHttpRequest get =
         api.buildRequest(QStringLiteral("v1/devices"), std::nullopt, std::nullopt, {});
     EXPECT_EQ(get.method, "GET");
@@ -82,7 +82,7 @@ TEST(AccountAPIRequest, BuildsMethodHeadersAndBodyInOrder) {
 }
 
 TEST(AccountAPIRequest, QueryItemsKeepTheirOrderAndEscapes) {
-    const AccountAPI api(kEnvironment, {}, {});
+    const AccountAPI api(kApiEnvironment, {}, {});
     const AccountHttpRequest plain =
         api.buildRequest(QStringLiteral("v1/app-updates"), std::nullopt, std::nullopt, {});
     EXPECT_FALSE(plain.url.hasQuery());
@@ -98,7 +98,7 @@ TEST(AccountAPIRequest, QueryItemsKeepTheirOrderAndEscapes) {
 }
 
 TEST(AccountAPIRequest, PathsCannotLeaveTheirPlace) {
-    const AccountAPI api(kEnvironment, {}, {});
+    const AccountAPI api(kApiEnvironment, {}, {});
     const AccountHttpRequest request =
         api.buildRequest(QStringLiteral("v1/devices/a?b#c"), std::nullopt, std::nullopt, {});
     EXPECT_EQ(request.url.path(QUrl::FullyEncoded), QStringLiteral("/v1/devices/a%3Fb%23c"));
@@ -330,7 +330,7 @@ TEST(AccountAPIPerform, ACancelledCallerIsNeverRetried) {
     const AccountAPI::Sender send = [source, &calls](AccountHttpRequest, CancellationToken) {
         return cancellingFailure(source, &calls);
     };
-    const AccountAPI api(kEnvironment, send, send);
+    const AccountAPI api(kApiEnvironment, send, send);
     EXPECT_THROW(runSync(api.request<nlohmann::json>(QStringLiteral("v1/devices"), std::nullopt, std::nullopt,
                                                      {}, true, source->token())),
                  CancellationError);

@@ -34,7 +34,7 @@ public:
     int writes = 0;
 };
 
-const AccountEnvironment kEnvironment{QStringLiteral("local"),
+const AccountEnvironment kIdentityEnvironment{QStringLiteral("local"),
                                       QUrl(QStringLiteral("https://127.0.0.1:8443"))};
 
 TEST(DeviceIdentity, AFirstUseMakesAndStoresTheKeyAndLaterUsesKeepIt) {
@@ -103,13 +103,13 @@ TEST(DeviceIdentity, RegistrationNameIsTheHostNameCutTo80Characters) {
 
 TEST(SignedPayload, TheRemotePayloadHasItsLinesAndNoFinalLineFeed) {
     const QByteArray text =
-        SignedPayload::remotePayload(kEnvironment, QStringLiteral("s1"), QStringLiteral("context"),
+        SignedPayload::remotePayload(kIdentityEnvironment, QStringLiteral("s1"), QStringLiteral("context"),
                                      {QStringLiteral("macos"), QStringLiteral("controller,host")});
     EXPECT_EQ(
         text,
         QByteArray("BRIMVALE-REMOTE1\nlocal\nhttps://127.0.0.1:8443\ns1\ncontext\nmacos\ncontroller,host"));
     const QByteArray prepare = SignedPayload::remotePayload(
-        kEnvironment, QStringLiteral("s1"), QStringLiteral("prepare"),
+        kIdentityEnvironment, QStringLiteral("s1"), QStringLiteral("prepare"),
         {QStringLiteral("host"), QStringLiteral("lan"), QStringLiteral("nonce")});
     EXPECT_EQ(prepare.split('\n').size(), 8);
     EXPECT_FALSE(prepare.endsWith('\n'));
@@ -117,10 +117,10 @@ TEST(SignedPayload, TheRemotePayloadHasItsLinesAndNoFinalLineFeed) {
 
 TEST(SignedPayload, ValuesWithLineBreaksAreRefused) {
     for (const QString& field : {QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
-        EXPECT_THROW(SignedPayload::remotePayload(kEnvironment, QStringLiteral("s1"),
+        EXPECT_THROW(SignedPayload::remotePayload(kIdentityEnvironment, QStringLiteral("s1"),
                                                   QStringLiteral("redeem"), {field}),
                      AccountAPIError);
-        EXPECT_THROW(SignedPayload::devicePayloadPrefix(kEnvironment, field, QStringLiteral("c1")),
+        EXPECT_THROW(SignedPayload::devicePayloadPrefix(kIdentityEnvironment, field, QStringLiteral("c1")),
                      AccountAPIError);
     }
 }
@@ -128,7 +128,7 @@ TEST(SignedPayload, ValuesWithLineBreaksAreRefused) {
 TEST(SignedPayload, TheDeviceChallengeMustMatchThisDevice) {
     const QString deviceID = QString(64, QLatin1Char('a'));
     const QByteArray prefix =
-        SignedPayload::devicePayloadPrefix(kEnvironment, QStringLiteral("s1"), QStringLiteral("c1"));
+        SignedPayload::devicePayloadPrefix(kIdentityEnvironment, QStringLiteral("s1"), QStringLiteral("c1"));
     EXPECT_EQ(prefix, QByteArray("BRIMVALE-DEVICE1\nlocal\nhttps://127.0.0.1:8443\ns1\nc1\n"));
     const QString good = QString::fromUtf8(prefix) + QString(43, QLatin1Char('n'));
     struct Case {
@@ -147,13 +147,13 @@ TEST(SignedPayload, TheDeviceChallengeMustMatchThisDevice) {
     };
     for (const Case& c : cases) {
         if (c.accepted) {
-            EXPECT_EQ(SignedPayload::checkedDeviceSigningText(kEnvironment, QStringLiteral("s1"),
+            EXPECT_EQ(SignedPayload::checkedDeviceSigningText(kIdentityEnvironment, QStringLiteral("s1"),
                                                               QStringLiteral("c1"), c.deviceID, c.signingText,
                                                               deviceID),
                       c.signingText.toUtf8())
                 << c.why;
         } else {
-            EXPECT_THROW(SignedPayload::checkedDeviceSigningText(kEnvironment, QStringLiteral("s1"),
+            EXPECT_THROW(SignedPayload::checkedDeviceSigningText(kIdentityEnvironment, QStringLiteral("s1"),
                                                                  QStringLiteral("c1"), c.deviceID,
                                                                  c.signingText, deviceID),
                          AccountAPIError)
@@ -171,7 +171,7 @@ TEST(SignedPayload, OpenSslVerifiesARemotePayloadSignature) {
     MemoryStore store;
     const Ed25519::PrivateKey key = DeviceIdentity::loadOrCreate(store);
     const QByteArray payload =
-        SignedPayload::remotePayload(kEnvironment, QStringLiteral("session-1"), QStringLiteral("context"),
+        SignedPayload::remotePayload(kIdentityEnvironment, QStringLiteral("session-1"), QStringLiteral("context"),
                                      {DeviceIdentity::platform(), DeviceIdentity::capabilities()});
     const auto signature = DeviceIdentity::decodeBase64Url(DeviceIdentity::signatureText(key, payload));
     ASSERT_TRUE(signature.has_value());

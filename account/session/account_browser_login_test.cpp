@@ -24,7 +24,7 @@ namespace {
 
 using namespace session_test;
 
-const AccountEnvironment kEnvironment{QStringLiteral("test"),
+const AccountEnvironment kLoginEnvironment{QStringLiteral("test"),
                                       QUrl(QStringLiteral("https://api.example.test"))};
 
 // How one attempt ended, as its caller saw it.
@@ -58,10 +58,10 @@ QCoro::Task<> settle(QCoro::Task<Proof> task, std::shared_ptr<Outcome> outcome) 
 std::shared_ptr<Outcome> startAttempt(AccountBrowserLogin& login, double expiresIn = 200) {
     auto outcome = std::make_shared<Outcome>();
     if (login.flow() == QLatin1String("apple")) {
-        launch(settle(login.authorizeApple(sampleAppleChallenge(kEnvironment, expiresIn)), outcome),
+        launch(settle(login.authorizeApple(sampleAppleChallenge(kLoginEnvironment, expiresIn)), outcome),
                [](std::exception_ptr) {});
     } else {
-        launch(settle(login.authorizeGoogle(sampleGoogleChallenge(kEnvironment, expiresIn)), outcome),
+        launch(settle(login.authorizeGoogle(sampleGoogleChallenge(kLoginEnvironment, expiresIn)), outcome),
                [](std::exception_ptr) {});
     }
     return outcome;
@@ -77,7 +77,7 @@ protected:
                 return opens;
             },
             clock_);
-        login->setEnvironment(kEnvironment);
+        login->setEnvironment(kLoginEnvironment);
         return login;
     }
 
@@ -182,7 +182,7 @@ TEST(AuthorizationAddress, ApplesIsTakenOnlyWhenEveryItemIsRight) {
          {},
          false},
         {"the Google callback",
-         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kEnvironment, "google")); },
+         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kLoginEnvironment, "google")); },
          {},
          false},
         {"response_type token", [](C&, Q& q) { setItem(q, "response_type", "token"); }, {}, false},
@@ -190,8 +190,8 @@ TEST(AuthorizationAddress, ApplesIsTakenOnlyWhenEveryItemIsRight) {
         {"the name asked for too", [](C&, Q& q) { setItem(q, "scope", "name email"); }, {}, false},
     };
     for (const Case& c : cases) {
-        AccountAppleChallenge challenge = sampleAppleChallenge(kEnvironment);
-        QueryList query = appleQuery(kEnvironment);
+        AccountAppleChallenge challenge = sampleAppleChallenge(kLoginEnvironment);
+        QueryList query = appleQuery(kLoginEnvironment);
         c.change(challenge, query);
         if (c.address) {
             challenge.authorizationUrl =
@@ -200,12 +200,12 @@ TEST(AuthorizationAddress, ApplesIsTakenOnlyWhenEveryItemIsRight) {
             challenge.authorizationUrl = addressWith(kAppleEndpoint, query);
         }
         if (c.passes) {
-            EXPECT_EQ(validatedAuthorizationURL(challenge, kEnvironment), *challenge.authorizationUrl)
+            EXPECT_EQ(validatedAuthorizationURL(challenge, kLoginEnvironment), *challenge.authorizationUrl)
                 << c.why;
             continue;
         }
         try {
-            validatedAuthorizationURL(challenge, kEnvironment);
+            validatedAuthorizationURL(challenge, kLoginEnvironment);
             ADD_FAILURE() << "taken: " << c.why;
         } catch (const AccountAPIError& error) {
             EXPECT_EQ(error.code(), QStringLiteral("invalid_apple_challenge")) << c.why;
@@ -275,7 +275,7 @@ TEST(AuthorizationAddress, GooglesIsTakenOnlyWhenEveryItemIsRight) {
          {},
          false},
         {"the Apple callback",
-         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kEnvironment, "apple")); },
+         [](C&, Q& q) { setItem(q, "redirect_uri", serviceCallbackOf(kLoginEnvironment, "apple")); },
          {},
          false},
         {"no state item", [](C&, Q& q) { removeItem(q, "state"); }, {}, false},
@@ -289,10 +289,10 @@ TEST(AuthorizationAddress, GooglesIsTakenOnlyWhenEveryItemIsRight) {
          false},
     };
     for (const Case& c : cases) {
-        AccountGoogleChallenge challenge = sampleGoogleChallenge(kEnvironment);
-        QueryList query = googleQuery(kEnvironment);
+        AccountGoogleChallenge challenge = sampleGoogleChallenge(kLoginEnvironment);
+        QueryList query = googleQuery(kLoginEnvironment);
         c.change(challenge, query);
-        if (challenge.authorizationUrl == sampleGoogleChallenge(kEnvironment).authorizationUrl) {
+        if (challenge.authorizationUrl == sampleGoogleChallenge(kLoginEnvironment).authorizationUrl) {
             if (c.rawScope) {
                 removeItem(query, "scope");
                 QString text = addressWith(kGoogleEndpoint, query).toString(QUrl::FullyEncoded);
@@ -304,12 +304,12 @@ TEST(AuthorizationAddress, GooglesIsTakenOnlyWhenEveryItemIsRight) {
             }
         }
         if (c.passes) {
-            EXPECT_EQ(validatedAuthorizationURL(challenge, kEnvironment), *challenge.authorizationUrl)
+            EXPECT_EQ(validatedAuthorizationURL(challenge, kLoginEnvironment), *challenge.authorizationUrl)
                 << c.why;
             continue;
         }
         try {
-            validatedAuthorizationURL(challenge, kEnvironment);
+            validatedAuthorizationURL(challenge, kLoginEnvironment);
             ADD_FAILURE() << "taken: " << c.why;
         } catch (const AccountAPIError& error) {
             EXPECT_EQ(error.code(), QStringLiteral("invalid_google_challenge")) << c.why;
@@ -320,9 +320,9 @@ TEST(AuthorizationAddress, GooglesIsTakenOnlyWhenEveryItemIsRight) {
 TEST(AuthorizationAddress, TheServicesCallbackFollowsTheDeploymentsOrigin) {
     const AccountEnvironment withSlash{QStringLiteral("test"),
                                        QUrl(QStringLiteral("https://api.example.test/"))};
-    EXPECT_NO_THROW(validatedAuthorizationURL(sampleAppleChallenge(kEnvironment), withSlash));
+    EXPECT_NO_THROW(validatedAuthorizationURL(sampleAppleChallenge(kLoginEnvironment), withSlash));
     const AccountEnvironment local{QStringLiteral("local"), QUrl(QStringLiteral("https://127.0.0.1:8443"))};
-    EXPECT_THROW(validatedAuthorizationURL(sampleAppleChallenge(kEnvironment), local), AccountAPIError);
+    EXPECT_THROW(validatedAuthorizationURL(sampleAppleChallenge(kLoginEnvironment), local), AccountAPIError);
     EXPECT_NO_THROW(validatedAuthorizationURL(sampleGoogleChallenge(local), local));
 }
 
@@ -347,13 +347,13 @@ TEST(ProviderChallengeDecoding, AnAddressThatIsNoWebAddressReachesTheLoginWhichR
     google.erase("clientId");
     google["serverClientId"] = "1.apps.googleusercontent.com";
     try {
-        validatedAuthorizationURL(apple.get<AccountAppleChallenge>(), kEnvironment);
+        validatedAuthorizationURL(apple.get<AccountAppleChallenge>(), kLoginEnvironment);
         ADD_FAILURE() << "apple";
     } catch (const AccountAPIError& error) {
         EXPECT_EQ(error.code(), QStringLiteral("invalid_apple_challenge"));
     }
     try {
-        validatedAuthorizationURL(google.get<AccountGoogleChallenge>(), kEnvironment);
+        validatedAuthorizationURL(google.get<AccountGoogleChallenge>(), kLoginEnvironment);
         ADD_FAILURE() << "google";
     } catch (const AccountAPIError& error) {
         EXPECT_EQ(error.code(), QStringLiteral("invalid_google_challenge"));
@@ -364,7 +364,7 @@ TEST(ProviderChallengeDecoding, AnAddressThatIsNoWebAddressReachesTheLoginWhichR
 
 TEST_F(BrowserLogin, ARefusedChallengeOpensNothingAndLeavesNothingWaiting) {
     auto login = make(QStringLiteral("google"));
-    AccountGoogleChallenge challenge = sampleGoogleChallenge(kEnvironment);
+    AccountGoogleChallenge challenge = sampleGoogleChallenge(kLoginEnvironment);
     challenge.authorizationUrl = QUrl(QStringLiteral("file:///etc/passwd"));
     auto outcome = std::make_shared<Outcome>();
     launch(settle(login->authorizeGoogle(challenge), outcome), [](std::exception_ptr) {});
@@ -382,8 +382,8 @@ TEST_F(BrowserLogin, OpensTheCheckedAddressAndEndsWithTheTicketOfItsCallback) {
         const auto outcome = startAttempt(*login);
         ASSERT_EQ(opened_.size(), 1);
         EXPECT_EQ(opened_[0], flow == QLatin1String("apple")
-                                  ? sampleAppleChallenge(kEnvironment).authorizationUrl
-                                  : sampleGoogleChallenge(kEnvironment).authorizationUrl);
+                                  ? sampleAppleChallenge(kLoginEnvironment).authorizationUrl
+                                  : sampleGoogleChallenge(kLoginEnvironment).authorizationUrl);
         EXPECT_TRUE(login->isWaiting());
         EXPECT_EQ(clock_->pendingTimers(), 1);
 

@@ -19,6 +19,11 @@
 // Helpers the session's operations share; not part of its interface.
 namespace brimvale::account_reply {
 
+// Request bodies are JSON, built from the session's QStrings.
+inline std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
 // The "data" member of a reply, read as T; a reply that does not read is logged with the failing
 // member and its JsonError passed on.
 template <typename T>

@@ -13,9 +13,7 @@
 namespace brimvale {
 
 namespace {
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
+using account_reply::utf8;
 
 double unixNow(const QDateTime& now) {
     return dates::toUnixSeconds(now);

@@ -9,9 +9,7 @@
 namespace brimvale {
 
 namespace {
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
+using account_reply::utf8;
 
 bool isSixAsciiDigits(const QString& code) {
     const QByteArray bytes = code.toUtf8();

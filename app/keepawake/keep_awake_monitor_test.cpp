@@ -16,7 +16,7 @@ namespace {
 using Status = KeepAwakeService::Status;
 using PauseReason = KeepAwakeService::PauseReason;
 
-std::unique_ptr<AccountSession> makeAccount() {
+std::unique_ptr<AccountSession> makeMonitorAccount() {
     const AccountEnvironment environment{QStringLiteral("local"),
                                          QUrl(QStringLiteral("https://127.0.0.1:9"))};
     AccountSession::Dependencies d{AccountAPI(environment),
@@ -53,7 +53,7 @@ protected:
     UserDefaults defaults{folder.filePath(QStringLiteral("Brimvale.conf"))};
     std::shared_ptr<FakePowerAssertions> power = std::make_shared<FakePowerAssertions>();
     std::unique_ptr<KeepAwakeService> service;
-    std::unique_ptr<AccountSession> account = makeAccount();
+    std::unique_ptr<AccountSession> account = makeMonitorAccount();
     std::optional<LoginSessionState> sessionState = LoginSessionState{false, true};
     FakeLoginSessionSource* session = nullptr;
     std::unique_ptr<KeepAwakeMonitor> monitor;

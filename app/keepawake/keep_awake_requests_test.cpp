@@ -9,13 +9,13 @@ namespace brimvale {
 namespace {
 
 const QString kDisplay = QString::fromLatin1(PowerAssertionApi::kPreventUserIdleDisplaySleep);
-const QString kSystem = QString::fromLatin1(PowerAssertionApi::kPreventUserIdleSystemSleep);
+const QString kSystemSleep = QString::fromLatin1(PowerAssertionApi::kPreventUserIdleSystemSleep);
 
 TEST(KeepAwakeRequests, AcquireTakesTheDisplayThenTheSystemRequestOnce) {
     auto power = std::make_shared<FakePowerAssertions>();
     KeepAwakeRequests requests(power->api());
     requests.acquire();
-    EXPECT_EQ(power->heldTypes(), (std::vector<QString>{kDisplay, kSystem}));
+    EXPECT_EQ(power->heldTypes(), (std::vector<QString>{kDisplay, kSystemSleep}));
     requests.acquire();
     EXPECT_EQ(power->creates, 2);
     EXPECT_EQ(requests.assertions().size(), 2u);
@@ -23,7 +23,7 @@ TEST(KeepAwakeRequests, AcquireTakesTheDisplayThenTheSystemRequestOnce) {
 
 TEST(KeepAwakeRequests, AFailedSecondRequestGivesTheFirstBackAndNamesTheCode) {
     auto power = std::make_shared<FakePowerAssertions>();
-    power->failCreate[kSystem] = static_cast<std::int32_t>(0xE00002E2u);
+    power->failCreate[kSystemSleep] = static_cast<std::int32_t>(0xE00002E2u);
     KeepAwakeRequests requests(power->api());
     try {
         requests.acquire();
@@ -74,21 +74,21 @@ TEST(KeepAwakeRequests, WithOneRequestLeftOverAcquireStartsAfresh) {
     auto power = std::make_shared<FakePowerAssertions>();
     power->failRelease = PowerAssertionApi::kError;
     KeepAwakeRequests requests(power->api());
-    power->failCreate[kSystem] = PowerAssertionApi::kError;
+    power->failCreate[kSystemSleep] = PowerAssertionApi::kError;
     // The second request fails and the first cannot be given back: one stays held.
     EXPECT_THROW(requests.acquire(), KeepAwakeError);
     ASSERT_EQ(requests.assertions().size(), 1u);
 
     power->failRelease.reset();
     requests.acquire();
-    EXPECT_EQ(power->heldTypes(), (std::vector<QString>{kDisplay, kSystem}));
+    EXPECT_EQ(power->heldTypes(), (std::vector<QString>{kDisplay, kSystemSleep}));
     EXPECT_EQ(requests.assertions().size(), 2u);
 }
 
 TEST(KeepAwakeRequests, AcquireReportsALeftOverThatCannotBeReleasedUnchanged) {
     auto power = std::make_shared<FakePowerAssertions>();
     power->failRelease = PowerAssertionApi::kNotPermitted;
-    power->failCreate[kSystem] = PowerAssertionApi::kError;
+    power->failCreate[kSystemSleep] = PowerAssertionApi::kError;
     KeepAwakeRequests requests(power->api());
     try {
         requests.acquire();

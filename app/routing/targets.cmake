@@ -1,7 +1,8 @@
 # The desktop entry that offers Brimvale for the files the router takes and for the sign-in
 # callback scheme, with the file kinds the shared MIME database lacks.
 set(brimvale_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
-target_compile_definitions(app_tests PRIVATE BRIMVALE_PACKAGING_DIR="${brimvale_packaging_dir}")
+brimvale_source_definitions(app_tests ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.cpp
+    BRIMVALE_PACKAGING_DIR="${brimvale_packaging_dir}")
 
 include(GNUInstallDirs)
 install(FILES ${brimvale_packaging_dir}/brimvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -18,7 +18,7 @@
 namespace brimvale {
 namespace {
 
-const QString kDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+const QString kFeedDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
 
 // The service's side of the update check, answering from a script of replies.
 struct FakeService {
@@ -48,7 +48,7 @@ QString releaseJson(const QString& version, const QString& platform = updatePlat
     return QStringLiteral(
                R"({"platform":"%1","latest_version":"%2","download_url":"https://d.example/b.AppImage",)"
                R"("sha256":"%3","release_notes":"Fixes"})")
-        .arg(platform, version, kDigest);
+        .arg(platform, version, kFeedDigest);
 }
 
 struct Harness;
@@ -189,7 +189,7 @@ TEST(AppUpdateService, AFailedRequestFallsBackOnTheCachedRelease) {
                             QStringLiteral("3.0"),
                             QStringLiteral("https://d.example/b.deb"),
                             std::nullopt,
-                            kDigest,
+                            kFeedDigest,
                             QString()};
     harness.defaults.setData(harness.key("release"), json::dump(cached.toCacheJson()));
     harness.service->unreachable = true;
@@ -222,7 +222,7 @@ TEST(AppUpdateService, UnusableRecordsFromTheServiceChangeNothing) {
         Harness harness;
         const QByteArray earlier =
             json::dump(AppRelease{updatePlatform(), QStringLiteral("2.4.0"),
-                                  QStringLiteral("https://d.example/a.deb"), std::nullopt, kDigest, QString()}
+                                  QStringLiteral("https://d.example/a.deb"), std::nullopt, kFeedDigest, QString()}
                            .toCacheJson());
         harness.defaults.setData(harness.key("release"), earlier);
         harness.service->body = replyWith(record);
@@ -297,7 +297,7 @@ TEST(AppUpdateService, AFailedInstallShowsItsReasonAndIsNotOfferedAgainThatDay) 
 }
 
 TEST(AppUpdateService, TheOfferMessageKeepsItsLinesAroundEmptyNotes) {
-    AppRelease release{updatePlatform(), QStringLiteral("2.5"), QString(), std::nullopt, kDigest, QString()};
+    AppRelease release{updatePlatform(), QStringLiteral("2.5"), QString(), std::nullopt, kFeedDigest, QString()};
     EXPECT_EQ(AppUpdateService::offerMessage(release),
               QStringLiteral(
                   "Version 2.5 is available.\n\n\n\nThe installer is ready. Updating will close Brimvale "

@@ -16,8 +16,8 @@ namespace {
 using Op = FakeKeychain::Operation;
 namespace status = keychain_status;
 
-const QString kService = QStringLiteral("com.brimvale.tests");
-const QString kItem = QStringLiteral("account-host-codes-v1-production");
+const QString kHostMemoryService = QStringLiteral("com.brimvale.tests");
+const QString kHostCodesItem = QStringLiteral("account-host-codes-v1-production");
 const QString kAside = QStringLiteral("corrupt-account-host-codes-v1-production");
 const QString kU1 = QStringLiteral("u1");
 const QString kH1 = QStringLiteral("h1");
@@ -61,17 +61,17 @@ class AccountHostMemoryTest : public ::testing::Test {
 protected:
     SecureItems items() {
         return [keychain = keychain_](const QString& name) -> std::unique_ptr<SecureDataStore> {
-            return std::make_unique<SystemKeychainDataStore>(kService, name, QStringLiteral("Brimvale"),
+            return std::make_unique<SystemKeychainDataStore>(kHostMemoryService, name, QStringLiteral("Brimvale"),
                                                              keychain);
         };
     }
-    AccountHostMemory memory() { return AccountHostMemory(items(), kItem); }
+    AccountHostMemory memory() { return AccountHostMemory(items(), kHostCodesItem); }
 
-    void store(const QByteArray& data, const QString& name = kItem) {
-        keychain_->putItem(kService, name, QStringLiteral("Brimvale"), data);
+    void store(const QByteArray& data, const QString& name = kHostCodesItem) {
+        keychain_->putItem(kHostMemoryService, name, QStringLiteral("Brimvale"), data);
     }
-    std::optional<QByteArray> stored(const QString& name = kItem) const {
-        const auto item = keychain_->item(kService, name);
+    std::optional<QByteArray> stored(const QString& name = kHostCodesItem) const {
+        const auto item = keychain_->item(kHostMemoryService, name);
         return item ? std::optional(item->data) : std::nullopt;
     }
     AccountHostMemory::Hosts storedHosts() const {
@@ -301,10 +301,10 @@ TEST_F(AccountHostMemoryTest, EveryOperationGoesOnAfterDamageWithoutLosingEarlie
                  TolmError);
 
     EXPECT_EQ(stored(kAside), QByteArray("first damage"));
-    EXPECT_EQ(stored(QStringLiteral("corrupt-2-") + kItem), QByteArray("second damage"));
-    EXPECT_EQ(stored(QStringLiteral("corrupt-3-") + kItem), QByteArray("third damage"));
-    EXPECT_EQ(stored(QStringLiteral("corrupt-4-") + kItem), QByteArray("fourth damage"));
-    EXPECT_EQ(stored(QStringLiteral("corrupt-5-") + kItem), QByteArray("fifth damage"));
+    EXPECT_EQ(stored(QStringLiteral("corrupt-2-") + kHostCodesItem), QByteArray("second damage"));
+    EXPECT_EQ(stored(QStringLiteral("corrupt-3-") + kHostCodesItem), QByteArray("third damage"));
+    EXPECT_EQ(stored(QStringLiteral("corrupt-4-") + kHostCodesItem), QByteArray("fourth damage"));
+    EXPECT_EQ(stored(QStringLiteral("corrupt-5-") + kHostCodesItem), QByteArray("fifth damage"));
 }
 
 TEST_F(AccountHostMemoryTest, DamageThatCannotBeMovedAsideStillReadsAsEmpty) {
@@ -340,7 +340,7 @@ TEST_F(AccountHostMemoryTest, StoreErrorsPassThroughAndLeaveTheItemAsItWas) {
         {Op::Remove, [](AccountHostMemory& m) { m.forgetAccount(kU1); }, "forgetAccount"},
     };
     for (const Case& c : cases) {
-        keychain_->failNext(c.operation, status::kInteractionNotAllowed, kItem);
+        keychain_->failNext(c.operation, status::kInteractionNotAllowed, kHostCodesItem);
         AccountHostMemory hosts = memory();
         try {
             c.call(hosts);

@@ -21,7 +21,7 @@ namespace {
 using Op = FakeKeychain::Operation;
 namespace status = keychain_status;
 
-const QString kService = QStringLiteral("com.brimvale.tests");
+const QString kClearService = QStringLiteral("com.brimvale.tests");
 const QString kProduction = QStringLiteral("production");
 const QString kHostCodes = QStringLiteral("account-host-codes-v1-production");
 const QString kDigest = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
@@ -30,7 +30,7 @@ class ClearLocalAccountDataTest : public ::testing::Test {
 protected:
     LocalAccountDataPlaces places() {
         return {[keychain = keychain_](const QString& name) -> std::unique_ptr<SecureDataStore> {
-                    return std::make_unique<SystemKeychainDataStore>(kService, name,
+                    return std::make_unique<SystemKeychainDataStore>(kClearService, name,
                                                                      QStringLiteral("Brimvale"), keychain);
                 },
                 UserDefaults::standard(), tasksFolder()};
@@ -50,11 +50,11 @@ protected:
     }
 
     void putItem(const QString& name, const QByteArray& data = "x") {
-        keychain_->putItem(kService, name, QStringLiteral("Brimvale"), data);
+        keychain_->putItem(kClearService, name, QStringLiteral("Brimvale"), data);
     }
-    bool hasItem(const QString& name) const { return keychain_->item(kService, name).has_value(); }
+    bool hasItem(const QString& name) const { return keychain_->item(kClearService, name).has_value(); }
     std::optional<QByteArray> item(const QString& name) const {
-        const auto found = keychain_->item(kService, name);
+        const auto found = keychain_->item(kClearService, name);
         return found ? std::optional(found->data) : std::nullopt;
     }
 

@@ -14,8 +14,8 @@ namespace {
 
 using Op = FakeKeychain::Operation;
 
-const QString kService = QStringLiteral("com.brimvale.tests");
-const QString kItem = ConnectionMemory::kItemName;
+const QString kConnectionsService = QStringLiteral("com.brimvale.tests");
+const QString kConnectionsItem = ConnectionMemory::kItemName;
 
 SavedMacConnection attempt(const QString& code = QStringLiteral("004711")) {
     return {SavedMacEndpoint::address(QStringLiteral("192.168.1.20")), code, QStringLiteral("Connecting"),
@@ -31,13 +31,13 @@ class ConnectionMemoryTest : public ::testing::Test {
 protected:
     ConnectionMemory makeMemory() {
         return ConnectionMemory(std::make_unique<SystemKeychainDataStore>(
-            kService, kItem, QStringLiteral("Brimvale"), keychain_));
+            kConnectionsService, kConnectionsItem, QStringLiteral("Brimvale"), keychain_));
     }
     void store(const QByteArray& data) {
-        keychain_->putItem(kService, kItem, QStringLiteral("Brimvale"), data);
+        keychain_->putItem(kConnectionsService, kConnectionsItem, QStringLiteral("Brimvale"), data);
     }
     std::optional<QByteArray> stored() const {
-        const auto item = keychain_->item(kService, kItem);
+        const auto item = keychain_->item(kConnectionsService, kConnectionsItem);
         return item ? std::optional(item->data) : std::nullopt;
     }
     // Every write starts with an update (an add follows only for a new item).

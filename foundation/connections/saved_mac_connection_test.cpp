@@ -7,7 +7,7 @@
 namespace brimvale {
 namespace {
 
-SavedMacConnection studio(std::optional<QString> accountDeviceID = std::nullopt) {
+SavedMacConnection studioConnection(std::optional<QString> accountDeviceID = std::nullopt) {
     return {SavedMacEndpoint::address(QStringLiteral("192.168.1.20")), QStringLiteral("004711"),
             QStringLiteral("Studio"), std::move(accountDeviceID)};
 }
@@ -19,11 +19,11 @@ TEST(SavedMacConnection, ReadsTheStoredFormWithAndWithoutDeviceIdentifier) {
     };
     const Case cases[] = {
         {R"({"endpoint":{"address":{"_0":"192.168.1.20"}},"code":"004711","computerName":"Studio"})",
-         studio()},
+         studioConnection()},
         {R"({"computerName":"Studio","code":"004711","accountDeviceID":null,"endpoint":{"address":{"_0":"192.168.1.20"}}})",
-         studio()},
+         studioConnection()},
         {R"({"endpoint":{"address":{"_0":"192.168.1.20"}},"code":"004711","computerName":"Studio","accountDeviceID":"d-1","x":0})",
-         studio(QStringLiteral("d-1"))},
+         studioConnection(QStringLiteral("d-1"))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SavedMacConnection::decode(c.text), c.expected) << c.text;
@@ -32,7 +32,7 @@ TEST(SavedMacConnection, ReadsTheStoredFormWithAndWithoutDeviceIdentifier) {
 
 TEST(SavedMacConnection, WritesCompactlyInFixedMemberOrderLeavingOutAnAbsentIdentifier) {
     EXPECT_EQ(
-        studio().encode(),
+        studioConnection().encode(),
         QByteArray(
             R"({"endpoint":{"address":{"_0":"192.168.1.20"}},"code":"004711","computerName":"Studio"})"));
     const SavedMacConnection service{
@@ -92,19 +92,19 @@ TEST(SavedMacConnection, UsableOnlyWithAValidEndpointAndSixAsciiDigits) {
         {QString(), false},
     };
     for (const Case& c : cases) {
-        SavedMacConnection connection = studio();
+        SavedMacConnection connection = studioConnection();
         connection.code = c.code;
         EXPECT_EQ(connection.isUsable(), c.usable) << c.code.toStdString();
     }
-    SavedMacConnection badEndpoint = studio();
+    SavedMacConnection badEndpoint = studioConnection();
     badEndpoint.endpoint = SavedMacEndpoint::address(QStringLiteral("192.168.1.20 "));
     EXPECT_FALSE(badEndpoint.isUsable());
 }
 
 TEST(SavedMacConnection, AnAbsentIdentifierEqualsOnlyAnAbsentOne) {
-    EXPECT_EQ(studio(), studio());
-    EXPECT_NE(studio(), studio(QString()));
-    EXPECT_NE(studio(QStringLiteral("a")), studio(QStringLiteral("b")));
+    EXPECT_EQ(studioConnection(), studioConnection());
+    EXPECT_NE(studioConnection(), studioConnection(QString()));
+    EXPECT_NE(studioConnection(QStringLiteral("a")), studioConnection(QStringLiteral("b")));
 }
 
 }  // namespace

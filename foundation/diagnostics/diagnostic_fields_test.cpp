@@ -16,23 +16,23 @@ using namespace Qt::StringLiterals;
 
 using Fields = ConnectionDiagnostics::Fields;
 
-const RedactionKey& testKey() {
+const RedactionKey& fieldsKey() {
     static const RedactionKey key(QByteArray(RedactionKey::kSize, '\x5a'));
     return key;
 }
 
-const QString kSalt = QStringLiteral("5F0C7D2E-8B1A-4C3D-9E8F-0A1B2C3D4E5F");
+const QString kFieldsSalt = QStringLiteral("5F0C7D2E-8B1A-4C3D-9E8F-0A1B2C3D4E5F");
 
 QString tag(const QString& value) {
-    return ConnectionDiagnostics::redactionTag(value, kSalt, testKey());
+    return ConnectionDiagnostics::redactionTag(value, kFieldsSalt, fieldsKey());
 }
 
 Fields candidate(const QString& line) {
-    return ConnectionDiagnostics::candidateFields(line, kSalt, testKey());
+    return ConnectionDiagnostics::candidateFields(line, kFieldsSalt, fieldsKey());
 }
 
 Fields address(const QString& text) {
-    return ConnectionDiagnostics::addressFields(text, kSalt, testKey());
+    return ConnectionDiagnostics::addressFields(text, kFieldsSalt, fieldsKey());
 }
 
 // Fields of `base` with the given entries set or, for a null value, removed.
@@ -140,7 +140,7 @@ TEST(CandidateFields, LinesThatDifferOnlyInPriorityHaveDifferentTags) {
 }
 
 std::optional<Fields> statistics(const QString& id, const QString& type, const QVariantMap& values) {
-    return ConnectionDiagnostics::statisticsFields(id, type, values, kSalt, testKey());
+    return ConnectionDiagnostics::statisticsFields(id, type, values, kFieldsSalt, fieldsKey());
 }
 
 TEST(StatisticsFields, RecordsOnlyTheConnectionLevelReports) {

@@ -12,10 +12,10 @@ namespace brimvale {
 namespace {
 
 // Sets the process's default locale, which stands for the desktop's, for one test.
-class ScopedDefaultLocale {
+class DefaultLocaleScope {
 public:
-    explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~ScopedDefaultLocale() { QLocale::setDefault(saved_); }
+    explicit DefaultLocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocaleScope() { QLocale::setDefault(saved_); }
 
 private:
     QLocale saved_;
@@ -42,7 +42,7 @@ TEST(LocalizedStringForLocale, LooksUpTheTableThatBestMatchesTheLocale) {
         {QLocale("zh-Hans"), "A text no table holds", "A text no table holds"},
     };
     // The desktop's own choice must not leak into an explicit locale.
-    ScopedDefaultLocale desktop(QLocale("zh_TW"));
+    DefaultLocaleScope desktop(QLocale("zh_TW"));
     for (const Case& c : cases) {
         EXPECT_EQ(localizedStringForLocale(c.key, c.locale), c.expected)
             << c.locale.name().toStdString() << " " << c.key.toStdString();
@@ -87,7 +87,7 @@ TEST(LocalizedStringForAppLanguage, FollowsTheStoredLanguage) {
         } else {
             UserDefaults::standard().remove("app.language");
         }
-        ScopedDefaultLocale desktop(c.desktop);
+        DefaultLocaleScope desktop(c.desktop);
         EXPECT_EQ(localizedStringForAppLanguage(c.key), c.expected)
             << c.stored.value_or("<absent>").toStdString() << " on " << c.desktop.name().toStdString();
     }
@@ -111,11 +111,11 @@ TEST(LocalizedStringForAppLanguage, LanguageWithoutTableTakesTheBundlesOwnChoice
     testing::TemporaryHome home;
     storeLanguage("zh-Hant");
     {
-        ScopedDefaultLocale desktop(QLocale("zh_CN"));
+        DefaultLocaleScope desktop(QLocale("zh_CN"));
         EXPECT_EQ(localizedStringForAppLanguage("Delete recording", bundle), "删除录制");
     }
     {
-        ScopedDefaultLocale desktop(QLocale("en_GB"));
+        DefaultLocaleScope desktop(QLocale("en_GB"));
         EXPECT_EQ(localizedStringForAppLanguage("Delete recording", bundle), "Delete recording");
     }
 }

@@ -19,7 +19,7 @@ namespace {
 using Op = FakeKeychain::Operation;
 namespace status = keychain_status;
 
-const QString kService = QStringLiteral("com.brimvale.brimvale.credentials");
+const QString kVaultService = QStringLiteral("com.brimvale.brimvale.credentials");
 const QString kVaultAccount = QStringLiteral("credential-vault-v1");
 
 class VaultTest : public ::testing::Test {
@@ -27,22 +27,22 @@ protected:
     std::unique_ptr<CredentialVault> makeVault() {
         auto keychain = keychain_;
         return std::make_unique<CredentialVault>(
-            std::make_unique<SystemKeychainDataStore>(kService, kVaultAccount, CredentialVault::kItemLabel,
+            std::make_unique<SystemKeychainDataStore>(kVaultService, kVaultAccount, CredentialVault::kItemLabel,
                                                       keychain),
             [keychain](const QString& name) -> std::unique_ptr<SecureDataStore> {
-                return std::make_unique<SystemKeychainDataStore>(kService, name, QStringLiteral("Brimvale"),
+                return std::make_unique<SystemKeychainDataStore>(kVaultService, name, QStringLiteral("Brimvale"),
                                                                  keychain);
             });
     }
 
     nlohmann::json storedDocument() const {
-        const auto item = keychain_->item(kService, kVaultAccount);
+        const auto item = keychain_->item(kVaultService, kVaultAccount);
         EXPECT_TRUE(item.has_value()) << "no vault item";
         return item ? nlohmann::json::parse(item->data.toStdString()) : nlohmann::json();
     }
 
     void storeDocument(const std::string& text) {
-        keychain_->putItem(kService, kVaultAccount, CredentialVault::kItemLabel,
+        keychain_->putItem(kVaultService, kVaultAccount, CredentialVault::kItemLabel,
                            QByteArray::fromStdString(text));
     }
 
@@ -69,7 +69,7 @@ TEST_F(VaultTest, FirstReadOfUnknownNameCreatesTheVaultItemWithoutRecords) {
     auto vault = makeVault();
     EXPECT_EQ(vault->data(QStringLiteral("device-id-v1")), std::nullopt);
 
-    const auto item = keychain_->item(kService, kVaultAccount);
+    const auto item = keychain_->item(kVaultService, kVaultAccount);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->label, QStringLiteral("Brimvale secure storage"));
     const auto document = storedDocument();
@@ -84,7 +84,7 @@ TEST_F(VaultTest, FirstReadOfUnknownNameCreatesTheVaultItemWithoutRecords) {
 TEST_F(VaultTest, WritesMembersInTheirFixedOrder) {
     auto vault = makeVault();
     vault->setData(QByteArray("\x00\xff", 2), QStringLiteral("a"));
-    const auto item = keychain_->item(kService, kVaultAccount);
+    const auto item = keychain_->item(kVaultService, kVaultAccount);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->data,
               QByteArray(R"({"version":1,"records":{"a":"AP8="},"migrated":["a"],"pendingCleanup":[]})"));
@@ -92,11 +92,11 @@ TEST_F(VaultTest, WritesMembersInTheirFixedOrder) {
 
 TEST_F(VaultTest, TakesOverALegacyItemOnceAndDeletesIt) {
     const QByteArray bytes("legacy\x00secret", 13);
-    keychain_->putItem(kService, QStringLiteral("device-id-v1"), QStringLiteral("Brimvale"), bytes);
+    keychain_->putItem(kVaultService, QStringLiteral("device-id-v1"), QStringLiteral("Brimvale"), bytes);
     auto vault = makeVault();
 
     EXPECT_EQ(vault->data(QStringLiteral("device-id-v1")), bytes);
-    EXPECT_FALSE(keychain_->item(kService, QStringLiteral("device-id-v1")));
+    EXPECT_FALSE(keychain_->item(kVaultService, QStringLiteral("device-id-v1")));
     const auto document = storedDocument();
     EXPECT_EQ(document.at("records").at("device-id-v1"), bytes.toBase64().toStdString());
     EXPECT_EQ(names(document.at("migrated")), std::vector<std::string>{"device-id-v1"});
@@ -108,13 +108,13 @@ TEST_F(VaultTest, TakesOverALegacyItemOnceAndDeletesIt) {
 }
 
 TEST_F(VaultTest, SetDataSupersedesALegacyItemWithoutReadingIt) {
-    keychain_->putItem(kService, QStringLiteral("host-pairing-code"), QStringLiteral("Brimvale"), "old");
+    keychain_->putItem(kVaultService, QStringLiteral("host-pairing-code"), QStringLiteral("Brimvale"), "old");
     auto vault = makeVault();
 
     vault->setData("123456", QStringLiteral("host-pairing-code"));
 
     EXPECT_EQ(callsOn(QStringLiteral("host-pairing-code"), Op::Read), 0u);
-    EXPECT_FALSE(keychain_->item(kService, QStringLiteral("host-pairing-code")));
+    EXPECT_FALSE(keychain_->item(kVaultService, QStringLiteral("host-pairing-code")));
     EXPECT_EQ(vaultWrites(), 2u) << "once with the name pending, once after the old item is gone";
     const auto document = storedDocument();
     EXPECT_EQ(document.at("records").at("host-pairing-code"), "MTIzNDU2");
@@ -208,7 +208,7 @@ TEST_F(VaultTest, UnreadableDocumentsFailWithTheReadersErrorAndAreRemembered) {
         EXPECT_THROW(vault->data(QStringLiteral("a")), json::JsonError) << text;
         EXPECT_THROW(vault->data(QStringLiteral("a")), json::JsonError) << text;
         EXPECT_EQ(callsOn(kVaultAccount, Op::Read), 1u) << text;
-        EXPECT_EQ(keychain_->item(kService, kVaultAccount)->data, QByteArray::fromStdString(text))
+        EXPECT_EQ(keychain_->item(kVaultService, kVaultAccount)->data, QByteArray::fromStdString(text))
             << "left untouched";
     }
 }
@@ -267,20 +267,20 @@ TEST_F(VaultTest, RemembersOnlyAccessRefusalsOfAWrite) {
 }
 
 TEST_F(VaultTest, RefusedLegacyReadKeepsTheNameUnmigrated) {
-    keychain_->putItem(kService, QStringLiteral("a"), QStringLiteral("Brimvale"), "old");
+    keychain_->putItem(kVaultService, QStringLiteral("a"), QStringLiteral("Brimvale"), "old");
     keychain_->failNext(Op::Read, status::kInternal, QStringLiteral("a"));
     auto vault = makeVault();
     EXPECT_THROW(vault->data(QStringLiteral("a")), SecureStorageError);
     EXPECT_EQ(vault->data(QStringLiteral("a")), QByteArray("old")) << "tried again, not remembered";
 
-    keychain_->putItem(kService, QStringLiteral("b"), QStringLiteral("Brimvale"), "old");
+    keychain_->putItem(kVaultService, QStringLiteral("b"), QStringLiteral("Brimvale"), "old");
     keychain_->failNext(Op::Read, status::kUserCanceled, QStringLiteral("b"));
     EXPECT_THROW(vault->data(QStringLiteral("b")), SecureStorageError);
     EXPECT_THROW(vault->data(QStringLiteral("a")), SecureStorageError) << "an access refusal is remembered";
 }
 
 TEST_F(VaultTest, AResistingLegacyItemDoesNotHideTheTakenOverValue) {
-    keychain_->putItem(kService, QStringLiteral("device-id-v1"), QStringLiteral("Brimvale"), "id");
+    keychain_->putItem(kVaultService, QStringLiteral("device-id-v1"), QStringLiteral("Brimvale"), "id");
     keychain_->failAlways(Op::Remove, status::kInternal, QStringLiteral("device-id-v1"));
     auto vault = makeVault();
 
@@ -297,11 +297,11 @@ TEST_F(VaultTest, AResistingLegacyItemDoesNotHideTheTakenOverValue) {
     keychain_->clearFailures();
     EXPECT_EQ(vault->data(QStringLiteral("device-id-v1")), QByteArray("id2"));
     EXPECT_TRUE(storedDocument().at("pendingCleanup").empty());
-    EXPECT_FALSE(keychain_->item(kService, QStringLiteral("device-id-v1")));
+    EXPECT_FALSE(keychain_->item(kVaultService, QStringLiteral("device-id-v1")));
 }
 
 TEST_F(VaultTest, ALegacyDeleteRefusalReturnsTheValueThenFailsFast) {
-    keychain_->putItem(kService, QStringLiteral("a"), QStringLiteral("Brimvale"), "value");
+    keychain_->putItem(kVaultService, QStringLiteral("a"), QStringLiteral("Brimvale"), "value");
     keychain_->failNext(Op::Remove, status::kInteractionNotAllowed, QStringLiteral("a"));
     auto vault = makeVault();
 

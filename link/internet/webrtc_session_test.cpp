@@ -13,7 +13,7 @@ namespace {
 
 using testing::waitUntil;
 
-const QString kSession = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+const QString kWebRtcSession = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 
 std::vector<QString> eventNames(const ConnectionDiagnostics& recorder) {
     std::vector<QString> names;
@@ -85,11 +85,11 @@ struct Side {
     std::vector<std::pair<QString, nlohmann::json>> signals;
 };
 
-struct Fixture {
+struct SessionFixture {
     ConnectionDiagnostics recorder{std::nullopt};
     std::shared_ptr<FakePeerConnectionFactory> factory = std::make_shared<FakePeerConnectionFactory>();
 
-    Fixture() { recorder.start(); }
+    SessionFixture() { recorder.start(); }
 
     Side make(bool offerer, bool allowRelay = false,
               std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
@@ -97,7 +97,7 @@ struct Fixture {
         WebRTCSession::Configuration configuration;
         configuration.offerer = offerer;
         configuration.allowRelay = allowRelay;
-        configuration.sessionId = kSession;
+        configuration.sessionId = kWebRtcSession;
         WebRTCSession::Options options;
         options.factory = factory;
         options.connectDeadline = deadline;
@@ -117,7 +117,7 @@ void wire(Side& from, Side& to) {
 }
 
 TEST(WebRTCSession, OpensTheMainChannelAndCarriesPacketsBothWays) {
-    Fixture fixture;
+    SessionFixture fixture;
     Side controller = fixture.make(true);
     Side host = fixture.make(false);
     wire(controller, host);
@@ -178,7 +178,7 @@ TEST(WebRTCSession, ClosesOnADescriptionItCannotTake) {
         {false, "pranswer", {{"sdp", "v=0"}}},
     };
     for (const auto& c : cases) {
-        Fixture fixture;
+        SessionFixture fixture;
         Side side = fixture.make(c.offerer);
         side.session->onClosed = [&side] { ++side.closedCalls; };
         Link link(side.session->mainPipe());
@@ -192,7 +192,7 @@ TEST(WebRTCSession, ClosesOnADescriptionItCannotTake) {
 }
 
 TEST(WebRTCSession, HoldsRemoteCandidatesUntilTheRemoteDescriptionAndDropsThe129th) {
-    Fixture fixture;
+    SessionFixture fixture;
     Side host = fixture.make(false);
     host.session->start();
     for (int i = 0; i < 129; ++i) {
@@ -242,7 +242,7 @@ TEST(WebRTCSession, GivesUpAtTheDeadlineWithATextFromWhatGatheringShowed) {
          "again."},
     };
     for (const auto& c : cases) {
-        Fixture fixture;
+        SessionFixture fixture;
         Side side = fixture.make(true, c.allowRelay, std::chrono::milliseconds(50));
         Link link(side.session->mainPipe());
         if (c.discoveryFailed) {
@@ -259,7 +259,7 @@ TEST(WebRTCSession, GivesUpAtTheDeadlineWithATextFromWhatGatheringShowed) {
 }
 
 TEST(WebRTCSession, ClosesAtStartWhenNoConnectionCouldBeMade) {
-    Fixture fixture;
+    SessionFixture fixture;
     fixture.factory->failNextCreation();
     Side side = fixture.make(true);
     Link link(side.session->mainPipe());
@@ -269,7 +269,7 @@ TEST(WebRTCSession, ClosesAtStartWhenNoConnectionCouldBeMade) {
 }
 
 TEST(WebRTCSession, FailedIceAfterOpeningSaysTheConnectionWasInterrupted) {
-    Fixture fixture;
+    SessionFixture fixture;
     Side controller = fixture.make(true);
     Side host = fixture.make(false);
     wire(controller, host);
@@ -291,7 +291,7 @@ TEST(WebRTCSession, FailedIceAfterOpeningSaysTheConnectionWasInterrupted) {
 }
 
 TEST(WebRTCSession, TheOfferingSideRefusesEveryChannelThePeerOpens) {
-    Fixture fixture;
+    SessionFixture fixture;
     Side controller = fixture.make(true);
     controller.session->start();
     auto offered = FakeDataChannel::make(QStringLiteral("brimvale"), RtcDataChannelState::open);
@@ -300,7 +300,7 @@ TEST(WebRTCSession, TheOfferingSideRefusesEveryChannelThePeerOpens) {
 }
 
 TEST(WebRTCSession, TheAnsweringSideTakesAtMostFourAudioChannelsAtOnce) {
-    Fixture fixture;
+    SessionFixture fixture;
     Side host = fixture.make(false);
     std::vector<std::shared_ptr<TolmConnection>> audioLinks;
     host.session->onAudio = [&audioLinks](std::shared_ptr<TolmConnection> link) {

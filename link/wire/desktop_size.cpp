@@ -9,10 +9,6 @@
 namespace brimvale {
 namespace {
 
-constexpr std::int64_t kSmallestSide = 480;
-constexpr std::int64_t kLargestSide = 5120;
-constexpr std::int64_t kLargestPixelCount = 4480 * 2520;
-
 [[noreturn]] void throwOutsideRange() {
     throw TolmError(QStringLiteral("Desktop width and height must be 480–5120."));
 }
@@ -46,11 +42,12 @@ Json encode(const DesktopSize& size) {
 }  // namespace
 
 DesktopSize validateDesktopSize(std::int64_t width, std::int64_t height) {
-    if (width < kSmallestSide || width > kLargestSide || height < kSmallestSide || height > kLargestSide) {
+    if (width < DesktopSize::kSmallestSide || width > DesktopSize::kLargestSide ||
+        height < DesktopSize::kSmallestSide || height > DesktopSize::kLargestSide) {
         throwOutsideRange();
     }
     // Both sides are at most 5120 here, so the product cannot overflow.
-    if (width * height > kLargestPixelCount) {
+    if (width * height > DesktopSize::kLargestPixelCount) {
         throw TolmError(QStringLiteral("Desktop resolution cannot exceed 4480 × 2520 pixels."));
     }
     return DesktopSize{width, height};

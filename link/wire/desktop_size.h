@@ -20,6 +20,11 @@ struct DesktopSize {
                          double marginHeight) const;
 
     friend bool operator==(const DesktopSize&, const DesktopSize&) = default;
+
+    // The desktop rules, shared with the limits a host announces.
+    static constexpr std::int64_t kSmallestSide = 480;
+    static constexpr std::int64_t kLargestSide = 5120;
+    static constexpr std::int64_t kLargestPixelCount = 4480 * 2520;
 };
 
 // Returns DesktopSize{width, height} when a desktop of that size may be made; else throws

@@ -6,17 +6,17 @@
 namespace brimvale {
 namespace {
 
-constexpr std::int64_t kSmallestSide = 480;
-constexpr std::int64_t kLargestSide = 5120;
 constexpr std::int64_t kSmallestPixelCount = 480 * 480;
-constexpr std::int64_t kLargestPixelCount = 4480 * 2520;
 
 bool isWellFormed(const DesktopSizeLimits& limits) {
-    const auto sideInRange = [](std::int64_t side) { return side >= kSmallestSide && side <= kLargestSide; };
+    const auto sideInRange = [](std::int64_t side) {
+        return side >= DesktopSize::kSmallestSide && side <= DesktopSize::kLargestSide;
+    };
     if (!sideInRange(limits.maximumWidth) || !sideInRange(limits.maximumHeight)) {
         return false;
     }
-    if (limits.maximumPixelCount < kSmallestPixelCount || limits.maximumPixelCount > kLargestPixelCount) {
+    if (limits.maximumPixelCount < kSmallestPixelCount ||
+        limits.maximumPixelCount > DesktopSize::kLargestPixelCount) {
         return false;
     }
     // Both sides are at most 5120 here, so the product cannot overflow.

@@ -1,5 +1,6 @@
 #include "link/wire/remote_authorization_wire.h"
 
+#include "core/json.h"
 #include "core/json_reader.h"
 #include "link/wire/base64_url_text.h"
 #include "link/wire/device_identifier.h"
@@ -17,12 +18,7 @@ bool isNonce(const QString& text) {
     return bytes && bytes->size() == kNonceSize;
 }
 
-template <typename Json, typename T>
-void writeIfPresent(Json& value, const char* key, const std::optional<T>& field) {
-    if (field) {
-        value[key] = *field;
-    }
-}
+using json::writeIfPresent;
 
 template <typename Json>
 Json encode(const RemoteAuthorizationWire& wire) {

@@ -12,7 +12,7 @@
 namespace brimvale {
 namespace {
 
-QString decodeError(const QByteArray& text) {
+QString decodeWindowError(const QByteArray& text) {
     try {
         (void)json::read<RemoteWindow>(json::parse(text), {});
     } catch (const json::JsonError& error) {
@@ -75,7 +75,7 @@ TEST(RemoteWindow, RefusesMissingFieldsAndNumbersOutsideTheirWidth) {
          R"(The member "width" must be a number.)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decodeError(c.text), c.error) << c.text.constData();
+        EXPECT_EQ(decodeWindowError(c.text), c.error) << c.text.constData();
     }
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 using enum CaptureSelection;
 
-const QDateTime kNow = dates::fromReferenceSeconds(800000000.25);
+const QDateTime kTaskNow = dates::fromReferenceSeconds(800000000.25);
 
 QDateTime minutesAfterNow(int minutes) {
-    return kNow.addSecs(60LL * minutes);
+    return kTaskNow.addSecs(60LL * minutes);
 }
 
 RemoteWindow makeWindow(std::uint32_t id, const char* appName, const char* title, const char* bundleID) {
@@ -84,7 +84,7 @@ TEST(SavedTask, MakeNamesAndIdentifiesTheTaskByItsSelectionAndWindow) {
     };
     for (const Case& c : cases) {
         const SessionConfiguration configuration = configurationFor(c.selection);
-        const SavedTask made = SavedTask::make(configuration, c.window, kNow);
+        const SavedTask made = SavedTask::make(configuration, c.window, kTaskNow);
         const std::string label =
             rawValue(c.selection).toStdString() + " with " +
             (c.window ? c.window->title.toStdString() + "/" + c.window->bundleID.toStdString()
@@ -95,7 +95,7 @@ TEST(SavedTask, MakeNamesAndIdentifiesTheTaskByItsSelectionAndWindow) {
         EXPECT_EQ(made.appName, c.appName) << label;
         EXPECT_EQ(made.windowTitle, c.windowTitle) << label;
         EXPECT_EQ(made.configuration, configuration) << label;
-        EXPECT_EQ(made.usedAt, kNow) << label;
+        EXPECT_EQ(made.usedAt, kTaskNow) << label;
     }
 }
 
@@ -149,7 +149,7 @@ TEST(SavedTask, NormalizedRepairsTasksOfOtherWritersOnceAndForAll) {
         input.appName = c.appName;
         input.windowTitle = c.windowTitle;
         input.configuration = configurationFor(c.selection);
-        input.usedAt = kNow;
+        input.usedAt = kTaskNow;
 
         const SavedTask once = input.normalized();
         EXPECT_EQ(once.id, c.expectedID) << c.id.toStdString();
@@ -263,7 +263,7 @@ TEST(SavedTask, ResolvesTheWindowToStreamAmongTheHostsWindowsNow) {
         saved.windowTitle = c.windowTitle;
         saved.configuration = configurationFor(c.selection);
         saved.configuration.windowID = 99;
-        saved.usedAt = kNow;
+        saved.usedAt = kTaskNow;
 
         std::optional<SessionConfiguration> expected;
         if (c.windowID) {

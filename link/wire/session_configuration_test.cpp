@@ -22,7 +22,7 @@ QByteArray encode(const SessionConfiguration& configuration) {
     return json::dump(value);
 }
 
-QString decodeError(const QByteArray& text) {
+QString decodeConfigurationError(const QByteArray& text) {
     try {
         (void)decode(text);
     } catch (const json::JsonError& error) {
@@ -162,7 +162,7 @@ TEST(SessionConfiguration, RefusesToDecodeMissingRequiredOrIllTypedValues) {
         {R"([1])", R"(The value must be an object.)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decodeError(c.text), c.error) << c.text.constData();
+        EXPECT_EQ(decodeConfigurationError(c.text), c.error) << c.text.constData();
     }
 }
 

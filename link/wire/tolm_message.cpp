@@ -57,12 +57,7 @@ constexpr RawValueTable<TolmMessage::CodingKey, TolmMessage::kCodingKeyCount> kC
     {TolmMessage::CodingKey::launchRequestID, "launchRequestID"},
 }};
 
-template <typename Json, typename T>
-void writeIfPresent(Json& value, const char* key, const std::optional<T>& field) {
-    if (field) {
-        value[key] = *field;
-    }
-}
+using json::writeIfPresent;
 
 template <typename Json>
 Json encode(const TolmMessage& message) {

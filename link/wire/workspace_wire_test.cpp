@@ -8,7 +8,7 @@
 namespace brimvale {
 namespace {
 
-WorkspaceWire decode(const QByteArray& text) {
+WorkspaceWire decodeWorkspace(const QByteArray& text) {
     return json::read<WorkspaceWire>(json::parse(text), {});
 }
 
@@ -18,12 +18,12 @@ QByteArray encode(const WorkspaceWire& wire) {
 }
 
 TEST(WorkspaceWire, AnOperationAloneComesBackAsItsOneKey) {
-    const WorkspaceWire dialogs = decode(R"({"op":"dialogs"})");
+    const WorkspaceWire dialogs = decodeWorkspace(R"({"op":"dialogs"})");
     EXPECT_EQ(dialogs, WorkspaceWire{QStringLiteral("dialogs")});
     EXPECT_EQ(encode(dialogs), R"({"op":"dialogs"})");
 
     const WorkspaceWire nulls =
-        decode(R"({"op":"dialogs","requestID":null,"id":null,"configuration":null,)"
+        decodeWorkspace(R"({"op":"dialogs","requestID":null,"id":null,"configuration":null,)"
                R"("workspaces":null,"activeID":null,"generation":null,"encoding":null,"text":null})");
     EXPECT_EQ(nulls, dialogs);
 }
@@ -57,17 +57,17 @@ TEST(WorkspaceWire, WritesEveryPresentFieldInOrderAndReadsItBack) {
                   R"(,"size":{"width":1920,"height":1080}}],"activeID":"w","generation":3,)"
                   R"("encoding":{"codec":"hevc","width":1920,"height":1080,"targetBitRate":10000000},)"
                   R"("text":"Ready."})");
-    EXPECT_EQ(decode(encode(state)), state);
+    EXPECT_EQ(decodeWorkspace(encode(state)), state);
 
     // An empty list is a list, not an absent one.
     WorkspaceWire empty{QStringLiteral("state")};
     empty.workspaces = std::vector<RemoteWorkspace>{};
     EXPECT_EQ(encode(empty), R"({"op":"state","workspaces":[]})");
-    EXPECT_EQ(decode(encode(empty)), empty);
+    EXPECT_EQ(decodeWorkspace(encode(empty)), empty);
 }
 
 TEST(WorkspaceWire, AcceptsUnknownOperationsButNotBrokenFields) {
-    EXPECT_EQ(decode(R"({"op":"teleport","future":1})").op, QStringLiteral("teleport"));
+    EXPECT_EQ(decodeWorkspace(R"({"op":"teleport","future":1})").op, QStringLiteral("teleport"));
 
     struct Case {
         QByteArray text;
@@ -86,7 +86,7 @@ TEST(WorkspaceWire, AcceptsUnknownOperationsButNotBrokenFields) {
     };
     for (const Case& c : cases) {
         try {
-            (void)decode(c.text);
+            (void)decodeWorkspace(c.text);
             ADD_FAILURE() << "decoded " << c.text.constData();
         } catch (const json::JsonError& error) {
             EXPECT_EQ(error.message(), c.error) << c.text.constData();

@@ -13,7 +13,7 @@ namespace brimvale {
 
 namespace {
 
-void requireKeySize(QByteArrayView raw, const char* kind) {
+void requireEd25519KeySize(QByteArrayView raw, const char* kind) {
     if (raw.size() != Ed25519::kKeySize) {
         throw CryptoError(QStringLiteral("An Ed25519 %1 key must be %2 bytes, not %3.")
                               .arg(QLatin1String(kind))
@@ -22,7 +22,7 @@ void requireKeySize(QByteArrayView raw, const char* kind) {
     }
 }
 
-openssl::Pkey loadPrivateKey(QByteArrayView seed) {
+openssl::Pkey loadEd25519PrivateKey(QByteArrayView seed) {
     openssl::Pkey key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, openssl::bytesOf(seed),
                                                    static_cast<size_t>(seed.size())),
                       EVP_PKEY_free);
@@ -35,7 +35,7 @@ openssl::Pkey loadPrivateKey(QByteArrayView seed) {
 }  // namespace
 
 Ed25519::PublicKey Ed25519::PublicKey::fromRaw(QByteArrayView raw) {
-    requireKeySize(raw, "public");
+    requireEd25519KeySize(raw, "public");
     return PublicKey(raw.toByteArray());
 }
 
@@ -53,8 +53,8 @@ Ed25519::PrivateKey Ed25519::PrivateKey::generate() {
 }
 
 Ed25519::PrivateKey Ed25519::PrivateKey::fromSeed(QByteArrayView seed) {
-    requireKeySize(seed, "private");
-    const openssl::Pkey key = loadPrivateKey(seed);
+    requireEd25519KeySize(seed, "private");
+    const openssl::Pkey key = loadEd25519PrivateKey(seed);
     QByteArray publicKey(kKeySize, Qt::Uninitialized);
     size_t length = kKeySize;
     if (EVP_PKEY_get_raw_public_key(key.get(), openssl::bytesOf(publicKey), &length) != 1 ||
@@ -65,7 +65,7 @@ Ed25519::PrivateKey Ed25519::PrivateKey::fromSeed(QByteArrayView seed) {
 }
 
 QByteArray Ed25519::PrivateKey::sign(QByteArrayView message) const {
-    const openssl::Pkey key = loadPrivateKey(seed_.view());
+    const openssl::Pkey key = loadEd25519PrivateKey(seed_.view());
     const openssl::DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     QByteArray signature(kSignatureSize, Qt::Uninitialized);
     size_t length = kSignatureSize;

@@ -39,7 +39,7 @@ const KnownSignature kKnownSignatures[] = {
                          "09351fc9ac90b3ecfdfbc7c66431e0303dca179c138ac17ad9bef1177331a704")},
 };
 
-QByteArray flipBit(QByteArray bytes, qsizetype index) {
+QByteArray flipSignatureBit(QByteArray bytes, qsizetype index) {
     bytes[index] = static_cast<char>(bytes[index] ^ 0x01);
     return bytes;
 }
@@ -81,17 +81,17 @@ TEST(Ed25519, VerificationIsFalseForEveryForgedOrMalformedInput) {
         const char* why;
     };
     const Case cases[] = {
-        {known.publicKey, known.signature, flipBit(known.message, 1), "message altered"},
+        {known.publicKey, known.signature, flipSignatureBit(known.message, 1), "message altered"},
         {known.publicKey, known.signature, known.message + '\0', "message extended"},
-        {known.publicKey, flipBit(known.signature, 0), known.message, "R altered"},
-        {known.publicKey, flipBit(known.signature, 40), known.message, "S altered"},
+        {known.publicKey, flipSignatureBit(known.signature, 0), known.message, "R altered"},
+        {known.publicKey, flipSignatureBit(known.signature, 40), known.message, "S altered"},
         {known.publicKey, withScalarPlusGroupOrder(known.signature), known.message, "S not reduced"},
         {known.publicKey, known.signature.left(63), known.message, "signature one byte short"},
         {known.publicKey, known.signature + '\0', known.message, "signature one byte long"},
         {known.publicKey, QByteArray(), known.message, "empty signature"},
         {known.publicKey, QByteArray(64, '\0'), known.message, "all-zero signature"},
         {kKnownSignatures[1].publicKey, known.signature, known.message, "another signer's key"},
-        {flipBit(known.publicKey, 0), known.signature, known.message, "key altered"},
+        {flipSignatureBit(known.publicKey, 0), known.signature, known.message, "key altered"},
         {QByteArray::fromHex("0200000000000000000000000000000000000000000000000000000000000000"),
          known.signature, known.message, "key y = 2 is not a point of the curve"},
         {known.publicKey.left(31), known.signature, known.message, "key one byte short"},

@@ -14,7 +14,7 @@ struct KnownCode {
     QByteArray code;
 };
 
-QByteArray byteRange(int first, int last) {
+QByteArray bytesFrom(int first, int last) {
     QByteArray bytes;
     for (int b = first; b <= last; ++b) {
         bytes.append(static_cast<char>(b));
@@ -29,7 +29,7 @@ const KnownCode kKnownCodes[] = {
      QByteArray::fromHex("5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843")},
     {"case 3", QByteArray(20, '\xaa'), QByteArray(50, '\xdd'),
      QByteArray::fromHex("773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe")},
-    {"case 4", byteRange(0x01, 0x19), QByteArray(50, '\xcd'),
+    {"case 4", bytesFrom(0x01, 0x19), QByteArray(50, '\xcd'),
      QByteArray::fromHex("82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b")},
     {"case 6", QByteArray(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
      QByteArray::fromHex("60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54")},

@@ -15,7 +15,7 @@ namespace brimvale {
 
 namespace {
 
-void requireKeySize(QByteArrayView raw, const char* kind) {
+void requireX25519KeySize(QByteArrayView raw, const char* kind) {
     if (raw.size() != X25519::kKeySize) {
         throw CryptoError(QStringLiteral("An X25519 %1 key must be %2 bytes, not %3.")
                               .arg(QLatin1String(kind))
@@ -24,7 +24,7 @@ void requireKeySize(QByteArrayView raw, const char* kind) {
     }
 }
 
-openssl::Pkey loadPrivateKey(QByteArrayView raw) {
+openssl::Pkey loadX25519PrivateKey(QByteArrayView raw) {
     openssl::Pkey key(EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr, openssl::bytesOf(raw),
                                                    static_cast<size_t>(raw.size())),
                       EVP_PKEY_free);
@@ -43,7 +43,7 @@ CryptoError smallOrderPeer() {
 }  // namespace
 
 X25519::PublicKey X25519::PublicKey::fromRaw(QByteArrayView raw) {
-    requireKeySize(raw, "public");
+    requireX25519KeySize(raw, "public");
     return PublicKey(raw.toByteArray());
 }
 
@@ -57,8 +57,8 @@ X25519::PrivateKey X25519::PrivateKey::generate() {
 }
 
 X25519::PrivateKey X25519::PrivateKey::fromRaw(QByteArrayView raw) {
-    requireKeySize(raw, "private");
-    const openssl::Pkey key = loadPrivateKey(raw);
+    requireX25519KeySize(raw, "private");
+    const openssl::Pkey key = loadX25519PrivateKey(raw);
     QByteArray publicKey(kKeySize, Qt::Uninitialized);
     size_t length = kKeySize;
     if (EVP_PKEY_get_raw_public_key(key.get(), openssl::bytesOf(publicKey), &length) != 1 ||
@@ -69,7 +69,7 @@ X25519::PrivateKey X25519::PrivateKey::fromRaw(QByteArrayView raw) {
 }
 
 QByteArray X25519::PrivateKey::sharedSecret(const PublicKey& peer) const {
-    const openssl::Pkey ownKey = loadPrivateKey(raw_.view());
+    const openssl::Pkey ownKey = loadX25519PrivateKey(raw_.view());
     const openssl::Pkey peerKey(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr, openssl::bytesOf(peer.raw()),
                                     static_cast<size_t>(peer.raw().size())),

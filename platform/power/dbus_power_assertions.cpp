@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(lcPower, "brimvale.Power")
 
 namespace {
 
-constexpr int kCallTimeoutMs = 5000;
+constexpr int kInhibitCallTimeoutMs = 5000;
 const QString kApplicationName = QStringLiteral("Brimvale");
 
 std::int32_t returnCode(const QDBusError& error) {
@@ -73,7 +73,7 @@ std::int32_t DBusPowerAssertions::createSleepInhibitor(std::uint32_t& id) {
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("idle:sleep") << kApplicationName << name_ << QStringLiteral("block");
-    const QDBusReply<QDBusUnixFileDescriptor> reply = systemBus_.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusReply<QDBusUnixFileDescriptor> reply = systemBus_.call(call, QDBus::Block, kInhibitCallTimeoutMs);
     if (!reply.isValid()) {
         qCWarning(lcPower) << "logind refused the sleep inhibitor:" << reply.error().name();
         return returnCode(reply.error());
@@ -91,7 +91,7 @@ std::int32_t DBusPowerAssertions::createDisplayInhibitor(std::uint32_t& id) {
     }
     auto call = screenSaverCall(QStringLiteral("Inhibit"));
     call << kApplicationName << name_;
-    const QDBusReply<std::uint32_t> reply = sessionBus_.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusReply<std::uint32_t> reply = sessionBus_.call(call, QDBus::Block, kInhibitCallTimeoutMs);
     if (!reply.isValid()) {
         qCWarning(lcPower) << "The screen saver refused the inhibitor:" << reply.error().name();
         return returnCode(reply.error());
@@ -117,7 +117,7 @@ std::int32_t DBusPowerAssertions::release(std::uint32_t id) {
     if (const auto* cookie = std::get_if<ScreenSaverCookie>(&found->second)) {
         auto call = screenSaverCall(QStringLiteral("UnInhibit"));
         call << cookie->cookie;
-        const QDBusMessage reply = sessionBus_.call(call, QDBus::Block, kCallTimeoutMs);
+        const QDBusMessage reply = sessionBus_.call(call, QDBus::Block, kInhibitCallTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage) {
             return returnCode(QDBusError(reply));
         }

@@ -11,7 +11,7 @@ namespace brimvale {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 5000;
+constexpr int kLogindCallTimeoutMs = 5000;
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kSessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -50,7 +50,7 @@ bool LogindSessionSource::attachSession() {
                                                QStringLiteral("org.freedesktop.login1.Manager"),
                                                QStringLiteral("GetSession"));
     call << QStringLiteral("auto");
-    const QDBusReply<QDBusObjectPath> reply = systemBus_.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusReply<QDBusObjectPath> reply = systemBus_.call(call, QDBus::Block, kLogindCallTimeoutMs);
     if (!reply.isValid()) {
         qCInfo(lcPower) << "No login session found:" << reply.error().name();
         return false;
@@ -71,7 +71,7 @@ std::optional<LoginSessionState> LogindSessionSource::currentState() {
     }
     auto call = QDBusMessage::createMethodCall(kLogind, sessionPath_, kProperties, QStringLiteral("GetAll"));
     call << kSessionInterface;
-    const QDBusReply<QVariantMap> reply = systemBus_.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusReply<QVariantMap> reply = systemBus_.call(call, QDBus::Block, kLogindCallTimeoutMs);
     if (!reply.isValid()) {
         qCInfo(lcPower) << "The login session cannot be read:" << reply.error().name();
         return std::nullopt;

@@ -15,7 +15,7 @@
 namespace brimvale {
 namespace {
 
-constexpr int kColumnWidth = 640;
+constexpr int kAboutColumnWidth = 640;
 
 QWidget* informationRow(const QString& title, const QString& value, const QString& identifier,
                         QWidget* parent) {
@@ -57,7 +57,7 @@ void AccountAboutView::build() {
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(page);
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(kAboutColumnWidth);
     outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);

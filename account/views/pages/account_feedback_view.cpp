@@ -20,7 +20,7 @@
 namespace brimvale {
 namespace {
 
-constexpr int kColumnWidth = 640;
+constexpr int kFeedbackColumnWidth = 640;
 
 QLabel* secondary(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -60,7 +60,7 @@ void AccountFeedbackView::build() {
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(page);
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(kFeedbackColumnWidth);
     outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 24, 24, 24);

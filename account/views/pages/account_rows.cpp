@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kMinimumRowHeight = 64;
 
-void setTextColor(QWidget* widget, const QColor& color) {
+void setWindowTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
@@ -92,7 +92,7 @@ AccountNavigationRow::AccountNavigationRow(const QString& titleKey, std::optiona
     texts->setSpacing(6);
     title_ = label(accountFont(15, QFont::Medium), this);
     detail_ = label(accountFont(12), this);
-    setTextColor(detail_, AccountColors::secondaryText.resolved());
+    setWindowTextColor(detail_, AccountColors::secondaryText.resolved());
     texts->addStretch(1);
     texts->addWidget(title_);
     texts->addWidget(detail_);
@@ -177,7 +177,7 @@ AccountIdentityView::AccountIdentityView(QWidget* parent) : QWidget(parent) {
     status->addWidget(dot);
     auto* signedIn = label(accountFont(14), this);
     signedIn->setText(Localizer::tr("Signed in"));
-    setTextColor(signedIn, AccountColors::secondaryText.resolved());
+    setWindowTextColor(signedIn, AccountColors::secondaryText.resolved());
     status->addWidget(signedIn);
     status->addStretch(1);
     texts->addLayout(status);
@@ -252,7 +252,7 @@ AccountPickerRow::AccountPickerRow(Options options, QWidget* parent)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(6);
         detail_ = label(accountFont(12), this);
-        setTextColor(detail_, AccountColors::secondaryText.resolved());
+        setWindowTextColor(detail_, AccountColors::secondaryText.resolved());
         texts->addStretch(1);
         texts->addWidget(title_);
         texts->addWidget(detail_);

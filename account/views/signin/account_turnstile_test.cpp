@@ -21,7 +21,7 @@ using testing::StandInServer;
 using testing::StandInService;
 using testing::waitUntil;
 
-constexpr std::chrono::seconds kPageWait{60};
+constexpr std::chrono::seconds kTurnstilePageWait{60};
 
 class AccountTurnstileTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ TEST_F(AccountTurnstileTest, AnUnknownAuthorityOrANonHttpsOriginShowsNoPage) {
     untrusting.authorities = QList<QSslCertificate>{};
     AccountTurnstile turnstile(environment_, untrusting);
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
     EXPECT_TRUE(turnstile.token().isEmpty());
     EXPECT_TRUE(turnstile.retryButton()->isVisible());
 
@@ -80,14 +80,14 @@ TEST_F(AccountTurnstileTest, ALoadFailureOffersRetryWhichLoadsANewPage) {
     nowhere.setPort(port);
     AccountTurnstile turnstile(AccountEnvironment{QStringLiteral("local"), nowhere}, options_);
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
     ASSERT_TRUE(turnstile.retryButton()->isVisible());
     QWebEngineView* first = turnstile.webView();
     turnstile.retryButton()->click();
     EXPECT_FALSE(turnstile.failed());
     EXPECT_FALSE(turnstile.retryButton()->isVisible());
     EXPECT_NE(turnstile.webView(), first) << "a new web view";
-    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
 }
 
 TEST_F(AccountTurnstileTest, ALoadThatNeverEndsCountsAsAFailure) {
@@ -100,7 +100,7 @@ TEST_F(AccountTurnstileTest, ALoadThatNeverEndsCountsAsAFailure) {
     impatient.loadTimeout = std::chrono::milliseconds(300);
     AccountTurnstile turnstile(environment_, impatient);
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
 }
 
 // The stand-in's page reports at once, from its inline script while its own load still runs, the
@@ -111,12 +111,12 @@ TEST_F(AccountTurnstileTest, TheServicesPageHandsOverItsTokenAndKeepsShowing) {
     QObject::connect(turnstile.webView()->page(), &QWebEnginePage::loadFinished,
                      [&](bool) { loadEnded = true; });
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kTurnstilePageWait));
     ASSERT_FALSE(turnstile.failed());
     const QString token = turnstile.token();
     EXPECT_EQ(token.size(), 43) << "the stand-in's 32 random bytes in base64url";
     // Our own handler of the load's end runs before this test's.
-    ASSERT_TRUE(waitUntil([&] { return loadEnded; }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return loadEnded; }, kTurnstilePageWait));
     EXPECT_EQ(turnstile.token(), token) << "the end of the page's load takes nothing back";
     EXPECT_FALSE(turnstile.retryButton()->isVisible());
     EXPECT_EQ(turnstile.webView()->url(), turnstile.policy().pageUrl())
@@ -127,14 +127,14 @@ TEST_F(AccountTurnstileTest, TheServicesPageHandsOverItsTokenAndKeepsShowing) {
 TEST_F(AccountTurnstileTest, ATokenLastsTwoHundredEightySecondsFromTheNewestThenThePageLoadsAgain) {
     AccountTurnstile turnstile(environment_, options_);
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kTurnstilePageWait));
     const QString first = turnstile.token();
     clock_->advance(279);
     EXPECT_EQ(turnstile.token(), first);
     clock_->advance(1);
     EXPECT_TRUE(turnstile.token().isEmpty());
     EXPECT_FALSE(turnstile.failed()) << "an expiry is no failure";
-    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait))
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kTurnstilePageWait))
         << "a fresh page, a fresh token";
     EXPECT_NE(turnstile.token(), first);
     EXPECT_EQ(pageLoads(), 2);
@@ -148,7 +148,7 @@ TEST_F(AccountTurnstileTest, ATokenLastsTwoHundredEightySecondsFromTheNewestThen
 TEST_F(AccountTurnstileTest, LeavingTheScreenDropsAFreshToken) {
     AccountTurnstile turnstile(environment_, options_);
     turnstile.show();
-    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kPageWait));
+    ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty(); }, kTurnstilePageWait));
     turnstile.hide();
     EXPECT_TRUE(turnstile.token().isEmpty());
 }
@@ -182,7 +182,7 @@ TEST_F(AccountTurnstileTest, WhatTheRealPageReportsIsWhatTheBindingGets) {
         });
         AccountTurnstile turnstile(environment_, options_);
         turnstile.show();
-        ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kPageWait))
+        ASSERT_TRUE(waitUntil([&] { return !turnstile.token().isEmpty() || turnstile.failed(); }, kTurnstilePageWait))
             << c.why;
         EXPECT_EQ(turnstile.failed(), c.failed) << c.why;
         EXPECT_EQ(turnstile.token(), c.token) << c.why;
