@@ -7,14 +7,14 @@
 namespace brimvale {
 namespace {
 
-using Weak = std::weak_ptr<GStreamerDataChannel>;
+using WeakChannel = std::weak_ptr<GStreamerDataChannel>;
 
-void deleteWeak(gpointer data, GClosure*) {
-    delete static_cast<Weak*>(data);
+void deleteWeakChannel(gpointer data, GClosure*) {
+    delete static_cast<WeakChannel*>(data);
 }
 
-std::shared_ptr<GStreamerDataChannel> lockFrom(gpointer data) {
-    return static_cast<Weak*>(data)->lock();
+std::shared_ptr<GStreamerDataChannel> lockChannel(gpointer data) {
+    return static_cast<WeakChannel*>(data)->lock();
 }
 
 // How often the buffered amount is read while bytes wait to leave.
@@ -40,21 +40,21 @@ GStreamerDataChannel::~GStreamerDataChannel() {
 
 void GStreamerDataChannel::connectSignals() {
     const auto connect = [this](const char* signal, GCallback callback) {
-        handlers_.push_back(g_signal_connect_data(channel_, signal, callback, new Weak(weak_from_this()),
-                                                  deleteWeak, GConnectFlags{}));
+        handlers_.push_back(g_signal_connect_data(channel_, signal, callback, new WeakChannel(weak_from_this()),
+                                                  deleteWeakChannel, GConnectFlags{}));
     };
     connect("on-open", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
-                if (auto self = lockFrom(data)) {
+                if (auto self = lockChannel(data)) {
                     self->reportState();
                 }
             }));
     connect("on-close", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
-                if (auto self = lockFrom(data)) {
+                if (auto self = lockChannel(data)) {
                     self->reportState();
                 }
             }));
     connect("on-message-data", G_CALLBACK(+[](GstWebRTCDataChannel*, GBytes* bytes, gpointer data) {
-                if (auto self = lockFrom(data)) {
+                if (auto self = lockChannel(data)) {
                     gsize size = 0;
                     const auto* raw =
                         bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
@@ -62,7 +62,7 @@ void GStreamerDataChannel::connectSignals() {
                 }
             }));
     connect("on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, const gchar* text, gpointer data) {
-                if (auto self = lockFrom(data)) {
+                if (auto self = lockChannel(data)) {
                     self->reportMessage({QByteArray(text ? text : ""), false});
                 }
             }));

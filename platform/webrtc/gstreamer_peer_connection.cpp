@@ -16,18 +16,18 @@ Q_LOGGING_CATEGORY(lcWebRtcBackend, "brimvale.WebRTC")
 
 namespace {
 
-using Weak = std::weak_ptr<GStreamerPeerConnection>;
+using WeakConnection = std::weak_ptr<GStreamerPeerConnection>;
 using PromiseHandler = std::function<void(GstPromise*)>;
 
 // What the inactive time-out is when the configuration names none.
 constexpr std::chrono::milliseconds kDefaultInactiveTimeout{30000};
 
-void deleteWeak(gpointer data, GClosure*) {
-    delete static_cast<Weak*>(data);
+void deleteWeakConnection(gpointer data, GClosure*) {
+    delete static_cast<WeakConnection*>(data);
 }
 
-std::shared_ptr<GStreamerPeerConnection> lockFrom(gpointer data) {
-    return static_cast<Weak*>(data)->lock();
+std::shared_ptr<GStreamerPeerConnection> lockConnection(gpointer data) {
+    return static_cast<WeakConnection*>(data)->lock();
 }
 
 // The handler runs once, on the thread that answers the promise, and drops our reference.
@@ -203,8 +203,8 @@ GStreamerPeerConnection::~GStreamerPeerConnection() {
 }
 
 void GStreamerPeerConnection::connect(gpointer instance, const char* signal, GCallback callback) {
-    const gulong id = g_signal_connect_data(instance, signal, callback, new Weak(weak_from_this()),
-                                            deleteWeak, GConnectFlags{});
+    const gulong id = g_signal_connect_data(instance, signal, callback, new WeakConnection(weak_from_this()),
+                                            deleteWeakConnection, GConnectFlags{});
     handlers_.emplace_back(instance, id);
 }
 
@@ -252,28 +252,50 @@ bool GStreamerPeerConnection::build() {
 
     connect(webrtc_, "on-ice-candidate",
             G_CALLBACK(+[](GstElement*, guint mline, gchar* line, gpointer data) {
-                if (auto self = lockFrom(data)) {
+                if (auto self = lockConnection(data)) {
                     self->onLocalCandidate(mline, line);
+                }
+            }));
+    connect(webrtc_, "prepare-data-channel",
+            G_CALLBACK(+[](GstElement*, GstWebRTCDataChannel* channel, gboolean isLocal, gpointer data) {
+                auto self = lockConnection(data);
+                if (self && !isLocal) {
+                    auto adopted = GStreamerDataChannel::adopt(channel);
+                    const std::scoped_lock guard(self->lock_);
+                    self->preparedChannels_[channel] = std::move(adopted);
                 }
             }));
     connect(webrtc_, "on-data-channel",
             G_CALLBACK(+[](GstElement*, GstWebRTCDataChannel* channel, gpointer data) {
-                auto self = lockFrom(data);
+                auto self = lockConnection(data);
                 auto target = self ? self->delegate() : nullptr;
                 if (target) {
-                    auto adopted = GStreamerDataChannel::adopt(channel);
+                    std::shared_ptr<GStreamerDataChannel> adopted;
+                    {
+                        const std::scoped_lock guard(self->lock_);
+                        if (auto prepared = self->preparedChannels_.extract(channel)) {
+                            adopted = std::move(prepared.mapped());
+                        }
+                    }
+                    if (!adopted) {
+                        adopted = GStreamerDataChannel::adopt(channel);
+                    }
                     {
                         const std::scoped_lock guard(self->lock_);
                         self->channels_.push_back(adopted);
                     }
                     target->didOpenDataChannel(adopted);
                 } else {
+                    if (self) {
+                        const std::scoped_lock guard(self->lock_);
+                        self->preparedChannels_.erase(channel);
+                    }
                     gst_webrtc_data_channel_close(channel);
                 }
             }));
     connect(webrtc_, "notify::signaling-state",
             G_CALLBACK(+[](GstElement* webrtc, GParamSpec*, gpointer data) {
-                auto self = lockFrom(data);
+                auto self = lockConnection(data);
                 if (auto target = self ? self->delegate() : nullptr) {
                     target->didChangeSignalingState(
                         signalingStateOf(readState<GstWebRTCSignalingState>(webrtc, "signaling-state")));
@@ -281,7 +303,7 @@ bool GStreamerPeerConnection::build() {
             }));
     connect(webrtc_, "notify::connection-state",
             G_CALLBACK(+[](GstElement* webrtc, GParamSpec*, gpointer data) {
-                auto self = lockFrom(data);
+                auto self = lockConnection(data);
                 if (auto target = self ? self->delegate() : nullptr) {
                     target->didChangeConnectionState(
                         readState<RtcPeerConnectionState>(webrtc, "connection-state"));
@@ -289,7 +311,7 @@ bool GStreamerPeerConnection::build() {
             }));
     connect(webrtc_, "notify::ice-gathering-state",
             G_CALLBACK(+[](GstElement* webrtc, GParamSpec*, gpointer data) {
-                auto self = lockFrom(data);
+                auto self = lockConnection(data);
                 if (auto target = self ? self->delegate() : nullptr) {
                     target->didChangeIceGatheringState(
                         readState<RtcIceGatheringState>(webrtc, "ice-gathering-state"));
@@ -298,7 +320,7 @@ bool GStreamerPeerConnection::build() {
     connect(
         webrtc_, "notify::ice-connection-state",
         G_CALLBACK(+[](GstElement* webrtc, GParamSpec*, gpointer data) {
-            if (auto self = lockFrom(data)) {
+            if (auto self = lockConnection(data)) {
                 self->onIceConnectionState(readState<RtcIceConnectionState>(webrtc, "ice-connection-state"));
             }
         }));
@@ -307,13 +329,13 @@ bool GStreamerPeerConnection::build() {
         g_object_set(niceAgent_, "keepalive-conncheck", TRUE, nullptr);
         connect(niceAgent_, "component-state-changed",
                 G_CALLBACK(+[](GObject*, guint, guint, guint state, gpointer data) {
-                    if (auto self = lockFrom(data)) {
+                    if (auto self = lockConnection(data)) {
                         self->onNiceComponentState(state);
                     }
                 }));
         connect(niceAgent_, "new-selected-pair",
                 G_CALLBACK(+[](GObject*, guint, guint, gchar* local, gchar* remote, gpointer data) {
-                    if (auto self = lockFrom(data)) {
+                    if (auto self = lockConnection(data)) {
                         self->onSelectedPair(local, remote);
                     }
                 }));

@@ -12,6 +12,8 @@
 
 namespace brimvale {
 
+class GStreamerDataChannel;
+
 // A peer connection over GStreamer's webrtcbin and libnice, data channels only. Reports and
 // completions arrive on GStreamer's threads or on the backend thread (gstreamer_runtime.h).
 class GStreamerPeerConnection final : public RtcPeerConnection,
@@ -74,6 +76,9 @@ private:
     std::map<QString, RtcIceCandidate> remoteCandidates_;
     std::optional<std::pair<RtcIceCandidate, RtcIceCandidate>> selectedPair_;
     std::vector<std::weak_ptr<RtcDataChannel>> channels_;
+    // Channels the peer opened, adopted when webrtcbin prepares them and handed to the delegate
+    // when it announces them: a peer may send at once, and messages must not find no listener.
+    std::map<GstWebRTCDataChannel*, std::shared_ptr<GStreamerDataChannel>> preparedChannels_;
     RtcIceConnectionState iceState_ = RtcIceConnectionState::newState;
     // Bumped on every ICE state change, so a stale inactivity check knows it is stale.
     std::uint64_t iceStateGeneration_ = 0;
