@@ -10,6 +10,16 @@ target_compile_definitions(brimvale_options INTERFACE
     QT_NO_KEYWORDS QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(brimvale_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# GCC 12 at -O1 reports std::variant and std::optional members of Qt types as "maybe
+# uninitialized" where they cannot be; the -O2 builds keep the check.
+target_compile_options(brimvale_options INTERFACE $<$<CONFIG:Test>:-Wno-maybe-uninitialized>)
+
+# A unity batch includes its .cpp files, and GCC then takes a coroutine frame or class of one of
+# them that holds an anonymous-namespace type for a header's, which it warns about.
+if(CMAKE_UNITY_BUILD)
+    target_compile_options(brimvale_options INTERFACE -Wno-subobject-linkage)
+endif()
+
 if(BRIMVALE_SANITIZE)
     target_compile_options(brimvale_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -64,6 +74,23 @@ function(brimvale_sanitizer_keep_openssl_to_the_end target)
     target_link_libraries(${target} PRIVATE OpenSSL::Crypto)
 endfunction()
 
+set(BRIMVALE_PCH_HEADERS
+    <QObject> <QString> <QStringList> <QByteArray> <QList> <QHash> <QDateTime> <QUrl> <QTimer>
+    <QCoro/QCoroTask> <nlohmann/json.hpp>
+    <functional> <memory> <optional> <string> <vector>)
+set(BRIMVALE_PCH_GUI_HEADERS
+    <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter> <QApplication>)
+set(BRIMVALE_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
+# brimvale_source_definitions(target source definition...)
+# Definitions that hold a path of this checkout go on the one source that reads them, outside the
+# unity batches: on the whole target they would change every file's compile command from one clone
+# to the next, and the compiler cache could reuse nothing of the target.
+function(brimvale_source_definitions target source)
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_DEFINITIONS "${ARGN}" SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files
@@ -88,7 +115,13 @@ function(brimvale_area name)
 
     add_library(brimvale_${name} STATIC ${lib_sources})
     target_link_libraries(brimvale_${name} PUBLIC brimvale_options ${ARG_LIBS})
-    target_precompile_headers(brimvale_${name} PRIVATE <QObject> <QString> <QByteArray> <vector> <string>)
+    # The headers nearly every file of an area includes, parsed once per target instead of once
+    # per unity batch; widget areas add the widget headers their pages share.
+    set(pch ${BRIMVALE_PCH_HEADERS})
+    if(ARG_GUI)
+        list(APPEND pch ${BRIMVALE_PCH_GUI_HEADERS})
+    endif()
+    target_precompile_headers(brimvale_${name} PRIVATE ${pch})
 
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
@@ -98,7 +131,7 @@ function(brimvale_area name)
             set(test_main brimvale_testing_main)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
-        target_precompile_headers(${name}_tests REUSE_FROM brimvale_${name})
+        target_precompile_headers(${name}_tests PRIVATE ${pch} ${BRIMVALE_PCH_TEST_HEADERS})
         brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
             PROPERTIES ${ARG_TEST_PROPERTIES})
