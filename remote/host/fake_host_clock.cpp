@@ -1,5 +1,7 @@
 #include "remote/host/fake_host_clock.h"
 
+#include <qcoro/qcorotimer.h>
+
 namespace brimvale {
 
 namespace {
@@ -9,7 +11,9 @@ QCoro::Task<> passFakeTime([[maybe_unused]] std::shared_ptr<void> keepAlive, Hos
     token.throwIfCancelled();
     waits->push_back(duration);
     *now += duration;
-    co_return;
+    // Yield to the event loop, so a loop of waits lets everything else run between its turns.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    token.throwIfCancelled();
 }
 }  // namespace
 

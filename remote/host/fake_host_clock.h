@@ -7,8 +7,8 @@
 
 namespace brimvale {
 
-// A clock for tests: time stands still until a wait or the test moves it; every wait returns at
-// once, after moving time by its length (and throws when its token is cancelled). The waits are
+// A clock for tests: time stands still until a wait or the test moves it; every wait returns
+// after one turn of the event loop, having moved time by its length (and throws when its token is cancelled). The waits are
 // recorded.
 class FakeHostClock {
 public:
