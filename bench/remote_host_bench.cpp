@@ -48,7 +48,8 @@ double timeTyping(QLineEdit& edit, const QString& text, const std::function<void
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     if (edit.text() != text) {
-        std::fprintf(stderr, "typed text differs: %d of %d characters\n", int(edit.text().size()), int(text.size()));
+        std::fprintf(stderr, "typed text differs: %d of %d characters\n", int(edit.text().size()),
+                     int(text.size()));
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -69,8 +70,9 @@ void BM_TypeMixedText(benchmark::State& state) {
     for (auto _ : state) {
         const double ours = timeTyping(edit, text, [&] { input.typeText(text, std::nullopt); });
         const double xdotool = timeTyping(edit, text, [&] {
-            QProcess::startDetached(QStringLiteral("xdotool"),
-                                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
+            QProcess::startDetached(
+                QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
         });
         state.counters["ours_ms"] = ours;
         state.counters["xdotool_ms"] = xdotool;

@@ -76,7 +76,8 @@ TEST(KeyEvents, AMacHostIgnoresHighKeyCodesAndUnknownFlags) {
 
 TEST(KeyEvents, OnlyTheTenModifierKeysChangeFlags) {
     const std::pair<std::uint16_t, bool> cases[] = {
-        {0, false}, {53, false}, {54, true}, {55, true}, {56, true}, {59, true}, {63, true}, {64, false}, {127, false},
+        {0, false}, {53, false}, {54, true},  {55, true},   {56, true},
+        {59, true}, {63, true},  {64, false}, {127, false},
     };
     for (const auto& [code, modifier] : cases) {
         EXPECT_EQ(isModifierKeyCode(code), modifier) << code;

@@ -9,8 +9,8 @@ namespace brimvale {
 
 std::optional<QPointF> RelativeMouseCursor::anchoredPoint(std::optional<QPointF> cursorLocation,
                                                           const QRectF& frame) {
-    const bool finite = std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width()) &&
-                        std::isfinite(frame.height());
+    const bool finite = std::isfinite(frame.x()) && std::isfinite(frame.y()) &&
+                        std::isfinite(frame.width()) && std::isfinite(frame.height());
     if (!finite || frame.width() < 1 || frame.height() < 1) {
         return std::nullopt;
     }

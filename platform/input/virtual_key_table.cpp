@@ -9,6 +9,7 @@ namespace brimvale {
 namespace {
 
 // Sorted by key code. Gaps are codes no keyboard sends or keys with no counterpart here.
+// clang-format off
 constexpr std::array kPositions = std::to_array<VirtualKeyPosition>({
     {0, "AC01"},   {1, "AC02"},   {2, "AC03"},   {3, "AC04"},   {4, "AC06"},   {5, "AC05"},
     {6, "AB01"},   {7, "AB02"},   {8, "AB03"},   {9, "AB04"},
@@ -35,6 +36,7 @@ constexpr std::array kPositions = std::to_array<VirtualKeyPosition>({
     {120, "FK02"}, {121, "PGDN"}, {122, "FK01"}, {123, "LEFT"}, {124, "RGHT"}, {125, "DOWN"},
     {126, "UP"},
 });
+// clang-format on
 
 struct FlagBit {
     std::uint64_t flag;
@@ -52,8 +54,9 @@ constexpr std::array kFlagBits = std::to_array<FlagBit>({
 }  // namespace
 
 std::optional<std::string_view> xkbKeyName(std::uint16_t virtualKey) {
-    const auto* found = std::lower_bound(kPositions.begin(), kPositions.end(), virtualKey,
-                                         [](const VirtualKeyPosition& p, std::uint16_t key) { return p.virtualKey < key; });
+    const auto* found =
+        std::lower_bound(kPositions.begin(), kPositions.end(), virtualKey,
+                         [](const VirtualKeyPosition& p, std::uint16_t key) { return p.virtualKey < key; });
     if (found == kPositions.end() || found->virtualKey != virtualKey) {
         return std::nullopt;
     }

@@ -26,15 +26,14 @@ TEST(VirtualKeyTable, KnowsTheKeysSessionsNameAndNothingElse) {
         std::optional<std::string_view> name;
     };
     const Case cases[] = {
-        {0, "AC01"},    // A
-        {8, "AB03"},    // C, for copy
-        {36, "RTRN"},   {48, "TAB"},  {51, "BKSP"}, {53, "ESC"},
-        {55, "LCTL"},   // Command is Control here
-        {59, "LWIN"},   // and Control is Super
-        {123, "LEFT"},  {126, "UP"},
-        {52, std::nullopt},   // no key sends it
-        {63, std::nullopt},   // Function has no counterpart
-        {127, std::nullopt},  {128, std::nullopt}, {65535, std::nullopt},
+        {0, "AC01"},  // A
+        {8, "AB03"},  // C, for copy
+        {36, "RTRN"},        {48, "TAB"},         {51, "BKSP"},
+        {53, "ESC"},         {55, "LCTL"},                             // Command is Control here
+        {59, "LWIN"},                                                  // and Control is Super
+        {123, "LEFT"},       {126, "UP"},         {52, std::nullopt},  // no key sends it
+        {63, std::nullopt},                                            // Function has no counterpart
+        {127, std::nullopt}, {128, std::nullopt}, {65535, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(xkbKeyName(c.virtualKey), c.name) << c.virtualKey;
@@ -49,12 +48,11 @@ TEST(VirtualKeyTable, ModifierFlagsMapBothWays) {
         std::uint16_t xModifiers;
     };
     const Case cases[] = {
-        {0, 0},
-        {0x20000, 0x01},    // Shift
-        {0x10000, 0x02},    // Caps Lock
-        {0x100000, 0x04},   // Command: Control
-        {0x80000, 0x08},    // Option: Alt
-        {0x40000, 0x40},    // Control: Super
+        {0, 0},           {0x20000, 0x01},  // Shift
+        {0x10000, 0x02},                    // Caps Lock
+        {0x100000, 0x04},                   // Command: Control
+        {0x80000, 0x08},                    // Option: Alt
+        {0x40000, 0x40},                    // Control: Super
         {0x1f0000, 0x4f},
     };
     for (const auto& c : cases) {

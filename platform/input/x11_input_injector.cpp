@@ -186,8 +186,9 @@ struct X11InputInjector::Connection {
             return std::nullopt;
         }
         // Every spare key is bound: the one used longest ago, most likely read by every client.
-        auto oldest = std::min_element(bindings.begin(), bindings.end(),
-                                       [](const Binding& a, const Binding& b) { return a.lastUse < b.lastUse; });
+        auto oldest =
+            std::min_element(bindings.begin(), bindings.end(),
+                             [](const Binding& a, const Binding& b) { return a.lastUse < b.lastUse; });
         setKeysym(oldest->keycode, keysym);
         oldest->keysym = keysym;
         oldest->lastUse = useCounter;
@@ -241,7 +242,8 @@ std::unique_ptr<X11InputInjector> X11InputInjector::open(const QByteArray& displ
 
     // The server's own devices for XTest input: events from them are ours.
     const auto xiVersion = xcb_input_xi_query_version(c->xcb, 2, 2);
-    if (Reply<xcb_input_xi_query_version_reply_t> xi(xcb_input_xi_query_version_reply(c->xcb, xiVersion, nullptr));
+    if (Reply<xcb_input_xi_query_version_reply_t> xi(
+            xcb_input_xi_query_version_reply(c->xcb, xiVersion, nullptr));
         xi) {
         const auto devicesCookie = xcb_input_xi_query_device(c->xcb, XCB_INPUT_DEVICE_ALL);
         if (Reply<xcb_input_xi_query_device_reply_t> devices(
@@ -249,8 +251,9 @@ std::unique_ptr<X11InputInjector> X11InputInjector::open(const QByteArray& displ
             devices) {
             for (auto it = xcb_input_xi_query_device_infos_iterator(devices.get()); it.rem > 0;
                  xcb_input_xi_device_info_next(&it)) {
-                const std::string name(xcb_input_xi_device_info_name(it.data),
-                                       static_cast<std::size_t>(xcb_input_xi_device_info_name_length(it.data)));
+                const std::string name(
+                    xcb_input_xi_device_info_name(it.data),
+                    static_cast<std::size_t>(xcb_input_xi_device_info_name_length(it.data)));
                 const bool slave = it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER ||
                                    it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_KEYBOARD;
                 if (slave && name.find("XTEST") != std::string::npos) {
@@ -289,20 +292,20 @@ void X11InputInjector::postPointer(const PointerEvent& event) {
     }
     c.moveTo(event.at);
     switch (event.action) {
-    case PointerAction::moved:
-    case PointerAction::leftDragged:
-    case PointerAction::rightDragged:
-        break;
-    case PointerAction::leftDown:
-    case PointerAction::rightDown:
-        c.matchFlags(event.flags);
-        c.fake(XCB_BUTTON_PRESS, event.action == PointerAction::leftDown ? kLeftButton : kRightButton);
-        break;
-    case PointerAction::leftUp:
-    case PointerAction::rightUp:
-        c.fake(XCB_BUTTON_RELEASE, event.action == PointerAction::leftUp ? kLeftButton : kRightButton);
-        c.releaseFlagKeys();
-        break;
+        case PointerAction::moved:
+        case PointerAction::leftDragged:
+        case PointerAction::rightDragged:
+            break;
+        case PointerAction::leftDown:
+        case PointerAction::rightDown:
+            c.matchFlags(event.flags);
+            c.fake(XCB_BUTTON_PRESS, event.action == PointerAction::leftDown ? kLeftButton : kRightButton);
+            break;
+        case PointerAction::leftUp:
+        case PointerAction::rightUp:
+            c.fake(XCB_BUTTON_RELEASE, event.action == PointerAction::leftUp ? kLeftButton : kRightButton);
+            c.releaseFlagKeys();
+            break;
     }
     xcb_flush(c.xcb);
 }
@@ -427,14 +430,14 @@ void X11InputInjector::activateProcess(std::int32_t processID) {
         return pid;
     };
     xcb_window_t active = XCB_NONE;
-    if (xcb_ewmh_get_active_window_reply(&c.ewmh, xcb_ewmh_get_active_window(&c.ewmh, c.screenNumber), &active,
-                                         nullptr) != 0 &&
+    if (xcb_ewmh_get_active_window_reply(&c.ewmh, xcb_ewmh_get_active_window(&c.ewmh, c.screenNumber),
+                                         &active, nullptr) != 0 &&
         active != XCB_NONE && windowPid(active) == static_cast<std::uint32_t>(processID)) {
         return;
     }
     xcb_ewmh_get_windows_reply_t stacking{};
-    if (xcb_ewmh_get_client_list_stacking_reply(&c.ewmh, xcb_ewmh_get_client_list_stacking(&c.ewmh, c.screenNumber),
-                                                &stacking, nullptr) == 0) {
+    if (xcb_ewmh_get_client_list_stacking_reply(
+            &c.ewmh, xcb_ewmh_get_client_list_stacking(&c.ewmh, c.screenNumber), &stacking, nullptr) == 0) {
         return;
     }
     xcb_window_t target = XCB_NONE;
@@ -446,8 +449,8 @@ void X11InputInjector::activateProcess(std::int32_t processID) {
     }
     xcb_ewmh_get_windows_reply_wipe(&stacking);
     if (target != XCB_NONE) {
-        xcb_ewmh_request_change_active_window(&c.ewmh, c.screenNumber, target, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
-                                              XCB_CURRENT_TIME, active);
+        xcb_ewmh_request_change_active_window(&c.ewmh, c.screenNumber, target,
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME, active);
         xcb_flush(c.xcb);
     }
 }
@@ -457,7 +460,8 @@ std::optional<QPointF> X11InputInjector::cursorLocation() {
     if (!c.usable()) {
         return std::nullopt;
     }
-    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c.xcb, xcb_query_pointer(c.xcb, c.root), nullptr));
+    Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c.xcb, xcb_query_pointer(c.xcb, c.root), nullptr));
     if (!pointer) {
         return std::nullopt;
     }

@@ -80,9 +80,9 @@ TEST(X11InputInjector, PressesKeysByPositionWithTheFlagsOfTheEvent) {
         injector->postKey({.virtualKey = key, .down = true, .flags = flags});
         injector->postKey({.virtualKey = key, .down = false, .flags = flags, .releaseMarker = true});
     };
-    press(0, 0);          // a
-    press(1, 0x20000);    // S, with Shift from the flags
-    press(2, 0);          // d
+    press(0, 0);        // a
+    press(1, 0x20000);  // S, with Shift from the flags
+    press(2, 0);        // d
     EXPECT_TRUE(testing::waitUntil([&] { return target.edit.text() == QStringLiteral("aSd"); }));
     // Command-A selects everything (Control here), and the next key replaces it: the flag's
     // modifier was let go with the key, or "f" would arrive as Control-F.
@@ -159,16 +159,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { note("release", event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { note("double", event); }
     void wheelEvent(QWheelEvent* event) override {
-        seen.push_back(QStringLiteral("wheel %1 %2").arg(event->angleDelta().x()).arg(event->angleDelta().y()));
+        seen.push_back(
+            QStringLiteral("wheel %1 %2").arg(event->angleDelta().x()).arg(event->angleDelta().y()));
     }
 
 private:
     void note(const char* what, QMouseEvent* event) {
-        seen.push_back(QStringLiteral("%1 %2 %3,%4")
-                           .arg(QLatin1String(what))
-                           .arg(event->button() == Qt::RightButton ? QStringLiteral("right") : QStringLiteral("left"))
-                           .arg(event->position().toPoint().x())
-                           .arg(event->position().toPoint().y()));
+        seen.push_back(
+            QStringLiteral("%1 %2 %3,%4")
+                .arg(QLatin1String(what))
+                .arg(event->button() == Qt::RightButton ? QStringLiteral("right") : QStringLiteral("left"))
+                .arg(event->position().toPoint().x())
+                .arg(event->position().toPoint().y()));
     }
 };
 
@@ -178,7 +180,8 @@ TEST(X11InputInjector, ClicksAndScrollsWhereItIsTold) {
     PointerRecorder recorder;
     recorder.setGeometry(300, 300, 200, 200);
     recorder.show();
-    ASSERT_TRUE(testing::waitUntil([&] { return recorder.isVisible() && recorder.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return recorder.isVisible() && recorder.windowHandle()->isExposed(); }));
     const QPoint origin = recorder.mapToGlobal(QPoint(0, 0));
     const QPointF at = origin + QPointF(20, 30);
 
@@ -194,7 +197,8 @@ TEST(X11InputInjector, ClicksAndScrollsWhereItIsTold) {
     ASSERT_TRUE(testing::waitUntil([&] { return recorder.seen.size() == 2; }));
     injector->postScroll({.at = std::nullopt, .vertical = 5, .horizontal = -10});
     ASSERT_TRUE(testing::waitUntil([&] { return recorder.seen.size() == 4; }));
-    EXPECT_EQ(recorder.seen, (std::vector<QString>{"wheel 0 120", "wheel 0 120", "wheel 0 120", "wheel -120 0"}));
+    EXPECT_EQ(recorder.seen,
+              (std::vector<QString>{"wheel 0 120", "wheel 0 120", "wheel 0 120", "wheel -120 0"}));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::unique_ptr<X11Keymap> X11Keymap::read(xcb_connection_t* connection) {
     if (state->context == nullptr || device < 0) {
         return nullptr;
     }
-    state->keymap = xkb_x11_keymap_new_from_device(state->context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    state->keymap =
+        xkb_x11_keymap_new_from_device(state->context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (state->keymap == nullptr) {
         return nullptr;
     }
@@ -49,8 +50,8 @@ std::unique_ptr<X11Keymap> X11Keymap::read(xcb_connection_t* connection) {
     const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
     const xkb_mod_mask_t shiftMask = shiftIndex == XKB_MOD_INVALID ? 0 : (1u << shiftIndex);
     std::vector<std::uint8_t> spare;
-    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap) && key <= 255;
-         ++key) {
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap);
+         key <= xkb_keymap_max_keycode(keymap) && key <= 255; ++key) {
         if (key < 8) {
             continue;
         }
@@ -116,13 +117,13 @@ std::optional<X11Keymap::Stroke> X11Keymap::strokeForKeysym(std::uint32_t keysym
 
 std::uint32_t X11Keymap::keysymForCodePoint(char32_t codePoint) {
     switch (codePoint) {
-    case U'\n':
-    case U'\r':
-        return XKB_KEY_Return;
-    case U'\t':
-        return XKB_KEY_Tab;
-    default:
-        return xkb_utf32_to_keysym(codePoint);
+        case U'\n':
+        case U'\r':
+            return XKB_KEY_Return;
+        case U'\t':
+            return XKB_KEY_Tab;
+        default:
+            return xkb_utf32_to_keysym(codePoint);
     }
 }
 

@@ -42,7 +42,8 @@ bool FakeWindowList::moveResize(std::uint32_t window, const QRect& frame) {
 void FakeWindowList::setMinimised(std::uint32_t window, bool minimised) {
     auto& from = minimised ? state.windows : hidden;
     auto& to = minimised ? hidden : state.windows;
-    const auto found = std::find_if(from.begin(), from.end(), [&](const DesktopWindow& w) { return w.id == window; });
+    const auto found =
+        std::find_if(from.begin(), from.end(), [&](const DesktopWindow& w) { return w.id == window; });
     if (found == from.end()) {
         return;
     }

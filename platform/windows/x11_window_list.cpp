@@ -250,9 +250,10 @@ std::vector<DesktopWindow> X11WindowList::readWindows(const std::vector<std::uin
     std::vector<DesktopWindow> result;
     result.reserve(pending.size());
     for (const auto& request : pending) {
-        const auto attributes =
-            fetch<xcb_get_window_attributes_reply_t>(c.xcb, request.attributes, xcb_get_window_attributes_reply);
-        const auto geometry = fetch<xcb_get_geometry_reply_t>(c.xcb, request.geometry, xcb_get_geometry_reply);
+        const auto attributes = fetch<xcb_get_window_attributes_reply_t>(c.xcb, request.attributes,
+                                                                         xcb_get_window_attributes_reply);
+        const auto geometry =
+            fetch<xcb_get_geometry_reply_t>(c.xcb, request.geometry, xcb_get_geometry_reply);
         const auto origin =
             fetch<xcb_translate_coordinates_reply_t>(c.xcb, request.origin, xcb_translate_coordinates_reply);
         const auto pid = fetchProperty(c.xcb, request.pid);
@@ -267,13 +268,17 @@ std::vector<DesktopWindow> X11WindowList::readWindows(const std::vector<std::uin
             continue;  // destroyed since it was listed
         }
         const auto states = cardinals(state.get(), XCB_ATOM_ATOM);
-        const auto hasState = [&](xcb_atom_t atom) { return std::find(states.begin(), states.end(), atom) != states.end(); };
+        const auto hasState = [&](xcb_atom_t atom) {
+            return std::find(states.begin(), states.end(), atom) != states.end();
+        };
 
         DesktopWindow window;
         window.id = request.id;
-        window.minimised = attributes->map_state != XCB_MAP_STATE_VIEWABLE || hasState(c.ewmh._NET_WM_STATE_HIDDEN);
+        window.minimised =
+            attributes->map_state != XCB_MAP_STATE_VIEWABLE || hasState(c.ewmh._NET_WM_STATE_HIDDEN);
         window.fullScreen = hasState(c.ewmh._NET_WM_STATE_FULLSCREEN);
-        if (const auto values = cardinals(pid.get(), XCB_ATOM_CARDINAL); !values.empty() && values.front() != 0) {
+        if (const auto values = cardinals(pid.get(), XCB_ATOM_CARDINAL);
+            !values.empty() && values.front() != 0) {
             window.pid = values.front();
         }
         const QList<QByteArray> classParts = bytes(wmClass.get()).split('\0');
@@ -323,7 +328,8 @@ bool X11WindowList::moveResize(std::uint32_t window, const QRect& frame) {
     if (!c.usable() || window == XCB_NONE || frame.width() <= 0 || frame.height() <= 0) {
         return false;
     }
-    const auto frameCookie = xcb_get_property(c.xcb, 0, window, c.ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
+    const auto frameCookie =
+        xcb_get_property(c.xcb, 0, window, c.ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
     const auto clientCookie = xcb_get_property(c.xcb, 0, window, c.gtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4);
     const auto geometryCookie = xcb_get_geometry(c.xcb, window);
     const auto outer = extents(fetchProperty(c.xcb, frameCookie).get()).value_or(Extents{});
@@ -339,11 +345,10 @@ bool X11WindowList::moveResize(std::uint32_t window, const QRect& frame) {
         XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y | XCB_EWMH_MOVERESIZE_WINDOW_WIDTH |
         XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
     // North-west gravity: x and y place the outer frame's top-left corner.
-    xcb_ewmh_request_moveresize_window(&c.ewmh, c.screenNumber, window, XCB_GRAVITY_NORTH_WEST,
-                                       XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
-                                       static_cast<std::uint32_t>(frame.x() - inner.left),
-                                       static_cast<std::uint32_t>(frame.y() - inner.top),
-                                       static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    xcb_ewmh_request_moveresize_window(
+        &c.ewmh, c.screenNumber, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+        static_cast<std::uint32_t>(frame.x() - inner.left), static_cast<std::uint32_t>(frame.y() - inner.top),
+        static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     xcb_flush(c.xcb);
     return true;
 }
@@ -364,7 +369,8 @@ void X11WindowList::setMinimised(std::uint32_t window, bool minimised) {
     message.window = window;
     message.type = c.wmChangeState;
     message.data.data32[0] = 3;  // IconicState
-    xcb_send_event(c.xcb, 0, c.root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c.xcb, 0, c.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c.xcb);
 }

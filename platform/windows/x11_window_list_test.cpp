@@ -163,20 +163,32 @@ TEST(X11WindowList, OtherClientsBrokenPropertiesAreAbsentValues) {
         const char* why;
     };
     const Case cases[] = {
-        {{.instanceName = "a", .className = "A", .pid = 5, .geometry = QRect(0, 0, 300, 200),
+        {{.instanceName = "a",
+          .className = "A",
+          .pid = 5,
+          .geometry = QRect(0, 0, 300, 200),
           .rawTitle = QByteArray("caf\xe9 \xff\xfe")},
-         "", 5, "a title that is not UTF-8 is no title"},
-        {{.instanceName = "b", .className = "B", .geometry = QRect(0, 0, 300, 200),
+         "",
+         5,
+         "a title that is not UTF-8 is no title"},
+        {{.instanceName = "b",
+          .className = "B",
+          .geometry = QRect(0, 0, 300, 200),
           .rawTitle = QByteArray("\xc3\xa9t\xc3\xa9")},
-         QStringLiteral("\u00e9t\u00e9"), std::nullopt, "no process id is none, and valid UTF-8 reads"},
+         QStringLiteral("\u00e9t\u00e9"),
+         std::nullopt,
+         "no process id is none, and valid UTF-8 reads"},
         {{.instanceName = "c", .className = "C", .pid = 0, .geometry = QRect(0, 0, 300, 200)},
-         "", std::nullopt, "process id 0 is none"},
+         "",
+         std::nullopt,
+         "process id 0 is none"},
     };
     std::vector<std::uint32_t> ids;
     for (const auto& c : cases) {
         ids.push_back(desktop.createWindow(c.spec));
     }
-    const auto doomed = desktop.createWindow({.instanceName = "d", .className = "D", .geometry = QRect(0, 0, 300, 200)});
+    const auto doomed =
+        desktop.createWindow({.instanceName = "d", .className = "D", .geometry = QRect(0, 0, 300, 200)});
     auto stacking = ids;
     stacking.push_back(doomed);
     desktop.publishStacking(stacking);

@@ -8,8 +8,8 @@ namespace {
 TEST(RemoteDesktopAvailability, OnlyTheLastFourBlockTheDesktop) {
     using A = RemoteDesktopAvailability;
     const std::pair<A, bool> cases[] = {
-        {A::available, false},          {A::privacyScreen, false},      {A::privacyAuthentication, true},
-        {A::privacySecureInput, true},  {A::privacyUnavailable, true},  {A::systemLocked, true},
+        {A::available, false},         {A::privacyScreen, false},     {A::privacyAuthentication, true},
+        {A::privacySecureInput, true}, {A::privacyUnavailable, true}, {A::systemLocked, true},
     };
     for (const auto& [value, blocked] : cases) {
         EXPECT_EQ(isBlocked(value), blocked) << rawValue(value).toStdString();

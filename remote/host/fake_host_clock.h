@@ -8,8 +8,8 @@
 namespace brimvale {
 
 // A clock for tests: time stands still until a wait or the test moves it; every wait returns
-// after one turn of the event loop, having moved time by its length (and throws when its token is cancelled). The waits are
-// recorded.
+// after one turn of the event loop, having moved time by its length (and throws when its token is cancelled).
+// The waits are recorded.
 class FakeHostClock {
 public:
     FakeHostClock();

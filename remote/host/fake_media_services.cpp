@@ -31,7 +31,7 @@ QCoro::Task<> FakeVirtualMonitor::resize(DesktopSize size) {
 }
 
 std::unique_ptr<ScreenStreamer> FakeMediaServices::makeStreamer(std::optional<std::uint32_t> generation,
-                                                                 bool awaitingAnnouncement) {
+                                                                bool awaitingAnnouncement) {
     log->append(QStringLiteral("streamer %1%2")
                     .arg(generation ? QString::number(*generation) : QStringLiteral("none"),
                          awaitingAnnouncement ? QStringLiteral(" awaiting") : QString()));

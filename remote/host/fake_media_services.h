@@ -33,7 +33,8 @@ private:
 
 class FakeVirtualMonitor : public VirtualMonitor {
 public:
-    FakeVirtualMonitor(QRectF frame, std::shared_ptr<QStringList> log) : frame_(frame), log_(std::move(log)) {}
+    FakeVirtualMonitor(QRectF frame, std::shared_ptr<QStringList> log)
+        : frame_(frame), log_(std::move(log)) {}
     QRectF frame() const override { return frame_; }
     std::optional<std::uint32_t> displayID() const override { return 9; }
     QCoro::Task<> prepare(DesktopSize size) override;
@@ -51,11 +52,13 @@ class FakeMediaServices : public MediaServices {
 public:
     std::unique_ptr<ScreenStreamer> makeStreamer(std::optional<std::uint32_t> generation,
                                                  bool awaitingAnnouncement) override;
-    std::unique_ptr<VirtualMonitor> makeMonitor(DesktopSize size, const QString& name, bool nativeScale) override;
+    std::unique_ptr<VirtualMonitor> makeMonitor(DesktopSize size, const QString& name,
+                                                bool nativeScale) override;
     std::vector<PhysicalDisplay> physicalDisplays() override { return displays; }
 
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
-    std::vector<PhysicalDisplay> displays = {{RemoteDisplay{"1", "Built-in", 1280, 800}, QRectF(0, 0, 1280, 800)}};
+    std::vector<PhysicalDisplay> displays = {
+        {RemoteDisplay{"1", "Built-in", 1280, 800}, QRectF(0, 0, 1280, 800)}};
     FakeScreenStreamer* lastStreamer = nullptr;  // owned by the session
 };
 

@@ -37,7 +37,8 @@ QCoro::Task<> FakeWorkspaceSession::relayoutPanels() {
     co_return;
 }
 
-std::vector<std::shared_ptr<WorkspaceSession>> FakeWorkspaceSession::splitIntoPanels(const std::vector<QString>& ids) {
+std::vector<std::shared_ptr<WorkspaceSession>> FakeWorkspaceSession::splitIntoPanels(
+    const std::vector<QString>& ids) {
     if (ids.size() != 3) {
         throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
     }
@@ -45,7 +46,8 @@ std::vector<std::shared_ptr<WorkspaceSession>> FakeWorkspaceSession::splitIntoPa
     std::vector<std::shared_ptr<WorkspaceSession>> sessions;
     sessions.push_back(nullptr);  // the caller keeps its own pointer to this session
     for (int i = 1; i < 3; ++i) {
-        auto column = std::make_shared<FakeWorkspaceSession>(name_ + QStringLiteral(" column %1").arg(i), script_, log_);
+        auto column = std::make_shared<FakeWorkspaceSession>(name_ + QStringLiteral(" column %1").arg(i),
+                                                             script_, log_);
         column->configuration_ = configuration_;
         column->isColumn = true;
         sessions.push_back(column);
@@ -63,9 +65,11 @@ QCoro::Task<> FakeWorkspaceSession::setAudioEnabled(bool enabled) {
     co_return;
 }
 
-QCoro::Task<> FakeWorkspaceSession::startStream(std::optional<std::uint32_t> streamGeneration, bool, bool restart) {
-    note(QStringLiteral("startStream %1%2").arg(streamGeneration ? QString::number(*streamGeneration) : QStringLiteral("none"),
-                                                restart ? QStringLiteral(" restart") : QString()));
+QCoro::Task<> FakeWorkspaceSession::startStream(std::optional<std::uint32_t> streamGeneration, bool,
+                                                bool restart) {
+    note(QStringLiteral("startStream %1%2")
+             .arg(streamGeneration ? QString::number(*streamGeneration) : QStringLiteral("none"),
+                  restart ? QStringLiteral(" restart") : QString()));
     generation = streamGeneration;
     if (script_.startFailure) {
         throw TolmError(*script_.startFailure);
@@ -83,7 +87,9 @@ QCoro::Task<> FakeWorkspaceSession::stopStream() {
 
 void FakeWorkspaceSession::activate(std::uint32_t activeGeneration, bool focus) {
     generation = activeGeneration;
-    note(QStringLiteral("activate %1%2").arg(activeGeneration).arg(focus ? QStringLiteral(" focus") : QString()));
+    note(QStringLiteral("activate %1%2")
+             .arg(activeGeneration)
+             .arg(focus ? QStringLiteral(" focus") : QString()));
 }
 
 void FakeWorkspaceSession::stop(bool) {

@@ -2,8 +2,8 @@
 
 #include "remote/host/workspace_session.h"
 
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 

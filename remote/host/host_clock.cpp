@@ -7,7 +7,8 @@ namespace brimvale {
 HostClock HostClock::system() {
     return HostClock{
         .now = [] { return std::chrono::steady_clock::now(); },
-        .sleep = [](std::chrono::milliseconds duration, CancellationToken token) { return sleepFor(duration, token); },
+        .sleep = [](std::chrono::milliseconds duration,
+                    CancellationToken token) { return sleepFor(duration, token); },
     };
 }
 

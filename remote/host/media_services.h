@@ -82,7 +82,8 @@ public:
     virtual std::unique_ptr<ScreenStreamer> makeStreamer(std::optional<std::uint32_t> generation,
                                                          bool awaitingAnnouncement) = 0;
     // Throws TolmError when no display can be made.
-    virtual std::unique_ptr<VirtualMonitor> makeMonitor(DesktopSize size, const QString& name, bool nativeScale) = 0;
+    virtual std::unique_ptr<VirtualMonitor> makeMonitor(DesktopSize size, const QString& name,
+                                                        bool nativeScale) = 0;
     virtual std::vector<PhysicalDisplay> physicalDisplays() = 0;
 };
 

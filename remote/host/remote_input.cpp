@@ -37,13 +37,14 @@ RemoteInput::RemoteInput(Dependencies dependencies)
       doubleClickInterval_(dependencies.doubleClickInterval ? std::move(dependencies.doubleClickInterval)
                                                             : std::function(styleDoubleClickInterval)) {}
 
-void RemoteInput::post(PointerAction action, QPointF at, std::uint64_t flags, std::int64_t clickState, bool marker) {
+void RemoteInput::post(PointerAction action, QPointF at, std::uint64_t flags, std::int64_t clickState,
+                       bool marker) {
     injector_->postPointer(
         {.action = action, .at = at, .flags = flags, .clickState = clickState, .releaseMarker = marker});
 }
 
-void RemoteInput::pointer(const QString& action, std::optional<std::int64_t> clickCount, std::uint64_t modifiers,
-                          QPointF point) {
+void RemoteInput::pointer(const QString& action, std::optional<std::int64_t> clickCount,
+                          std::uint64_t modifiers, QPointF point) {
     const std::uint64_t flags = modifiers & kModifierMask;
     if (action == QLatin1String("move")) {
         post(PointerAction::moved, point, flags, 1, false);
@@ -182,13 +183,18 @@ void RemoteInput::key(std::uint16_t keyCode, HardwareKeyEvent::Phase phase, std:
 
 void RemoteInput::typeText(const QString& text, std::optional<std::int32_t> processID) {
     injector_->postKey({.virtualKey = 0, .down = true, .text = text, .processID = processID});
-    injector_->postKey({.virtualKey = 0, .down = false, .releaseMarker = true, .text = text, .processID = processID});
+    injector_->postKey(
+        {.virtualKey = 0, .down = false, .releaseMarker = true, .text = text, .processID = processID});
 }
 
-void RemoteInput::pressKey(std::uint16_t keyCode, std::uint64_t modifiers, std::optional<std::int32_t> processID) {
+void RemoteInput::pressKey(std::uint16_t keyCode, std::uint64_t modifiers,
+                           std::optional<std::int32_t> processID) {
     injector_->postKey({.virtualKey = keyCode, .down = true, .flags = modifiers, .processID = processID});
-    injector_->postKey(
-        {.virtualKey = keyCode, .down = false, .flags = modifiers, .releaseMarker = true, .processID = processID});
+    injector_->postKey({.virtualKey = keyCode,
+                        .down = false,
+                        .flags = modifiers,
+                        .releaseMarker = true,
+                        .processID = processID});
 }
 
 void RemoteInput::releaseInput() {
@@ -217,13 +223,14 @@ QCoro::Task<> RemoteInput::dragHorizontally(double fromX, double y, double toX, 
         cancel.throwIfCancelled();
         guard();
         if (!isFrontmost()) {
-            throw TolmError(QStringLiteral("ChatGPT lost focus. Keep ChatGPT in the foreground and retry App Split."));
+            throw TolmError(
+                QStringLiteral("ChatGPT lost focus. Keep ChatGPT in the foreground and retry App Split."));
         }
     };
     check();
     if (!inputAllowed_()) {
-        throw TolmError(
-            QStringLiteral("Enable Accessibility permission on the Mac to move windows and send remote input."));
+        throw TolmError(QStringLiteral(
+            "Enable Accessibility permission on the Mac to move windows and send remote input."));
     }
     std::exception_ptr failure;
     try {

@@ -71,7 +71,9 @@ public:
     bool pressed() const { return pressed_; }
     bool rightPressed() const { return rightPressed_; }
     // Held keys in the order they went down, with the process each went to.
-    const std::vector<std::pair<std::uint16_t, std::optional<std::int32_t>>>& heldKeys() const { return heldKeys_; }
+    const std::vector<std::pair<std::uint16_t, std::optional<std::int32_t>>>& heldKeys() const {
+        return heldKeys_;
+    }
     QPointF lastPoint() const { return lastPoint_; }
 
 private:

@@ -51,7 +51,8 @@ struct DesktopInput {
 void showAndWait(QWidget& widget) {
     widget.show();
     widget.activateWindow();
-    ASSERT_TRUE(testing::waitUntil([&] { return widget.windowHandle() && widget.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return widget.windowHandle() && widget.windowHandle()->isExposed(); }));
 }
 
 TEST(RemoteInputOnDesktop, DoubleClicksDragsAndScrollsAWidget) {
@@ -64,7 +65,8 @@ TEST(RemoteInputOnDesktop, DoubleClicksDragsAndScrollsAWidget) {
 
     desktop.input.pointer(QStringLiteral("click"), std::nullopt, 0, origin + QPointF(50, 50));
     desktop.input.pointer(QStringLiteral("click"), std::nullopt, 0, origin + QPointF(52, 50));
-    ASSERT_TRUE(testing::waitUntil([&] { return log.seen.size() >= 4; })) << log.seen.join(" | ").toStdString();
+    ASSERT_TRUE(testing::waitUntil([&] { return log.seen.size() >= 4; }))
+        << log.seen.join(" | ").toStdString();
     EXPECT_EQ(log.seen, (QStringList{"press 50,50", "release 50,50", "double 52,50", "release 52,50"}));
 
     log.seen.clear();
@@ -82,7 +84,8 @@ TEST(RemoteInputOnDesktop, DoubleClicksDragsAndScrollsAWidget) {
     log.seen.clear();
     desktop.input.scroll(origin + QPointF(100, 100), 0, 30);
     desktop.input.scroll(std::nullopt, 0, -10);
-    ASSERT_TRUE(testing::waitUntil([&] { return log.seen.size() == 4; })) << log.seen.join(" | ").toStdString();
+    ASSERT_TRUE(testing::waitUntil([&] { return log.seen.size() == 4; }))
+        << log.seen.join(" | ").toStdString();
     EXPECT_EQ(log.seen, (QStringList{"wheel 120", "wheel 120", "wheel 120", "wheel -120"}));
 }
 
@@ -123,8 +126,9 @@ TEST(RemoteInputOnDesktop, ReleaseInputLetsGoOfHeldKeysAndButtons) {
 
     desktop.input.releaseInput();
     EXPECT_TRUE(testing::waitUntil([&] { return log.seen.contains(QStringLiteral("release 30,30")); }));
-    EXPECT_TRUE(testing::waitUntil([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }))
-        << QGuiApplication::queryKeyboardModifiers().toInt();
+    EXPECT_TRUE(testing::waitUntil([] {
+        return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier;
+    })) << QGuiApplication::queryKeyboardModifiers().toInt();
     EXPECT_FALSE(desktop.input.pressed());
     EXPECT_TRUE(desktop.input.heldKeys().empty());
 }

@@ -99,9 +99,9 @@ TEST(RemoteInput, ButtonActionsFollowTheButtonsState) {
 TEST(RemoteInput, KeysRememberTheirProcessAndDropWhatIsOutOfRange) {
     InputProbe probe;
     using Phase = HardwareKeyEvent::Phase;
-    probe.input.key(12, Phase::up, 0, 7);              // never pressed: nothing
-    probe.input.key(128, Phase::down, 0, 7);           // beyond 127: nothing
-    probe.input.key(12, Phase::down, 0x1000000, 7);    // a flag outside the mask: nothing
+    probe.input.key(12, Phase::up, 0, 7);            // never pressed: nothing
+    probe.input.key(128, Phase::down, 0, 7);         // beyond 127: nothing
+    probe.input.key(12, Phase::down, 0x1000000, 7);  // a flag outside the mask: nothing
     EXPECT_TRUE(probe.injector.keyEvents().empty());
 
     probe.input.key(12, Phase::down, 0x100000, 7);
@@ -119,7 +119,8 @@ TEST(RemoteInput, KeysRememberTheirProcessAndDropWhatIsOutOfRange) {
     probe.allowed = false;
     probe.input.key(0, Phase::down, 0, std::nullopt);
     probe.input.scroll(QPointF(1, 1), 0, 10);
-    EXPECT_EQ(probe.injector.posted.size(), expected.size()) << "nothing is posted while input is not allowed";
+    EXPECT_EQ(probe.injector.posted.size(), expected.size())
+        << "nothing is posted while input is not allowed";
 }
 
 TEST(RemoteInput, ReleaseLetsGoOfEverythingWithTheMarker) {
@@ -171,8 +172,8 @@ TEST(RemoteInput, ScrollsAreClampedAndNeedFiniteDeltas) {
     }
     InputProbe probe;
     probe.input.scroll(QPointF(5, 6), 1, 2);
-    const std::vector<FakeInputInjector::Posted> expected = {PointerEvent{PointerAction::moved, {5, 6}, 0, 1, false},
-                                                             ScrollEvent{QPointF(5, 6), 2, 1}};
+    const std::vector<FakeInputInjector::Posted> expected = {
+        PointerEvent{PointerAction::moved, {5, 6}, 0, 1, false}, ScrollEvent{QPointF(5, 6), 2, 1}};
     EXPECT_EQ(probe.injector.posted, expected);
 }
 
@@ -191,7 +192,7 @@ TEST(RemoteInput, TheRelativeCursorStartsAtTheCursorOrTheCentreAndStaysInside) {
     probe.input.relativePointer(mouse("begin"), frame);
     EXPECT_TRUE(probe.injector.posted.empty()) << "beginning posts nothing";
     probe.input.relativePointer(mouse("move", 20, -10), frame);
-    probe.input.relativePointer(mouse("move", 1000, 1000), frame);  // clamped inside
+    probe.input.relativePointer(mouse("move", 1000, 1000), frame);       // clamped inside
     probe.input.relativePointer(mouse("move", 5, std::nullopt), frame);  // no dy: nothing
     const auto events = probe.injector.pointerEvents();
     ASSERT_EQ(events.size(), 2u);
@@ -218,7 +219,8 @@ TEST(RemoteInput, TheRelativeCursorStartsAtTheCursorOrTheCentreAndStaysInside) {
 
 TEST(RemoteInput, DragsInEightStepsAndLetsGoWhenTheAppLosesFocus) {
     InputProbe probe;
-    runSync(probe.input.dragHorizontally(100, 50, 180, [] {}, [] { return true; }, {}));
+    runSync(probe.input.dragHorizontally(
+        100, 50, 180, [] {}, [] { return true; }, {}));
     std::vector<PointerEvent> expected = {{PointerAction::leftDown, {100, 50}, 0, 1, false}};
     for (int x = 110; x <= 180; x += 10) {
         expected.push_back({PointerAction::leftDragged, {double(x), 50}, 0, 1, false});
@@ -232,7 +234,8 @@ TEST(RemoteInput, DragsInEightStepsAndLetsGoWhenTheAppLosesFocus) {
     InputProbe lost;
     int checks = 0;
     try {
-        runSync(lost.input.dragHorizontally(100, 50, 180, [] {}, [&] { return ++checks <= 4; }, {}));
+        runSync(lost.input.dragHorizontally(
+            100, 50, 180, [] {}, [&] { return ++checks <= 4; }, {}));
         ADD_FAILURE() << "the drag went on without the app in front";
     } catch (const TolmError& error) {
         EXPECT_EQ(error.message(),
@@ -245,7 +248,9 @@ TEST(RemoteInput, DragsInEightStepsAndLetsGoWhenTheAppLosesFocus) {
 
     InputProbe refused;
     refused.allowed = false;
-    EXPECT_THROW(runSync(refused.input.dragHorizontally(0, 0, 10, [] {}, [] { return true; }, {})), TolmError);
+    EXPECT_THROW(runSync(refused.input.dragHorizontally(
+                     0, 0, 10, [] {}, [] { return true; }, {})),
+                 TolmError);
     EXPECT_TRUE(refused.injector.posted.empty());
 }
 

@@ -28,8 +28,8 @@ QRectF belowStrip(const QRectF& frame) {
 
 }  // namespace
 
-RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> workspaceID, bool supportsAppActions,
-                             bool supportsScreenshotPaste)
+RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> workspaceID,
+                             bool supportsAppActions, bool supportsScreenshotPaste)
     : dependencies_(std::move(dependencies)),
       windows_({.windows = dependencies_.windows,
                 .clock = dependencies_.clock,
@@ -165,7 +165,8 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
         const QString text = message.text.value_or(QString());
         if (input_.inputAllowed() && static_cast<std::size_t>(text.toUtf8().size()) <= kMaxTextBytes) {
             for (const auto& chunk : utf16Chunks(text, 20)) {
-                input_.typeText(QString::fromUtf16(chunk.data(), static_cast<qsizetype>(chunk.size())), process);
+                input_.typeText(QString::fromUtf16(chunk.data(), static_cast<qsizetype>(chunk.size())),
+                                process);
             }
         }
         if (!text.isEmpty()) {
@@ -214,7 +215,8 @@ void RemoteSession::suspend() {
 }
 
 QCoro::Task<bool> RemoteSession::resumeStream() {
-    if (!streamer_ || !streamer_->flags().videoPaused || stopping_ || dependencies_.desktopAccess->isBlocked()) {
+    if (!streamer_ || !streamer_->flags().videoPaused || stopping_ ||
+        dependencies_.desktopAccess->isBlocked()) {
         co_return false;
     }
     const std::weak_ptr<bool> alive = alive_;
@@ -247,7 +249,8 @@ QCoro::Task<> RemoteSession::takeOutStreamer() {
     }
 }
 
-QCoro::Task<> RemoteSession::startStream(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart) {
+QCoro::Task<> RemoteSession::startStream(std::optional<std::uint32_t> generation, bool allowHEVC,
+                                         bool restart) {
     const std::weak_ptr<bool> alive = alive_;
     generation_ = generation;
     if (restart) {
@@ -336,7 +339,8 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
                                 .configuration = *configuration_,
                                 .hevc = allowHEVC && configuration_->preferHEVC};
     const QRectF area = displayRect();
-    start.size = DesktopSize{static_cast<std::int64_t>(area.width()), static_cast<std::int64_t>(area.height())};
+    start.size =
+        DesktopSize{static_cast<std::int64_t>(area.width()), static_cast<std::int64_t>(area.height())};
     if (configuration_->selection == CaptureSelection::window) {
         const auto window = configuration_->windowID
                                 ? dependencies_.windows->readWindow(*configuration_->windowID)
@@ -352,7 +356,8 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
         const bool running =
             std::any_of(all.begin(), all.end(), [&](const DesktopWindow& w) { return w.pid == *process; });
         if (!running) {
-            throw TolmError(QStringLiteral("This app has quit. Remove it from the remote list and add it again."));
+            throw TolmError(
+                QStringLiteral("This app has quit. Remove it from the remote list and add it again."));
         }
     }
     auto streamer = dependencies_.media->makeStreamer(generation, restart);
@@ -469,16 +474,18 @@ void RemoteSession::recordRootLayout() {
     }
 }
 
-bool RemoteSession::isCurrentLiveStream(const ScreenStreamer* streamer, std::optional<std::uint32_t> generation) const {
-    if (stopping_ || dependencies_.desktopAccess->isBlocked() || streamer == nullptr || streamer != streamer_.get() ||
-        generation != generation_) {
+bool RemoteSession::isCurrentLiveStream(const ScreenStreamer* streamer,
+                                        std::optional<std::uint32_t> generation) const {
+    if (stopping_ || dependencies_.desktopAccess->isBlocked() || streamer == nullptr ||
+        streamer != streamer_.get() || generation != generation_) {
         return false;
     }
     const auto flags = streamer->flags();
     return flags.sentVideo && !flags.videoPaused && !flags.stopped;
 }
 
-QCoro::Task<DesktopSize> RemoteSession::start(SessionConfiguration configuration, QString deviceName, bool allowHEVC) {
+QCoro::Task<DesktopSize> RemoteSession::start(SessionConfiguration configuration, QString deviceName,
+                                              bool allowHEVC) {
     co_await prepare(configuration);
     co_await prepareDisplay(deviceName);
     co_await startStream(std::nullopt, allowHEVC, false);
@@ -536,7 +543,8 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
 }
 
 QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
-    *placed = co_await windows_.moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
+    *placed =
+        co_await windows_.moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
 }
 
 QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
@@ -550,7 +558,8 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
     }
     if (physicalDisplayID_) {
         const QRectF bounds = displayRect();
-        preparedSize_ = DesktopSize{static_cast<std::int64_t>(bounds.width()), static_cast<std::int64_t>(bounds.height())};
+        preparedSize_ = DesktopSize{static_cast<std::int64_t>(bounds.width()),
+                                    static_cast<std::int64_t>(bounds.height())};
         co_return;
     }
     const DesktopSize configured = configuration_->size;

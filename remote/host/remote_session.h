@@ -70,7 +70,9 @@ public:
 
     bool isRoot() const override { return true; }
     bool hasRootMonitor() const override { return monitor_ != nullptr; }
-    std::optional<std::int32_t> rootSelectedProcessID() const override { return windows_.selectedProcessID(); }
+    std::optional<std::int32_t> rootSelectedProcessID() const override {
+        return windows_.selectedProcessID();
+    }
     QString sourceName() const override { return sourceName_; }
     std::optional<SessionConfiguration> configuration() const override { return configuration_; }
     std::optional<DesktopSize> workspaceSize() const override { return preparedSize_; }

@@ -21,8 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds kBlockedPoll(250);
 
 bool isWorkspaceOperation(const QString& op) {
-    static const QStringList kOperations = {QStringLiteral("create"),  QStringLiteral("activate"),
-                                            QStringLiteral("remove"),  QStringLiteral("dialogs"),
+    static const QStringList kOperations = {QStringLiteral("create"),   QStringLiteral("activate"),
+                                            QStringLiteral("remove"),   QStringLiteral("dialogs"),
                                             QStringLiteral("relayout"), QStringLiteral("stop")};
     return kOperations.contains(op);
 }
@@ -49,18 +49,24 @@ RemoteWorkspaceHost::Settings RemoteWorkspaceHost::settingsFor(const QString& de
     };
 }
 
-RemoteWorkspaceHost::RemoteWorkspaceHost(Settings settings, Handlers handlers, HostClock clock, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), handlers_(std::move(handlers)), clock_(std::move(clock)) {}
+RemoteWorkspaceHost::RemoteWorkspaceHost(Settings settings, Handlers handlers, HostClock clock,
+                                         QObject* parent)
+    : QObject(parent),
+      settings_(std::move(settings)),
+      handlers_(std::move(handlers)),
+      clock_(std::move(clock)) {}
 
 RemoteWorkspaceHost::~RemoteWorkspaceHost() {
     cancelAllOperations();
 }
 
-std::shared_ptr<RemoteWorkspaceHost::Entry> RemoteWorkspaceHost::entryWithID(const std::optional<QString>& id) const {
+std::shared_ptr<RemoteWorkspaceHost::Entry> RemoteWorkspaceHost::entryWithID(
+    const std::optional<QString>& id) const {
     if (!id) {
         return nullptr;
     }
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == *id; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == *id; });
     return found == entries_.end() ? nullptr : *found;
 }
 
@@ -123,9 +129,10 @@ void RemoteWorkspaceHost::handleRequest(const WorkspaceWire& request) {
     if (pending_ >= (isStop ? kRequestLimit + 1 : kRequestLimit)) {
         inputReady_ = false;
         TolmMessage message(QStringLiteral("workspace"));
-        message.workspace = WorkspaceWire{.op = QStringLiteral("error"),
-                                          .requestID = request.requestID,
-                                          .text = QStringLiteral("Too many switch requests. Wait a moment and select again.")};
+        message.workspace = WorkspaceWire{
+            .op = QStringLiteral("error"),
+            .requestID = request.requestID,
+            .text = QStringLiteral("Too many switch requests. Wait a moment and select again.")};
         handlers_.send(message);
         return;
     }
@@ -145,8 +152,9 @@ void RemoteWorkspaceHost::handleRequest(const WorkspaceWire& request) {
 }
 
 void RemoteWorkspaceHost::readyHandshake(const WorkspaceWire& request) {
-    const bool matches = request.id == activeID_ && request.generation && *request.generation == generation_ &&
-                         request.requestID == activeRequest_ && activeRequest_ == latestRequest_;
+    const bool matches = request.id == activeID_ && request.generation &&
+                         *request.generation == generation_ && request.requestID == activeRequest_ &&
+                         activeRequest_ == latestRequest_;
     if (matches && pending_ == 0 && !desktopRecoveryPending_ && !handlers_.desktopIsBlocked()) {
         inputReady_ = true;
         preserveLocalFocusUntilReady_ = false;
@@ -189,7 +197,8 @@ void RemoteWorkspaceHost::routeInput(const TolmMessage& message) {
     }
     if (settings_.simultaneous && !ended_ && keyframe) {
         const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-            return message.workspaceID && e->id == *message.workspaceID && e->streamGeneration == message.streamGeneration;
+            return message.workspaceID && e->id == *message.workspaceID &&
+                   e->streamGeneration == message.streamGeneration;
         });
         if (found != entries_.end() && (*found)->streamGeneration) {
             (*found)->session->handleMessage(message);

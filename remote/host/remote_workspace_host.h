@@ -132,10 +132,11 @@ private:
     void handleActiveFailure(QString workspaceID, std::uint32_t generation, std::shared_ptr<Entry> entry,
                              QString text);
     void handleSimultaneousFailure(std::weak_ptr<Entry> entry, std::uint32_t streamGeneration, QString text);
-    QCoro::Task<> stopFailedActive(QString workspaceID, std::uint32_t generation, std::shared_ptr<Entry> entry,
-                                   std::optional<QString> latestRequest, QString text);
-    QCoro::Task<> recoverFailedWorkspace(std::weak_ptr<Entry> entry, std::uint32_t streamGeneration, bool focus,
-                                         std::int64_t interruption, QString text);
+    QCoro::Task<> stopFailedActive(QString workspaceID, std::uint32_t generation,
+                                   std::shared_ptr<Entry> entry, std::optional<QString> latestRequest,
+                                   QString text);
+    QCoro::Task<> recoverFailedWorkspace(std::weak_ptr<Entry> entry, std::uint32_t streamGeneration,
+                                         bool focus, std::int64_t interruption, QString text);
     QCoro::Task<> recoverDesktop(std::int64_t interruption, CancellationToken cancel);
     bool recoveryStillValid(std::int64_t interruption, const CancellationToken& cancel) const;
 

@@ -15,7 +15,8 @@ void RemoteWorkspaceHost::checkSupport(const SessionConfiguration& configuration
         throw TolmError(QStringLiteral("App Windows is only supported with iOS and Android controllers."));
     }
     if (configuration.selection == CaptureSelection::display && !settings_.supportsDisplay) {
-        throw TolmError(QStringLiteral("The other device does not support the entire desktop. Update Brimvale."));
+        throw TolmError(
+            QStringLiteral("The other device does not support the entire desktop. Update Brimvale."));
     }
 }
 
@@ -63,8 +64,8 @@ std::uint32_t RemoteWorkspaceHost::advanceSimultaneousGeneration() {
     return generation_;
 }
 
-QCoro::Task<> RemoteWorkspaceHost::activateWorkspace(QString id, std::optional<QString> requestID, bool restart,
-                                                     CancellationToken cancel) {
+QCoro::Task<> RemoteWorkspaceHost::activateWorkspace(QString id, std::optional<QString> requestID,
+                                                     bool restart, CancellationToken cancel) {
     const auto entry = entryWithID(id);
     if (!entry) {
         throw TolmError(QStringLiteral("The workspace does not exist."));
@@ -143,7 +144,8 @@ void RemoteWorkspaceHost::chooseActive(std::optional<QString> preferring, std::o
     }
     auto chosen = candidates.front();
     if (preferring) {
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const auto& e) { return e->id == *preferring; });
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const auto& e) { return e->id == *preferring; });
         if (found != candidates.end()) {
             chosen = *found;
         }
@@ -162,7 +164,8 @@ std::vector<std::shared_ptr<RemoteWorkspaceHost::Entry>> RemoteWorkspaceHost::gr
     return group;
 }
 
-QCoro::Task<> RemoteWorkspaceHost::restartGroup(std::shared_ptr<Entry> entry, std::optional<QString> requestID,
+QCoro::Task<> RemoteWorkspaceHost::restartGroup(std::shared_ptr<Entry> entry,
+                                                std::optional<QString> requestID,
                                                 std::optional<QString> preferring, bool rearrange,
                                                 CancellationToken cancel) {
     if (!entry->groupID) {
@@ -209,7 +212,8 @@ std::function<void()> RemoteWorkspaceHost::relayoutHandler(const std::shared_ptr
         if (!self || !still) {
             return;
         }
-        self->handleRequest(WorkspaceWire{.op = QStringLiteral("relayout"), .requestID = self->latestRequest_, .id = still->id});
+        self->handleRequest(WorkspaceWire{
+            .op = QStringLiteral("relayout"), .requestID = self->latestRequest_, .id = still->id});
     };
 }
 

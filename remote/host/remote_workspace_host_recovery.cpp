@@ -23,8 +23,8 @@ void RemoteWorkspaceHost::handleActiveFailure(QString workspaceID, std::uint32_t
 }
 
 QCoro::Task<> RemoteWorkspaceHost::stopFailedActive(QString workspaceID, std::uint32_t generation,
-                                                    std::shared_ptr<Entry> entry, std::optional<QString> latestRequest,
-                                                    QString text) {
+                                                    std::shared_ptr<Entry> entry,
+                                                    std::optional<QString> latestRequest, QString text) {
     if (activeID_ != workspaceID || generation_ != generation || ended_) {
         co_return;
     }
@@ -43,8 +43,8 @@ QCoro::Task<> RemoteWorkspaceHost::stopFailedActive(QString workspaceID, std::ui
     sendState(latestRequest, text);
 }
 
-void RemoteWorkspaceHost::handleSimultaneousFailure(std::weak_ptr<Entry> entry, std::uint32_t streamGeneration,
-                                                    QString text) {
+void RemoteWorkspaceHost::handleSimultaneousFailure(std::weak_ptr<Entry> entry,
+                                                    std::uint32_t streamGeneration, QString text) {
     const auto still = entry.lock();
     if (!still || ended_ || still->streamGeneration != streamGeneration) {
         return;
@@ -95,7 +95,8 @@ QCoro::Task<> RemoteWorkspaceHost::recoverFailedWorkspace(std::weak_ptr<Entry> w
         for (const auto& member : group) {
             member->session->releaseDisplay();
         }
-        std::erase_if(entries_, [&](const auto& e) { return std::find(group.begin(), group.end(), e) != group.end(); });
+        std::erase_if(entries_,
+                      [&](const auto& e) { return std::find(group.begin(), group.end(), e) != group.end(); });
         co_await putWindowsBack(entries_);
         if (!self) {
             co_return;
@@ -110,9 +111,10 @@ QCoro::Task<> RemoteWorkspaceHost::recoverFailedWorkspace(std::weak_ptr<Entry> w
     sendState(latestRequest_, text);
 }
 
-bool RemoteWorkspaceHost::recoveryStillValid(std::int64_t interruption, const CancellationToken& cancel) const {
-    return !ended_ && !cancel.isCancelled() && !handlers_.desktopIsBlocked() && desktopInterruption_ == interruption &&
-           desktopRecoveryPending_;
+bool RemoteWorkspaceHost::recoveryStillValid(std::int64_t interruption,
+                                             const CancellationToken& cancel) const {
+    return !ended_ && !cancel.isCancelled() && !handlers_.desktopIsBlocked() &&
+           desktopInterruption_ == interruption && desktopRecoveryPending_;
 }
 
 QCoro::Task<> RemoteWorkspaceHost::recoverDesktop(std::int64_t interruption, CancellationToken cancel) {

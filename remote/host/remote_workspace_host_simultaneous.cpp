@@ -57,7 +57,8 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
                                     .arg(settings_.workspaceLimit));
             }
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            auto entry = std::make_shared<Entry>(Entry{id, handlers_.makeSession(id), std::nullopt, std::nullopt});
+            auto entry =
+                std::make_shared<Entry>(Entry{id, handlers_.makeSession(id), std::nullopt, std::nullopt});
             co_await entry->session->prepare(*request.configuration);
             if (!self) {
                 co_return;
@@ -67,7 +68,8 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
                     return e->session->rootSelectedProcessID() == process;
                 });
                 if (duplicate) {
-                    throw TolmError(QStringLiteral("This app is already in the remote list. Switch to it directly."));
+                    throw TolmError(
+                        QStringLiteral("This app is already in the remote list. Switch to it directly."));
                 }
             }
             preparing_ = entry;
@@ -98,13 +100,15 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
                 }
                 makeActive(created, request.requestID, true);
             } else {
-                const std::vector<QString> ids = {created->id, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                const std::vector<QString> ids = {created->id,
+                                                  QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
                 const auto sessions = created->session->splitIntoPanels(ids);
                 created->groupID = created->id;
                 std::vector<std::shared_ptr<Entry>> group = {created};
                 for (std::size_t i = 1; i < 3 && i < sessions.size(); ++i) {
-                    group.push_back(std::make_shared<Entry>(Entry{ids[i], sessions[i], std::nullopt, created->id}));
+                    group.push_back(
+                        std::make_shared<Entry>(Entry{ids[i], sessions[i], std::nullopt, created->id}));
                 }
                 entries_.insert(entries_.end(), group.begin(), group.end());
                 created->session->setOnLayoutChange(relayoutHandler(created));
@@ -156,7 +160,8 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
                     member->session->releaseDisplay();
                 }
                 std::erase_if(entries_, [&](const auto& e) {
-                    return std::any_of(members.begin(), members.end(), [&](const auto& m) { return m->id == e->id; });
+                    return std::any_of(members.begin(), members.end(),
+                                       [&](const auto& m) { return m->id == e->id; });
                 });
                 co_await putWindowsBack(entries_);
                 if (!self) {

@@ -58,7 +58,8 @@ QCoro::Task<> RemoteWorkspaceHost::performRequest(WorkspaceWire request, Cancell
                 throw TolmError(QStringLiteral("Up to 3 workspaces can be kept. Remove an app first."));
             }
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            auto entry = std::make_shared<Entry>(Entry{id, handlers_.makeSession(id), std::nullopt, std::nullopt});
+            auto entry =
+                std::make_shared<Entry>(Entry{id, handlers_.makeSession(id), std::nullopt, std::nullopt});
             co_await entry->session->prepare(*request.configuration);
             if (!self) {
                 co_return;
@@ -68,8 +69,9 @@ QCoro::Task<> RemoteWorkspaceHost::performRequest(WorkspaceWire request, Cancell
                     return e->session->rootSelectedProcessID() == process;
                 });
                 if (duplicate) {
-                    throw TolmError(QStringLiteral("This app is already in the remote list. Switch to it directly; "
-                                                   "remove it before changing its settings."));
+                    throw TolmError(
+                        QStringLiteral("This app is already in the remote list. Switch to it directly; "
+                                       "remove it before changing its settings."));
                 }
             }
             preparing_ = entry;

@@ -68,14 +68,18 @@ struct HostProbe {
     }
 
     // Sends one request and waits until the host has worked off its queue.
-    QString request(const QString& op, std::optional<QString> id = {}, std::optional<SessionConfiguration> configuration = {}) {
+    QString request(const QString& op, std::optional<QString> id = {},
+                    std::optional<SessionConfiguration> configuration = {}) {
         const QString requestID = newRequestID();
-        host->handleRequest(WorkspaceWire{.op = op, .requestID = requestID, .id = id, .configuration = configuration});
+        host->handleRequest(
+            WorkspaceWire{.op = op, .requestID = requestID, .id = id, .configuration = configuration});
         settle();
         return requestID;
     }
 
-    void settle() { EXPECT_TRUE(testing::waitUntil([&] { return host->isIdle(); })); }
+    void settle() {
+        EXPECT_TRUE(testing::waitUntil([&] { return host->isIdle(); }));
+    }
 
     std::vector<WorkspaceWire> reports() const {
         std::vector<WorkspaceWire> result;
@@ -122,7 +126,8 @@ TEST(RemoteWorkspaceHost, EveryRequestIsAnsweredByOneStateInSwitchingMode) {
     for (const auto& step : steps) {
         const std::size_t before = probe.sent.size();
         const std::optional<QString> target =
-            step.target >= 0 ? std::optional(probe.idOf(static_cast<std::size_t>(step.target))) : std::nullopt;
+            step.target >= 0 ? std::optional(probe.idOf(static_cast<std::size_t>(step.target)))
+                             : std::nullopt;
         const QString requestID = probe.request(step.op, target, step.configuration);
         ASSERT_EQ(probe.sent.size(), before + 1) << step.op.toStdString();
         const auto report = probe.lastReport();
@@ -131,7 +136,8 @@ TEST(RemoteWorkspaceHost, EveryRequestIsAnsweredByOneStateInSwitchingMode) {
         EXPECT_EQ(report.text, step.text) << step.op.toStdString();
         ASSERT_EQ(report.workspaces->size(), step.entriesAfter) << step.op.toStdString();
         if (step.activeAfter) {
-            EXPECT_EQ(report.activeID, probe.idOf(static_cast<std::size_t>(*step.activeAfter))) << step.op.toStdString();
+            EXPECT_EQ(report.activeID, probe.idOf(static_cast<std::size_t>(*step.activeAfter)))
+                << step.op.toStdString();
             // Every activation, failed requests included, restarts the stream under the next generation.
             EXPECT_EQ(report.generation, lastGeneration + 1) << step.op.toStdString();
             lastGeneration = *report.generation;
@@ -171,10 +177,12 @@ TEST(RemoteWorkspaceHost, RefusesWhatSwitchingModeCannotKeep) {
     }
     probe.request("remove", probe.idOf(0));
     probe.request("create", {}, appConfiguration(6));  // the same app as s3
-    EXPECT_EQ(probe.lastReport().text, QStringLiteral("This app is already in the remote list. Switch to it directly; "
-                                                      "remove it before changing its settings."));
+    EXPECT_EQ(probe.lastReport().text,
+              QStringLiteral("This app is already in the remote list. Switch to it directly; "
+                             "remove it before changing its settings."));
     EXPECT_EQ(probe.host->entries().size(), 2u);
-    EXPECT_FALSE(probe.log->contains(QStringLiteral("s4 releaseDisplay"))) << "a refused session moved nothing";
+    EXPECT_FALSE(probe.log->contains(QStringLiteral("s4 releaseDisplay")))
+        << "a refused session moved nothing";
 }
 
 TEST(RemoteWorkspaceHost, DropsInputOfStaleGenerationsAndUntilTheControllerIsReady) {
@@ -196,8 +204,10 @@ TEST(RemoteWorkspaceHost, DropsInputOfStaleGenerationsAndUntilTheControllerIsRea
     EXPECT_EQ(session.received.size(), 2u) << "only a key frame and a release before the controller is ready";
 
     // A "ready" for an older request leaves the input closed.
-    probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("ready"), .requestID = newRequestID(),
-                                            .id = report.activeID, .generation = current});
+    probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("ready"),
+                                            .requestID = newRequestID(),
+                                            .id = report.activeID,
+                                            .generation = current});
     EXPECT_FALSE(probe.host->inputReady());
     probe.ready();
     EXPECT_TRUE(probe.host->inputReady());
@@ -219,16 +229,20 @@ TEST(RemoteWorkspaceHost, TheQueueHoldsSixteenRequestsAndOneStop) {
     gate.open = false;
     probe.scripts["s1"].prepareGate = &gate;
     for (int i = 0; i < 16; ++i) {
-        probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("create"), .requestID = newRequestID(),
+        probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("create"),
+                                                .requestID = newRequestID(),
                                                 .configuration = appConfiguration()});
     }
     EXPECT_EQ(probe.host->pending(), 16);
     const QString refused = newRequestID();
-    probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("activate"), .requestID = refused, .id = "x"});
+    probe.host->handleRequest(
+        WorkspaceWire{.op = QStringLiteral("activate"), .requestID = refused, .id = "x"});
     ASSERT_EQ(probe.sent.size(), 1u);
-    EXPECT_EQ(*probe.sent[0].workspace,
-              (WorkspaceWire{.op = QStringLiteral("error"), .requestID = refused,
-                             .text = QStringLiteral("Too many switch requests. Wait a moment and select again.")}));
+    EXPECT_EQ(
+        *probe.sent[0].workspace,
+        (WorkspaceWire{.op = QStringLiteral("error"),
+                       .requestID = refused,
+                       .text = QStringLiteral("Too many switch requests. Wait a moment and select again.")}));
     const QString stop = newRequestID();
     probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("stop"), .requestID = stop});
     EXPECT_EQ(probe.host->pending(), 17);
@@ -247,7 +261,9 @@ TEST(RemoteWorkspaceHost, TheQueueHoldsSixteenRequestsAndOneStop) {
 TEST(RemoteWorkspaceHost, IgnoresRequestsWithoutAUsableIdOrOperation) {
     HostProbe probe(false);
     const WorkspaceWire ignored[] = {
-        {.op = QStringLiteral("create"), .requestID = QStringLiteral("abc"), .configuration = appConfiguration()},
+        {.op = QStringLiteral("create"),
+         .requestID = QStringLiteral("abc"),
+         .configuration = appConfiguration()},
         {.op = QStringLiteral("create"), .configuration = appConfiguration()},
         {.op = QStringLiteral("explode"), .requestID = newRequestID()},
         {.op = QStringLiteral("state"), .requestID = newRequestID()},
@@ -269,7 +285,8 @@ TEST(RemoteWorkspaceHost, OnlyTheLastOfQueuedActivationsRuns) {
     probe.log->clear();
     const std::size_t before = probe.sent.size();
     for (int i = 0; i < 3; ++i) {
-        probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("activate"), .requestID = newRequestID(), .id = first});
+        probe.host->handleRequest(
+            WorkspaceWire{.op = QStringLiteral("activate"), .requestID = newRequestID(), .id = first});
     }
     probe.settle();
     EXPECT_EQ(probe.sent.size(), before + 1);
@@ -318,7 +335,8 @@ TEST(RemoteWorkspaceHost, SimultaneousWorkspacesStreamSideBySide) {
 
     probe.request("create", {}, appConfiguration(3));
     probe.request("create", {}, appConfiguration(4));
-    EXPECT_EQ(probe.lastReport().text, QStringLiteral("Up to 3 workspaces can be connected. Remove an app first."));
+    EXPECT_EQ(probe.lastReport().text,
+              QStringLiteral("Up to 3 workspaces can be connected. Remove an app first."));
     // Activating a streaming workspace only moves the input.
     probe.log->clear();
     probe.request("activate", probe.idOf(0));
@@ -346,7 +364,8 @@ TEST(RemoteWorkspaceHost, AnAppWindowsGroupLivesAndDiesAsOne) {
     }
     EXPECT_EQ(probe.lastReport().activeID, entries[2]->id) << "the middle column takes the input";
     probe.request("create", {}, panels);
-    EXPECT_EQ(probe.lastReport().text, QStringLiteral("Up to 4 workspaces can be connected. Remove an app first."));
+    EXPECT_EQ(probe.lastReport().text,
+              QStringLiteral("Up to 4 workspaces can be connected. Remove an app first."));
 
     probe.request("remove", probe.idOf(3));  // the right column
     EXPECT_EQ(probe.host->entries().size(), 1u);
@@ -369,7 +388,8 @@ TEST(RemoteWorkspaceHost, RecoversAfterAnInterruptionAndAnnouncesAfterTheReport)
         EXPECT_TRUE(probe.log->contains(QStringLiteral("s1 suspend")));
         // A request during the interruption waits; its report is held back.
         const QString held = newRequestID();
-        probe.host->handleRequest(WorkspaceWire{.op = QStringLiteral("activate"), .requestID = held, .id = probe.idOf(0)});
+        probe.host->handleRequest(
+            WorkspaceWire{.op = QStringLiteral("activate"), .requestID = held, .id = probe.idOf(0)});
         probe.blocked = false;
         probe.settle();
         EXPECT_EQ(probe.sent.size(), reportsBefore) << "no report while recovery is pending";
@@ -383,7 +403,8 @@ TEST(RemoteWorkspaceHost, RecoversAfterAnInterruptionAndAnnouncesAfterTheReport)
         // Streams restart, and only after the report may their first pictures go out.
         const auto restarted = probe.log->filter(QStringLiteral("restart"));
         EXPECT_FALSE(restarted.isEmpty()) << probe.log->join(" | ").toStdString();
-        const auto announced = probe.log->indexOf(QRegularExpression(QStringLiteral(".* releaseAnnouncement")));
+        const auto announced =
+            probe.log->indexOf(QRegularExpression(QStringLiteral(".* releaseAnnouncement")));
         EXPECT_GT(announced, probe.log->lastIndexOf(QRegularExpression(QStringLiteral(".* restart$"))));
     }
 }

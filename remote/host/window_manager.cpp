@@ -23,7 +23,11 @@ constexpr double kPlacementTolerance = 8;
 constexpr double kSizeTolerance = 2;
 
 QString describeFrame(const QRectF& frame) {
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
 }
 
 bool isApplicationWindow(const DesktopWindow& window) {
@@ -36,8 +40,8 @@ QString applicationName(const DesktopWindow& window) {
 }
 
 QRectF centred(const QSizeF& size, const QRectF& around) {
-    return QRectF(around.center().x() - size.width() / 2, around.center().y() - size.height() / 2, size.width(),
-                  size.height());
+    return QRectF(around.center().x() - size.width() / 2, around.center().y() - size.height() / 2,
+                  size.width(), size.height());
 }
 
 }  // namespace
@@ -130,7 +134,8 @@ DesktopWindow WindowManager::captureWindow(std::uint32_t id) {
 }
 
 bool WindowManager::hasSnapshot(std::uint32_t window) const {
-    return std::any_of(snapshots_.begin(), snapshots_.end(), [&](const Snapshot& s) { return s.window == window; });
+    return std::any_of(snapshots_.begin(), snapshots_.end(),
+                       [&](const Snapshot& s) { return s.window == window; });
 }
 
 void WindowManager::recordSnapshot(std::uint32_t window) {
@@ -155,15 +160,18 @@ void WindowManager::selectWindow(const DesktopWindow& capture, bool includeAppWi
         for (const auto& window : windows) {
             frames << describeFrame(QRectF(window.frame));
         }
-        qCCritical(lcWindowMatch).noquote() << QStringLiteral("Cannot match window %1: capture %2, AX count %3, AX frames %4")
-                                                   .arg(capture.id)
-                                                   .arg(describeFrame(QRectF(capture.frame)))
-                                                   .arg(windows.size())
-                                                   .arg(frames.join(QStringLiteral("; ")));
-        throw TolmError(QStringLiteral("This app has no controllable window and cannot be moved automatically."));
+        qCCritical(lcWindowMatch).noquote()
+            << QStringLiteral("Cannot match window %1: capture %2, AX count %3, AX frames %4")
+                   .arg(capture.id)
+                   .arg(describeFrame(QRectF(capture.frame)))
+                   .arg(windows.size())
+                   .arg(frames.join(QStringLiteral("; ")));
+        throw TolmError(
+            QStringLiteral("This app has no controllable window and cannot be moved automatically."));
     }
     if (match->fullScreen) {
-        throw TolmError(QStringLiteral("Exit fullscreen for this window on the Mac before starting control."));
+        throw TolmError(
+            QStringLiteral("Exit fullscreen for this window on the Mac before starting control."));
     }
     selectedWindow_ = match->id;
     selectedProcessID_ = static_cast<std::int32_t>(*capture.pid);
@@ -188,21 +196,22 @@ bool WindowManager::setFrame(std::uint32_t window, const QRectF& frame) {
         !std::isfinite(frame.height())) {
         return false;
     }
-    return windows_->moveResize(window, QRect(static_cast<int>(std::lround(frame.x())),
-                                              static_cast<int>(std::lround(frame.y())),
-                                              static_cast<int>(std::lround(frame.width())),
-                                              static_cast<int>(std::lround(frame.height()))));
+    return windows_->moveResize(
+        window,
+        QRect(static_cast<int>(std::lround(frame.x())), static_cast<int>(std::lround(frame.y())),
+              static_cast<int>(std::lround(frame.width())), static_cast<int>(std::lround(frame.height()))));
 }
 
-QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRectF target, bool moveAppWindows,
-                                                      std::function<void()> check) {
+QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRectF target,
+                                                      bool moveAppWindows, std::function<void()> check) {
     check();
     if (!capture.pid || !selectedProcessID_ || *selectedProcessID_ != *capture.pid || !selectedWindow_) {
         throw TolmError(QStringLiteral("The selected window is no longer available. Select another window."));
     }
     const std::uint32_t selected = *selectedWindow_;
     const auto appWindows = applicationWindows(*selectedProcessID_);
-    if (std::none_of(appWindows.begin(), appWindows.end(), [&](const DesktopWindow& w) { return w.id == selected; })) {
+    if (std::none_of(appWindows.begin(), appWindows.end(),
+                     [&](const DesktopWindow& w) { return w.id == selected; })) {
         throw TolmError(QStringLiteral("This window has closed. Select another window."));
     }
     std::vector<std::uint32_t> toMove;
@@ -234,7 +243,8 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
         const auto accepted = [&](const std::optional<QRectF>& now) {
             return now && std::abs(now->x() - target.x()) < kPlacementTolerance &&
                    std::abs(now->y() - target.y()) < kPlacementTolerance &&
-                   now->width() >= target.width() - kSizeTolerance && now->height() >= target.height() - kSizeTolerance;
+                   now->width() >= target.width() - kSizeTolerance &&
+                   now->height() >= target.height() - kSizeTolerance;
         };
         for (int attempt = 0; attempt < kPlacementAttempts;) {
             co_await clock_.sleep(kPlacementPause, {});
@@ -257,10 +267,11 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
             qCCritical(lcWindowMatch).noquote()
                 << QStringLiteral("Cannot place window: requested %1, actual %2")
                        .arg(describeFrame(target), final ? describeFrame(*final) : QStringLiteral("none"));
-            throw TolmError(
-                QStringLiteral("This app could not move to the virtual desktop. Exit fullscreen or choose another window."));
+            throw TolmError(QStringLiteral(
+                "This app could not move to the virtual desktop. Exit fullscreen or choose another window."));
         }
-        if (final->width() < target.width() - kSizeTolerance || final->height() < target.height() - kSizeTolerance) {
+        if (final->width() < target.width() - kSizeTolerance ||
+            final->height() < target.height() - kSizeTolerance) {
             qCInfo(lcWindowMatch).noquote() << QStringLiteral("Window kept its size: requested %1, actual %2")
                                                    .arg(describeFrame(target), describeFrame(*final));
         }

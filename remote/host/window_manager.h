@@ -60,7 +60,8 @@ public:
     bool setFrame(std::uint32_t window, const QRectF& frame);
     // The process's windows that an application shows (dialogs included), bottom to top.
     std::vector<DesktopWindow> applicationWindows(std::int64_t processID);
-    std::optional<DesktopWindow> matchWindow(const DesktopWindow& capture, const std::vector<DesktopWindow>& windows);
+    std::optional<DesktopWindow> matchWindow(const DesktopWindow& capture,
+                                             const std::vector<DesktopWindow>& windows);
 
     std::optional<std::uint32_t> selectedWindow() const { return selectedWindow_; }
     std::optional<std::int32_t> selectedProcessID() const { return selectedProcessID_; }

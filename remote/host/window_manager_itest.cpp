@@ -20,13 +20,15 @@ QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The client area's position and size as xdotool reports them.
 QRect xdotoolGeometry(std::uint32_t window) {
-    const QString text = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const QString text =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
     const auto position = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(text);
     const auto size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(text);
     EXPECT_TRUE(position.hasMatch() && size.hasMatch()) << text.toStdString();
@@ -57,7 +59,8 @@ struct TestWindow {
         widget->setWindowTitle(title);
         widget->setGeometry(geometry);
         widget->show();
-        EXPECT_TRUE(testing::waitUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }));
+        EXPECT_TRUE(testing::waitUntil(
+            [&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }));
         id = static_cast<std::uint32_t>(widget->winId());
     }
 };
@@ -92,11 +95,12 @@ TEST(WindowManagerOnDesktop, ListsMovesRaisesAndRestoresRealWindows) {
 
     // Both outside tools see the client area inside that frame, and agree with each other.
     const QRect client = xdotoolGeometry(notes.id);
-    EXPECT_TRUE(frame.contains(client)) << client.x() << "," << client.y() << " " << client.width() << "x"
-                                        << client.height();
+    EXPECT_TRUE(frame.contains(client))
+        << client.x() << "," << client.y() << " " << client.width() << "x" << client.height();
     EXPECT_EQ(wmctrlGeometry(notes.id).size(), client.size());
     EXPECT_EQ(notes.widget->geometry(), client);
-    EXPECT_TRUE(testing::waitUntil([&] { return windows.snapshot().activeWindow == notes.id; })) << "raised and focused";
+    EXPECT_TRUE(testing::waitUntil([&] { return windows.snapshot().activeWindow == notes.id; }))
+        << "raised and focused";
 
     manager.restoreWindows();
     EXPECT_TRUE(testing::waitUntil([&] { return windows.readWindow(notes.id)->frame == before; }))

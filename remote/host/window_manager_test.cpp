@@ -166,8 +166,9 @@ TEST(WindowManager, PlacementAcceptsAKeptSizeAndGivesUpOnAWindowThatWillNotMove)
             runSync(probe.manager.moveSelectedWindow(main, target, false, [] {}));
             ADD_FAILURE() << "a window 8 points off was accepted";
         } catch (const TolmError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("This app could not move to the virtual desktop. Exit fullscreen "
-                                                      "or choose another window."));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("This app could not move to the virtual desktop. Exit fullscreen "
+                                     "or choose another window."));
         }
         EXPECT_EQ(probe.time.waits(), std::vector<milliseconds>(20, milliseconds(100)));
         EXPECT_EQ(probe.manager.snapshots().size(), 1u) << "what was touched can still be put back";
@@ -179,8 +180,9 @@ TEST(WindowManager, PlacementAcceptsAKeptSizeAndGivesUpOnAWindowThatWillNotMove)
         EXPECT_THROW(runSync(probe.manager.moveSelectedWindow(main, target, false, [] {})), TolmError)
             << "nothing selected";
         probe.manager.selectWindow(main, false);
-        EXPECT_THROW(runSync(probe.manager.moveSelectedWindow(main, target, false, [] { throw CancellationError(); })),
-                     CancellationError);
+        EXPECT_THROW(
+            runSync(probe.manager.moveSelectedWindow(main, target, false, [] { throw CancellationError(); })),
+            CancellationError);
     }
 }
 

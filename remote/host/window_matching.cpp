@@ -67,7 +67,8 @@ std::optional<std::size_t> WindowCandidate::bestMatch(const QString& captureTitl
             scored.push_back({i, d + kOtherTitlePenalty});
         }
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const Scored& a, const Scored& b) { return a.score < b.score; });
     if (scored.empty() || scored.front().score >= kSameTitleDistance) {
         return std::nullopt;
     }

@@ -30,14 +30,18 @@ TEST(WindowMatching, PicksTheWindowATitleAndFrameName) {
          std::nullopt},
         {"in the scored pass the title at distance 100 loses to another title at distance 10 (74)",
          "Notes",
-         {{"Notes", QRectF(100, 200, 800, 600)}, {"Notes", QRectF(500, 500, 800, 600)},
+         {{"Notes", QRectF(100, 200, 800, 600)},
+          {"Notes", QRectF(500, 500, 800, 600)},
           {"Draft", QRectF(110, 100, 800, 600)}},
          2},
         {"a window of the title 128 or more away never enters, another title within 64 does",
          "Notes",
          {{"Notes", QRectF(100, 100, 928, 600)}, {"Draft", QRectF(110, 100, 800, 600)}},
          1},
-        {"another title at distance 64 is never chosen", "Notes", {{"Draft", QRectF(164, 100, 800, 600)}}, std::nullopt},
+        {"another title at distance 64 is never chosen",
+         "Notes",
+         {{"Draft", QRectF(164, 100, 800, 600)}},
+         std::nullopt},
         {"another title at distance 63 is", "Notes", {{"Draft", QRectF(163, 100, 800, 600)}}, 0},
         {"without a title only the scored pass decides, and untitled candidates share the empty title",
          "",
@@ -56,7 +60,8 @@ TEST(WindowMatching, PicksTheWindowATitleAndFrameName) {
 
 TEST(WindowMatching, NonFiniteFramesMatchNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(WindowCandidate::bestMatch("", {{"", QRectF(nan, 0, 10, 10)}}, QRectF(0, 0, 10, 10)), std::nullopt);
+    EXPECT_EQ(WindowCandidate::bestMatch("", {{"", QRectF(nan, 0, 10, 10)}}, QRectF(0, 0, 10, 10)),
+              std::nullopt);
 }
 
 TEST(WindowMatching, ListsByAppThenTitleThenIdInCodePointOrder) {

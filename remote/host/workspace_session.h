@@ -29,13 +29,15 @@ public:
     virtual QCoro::Task<> prepareDisplay(QString deviceName) = 0;
     virtual QCoro::Task<> relayoutPanels() = 0;
     // This session and two new column sessions; throws TolmError.
-    virtual std::vector<std::shared_ptr<WorkspaceSession>> splitIntoPanels(const std::vector<QString>& ids) = 0;
+    virtual std::vector<std::shared_ptr<WorkspaceSession>> splitIntoPanels(
+        const std::vector<QString>& ids) = 0;
 
     // Input and the stream.
     virtual void handleMessage(const TolmMessage& message) = 0;
     virtual void suspend() = 0;
     virtual QCoro::Task<> setAudioEnabled(bool enabled) = 0;
-    virtual QCoro::Task<> startStream(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart) = 0;
+    virtual QCoro::Task<> startStream(std::optional<std::uint32_t> generation, bool allowHEVC,
+                                      bool restart) = 0;
     virtual QCoro::Task<> stopStream() = 0;
     virtual void activate(std::uint32_t generation, bool focus) = 0;
     virtual void stop(bool focus) = 0;
