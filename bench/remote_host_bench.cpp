@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace brimvale {
 namespace {
@@ -26,7 +27,8 @@ QString mixedText() {
     for (int i = 0; text.toUcs4().size() < 2000; ++i) {
         text += pieces[i % 5];
     }
-    return QString::fromUcs4(text.toUcs4().mid(0, 2000).data(), 2000);
+    const QList<uint> scalars = text.toUcs4().mid(0, 2000);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.data()), scalars.size());
 }
 
 QApplication& application() {
