@@ -75,6 +75,10 @@ RemoteKeyPress macKeyPress(RemoteKey key) {
     return {};
 }
 
+bool isModifierKeyCode(std::uint16_t keyCode) {
+    return keyCode >= 54 && keyCode <= 63;
+}
+
 bool isAcceptedByMacHost(const HardwareKeyEvent& event) {
     return event.keyCode <= 127 && (event.modifiers & ~quartz_flags::kAccepted) == 0;
 }

@@ -89,6 +89,10 @@ struct RemoteKeyPress {
 };
 RemoteKeyPress macKeyPress(RemoteKey key);
 
+// Whether a key code is one of the ten modifier keys, 54 to 63 (Command, Shift, Option and
+// Control on both sides, Caps Lock, Function): its events change the held modifiers.
+bool isModifierKeyCode(std::uint16_t keyCode);
+
 // Whether a macOS host injects this event at all: key codes above 127 and flags outside the
 // accepted set are ignored.
 bool isAcceptedByMacHost(const HardwareKeyEvent& event);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace brimvale {
 namespace {
 
@@ -70,6 +72,16 @@ TEST(KeyEvents, AMacHostIgnoresHighKeyCodesAndUnknownFlags) {
     EXPECT_FALSE(isAcceptedByMacHost({128, Phase::down, 0}));
     EXPECT_FALSE(isAcceptedByMacHost({1, Phase::down, 0x200000}));
     EXPECT_FALSE(isAcceptedByMacHost({1, Phase::down, 0x1}));
+}
+
+TEST(KeyEvents, OnlyTheTenModifierKeysChangeFlags) {
+    const std::pair<std::uint16_t, bool> cases[] = {
+        {0, false}, {53, false}, {54, true},  {55, true},   {56, true},
+        {59, true}, {63, true},  {64, false}, {127, false},
+    };
+    for (const auto& [code, modifier] : cases) {
+        EXPECT_EQ(isModifierKeyCode(code), modifier) << code;
+    }
 }
 
 }  // namespace

@@ -99,6 +99,16 @@ TEST(SavedTask, MakeNamesAndIdentifiesTheTaskByItsSelectionAndWindow) {
     }
 }
 
+TEST(SavedTask, TwoWindowsOfOneAppAreOneApplicationTaskButTwoWindowTasks) {
+    const RemoteWindow inbox = makeWindow(42, "Mail", "Inbox", "com.apple.mail");
+    const RemoteWindow drafts = makeWindow(43, "Mail", "Drafts", "com.apple.mail");
+    const auto id = [](CaptureSelection selection, const RemoteWindow& window) {
+        return SavedTask::make(configurationFor(selection), window, kNow).id;
+    };
+    EXPECT_EQ(id(application, inbox), id(application, drafts));
+    EXPECT_NE(id(window, inbox), id(window, drafts));
+}
+
 TEST(SavedTask, MakeWithoutATimeStampsTheCurrentTime) {
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const SavedTask made = SavedTask::make(configurationFor(desktop), std::nullopt);

@@ -26,6 +26,10 @@ struct DesktopWindow {
     // global coordinates: origin at the top left of the whole screen area, y downwards.
     QRect frame;
     Kind kind = Kind::normal;
+    // Hidden by the window manager (_NET_WM_STATE_HIDDEN): minimised, or shaded away.
+    bool minimised = false;
+    // Covering its whole screen (_NET_WM_STATE_FULLSCREEN).
+    bool fullScreen = false;
 
     friend bool operator==(const DesktopWindow&, const DesktopWindow&) = default;
 };

@@ -122,6 +122,8 @@ std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
     s.setText(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
     if (spec.legacyTitle) {
         s.setText(id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, spec.title.toLatin1());
+    } else if (spec.rawTitle) {
+        s.setText(id, s.ewmh._NET_WM_NAME, s.ewmh.UTF8_STRING, *spec.rawTitle);
     } else if (!spec.title.isEmpty()) {
         s.setText(id, s.ewmh._NET_WM_NAME, s.ewmh.UTF8_STRING, spec.title.toUtf8());
     }
@@ -161,8 +163,15 @@ std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
             break;
     }
     s.setCardinals(id, s.ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, {type});
+    std::vector<std::uint32_t> states;
     if (spec.minimised) {
-        s.setCardinals(id, s.ewmh._NET_WM_STATE, XCB_ATOM_ATOM, {s.ewmh._NET_WM_STATE_HIDDEN});
+        states.push_back(s.ewmh._NET_WM_STATE_HIDDEN);
+    }
+    if (spec.fullScreen) {
+        states.push_back(s.ewmh._NET_WM_STATE_FULLSCREEN);
+    }
+    if (!states.empty()) {
+        s.setCardinals(id, s.ewmh._NET_WM_STATE, XCB_ATOM_ATOM, states);
     }
     if (spec.mapped) {
         xcb_map_window(s.xcb, id);
@@ -173,6 +182,11 @@ std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
 
 void X11TestDesktop::setTitle(std::uint32_t window, const QString& title) {
     server_->setText(window, server_->ewmh._NET_WM_NAME, server_->ewmh.UTF8_STRING, title.toUtf8());
+    server_->sync();
+}
+
+void X11TestDesktop::destroyWindow(std::uint32_t window) {
+    xcb_destroy_window(server_->xcb, window);
     server_->sync();
 }
 

@@ -36,6 +36,9 @@ public:
         std::optional<QMargins> clientExtents;
         bool minimised = false;
         bool mapped = true;
+        bool fullScreen = false;
+        // Written as _NET_WM_NAME exactly as given, valid UTF-8 or not, in place of `title`.
+        std::optional<QByteArray> rawTitle;
     };
 
     struct ActivationRequest {
@@ -55,6 +58,7 @@ public:
 
     std::uint32_t createWindow(const Window& window);
     void setTitle(std::uint32_t window, const QString& title);
+    void destroyWindow(std::uint32_t window);
     // _NET_CLIENT_LIST_STACKING, bottom to top as the window manager keeps it.
     void publishStacking(const std::vector<std::uint32_t>& bottomToTop);
     void setActiveWindow(std::optional<std::uint32_t> window);

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,6 +76,15 @@ QByteArray bytes(const xcb_get_property_reply_t* reply) {
                       xcb_get_property_value_length(reply));
 }
 
+std::optional<QString> utf8Text(const QByteArray& text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = decoder.decode(text);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 struct Extents {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -103,6 +113,7 @@ struct X11WindowList::Connection {
     int screenNumber = 0;
     xcb_window_t root = XCB_NONE;
     xcb_atom_t gtkFrameExtents = XCB_NONE;
+    xcb_atom_t wmChangeState = XCB_NONE;
     std::unique_ptr<QSocketNotifier> notifier;
 
     ~Connection() {
@@ -129,9 +140,14 @@ X11WindowList::X11WindowList(const QByteArray& displayName, QObject* parent)
     xcb_intern_atom_cookie_t* atomCookies = xcb_ewmh_init_atoms(c.xcb, &c.ewmh);
     const char gtkName[] = "_GTK_FRAME_EXTENTS";
     const auto gtkCookie = xcb_intern_atom(c.xcb, 0, sizeof gtkName - 1, gtkName);
+    const char changeStateName[] = "WM_CHANGE_STATE";
+    const auto changeStateCookie = xcb_intern_atom(c.xcb, 0, sizeof changeStateName - 1, changeStateName);
     c.ewmhReady = xcb_ewmh_init_atoms_replies(&c.ewmh, atomCookies, nullptr) != 0;
     if (auto reply = fetch<xcb_intern_atom_reply_t>(c.xcb, gtkCookie, xcb_intern_atom_reply)) {
         c.gtkFrameExtents = reply->atom;
+    }
+    if (auto reply = fetch<xcb_intern_atom_reply_t>(c.xcb, changeStateCookie, xcb_intern_atom_reply)) {
+        c.wmChangeState = reply->atom;
     }
     if (!c.ewmhReady || c.screenNumber < 0 || c.screenNumber >= c.ewmh.nb_screens) {
         qCWarning(lcWindowList) << "The X display's window-manager atoms could not be read";
@@ -161,17 +177,59 @@ WindowList::Snapshot X11WindowList::snapshot() {
     if (!c.usable()) {
         return result;
     }
-    const auto stackingCookie = xcb_ewmh_get_client_list_stacking(&c.ewmh, c.screenNumber);
     const auto activeCookie = xcb_ewmh_get_active_window(&c.ewmh, c.screenNumber);
-    const auto stacking = cardinals(fetchProperty(c.xcb, stackingCookie).get(), XCB_ATOM_WINDOW);
+    const auto stacking = stackingList();
     if (const auto active = cardinals(fetchProperty(c.xcb, activeCookie).get(), XCB_ATOM_WINDOW);
         !active.empty() && active.front() != XCB_NONE) {
         result.activeWindow = active.front();
     }
+    auto windows = readWindows(stacking);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!it->minimised) {
+            result.windows.push_back(std::move(*it));
+        }
+    }
+    // Replies may have pulled events off the socket, which its notifier will not report again.
+    scheduleEventRead();
+    return result;
+}
 
+std::vector<DesktopWindow> X11WindowList::allWindows() {
+    if (!connection_->usable()) {
+        return {};
+    }
+    auto windows = readWindows(stackingList());
+    scheduleEventRead();
+    return windows;
+}
+
+std::optional<DesktopWindow> X11WindowList::readWindow(std::uint32_t window) {
+    if (!connection_->usable() || window == XCB_NONE) {
+        return std::nullopt;
+    }
+    const auto stacking = stackingList();
+    if (std::find(stacking.begin(), stacking.end(), window) == stacking.end()) {
+        return std::nullopt;
+    }
+    auto windows = readWindows({window});
+    scheduleEventRead();
+    if (windows.empty()) {
+        return std::nullopt;
+    }
+    return std::move(windows.front());
+}
+
+std::vector<std::uint32_t> X11WindowList::stackingList() {
+    auto& c = *connection_;
+    const auto cookie = xcb_ewmh_get_client_list_stacking(&c.ewmh, c.screenNumber);
+    return cardinals(fetchProperty(c.xcb, cookie).get(), XCB_ATOM_WINDOW);
+}
+
+std::vector<DesktopWindow> X11WindowList::readWindows(const std::vector<std::uint32_t>& ids) {
+    auto& c = *connection_;
     std::vector<WindowCookies> pending;
-    pending.reserve(stacking.size());
-    for (const xcb_window_t id : stacking) {
+    pending.reserve(ids.size());
+    for (const xcb_window_t id : ids) {
         WindowCookies w;
         w.id = id;
         w.attributes = xcb_get_window_attributes(c.xcb, id);
@@ -189,30 +247,36 @@ WindowList::Snapshot X11WindowList::snapshot() {
         pending.push_back(w);
     }
 
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        const auto attributes =
-            fetch<xcb_get_window_attributes_reply_t>(c.xcb, it->attributes, xcb_get_window_attributes_reply);
-        const auto geometry = fetch<xcb_get_geometry_reply_t>(c.xcb, it->geometry, xcb_get_geometry_reply);
+    std::vector<DesktopWindow> result;
+    result.reserve(pending.size());
+    for (const auto& request : pending) {
+        const auto attributes = fetch<xcb_get_window_attributes_reply_t>(c.xcb, request.attributes,
+                                                                         xcb_get_window_attributes_reply);
+        const auto geometry =
+            fetch<xcb_get_geometry_reply_t>(c.xcb, request.geometry, xcb_get_geometry_reply);
         const auto origin =
-            fetch<xcb_translate_coordinates_reply_t>(c.xcb, it->origin, xcb_translate_coordinates_reply);
-        const auto pid = fetchProperty(c.xcb, it->pid);
-        const auto wmClass = fetchProperty(c.xcb, it->wmClass);
-        const auto netName = fetchProperty(c.xcb, it->netName);
-        const auto name = fetchProperty(c.xcb, it->name);
-        const auto frameExtents = fetchProperty(c.xcb, it->frameExtents);
-        const auto clientExtents = fetchProperty(c.xcb, it->clientExtents);
-        const auto type = fetchProperty(c.xcb, it->type);
-        const auto state = fetchProperty(c.xcb, it->state);
-        if (!attributes || !geometry || !origin || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
-            continue;
+            fetch<xcb_translate_coordinates_reply_t>(c.xcb, request.origin, xcb_translate_coordinates_reply);
+        const auto pid = fetchProperty(c.xcb, request.pid);
+        const auto wmClass = fetchProperty(c.xcb, request.wmClass);
+        const auto netName = fetchProperty(c.xcb, request.netName);
+        const auto name = fetchProperty(c.xcb, request.name);
+        const auto frameExtents = fetchProperty(c.xcb, request.frameExtents);
+        const auto clientExtents = fetchProperty(c.xcb, request.clientExtents);
+        const auto type = fetchProperty(c.xcb, request.type);
+        const auto state = fetchProperty(c.xcb, request.state);
+        if (!attributes || !geometry || !origin) {
+            continue;  // destroyed since it was listed
         }
         const auto states = cardinals(state.get(), XCB_ATOM_ATOM);
-        if (std::find(states.begin(), states.end(), c.ewmh._NET_WM_STATE_HIDDEN) != states.end()) {
-            continue;
-        }
+        const auto hasState = [&](xcb_atom_t atom) {
+            return std::find(states.begin(), states.end(), atom) != states.end();
+        };
 
         DesktopWindow window;
-        window.id = it->id;
+        window.id = request.id;
+        window.minimised =
+            attributes->map_state != XCB_MAP_STATE_VIEWABLE || hasState(c.ewmh._NET_WM_STATE_HIDDEN);
+        window.fullScreen = hasState(c.ewmh._NET_WM_STATE_FULLSCREEN);
         if (const auto values = cardinals(pid.get(), XCB_ATOM_CARDINAL);
             !values.empty() && values.front() != 0) {
             window.pid = values.front();
@@ -220,12 +284,13 @@ WindowList::Snapshot X11WindowList::snapshot() {
         const QList<QByteArray> classParts = bytes(wmClass.get()).split('\0');
         window.instanceName = QString::fromLatin1(classParts.value(0));
         window.className = QString::fromLatin1(classParts.value(1));
-        if (const QByteArray utf8 = bytes(netName.get()); !utf8.isEmpty()) {
-            window.title = QString::fromUtf8(utf8);
-        } else if (name && (name->type == XCB_ATOM_STRING || name->type == c.ewmh.UTF8_STRING)) {
-            const QByteArray text = bytes(name.get());
-            window.title =
-                name->type == XCB_ATOM_STRING ? QString::fromLatin1(text) : QString::fromUtf8(text);
+        // A title in bytes that are not the encoding its type claims is no title.
+        if (const auto utf8 = utf8Text(bytes(netName.get())); utf8 && !utf8->isEmpty()) {
+            window.title = *utf8;
+        } else if (name && name->type == XCB_ATOM_STRING) {
+            window.title = QString::fromLatin1(bytes(name.get()));
+        } else if (name && name->type == c.ewmh.UTF8_STRING) {
+            window.title = utf8Text(bytes(name.get())).value_or(QString());
         }
 
         QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -253,11 +318,61 @@ WindowList::Snapshot X11WindowList::snapshot() {
         } else {
             window.kind = DesktopWindow::Kind::other;
         }
-        result.windows.push_back(std::move(window));
+        result.push_back(std::move(window));
     }
-    // Replies may have pulled events off the socket, which its notifier will not report again.
-    scheduleEventRead();
     return result;
+}
+
+bool X11WindowList::moveResize(std::uint32_t window, const QRect& frame) {
+    auto& c = *connection_;
+    if (!c.usable() || window == XCB_NONE || frame.width() <= 0 || frame.height() <= 0) {
+        return false;
+    }
+    const auto frameCookie =
+        xcb_get_property(c.xcb, 0, window, c.ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
+    const auto clientCookie = xcb_get_property(c.xcb, 0, window, c.gtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto geometryCookie = xcb_get_geometry(c.xcb, window);
+    const auto outer = extents(fetchProperty(c.xcb, frameCookie).get()).value_or(Extents{});
+    const auto inner = extents(fetchProperty(c.xcb, clientCookie).get()).value_or(Extents{});
+    if (!fetch<xcb_get_geometry_reply_t>(c.xcb, geometryCookie, xcb_get_geometry_reply)) {
+        return false;  // gone
+    }
+    // The window manager is asked for the client's size; the frame adds its decorations and the
+    // client's own shadow lies outside what we call the frame.
+    const int width = std::max(1, frame.width() - outer.left - outer.right + inner.left + inner.right);
+    const int height = std::max(1, frame.height() - outer.top - outer.bottom + inner.top + inner.bottom);
+    const auto flags = static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(
+        XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y | XCB_EWMH_MOVERESIZE_WINDOW_WIDTH |
+        XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
+    // North-west gravity: x and y place the outer frame's top-left corner.
+    xcb_ewmh_request_moveresize_window(
+        &c.ewmh, c.screenNumber, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+        static_cast<std::uint32_t>(frame.x() - inner.left), static_cast<std::uint32_t>(frame.y() - inner.top),
+        static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    xcb_flush(c.xcb);
+    return true;
+}
+
+void X11WindowList::setMinimised(std::uint32_t window, bool minimised) {
+    auto& c = *connection_;
+    if (!c.usable() || window == XCB_NONE) {
+        return;
+    }
+    if (!minimised) {
+        activate(window);
+        return;
+    }
+    // The request a client makes to iconify itself, which every window manager honours.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = c.wmChangeState;
+    message.data.data32[0] = 3;  // IconicState
+    xcb_send_event(c.xcb, 0, c.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c.xcb);
 }
 
 void X11WindowList::activate(std::uint32_t window) {

@@ -25,9 +25,18 @@ public:
 
     Snapshot snapshot() override;
     void activate(std::uint32_t window) override;
+    std::vector<DesktopWindow> allWindows() override;
+    std::optional<DesktopWindow> readWindow(std::uint32_t window) override;
+    bool moveResize(std::uint32_t window, const QRect& frame) override;
+    void setMinimised(std::uint32_t window, bool minimised) override;
 
 private:
     struct Connection;
+
+    // The windows with one round of requests, in the order given; a window that is gone (or
+    // never was one) is left out. Unmapped windows count as minimised.
+    std::vector<DesktopWindow> readWindows(const std::vector<std::uint32_t>& ids);
+    std::vector<std::uint32_t> stackingList();
 
     void readEvents();
     void scheduleEventRead();

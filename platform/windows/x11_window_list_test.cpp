@@ -154,6 +154,82 @@ TEST(X11WindowList, AnnouncesEachChangeOfTheActiveWindow) {
     EXPECT_EQ(announced, (std::vector<std::uint32_t>{second, 0}));
 }
 
+TEST(X11WindowList, OtherClientsBrokenPropertiesAreAbsentValues) {
+    X11TestDesktop desktop;
+    struct Case {
+        X11TestDesktop::Window spec;
+        QString title;
+        std::optional<std::int64_t> pid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{.instanceName = "a",
+          .className = "A",
+          .pid = 5,
+          .geometry = QRect(0, 0, 300, 200),
+          .rawTitle = QByteArray("caf\xe9 \xff\xfe")},
+         "",
+         5,
+         "a title that is not UTF-8 is no title"},
+        {{.instanceName = "b",
+          .className = "B",
+          .geometry = QRect(0, 0, 300, 200),
+          .rawTitle = QByteArray("\xc3\xa9t\xc3\xa9")},
+         QStringLiteral("\u00e9t\u00e9"),
+         std::nullopt,
+         "no process id is none, and valid UTF-8 reads"},
+        {{.instanceName = "c", .className = "C", .pid = 0, .geometry = QRect(0, 0, 300, 200)},
+         "",
+         std::nullopt,
+         "process id 0 is none"},
+    };
+    std::vector<std::uint32_t> ids;
+    for (const auto& c : cases) {
+        ids.push_back(desktop.createWindow(c.spec));
+    }
+    const auto doomed =
+        desktop.createWindow({.instanceName = "d", .className = "D", .geometry = QRect(0, 0, 300, 200)});
+    auto stacking = ids;
+    stacking.push_back(doomed);
+    desktop.publishStacking(stacking);
+    desktop.destroyWindow(doomed);  // gone between the window manager's list and our reading
+
+    X11WindowList list(desktop.displayName());
+    const auto all = list.allWindows();
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(all[i].id, ids[i]) << cases[i].why;
+        EXPECT_EQ(all[i].title, cases[i].title) << cases[i].why;
+        EXPECT_EQ(all[i].pid, cases[i].pid) << cases[i].why;
+    }
+    EXPECT_EQ(list.readWindow(doomed), std::nullopt);
+    EXPECT_EQ(list.readWindow(0x3fffff), std::nullopt);
+    EXPECT_FALSE(list.moveResize(doomed, QRect(0, 0, 100, 100)));
+}
+
+TEST(X11WindowList, AllWindowsIncludesMinimisedOnesAndSaysWhichAreFullScreen) {
+    X11TestDesktop desktop;
+    const auto shown = desktop.createWindow(
+        {.instanceName = "a", .className = "A", .geometry = QRect(10, 10, 500, 400), .fullScreen = true});
+    const auto minimised = desktop.createWindow(
+        {.instanceName = "b", .className = "B", .geometry = QRect(10, 10, 500, 400), .minimised = true});
+    const auto unmapped = desktop.createWindow(
+        {.instanceName = "c", .className = "C", .geometry = QRect(10, 10, 500, 400), .mapped = false});
+    desktop.publishStacking({shown, minimised, unmapped});
+
+    X11WindowList list(desktop.displayName());
+    const auto all = list.allWindows();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].id, shown);
+    EXPECT_FALSE(all[0].minimised);
+    EXPECT_TRUE(all[0].fullScreen);
+    EXPECT_TRUE(all[1].minimised);
+    EXPECT_FALSE(all[1].fullScreen);
+    EXPECT_TRUE(all[2].minimised);
+    ASSERT_EQ(list.snapshot().windows.size(), 1u);
+    EXPECT_EQ(list.readWindow(minimised)->instanceName, QStringLiteral("b"));
+}
+
 TEST(X11WindowList, FollowsARealWindowManager) {
     X11TestDesktop desktop;
     const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));

@@ -1,0 +1,632 @@
+#include "remote/host/remote_session.h"
+
+#include "core/error.h"
+#include "core/launch.h"
+#include "link/wire/session_geometry.h"
+#include "link/wire/tolm_error.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcRemoteHost, "brimvale.RemoteHost")
+
+namespace {
+
+constexpr std::chrono::milliseconds kBlockedPoll(250);
+constexpr std::chrono::milliseconds kLayoutRestoreDelay(250);
+constexpr std::chrono::milliseconds kWindowWatchPeriod(750);
+constexpr std::uint64_t kSessionModifierMask = quartz_flags::kAccepted;
+
+QRectF belowStrip(const QRectF& frame) {
+    return QRectF(frame.x(), frame.y() + RemoteSession::kMenuStrip, frame.width(),
+                  frame.height() - RemoteSession::kMenuStrip);
+}
+
+}  // namespace
+
+RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> workspaceID,
+                             bool supportsAppActions, bool supportsScreenshotPaste)
+    : dependencies_(std::move(dependencies)),
+      windows_({.windows = dependencies_.windows,
+                .clock = dependencies_.clock,
+                .canFocus = [access = dependencies_.desktopAccess] { return !access->isBlocked(); },
+                .ownProcessID = dependencies_.ownProcessID}),
+      input_({.injector = dependencies_.injector,
+              .clock = dependencies_.clock,
+              .doubleClickInterval = dependencies_.doubleClickInterval}),
+      workspaceID_(std::move(workspaceID)),
+      supportsAppActions_(supportsAppActions),
+      supportsScreenshotPaste_(supportsScreenshotPaste) {}
+
+RemoteSession::~RemoteSession() {
+    windowWatch_.cancel();
+}
+
+QRectF RemoteSession::displayRect() const {
+    if (physicalDisplayID_) {
+        for (const auto& display : dependencies_.media->physicalDisplays()) {
+            if (display.display.id == QString::number(*physicalDisplayID_)) {
+                return display.bounds;
+            }
+        }
+        return {};
+    }
+    if (monitor_) {
+        return monitor_->frame();
+    }
+    return {};
+}
+
+QRectF RemoteSession::inputFrame() const {
+    if (configuration_ && configuration_->selection == CaptureSelection::window) {
+        if (const auto selected = windows_.selectedWindow()) {
+            if (const auto window = dependencies_.windows->readWindow(*selected);
+                window && window->frame.width() > 0 && window->frame.height() > 0) {
+                return QRectF(window->frame);
+            }
+        }
+    }
+    return displayRect();
+}
+
+bool RemoteSession::isAppTargeted() const {
+    return configuration_ && (configuration_->selection == CaptureSelection::application ||
+                              configuration_->selection == CaptureSelection::window ||
+                              configuration_->selection == CaptureSelection::appPanels);
+}
+
+std::optional<std::int32_t> RemoteSession::frontmostProcess() const {
+    const auto active = dependencies_.windows->snapshot().activeWindow;
+    if (!active) {
+        return std::nullopt;
+    }
+    const auto window = dependencies_.windows->readWindow(*active);
+    if (!window || !window->pid) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*window->pid);
+}
+
+void RemoteSession::focusSelectedWindow() {
+    windows_.focusSelectedWindow();
+}
+
+void RemoteSession::bringTargetForward() {
+    const auto process = windows_.selectedProcessID();
+    if (!process || frontmostProcess() == process) {
+        return;
+    }
+    focusSelectedWindow();
+}
+
+void RemoteSession::handleMessage(const TolmMessage& message) {
+    if (message.type == QLatin1String("releaseInput")) {
+        input_.releaseInput();
+        return;
+    }
+    if (!configuration_ || stopping_ || !streamer_) {
+        return;
+    }
+    if (streamer_->flags().videoPaused || dependencies_.desktopAccess->isBlocked()) {
+        return;
+    }
+    if (!(displayRect().width() > 0)) {
+        return;
+    }
+    if (message.type == QLatin1String("keyframe")) {
+        streamer_->requestKeyframe();
+        return;
+    }
+    const auto flags = streamer_->flags();
+    if (!flags.sentVideo || flags.videoPaused || flags.stopped) {
+        return;
+    }
+    const bool appTargeted = isAppTargeted();
+    const QString& type = message.type;
+    if (type == QLatin1String("pointer")) {
+        if (appTargeted) {
+            bringTargetForward();
+        }
+        const QRectF frame = inputFrame();
+        if (!input_.inputAllowed() || !message.x || !message.y) {
+            return;
+        }
+        const auto point = mapNormalizedPoint(*message.x, *message.y, frame);
+        if (!point) {
+            return;
+        }
+        input_.mouseCursor().normalizedPoint.reset();
+        input_.pointer(message.phase.value_or(QStringLiteral("click")), message.clickCount,
+                       message.modifiers.value_or(0), *point);
+    } else if (type == QLatin1String("mouse")) {
+        if (appTargeted) {
+            bringTargetForward();
+        }
+        input_.relativePointer(message, inputFrame());
+    } else if (type == QLatin1String("scroll")) {
+        if (appTargeted) {
+            bringTargetForward();
+        }
+        std::optional<QPointF> point;
+        if (message.x && message.y) {
+            point = mapNormalizedPoint(*message.x, *message.y, inputFrame());
+        }
+        input_.scroll(point, message.dx.value_or(0), message.dy.value_or(0));
+    } else if (type == QLatin1String("text")) {
+        std::optional<std::int32_t> process;
+        if (appTargeted) {
+            bringTargetForward();
+            process = windows_.selectedProcessID();
+        }
+        const QString text = message.text.value_or(QString());
+        if (input_.inputAllowed() && static_cast<std::size_t>(text.toUtf8().size()) <= kMaxTextBytes) {
+            for (const auto& chunk : utf16Chunks(text, 20)) {
+                input_.typeText(QString::fromUtf16(chunk.data(), static_cast<qsizetype>(chunk.size())),
+                                process);
+            }
+        }
+        if (!text.isEmpty()) {
+            streamer_->noteInput();
+        }
+    } else if (type == QLatin1String("key")) {
+        if (!message.key) {
+            return;
+        }
+        std::optional<std::int32_t> process;
+        if (appTargeted) {
+            bringTargetForward();
+            process = windows_.selectedProcessID();
+        }
+        if (input_.inputAllowed()) {
+            const RemoteKeyPress press = macKeyPress(*message.key);
+            input_.pressKey(press.keyCode, press.modifiers, process);
+        }
+        streamer_->noteInput();
+    } else if (type == QLatin1String("keyboard")) {
+        if (!message.hardwareKey) {
+            return;
+        }
+        std::optional<std::int32_t> process;
+        if (appTargeted) {
+            bringTargetForward();
+            process = windows_.selectedProcessID();
+        }
+        const HardwareKeyEvent& key = *message.hardwareKey;
+        input_.key(key.keyCode, key.phase, key.modifiers, process);
+        if (key.keyCode <= 127 && (key.modifiers & ~kSessionModifierMask) == 0) {
+            streamer_->noteInput();
+        }
+    } else if (type == QLatin1String("screenshot") || type == QLatin1String("appActions") ||
+               type == QLatin1String("focusedText")) {
+        // The assistant-app side features need applications this desktop does not run.
+        qCDebug(lcRemoteHost) << "no assistant app to serve" << type;
+    }
+}
+
+void RemoteSession::suspend() {
+    if (streamer_) {
+        streamer_->setVideoPaused(true);
+    }
+    input_.releaseInput();
+}
+
+QCoro::Task<bool> RemoteSession::resumeStream() {
+    if (!streamer_ || !streamer_->flags().videoPaused || stopping_ ||
+        dependencies_.desktopAccess->isBlocked()) {
+        co_return false;
+    }
+    const std::weak_ptr<bool> alive = alive_;
+    const auto encoding = streamer_->videoEncoding();
+    const bool hevc = encoding && encoding->codec == VideoCodec::hevc;
+    try {
+        co_await startStream(std::nullopt, hevc, true);
+        co_return true;
+    } catch (const CancellationError&) {
+        co_return false;
+    } catch (const Error& error) {
+        if (!alive.expired() && onFailure_) {
+            onFailure_(error.message());
+        }
+        co_return false;
+    }
+}
+
+QCoro::Task<> RemoteSession::setAudioEnabled(bool enabled) {
+    audioEnabled_ = enabled;
+    if (streamer_) {
+        co_await streamer_->setAudioEnabled(enabled);
+    }
+}
+
+QCoro::Task<> RemoteSession::takeOutStreamer() {
+    std::unique_ptr<ScreenStreamer> old = std::move(streamer_);
+    if (old) {
+        co_await old->stop();
+    }
+}
+
+QCoro::Task<> RemoteSession::startStream(std::optional<std::uint32_t> generation, bool allowHEVC,
+                                         bool restart) {
+    const std::weak_ptr<bool> alive = alive_;
+    generation_ = generation;
+    if (restart) {
+        co_await takeOutStreamer();
+        if (alive.expired()) {
+            co_return;
+        }
+    } else {
+        hasProducedVideo_ = false;
+    }
+    co_await startStreamRetrying(generation, allowHEVC, restart);
+    if (alive.expired()) {
+        co_return;
+    }
+    if (restart && audioEnabled_ && streamer_) {
+        try {
+            co_await setAudioEnabled(true);
+        } catch (const Error& error) {
+            if (alive.expired()) {
+                co_return;
+            }
+            TolmMessage notice(QStringLiteral("sessionNotice"));
+            notice.text = error.message();
+            dependencies_.send(notice);
+        }
+    }
+    if (!restart && !dependencies_.desktopAccess->isBlocked()) {
+        focusSelectedWindow();
+    }
+}
+
+QCoro::Task<> RemoteSession::startStreamRetrying(std::optional<std::uint32_t> generation, bool allowHEVC,
+                                                 bool restart) {
+    const std::weak_ptr<bool> alive = alive_;
+    DesktopAccess* access = dependencies_.desktopAccess;
+    for (;;) {
+        while (access->isBlocked()) {
+            co_await dependencies_.clock.sleep(kBlockedPoll, {});
+            if (alive.expired()) {
+                co_return;
+            }
+        }
+        const std::int64_t token = access->interruption();
+        std::exception_ptr failure;
+        try {
+            co_await startStreamAttempt(generation, allowHEVC, restart);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (alive.expired()) {
+            co_return;
+        }
+        if (!failure && access->interruption() == token) {
+            co_return;
+        }
+        if (failure) {
+            access->refresh();
+            if (access->interruption() == token) {
+                std::rethrow_exception(failure);
+            }
+        }
+        // The desktop was interrupted during the attempt: what it made is not to be trusted.
+        co_await takeOutStreamer();
+        if (alive.expired()) {
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> generation, bool allowHEVC,
+                                                bool restart) {
+    if (stopping_ || !configuration_) {
+        throw TolmError(QStringLiteral("The workspace has closed."));
+    }
+    std::optional<std::uint32_t> display = physicalDisplayID_;
+    if (!display) {
+        if (!monitor_) {
+            throw TolmError(QStringLiteral("The workspace has closed."));
+        }
+        display = monitor_->displayID().value_or(0);
+    }
+    if (dependencies_.desktopAccess->isBlocked()) {
+        throw CancellationError();
+    }
+    ScreenStreamer::Start start{.display = display,
+                                .configuration = *configuration_,
+                                .hevc = allowHEVC && configuration_->preferHEVC};
+    const QRectF area = displayRect();
+    start.size =
+        DesktopSize{static_cast<std::int64_t>(area.width()), static_cast<std::int64_t>(area.height())};
+    if (configuration_->selection == CaptureSelection::window) {
+        const auto window = configuration_->windowID
+                                ? dependencies_.windows->readWindow(*configuration_->windowID)
+                                : std::nullopt;
+        if (!window) {
+            throw TolmError(QStringLiteral("This window has closed. Remove it from the remote list."));
+        }
+        start.display.reset();
+        start.window = window->id;
+        start.size = DesktopSize{window->frame.width(), window->frame.height()};
+    } else if (const auto process = windows_.selectedProcessID()) {
+        const auto all = dependencies_.windows->allWindows();
+        const bool running =
+            std::any_of(all.begin(), all.end(), [&](const DesktopWindow& w) { return w.pid == *process; });
+        if (!running) {
+            throw TolmError(
+                QStringLiteral("This app has quit. Remove it from the remote list and add it again."));
+        }
+    }
+    auto streamer = dependencies_.media->makeStreamer(generation, restart);
+    ScreenStreamer* raw = streamer.get();
+    const std::weak_ptr<bool> alive = alive_;
+    const auto current = [this, alive, raw] { return !alive.expired() && streamer_.get() == raw; };
+    streamer->onFailure = [this, current, raw](QString text) {
+        if (!current()) {
+            return;
+        }
+        dependencies_.desktopAccess->refresh();
+        if (dependencies_.desktopAccess->isBlocked() || raw->flags().videoPaused) {
+            return;
+        }
+        if (onFailure_) {
+            onFailure_(text);
+        }
+    };
+    streamer->onFrames = [this, current, raw](std::int64_t) {
+        if (!current()) {
+            return;
+        }
+        const auto flags = raw->flags();
+        if (flags.sentVideo && !flags.videoPaused && !flags.stopped) {
+            hasProducedVideo_ = true;
+        }
+    };
+    streamer_ = std::move(streamer);
+    co_await raw->start(start);
+    if (alive.expired()) {
+        co_return;
+    }
+    if (streamer_.get() == raw) {
+        videoEncoding_ = raw->videoEncoding();
+    }
+}
+
+QCoro::Task<> RemoteSession::stopStream() {
+    input_.releaseInput();
+    audioEnabled_ = false;
+    co_await takeOutStreamer();
+}
+
+void RemoteSession::activate(std::uint32_t generation, bool focus) {
+    generation_ = generation;
+    input_.releaseInput();
+    if (focus && !dependencies_.desktopAccess->isBlocked()) {
+        focusSelectedWindow();
+    }
+}
+
+void RemoteSession::withdrawInput() {
+    generation_.reset();
+    input_.releaseInput();
+}
+
+void RemoteSession::stop(bool focus) {
+    if (stopping_) {
+        return;
+    }
+    stopping_ = true;
+    windowWatch_.cancel();
+    input_.releaseInput();
+    if (focus) {
+        focusSelectedWindow();
+    }
+    windows_.restoreWindows();
+}
+
+void RemoteSession::releaseDisplay() {
+    if (monitor_) {
+        if (configuration_ && configuration_->selection == CaptureSelection::appPanels && preparedSize_ &&
+            !hasProducedVideo_) {
+            monitor_->markPreparationFailed();
+        }
+        monitor_->close();
+        monitor_.reset();
+    }
+    physicalDisplayID_.reset();
+    configuration_.reset();
+}
+
+void RemoteSession::toggleWholeAppView() {
+    if (!configuration_ || configuration_->selection == CaptureSelection::display) {
+        return;
+    }
+    configuration_->selection = CaptureSelection::desktop;
+}
+
+QCoro::Task<> RemoteSession::reapplyLayout() {
+    const std::weak_ptr<bool> alive = alive_;
+    try {
+        co_await dependencies_.clock.sleep(kLayoutRestoreDelay, {});
+    } catch (const CancellationError&) {
+        // A cut-short pause still restores.
+    }
+    if (alive.expired()) {
+        co_return;
+    }
+    if (monitor_ && !stopping_) {
+        windows_.applyLayout(monitor_->frame());
+    }
+}
+
+void RemoteSession::releaseAnnouncement() {
+    if (streamer_) {
+        streamer_->releaseAnnouncement();
+    }
+}
+
+void RemoteSession::recordRootLayout() {
+    if (monitor_) {
+        windows_.recordLayout(monitor_->frame());
+    }
+}
+
+bool RemoteSession::isCurrentLiveStream(const ScreenStreamer* streamer,
+                                        std::optional<std::uint32_t> generation) const {
+    if (stopping_ || dependencies_.desktopAccess->isBlocked() || streamer == nullptr ||
+        streamer != streamer_.get() || generation != generation_) {
+        return false;
+    }
+    const auto flags = streamer->flags();
+    return flags.sentVideo && !flags.videoPaused && !flags.stopped;
+}
+
+QCoro::Task<DesktopSize> RemoteSession::start(SessionConfiguration configuration, QString deviceName,
+                                              bool allowHEVC) {
+    co_await prepare(configuration);
+    co_await prepareDisplay(deviceName);
+    co_await startStream(std::nullopt, allowHEVC, false);
+    co_return preparedSize_.value_or(DesktopSize{});
+}
+
+QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
+    const std::weak_ptr<bool> alive = alive_;
+    configuration.validated();
+    co_await dependencies_.desktopAccess->waitUntilUsable();
+    if (alive.expired()) {
+        co_return;
+    }
+    if (configuration.selection == CaptureSelection::display) {
+        const auto displays = dependencies_.media->physicalDisplays();
+        const PhysicalDisplay* chosen = nullptr;
+        for (const auto& display : displays) {
+            if (!configuration.displayID || display.display.id == *configuration.displayID) {
+                chosen = &display;
+                break;
+            }
+        }
+        bool isNumber = false;
+        const std::uint32_t number = chosen ? chosen->display.id.toUInt(&isNumber) : 0;
+        if (!chosen || !isNumber) {
+            throw TolmError(QStringLiteral("The display was disconnected. Refresh and select it again."));
+        }
+        physicalDisplayID_ = number;
+        sourceName_ = chosen->display.name;
+    } else if (configuration.windowID) {
+        target_ = windows_.captureWindow(*configuration.windowID);
+    }
+    if (target_) {
+        ownsApplication_ = configuration.selection == CaptureSelection::application ||
+                           configuration.selection == CaptureSelection::appPanels;
+        windows_.selectWindow(*target_, ownsApplication_);
+        const QString app = target_->className.isEmpty() ? QStringLiteral("App") : target_->className;
+        if (configuration.selection == CaptureSelection::window) {
+            QString title = target_->title;
+            if (const auto selected = windows_.selectedWindow()) {
+                if (const auto window = dependencies_.windows->readWindow(*selected)) {
+                    title = window->title;
+                }
+            }
+            sourceName_ = title.isEmpty() ? app : app + QStringLiteral(" · ") + title;
+        } else {
+            sourceName_ = app;
+        }
+    }
+    if (configuration.selection == CaptureSelection::appPanels) {
+        // Columns are made for assistant apps only, and none runs on this desktop.
+        throw TolmError(QStringLiteral("App Windows is only supported for ChatGPT."));
+    }
+    configuration_ = configuration;
+}
+
+QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
+    *placed =
+        co_await windows_.moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
+}
+
+QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
+    const std::weak_ptr<bool> alive = alive_;
+    if (!configuration_) {
+        throw TolmError(QStringLiteral("Select remote content first."));
+    }
+    co_await dependencies_.desktopAccess->waitUntilUsable();
+    if (alive.expired()) {
+        co_return;
+    }
+    if (physicalDisplayID_) {
+        const QRectF bounds = displayRect();
+        preparedSize_ = DesktopSize{static_cast<std::int64_t>(bounds.width()),
+                                    static_cast<std::int64_t>(bounds.height())};
+        co_return;
+    }
+    const DesktopSize configured = configuration_->size;
+    monitor_ = dependencies_.media->makeMonitor(configured, deviceName,
+                                                configuration_->selection == CaptureSelection::appPanels);
+    try {
+        co_await monitor_->prepare(configured);
+    } catch (...) {
+        if (!alive.expired() && monitor_) {
+            monitor_->markPreparationFailed();
+        }
+        throw;
+    }
+    if (alive.expired()) {
+        co_return;
+    }
+    DesktopSize size = configured;
+    if (target_) {
+        QSizeF placed;
+        co_await moveTargetOnto(monitor_->frame(), &placed);
+        if (alive.expired()) {
+            co_return;
+        }
+        const DesktopSize grown = configured.expanded(placed.width(), placed.height(), 0, kMenuStrip);
+        if (!(grown == configured)) {
+            co_await monitor_->resize(grown);
+            if (alive.expired()) {
+                co_return;
+            }
+            co_await moveTargetOnto(monitor_->frame(), &placed);
+            if (alive.expired()) {
+                co_return;
+            }
+            size = grown;
+        }
+    }
+    preparedSize_ = size;
+    windows_.recordLayout(monitor_->frame());
+    windowWatch_.cancel();
+    windowWatch_ = CancellationSource();
+    launch(runWindowWatch(windowWatch_.token()), [](std::exception_ptr) {});
+}
+
+QCoro::Task<> RemoteSession::runWindowWatch(CancellationToken cancel) {
+    const std::weak_ptr<bool> alive = alive_;
+    while (!cancel.isCancelled()) {
+        try {
+            co_await dependencies_.clock.sleep(kWindowWatchPeriod, cancel);
+        } catch (const CancellationError&) {
+            // Looked at below.
+        }
+        if (cancel.isCancelled() || alive.expired() || stopping_ || !monitor_) {
+            co_return;
+        }
+        if (!dependencies_.desktopAccess->isBlocked() && ownsApplication_) {
+            windows_.adoptNewWindows(belowStrip(monitor_->frame()));
+        }
+    }
+}
+
+QCoro::Task<> RemoteSession::relayoutPanels() {
+    throw TolmError(QStringLiteral("The ChatGPT window has closed."));
+    co_return;
+}
+
+std::vector<std::shared_ptr<WorkspaceSession>> RemoteSession::splitIntoPanels(const std::vector<QString>&) {
+    throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
+}
+
+}  // namespace brimvale

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/input/input_injector.h"
+#include "platform/windows/window_list.h"
+#include "remote/host/desktop_access.h"
+#include "remote/host/host_clock.h"
+#include "remote/host/media_services.h"
+#include "remote/host/remote_input.h"
+#include "remote/host/window_manager.h"
+#include "remote/host/workspace_session.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+
+// The host's side of one remote session: one capture target (a virtual desktop, a display, an
+// application or a window) shown to one controller, and that controller's input. Prepares the
+// target, runs its stream, dispatches the controller's messages and puts the desktop back at the
+// end. One per controller session or App Split workspace; main thread. Its owner keeps it alive
+// while any of its operations runs.
+class RemoteSession : public WorkspaceSession {
+public:
+    struct Dependencies {
+        std::function<void(const TolmMessage&)> send;
+        DesktopAccess* desktopAccess = nullptr;  // these four are not owned and outlive the session
+        MediaServices* media = nullptr;
+        WindowList* windows = nullptr;
+        InputInjector* injector = nullptr;
+        HostClock clock = HostClock::system();
+        // This process: its windows are never offered.
+        std::int64_t ownProcessID = 0;
+        std::function<std::chrono::milliseconds()> doubleClickInterval;
+    };
+
+    static constexpr double kMenuStrip = 28;
+    static constexpr std::size_t kMaxTextBytes = 16384;
+
+    RemoteSession(Dependencies dependencies, std::optional<QString> workspaceID, bool supportsAppActions,
+                  bool supportsScreenshotPaste);
+    ~RemoteSession() override;
+
+    // The whole start of a controller's session: prepare, prepareDisplay, startStream.
+    QCoro::Task<DesktopSize> start(SessionConfiguration configuration, QString deviceName, bool allowHEVC);
+
+    QCoro::Task<> prepare(SessionConfiguration configuration) override;
+    QCoro::Task<> prepareDisplay(QString deviceName) override;
+    QCoro::Task<> relayoutPanels() override;
+    std::vector<std::shared_ptr<WorkspaceSession>> splitIntoPanels(const std::vector<QString>& ids) override;
+
+    void handleMessage(const TolmMessage& message) override;
+    void suspend() override;
+    QCoro::Task<bool> resumeStream();
+    QCoro::Task<> setAudioEnabled(bool enabled) override;
+    QCoro::Task<> startStream(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart) override;
+    QCoro::Task<> stopStream() override;
+    void activate(std::uint32_t generation, bool focus) override;
+    void stop(bool focus) override;
+    void releaseDisplay() override;
+    void toggleWholeAppView() override;
+    QCoro::Task<> reapplyLayout() override;
+    void resetFocusedText() override {}
+    void withdrawInput() override;
+    void releaseAnnouncement() override;
+    void recordRootLayout() override;
+
+    bool isRoot() const override { return true; }
+    bool hasRootMonitor() const override { return monitor_ != nullptr; }
+    std::optional<std::int32_t> rootSelectedProcessID() const override {
+        return windows_.selectedProcessID();
+    }
+    QString sourceName() const override { return sourceName_; }
+    std::optional<SessionConfiguration> configuration() const override { return configuration_; }
+    std::optional<DesktopSize> workspaceSize() const override { return preparedSize_; }
+    std::optional<VideoEncoding> videoEncoding() const override { return videoEncoding_; }
+    bool hasProducedVideo() const override { return hasProducedVideo_; }
+    void setOnFailure(std::function<void(QString)> handler) override { onFailure_ = std::move(handler); }
+    void setOnLayoutChange(std::function<void()> handler) override { onLayoutChange_ = std::move(handler); }
+
+    // Whether results made for `streamer` and `generation` still belong to what the controller
+    // sees: the session goes on, the desktop is usable, and that stream is this session's, live.
+    bool isCurrentLiveStream(const ScreenStreamer* streamer, std::optional<std::uint32_t> generation) const;
+
+    // Where normalized controller coordinates land, in global points.
+    QRectF inputFrame() const;
+    QRectF displayRect() const;
+    std::optional<std::uint32_t> generation() const { return generation_; }
+    bool stopping() const { return stopping_; }
+    RemoteInput& input() { return input_; }
+    WindowManager& windowManager() { return windows_; }
+    ScreenStreamer* streamer() const { return streamer_.get(); }
+
+private:
+    bool isAppTargeted() const;
+    void bringTargetForward();
+    void focusSelectedWindow();
+    std::optional<std::int32_t> frontmostProcess() const;
+    QCoro::Task<> startStreamRetrying(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart);
+    QCoro::Task<> startStreamAttempt(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart);
+    QCoro::Task<> takeOutStreamer();
+    QCoro::Task<> moveTargetOnto(QRectF monitorFrame, QSizeF* placed);
+    QCoro::Task<> runWindowWatch(CancellationToken cancel);
+
+    Dependencies dependencies_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    WindowManager windows_;
+    RemoteInput input_;
+    std::optional<QString> workspaceID_;
+    bool supportsAppActions_;
+    bool supportsScreenshotPaste_;
+
+    std::optional<std::uint32_t> physicalDisplayID_;
+    std::optional<std::uint32_t> generation_;
+    std::unique_ptr<VirtualMonitor> monitor_;
+    std::unique_ptr<ScreenStreamer> streamer_;
+    std::optional<DesktopWindow> target_;
+    CancellationSource windowWatch_;
+    std::optional<SessionConfiguration> configuration_;
+    std::optional<DesktopSize> preparedSize_;
+    std::optional<VideoEncoding> videoEncoding_;
+    QString sourceName_ = QStringLiteral("Virtual desktop");
+    bool stopping_ = false;
+    bool ownsApplication_ = false;
+    bool audioEnabled_ = false;
+    bool hasProducedVideo_ = false;
+    std::function<void(QString)> onFailure_;
+    std::function<void()> onLayoutChange_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,130 @@
+#include "remote/host/window_manager.h"
+
+#include "core/run_sync.h"
+#include "platform/windows/x11_window_list.h"
+#include "testing/support/wait_until.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The client area's position and size as xdotool reports them.
+QRect xdotoolGeometry(std::uint32_t window) {
+    const QString text =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const auto position = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(text);
+    const auto size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(text);
+    EXPECT_TRUE(position.hasMatch() && size.hasMatch()) << text.toStdString();
+    return QRect(position.captured(1).toInt(), position.captured(2).toInt(), size.captured(1).toInt(),
+                 size.captured(2).toInt());
+}
+
+// The window's line of `wmctrl -lG`: x, y, width and height of the client as the window
+// manager's list gives them.
+QRect wmctrlGeometry(std::uint32_t window) {
+    const QString text = run(QStringLiteral("wmctrl"), {QStringLiteral("-lG")});
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        bool ok = false;
+        if (fields.size() >= 6 && fields[0].toUInt(&ok, 16) == window && ok) {
+            return QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
+        }
+    }
+    ADD_FAILURE() << "wmctrl does not list window " << window << ":\n" << text.toStdString();
+    return {};
+}
+
+struct TestWindow {
+    std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
+    std::uint32_t id = 0;
+
+    TestWindow(const QString& title, QRect geometry) {
+        widget->setWindowTitle(title);
+        widget->setGeometry(geometry);
+        widget->show();
+        EXPECT_TRUE(testing::waitUntil(
+            [&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }));
+        id = static_cast<std::uint32_t>(widget->winId());
+    }
+};
+
+TEST(WindowManagerOnDesktop, ListsMovesRaisesAndRestoresRealWindows) {
+    X11WindowList windows;
+    ASSERT_TRUE(windows.isConnected());
+    // The test's own windows stand in for another application's: no process is left out.
+    WindowManager manager({.windows = &windows, .ownProcessID = 0});
+    TestWindow notes(QStringLiteral("Notes"), QRect(100, 120, 500, 400));
+    TestWindow draft(QStringLiteral("Draft \u00e9"), QRect(300, 200, 420, 300));
+    TestWindow small(QStringLiteral("Tiny"), QRect(50, 50, 90, 60));
+
+    std::vector<RemoteWindow> listed;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        listed = manager.listWindows();
+        return listed.size() == 2;
+    }));
+    EXPECT_EQ(listed[0].id, draft.id) << "by title within one application";
+    EXPECT_EQ(listed[0].title, QStringLiteral("Draft \u00e9"));
+    EXPECT_EQ(listed[1].id, notes.id);
+    EXPECT_EQ(listed[1].processID, QCoreApplication::applicationPid());
+
+    const DesktopWindow capture = manager.captureWindow(notes.id);
+    const QRect before = capture.frame;
+    manager.selectWindow(capture, false);
+    const QRectF target(600, 228, 640, 480);
+    const QSizeF size = runSync(manager.moveSelectedWindow(capture, target, false, [] {}));
+    EXPECT_EQ(size, QSizeF(640, 480));
+    const QRect frame = windows.readWindow(notes.id)->frame;
+    EXPECT_EQ(frame, target.toRect());
+
+    // Both outside tools see the client area inside that frame, and agree with each other.
+    const QRect client = xdotoolGeometry(notes.id);
+    EXPECT_TRUE(frame.contains(client))
+        << client.x() << "," << client.y() << " " << client.width() << "x" << client.height();
+    EXPECT_EQ(wmctrlGeometry(notes.id).size(), client.size());
+    EXPECT_EQ(notes.widget->geometry(), client);
+    EXPECT_TRUE(testing::waitUntil([&] { return windows.snapshot().activeWindow == notes.id; }))
+        << "raised and focused";
+
+    manager.restoreWindows();
+    EXPECT_TRUE(testing::waitUntil([&] { return windows.readWindow(notes.id)->frame == before; }))
+        << "back where it was";
+    EXPECT_EQ(manager.selectedWindow(), std::nullopt);
+}
+
+TEST(WindowManagerOnDesktop, MinimisedWindowsComeBackMinimised) {
+    X11WindowList windows;
+    WindowManager manager({.windows = &windows, .ownProcessID = 0});
+    TestWindow app(QStringLiteral("Editor"), QRect(100, 100, 400, 300));
+    TestWindow hidden(QStringLiteral("Editor find"), QRect(150, 150, 300, 200));
+    ASSERT_TRUE(testing::waitUntil([&] { return manager.listWindows().size() == 2; }));
+    windows.setMinimised(hidden.id, true);
+    ASSERT_TRUE(testing::waitUntil([&] { return windows.readWindow(hidden.id)->minimised; }));
+
+    const auto capture = manager.captureWindow(app.id);
+    manager.selectWindow(capture, true);
+    runSync(manager.moveSelectedWindow(capture, QRectF(700, 100, 500, 400), true, [] {}));
+    EXPECT_TRUE(testing::waitUntil([&] { return !windows.readWindow(hidden.id)->minimised; }))
+        << "a moved window is shown";
+    manager.restoreWindows();
+    EXPECT_TRUE(testing::waitUntil([&] { return windows.readWindow(hidden.id)->minimised; }));
+}
+
+}  // namespace
+}  // namespace brimvale
