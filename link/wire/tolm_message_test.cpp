@@ -53,7 +53,11 @@ TolmMessage everyFieldSet() {
     file.names = QStringList{QStringLiteral("a")};
     m.file = file;
     m.git = GitWire{nlohmann::json::parse(R"({"op":"status","requestID":"r"})")};
-    m.sharedNote = SharedNoteWire{nlohmann::json::parse(R"({"op":"save","clock":3})")};
+    SharedNoteWire note;
+    note.op = QStringLiteral("save");
+    note.id = QStringLiteral("n1");
+    note.clock = 3;
+    m.sharedNote = note;
     m.clipboard = ClipboardWire{"begin", "c1", 5, {}, {}, {}, {}};
     m.deviceID = QStringLiteral("device");
     m.accountDeviceID = QString(64, QLatin1Char('a'));
