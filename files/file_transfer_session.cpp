@@ -52,10 +52,10 @@ FileTransferSession::FileTransferSession(QString destination, SharedRoots roots,
 
 FileTransferSession::~FileTransferSession() {
     {
-        std::scoped_lock lock(tickerLock_);
-        tickerStop_ = true;
+        std::scoped_lock lock(tickerState_->lock);
+        tickerState_->stop = true;
     }
-    tickerWake_.notify_all();
+    tickerState_->wake.notify_all();
     if (ticker_.joinable()) {
         if (ticker_.get_id() == std::this_thread::get_id()) {
             ticker_.detach();  // the ticker held the last reference; it ends right after this
@@ -77,9 +77,10 @@ FileTransferSession::~FileTransferSession() {
 
 void FileTransferSession::startTicker() {
     std::weak_ptr<FileTransferSession> weak = weak_from_this();
-    ticker_ = std::thread([this, weak] {
-        std::unique_lock lock(tickerLock_);
-        while (!tickerWake_.wait_for(lock, kTickInterval, [this] { return tickerStop_; })) {
+    // The thread touches only the shared ticker state and what `weak` still yields, never `this`.
+    ticker_ = std::thread([state = tickerState_, weak] {
+        std::unique_lock lock(state->lock);
+        while (!state->wake.wait_for(lock, kTickInterval, [&state] { return state->stop; })) {
             lock.unlock();
             if (const auto session = weak.lock()) {
                 session->checkTimeouts();

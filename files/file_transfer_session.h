@@ -163,9 +163,14 @@ private:
     Clock::time_point pendingAt_;
     Clock::time_point lastPublished_ = Clock::time_point::min();
 
-    std::mutex tickerLock_;
-    std::condition_variable tickerWake_;
-    bool tickerStop_ = false;
+    // Shared with the ticker thread, which may outlive the session by the moment it takes to see
+    // the stop (when it dropped the session's last reference itself).
+    struct TickerState {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool stop = false;
+    };
+    std::shared_ptr<TickerState> tickerState_ = std::make_shared<TickerState>();
     std::thread ticker_;
 };
 

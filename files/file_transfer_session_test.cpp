@@ -257,5 +257,15 @@ TEST_F(FileTransferSessionPair, AnUnansweredDownloadTimesOutAndADisconnectEndsWh
     EXPECT_EQ(here_->item(QStringLiteral("y.txt"))->status, QStringLiteral("Disconnected"));
 }
 
+TEST(FileTransferSessionLifetime, ASessionWithItsTickerEndsCleanlyWhenReleased) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 20; ++i) {
+        auto session = FileTransferSession::make(dir.path(), {}, nullptr);
+        session->connect(false, false, [](const TolmMessage&) {});
+        session->checkTimeouts();
+        session.reset();  // queued work may hold it a little longer; then it ends with its ticker
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
