@@ -48,9 +48,16 @@ TolmMessage everyFieldSet() {
     m.pingID = 9'223'372'036'854'775'809ULL;  // above 2^63
     m.iconBundleID = QStringLiteral("com.example.notes");
     m.iconPNG = QStringLiteral("iVBORw0KGgo=");
-    m.file = FileWire{nlohmann::json::parse(R"({"op":"offer","size":12,"names":["a"]})")};
+    FileWire file(QStringLiteral("offer"), QStringLiteral("f1"));
+    file.size = 12;
+    file.names = QStringList{QStringLiteral("a")};
+    m.file = file;
     m.git = GitWire{nlohmann::json::parse(R"({"op":"status","requestID":"r"})")};
-    m.sharedNote = SharedNoteWire{nlohmann::json::parse(R"({"op":"save","clock":3})")};
+    SharedNoteWire note;
+    note.op = QStringLiteral("save");
+    note.id = QStringLiteral("n1");
+    note.clock = 3;
+    m.sharedNote = note;
     m.clipboard = ClipboardWire{"begin", "c1", 5, {}, {}, {}, {}};
     m.deviceID = QStringLiteral("device");
     m.accountDeviceID = QString(64, QLatin1Char('a'));
@@ -92,8 +99,8 @@ TEST(TolmMessage, EveryFieldRoundTripsExactly) {
     EXPECT_EQ(decoded.encoded(), payload);
 
     TolmMessage copy = decoded;
-    copy.file->object["op"] = "cancel";
-    EXPECT_EQ(decoded.file->object["op"], "offer") << "a copy owns its payloads";
+    copy.git->object["op"] = "cancel";
+    EXPECT_EQ(decoded.git->object["op"], "status") << "a copy owns its payloads";
 }
 
 TEST(TolmMessage, TheLargestUnsignedNumbersDecode) {
@@ -163,11 +170,11 @@ TEST(TolmMessage, RefusesTheWholeMessageForAnyIllTypedMember) {
 
 TEST(TolmMessage, FeaturePayloadsAreCarriedAsTheyCame) {
     const TolmMessage message = TolmMessage::decoded(
-        R"({"type":"file","file":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
-    ASSERT_TRUE(message.file.has_value());
-    EXPECT_EQ(message.file->object["entries"][0]["name"], "a");
-    EXPECT_TRUE(message.file->object["cursor"].is_null());
-    EXPECT_EQ(message.file->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+        R"({"type":"git","git":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
+    ASSERT_TRUE(message.git.has_value());
+    EXPECT_EQ(message.git->object["entries"][0]["name"], "a");
+    EXPECT_TRUE(message.git->object["cursor"].is_null());
+    EXPECT_EQ(message.git->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(TolmMessage::decoded(message.encoded()), message);
 }
 

@@ -30,11 +30,29 @@ QByteArray Sha256::hash(QByteArrayView data) {
     return digest;
 }
 
+QString Sha256::hexDigest(QByteArrayView data) {
+    return QString::fromLatin1(hash(data).toHex());
+}
+
 Sha256::Sha256() : context_(std::make_unique<Context>()) {
     if (!context_->digest) {
         throw CryptoError::libraryFailure(QStringLiteral("allocate a SHA-256 digest"));
     }
     begin(context_->digest.get());
+}
+
+Sha256::Sha256(const Sha256& other) : context_(std::make_unique<Context>()) {
+    if (!context_->digest || EVP_MD_CTX_copy_ex(context_->digest.get(), other.context_->digest.get()) != 1) {
+        throw CryptoError::libraryFailure(QStringLiteral("copy a SHA-256 digest"));
+    }
+}
+
+Sha256& Sha256::operator=(const Sha256& other) {
+    if (this != &other) {
+        Sha256 copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
 }
 
 Sha256::Sha256(Sha256&& other) noexcept = default;
@@ -57,6 +75,15 @@ QByteArray Sha256::finalize() {
     }
     begin(context_->digest.get());
     return digest;
+}
+
+}  // namespace brimvale
+
+namespace brimvale {
+
+QString Sha256::currentHexDigest() const {
+    Sha256 copy(*this);
+    return QString::fromLatin1(copy.finalize().toHex());
 }
 
 }  // namespace brimvale

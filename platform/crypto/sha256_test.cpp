@@ -62,5 +62,20 @@ TEST(Sha256, AMovedHasherKeepsItsState) {
     EXPECT_EQ(second.finalize().toHex(), kKnownDigests[1].digest.toHex());
 }
 
+TEST(Sha256, ACopyReadsTheDigestSoFarWithoutDisturbingTheOriginal) {
+    Sha256 running;
+    running.update("a");
+    EXPECT_EQ(running.currentHexDigest(), Sha256::hexDigest("a"));
+    Sha256 branch = running;
+    branch.update("x");
+    running.update("bc");
+    EXPECT_EQ(running.currentHexDigest(), QString::fromLatin1(kKnownDigests[1].digest.toHex()));
+    EXPECT_EQ(branch.finalize().toHex(), Sha256::hash("ax").toHex());
+    EXPECT_EQ(running.finalize().toHex(), kKnownDigests[1].digest.toHex());
+    Sha256 assigned;
+    assigned = branch;  // branch started over after its digest
+    EXPECT_EQ(assigned.currentHexDigest(), QString::fromLatin1(kKnownDigests[0].digest.toHex()));
+}
+
 }  // namespace
 }  // namespace brimvale

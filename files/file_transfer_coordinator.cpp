@@ -1,0 +1,151 @@
+#include "files/file_transfer_coordinator.h"
+
+#include "platform/crypto/hmac_sha256.h"
+#include "platform/crypto/secure_random.h"
+
+namespace brimvale {
+
+std::shared_ptr<FileTransferCoordinator> FileTransferCoordinator::make(
+    QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
+    FileTransferSession::Dependencies dependencies) {
+    std::shared_ptr<FileTransferCoordinator> coordinator(new FileTransferCoordinator());
+    coordinator->legacy_ = FileTransferSession::make(std::move(destination), std::move(roots),
+                                                     std::move(receivingFolders), std::move(dependencies));
+    std::weak_ptr<FileTransferCoordinator> weak = coordinator;
+    coordinator->legacy_->onChange = [weak](const FileTransferSnapshot& snapshot) {
+        if (const auto self = weak.lock()) {
+            self->hop([snapshot](FileTransferCoordinator& c) { c.legacyChanged(snapshot); });
+        }
+    };
+    return coordinator;
+}
+
+void FileTransferCoordinator::hop(std::function<void(FileTransferCoordinator&)> work) {
+    queue_.async([self = shared_from_this(), work = std::move(work)] { work(*self); });
+}
+
+void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool /*batchesAllowed*/,
+                                                QString /*scope*/, bool deletion, Send send,
+                                                FileSharingPolicy policy) {
+    hop([directories, peerName = std::move(peerName), deletion, send = std::move(send),
+         policy](FileTransferCoordinator& c) {
+        c.directories_ = directories;
+        c.peerName_ = peerName;
+        c.legacy_->connect(directories, deletion, send, policy);
+    });
+}
+
+void FileTransferCoordinator::receive(FileWire wire) {
+    hop([wire = std::move(wire)](FileTransferCoordinator& c) {
+        if (wire.op.endsWith(QLatin1Char('2'))) {
+            return;  // batch messages: no batch session yet, so no answer (an "error2" never gets one)
+        }
+        c.legacy_->receive(wire, false);
+    });
+}
+
+void FileTransferCoordinator::connectionEnded() {
+    hop([](FileTransferCoordinator& c) { c.legacy_->disconnect(); });
+}
+
+void FileTransferCoordinator::clearError() {
+    hop([](FileTransferCoordinator& c) {
+        c.state_.error.reset();
+        c.legacy_->clearError();
+        c.publish();
+    });
+}
+
+void FileTransferCoordinator::setPaused(QString id, bool paused) {
+    hop([id = std::move(id), paused](FileTransferCoordinator& c) {
+        if (c.directories_) {
+            c.legacy_->setPaused(id, paused);
+        }
+    });
+}
+
+void FileTransferCoordinator::cancel(QString id) {
+    legacy_->cancel(std::move(id));
+}
+
+void FileTransferCoordinator::send(QStringList paths, std::optional<QString> name,
+                                   std::optional<QString> destination, std::optional<QUuid> connectionID,
+                                   std::function<void()> completion) {
+    hop([paths = std::move(paths), name = std::move(name), destination = std::move(destination), connectionID,
+         completion = std::move(completion)](FileTransferCoordinator& c) {
+        const auto refuse = [&](const char* sentence) {
+            if (completion) {
+                completion();
+            }
+            c.state_.error = QString::fromUtf8(sentence);
+            c.publish();
+        };
+        if (!c.state_.available || (connectionID && *connectionID != c.state_.connectionID)) {
+            return refuse("The connection changed. Select the files to send again.");
+        }
+        if (destination && !c.directories_) {
+            return refuse("Update Brimvale on the other device to choose a receiving folder.");
+        }
+        c.legacy_->upload(paths, name, destination, connectionID, completion);
+    });
+}
+
+void FileTransferCoordinator::download(QStringList names, std::optional<QString> path,
+                                       std::optional<QString> destination,
+                                       std::optional<QUuid> connectionID) {
+    hop([names = std::move(names), path = std::move(path), destination = std::move(destination),
+         connectionID](FileTransferCoordinator& c) {
+        if (!c.state_.available || (connectionID && *connectionID != c.state_.connectionID)) {
+            return;
+        }
+        if (destination && !c.directories_) {
+            c.state_.error =
+                QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+            c.publish();
+            return;
+        }
+        c.legacy_->download(names, path.value_or(c.state_.path), destination, connectionID);
+    });
+}
+
+void FileTransferCoordinator::requestDeletion(
+    QStringList names, QString path, QUuid connectionID,
+    std::function<void(const FileTransferSession::DeletionOutcome&)> completion) {
+    hop([names = std::move(names), path = std::move(path), connectionID,
+         completion = std::move(completion)](FileTransferCoordinator& c) {
+        c.legacy_->requestDeletion(connectionID, path, names, completion);
+    });
+}
+
+void FileTransferCoordinator::legacyChanged(const FileTransferSnapshot& snapshot) {
+    legacyItems_ = snapshot.items;
+    state_ = snapshot;
+    publish();
+}
+
+void FileTransferCoordinator::publish() {
+    state_.resumable = false;
+    state_.directories = directories_;
+    state_.peerName = peerName_;
+    state_.items = legacyItems_;
+    if (onChange) {
+        onChange(state_);
+    }
+}
+
+QString fileTransferScopeKey(const QString& peerDeviceID, const QByteArray& key) {
+    const QByteArray message = QByteArrayLiteral("files-v2:") + peerDeviceID.toUtf8();
+    return QString::fromLatin1(HmacSha256::authenticationCode(key, message).toHex());
+}
+
+QByteArray fileTransferScopeSecret(const std::function<std::optional<QByteArray>()>& load,
+                                   const std::function<void(const QByteArray&)>& store) {
+    if (const auto stored = load(); stored && stored->size() == HmacSha256::kCodeSize) {
+        return *stored;
+    }
+    const QByteArray made = SecureRandom::bytes(HmacSha256::kCodeSize);
+    store(made);
+    return made;
+}
+
+}  // namespace brimvale

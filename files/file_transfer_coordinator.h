@@ -1,0 +1,81 @@
+#pragma once
+
+#include "files/file_transfer_session.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+
+// The one entry point of file transfer for one connection side: configured from the peer's
+// capabilities, it routes the user's requests and the peer's messages to the session that
+// carries them and publishes one merged snapshot. Its fields live on its own serial queue
+// ("Brimvale.files.coordinator"); every operation hops there and returns at once.
+//
+// The resumable batch session is not built yet, so every peer is served by the first-generation
+// session and batch messages are dropped unanswered; controllers do not announce batches.
+class FileTransferCoordinator : public std::enable_shared_from_this<FileTransferCoordinator> {
+public:
+    using Send = FileTransferSession::Send;
+
+    static std::shared_ptr<FileTransferCoordinator> make(
+        QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
+        FileTransferSession::Dependencies dependencies = {});
+
+    // Set before the first operation; called on the coordinator's queue.
+    std::function<void(const FileTransferSnapshot&)> onChange;
+
+    void connectionStarted(bool directories, QString peerName, bool batchesAllowed, QString scope,
+                           bool deletion, Send send, FileSharingPolicy policy = {});
+    void receive(FileWire wire);
+    // Ends the connection's work: running and waiting items end "Disconnected".
+    void connectionEnded();
+    void clearError();
+    void setPaused(QString id, bool paused);
+    void cancel(QString id);
+    // `completion` gives back what the caller holds for the items; it runs exactly once.
+    void send(QStringList paths, std::optional<QString> name, std::optional<QString> destination,
+              std::optional<QUuid> connectionID, std::function<void()> completion);
+    void download(QStringList names, std::optional<QString> path, std::optional<QString> destination,
+                  std::optional<QUuid> connectionID);
+    void requestDeletion(QStringList names, QString path, QUuid connectionID,
+                         std::function<void(const FileTransferSession::DeletionOutcome&)> completion);
+
+    // The first-generation session, for what only it offers (paged listings).
+    FileTransferSession& legacy() { return *legacy_; }
+    SerialQueue& queue() { return queue_; }
+
+private:
+    FileTransferCoordinator() = default;
+    void hop(std::function<void(FileTransferCoordinator&)> work);
+    void legacyChanged(const FileTransferSnapshot& snapshot);
+    void publish();
+
+    SerialQueue queue_{QStringLiteral("Brimvale.files.coordinator")};
+    std::shared_ptr<FileTransferSession> legacy_;
+    FileTransferSnapshot state_;
+    std::vector<FileTransferItem> legacyItems_;
+    bool directories_ = false;
+    QString peerName_ = QStringLiteral("Remote computer");
+};
+
+// The folder name under which a peer's resumable transfers are kept: lowercase hex
+// HMAC-SHA-256(key, "files-v2:" + the peer's device id). Stable per peer, and the key (32 random
+// bytes kept in the credential vault) makes it impossible to read a pairing code back from it.
+QString fileTransferScopeKey(const QString& peerDeviceID, const QByteArray& key);
+
+// The name of the scope key's secret in the credential vault.
+inline const QString kFileTransferScopeSecretName = QStringLiteral("file-transfer-scope-v1");
+
+// The scope key's secret: what `load` finds when it is 32 bytes, else 32 new random bytes handed
+// to `store` first. The controllers pass the credential vault's read and write of
+// kFileTransferScopeSecretName.
+QByteArray fileTransferScopeSecret(const std::function<std::optional<QByteArray>()>& load,
+                                   const std::function<void(const QByteArray&)>& store);
+
+}  // namespace brimvale

@@ -1,0 +1,123 @@
+#include "files/file_transfer_coordinator.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+// A coordinator facing a scripted peer that records what it is sent.
+class FileTransferCoordinatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(dir_.path()).mkpath(QStringLiteral("Brimvale"));
+        FileTransferSession::Dependencies dependencies;
+        dependencies.tick = false;
+        coordinator_ = FileTransferCoordinator::make(
+            dir_.filePath(QStringLiteral("Brimvale")),
+            {{QStringLiteral("Brimvale"), dir_.filePath(QStringLiteral("Brimvale"))}}, nullptr, dependencies);
+        coordinator_->onChange = [this](const FileTransferSnapshot& snapshot) {
+            std::scoped_lock lock(mutex_);
+            snapshot_ = snapshot;
+        };
+    }
+
+    void start(bool directories) {
+        coordinator_->connectionStarted(directories, QStringLiteral("Studio"), true,
+                                        QString(64, QLatin1Char('a')), false,
+                                        [this](const TolmMessage& message) {
+                                            std::scoped_lock lock(mutex_);
+                                            sent_.push_back(message.file->op);
+                                        });
+        ASSERT_TRUE(waitUntil([&] { return snapshot().available; }));
+    }
+
+    FileTransferSnapshot snapshot() {
+        std::scoped_lock lock(mutex_);
+        return snapshot_;
+    }
+    QStringList sent() {
+        coordinator_->queue().sync([] {});
+        coordinator_->legacy().queue().sync([] {});
+        std::scoped_lock lock(mutex_);
+        return sent_;
+    }
+
+    QTemporaryDir dir_;
+    std::shared_ptr<FileTransferCoordinator> coordinator_;
+    std::mutex mutex_;
+    FileTransferSnapshot snapshot_;
+    QStringList sent_;
+};
+
+TEST_F(FileTransferCoordinatorTest, BatchMessagesAreDroppedAndFirstGenerationOnesServed) {
+    start(true);
+    EXPECT_EQ(snapshot().peerName, QStringLiteral("Studio"));
+    EXPECT_FALSE(snapshot().resumable);
+    FileWire error2(QStringLiteral("error2"), QStringLiteral("x"));
+    error2.error = QStringLiteral("ping");
+    coordinator_->receive(error2);
+    coordinator_->receive(FileWire(QStringLiteral("offer2"), QString(64, QLatin1Char('b'))));
+    coordinator_->receive(FileWire(QStringLiteral("list"), QStringLiteral("l1")));
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("listResult")});
+}
+
+TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCannotTakeIsRefused) {
+    start(false);
+    std::atomic<int> completions = 0;
+    coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, std::nullopt,
+                       QUuid::createUuid(), [&] { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return snapshot().error.has_value(); }));
+    EXPECT_EQ(*snapshot().error, QStringLiteral("The connection changed. Select the files to send again."));
+    EXPECT_EQ(completions, 1);
+
+    coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, QStringLiteral("Brimvale"),
+                       snapshot().connectionID, [&] { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
+    EXPECT_EQ(*snapshot().error,
+              QStringLiteral("Update Brimvale on the other device to choose a receiving folder."));
+    coordinator_->download({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), std::nullopt,
+                           QUuid::createUuid());
+    EXPECT_TRUE(sent().isEmpty()) << "a download for another connection is ignored";
+
+    coordinator_->connectionEnded();
+    ASSERT_TRUE(waitUntil([&] { return !snapshot().available; }));
+}
+
+TEST(FileTransferScopeKey, IsAKeyedDigestOfThePeersDeviceId) {
+    QByteArray key;
+    for (int i = 0; i < 32; ++i) {
+        key.append(static_cast<char>(i));
+    }
+    const QString peer = QStringLiteral("6F1E3C2A-1111-4222-8333-944455556666");
+    EXPECT_EQ(fileTransferScopeKey(peer, key),
+              QStringLiteral("d9a33e38112a49f130d141d72c514fd3b8fef79d690d9c2eb2de7b29ab6fbbc1"));
+    EXPECT_NE(fileTransferScopeKey(peer, QByteArray(32, 'k')), fileTransferScopeKey(peer, key));
+    EXPECT_NE(fileTransferScopeKey(QStringLiteral("other"), key), fileTransferScopeKey(peer, key));
+}
+
+TEST(FileTransferScopeKey, TheSecretIsMadeOnceAndThenKept) {
+    std::optional<QByteArray> vault = QByteArray("short");  // damaged: not 32 bytes
+    int stores = 0;
+    const auto load = [&] { return vault; };
+    const auto store = [&](const QByteArray& secret) {
+        vault = secret;
+        ++stores;
+    };
+    const QByteArray first = fileTransferScopeSecret(load, store);
+    EXPECT_EQ(first.size(), 32);
+    EXPECT_EQ(fileTransferScopeSecret(load, store), first);
+    EXPECT_EQ(stores, 1);
+}
+
+}  // namespace
+}  // namespace brimvale

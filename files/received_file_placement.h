@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace brimvale {
+
+// Moves a verified file into `folder` under `name` without ever replacing what is there: false
+// when the name is taken (the caller tries the next one). Across file systems the bytes are
+// copied, synced and placed the same way, and the source is removed only once the copy is in
+// place. Other failures throw FileError.
+bool placeWithoutReplacing(const QString& source, const QString& folder, const QString& name);
+
+}  // namespace brimvale

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "files/shared_folders.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace brimvale {
+
+// A folder the user added for file transfer. This system has no sandbox to ask for access, so
+// holding a folder means remembering which folder it was: its path, and the device and inode it
+// had when it was added, so that a folder replaced behind our back (or a link put in its place)
+// is noticed instead of written into. Immutable; shared by the folder list and the registry.
+class LocalFolderAccess {
+public:
+    // Throws TolmError "Choose a folder, not a file or link." for anything but a readable folder.
+    static std::shared_ptr<const LocalFolderAccess> open(const QString& path);
+
+    const QString& path() const { return path_; }
+    // Still the same folder as when it was added.
+    bool isSameFolder() const;
+
+private:
+    LocalFolderAccess(QString path, dev_t device, ino_t inode)
+        : path_(std::move(path)), device_(device), inode_(inode) {}
+
+    QString path_;
+    dev_t device_;
+    ino_t inode_;
+};
+
+// Runs work inside a user-added folder. The desktop needs no coordination with other programs,
+// so the real coordinator only checks the folder is still the one added; the fake lets tests
+// refuse, as another system's coordinator can.
+class FolderCoordinator {
+public:
+    virtual ~FolderCoordinator() = default;
+    // Runs `body` with the folder's path and returns true, or returns false without running it.
+    virtual bool read(const LocalFolderAccess& folder, const std::function<void(const QString&)>& body) = 0;
+    virtual bool write(const LocalFolderAccess& folder, const std::function<void(const QString&)>& body) = 0;
+
+    static std::shared_ptr<FolderCoordinator> standard();
+};
+
+// One user-added folder, offered as an extra root under its alias.
+struct LocalFileFolder {
+    QString alias;
+    std::shared_ptr<const LocalFolderAccess> access;
+};
+
+// The shared roots together with the user-added folders; every incoming step reaches the file
+// system through it. Shared by the file window and both sessions; safe to use from any thread.
+class FileReceivingFolders {
+public:
+    explicit FileReceivingFolders(
+        SharedRoots base, std::shared_ptr<FolderCoordinator> coordinator = FolderCoordinator::standard());
+
+    // The base roots with every user-added folder under its alias; a base name wins.
+    SharedRoots roots() const;
+    // Keeps folders whose alias is a valid, non-hidden name that no base root uses and that have
+    // an access; a later folder replaces an earlier one of the same alias.
+    void setFolders(const std::vector<LocalFileFolder>& folders);
+
+    // Runs one step of an incoming transfer with the roots it must use; `path` is the step's
+    // destination folder. Inside a user-added folder the step runs under a coordinated write,
+    // whose refusal is TolmError "Could not write to the folder. Check its access in Files.".
+    template <typename T>
+    T withReceivingAccess(const std::optional<QString>& path,
+                          const std::function<T(const SharedRoots&)>& body) const {
+        std::optional<T> result;
+        runReceiving(path, [&](const SharedRoots& roots) { result = body(roots); });
+        return std::move(*result);
+    }
+    void withReceivingAccess(const std::optional<QString>& path,
+                             const std::function<void(const SharedRoots&)>& body) const {
+        runReceiving(path, body);
+    }
+
+    std::vector<RemoteFileEntry> listFolder(const QString& path) const;
+
+private:
+    void runReceiving(const std::optional<QString>& path,
+                      const std::function<void(const SharedRoots&)>& body) const;
+    std::map<QString, std::shared_ptr<const LocalFolderAccess>> folders() const;
+
+    const SharedRoots base_;
+    std::shared_ptr<FolderCoordinator> coordinator_;
+    mutable std::mutex lock_;
+    std::map<QString, std::shared_ptr<const LocalFolderAccess>> folders_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,296 @@
+#include "files/shared_folders.h"
+
+#include "core/file_error.h"
+#include "core/text_measures.h"
+#include "files/file_names.h"
+#include "link/wire/tolm_error.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace brimvale {
+namespace {
+
+const QString kOnlyShared = QStringLiteral("Only shared folders are accessible.");
+const QString kNoLinks = QStringLiteral("Links and app packages are not supported.");
+const QString kStagingFolderName = QStringLiteral(".incoming-v2");
+
+struct ItemStatus {
+    bool directory = false;
+    bool regular = false;
+    bool link = false;
+    bool package = false;
+    std::int64_t size = 0;
+    double modified = 0;
+};
+
+// lstat: a link is reported as a link, never followed. Errors are the item's FileError.
+ItemStatus statusOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        throw FileError::forErrno(QStringLiteral("The item"), path, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    ItemStatus status;
+    status.directory = S_ISDIR(info.st_mode);
+    status.regular = S_ISREG(info.st_mode);
+    status.link = S_ISLNK(info.st_mode);
+    status.package = status.directory && isPackageFolder(path);
+    status.size = status.regular ? static_cast<std::int64_t>(info.st_size) : 0;
+    status.modified =
+        static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+    return status;
+}
+
+// Names in a folder, hidden ones included, sorted so walks are repeatable.
+QStringList childNames(const QString& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be read"),
+                                  error.value());
+    }
+    QStringList names;
+    for (const auto& child : it) {
+        names.push_back(QFile::decodeName(QByteArray::fromStdString(child.path().filename().string())));
+    }
+    names.sort();
+    return names;
+}
+
+QString canonicalFolder(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        throw FileError::forErrno(QStringLiteral("The folder"), path, QStringLiteral("could not be read"),
+                                  ENOENT);
+    }
+    return canonical;
+}
+
+}  // namespace
+
+QString lastPathComponent(const QString& path) {
+    return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+}
+
+bool isPackageFolder(const QString& path) {
+    static const std::set<QString> kBundleExtensions = {
+        QStringLiteral("app"),       QStringLiteral("appex"),    QStringLiteral("bundle"),
+        QStringLiteral("framework"), QStringLiteral("kext"),     QStringLiteral("mdimporter"),
+        QStringLiteral("plugin"),    QStringLiteral("prefpane"), QStringLiteral("qlgenerator"),
+        QStringLiteral("saver"),     QStringLiteral("xpc"),      QStringLiteral("photoslibrary")};
+    const QString name = lastPathComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0) {
+        return false;
+    }
+    return kBundleExtensions.contains(name.mid(dot + 1).toLower());
+}
+
+SharedRoots defaultSharedRoots() {
+    SharedRoots roots;
+    const std::pair<const char*, QStandardPaths::StandardLocation> kinds[] = {
+        {"Desktop", QStandardPaths::DesktopLocation},
+        {"Documents", QStandardPaths::DocumentsLocation},
+        {"Downloads", QStandardPaths::DownloadLocation},
+        {"Pictures", QStandardPaths::PicturesLocation},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const QString location = QStandardPaths::writableLocation(kind);
+        if (!location.isEmpty() && QFileInfo(location).isDir() && location != QDir::homePath()) {
+            roots[QString::fromLatin1(name)] = location;
+        }
+    }
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty() || downloads == QDir::homePath()) {
+        downloads = QDir::homePath() + QStringLiteral("/Downloads");
+    }
+    const QString brimvale = downloads + QStringLiteral("/Brimvale");
+    QDir().mkpath(brimvale);  // a failure shows later, when the folder is used
+    roots[QStringLiteral("Brimvale")] = brimvale;
+    return roots;
+}
+
+QString resolveSharedPath(const QString& path, const SharedRoots& roots, bool requireFolder) {
+    if (!isValidRelativePath(path, true)) {
+        throw TolmError(kOnlyShared);
+    }
+    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.contains(kStagingFolderName)) {
+        throw TolmError(kOnlyShared);
+    }
+    const auto root = roots.find(pieces.front());
+    if (root == roots.end()) {
+        throw TolmError(kOnlyShared);
+    }
+    // The root itself may be reached through a link; nothing below it may.
+    QString current = canonicalFolder(root->second);
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        current += QLatin1Char('/') + pieces[i];
+        const ItemStatus status = statusOf(current);
+        if (status.link || status.package) {
+            throw TolmError(kNoLinks);
+        }
+    }
+    if (requireFolder) {
+        const ItemStatus status = statusOf(current);
+        if (!status.directory || status.link) {
+            throw TolmError(QStringLiteral("Choose a receiving folder."));
+        }
+    }
+    return current;
+}
+
+std::optional<RemoteFileEntry> makeRemoteFileEntry(const QString& path) {
+    const QString name = lastPathComponent(path);
+    if (!isValidFileName(name, false)) {
+        return std::nullopt;
+    }
+    const ItemStatus status = statusOf(path);
+    if (status.link || status.package || (!status.directory && !status.regular)) {
+        return std::nullopt;
+    }
+    return RemoteFileEntry{name, status.directory, status.size, status.modified};
+}
+
+std::vector<RemoteFileEntry> listSharedFolder(const QString& path, const SharedRoots& roots) {
+    std::vector<RemoteFileEntry> entries;
+    if (path.isEmpty()) {
+        for (const auto& [name, folder] : roots) {
+            entries.push_back(RemoteFileEntry{name, true, 0, std::nullopt});
+        }
+        return entries;  // the map keeps names in code-unit order
+    }
+    const QString folder = resolveSharedPath(path, roots, true);
+    for (const QString& name : childNames(folder)) {
+        if (name.startsWith(QLatin1Char('.'))) {
+            continue;
+        }
+        if (auto entry = makeRemoteFileEntry(folder + QLatin1Char('/') + name)) {
+            entries.push_back(std::move(*entry));
+        }
+    }
+    // The desktop's language decides the order; without one (the C locale has no collation
+    // rules, so numbers would sort as text) English stands in.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&collator](const RemoteFileEntry& a, const RemoteFileEntry& b) {
+                         if (a.directory != b.directory) {
+                             return a.directory;
+                         }
+                         return collator.compare(a.name, b.name) < 0;
+                     });
+    return entries;
+}
+
+void validateSendableItem(const QString& path, int depth, SendableCount& count) {
+    ++count.items;
+    if (depth > kMaxSentDepth || count.items > kMaxSentEntries ||
+        !isValidFileName(lastPathComponent(path), true)) {
+        throw TolmError(QStringLiteral("Folder names, depth or item count exceed supported limits."));
+    }
+    const ItemStatus status = statusOf(path);
+    if (status.link || status.package) {
+        throw TolmError(kNoLinks);
+    }
+    if (!status.directory) {
+        if (!status.regular || status.size > kMaxSentFileBytes) {
+            throw TolmError(QStringLiteral("Each file must be no larger than 2 GB."));
+        }
+        count.bytes += status.size;
+        if (count.bytes > kMaxSentItemBytes) {
+            throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
+        }
+        return;
+    }
+    for (const QString& name : childNames(path)) {
+        if (name == QLatin1String(".DS_Store")) {
+            continue;
+        }
+        validateSendableItem(path + QLatin1Char('/') + name, depth + 1, count);
+    }
+}
+
+std::vector<std::pair<QString, QString>> resolveSelection(const QStringList& names, const QString& basePath,
+                                                          const SharedRoots& roots) {
+    const bool distinct = QSet<QString>(names.begin(), names.end()).size() == names.size();
+    const bool namesValid = std::all_of(names.begin(), names.end(),
+                                        [](const QString& name) { return isValidFileName(name, true); });
+    if (basePath.isEmpty() || !isValidRelativePath(basePath, true) || names.isEmpty() ||
+        names.size() > kMaxSelectedNames || !distinct || !namesValid) {
+        throw TolmError(QStringLiteral("Select up to 100 files or folders inside a shared folder."));
+    }
+    resolveSharedPath(basePath, roots, true);
+    std::vector<std::pair<QString, QString>> resolved;
+    for (const QString& name : names) {
+        const QString path = basePath + QLatin1Char('/') + name;
+        if (!isValidRelativePath(path, true)) {
+            throw TolmError(QStringLiteral("The selected path is too long."));
+        }
+        resolved.emplace_back(name, resolveSharedPath(path, roots, false));
+    }
+    return resolved;
+}
+
+FileDeletionResult deleteSharedItems(const QStringList& names, const QString& basePath,
+                                     const SharedRoots& roots) {
+    FileDeletionResult result;
+    for (const auto& [name, path] : resolveSelection(names, basePath, roots)) {
+        // remove_all removes links themselves and never follows them.
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(path).toStdString(), error);
+        if (error) {
+            const QString message = FileError::forErrno(QStringLiteral("The item"), path,
+                                                        QStringLiteral("could not be deleted"), error.value())
+                                        .message();
+            result.failures[name] = text::truncatedToGraphemes(message, kMaxFailureMessageCharacters);
+        } else {
+            result.deleted.push_back(name);
+        }
+    }
+    return result;
+}
+
+std::optional<QString> deletionSummary(const FileDeletionResult& result) {
+    if (result.failures.empty()) {
+        return std::nullopt;
+    }
+    QStringList failed;
+    for (const auto& [name, message] : result.failures) {
+        failed.push_back(name);
+    }
+    std::sort(failed.begin(), failed.end());
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, failed.size()); ++i) {
+        lines.push_back(failed[i] + QStringLiteral(": ") + result.failures.at(failed[i]));
+    }
+    const qsizetype count = static_cast<qsizetype>(result.failures.size());
+    const QString tail = count >= 4 ? QStringLiteral("\nAnd %1 more.").arg(count - 3) : QString();
+    return QStringLiteral("Deleted %1 items. Could not delete %2:\n").arg(result.deleted.size()).arg(count) +
+           lines.join(QLatin1Char('\n')) + tail;
+}
+
+bool hasValidFailureMessages(const std::map<QString, QString>& failures) {
+    return std::all_of(failures.begin(), failures.end(), [](const auto& failure) {
+        return text::graphemeCount(failure.second) <= kMaxFailureMessageCharacters;
+    });
+}
+
+}  // namespace brimvale

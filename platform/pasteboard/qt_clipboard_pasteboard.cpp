@@ -1,0 +1,78 @@
+#include "platform/pasteboard/qt_clipboard_pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace brimvale {
+namespace {
+
+// Password managers on this desktop mark what they copy with this type; "secret" means keep it.
+const QString kPasswordHint = QStringLiteral("x-kde-passwordManagerHint");
+
+bool isImageType(const QString& format) {
+    return format == QLatin1String("image/png") || format == QLatin1String("image/tiff") ||
+           format == QLatin1String("image/jpeg");
+}
+
+}  // namespace
+
+QtClipboardPasteboard::QtClipboardPasteboard() {
+    changed_ = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                                QGuiApplication::clipboard(), [this] { ++changeCount_; });
+}
+
+QtClipboardPasteboard::~QtClipboardPasteboard() {
+    QObject::disconnect(changed_);
+}
+
+PasteboardContent QtClipboardPasteboard::readContent() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr) {
+        return {};
+    }
+    if (data->hasUrls()) {
+        QStringList files;
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile()) {
+                files.clear();
+                break;  // file URLs only
+            }
+            files.push_back(url.toLocalFile());
+        }
+        if (!files.isEmpty()) {
+            return {PasteboardContent::Kind::files, {}, files};
+        }
+    }
+    for (const QString& format : data->formats()) {
+        if (isImageType(format)) {
+            return {PasteboardContent::Kind::image, {}, {}};
+        }
+    }
+    if (data->hasText()) {
+        return {PasteboardContent::Kind::text, data->text(), {}};
+    }
+    return {};
+}
+
+void QtClipboardPasteboard::writeText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void QtClipboardPasteboard::writeFiles(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.push_back(QUrl::fromLocalFile(path));
+    }
+    data->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+}
+
+bool QtClipboardPasteboard::holdsSecret() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr && data->data(kPasswordHint).trimmed() == "secret";
+}
+
+}  // namespace brimvale

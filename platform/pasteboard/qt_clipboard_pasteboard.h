@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/pasteboard/pasteboard.h"
+
+#include <QMetaObject>
+
+namespace brimvale {
+
+// The CLIPBOARD selection through QClipboard. The change count follows QClipboard::dataChanged,
+// which Qt raises for our own writes and for every other client's.
+class QtClipboardPasteboard : public Pasteboard {
+public:
+    QtClipboardPasteboard();
+    ~QtClipboardPasteboard() override;
+
+    PasteboardContent readContent() const override;
+    void writeText(const QString& text) override;
+    void writeFiles(const QStringList& paths) override;
+    std::int64_t changeCount() const override { return changeCount_; }
+    bool holdsSecret() const override;
+    QString mechanism() const override { return QStringLiteral("qt-clipboard"); }
+
+private:
+    std::int64_t changeCount_ = 0;
+    QMetaObject::Connection changed_;
+};
+
+}  // namespace brimvale
