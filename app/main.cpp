@@ -7,6 +7,7 @@
 #include "app/application/scene_windows.h"
 #include "app/instance/single_instance.h"
 #include "archives/private_temporary_folder.h"
+#include "core/build_info.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 
 #include <QApplication>
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));
-    QApplication::setApplicationVersion(QStringLiteral(BRIMVALE_VERSION));
+    // The desktop finds the entry, and with it the icon, under this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brimvale"));
+    brimvale::build_info::publish(app);
 
     // A later start hands its files to the running one and leaves before it touches the
     // keychain, the settings or any stored state.

@@ -177,7 +177,7 @@ void TextDiffResultList::paintFold(QPainter& painter, const QRect& rect, const T
     painter.fillRect(rect, tasksControlBackground.resolved());
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), tasksBorder.resolved());
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), tasksBorder.resolved());
-    const QString label = Localizer::tr("%lld unchanged lines", range.count());
+    const QString label = Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld unchanged lines"), range.count());
     const QFont font = tasksFont(12);
     const int textWidth = QFontMetrics(font).horizontalAdvance(label);
     const int total = 10 + 8 + textWidth;

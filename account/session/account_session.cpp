@@ -9,6 +9,7 @@
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
 #include "foundation/secure_storage/credential_vault.h"
+#include "foundation/secure_storage/secure_storage_error.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -402,6 +403,12 @@ void AccountSession::handleError(std::exception_ptr error) {
 
 void AccountSession::handleError(const std::exception& error) {
     if (AccountAPI::isCancellation(error)) {
+        return;
+    }
+    // The desktop's secret store failed, not the service: say so, and count no outage.
+    if (dynamic_cast<const SecureStorageError*>(&error) != nullptr) {
+        setMessage(storageUnavailableText());
+        connectionFailureMessage_.reset();
         return;
     }
     const QString text = AccountAPI::userMessage(error);

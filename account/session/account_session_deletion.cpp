@@ -251,22 +251,21 @@ QCoro::Task<> AccountSession::resumeDeletion(bool callerHoldsBusy, bool retrySam
     try {
         loadDeletionState();
         const std::optional<AccountDeletionJournal> journal = deletionJournal_;
-        if (journal && journal->phase != Phase::Prepared && journal->proof) {
-            if (journal->phase == Phase::Accepted && journal->owner) {
-                finishLocalDeletionCleanup();
+        if (journal && journal->phase == Phase::Accepted && journal->owner) {
+            // The service has accepted: the local clean-up needs no proof.
+            finishLocalDeletionCleanup();
+        } else if (journal && journal->phase != Phase::Prepared && journal->proof) {
+            nlohmann::json data;
+            if (retrySame && journal->phase == Phase::Submitted) {
+                data = co_await sendDeletionSubmission(*journal);
             } else {
-                nlohmann::json data;
-                if (retrySame && journal->phase == Phase::Submitted) {
-                    data = co_await sendDeletionSubmission(*journal);
-                } else {
-                    const nlohmann::json body = {{"request_id", journal->requestIDText().toStdString()},
-                                                 {"operation_proof", journal->proof->toStdString()}};
-                    data = co_await account_reply::requestData(
-                        api_, QStringLiteral("v1/account/deletion/status"), body, std::nullopt);
-                }
-                ensureAlive(self);
-                acceptDeletionReceipt(account_reply::read<AccountDeletionReceipt>(data), journal->requestID);
+                const nlohmann::json body = {{"request_id", journal->requestIDText().toStdString()},
+                                             {"operation_proof", journal->proof->toStdString()}};
+                data = co_await account_reply::requestData(
+                    api_, QStringLiteral("v1/account/deletion/status"), body, std::nullopt);
             }
+            ensureAlive(self);
+            acceptDeletionReceipt(account_reply::read<AccountDeletionReceipt>(data), journal->requestID);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -182,6 +182,35 @@ TEST_F(SessionFixture, RecoveryThatCannotReadTheRecordKeepsNeedingRecovery) {
               QStringLiteral("Could not save your session securely. Check Keychain access and try again."));
 }
 
+// A secret store that cannot be used (locked, no default collection, no service on the bus)
+// fails every item, the deletion items first: the user reads that the store failed, never that
+// the service could not be reached, and nothing stored is touched.
+TEST_F(SessionFixture, AnUnusableSecretStoreIsReportedAsSuchAndNotAsAnOutage) {
+    const QString storage =
+        QStringLiteral("Could not save your session securely. Check Keychain access and try again.");
+    for (const std::int32_t status : {-25308, -25291, -26276}) {
+        store(stores.record, record());
+        const QByteArray before = *stores.record->data;
+        for (const auto& item : {stores.record, stores.journal, stores.receipts, stores.key}) {
+            item->failReads = status;
+            item->failWrites = status;
+        }
+        auto session = makeSession();
+        runSync(session->restore());
+        EXPECT_EQ(session->message(), storage) << status;
+        EXPECT_TRUE(session->needsRecovery());
+        runSync(session->recoverSession(true));
+        EXPECT_EQ(session->message(), storage) << status << ": the tick's recovery tells the same";
+        session->markServiceReachable();
+        EXPECT_EQ(session->message(), storage) << status << ": reaching the service does not hide it";
+        EXPECT_EQ(stores.record->data, before);
+        for (const auto& item : {stores.record, stores.journal, stores.receipts, stores.key}) {
+            item->failReads.reset();
+            item->failWrites.reset();
+        }
+    }
+}
+
 TEST_F(SessionFixture, DisplayNameFollowsTheEmailThenTheLoginMethod) {
     struct Case {
         std::optional<QString> method;
@@ -456,6 +485,23 @@ TEST_F(SessionFixture, AFailedCleanupIsRetriedByTheNextResumption) {
     EXPECT_EQ(cleanups.size(), 1u);
     EXPECT_FALSE(session->deletionAccepted());
     EXPECT_FALSE(session->deletionMessage().has_value());
+}
+
+// The service accepted the deletion but the journal kept no proof: the clean-up needs none, so it
+// runs, and signing in works again afterwards.
+TEST_F(SessionFixture, AnAcceptedJournalWithoutAProofStillCleansUpAndLetsSignInStart) {
+    AccountDeletionJournal accepted = journal(AccountDeletionJournal::Phase::Accepted, QStringLiteral("u1"));
+    accepted.proof.reset();
+    store(stores.journal, accepted);
+    stores.key->data = QByteArray(32, '\x07');
+    auto session = makeSession();
+    runSync(session->restore());
+    ASSERT_EQ(cleanups.size(), 1u);
+    EXPECT_EQ(cleanups[0].user, QStringLiteral("u1"));
+    EXPECT_FALSE(stores.key->data.has_value());
+    EXPECT_FALSE(session->deletionAccepted());
+    EXPECT_FALSE(session->deletionMessage().has_value());
+    EXPECT_TRUE(session->prepareSignIn()) << "nothing is left in the way of a new sign-in";
 }
 
 TEST_F(SessionFixture, ASubmittedDeletionSentBackForSignInReturnsToPrepared) {

@@ -268,13 +268,17 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     list_ = new QWidget(scroll);
-    list_->setAutoFillBackground(false);
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(spacing);
     scroll->setWidget(list_);
+    // The column paints its own colour behind the rows. The scroll area fills its viewport with
+    // the palette's base colour and turns filling on for the widget it is given, so both are
+    // turned off after the widget is set.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);

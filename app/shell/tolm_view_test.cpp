@@ -11,14 +11,18 @@
 #include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brimvale {
 namespace {
@@ -111,6 +115,63 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         EXPECT_EQ(kindOf(view->currentPage()), QString::fromUtf8(c.page)) << c.id;
         EXPECT_TRUE(row->isChecked()) << c.id;
     }
+}
+
+// Every title in the column must be readable where it stands: what a reader sees is the
+// screenshot, so the test measures its pixels, in both appearances.
+TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearances) {
+    view->resize(1100, 1800);  // tall enough for every entry to show without scrolling
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const char* name = appearance == Appearance::light ? "light" : "dark";
+        setCurrentAppearance(appearance);
+        view->select(QStringLiteral("utility.textDiff"));
+        QApplication::processEvents();
+        auto* column = view->sidebarColumn();
+        const QImage shot = column->grab().toImage();
+        brimvale::testing::keepScreenshot(shot, QStringLiteral("sidebar-") + QLatin1String(name));
+
+        std::vector<QString> ids{QStringLiteral("account")};
+        for (const auto& row : sidebar()->model()->scrollingRows()) {
+            ids.push_back(row.id);
+        }
+        for (const QString& id : ids) {
+            auto* row = sidebar()->rowFor(id);
+            ASSERT_NE(row, nullptr) << id.toStdString();
+            // The title starts after the icon's frame; the measure stops short of the row's end.
+            const QRect title(row->mapTo(column, QPoint(53, 4)), QSize(row->width() - 61, row->height() - 8));
+            ASSERT_TRUE(shot.rect().contains(title)) << name << " " << id.toStdString() << " is out of sight";
+            const auto seen = brimvale::testing::areaContrast(shot, title);
+            EXPECT_GE(seen.ratio, 4.5) << name << " " << id.toStdString() << ": "
+                                       << seen.text.name().toStdString() << " on "
+                                       << seen.background.name().toStdString();
+        }
+        for (const char* label : {"brandTitle", "sidebarComputerName", "sidebarSessionStatus"}) {
+            auto* widget = column->findChild<QLabel*>(QLatin1String(label));
+            ASSERT_NE(widget, nullptr) << label;
+            const QRect area(widget->mapTo(column, QPoint(0, 0)), widget->size());
+            const auto seen = brimvale::testing::areaContrast(shot, area);
+            EXPECT_GE(seen.ratio, 4.5) << name << " " << label;
+            // The text keeps a margin from the window's edge: no ink in the first 12 pixels.
+            int leftmostInk = shot.width();
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = 0; x < area.right(); ++x) {
+                    if (brimvale::testing::contrastRatio(shot.pixelColor(x, y), seen.background) > 1.5) {
+                        leftmostInk = std::min(leftmostInk, x);
+                        break;
+                    }
+                }
+            }
+            EXPECT_GE(leftmostInk, 12) << name << " " << label;
+        }
+    }
+}
+
+TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
+    view->select(QStringLiteral("account"));
+    auto* row = view->currentPage()->findChild<QAbstractButton*>(QStringLiteral("account-storage-folder"));
+    ASSERT_NE(row, nullptr);
+    row->click();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
 }
 
 TEST_F(TolmViewTest, APlaceholderSaysPlainlyThatItsSectionIsNotBuilt) {

@@ -88,13 +88,13 @@ QString operatingSystemText() {
         .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
 }
 
-// The application's version, and its build when main sets the application property
-// "buildVersion"; "unknown" where either is missing.
+// The application's version, and its build as main publishes it (core/build_info.h) for every
+// screen that names it; "unknown" where either is missing.
 QString applicationText(bool build) {
     const QCoreApplication* app = QCoreApplication::instance();
     QString value;
     if (app != nullptr) {
-        value = build ? app->property("buildVersion").toString() : QCoreApplication::applicationVersion();
+        value = build ? app->property("CFBundleVersion").toString() : QCoreApplication::applicationVersion();
     }
     return value.isEmpty() ? QStringLiteral("unknown") : value;
 }

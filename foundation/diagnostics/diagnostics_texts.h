@@ -20,7 +20,7 @@ inline constexpr const char* kIntroduction = QT_TRANSLATE_NOOP(
 inline constexpr const char* kRecordingOn = QT_TRANSLATE_NOOP("Localizable", "Recording connection events");
 inline constexpr const char* kRecordingOff = QT_TRANSLATE_NOOP("Localizable", "Recording is off");
 // "%lld" stands for the number of events.
-inline constexpr const char* kEventsSaved = QT_TRANSLATE_NOOP("Localizable", "%lld events saved");
+inline constexpr const char* kEventsSaved = QT_TRANSLATE_N_NOOP("Localizable", "%lld events saved");
 inline constexpr const char* kStopRecording = QT_TRANSLATE_NOOP("Localizable", "Stop recording");
 inline constexpr const char* kStartRecording = QT_TRANSLATE_NOOP("Localizable", "Start recording");
 inline constexpr const char* kStartNewRecording = QT_TRANSLATE_NOOP("Localizable", "Start new recording");
@@ -55,7 +55,8 @@ inline QString localized(const char* english) {
 }
 
 inline QString eventsSaved(std::int64_t count) {
-    return formatLocalized(localized(kEventsSaved), {LocalizedArgument(count)});
+    return formatLocalized(localizedCountForAppLanguage(QString::fromUtf8(kEventsSaved), count),
+                           {LocalizedArgument(count)});
 }
 
 }  // namespace brimvale::diagnostics_texts

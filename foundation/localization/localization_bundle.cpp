@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace brimvale {
 
 Q_LOGGING_CATEGORY(lcLocalization, "brimvale.Localization")
@@ -67,6 +69,15 @@ QTranslator* LocalizationBundle::table(const QString& localization) const {
 }
 
 QString LocalizationBundle::string(const QString& key, const QString& localization) const {
+    return lookUp(key, localization, -1);
+}
+
+QString LocalizationBundle::string(const QString& key, const QString& localization, qint64 count) const {
+    // Tables choose their form by an int; counts beyond it take the form of a large number.
+    return lookUp(key, localization, static_cast<int>(std::clamp<qint64>(count, 0, 1'000'000'000)));
+}
+
+QString LocalizationBundle::lookUp(const QString& key, const QString& localization, int count) const {
     const QByteArray source = key.toUtf8();
     QStringList candidates{localization};
     if (localization != kDevelopmentLocalization) {
@@ -74,7 +85,7 @@ QString LocalizationBundle::string(const QString& key, const QString& localizati
     }
     for (const QString& candidate : candidates) {
         if (const QTranslator* translator = table(candidate)) {
-            const QString text = translator->translate(kTableContext, source.constData());
+            const QString text = translator->translate(kTableContext, source.constData(), nullptr, count);
             if (!text.isEmpty()) {
                 return text;
             }
@@ -87,6 +98,12 @@ QString LocalizationBundle::string(const QString& key) const {
     const std::optional<QString> localization =
         preferredLocalization(localizations_, QLocale().uiLanguages());
     return localization ? string(key, *localization) : key;
+}
+
+QString LocalizationBundle::string(const QString& key, qint64 count) const {
+    const std::optional<QString> localization =
+        preferredLocalization(localizations_, QLocale().uiLanguages());
+    return localization ? string(key, *localization, count) : key;
 }
 
 std::optional<QString> LocalizationBundle::preferredLocalization(const QStringList& available,

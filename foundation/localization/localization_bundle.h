@@ -53,10 +53,14 @@ public:
     // table's text, and failing that the key itself, so the answer is never empty for a key that is
     // not empty.
     QString string(const QString& key, const QString& localization) const;
+    // The same for a text that shows a count: the table's plural form for `count` by the rules of
+    // that localisation's language ("1 device", "2 devices").
+    QString string(const QString& key, const QString& localization, qint64 count) const;
 
     // The text of `key` in the localisation that best matches the desktop's language preferences
     // (QLocale().uiLanguages()); the key itself when no table applies.
     QString string(const QString& key) const;
+    QString string(const QString& key, qint64 count) const;
 
     // The localisation of `available` that best fits `preferences` (language tags in the user's
     // order, such as "zh-TW" or "en-GB"): the first preference that shares a language with one of
@@ -67,6 +71,8 @@ public:
                                                         const QStringList& preferences);
 
 private:
+    QString lookUp(const QString& key, const QString& localization, int count) const;
+
     QString folder_;
     QStringList localizations_;
     mutable std::mutex mutex_;

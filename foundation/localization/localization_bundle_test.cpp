@@ -5,9 +5,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 
@@ -149,29 +152,55 @@ struct Message {
     QString translation;
 };
 
-std::vector<Message> finishedMessages(const QString& path) {
+// The translations of a table: one message per text, or per plural form of a text. Keys whose
+// translation is unfinished or empty go to `unfinished` and give no message.
+std::vector<Message> tableMessages(const QString& path, QSet<QString>& unfinished) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     QXmlStreamReader xml(&file);
     std::vector<Message> messages;
-    Message current;
+    QString source;
+    QStringList forms;
     bool finished = true;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"message") {
-            current = {};
+            source.clear();
+            forms.clear();
         } else if (xml.isStartElement() && xml.name() == u"source") {
-            current.source = xml.readElementText();
+            source = xml.readElementText();
         } else if (xml.isStartElement() && xml.name() == u"translation") {
             finished = xml.attributes().value("type").isEmpty();
-            current.translation = xml.readElementText();
-        } else if (xml.isEndElement() && xml.name() == u"message" && finished &&
-                   !current.translation.isEmpty()) {
-            messages.push_back(current);
+            QString text;
+            while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == u"translation")) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"numerusform") {
+                    forms << xml.readElementText();
+                } else if (xml.isCharacters()) {
+                    text += xml.text();
+                }
+            }
+            if (forms.isEmpty()) {
+                forms << text;
+            }
+        } else if (xml.isEndElement() && xml.name() == u"message") {
+            if (!finished || std::all_of(forms.cbegin(), forms.cend(),
+                                         [](const QString& form) { return form.trimmed().isEmpty(); })) {
+                unfinished.insert(source);
+                continue;
+            }
+            for (const QString& form : forms) {
+                messages.push_back({source, form});
+            }
         }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
     return messages;
+}
+
+std::vector<Message> finishedMessages(const QString& path) {
+    QSet<QString> unfinished;
+    return tableMessages(path, unfinished);
 }
 
 // Argument number to the kind of value its specifier takes ('@' a text, 'n' an integer).
@@ -198,6 +227,53 @@ TEST(LocalizationBundle, EveryTranslationKeepsTheArgumentsOfItsKey) {
             EXPECT_EQ(specifiers(message.translation), specifiers(message.source))
                 << table.toStdString() << ": " << message.source.toStdString() << " -> "
                 << message.translation.toStdString();
+        }
+    }
+}
+
+// Keys whose text reads the same in every language: the product's and other products' names, key
+// names, and the language names, which each language shows in its own script.
+const QSet<QString>& namesThatStayTheSame() {
+    static const QSet<QString> names{
+        QStringLiteral("Brimvale"),         QStringLiteral("Word"),
+        QStringLiteral("Excel"),            QStringLiteral("PowerPoint"),
+        QStringLiteral("PDF"),              QStringLiteral("\u00B7"),
+        QStringLiteral("%lld / 2,000"),     QStringLiteral("language.english"),
+        QStringLiteral("\u2318"),          QStringLiteral("\u2318N"),
+        QStringLiteral("language.chinese_simplified"), QStringLiteral("language.chinese_traditional"),
+    };
+    return names;
+}
+
+// Every table holds every key with a finished text (every plural form of it), and the Chinese
+// tables never leave an English text standing in for a translation.
+TEST(LocalizationBundle, EveryTableTranslatesEveryKey) {
+    const QDir folder(QStringLiteral(BRIMVALE_TRANSLATIONS_DIR));
+    std::map<QString, std::map<QString, QStringList>> tables;  // table → key → forms
+    for (const QString& table : folder.entryList({"*.ts"}, QDir::Files)) {
+        QSet<QString> unfinished;
+        for (const Message& message : tableMessages(folder.filePath(table), unfinished)) {
+            tables[table][message.source] << message.translation;
+        }
+        for (const QString& key : unfinished) {
+            ADD_FAILURE() << table.toStdString() << ": not translated: " << key.toStdString();
+        }
+    }
+    ASSERT_EQ(tables.count(QStringLiteral("brimvale_en.ts")), 1u);
+    const auto& english = tables.at(QStringLiteral("brimvale_en.ts"));
+    for (const auto& [table, keys] : tables) {
+        EXPECT_EQ(keys.size(), english.size()) << table.toStdString() << " holds other keys than the English table";
+        const bool chinese = table != QStringLiteral("brimvale_en.ts");
+        for (const auto& [key, forms] : keys) {
+            for (const QString& form : forms) {
+                EXPECT_FALSE(form.trimmed().isEmpty()) << table.toStdString() << ": empty: " << key.toStdString();
+                if (!chinese || namesThatStayTheSame().contains(key)) {
+                    continue;
+                }
+                const auto shown = english.find(key);
+                const bool asInEnglish = form == key || (shown != english.end() && shown->second.contains(form));
+                EXPECT_FALSE(asInEnglish) << table.toStdString() << ": left in English: " << key.toStdString();
+            }
         }
     }
 }

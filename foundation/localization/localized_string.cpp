@@ -47,6 +47,14 @@ QString localizedStringForAppLanguage(const QString& key, const LocalizationBund
     return bundle.string(key);
 }
 
+QString localizedCountForAppLanguage(const QString& key, qint64 count, const LocalizationBundle& bundle) {
+    const AppLanguage language = AppLanguage::current();
+    if (language != AppLanguage::system && bundle.table(language.rawValue())) {
+        return bundle.string(key, language.rawValue(), count);
+    }
+    return bundle.string(key, count);
+}
+
 QString localizedStatusMessage(const QString& line, const QLocale& locale, const LocalizationBundle& bundle) {
     for (const StatusPrefix& status : kStatusPrefixes) {
         if (line.startsWith(status.prefix)) {

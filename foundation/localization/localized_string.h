@@ -22,6 +22,11 @@ QString localizedStringForLocale(const QString& key, const QLocale& locale,
 QString localizedStringForAppLanguage(const QString& key);
 QString localizedStringForAppLanguage(const QString& key, const LocalizationBundle& bundle);
 
+// The same for a text that shows a count: the plural form for `count` of the chosen language. The
+// count is not filled in; the form keeps the key's specifier for that.
+QString localizedCountForAppLanguage(const QString& key, qint64 count,
+                                     const LocalizationBundle& bundle = LocalizationBundle::main());
+
 // A status line that joins a fixed English prefix and a variable part ("Connected to " and a
 // computer's name): the prefix's format ("Connected to %@") is looked up as
 // localizedStringForLocale does and the rest of the line is put into it as it is, never looked up

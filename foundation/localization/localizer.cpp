@@ -8,4 +8,8 @@ QString Localizer::tr(const char* key) {
     return localizedStringForAppLanguage(QString::fromUtf8(key));
 }
 
+QString Localizer::pluralForm(const char* key, qint64 count) {
+    return localizedCountForAppLanguage(QString::fromUtf8(key), count);
+}
+
 }  // namespace brimvale

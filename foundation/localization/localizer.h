@@ -33,6 +33,18 @@ public:
     requires(sizeof...(Arguments) > 0) static QString tr(const char* key, const Arguments&... arguments) {
         return formatLocalized(tr(key), {LocalizedArgument(arguments)...});
     }
+
+    // A text that shows a count, in the plural form the language uses for it; the count fills
+    // the key's first specifier and `more` the rest. The key is marked where it is written, so
+    // the tables hold its plural forms:
+    //   Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld devices"), devices.size())
+    template <typename... Arguments>
+    static QString count(const char* key, qint64 count, const Arguments&... more) {
+        return formatLocalized(pluralForm(key, count), {LocalizedArgument(count), LocalizedArgument(more)...});
+    }
+
+private:
+    static QString pluralForm(const char* key, qint64 count);
 };
 
 }  // namespace brimvale

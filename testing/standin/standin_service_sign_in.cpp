@@ -269,7 +269,11 @@ HttpResponse StandInService::turnstilePage() {
     page.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
     page.body =
         QStringLiteral(
-            "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Verification</title></head>\n"
+            "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Verification</title>\n"
+            // One short line centred in the sign-in form's frame, as the real widget fills it.
+            "<style>html,body{margin:0;height:100%;overflow:hidden}"
+            "body{display:flex;align-items:center;justify-content:center;font:13px sans-serif}"
+            "#token{display:none}</style></head>\n"
             "<body><p>Verified.</p><p id=\"token\">%1</p>\n"
             "<script>window.location.replace(\"%2\");</script></body></html>\n")
             .arg(token, result)

@@ -347,7 +347,8 @@ QWidget* AccountDevicesView::overviewContent() {
         rows->addRow(row);
     };
     navigation(titleKey(Page::devices),
-               Localizer::tr("%lld devices", static_cast<qint64>(account_.devices().size())),
+               Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld devices"),
+                                static_cast<qint64>(account_.devices().size())),
                "laptopcomputer", "chevron.right", "account-devices", [this] { setPage(Page::devices); });
     rows->addRow(new AccountLanguageRow(rows));
     rows->addRow(new AccountThemeRow(rows));

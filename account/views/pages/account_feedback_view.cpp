@@ -52,7 +52,7 @@ AccountFeedbackView::AccountFeedbackView(AccountSession& account, AccountFeedbac
 }
 
 QString AccountFeedbackView::imageFilter() {
-    return QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.PNG *.JPG *.JPEG *.WEBP *.HEIC)");
+    return QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.PNG *.JPG *.JPEG *.WEBP)");
 }
 
 void AccountFeedbackView::build() {

@@ -32,7 +32,8 @@ public:
                         QWidget* parent = nullptr);
 
     void setChooseFile(ChooseFile chooseFile) { chooseFile_ = std::move(chooseFile); }
-    // The file picker's filter: PNG, JPEG, WebP and HEIC.
+    // The file picker's filter: PNG, JPEG and WebP. HEIC is not offered: its metadata cannot be
+    // taken out here, and such files are refused rather than sent with it.
     static QString imageFilter();
 
     AccountFeedbackDraft* draft() const { return draft_; }

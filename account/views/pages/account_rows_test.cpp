@@ -62,5 +62,32 @@ TEST(AccountSettingsRows, ShowTheStoredChoiceAndWriteTheChosenOne) {
     AccountSettingsAppliers::installed() = {};
 }
 
+// The picker shows names a person reads, in every language: each language under its own name,
+// so someone who cannot read the current one still finds theirs.
+TEST(AccountSettingsRows, TheLanguagePickerShowsReadableNamesInEveryLanguage) {
+    testing::TemporaryHome home;
+    struct Case {
+        const char* stored;
+        const char* systemDefault;
+    };
+    const Case cases[] = {
+        {"system", "System default"},
+        {"en", "System default"},
+        {"zh-Hans", "跟随系统"},
+        {"zh-Hant", "跟隨系統"},
+    };
+    for (const Case& c : cases) {
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromUtf8(c.stored));
+        AccountLanguageRow language;
+        QStringList labels;
+        for (int i = 0; i < language.picker()->count(); ++i) {
+            labels << language.picker()->itemText(i);
+        }
+        EXPECT_EQ(labels, (QStringList{QString::fromUtf8(c.systemDefault), QStringLiteral("English"),
+                                       QStringLiteral("简体中文"), QStringLiteral("繁體中文")}))
+            << c.stored << ": " << labels.join(u" | ").toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

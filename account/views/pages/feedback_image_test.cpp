@@ -1,8 +1,12 @@
 #include "account/views/pages/feedback_image.h"
 
+#include "account/views/pages/account_feedback_view.h"
 #include "account/views/pages/feedback_test_images.h"
 #include "core/file_error.h"
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
+#include "foundation/localization/localized_string.h"
+#include "testing/support/temporary_home.h"
 #include "platform/crypto/base64.h"
 
 #include <QFile>
@@ -32,7 +36,7 @@ protected:
     QTemporaryDir folder_;
 };
 
-TEST_F(FeedbackImageFiles, AcceptsTheFourTypesByContentUpToThreeMegabytes) {
+TEST_F(FeedbackImageFiles, AcceptsPngJpegAndWebpByContentUpToThreeMegabytesAndRefusesHeic) {
     QByteArray gif = encoded("GIF");
     struct Case {
         const char* name;
@@ -57,6 +61,34 @@ TEST_F(FeedbackImageFiles, AcceptsTheFourTypesByContentUpToThreeMegabytes) {
         } else {
             EXPECT_THROW(FeedbackImage::read(path), FeedbackImage::Invalid) << c.name;
         }
+    }
+}
+
+// What the page offers is what it takes: the hint in every language and the picker name the same
+// types, and a HEIC file, which neither offers, is refused with the page's sentence.
+TEST_F(FeedbackImageFiles, TheHintThePickerAndTheChecksAgreeOnTheTypes) {
+    testing::TemporaryHome home;
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        UserDefaults::standard().setString("app.language", QString::fromUtf8(language));
+        const QString hint =
+            localizedStringForAppLanguage(QStringLiteral("Up to 3 images, 3 MB each. PNG, JPEG, WebP or HEIC."));
+        EXPECT_FALSE(hint.contains(QStringLiteral("HEIC"))) << language << ": " << hint.toStdString();
+        for (const char* type : {"PNG", "JPEG", "WebP"}) {
+            EXPECT_TRUE(hint.contains(QLatin1String(type))) << language << ": " << type;
+        }
+    }
+    const QString filter = AccountFeedbackView::imageFilter();
+    EXPECT_FALSE(filter.contains(QStringLiteral("heic"), Qt::CaseInsensitive)) << filter.toStdString();
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.webp"}) {
+        EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
+    }
+    const QString heic = write(QStringLiteral("photo.heic"),
+                               QByteArray::fromHex("0000001866747970686569630000000068656963") + QByteArray(64, '\0'));
+    try {
+        FeedbackImage::read(heic);
+        ADD_FAILURE() << "a HEIC file was taken";
+    } catch (const FeedbackImage::Invalid& refused) {
+        EXPECT_EQ(refused.message(), QStringLiteral("Choose a supported image no larger than 3 MB."));
     }
 }
 

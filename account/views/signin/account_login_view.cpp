@@ -1,5 +1,6 @@
 #include "account/views/signin/account_login_view.h"
 
+#include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "account/views/pages/account_deletion_status_view.h"
 #include "account/views/signin/email_domain_suggestions.h"
@@ -538,6 +539,13 @@ void AccountLoginView::refresh() {
             break;
         case Content::Recovery:
             pages_->setCurrentWidget(recoveryPage_);
+            // A store that cannot be used is no connection problem: say what to do about it.
+            recoveryText_->setText(
+                account_.message() == AccountAPIError::sentence(QStringLiteral("storage_unavailable"))
+                    ? Localizer::tr("Brimvale keeps your session in the desktop's password store, which is not "
+                                    "available. Start or unlock it (for example GNOME Keyring or KWallet), "
+                                    "then choose Retry.")
+                    : Localizer::tr("Connect to restore your session or finish signing out."));
             changeAccount_->setVisible(account_.canRestoreSession());
             break;
         case Content::CodeEntry:
@@ -553,6 +561,15 @@ void AccountLoginView::refresh() {
             emailToggle_->setIcon(emailToggleIcon(emailExpanded_, emailToggle_->devicePixelRatioF()));
             form_->setVisible(emailExpanded_);
             break;
+    }
+    if (shown != lastShown_) {
+        // The field a person must fill next takes the keys: the code once it was sent.
+        focusCodeWhenEnabled_ = shown == Content::CodeEntry;
+        lastShown_ = shown;
+    }
+    if (focusCodeWhenEnabled_ && codeField_->isEnabled()) {
+        focusCodeWhenEnabled_ = false;
+        codeField_->setFocus(Qt::OtherFocusReason);
     }
     if (shown == Content::CodeEntry) {
         if (!countdown_.isActive()) {
@@ -724,6 +741,7 @@ void AccountLoginView::useAnotherEmail() {
     renewVerification();
     emailField_->setText(email_);
     refresh();
+    emailField_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace brimvale

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class QLabel;
@@ -112,6 +114,10 @@ private:
     QUuid verificationID_ = QUuid::createUuid();
     QUuid shownVerificationID_;
     bool resending_ = false;
+    // The content shown last, and whether the code field still waits to take the focus: the
+    // code entry may appear while the sign-in area is still disabled by the request.
+    std::optional<Content> lastShown_;
+    bool focusCodeWhenEnabled_ = false;
 
     QPointer<AccountTurnstile> turnstile_;
     QTimer countdown_;

@@ -7,6 +7,7 @@
 #include "foundation/controls/tolm_icon.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -166,6 +167,32 @@ TEST_F(AccountLoginViewTest, UseAnotherEmailReopensTheFormWithTheTypedAddress) {
     EXPECT_EQ(find<QLineEdit>(view, "account-email")->text(), QStringLiteral("ada@example.com"));
     EXPECT_TRUE(view.turnstileToken().isEmpty());
     EXPECT_NE(view.turnstile(), nullptr);
+}
+
+// Once the code is sent the keys go to the code field, and back to the address when the person
+// chooses another one: typing works without a click first. The window's focus widget is where
+// its keys go (the verification page's web view may hold the application's activation).
+TEST_F(AccountLoginViewTest, TheFieldToFillNextHasTheFocus) {
+    AccountLoginView view(*session_);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view)) << "the focus rules need an active window";
+    find<QPushButton>(view, "account-email-toggle")->click();
+    auto* email = find<QLineEdit>(view, "account-email");
+    EXPECT_EQ(view.focusWidget(), email);
+    QTest::keyClicks(email, QStringLiteral("ada@example.com"));
+    // Sending the code takes the focus from the address, as the button does.
+    email->clearFocus();
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    auto* code = find<QLineEdit>(view, "account-code");
+    ASSERT_TRUE(waitUntil([&] { return view.focusWidget() == code; }));
+    QTest::keyClicks(view.focusWidget(), QStringLiteral("123456"));
+    EXPECT_EQ(view.code(), QStringLiteral("123456"));
+
+    find<QPushButton>(view, "account-use-another-email")->click();
+    EXPECT_EQ(view.focusWidget(), email);
 }
 
 TEST_F(AccountLoginViewTest, ABrowserSignInShowsCancelWhichEndsItQuietly) {

@@ -15,6 +15,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <functional>
@@ -154,6 +155,8 @@ void AccountTurnstile::rebuildWebView() {
         },
         view);
     page->setBackgroundColor(Qt::transparent);
+    // The page is made for a frame of this size; a scroll bar would only frame its edge.
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     view->setPage(page);
     // Only the page's own first load counts: later loads are the result address (cancelled on
     // purpose) or frames, whose failures say nothing about the verification.

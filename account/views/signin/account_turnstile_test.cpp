@@ -3,6 +3,7 @@
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,28 @@ TEST_F(AccountTurnstileTest, TheServicesPageHandsOverItsTokenAndKeepsShowing) {
     EXPECT_EQ(turnstile.webView()->url(), turnstile.policy().pageUrl())
         << "the result address is never loaded";
     EXPECT_EQ(pageLoads(), 1);
+}
+
+// The page sits in its frame as a plain line: no scroll bar at the width of the sign-in form.
+TEST_F(AccountTurnstileTest, ThePageFitsItsFrameWithoutScrollBars) {
+    AccountTurnstile turnstile(environment_, options_);
+    bool loadEnded = false;
+    QObject::connect(turnstile.webView()->page(), &QWebEnginePage::loadFinished,
+                     [&](bool) { loadEnded = true; });
+    turnstile.resize(300, AccountTurnstile::kHeight);
+    turnstile.show();
+    ASSERT_TRUE(waitUntil([&] { return loadEnded; }, kPageWait));
+    EXPECT_FALSE(turnstile.webView()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    QVariantList measures;
+    turnstile.webView()->page()->runJavaScript(
+        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
+                       " window.innerWidth, window.innerHeight]"),
+        [&](const QVariant& result) { measures = result.toList(); });
+    ASSERT_TRUE(waitUntil([&] { return !measures.isEmpty(); }, kPageWait));
+    ASSERT_EQ(measures.size(), 4);
+    EXPECT_LE(measures[0].toInt(), measures[2].toInt()) << "the page is wider than its frame";
+    EXPECT_LE(measures[1].toInt(), measures[3].toInt()) << "the page is taller than its frame";
+    brimvale::testing::keepScreenshot(turnstile.grab().toImage(), QStringLiteral("turnstile"));
 }
 
 TEST_F(AccountTurnstileTest, ATokenLastsTwoHundredEightySecondsFromTheNewestThenThePageLoadsAgain) {

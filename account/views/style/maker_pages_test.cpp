@@ -1,8 +1,12 @@
 #include "account/views/style/maker_pages.h"
 
+#include "core/build_info.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
+
 #include "testing/support/temporary_home.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,28 @@ TEST(AppInformation, ShowsTextValuesAndADashForAnythingElse) {
     qApp->setProperty("CFBundleVersion", QStringLiteral("412"));
     EXPECT_EQ(AppInformation::build(), QStringLiteral("412"));
     qApp->setProperty("CFBundleVersion", QVariant());
+}
+
+// The build the About page shows and the one a recording names are one value, set by the build:
+// the project's version and its commit.
+TEST(AppInformation, AboutAndRecordingsNameTheBuildTheProgramWasMadeFrom) {
+    testing::TemporaryHome home;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d+\.\d+\.\d+\+([0-9a-f]{10}|unknown)$)"))
+                    .match(build_info::build())
+                    .hasMatch())
+        << build_info::build().toStdString();
+    build_info::publish(*QCoreApplication::instance());
+    EXPECT_EQ(AppInformation::build(), build_info::build());
+    EXPECT_EQ(AppInformation::version(), build_info::version());
+    ConnectionDiagnostics diagnostics(std::nullopt);
+    diagnostics.start();
+    ASSERT_TRUE(diagnostics.recording());
+    EXPECT_EQ(diagnostics.recording()->build, build_info::build());
+    EXPECT_EQ(diagnostics.recording()->appVersion, build_info::version());
+    diagnostics.stop();
+    for (const char* name : {"CFBundleVersion", "CFBundleShortVersionString"}) {
+        qApp->setProperty(name, QVariant());
+    }
 }
 
 }  // namespace

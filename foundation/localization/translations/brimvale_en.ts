@@ -101,187 +101,190 @@
     </message>
     <message>
         <source>Connection diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection diagnostics</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Start recording on both devices, try the connection, then export a file from each device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Start recording on both devices, try the connection, then export a file from each device.</translation>
     </message>
     <message>
         <source>Recording connection events</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording connection events</translation>
     </message>
     <message>
         <source>Recording is off</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording is off</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld events saved</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld event saved</numerusform>
+            <numerusform>%lld events saved</numerusform>
+        </translation>
     </message>
     <message>
         <source>Stop recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop recording</translation>
     </message>
     <message>
         <source>Start recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Start recording</translation>
     </message>
     <message>
         <source>Start new recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Start new recording</translation>
     </message>
     <message>
         <source>Export diagnostics…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export diagnostics…</translation>
     </message>
     <message>
         <source>Recording stops after 30 minutes. Up to 6,000 recent events are kept locally for 24 hours and survive an app restart. Starting a new recording replaces the previous one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording stops after 30 minutes. Up to 6,000 recent events are kept locally for 24 hours and survive an app restart. Starting a new recording replaces the previous one.</translation>
     </message>
     <message>
         <source>Exports include connection timing, network interface types and path checks. Network addresses are replaced with tags. Passwords, sign-in tokens, authorization codes and screen contents are excluded. Files are shared only when you export them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exports include connection timing, network interface types and path checks. Network addresses are replaced with tags. Passwords, sign-in tokens, authorization codes and screen contents are excluded. Files are shared only when you export them.</translation>
     </message>
     <message>
         <source>The recording could not be saved locally. Export it before quitting the app.</source>
-        <translation type="unfinished"></translation>
+        <translation>The recording could not be saved locally. Export it before quitting the app.</translation>
     </message>
     <message>
         <source>Delete recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete recording</translation>
     </message>
     <message>
         <source>Delete this recording?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete this recording?</translation>
     </message>
     <message>
         <source>There is no recent recording to export. Start a new recording and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no recent recording to export. Start a new recording and try again.</translation>
     </message>
     <message>
         <source>Could not export the recording. Please choose another location and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not export the recording. Please choose another location and try again.</translation>
     </message>
     <message>
         <source>Diagnostics exported. Share the files from both devices together.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostics exported. Share the files from both devices together.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Connected to %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to %@</translation>
     </message>
     <message>
         <source>Controlling %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Controlling %@</translation>
     </message>
     <message>
         <source>Preparing %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparing %@</translation>
     </message>
     <message>
         <source>Updated from %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Updated from %@</translation>
     </message>
     <message>
         <source>Could not start remote control: %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not start remote control: %@</translation>
     </message>
     <message>
         <source>Compress &amp; Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>Compress &amp; Extract</translation>
     </message>
     <message>
         <source>Text Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>Text Compare</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>Drop files, folders, or archives to choose an operation automatically.</source>
-        <translation type="unfinished"></translation>
+        <translation>Drop files, folders, or archives to choose an operation automatically.</translation>
     </message>
     <message>
         <source>Drop here</source>
-        <translation type="unfinished"></translation>
+        <translation>Drop here</translation>
     </message>
     <message>
         <source>Choose Files or Folders…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose Files or Folders…</translation>
     </message>
     <message>
         <source>Add More…</source>
-        <translation type="unfinished"></translation>
+        <translation>Add More…</translation>
     </message>
     <message>
         <source>Compress</source>
-        <translation type="unfinished"></translation>
+        <translation>Compress</translation>
     </message>
     <message>
         <source>Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>Extract</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>This selection includes both files and archives.</source>
-        <translation type="unfinished"></translation>
+        <translation>This selection includes both files and archives.</translation>
     </message>
     <message>
         <source>Compress All</source>
-        <translation type="unfinished"></translation>
+        <translation>Compress All</translation>
     </message>
     <message>
         <source>Extract Archives Only</source>
-        <translation type="unfinished"></translation>
+        <translation>Extract Archives Only</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Archive name</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive name</translation>
     </message>
     <message>
         <source>ZIP filename encoding</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP filename encoding</translation>
     </message>
     <message>
         <source>Automatic (ZIP encoding)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatic (ZIP encoding)</translation>
     </message>
     <message>
         <source>Change…</source>
-        <translation type="unfinished"></translation>
+        <translation>Change…</translation>
     </message>
     <message>
         <source>Each archive is extracted into a folder with the same name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Each archive is extracted into a folder with the same name.</translation>
     </message>
     <message>
         <source>Switch to Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>Switch to Compression</translation>
     </message>
     <message>
         <source>Archive progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive progress</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Results</translation>
     </message>
     <message>
         <source>Files are processed on this Mac.</source>
@@ -289,147 +292,147 @@
     </message>
     <message>
         <source>Drop more archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Drop more archives</translation>
     </message>
     <message>
         <source>Drop more files or folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Drop more files or folders</translation>
     </message>
     <message>
         <source>To compress · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>To compress · %lld</translation>
     </message>
     <message>
         <source>To extract · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>To extract · %lld</translation>
     </message>
     <message>
         <source>Selected items · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected items · %lld</translation>
     </message>
     <message>
         <source>Extract to</source>
-        <translation type="unfinished"></translation>
+        <translation>Extract to</translation>
     </message>
     <message>
         <source>Save to</source>
-        <translation type="unfinished"></translation>
+        <translation>Save to</translation>
     </message>
     <message>
         <source>Beside each archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Beside each archive</translation>
     </message>
     <message>
         <source>Choose a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a folder</translation>
     </message>
     <message>
         <source>Start Extraction</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Extraction</translation>
     </message>
     <message>
         <source>Start Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Compression</translation>
     </message>
     <message>
         <source>Cancelling…</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelling…</translation>
     </message>
     <message>
         <source>Processing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Processing…</translation>
     </message>
     <message>
         <source>Remove %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove %@</translation>
     </message>
     <message>
         <source>Keep Both</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep Both</translation>
     </message>
     <message>
         <source>Change Location…</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Location…</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Retry</translation>
     </message>
     <message>
         <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation type="unfinished"></translation>
+        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
     </message>
     <message>
         <source>This file doesn&apos;t contain readable text.</source>
-        <translation type="unfinished"></translation>
+        <translation>This file doesn&apos;t contain readable text.</translation>
     </message>
     <message>
         <source>The file couldn&apos;t be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file couldn&apos;t be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
-        <translation type="unfinished"></translation>
+        <translation>Comparison options</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>Compare two texts or code snippets side by side.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compare two texts or code snippets side by side.</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>View</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>Compare</translation>
     </message>
     <message>
         <source>Ignore leading and trailing whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore leading and trailing whitespace</translation>
     </message>
     <message>
         <source>Ignore all whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore all whitespace</translation>
     </message>
     <message>
         <source>Ignore case</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore case</translation>
     </message>
     <message>
         <source>Ignore blank lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore blank lines</translation>
     </message>
     <message>
         <source>Collapse unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Collapse unchanged lines</translation>
     </message>
     <message>
         <source>Swap</source>
-        <translation type="unfinished"></translation>
+        <translation>Swap</translation>
     </message>
     <message>
         <source>Swap Original and Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Swap Original and Changed</translation>
     </message>
     <message>
         <source>Clear both sides</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear both sides</translation>
     </message>
     <message>
         <source>Comparing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comparing…</translation>
     </message>
     <message>
         <source>No differences</source>
-        <translation type="unfinished"></translation>
+        <translation>No differences</translation>
     </message>
     <message>
         <source>Previous Change (⌥⌘↑)</source>
@@ -437,7 +440,7 @@
     </message>
     <message>
         <source>Previous Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous Change</translation>
     </message>
     <message>
         <source>Next Change (⌥⌘↓)</source>
@@ -445,23 +448,23 @@
     </message>
     <message>
         <source>Next Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Next Change</translation>
     </message>
     <message>
         <source>Type or paste text, or drop a file here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Type or paste text, or drop a file here.</translation>
     </message>
     <message>
         <source>Add text to both sides to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>Add text to both sides to compare.</translation>
     </message>
     <message>
         <source>Edit Texts</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Texts</translation>
     </message>
     <message>
         <source>Dismiss</source>
-        <translation type="unfinished"></translation>
+        <translation>Dismiss</translation>
     </message>
     <message>
         <source>Previous or next change: ⌥⌘↑ ⌥⌘↓</source>
@@ -469,627 +472,633 @@
     </message>
     <message>
         <source>%lld added</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld added</translation>
     </message>
     <message>
         <source>%lld removed</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld removed</translation>
     </message>
     <message>
         <source>%lld modified</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld modified</translation>
     </message>
     <message>
         <source>The clipboard contains no text.</source>
-        <translation type="unfinished"></translation>
+        <translation>The clipboard contains no text.</translation>
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a file, or two files to compare.</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Change %lld of %lld</translation>
     </message>
     <message>
         <source>1 change</source>
-        <translation type="unfinished"></translation>
+        <translation>1 change</translation>
     </message>
     <message>
         <source>%lld changes</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld changes</translation>
     </message>
     <message>
         <source>1 line</source>
-        <translation type="unfinished"></translation>
+        <translation>1 line</translation>
     </message>
     <message>
         <source>%lld lines</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld lines</translation>
     </message>
     <message>
         <source>Empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Empty</translation>
     </message>
     <message>
         <source>Mixed</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixed</translation>
     </message>
     <message>
         <source>Line endings differ: Original uses %@, Changed uses %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line endings differ: Original uses %@, Changed uses %@.</translation>
     </message>
     <message>
         <source>No line break at the end of Changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>No line break at the end of Changed.</translation>
     </message>
     <message>
         <source>No line break at the end of Original.</source>
-        <translation type="unfinished"></translation>
+        <translation>No line break at the end of Original.</translation>
     </message>
     <message>
         <source>The two texts are identical.</source>
-        <translation type="unfinished"></translation>
+        <translation>The two texts are identical.</translation>
     </message>
     <message>
         <source>Some differences are hidden by the current options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Some differences are hidden by the current options.</translation>
     </message>
     <message>
         <source>Only the line endings differ.</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the line endings differ.</translation>
     </message>
     <message>
         <source>Only the line break at the end differs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the line break at the end differs.</translation>
     </message>
     <message>
         <source>Changes in the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes in the file</translation>
     </message>
     <message>
         <source>Change overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Change overview</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld unchanged line</numerusform>
+            <numerusform>%lld unchanged lines</numerusform>
+        </translation>
     </message>
     <message>
         <source>Copy Original Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Original Line</translation>
     </message>
     <message>
         <source>Edit Original at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Original at Line %lld</translation>
     </message>
     <message>
         <source>Copy Changed Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Changed Line</translation>
     </message>
     <message>
         <source>Edit Changed at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Changed at Line %lld</translation>
     </message>
     <message>
         <source>Show unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Show unchanged lines</translation>
     </message>
     <message>
         <source>Long line shortened</source>
-        <translation type="unfinished"></translation>
+        <translation>Long line shortened</translation>
     </message>
     <message>
         <source>Original</source>
-        <translation type="unfinished"></translation>
+        <translation>Original</translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Changed</translation>
     </message>
     <message>
         <source>Open File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Open File…</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>Reopen task</source>
-        <translation type="unfinished"></translation>
+        <translation>Reopen task</translation>
     </message>
     <message>
         <source>Complete task</source>
-        <translation type="unfinished"></translation>
+        <translation>Complete task</translation>
     </message>
     <message>
         <source>Clear search</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear search</translation>
     </message>
     <message>
         <source>Close %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Close %@</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Add notes…</source>
-        <translation type="unfinished"></translation>
+        <translation>Add notes…</translation>
     </message>
     <message>
         <source>Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale</translation>
     </message>
     <message>
         <source>APP INFORMATION</source>
-        <translation type="unfinished"></translation>
+        <translation>APP INFORMATION</translation>
     </message>
     <message>
         <source>App version</source>
-        <translation type="unfinished"></translation>
+        <translation>App version</translation>
     </message>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Build</translation>
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
-        <translation type="unfinished"></translation>
+        <translation>Retry the password store</translation>
     </message>
     <message>
         <source>Awaiting confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Awaiting confirmation</translation>
     </message>
     <message>
         <source>Account deletion accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>Account deletion accepted</translation>
     </message>
     <message>
         <source>Account access and device permissions have been revoked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Account access and device permissions have been revoked.</translation>
     </message>
     <message>
         <source>Personal account and device data have been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Personal account and device data have been removed.</translation>
     </message>
     <message>
         <source>Personal account and device data are scheduled for removal by %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Personal account and device data are scheduled for removal by %@.</translation>
     </message>
     <message>
         <source>Connections on this device are closed. The service has not yet confirmed the deletion result.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connections on this device are closed. The service has not yet confirmed the deletion result.</translation>
     </message>
     <message>
         <source>Finish local cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>Finish local cleanup</translation>
     </message>
     <message>
         <source>Check deletion status</source>
-        <translation type="unfinished"></translation>
+        <translation>Check deletion status</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Account</translation>
     </message>
     <message>
         <source>Signed-in devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Signed-in devices</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Send Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Feedback</translation>
     </message>
     <message>
         <source>Default storage folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Default storage folder</translation>
     </message>
     <message>
         <source>Delete account</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete account</translation>
     </message>
     <message>
         <source>Website</source>
-        <translation type="unfinished"></translation>
+        <translation>Website</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Privacy</translation>
     </message>
     <message>
         <source>Terms</source>
-        <translation type="unfinished"></translation>
+        <translation>Terms</translation>
     </message>
     <message>
         <source>There are task changes waiting to upload. Cancel and refresh Tasks to upload them first, or sign out and keep them on this device for this account. Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are task changes waiting to upload. Cancel and refresh Tasks to upload them first, or sign out and keep them on this device for this account. Remote connections on this device will end.</translation>
     </message>
     <message>
         <source>Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote connections on this device will end.</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign out</translation>
     </message>
     <message>
         <source>Manage your account and the devices signed in to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Manage your account and the devices signed in to it.</translation>
     </message>
     <message>
         <source>Account service is unavailable. Existing connections can continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Account service is unavailable. Existing connections can continue.</translation>
     </message>
     <message>
         <source>Record and export connection attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>Record and export connection attempts</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld devices</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld device</numerusform>
+            <numerusform>%lld devices</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>No signed-in devices to display. Refresh to try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>No signed-in devices to display. Refresh to try again.</translation>
     </message>
     <message>
         <source>This device</source>
-        <translation type="unfinished"></translation>
+        <translation>This device</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline</translation>
     </message>
     <message>
         <source>·</source>
-        <translation type="unfinished"></translation>
+        <translation>·</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>Sign out of this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign out of this device?</translation>
     </message>
     <message>
         <source>Sign this device out of your account?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign this device out of your account?</translation>
     </message>
     <message>
         <source>Sign out %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign out %@</translation>
     </message>
     <message>
         <source>Add image</source>
-        <translation type="unfinished"></translation>
+        <translation>Add image</translation>
     </message>
     <message>
         <source>Feedback submitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback submitted</translation>
     </message>
     <message>
         <source>Thank you for your feedback. We’ll follow up by email.</source>
-        <translation type="unfinished"></translation>
+        <translation>Thank you for your feedback. We’ll follow up by email.</translation>
     </message>
     <message>
         <source>Share a suggestion or tell us about a problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>Share a suggestion or tell us about a problem.</translation>
     </message>
     <message>
         <source>Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback</translation>
     </message>
     <message>
         <source>Up to 3 images, 3 MB each. PNG, JPEG, WebP or HEIC.</source>
-        <translation type="unfinished"></translation>
+        <translation>Up to 3 images, 3 MB each. PNG, JPEG or WebP.</translation>
     </message>
     <message>
         <source>Reading image…</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading image…</translation>
     </message>
     <message>
         <source>We’ll reply to your account email.</source>
-        <translation type="unfinished"></translation>
+        <translation>We’ll reply to your account email.</translation>
     </message>
     <message>
         <source>Submit feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Submit feedback</translation>
     </message>
     <message>
         <source>%lld / 2,000</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld / 2,000</translation>
     </message>
     <message>
         <source>Image %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Image %lld</translation>
     </message>
     <message>
         <source>Remove image</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove image</translation>
     </message>
     <message>
         <source>Submitting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Submitting…</translation>
     </message>
     <message>
         <source>language.system_default</source>
-        <translation type="unfinished"></translation>
+        <translation>System default</translation>
     </message>
     <message>
         <source>language.english</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>language.chinese_simplified</source>
-        <translation type="unfinished"></translation>
+        <translation>简体中文</translation>
     </message>
     <message>
         <source>language.chinese_traditional</source>
-        <translation type="unfinished"></translation>
+        <translation>繁體中文</translation>
     </message>
     <message>
         <source>System default</source>
-        <translation type="unfinished"></translation>
+        <translation>System default</translation>
     </message>
     <message>
         <source>Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>Light</translation>
     </message>
     <message>
         <source>Signed in</source>
-        <translation type="unfinished"></translation>
+        <translation>Signed in</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Language for the app UI</source>
-        <translation type="unfinished"></translation>
+        <translation>Language for the app UI</translation>
     </message>
     <message>
         <source>Theme</source>
-        <translation type="unfinished"></translation>
+        <translation>Theme</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename device</translation>
     </message>
     <message>
         <source>Choose a name to show on your account’s device list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a name to show on your account’s device list.</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Device name</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Use 1ᎀ characters without control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>Use 1ᎀ characters without control characters.</translation>
     </message>
     <message>
         <source>Saving…</source>
-        <translation type="unfinished"></translation>
+        <translation>Saving…</translation>
     </message>
     <message>
         <source>Resend code</source>
-        <translation type="unfinished"></translation>
+        <translation>Resend code</translation>
     </message>
     <message>
         <source>Resend in %llds</source>
-        <translation type="unfinished"></translation>
+        <translation>Resend in %llds</translation>
     </message>
     <message>
         <source>Sign in to Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in to Brimvale</translation>
     </message>
     <message>
         <source>Use the same email on every device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the same email on every device.</translation>
     </message>
     <message>
         <source>Sign in again to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in again to restore your session.</translation>
     </message>
     <message>
         <source>Sign in again</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in again</translation>
     </message>
     <message>
         <source>Connect to restore your session or finish signing out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connect to restore your session or finish signing out.</translation>
     </message>
     <message>
         <source>Use a different account</source>
-        <translation type="unfinished"></translation>
+        <translation>Use a different account</translation>
     </message>
     <message>
         <source>Sign in to the same account to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in to the same account to restore your session.</translation>
     </message>
     <message>
         <source>Continue with Apple</source>
-        <translation type="unfinished"></translation>
+        <translation>Continue with Apple</translation>
     </message>
     <message>
         <source>Continue with Google</source>
-        <translation type="unfinished"></translation>
+        <translation>Continue with Google</translation>
     </message>
     <message>
         <source>Email address</source>
-        <translation type="unfinished"></translation>
+        <translation>Email address</translation>
     </message>
     <message>
         <source>Enter a valid email address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a valid email address.</translation>
     </message>
     <message>
         <source>Send code</source>
-        <translation type="unfinished"></translation>
+        <translation>Send code</translation>
     </message>
     <message>
         <source>Check your email</source>
-        <translation type="unfinished"></translation>
+        <translation>Check your email</translation>
     </message>
     <message>
         <source>6-digit code</source>
-        <translation type="unfinished"></translation>
+        <translation>6-digit code</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in</translation>
     </message>
     <message>
         <source>Use another email</source>
-        <translation type="unfinished"></translation>
+        <translation>Use another email</translation>
     </message>
     <message>
         <source>Signing in…</source>
-        <translation type="unfinished"></translation>
+        <translation>Signing in…</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Privacy Policy</translation>
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>Terms of Service</translation>
     </message>
     <message>
         <source>Enter the 6-digit code sent to %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the 6-digit code sent to %@.</translation>
     </message>
     <message>
         <source>Sign in with email</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in with email</translation>
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Verification unavailable. Retry</translation>
     </message>
     <message>
         <source>Keep Editing</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep Editing</translation>
     </message>
     <message>
         <source>Quit Without Saving</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit Without Saving</translation>
     </message>
     <message>
         <source>Brimvale could not finish saving changes in these editors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale could not finish saving changes in these editors.</translation>
     </message>
     <message>
         <source>Quit without saving?</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit without saving?</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Remote app</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote app</translation>
     </message>
     <message>
         <source>This part of Brimvale is not available yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>This part of Brimvale is not available yet.</translation>
     </message>
     <message>
         <source>Keep awake</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep awake</translation>
     </message>
     <message>
         <source>Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected</translation>
     </message>
     <message>
         <source>What would you like to view?</source>
-        <translation type="unfinished"></translation>
+        <translation>What would you like to view?</translation>
     </message>
     <message>
         <source>Use Git repositories or transfer files without opening a remote screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Use Git repositories or transfer files without opening a remote screen.</translation>
     </message>
     <message>
         <source>Recent apps</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent apps</translation>
     </message>
     <message>
         <source>No recent apps yet</source>
-        <translation type="unfinished"></translation>
+        <translation>No recent apps yet</translation>
     </message>
     <message>
         <source>Apps you open appear here with their saved display and quality settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Apps you open appear here with their saved display and quality settings.</translation>
     </message>
     <message>
         <source>Open %@ using its last display and quality settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Open %@ using its last display and quality settings</translation>
     </message>
     <message>
         <source>Preparing desktop…</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparing desktop…</translation>
     </message>
     <message>
         <source>Opening app…</source>
-        <translation type="unfinished"></translation>
+        <translation>Opening app…</translation>
     </message>
     <message>
         <source>Choose content</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose content</translation>
     </message>
     <message>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnect</translation>
     </message>
     <message>
         <source>Closing a remote screen keeps this computer connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Closing a remote screen keeps this computer connected.</translation>
     </message>
     <message>
         <source>Prevents idle sleep and locking while Brimvale runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prevents idle sleep and locking while Brimvale runs.</translation>
     </message>
     <message>
         <source>Paused until you sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Paused until you sign in</translation>
     </message>
     <message>
         <source>Paused while the desktop is unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>Paused while the desktop is unavailable</translation>
     </message>
     <message>
         <source>Could not keep this computer awake</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not keep this computer awake</translation>
     </message>
     <message>
         <source>macOS could not enable Keep awake (%@). Try again.</source>
@@ -1101,83 +1110,83 @@
     </message>
     <message>
         <source>Mind Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Mind Map</translation>
     </message>
     <message>
         <source>Whiteboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Whiteboard</translation>
     </message>
     <message>
         <source>Word</source>
-        <translation type="unfinished"></translation>
+        <translation>Word</translation>
     </message>
     <message>
         <source>Excel</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel</translation>
     </message>
     <message>
         <source>PowerPoint</source>
-        <translation type="unfinished"></translation>
+        <translation>PowerPoint</translation>
     </message>
     <message>
         <source>PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>Screenshot</translation>
     </message>
     <message>
         <source>Screen Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Screen Recording</translation>
     </message>
     <message>
         <source>Display Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Display Settings</translation>
     </message>
     <message>
         <source>Bluetooth Keyboard &amp; Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth Keyboard &amp; Mouse</translation>
     </message>
     <message>
         <source>Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>Translation</translation>
     </message>
     <message>
         <source>JSON Formatter</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON Formatter</translation>
     </message>
     <message>
         <source>API Debugger</source>
-        <translation type="unfinished"></translation>
+        <translation>API Debugger</translation>
     </message>
     <message>
         <source>Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads</translation>
     </message>
     <message>
         <source>Container Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Container Manager</translation>
     </message>
     <message>
         <source>Disk Cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk Cleanup</translation>
     </message>
     <message>
         <source>Permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>Permission guide</translation>
     </message>
     <message>
         <source>Close permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>Close permission guide</translation>
     </message>
     <message>
         <source>Drag Brimvale to the Screen &amp; System Audio Recording list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>This desktop asks no permission for screen capture.</translation>
     </message>
     <message>
         <source>Open Screen &amp; System Audio Recording in System Settings, then drag Brimvale into that list.</source>
@@ -1185,7 +1194,7 @@
     </message>
     <message>
         <source>Drag Brimvale to the System Audio Recording Only list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>This desktop asks no permission for system audio.</translation>
     </message>
     <message>
         <source>Open System Audio Recording Only in System Settings, then drag Brimvale into that list.</source>
@@ -1193,7 +1202,7 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
@@ -1201,7 +1210,7 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
-        <translation type="unfinished"></translation>
+        <translation>This desktop asks no permission for file access: Brimvale reads what your account may read.</translation>
     </message>
     <message>
         <source>Open Full Disk Access in System Settings, then drag Brimvale into that list.</source>
@@ -1209,7 +1218,7 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Input Monitoring.</source>
-        <translation type="unfinished"></translation>
+        <translation>This desktop asks no permission for watching keys.</translation>
     </message>
     <message>
         <source>Open Input Monitoring in System Settings, then drag Brimvale into that list.</source>
@@ -1217,31 +1226,31 @@
     </message>
     <message>
         <source>Choose version</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose version</translation>
     </message>
     <message>
         <source>Collapse Office</source>
-        <translation type="unfinished"></translation>
+        <translation>Collapse Office</translation>
     </message>
     <message>
         <source>Expand Office</source>
-        <translation type="unfinished"></translation>
+        <translation>Expand Office</translation>
     </message>
     <message>
         <source>Collapse utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>Collapse utilities</translation>
     </message>
     <message>
         <source>Expand utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>Expand utilities</translation>
     </message>
     <message>
         <source>Expanded</source>
-        <translation type="unfinished"></translation>
+        <translation>Expanded</translation>
     </message>
     <message>
         <source>Collapsed</source>
-        <translation type="unfinished"></translation>
+        <translation>Collapsed</translation>
     </message>
     <message>
         <source>My Mac</source>
@@ -1249,95 +1258,99 @@
     </message>
     <message>
         <source>Remote session active</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote session active</translation>
     </message>
     <message>
         <source>Remote devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote devices</translation>
     </message>
     <message>
         <source>This computer</source>
-        <translation type="unfinished"></translation>
+        <translation>This computer</translation>
     </message>
     <message>
         <source>Git repositories</source>
-        <translation type="unfinished"></translation>
+        <translation>Git repositories</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Tasks</translation>
     </message>
     <message>
         <source>File transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>File transfer</translation>
     </message>
     <message>
         <source>Shared Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Shared Clipboard</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal</translation>
     </message>
     <message>
         <source>Office</source>
-        <translation type="unfinished"></translation>
+        <translation>Office</translation>
     </message>
     <message>
         <source>Utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilities</translation>
     </message>
     <message>
         <source>%@ is not available in this version of Brimvale yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%@ is not available in this version of Brimvale yet.</translation>
     </message>
     <message>
         <source>Update Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>Update Brimvale</translation>
     </message>
     <message>
         <source>Update now</source>
-        <translation type="unfinished"></translation>
+        <translation>Update now</translation>
     </message>
     <message>
         <source>Remind me tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Remind me tomorrow</translation>
     </message>
     <message>
         <source>Update could not start</source>
-        <translation type="unfinished"></translation>
+        <translation>Update could not start</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Use default destination</source>
-        <translation type="unfinished"></translation>
+        <translation>Use default destination</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>Not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Not found</translation>
     </message>
     <message>
         <source>1 match</source>
-        <translation type="unfinished"></translation>
+        <translation>1 match</translation>
     </message>
     <message>
         <source>%lld matches</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld matches</translation>
+    </message>
+    <message>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
 </context>
 </TS>

@@ -43,9 +43,11 @@
         <source>Recording is off</source>
         <translation>录制已关闭</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld events saved</source>
-        <translation>已保存 %lld 个事件</translation>
+        <translation>
+            <numerusform>已保存 %lld 个事件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Stop recording</source>
@@ -197,1147 +199,1155 @@
     </message>
     <message>
         <source>Compress &amp; Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩与解压</translation>
     </message>
     <message>
         <source>Text Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>文本比较</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>选择</translation>
     </message>
     <message>
         <source>Drop files, folders, or archives to choose an operation automatically.</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入文件、文件夹或压缩包，将自动选择操作。</translation>
     </message>
     <message>
         <source>Drop here</source>
-        <translation type="unfinished"></translation>
+        <translation>拖放到此处</translation>
     </message>
     <message>
         <source>Choose Files or Folders…</source>
-        <translation type="unfinished"></translation>
+        <translation>选择文件或文件夹…</translation>
     </message>
     <message>
         <source>Add More…</source>
-        <translation type="unfinished"></translation>
+        <translation>添加更多…</translation>
     </message>
     <message>
         <source>Compress</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩</translation>
     </message>
     <message>
         <source>Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>解压</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>清除</translation>
     </message>
     <message>
         <source>This selection includes both files and archives.</source>
-        <translation type="unfinished"></translation>
+        <translation>所选内容同时包含文件和压缩包。</translation>
     </message>
     <message>
         <source>Compress All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部压缩</translation>
     </message>
     <message>
         <source>Extract Archives Only</source>
-        <translation type="unfinished"></translation>
+        <translation>仅解压压缩包</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>格式</translation>
     </message>
     <message>
         <source>Archive name</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩包名称</translation>
     </message>
     <message>
         <source>ZIP filename encoding</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP 文件名编码</translation>
     </message>
     <message>
         <source>Automatic (ZIP encoding)</source>
-        <translation type="unfinished"></translation>
+        <translation>自动（ZIP 编码）</translation>
     </message>
     <message>
         <source>Change…</source>
-        <translation type="unfinished"></translation>
+        <translation>更改…</translation>
     </message>
     <message>
         <source>Each archive is extracted into a folder with the same name.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个压缩包都会解压到同名文件夹中。</translation>
     </message>
     <message>
         <source>Switch to Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>切换到压缩</translation>
     </message>
     <message>
         <source>Archive progress</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩进度</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <source>Files are processed on this Mac.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件在这台电脑上处理。</translation>
     </message>
     <message>
         <source>Drop more archives</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入更多压缩包</translation>
     </message>
     <message>
         <source>Drop more files or folders</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入更多文件或文件夹</translation>
     </message>
     <message>
         <source>To compress · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>待压缩 · %lld</translation>
     </message>
     <message>
         <source>To extract · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>待解压 · %lld</translation>
     </message>
     <message>
         <source>Selected items · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>所选项目 · %lld</translation>
     </message>
     <message>
         <source>Extract to</source>
-        <translation type="unfinished"></translation>
+        <translation>解压到</translation>
     </message>
     <message>
         <source>Save to</source>
-        <translation type="unfinished"></translation>
+        <translation>保存到</translation>
     </message>
     <message>
         <source>Beside each archive</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩包所在位置</translation>
     </message>
     <message>
         <source>Choose a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>选择文件夹</translation>
     </message>
     <message>
         <source>Start Extraction</source>
-        <translation type="unfinished"></translation>
+        <translation>开始解压</translation>
     </message>
     <message>
         <source>Start Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>开始压缩</translation>
     </message>
     <message>
         <source>Cancelling…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在取消…</translation>
     </message>
     <message>
         <source>Processing…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在处理…</translation>
     </message>
     <message>
         <source>Remove %@</source>
-        <translation type="unfinished"></translation>
+        <translation>移除 %@</translation>
     </message>
     <message>
         <source>Keep Both</source>
-        <translation type="unfinished"></translation>
+        <translation>保留两者</translation>
     </message>
     <message>
         <source>Change Location…</source>
-        <translation type="unfinished"></translation>
+        <translation>更改位置…</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
         <source>This file doesn&apos;t contain readable text.</source>
-        <translation type="unfinished"></translation>
+        <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
         <source>The file couldn&apos;t be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开此文件。</translation>
     </message>
     <message>
         <source>Comparison options</source>
-        <translation type="unfinished"></translation>
+        <translation>比较选项</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>选项</translation>
     </message>
     <message>
         <source>Compare two texts or code snippets side by side.</source>
-        <translation type="unfinished"></translation>
+        <translation>并排比较两段文本或代码片段。</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>显示</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑</translation>
     </message>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>比较</translation>
     </message>
     <message>
         <source>Ignore leading and trailing whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略首尾空白</translation>
     </message>
     <message>
         <source>Ignore all whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略所有空白</translation>
     </message>
     <message>
         <source>Ignore case</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略大小写</translation>
     </message>
     <message>
         <source>Ignore blank lines</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略空行</translation>
     </message>
     <message>
         <source>Collapse unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>折叠未更改的行</translation>
     </message>
     <message>
         <source>Swap</source>
-        <translation type="unfinished"></translation>
+        <translation>交换</translation>
     </message>
     <message>
         <source>Swap Original and Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>交换原始和更改后</translation>
     </message>
     <message>
         <source>Clear both sides</source>
-        <translation type="unfinished"></translation>
+        <translation>清除两侧</translation>
     </message>
     <message>
         <source>Comparing…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在比较…</translation>
     </message>
     <message>
         <source>No differences</source>
-        <translation type="unfinished"></translation>
+        <translation>没有差异</translation>
     </message>
     <message>
         <source>Previous Change (⌥⌘↑)</source>
-        <translation type="unfinished"></translation>
+        <translation>上一处更改 (Ctrl+Alt+↑)</translation>
     </message>
     <message>
         <source>Previous Change</source>
-        <translation type="unfinished"></translation>
+        <translation>上一处更改</translation>
     </message>
     <message>
         <source>Next Change (⌥⌘↓)</source>
-        <translation type="unfinished"></translation>
+        <translation>下一处更改 (Ctrl+Alt+↓)</translation>
     </message>
     <message>
         <source>Next Change</source>
-        <translation type="unfinished"></translation>
+        <translation>下一处更改</translation>
     </message>
     <message>
         <source>Type or paste text, or drop a file here.</source>
-        <translation type="unfinished"></translation>
+        <translation>键入或粘贴文本，或将文件拖放到此处。</translation>
     </message>
     <message>
         <source>Add text to both sides to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>在两侧都添加文本以进行比较。</translation>
     </message>
     <message>
         <source>Edit Texts</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑文本</translation>
     </message>
     <message>
         <source>Dismiss</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Previous or next change: ⌥⌘↑ ⌥⌘↓</source>
-        <translation type="unfinished"></translation>
+        <translation>上一处或下一处更改：Ctrl+Alt+↑ Ctrl+Alt+↓</translation>
     </message>
     <message>
         <source>%lld added</source>
-        <translation type="unfinished"></translation>
+        <translation>新增 %lld</translation>
     </message>
     <message>
         <source>%lld removed</source>
-        <translation type="unfinished"></translation>
+        <translation>删除 %lld</translation>
     </message>
     <message>
         <source>%lld modified</source>
-        <translation type="unfinished"></translation>
+        <translation>修改 %lld</translation>
     </message>
     <message>
         <source>The clipboard contains no text.</source>
-        <translation type="unfinished"></translation>
+        <translation>剪贴板中没有文本。</translation>
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择一个文件，或选择两个文件进行比较。</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %lld 处更改，共 %lld 处</translation>
     </message>
     <message>
         <source>1 change</source>
-        <translation type="unfinished"></translation>
+        <translation>1 处更改</translation>
     </message>
     <message>
         <source>%lld changes</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 处更改</translation>
     </message>
     <message>
         <source>1 line</source>
-        <translation type="unfinished"></translation>
+        <translation>1 行</translation>
     </message>
     <message>
         <source>%lld lines</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 行</translation>
     </message>
     <message>
         <source>Empty</source>
-        <translation type="unfinished"></translation>
+        <translation>空</translation>
     </message>
     <message>
         <source>Mixed</source>
-        <translation type="unfinished"></translation>
+        <translation>混合</translation>
     </message>
     <message>
         <source>Line endings differ: Original uses %@, Changed uses %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>行尾不同：原始使用 %@，更改后使用 %@。</translation>
     </message>
     <message>
         <source>No line break at the end of Changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>更改后的文本末尾没有换行符。</translation>
     </message>
     <message>
         <source>No line break at the end of Original.</source>
-        <translation type="unfinished"></translation>
+        <translation>原始文本末尾没有换行符。</translation>
     </message>
     <message>
         <source>The two texts are identical.</source>
-        <translation type="unfinished"></translation>
+        <translation>两段文本完全相同。</translation>
     </message>
     <message>
         <source>Some differences are hidden by the current options.</source>
-        <translation type="unfinished"></translation>
+        <translation>部分差异被当前选项隐藏。</translation>
     </message>
     <message>
         <source>Only the line endings differ.</source>
-        <translation type="unfinished"></translation>
+        <translation>仅行尾不同。</translation>
     </message>
     <message>
         <source>Only the line break at the end differs.</source>
-        <translation type="unfinished"></translation>
+        <translation>仅末尾的换行符不同。</translation>
     </message>
     <message>
         <source>Changes in the file</source>
-        <translation type="unfinished"></translation>
+        <translation>文件中的更改</translation>
     </message>
     <message>
         <source>Change overview</source>
-        <translation type="unfinished"></translation>
+        <translation>更改概览</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld 行未更改</numerusform>
+        </translation>
     </message>
     <message>
         <source>Copy Original Line</source>
-        <translation type="unfinished"></translation>
+        <translation>拷贝原始行</translation>
     </message>
     <message>
         <source>Edit Original at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>在第 %lld 行编辑原始文本</translation>
     </message>
     <message>
         <source>Copy Changed Line</source>
-        <translation type="unfinished"></translation>
+        <translation>拷贝更改后的行</translation>
     </message>
     <message>
         <source>Edit Changed at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>在第 %lld 行编辑更改后的文本</translation>
     </message>
     <message>
         <source>Show unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>显示未更改的行</translation>
     </message>
     <message>
         <source>Long line shortened</source>
-        <translation type="unfinished"></translation>
+        <translation>长行已缩短</translation>
     </message>
     <message>
         <source>Original</source>
-        <translation type="unfinished"></translation>
+        <translation>原始</translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>更改后</translation>
     </message>
     <message>
         <source>Open File…</source>
-        <translation type="unfinished"></translation>
+        <translation>打开文件…</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴</translation>
     </message>
     <message>
         <source>Reopen task</source>
-        <translation type="unfinished"></translation>
+        <translation>重新打开任务</translation>
     </message>
     <message>
         <source>Complete task</source>
-        <translation type="unfinished"></translation>
+        <translation>完成任务</translation>
     </message>
     <message>
         <source>Clear search</source>
-        <translation type="unfinished"></translation>
+        <translation>清除搜索</translation>
     </message>
     <message>
         <source>Close %@</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭 %@</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>备注</translation>
     </message>
     <message>
         <source>Add notes…</source>
-        <translation type="unfinished"></translation>
+        <translation>添加备注…</translation>
     </message>
     <message>
         <source>Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale</translation>
     </message>
     <message>
         <source>APP INFORMATION</source>
-        <translation type="unfinished"></translation>
+        <translation>应用信息</translation>
     </message>
     <message>
         <source>App version</source>
-        <translation type="unfinished"></translation>
+        <translation>应用版本</translation>
     </message>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>构建版本</translation>
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法安全地保存你的会话。请检查密码存储的访问权限后重试。</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
-        <translation type="unfinished"></translation>
+        <translation>重试访问密码存储</translation>
     </message>
     <message>
         <source>Awaiting confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>等待确认</translation>
     </message>
     <message>
         <source>Account deletion accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>账户删除请求已接受</translation>
     </message>
     <message>
         <source>Account access and device permissions have been revoked.</source>
-        <translation type="unfinished"></translation>
+        <translation>账户访问权限和设备授权已被撤销。</translation>
     </message>
     <message>
         <source>Personal account and device data have been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>个人账户和设备数据已被删除。</translation>
     </message>
     <message>
         <source>Personal account and device data are scheduled for removal by %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>个人账户和设备数据将在 %@ 前删除。</translation>
     </message>
     <message>
         <source>Connections on this device are closed. The service has not yet confirmed the deletion result.</source>
-        <translation type="unfinished"></translation>
+        <translation>此设备上的连接已关闭。服务尚未确认删除结果。</translation>
     </message>
     <message>
         <source>Finish local cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>完成本地清理</translation>
     </message>
     <message>
         <source>Check deletion status</source>
-        <translation type="unfinished"></translation>
+        <translation>检查删除状态</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>账户</translation>
     </message>
     <message>
         <source>Signed-in devices</source>
-        <translation type="unfinished"></translation>
+        <translation>已登录的设备</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>关于</translation>
     </message>
     <message>
         <source>Send Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>发送反馈</translation>
     </message>
     <message>
         <source>Default storage folder</source>
-        <translation type="unfinished"></translation>
+        <translation>默认存储文件夹</translation>
     </message>
     <message>
         <source>Delete account</source>
-        <translation type="unfinished"></translation>
+        <translation>删除账户</translation>
     </message>
     <message>
         <source>Website</source>
-        <translation type="unfinished"></translation>
+        <translation>网站</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>隐私</translation>
     </message>
     <message>
         <source>Terms</source>
-        <translation type="unfinished"></translation>
+        <translation>条款</translation>
     </message>
     <message>
         <source>There are task changes waiting to upload. Cancel and refresh Tasks to upload them first, or sign out and keep them on this device for this account. Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>有任务更改等待上传。请取消并刷新“任务”以先上传这些更改，或退出登录并将其保留在此设备上供此账户使用。此设备上的远程连接将会结束。</translation>
     </message>
     <message>
         <source>Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>此设备上的远程连接将会结束。</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>退出登录</translation>
     </message>
     <message>
         <source>Manage your account and the devices signed in to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理你的账户以及登录到该账户的设备。</translation>
     </message>
     <message>
         <source>Account service is unavailable. Existing connections can continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>账户服务不可用。现有连接可以继续。</translation>
     </message>
     <message>
         <source>Record and export connection attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>录制并导出连接尝试</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld devices</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld 台设备</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>刷新</translation>
     </message>
     <message>
         <source>No signed-in devices to display. Refresh to try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可显示的已登录设备。请刷新后重试。</translation>
     </message>
     <message>
         <source>This device</source>
-        <translation type="unfinished"></translation>
+        <translation>此设备</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>在线</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>离线</translation>
     </message>
     <message>
         <source>·</source>
-        <translation type="unfinished"></translation>
+        <translation>·</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Sign out of this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>要让此设备退出登录吗？</translation>
     </message>
     <message>
         <source>Sign this device out of your account?</source>
-        <translation type="unfinished"></translation>
+        <translation>要让此设备退出你的账户吗？</translation>
     </message>
     <message>
         <source>Sign out %@</source>
-        <translation type="unfinished"></translation>
+        <translation>让 %@ 退出登录</translation>
     </message>
     <message>
         <source>Add image</source>
-        <translation type="unfinished"></translation>
+        <translation>添加图片</translation>
     </message>
     <message>
         <source>Feedback submitted</source>
-        <translation type="unfinished"></translation>
+        <translation>反馈已提交</translation>
     </message>
     <message>
         <source>Thank you for your feedback. We’ll follow up by email.</source>
-        <translation type="unfinished"></translation>
+        <translation>感谢你的反馈。我们会通过电子邮件跟进。</translation>
     </message>
     <message>
         <source>Share a suggestion or tell us about a problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>分享建议或告诉我们遇到的问题。</translation>
     </message>
     <message>
         <source>Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>反馈</translation>
     </message>
     <message>
         <source>Up to 3 images, 3 MB each. PNG, JPEG, WebP or HEIC.</source>
-        <translation type="unfinished"></translation>
+        <translation>最多 3 张图片，每张不超过 3 MB。支持 PNG、JPEG 或 WebP。</translation>
     </message>
     <message>
         <source>Reading image…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在读取图片…</translation>
     </message>
     <message>
         <source>We’ll reply to your account email.</source>
-        <translation type="unfinished"></translation>
+        <translation>我们会回复到你的账户电子邮件。</translation>
     </message>
     <message>
         <source>Submit feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>提交反馈</translation>
     </message>
     <message>
         <source>%lld / 2,000</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld / 2,000</translation>
     </message>
     <message>
         <source>Image %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>图片 %lld</translation>
     </message>
     <message>
         <source>Remove image</source>
-        <translation type="unfinished"></translation>
+        <translation>移除图片</translation>
     </message>
     <message>
         <source>Submitting…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在提交…</translation>
     </message>
     <message>
         <source>language.system_default</source>
-        <translation type="unfinished"></translation>
+        <translation>跟随系统</translation>
     </message>
     <message>
         <source>language.english</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>language.chinese_simplified</source>
-        <translation type="unfinished"></translation>
+        <translation>简体中文</translation>
     </message>
     <message>
         <source>language.chinese_traditional</source>
-        <translation type="unfinished"></translation>
+        <translation>繁體中文</translation>
     </message>
     <message>
         <source>System default</source>
-        <translation type="unfinished"></translation>
+        <translation>跟随系统</translation>
     </message>
     <message>
         <source>Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>深色</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>浅色</translation>
     </message>
     <message>
         <source>Signed in</source>
-        <translation type="unfinished"></translation>
+        <translation>已登录</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>语言</translation>
     </message>
     <message>
         <source>Language for the app UI</source>
-        <translation type="unfinished"></translation>
+        <translation>应用界面的语言</translation>
     </message>
     <message>
         <source>Theme</source>
-        <translation type="unfinished"></translation>
+        <translation>主题</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名设备</translation>
     </message>
     <message>
         <source>Choose a name to show on your account’s device list.</source>
-        <translation type="unfinished"></translation>
+        <translation>选择一个在账户设备列表中显示的名称。</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>设备名称</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Use 1ᎀ characters without control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>请使用 1–80 个字符，不要包含控制字符。</translation>
     </message>
     <message>
         <source>Saving…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在保存…</translation>
     </message>
     <message>
         <source>Resend code</source>
-        <translation type="unfinished"></translation>
+        <translation>重新发送验证码</translation>
     </message>
     <message>
         <source>Resend in %llds</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 秒后可重新发送</translation>
     </message>
     <message>
         <source>Sign in to Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>登录 Brimvale</translation>
     </message>
     <message>
         <source>Use the same email on every device.</source>
-        <translation type="unfinished"></translation>
+        <translation>请在每台设备上使用同一个电子邮件地址。</translation>
     </message>
     <message>
         <source>Sign in again to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>重新登录以恢复你的会话。</translation>
     </message>
     <message>
         <source>Sign in again</source>
-        <translation type="unfinished"></translation>
+        <translation>重新登录</translation>
     </message>
     <message>
         <source>Connect to restore your session or finish signing out.</source>
-        <translation type="unfinished"></translation>
+        <translation>连接网络以恢复你的会话或完成退出登录。</translation>
     </message>
     <message>
         <source>Use a different account</source>
-        <translation type="unfinished"></translation>
+        <translation>使用其他账户</translation>
     </message>
     <message>
         <source>Sign in to the same account to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>登录同一个账户以恢复你的会话。</translation>
     </message>
     <message>
         <source>Continue with Apple</source>
-        <translation type="unfinished"></translation>
+        <translation>通过 Apple 继续</translation>
     </message>
     <message>
         <source>Continue with Google</source>
-        <translation type="unfinished"></translation>
+        <translation>通过 Google 继续</translation>
     </message>
     <message>
         <source>Email address</source>
-        <translation type="unfinished"></translation>
+        <translation>电子邮件地址</translation>
     </message>
     <message>
         <source>Enter a valid email address.</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入有效的电子邮件地址。</translation>
     </message>
     <message>
         <source>Send code</source>
-        <translation type="unfinished"></translation>
+        <translation>发送验证码</translation>
     </message>
     <message>
         <source>Check your email</source>
-        <translation type="unfinished"></translation>
+        <translation>查看你的电子邮件</translation>
     </message>
     <message>
         <source>6-digit code</source>
-        <translation type="unfinished"></translation>
+        <translation>6 位验证码</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>登录</translation>
     </message>
     <message>
         <source>Use another email</source>
-        <translation type="unfinished"></translation>
+        <translation>使用其他电子邮件</translation>
     </message>
     <message>
         <source>Signing in…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在登录…</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>隐私政策</translation>
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>服务条款</translation>
     </message>
     <message>
         <source>Enter the 6-digit code sent to %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入发送到 %@ 的 6 位验证码。</translation>
     </message>
     <message>
         <source>Sign in with email</source>
-        <translation type="unfinished"></translation>
+        <translation>使用电子邮件登录</translation>
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>验证不可用。重试</translation>
     </message>
     <message>
         <source>Keep Editing</source>
-        <translation type="unfinished"></translation>
+        <translation>继续编辑</translation>
     </message>
     <message>
         <source>Quit Without Saving</source>
-        <translation type="unfinished"></translation>
+        <translation>不保存并退出</translation>
     </message>
     <message>
         <source>Brimvale could not finish saving changes in these editors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale 无法完成保存这些编辑器中的更改。</translation>
     </message>
     <message>
         <source>Quit without saving?</source>
-        <translation type="unfinished"></translation>
+        <translation>不保存就退出吗？</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Remote app</source>
-        <translation type="unfinished"></translation>
+        <translation>远程应用</translation>
     </message>
     <message>
         <source>This part of Brimvale is not available yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale 的这一部分暂不可用。</translation>
     </message>
     <message>
         <source>Keep awake</source>
-        <translation type="unfinished"></translation>
+        <translation>保持唤醒</translation>
     </message>
     <message>
         <source>Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接</translation>
     </message>
     <message>
         <source>What would you like to view?</source>
-        <translation type="unfinished"></translation>
+        <translation>你想查看什么？</translation>
     </message>
     <message>
         <source>Use Git repositories or transfer files without opening a remote screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>无需打开远程屏幕即可使用 Git 仓库或传输文件。</translation>
     </message>
     <message>
         <source>Recent apps</source>
-        <translation type="unfinished"></translation>
+        <translation>最近使用的应用</translation>
     </message>
     <message>
         <source>No recent apps yet</source>
-        <translation type="unfinished"></translation>
+        <translation>还没有最近使用的应用</translation>
     </message>
     <message>
         <source>Apps you open appear here with their saved display and quality settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>你打开的应用会显示在这里，并保留其显示和画质设置。</translation>
     </message>
     <message>
         <source>Open %@ using its last display and quality settings</source>
-        <translation type="unfinished"></translation>
+        <translation>使用上次的显示和画质设置打开 %@</translation>
     </message>
     <message>
         <source>Preparing desktop…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在准备桌面…</translation>
     </message>
     <message>
         <source>Opening app…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在打开应用…</translation>
     </message>
     <message>
         <source>Choose content</source>
-        <translation type="unfinished"></translation>
+        <translation>选择内容</translation>
     </message>
     <message>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>断开连接</translation>
     </message>
     <message>
         <source>Closing a remote screen keeps this computer connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭远程屏幕后，这台电脑仍保持连接。</translation>
     </message>
     <message>
         <source>Prevents idle sleep and locking while Brimvale runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 Brimvale 运行时阻止闲置睡眠和锁屏。</translation>
     </message>
     <message>
         <source>Paused until you sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>已暂停，直到你登录</translation>
     </message>
     <message>
         <source>Paused while the desktop is unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面不可用，已暂停</translation>
     </message>
     <message>
         <source>Could not keep this computer awake</source>
-        <translation type="unfinished"></translation>
+        <translation>无法让这台电脑保持唤醒</translation>
     </message>
     <message>
         <source>macOS could not enable Keep awake (%@). Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面无法启用保持唤醒（%@）。请重试。</translation>
     </message>
     <message>
         <source>macOS could not release a Keep awake request. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面无法释放保持唤醒请求。请重试。</translation>
     </message>
     <message>
         <source>Mind Map</source>
-        <translation type="unfinished"></translation>
+        <translation>思维导图</translation>
     </message>
     <message>
         <source>Whiteboard</source>
-        <translation type="unfinished"></translation>
+        <translation>白板</translation>
     </message>
     <message>
         <source>Word</source>
-        <translation type="unfinished"></translation>
+        <translation>Word</translation>
     </message>
     <message>
         <source>Excel</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel</translation>
     </message>
     <message>
         <source>PowerPoint</source>
-        <translation type="unfinished"></translation>
+        <translation>PowerPoint</translation>
     </message>
     <message>
         <source>PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>笔记</translation>
     </message>
     <message>
         <source>Screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>截图</translation>
     </message>
     <message>
         <source>Screen Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕录制</translation>
     </message>
     <message>
         <source>Display Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>显示设置</translation>
     </message>
     <message>
         <source>Bluetooth Keyboard &amp; Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>蓝牙键盘和鼠标</translation>
     </message>
     <message>
         <source>Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>翻译</translation>
     </message>
     <message>
         <source>JSON Formatter</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON 格式化</translation>
     </message>
     <message>
         <source>API Debugger</source>
-        <translation type="unfinished"></translation>
+        <translation>API 调试</translation>
     </message>
     <message>
         <source>Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>下载</translation>
     </message>
     <message>
         <source>Container Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>容器管理</translation>
     </message>
     <message>
         <source>Disk Cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>磁盘清理</translation>
     </message>
     <message>
         <source>Permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>权限指南</translation>
     </message>
     <message>
         <source>Close permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭权限指南</translation>
     </message>
     <message>
         <source>Drag Brimvale to the Screen &amp; System Audio Recording list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面截取屏幕无需授权。</translation>
     </message>
     <message>
         <source>Open Screen &amp; System Audio Recording in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面截取屏幕无需授权；在 Wayland 上，每次开始截取时都会询问。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the System Audio Recording Only list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面录制系统音频无需授权。</translation>
     </message>
     <message>
         <source>Open System Audio Recording Only in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面录制系统音频无需授权。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation type="unfinished"></translation>
+        <translation>请在“设置”中打开“辅助功能”并启用一项辅助功能，以便 Brimvale 读取其他应用的控件。</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>请在“设置”中打开“辅助功能”并启用一项辅助功能，以便 Brimvale 读取其他应用的控件。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面访问文件无需授权：Brimvale 可以读取你的账户能读取的内容。</translation>
     </message>
     <message>
         <source>Open Full Disk Access in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面访问文件无需授权：Brimvale 可以读取你的账户能读取的内容。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Input Monitoring.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面监听按键无需授权。</translation>
     </message>
     <message>
         <source>Open Input Monitoring in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面监听按键无需授权。</translation>
     </message>
     <message>
         <source>Choose version</source>
-        <translation type="unfinished"></translation>
+        <translation>选择版本</translation>
     </message>
     <message>
         <source>Collapse Office</source>
-        <translation type="unfinished"></translation>
+        <translation>收起办公</translation>
     </message>
     <message>
         <source>Expand Office</source>
-        <translation type="unfinished"></translation>
+        <translation>展开办公</translation>
     </message>
     <message>
         <source>Collapse utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>收起实用工具</translation>
     </message>
     <message>
         <source>Expand utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>展开实用工具</translation>
     </message>
     <message>
         <source>Expanded</source>
-        <translation type="unfinished"></translation>
+        <translation>已展开</translation>
     </message>
     <message>
         <source>Collapsed</source>
-        <translation type="unfinished"></translation>
+        <translation>已收起</translation>
     </message>
     <message>
         <source>My Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>我的电脑</translation>
     </message>
     <message>
         <source>Remote session active</source>
-        <translation type="unfinished"></translation>
+        <translation>远程会话进行中</translation>
     </message>
     <message>
         <source>Remote devices</source>
-        <translation type="unfinished"></translation>
+        <translation>远程设备</translation>
     </message>
     <message>
         <source>This computer</source>
-        <translation type="unfinished"></translation>
+        <translation>这台电脑</translation>
     </message>
     <message>
         <source>Git repositories</source>
-        <translation type="unfinished"></translation>
+        <translation>Git 仓库</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>任务</translation>
     </message>
     <message>
         <source>File transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>文件传输</translation>
     </message>
     <message>
         <source>Shared Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>共享剪贴板</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished"></translation>
+        <translation>终端</translation>
     </message>
     <message>
         <source>Office</source>
-        <translation type="unfinished"></translation>
+        <translation>办公</translation>
     </message>
     <message>
         <source>Utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>实用工具</translation>
     </message>
     <message>
         <source>%@ is not available in this version of Brimvale yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>此版本的 Brimvale 暂不提供 %@。</translation>
     </message>
     <message>
         <source>Update Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>更新 Brimvale</translation>
     </message>
     <message>
         <source>Update now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即更新</translation>
     </message>
     <message>
         <source>Remind me tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>明天提醒我</translation>
     </message>
     <message>
         <source>Update could not start</source>
-        <translation type="unfinished"></translation>
+        <translation>无法开始更新</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>好</translation>
     </message>
     <message>
         <source>Use default destination</source>
-        <translation type="unfinished"></translation>
+        <translation>使用默认位置</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>上一个</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>下一个</translation>
     </message>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
+        <translation>查找</translation>
     </message>
     <message>
         <source>Not found</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到</translation>
     </message>
     <message>
         <source>1 match</source>
-        <translation type="unfinished"></translation>
+        <translation>1 个匹配项</translation>
     </message>
     <message>
         <source>%lld matches</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 个匹配项</translation>
+    </message>
+    <message>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
 </context>
 </TS>

@@ -43,9 +43,11 @@
         <source>Recording is off</source>
         <translation>錄製已關閉</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld events saved</source>
-        <translation>已儲存 %lld 個事件</translation>
+        <translation>
+            <numerusform>已儲存 %lld 個事件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Stop recording</source>
@@ -197,1147 +199,1155 @@
     </message>
     <message>
         <source>Compress &amp; Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>壓縮與解壓縮</translation>
     </message>
     <message>
         <source>Text Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>文字比較</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇</translation>
     </message>
     <message>
         <source>Drop files, folders, or archives to choose an operation automatically.</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入檔案、資料夾或壓縮檔，將自動選擇操作。</translation>
     </message>
     <message>
         <source>Drop here</source>
-        <translation type="unfinished"></translation>
+        <translation>拖放到此處</translation>
     </message>
     <message>
         <source>Choose Files or Folders…</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇檔案或資料夾…</translation>
     </message>
     <message>
         <source>Add More…</source>
-        <translation type="unfinished"></translation>
+        <translation>新增更多…</translation>
     </message>
     <message>
         <source>Compress</source>
-        <translation type="unfinished"></translation>
+        <translation>壓縮</translation>
     </message>
     <message>
         <source>Extract</source>
-        <translation type="unfinished"></translation>
+        <translation>解壓縮</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>清除</translation>
     </message>
     <message>
         <source>This selection includes both files and archives.</source>
-        <translation type="unfinished"></translation>
+        <translation>所選內容同時包含檔案和壓縮檔。</translation>
     </message>
     <message>
         <source>Compress All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部壓縮</translation>
     </message>
     <message>
         <source>Extract Archives Only</source>
-        <translation type="unfinished"></translation>
+        <translation>僅解壓縮壓縮檔</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>格式</translation>
     </message>
     <message>
         <source>Archive name</source>
-        <translation type="unfinished"></translation>
+        <translation>壓縮檔名稱</translation>
     </message>
     <message>
         <source>ZIP filename encoding</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP 檔名編碼</translation>
     </message>
     <message>
         <source>Automatic (ZIP encoding)</source>
-        <translation type="unfinished"></translation>
+        <translation>自動（ZIP 編碼）</translation>
     </message>
     <message>
         <source>Change…</source>
-        <translation type="unfinished"></translation>
+        <translation>更改…</translation>
     </message>
     <message>
         <source>Each archive is extracted into a folder with the same name.</source>
-        <translation type="unfinished"></translation>
+        <translation>每個壓縮檔都會解壓縮到同名資料夾中。</translation>
     </message>
     <message>
         <source>Switch to Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>切換到壓縮</translation>
     </message>
     <message>
         <source>Archive progress</source>
-        <translation type="unfinished"></translation>
+        <translation>壓縮進度</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Files are processed on this Mac.</source>
-        <translation type="unfinished"></translation>
+        <translation>檔案在這台電腦上處理。</translation>
     </message>
     <message>
         <source>Drop more archives</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入更多壓縮檔</translation>
     </message>
     <message>
         <source>Drop more files or folders</source>
-        <translation type="unfinished"></translation>
+        <translation>拖入更多檔案或資料夾</translation>
     </message>
     <message>
         <source>To compress · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>待壓縮 · %lld</translation>
     </message>
     <message>
         <source>To extract · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>待解壓縮 · %lld</translation>
     </message>
     <message>
         <source>Selected items · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>所選項目 · %lld</translation>
     </message>
     <message>
         <source>Extract to</source>
-        <translation type="unfinished"></translation>
+        <translation>解壓縮到</translation>
     </message>
     <message>
         <source>Save to</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存到</translation>
     </message>
     <message>
         <source>Beside each archive</source>
-        <translation type="unfinished"></translation>
+        <translation>壓縮檔所在位置</translation>
     </message>
     <message>
         <source>Choose a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇資料夾</translation>
     </message>
     <message>
         <source>Start Extraction</source>
-        <translation type="unfinished"></translation>
+        <translation>開始解壓縮</translation>
     </message>
     <message>
         <source>Start Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>開始壓縮</translation>
     </message>
     <message>
         <source>Cancelling…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在取消…</translation>
     </message>
     <message>
         <source>Processing…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在處理…</translation>
     </message>
     <message>
         <source>Remove %@</source>
-        <translation type="unfinished"></translation>
+        <translation>移除 %@</translation>
     </message>
     <message>
         <source>Keep Both</source>
-        <translation type="unfinished"></translation>
+        <translation>保留兩者</translation>
     </message>
     <message>
         <source>Change Location…</source>
-        <translation type="unfinished"></translation>
+        <translation>更改位置…</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重試</translation>
     </message>
     <message>
         <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
         <source>This file doesn&apos;t contain readable text.</source>
-        <translation type="unfinished"></translation>
+        <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
         <source>The file couldn&apos;t be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法開啟此檔案。</translation>
     </message>
     <message>
         <source>Comparison options</source>
-        <translation type="unfinished"></translation>
+        <translation>比較選項</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>選項</translation>
     </message>
     <message>
         <source>Compare two texts or code snippets side by side.</source>
-        <translation type="unfinished"></translation>
+        <translation>並排比較兩段文字或程式碼片段。</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>編輯</translation>
     </message>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>比較</translation>
     </message>
     <message>
         <source>Ignore leading and trailing whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略首尾空白</translation>
     </message>
     <message>
         <source>Ignore all whitespace</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略所有空白</translation>
     </message>
     <message>
         <source>Ignore case</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略大小寫</translation>
     </message>
     <message>
         <source>Ignore blank lines</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略空行</translation>
     </message>
     <message>
         <source>Collapse unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>摺疊未更改的行</translation>
     </message>
     <message>
         <source>Swap</source>
-        <translation type="unfinished"></translation>
+        <translation>交換</translation>
     </message>
     <message>
         <source>Swap Original and Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>交換原始和更改後</translation>
     </message>
     <message>
         <source>Clear both sides</source>
-        <translation type="unfinished"></translation>
+        <translation>清除兩側</translation>
     </message>
     <message>
         <source>Comparing…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在比較…</translation>
     </message>
     <message>
         <source>No differences</source>
-        <translation type="unfinished"></translation>
+        <translation>沒有差異</translation>
     </message>
     <message>
         <source>Previous Change (⌥⌘↑)</source>
-        <translation type="unfinished"></translation>
+        <translation>上一處更改 (Ctrl+Alt+↑)</translation>
     </message>
     <message>
         <source>Previous Change</source>
-        <translation type="unfinished"></translation>
+        <translation>上一處更改</translation>
     </message>
     <message>
         <source>Next Change (⌥⌘↓)</source>
-        <translation type="unfinished"></translation>
+        <translation>下一處更改 (Ctrl+Alt+↓)</translation>
     </message>
     <message>
         <source>Next Change</source>
-        <translation type="unfinished"></translation>
+        <translation>下一處更改</translation>
     </message>
     <message>
         <source>Type or paste text, or drop a file here.</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵入或貼上文字，或將檔案拖放到此處。</translation>
     </message>
     <message>
         <source>Add text to both sides to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>在兩側都新增文字以進行比較。</translation>
     </message>
     <message>
         <source>Edit Texts</source>
-        <translation type="unfinished"></translation>
+        <translation>編輯文字</translation>
     </message>
     <message>
         <source>Dismiss</source>
-        <translation type="unfinished"></translation>
+        <translation>關閉</translation>
     </message>
     <message>
         <source>Previous or next change: ⌥⌘↑ ⌥⌘↓</source>
-        <translation type="unfinished"></translation>
+        <translation>上一處或下一處更改：Ctrl+Alt+↑ Ctrl+Alt+↓</translation>
     </message>
     <message>
         <source>%lld added</source>
-        <translation type="unfinished"></translation>
+        <translation>新增 %lld</translation>
     </message>
     <message>
         <source>%lld removed</source>
-        <translation type="unfinished"></translation>
+        <translation>刪除 %lld</translation>
     </message>
     <message>
         <source>%lld modified</source>
-        <translation type="unfinished"></translation>
+        <translation>修改 %lld</translation>
     </message>
     <message>
         <source>The clipboard contains no text.</source>
-        <translation type="unfinished"></translation>
+        <translation>剪貼簿中沒有文字。</translation>
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation type="unfinished"></translation>
+        <translation>請選擇一個檔案，或選擇兩個檔案進行比較。</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %lld 處更改，共 %lld 處</translation>
     </message>
     <message>
         <source>1 change</source>
-        <translation type="unfinished"></translation>
+        <translation>1 處更改</translation>
     </message>
     <message>
         <source>%lld changes</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 處更改</translation>
     </message>
     <message>
         <source>1 line</source>
-        <translation type="unfinished"></translation>
+        <translation>1 行</translation>
     </message>
     <message>
         <source>%lld lines</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 行</translation>
     </message>
     <message>
         <source>Empty</source>
-        <translation type="unfinished"></translation>
+        <translation>空</translation>
     </message>
     <message>
         <source>Mixed</source>
-        <translation type="unfinished"></translation>
+        <translation>混合</translation>
     </message>
     <message>
         <source>Line endings differ: Original uses %@, Changed uses %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>行尾不同：原始使用 %@，更改後使用 %@。</translation>
     </message>
     <message>
         <source>No line break at the end of Changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>更改後的文字末尾沒有換行符。</translation>
     </message>
     <message>
         <source>No line break at the end of Original.</source>
-        <translation type="unfinished"></translation>
+        <translation>原始文字末尾沒有換行符。</translation>
     </message>
     <message>
         <source>The two texts are identical.</source>
-        <translation type="unfinished"></translation>
+        <translation>兩段文字完全相同。</translation>
     </message>
     <message>
         <source>Some differences are hidden by the current options.</source>
-        <translation type="unfinished"></translation>
+        <translation>部分差異被目前選項隱藏。</translation>
     </message>
     <message>
         <source>Only the line endings differ.</source>
-        <translation type="unfinished"></translation>
+        <translation>僅行尾不同。</translation>
     </message>
     <message>
         <source>Only the line break at the end differs.</source>
-        <translation type="unfinished"></translation>
+        <translation>僅末尾的換行符不同。</translation>
     </message>
     <message>
         <source>Changes in the file</source>
-        <translation type="unfinished"></translation>
+        <translation>檔案中的更改</translation>
     </message>
     <message>
         <source>Change overview</source>
-        <translation type="unfinished"></translation>
+        <translation>更改概覽</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld 行未變更</numerusform>
+        </translation>
     </message>
     <message>
         <source>Copy Original Line</source>
-        <translation type="unfinished"></translation>
+        <translation>複製原始行</translation>
     </message>
     <message>
         <source>Edit Original at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>在第 %lld 行編輯原始文字</translation>
     </message>
     <message>
         <source>Copy Changed Line</source>
-        <translation type="unfinished"></translation>
+        <translation>複製更改後的行</translation>
     </message>
     <message>
         <source>Edit Changed at Line %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>在第 %lld 行編輯更改後的文字</translation>
     </message>
     <message>
         <source>Show unchanged lines</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示未更改的行</translation>
     </message>
     <message>
         <source>Long line shortened</source>
-        <translation type="unfinished"></translation>
+        <translation>長行已縮短</translation>
     </message>
     <message>
         <source>Original</source>
-        <translation type="unfinished"></translation>
+        <translation>原始</translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>更改後</translation>
     </message>
     <message>
         <source>Open File…</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟檔案…</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>貼上</translation>
     </message>
     <message>
         <source>Reopen task</source>
-        <translation type="unfinished"></translation>
+        <translation>重新開啟任務</translation>
     </message>
     <message>
         <source>Complete task</source>
-        <translation type="unfinished"></translation>
+        <translation>完成任務</translation>
     </message>
     <message>
         <source>Clear search</source>
-        <translation type="unfinished"></translation>
+        <translation>清除搜尋</translation>
     </message>
     <message>
         <source>Close %@</source>
-        <translation type="unfinished"></translation>
+        <translation>關閉 %@</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>備註</translation>
     </message>
     <message>
         <source>Add notes…</source>
-        <translation type="unfinished"></translation>
+        <translation>新增備註…</translation>
     </message>
     <message>
         <source>Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale</translation>
     </message>
     <message>
         <source>APP INFORMATION</source>
-        <translation type="unfinished"></translation>
+        <translation>App 資訊</translation>
     </message>
     <message>
         <source>App version</source>
-        <translation type="unfinished"></translation>
+        <translation>App 版本</translation>
     </message>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>組建版本</translation>
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法安全地儲存你的工作階段。請檢查密碼儲存的存取權限後重試。</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
-        <translation type="unfinished"></translation>
+        <translation>重試存取密碼儲存</translation>
     </message>
     <message>
         <source>Awaiting confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>等待確認</translation>
     </message>
     <message>
         <source>Account deletion accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>帳號刪除請求已接受</translation>
     </message>
     <message>
         <source>Account access and device permissions have been revoked.</source>
-        <translation type="unfinished"></translation>
+        <translation>帳號存取權限和裝置授權已被撤銷。</translation>
     </message>
     <message>
         <source>Personal account and device data have been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>個人帳號和裝置資料已被刪除。</translation>
     </message>
     <message>
         <source>Personal account and device data are scheduled for removal by %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>個人帳號和裝置資料將在 %@ 前刪除。</translation>
     </message>
     <message>
         <source>Connections on this device are closed. The service has not yet confirmed the deletion result.</source>
-        <translation type="unfinished"></translation>
+        <translation>此裝置上的連線已關閉。服務尚未確認刪除結果。</translation>
     </message>
     <message>
         <source>Finish local cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>完成本地清理</translation>
     </message>
     <message>
         <source>Check deletion status</source>
-        <translation type="unfinished"></translation>
+        <translation>檢查刪除狀態</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>帳號</translation>
     </message>
     <message>
         <source>Signed-in devices</source>
-        <translation type="unfinished"></translation>
+        <translation>已登入的裝置</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>關於</translation>
     </message>
     <message>
         <source>Send Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>傳送意見回饋</translation>
     </message>
     <message>
         <source>Default storage folder</source>
-        <translation type="unfinished"></translation>
+        <translation>預設儲存資料夾</translation>
     </message>
     <message>
         <source>Delete account</source>
-        <translation type="unfinished"></translation>
+        <translation>刪除帳號</translation>
     </message>
     <message>
         <source>Website</source>
-        <translation type="unfinished"></translation>
+        <translation>網站</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>隱私</translation>
     </message>
     <message>
         <source>Terms</source>
-        <translation type="unfinished"></translation>
+        <translation>條款</translation>
     </message>
     <message>
         <source>There are task changes waiting to upload. Cancel and refresh Tasks to upload them first, or sign out and keep them on this device for this account. Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>有任務更改等待上傳。請取消並重新整理「任務」以先上傳這些更改，或登出並將其保留在此裝置上供此帳號使用。此裝置上的遠端連線將會結束。</translation>
     </message>
     <message>
         <source>Remote connections on this device will end.</source>
-        <translation type="unfinished"></translation>
+        <translation>此裝置上的遠端連線將會結束。</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>登出</translation>
     </message>
     <message>
         <source>Manage your account and the devices signed in to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理你的帳號以及登入到該帳號的裝置。</translation>
     </message>
     <message>
         <source>Account service is unavailable. Existing connections can continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>帳號服務不可用。現有連線可以繼續。</translation>
     </message>
     <message>
         <source>Record and export connection attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>錄製並匯出連線嘗試</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld devices</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%lld 台裝置</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>重新整理</translation>
     </message>
     <message>
         <source>No signed-in devices to display. Refresh to try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>沒有可顯示的已登入裝置。請重新整理後重試。</translation>
     </message>
     <message>
         <source>This device</source>
-        <translation type="unfinished"></translation>
+        <translation>此裝置</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>線上</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>離線</translation>
     </message>
     <message>
         <source>·</source>
-        <translation type="unfinished"></translation>
+        <translation>·</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重新命名</translation>
     </message>
     <message>
         <source>Sign out of this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>要讓此裝置登出嗎？</translation>
     </message>
     <message>
         <source>Sign this device out of your account?</source>
-        <translation type="unfinished"></translation>
+        <translation>要讓此裝置退出你的帳號嗎？</translation>
     </message>
     <message>
         <source>Sign out %@</source>
-        <translation type="unfinished"></translation>
+        <translation>讓 %@ 登出</translation>
     </message>
     <message>
         <source>Add image</source>
-        <translation type="unfinished"></translation>
+        <translation>新增圖片</translation>
     </message>
     <message>
         <source>Feedback submitted</source>
-        <translation type="unfinished"></translation>
+        <translation>意見回饋已提交</translation>
     </message>
     <message>
         <source>Thank you for your feedback. We’ll follow up by email.</source>
-        <translation type="unfinished"></translation>
+        <translation>感謝你的意見回饋。我們會透過電子郵件跟進。</translation>
     </message>
     <message>
         <source>Share a suggestion or tell us about a problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>分享建議或告訴我們遇到的問題。</translation>
     </message>
     <message>
         <source>Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>意見回饋</translation>
     </message>
     <message>
         <source>Up to 3 images, 3 MB each. PNG, JPEG, WebP or HEIC.</source>
-        <translation type="unfinished"></translation>
+        <translation>最多 3 張圖片，每張不超過 3 MB。支援 PNG、JPEG 或 WebP。</translation>
     </message>
     <message>
         <source>Reading image…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在讀取圖片…</translation>
     </message>
     <message>
         <source>We’ll reply to your account email.</source>
-        <translation type="unfinished"></translation>
+        <translation>我們會回覆到你的帳號電子郵件。</translation>
     </message>
     <message>
         <source>Submit feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>提交意見回饋</translation>
     </message>
     <message>
         <source>%lld / 2,000</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld / 2,000</translation>
     </message>
     <message>
         <source>Image %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>圖片 %lld</translation>
     </message>
     <message>
         <source>Remove image</source>
-        <translation type="unfinished"></translation>
+        <translation>移除圖片</translation>
     </message>
     <message>
         <source>Submitting…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在提交…</translation>
     </message>
     <message>
         <source>language.system_default</source>
-        <translation type="unfinished"></translation>
+        <translation>跟隨系統</translation>
     </message>
     <message>
         <source>language.english</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>language.chinese_simplified</source>
-        <translation type="unfinished"></translation>
+        <translation>简体中文</translation>
     </message>
     <message>
         <source>language.chinese_traditional</source>
-        <translation type="unfinished"></translation>
+        <translation>繁體中文</translation>
     </message>
     <message>
         <source>System default</source>
-        <translation type="unfinished"></translation>
+        <translation>跟隨系統</translation>
     </message>
     <message>
         <source>Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>深色</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>淺色</translation>
     </message>
     <message>
         <source>Signed in</source>
-        <translation type="unfinished"></translation>
+        <translation>已登入</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>語言</translation>
     </message>
     <message>
         <source>Language for the app UI</source>
-        <translation type="unfinished"></translation>
+        <translation>App 介面的語言</translation>
     </message>
     <message>
         <source>Theme</source>
-        <translation type="unfinished"></translation>
+        <translation>主題</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>重新命名裝置</translation>
     </message>
     <message>
         <source>Choose a name to show on your account’s device list.</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇一個在帳號裝置列表中顯示的名稱。</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置名稱</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>Use 1ᎀ characters without control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>請使用 1–80 個字元，不要包含控制字元。</translation>
     </message>
     <message>
         <source>Saving…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在儲存…</translation>
     </message>
     <message>
         <source>Resend code</source>
-        <translation type="unfinished"></translation>
+        <translation>重新傳送驗證碼</translation>
     </message>
     <message>
         <source>Resend in %llds</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 秒後可重新傳送</translation>
     </message>
     <message>
         <source>Sign in to Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>登入 Brimvale</translation>
     </message>
     <message>
         <source>Use the same email on every device.</source>
-        <translation type="unfinished"></translation>
+        <translation>請在每台裝置上使用同一個電子郵件地址。</translation>
     </message>
     <message>
         <source>Sign in again to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>重新登入以恢復你的工作階段。</translation>
     </message>
     <message>
         <source>Sign in again</source>
-        <translation type="unfinished"></translation>
+        <translation>重新登入</translation>
     </message>
     <message>
         <source>Connect to restore your session or finish signing out.</source>
-        <translation type="unfinished"></translation>
+        <translation>連線網路以恢復你的工作階段或完成登出。</translation>
     </message>
     <message>
         <source>Use a different account</source>
-        <translation type="unfinished"></translation>
+        <translation>使用其他帳號</translation>
     </message>
     <message>
         <source>Sign in to the same account to restore your session.</source>
-        <translation type="unfinished"></translation>
+        <translation>登入同一個帳號以恢復你的工作階段。</translation>
     </message>
     <message>
         <source>Continue with Apple</source>
-        <translation type="unfinished"></translation>
+        <translation>透過 Apple 繼續</translation>
     </message>
     <message>
         <source>Continue with Google</source>
-        <translation type="unfinished"></translation>
+        <translation>透過 Google 繼續</translation>
     </message>
     <message>
         <source>Email address</source>
-        <translation type="unfinished"></translation>
+        <translation>電子郵件地址</translation>
     </message>
     <message>
         <source>Enter a valid email address.</source>
-        <translation type="unfinished"></translation>
+        <translation>請輸入有效的電子郵件地址。</translation>
     </message>
     <message>
         <source>Send code</source>
-        <translation type="unfinished"></translation>
+        <translation>傳送驗證碼</translation>
     </message>
     <message>
         <source>Check your email</source>
-        <translation type="unfinished"></translation>
+        <translation>檢視你的電子郵件</translation>
     </message>
     <message>
         <source>6-digit code</source>
-        <translation type="unfinished"></translation>
+        <translation>6 位驗證碼</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>登入</translation>
     </message>
     <message>
         <source>Use another email</source>
-        <translation type="unfinished"></translation>
+        <translation>使用其他電子郵件</translation>
     </message>
     <message>
         <source>Signing in…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在登入…</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>隱私政策</translation>
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>服務條款</translation>
     </message>
     <message>
         <source>Enter the 6-digit code sent to %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>請輸入傳送到 %@ 的 6 位驗證碼。</translation>
     </message>
     <message>
         <source>Sign in with email</source>
-        <translation type="unfinished"></translation>
+        <translation>使用電子郵件登入</translation>
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>驗證不可用。重試</translation>
     </message>
     <message>
         <source>Keep Editing</source>
-        <translation type="unfinished"></translation>
+        <translation>繼續編輯</translation>
     </message>
     <message>
         <source>Quit Without Saving</source>
-        <translation type="unfinished"></translation>
+        <translation>不儲存並結束</translation>
     </message>
     <message>
         <source>Brimvale could not finish saving changes in these editors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale 無法完成儲存這些編輯器中的更改。</translation>
     </message>
     <message>
         <source>Quit without saving?</source>
-        <translation type="unfinished"></translation>
+        <translation>不儲存就結束嗎？</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Remote app</source>
-        <translation type="unfinished"></translation>
+        <translation>遠端 App</translation>
     </message>
     <message>
         <source>This part of Brimvale is not available yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brimvale 的這一部分暫不可用。</translation>
     </message>
     <message>
         <source>Keep awake</source>
-        <translation type="unfinished"></translation>
+        <translation>保持喚醒</translation>
     </message>
     <message>
         <source>Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>已連線</translation>
     </message>
     <message>
         <source>What would you like to view?</source>
-        <translation type="unfinished"></translation>
+        <translation>你想檢視什麼？</translation>
     </message>
     <message>
         <source>Use Git repositories or transfer files without opening a remote screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>無需開啟遠端螢幕即可使用 Git 儲存庫或傳輸檔案。</translation>
     </message>
     <message>
         <source>Recent apps</source>
-        <translation type="unfinished"></translation>
+        <translation>最近使用的 App</translation>
     </message>
     <message>
         <source>No recent apps yet</source>
-        <translation type="unfinished"></translation>
+        <translation>還沒有最近使用的 App</translation>
     </message>
     <message>
         <source>Apps you open appear here with their saved display and quality settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>你開啟的 App會顯示在這裡，並保留其顯示和畫質設定。</translation>
     </message>
     <message>
         <source>Open %@ using its last display and quality settings</source>
-        <translation type="unfinished"></translation>
+        <translation>使用上次的顯示和畫質設定開啟 %@</translation>
     </message>
     <message>
         <source>Preparing desktop…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在準備桌面…</translation>
     </message>
     <message>
         <source>Opening app…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在開啟 App…</translation>
     </message>
     <message>
         <source>Choose content</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇內容</translation>
     </message>
     <message>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>中斷連線</translation>
     </message>
     <message>
         <source>Closing a remote screen keeps this computer connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>關閉遠端螢幕後，這台電腦仍保持連線。</translation>
     </message>
     <message>
         <source>Prevents idle sleep and locking while Brimvale runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 Brimvale 執行時阻止閒置睡眠和鎖定螢幕。</translation>
     </message>
     <message>
         <source>Paused until you sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>已暫停，直到你登入</translation>
     </message>
     <message>
         <source>Paused while the desktop is unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面不可用，已暫停</translation>
     </message>
     <message>
         <source>Could not keep this computer awake</source>
-        <translation type="unfinished"></translation>
+        <translation>無法讓這台電腦保持喚醒</translation>
     </message>
     <message>
         <source>macOS could not enable Keep awake (%@). Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面無法啟用保持喚醒（%@）。請重試。</translation>
     </message>
     <message>
         <source>macOS could not release a Keep awake request. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面無法釋放保持喚醒請求。請重試。</translation>
     </message>
     <message>
         <source>Mind Map</source>
-        <translation type="unfinished"></translation>
+        <translation>心智圖</translation>
     </message>
     <message>
         <source>Whiteboard</source>
-        <translation type="unfinished"></translation>
+        <translation>白板</translation>
     </message>
     <message>
         <source>Word</source>
-        <translation type="unfinished"></translation>
+        <translation>Word</translation>
     </message>
     <message>
         <source>Excel</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel</translation>
     </message>
     <message>
         <source>PowerPoint</source>
-        <translation type="unfinished"></translation>
+        <translation>PowerPoint</translation>
     </message>
     <message>
         <source>PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>筆記</translation>
     </message>
     <message>
         <source>Screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>截圖</translation>
     </message>
     <message>
         <source>Screen Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>螢幕錄製</translation>
     </message>
     <message>
         <source>Display Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示設定</translation>
     </message>
     <message>
         <source>Bluetooth Keyboard &amp; Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>藍牙鍵盤和滑鼠</translation>
     </message>
     <message>
         <source>Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>翻譯</translation>
     </message>
     <message>
         <source>JSON Formatter</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON 格式化</translation>
     </message>
     <message>
         <source>API Debugger</source>
-        <translation type="unfinished"></translation>
+        <translation>API 除錯</translation>
     </message>
     <message>
         <source>Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>下載</translation>
     </message>
     <message>
         <source>Container Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>容器管理</translation>
     </message>
     <message>
         <source>Disk Cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>磁碟清理</translation>
     </message>
     <message>
         <source>Permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>權限指南</translation>
     </message>
     <message>
         <source>Close permission guide</source>
-        <translation type="unfinished"></translation>
+        <translation>關閉權限指南</translation>
     </message>
     <message>
         <source>Drag Brimvale to the Screen &amp; System Audio Recording list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面擷取螢幕無需授權。</translation>
     </message>
     <message>
         <source>Open Screen &amp; System Audio Recording in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面擷取螢幕無需授權；在 Wayland 上，每次開始擷取時都會詢問。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the System Audio Recording Only list above.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面錄製系統音訊無需授權。</translation>
     </message>
     <message>
         <source>Open System Audio Recording Only in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面錄製系統音訊無需授權。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation type="unfinished"></translation>
+        <translation>請在「設定」中開啟「輔助功能」並啟用一項輔助功能，以便 Brimvale 讀取其他 App 的控制項。</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>請在「設定」中開啟「輔助功能」並啟用一項輔助功能，以便 Brimvale 讀取其他 App 的控制項。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面存取檔案無需授權：Brimvale 可以讀取你的帳號能讀取的內容。</translation>
     </message>
     <message>
         <source>Open Full Disk Access in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面存取檔案無需授權：Brimvale 可以讀取你的帳號能讀取的內容。</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Input Monitoring.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面監聽按鍵無需授權。</translation>
     </message>
     <message>
         <source>Open Input Monitoring in System Settings, then drag Brimvale into that list.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面監聽按鍵無需授權。</translation>
     </message>
     <message>
         <source>Choose version</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇版本</translation>
     </message>
     <message>
         <source>Collapse Office</source>
-        <translation type="unfinished"></translation>
+        <translation>收起辦公</translation>
     </message>
     <message>
         <source>Expand Office</source>
-        <translation type="unfinished"></translation>
+        <translation>展開辦公</translation>
     </message>
     <message>
         <source>Collapse utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>收起實用工具</translation>
     </message>
     <message>
         <source>Expand utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>展開實用工具</translation>
     </message>
     <message>
         <source>Expanded</source>
-        <translation type="unfinished"></translation>
+        <translation>已展開</translation>
     </message>
     <message>
         <source>Collapsed</source>
-        <translation type="unfinished"></translation>
+        <translation>已收起</translation>
     </message>
     <message>
         <source>My Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>我的電腦</translation>
     </message>
     <message>
         <source>Remote session active</source>
-        <translation type="unfinished"></translation>
+        <translation>遠端工作階段進行中</translation>
     </message>
     <message>
         <source>Remote devices</source>
-        <translation type="unfinished"></translation>
+        <translation>遠端裝置</translation>
     </message>
     <message>
         <source>This computer</source>
-        <translation type="unfinished"></translation>
+        <translation>這台電腦</translation>
     </message>
     <message>
         <source>Git repositories</source>
-        <translation type="unfinished"></translation>
+        <translation>Git 儲存庫</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>任務</translation>
     </message>
     <message>
         <source>File transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>檔案傳輸</translation>
     </message>
     <message>
         <source>Shared Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>共享剪貼簿</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished"></translation>
+        <translation>終端機</translation>
     </message>
     <message>
         <source>Office</source>
-        <translation type="unfinished"></translation>
+        <translation>辦公</translation>
     </message>
     <message>
         <source>Utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>實用工具</translation>
     </message>
     <message>
         <source>%@ is not available in this version of Brimvale yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>此版本的 Brimvale 暫不提供 %@。</translation>
     </message>
     <message>
         <source>Update Brimvale</source>
-        <translation type="unfinished"></translation>
+        <translation>更新 Brimvale</translation>
     </message>
     <message>
         <source>Update now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即更新</translation>
     </message>
     <message>
         <source>Remind me tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>明天提醒我</translation>
     </message>
     <message>
         <source>Update could not start</source>
-        <translation type="unfinished"></translation>
+        <translation>無法開始更新</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>好</translation>
     </message>
     <message>
         <source>Use default destination</source>
-        <translation type="unfinished"></translation>
+        <translation>使用預設位置</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>上一個</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>下一個</translation>
     </message>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
+        <translation>尋找</translation>
     </message>
     <message>
         <source>Not found</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到</translation>
     </message>
     <message>
         <source>1 match</source>
-        <translation type="unfinished"></translation>
+        <translation>1 個相符項目</translation>
     </message>
     <message>
         <source>%lld matches</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld 個相符項目</translation>
+    </message>
+    <message>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
 </context>
 </TS>
