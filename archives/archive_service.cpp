@@ -1,5 +1,6 @@
 #include "archives/archive_service.h"
 
+#include "archives/abandoned_staging.h"
 #include "archives/archive_path_index.h"
 #include "archives/archive_staging.h"
 #include "archives/bridge/archive_bridge.h"
@@ -209,7 +210,7 @@ void requireUnchanged(const ArchiveFD& item, const struct stat& before, const QS
 
 // Releases the bridge handles and the staging area of one operation, whatever happened.
 struct OperationResources {
-    struct archive* writer = nullptr;
+    archive_bridge_writer* writer = nullptr;
     struct archive* reader = nullptr;
     archive_bridge_gzip_source* gzip = nullptr;
     std::optional<ArchiveStaging> staging;
@@ -391,8 +392,8 @@ ArchiveFailure readerFailure(struct archive* reader, int code, ArchiveFormat for
     }
 }
 
-ArchiveFailure writerFailure(struct archive* writer) {
-    return ArchiveFailure::fromErrno(archive_bridge_errno(writer));
+ArchiveFailure writerFailure(archive_bridge_writer* writer) {
+    return ArchiveFailure::fromErrno(archive_bridge_writer_errno(writer));
 }
 
 // The volume libarchive's 7-Zip writer spools its compressed streams to.
@@ -444,6 +445,7 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
         throw ArchiveFailure(Case::io);
     }
     OperationResources resources;
+    removeAbandonedStaging(destination);
     resources.staging.emplace(destination);
     ArchiveStaging& staging = *resources.staging;
     if (format == ArchiveFormat::sevenZip && (limits_.reserveBytes >= staging.parent().availableBytes() ||
@@ -536,6 +538,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
     const ArchiveFormat format = *detected;
 
     OperationResources resources;
+    removeAbandonedStaging(destination);
     resources.staging.emplace(destination);
     ArchiveStaging& staging = *resources.staging;
     const int64_t budget = staging.parent().availableBytes() - limits_.reserveBytes;
