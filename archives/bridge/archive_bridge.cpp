@@ -15,6 +15,10 @@
 namespace {
 
 constexpr size_t kBlockSize = 65536;
+// The decompressed stretches a tar.gz is read in, and zlib's read size below them: large enough
+// that extraction writes and reads in few system calls.
+constexpr size_t kGzipBlockSize = 262144;
+constexpr unsigned kGzipReadSize = 131072;
 
 bool contains(const char* text, const char* part) {
     return std::strstr(text, part) != nullptr;
@@ -22,7 +26,7 @@ bool contains(const char* text, const char* part) {
 
 // A zlib read that tells a clean block (count >= 0) from a damaged stream (-1).
 int readGzipBlock(gzFile file, unsigned char* buffer, int* count) {
-    *count = gzread(file, buffer, static_cast<unsigned>(kBlockSize));
+    *count = gzread(file, buffer, static_cast<unsigned>(kGzipBlockSize));
     int state = Z_OK;
     gzerror(file, &state);
     if (*count < 0 || (state != Z_OK && state != Z_STREAM_END)) {
@@ -38,7 +42,7 @@ extern "C" {
 struct archive_bridge_gzip_source {
     gzFile gzip_file;
     uint64_t remaining;
-    unsigned char buffer[kBlockSize];
+    unsigned char buffer[kGzipBlockSize];
 };
 
 struct archive* archive_bridge_reader_new(void) {
@@ -80,6 +84,7 @@ struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64
         std::free(source);
         return nullptr;
     }
+    gzbuffer(source->gzip_file, kGzipReadSize);
     source->remaining = budget;
     return source;
 }
@@ -207,6 +212,20 @@ int archive_bridge_classify_error(struct archive* reader) {
 
 ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, size_t capacity) {
     return archive_read_data(reader, buffer, capacity);
+}
+
+int archive_bridge_reader_read_block(struct archive* reader, const void** block, size_t* size,
+                                     int64_t* offset) {
+    la_int64_t at = 0;
+    const int status = archive_read_data_block(reader, block, size, &at);
+    *offset = at;
+    if (status == ARCHIVE_EOF) {
+        return archive_bridge_end;
+    }
+    if (status != ARCHIVE_OK) {
+        return archive_bridge_classify_error(reader);
+    }
+    return archive_bridge_ok;
 }
 
 void archive_bridge_reader_free(struct archive* reader) {

@@ -46,6 +46,12 @@ int archive_bridge_reader_next_entry(struct archive* reader, struct archive_brid
 int archive_bridge_reader_format_family(struct archive* reader);
 int archive_bridge_classify_error(struct archive* reader);
 ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, size_t capacity);
+// The next stretch of the entry's data where the reader holds it, without a copy: `block` and
+// `size` say where and how long, `offset` where it belongs in the entry (past the bytes so far
+// when the archive leaves a hole). archive_bridge_ok, archive_bridge_end after the last stretch,
+// or a negative failure. The stretch stays valid until the next call on the reader.
+int archive_bridge_reader_read_block(struct archive* reader, const void** block, size_t* size,
+                                     int64_t* offset);
 void archive_bridge_reader_free(struct archive* reader);
 
 // Writer side. Kinds: 1 ZIP, 2 7-Zip, 3 tar.gz. A writer owns its libarchive handle and writes
