@@ -276,6 +276,12 @@ TEST_F(ArchiveServiceTest, HostileArchivesFailAndLeaveTheDestinationUnchanged) {
         EXPECT_EQ(namesIn(path("dest")), QStringList{"already here"}) << name;
     }
 
+    // A 229-byte 7-Zip archive whose packed header claims to unpack to about 2 TiB: libarchive
+    // asks for that much memory at once, is refused, and the archive fails as damaged.
+    EXPECT_EQ(extractFailure(kTestData + "/huge-header-claim.7z", path("dest")),
+              ArchiveFailure(Case::corrupted));
+    EXPECT_EQ(namesIn(path("dest")), QStringList{"already here"});
+
     // Over the size budget: the declared size, and the decompressed stream itself.
     const ArchiveService small(ArchiveLimits{1000, 100, 0});
     const ScopedUtf8Locale locale;
