@@ -1,5 +1,6 @@
 #include "archives/archive_service.h"
 
+#include "archives/abandoned_staging.h"
 #include "archives/archive_path_index.h"
 #include "archives/archive_staging.h"
 #include "archives/bridge/archive_bridge.h"
@@ -207,7 +208,7 @@ void requireUnchanged(const ArchiveFD& item, const struct stat& before, const QS
 
 // Releases the bridge handles and the staging area of one operation, whatever happened.
 struct OperationResources {
-    struct archive* writer = nullptr;
+    archive_bridge_writer* writer = nullptr;
     struct archive* reader = nullptr;
     archive_bridge_gzip_source* gzip = nullptr;
     std::optional<ArchiveStaging> staging;
@@ -390,8 +391,8 @@ ArchiveFailure readerFailure(struct archive* reader, int code, ArchiveFormat for
     }
 }
 
-ArchiveFailure writerFailure(struct archive* writer) {
-    return ArchiveFailure::fromErrno(archive_bridge_errno(writer));
+ArchiveFailure writerFailure(archive_bridge_writer* writer) {
+    return ArchiveFailure::fromErrno(archive_bridge_writer_errno(writer));
 }
 
 // The volume libarchive's 7-Zip writer spools its compressed streams to.
@@ -443,6 +444,7 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
         throw ArchiveFailure(Case::io);
     }
     OperationResources resources;
+    removeAbandonedStaging(destination);
     resources.staging.emplace(destination);
     ArchiveStaging& staging = *resources.staging;
     if (format == ArchiveFormat::sevenZip && (limits_.reserveBytes >= staging.parent().availableBytes() ||
@@ -535,6 +537,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
     const ArchiveFormat format = *detected;
 
     OperationResources resources;
+    removeAbandonedStaging(destination);
     resources.staging.emplace(destination);
     ArchiveStaging& staging = *resources.staging;
     const int64_t budget = staging.parent().availableBytes() - limits_.reserveBytes;
@@ -574,7 +577,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
     };
 
     ArchivePathIndex index;
-    QByteArray buffer(kBufferSize, Qt::Uninitialized);
+    const QByteArray zeroes(kBufferSize, '\0');
     qsizetype entries = 0;
     int64_t written = 0;
     int64_t nextSpaceCheck = 0;
@@ -647,32 +650,46 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
         const ArchiveFD output = folder.createFile(components.back());
         cancellation.throwIfCancelled();
 
+        // The data is written from where the reader holds it (no copy into a buffer of ours);
+        // a hole the archive leaves inside an entry is written out as zeros.
         int64_t entryBytes = 0;
         for (;;) {
-            const ssize_t count = archive_bridge_reader_read_data(resources.reader, buffer.data(),
-                                                                  static_cast<size_t>(kBufferSize));
-            if (count < 0) {
-                throw readerFailure(resources.reader, archive_bridge_classify_error(resources.reader),
-                                    format);
-            }
-            if (count == 0) {
+            const void* block = nullptr;
+            size_t size = 0;
+            int64_t offset = 0;
+            const int read = archive_bridge_reader_read_block(resources.reader, &block, &size, &offset);
+            if (read == archive_bridge_end) {
                 break;
             }
-            if (count > limits_.bytes - written) {
+            if (read != archive_bridge_ok) {
+                throw readerFailure(resources.reader, read, format);
+            }
+            if (offset < entryBytes) {
+                throw ArchiveFailure(Case::corrupted);
+            }
+            const int64_t hole = offset - entryBytes;
+            const auto count = static_cast<int64_t>(size);
+            if (hole > limits_.bytes - written || count > limits_.bytes - written - hole) {
                 throw ArchiveFailure(Case::limit);
             }
-            if (count > budget - written) {
+            if (hole > budget - written || count > budget - written - hole) {
                 throw ArchiveFailure(Case::diskSpace);
             }
             if (written >= nextSpaceCheck) {
-                if (staging.parent().availableBytes() - limits_.reserveBytes < count) {
+                if (staging.parent().availableBytes() - limits_.reserveBytes < hole + count) {
                     throw ArchiveFailure(Case::diskSpace);
                 }
                 nextSpaceCheck = written + kSpaceCheckInterval;
             }
-            writeAll(output, buffer.constData(), count);
-            entryBytes += count;
-            written += count;
+            for (int64_t zeros = hole; zeros > 0;) {
+                const auto part = std::min<int64_t>(zeros, kBufferSize);
+                writeAll(output, zeroes.constData(), static_cast<qsizetype>(part));
+                zeros -= part;
+                cancellation.throwIfCancelled();
+            }
+            writeAll(output, static_cast<const char*>(block), static_cast<qsizetype>(count));
+            entryBytes += hole + count;
+            written += hole + count;
             report(progress, pathName, fraction());
             cancellation.throwIfCancelled();
         }

@@ -1,5 +1,6 @@
 #include "archives/archive_service.h"
 
+#include "archives/abandoned_staging.h"
 #include "archives/scoped_utf8_locale.h"
 #include "archives/testsupport/archive_fixtures.h"
 
@@ -275,6 +276,12 @@ TEST_F(ArchiveServiceTest, HostileArchivesFailAndLeaveTheDestinationUnchanged) {
         EXPECT_EQ(namesIn(path("dest")), QStringList{"already here"}) << name;
     }
 
+    // A 229-byte 7-Zip archive whose packed header claims to unpack to about 2 TiB: libarchive
+    // asks for that much memory at once, is refused, and the archive fails as damaged.
+    EXPECT_EQ(extractFailure(kTestData + "/huge-header-claim.7z", path("dest")),
+              ArchiveFailure(Case::corrupted));
+    EXPECT_EQ(namesIn(path("dest")), QStringList{"already here"});
+
     // Over the size budget: the declared size, and the decompressed stream itself.
     const ArchiveService small(ArchiveLimits{1000, 100, 0});
     const ScopedUtf8Locale locale;
@@ -467,6 +474,17 @@ TEST_F(ArchiveServiceTest, CancellationLeavesNothingBehind) {
         EXPECT_LE(afterCancel, 1);
         EXPECT_TRUE(namesIn(path("dest")).isEmpty());
     }
+}
+
+TEST_F(ArchiveServiceTest, AJobClearsStagingLeftByAProcessThatIsGone) {
+    writeFile(path("in/f.txt"), "x");
+    StagingOwner gone = StagingOwner::current().value();
+    gone.pid = static_cast<pid_t>(testing::endedProcessId());
+    writeFile(path("dest/.brimvale-staging-killed/contents/part.bin"), QByteArray(4096, 'p'));
+    writeFile(path("dest/.brimvale-staging-killed/owner"), gone.serialized());
+    ASSERT_EQ(::chmod(path("dest/.brimvale-staging-killed").toUtf8().constData(), 0700), 0);
+    service.compress({path("in/f.txt")}, ArchiveFormat::zip, "A", path("dest"), false, {});
+    EXPECT_EQ(namesIn(path("dest")), QStringList{"A.zip"});
 }
 
 TEST_F(ArchiveServiceTest, KeepsTheFreeSpaceReserve) {

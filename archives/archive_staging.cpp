@@ -1,5 +1,6 @@
 #include "archives/archive_staging.h"
 
+#include "archives/abandoned_staging.h"
 #include "archives/archive_failure.h"
 #include "archives/archive_format.h"
 
@@ -43,9 +44,28 @@ bool isSafeEnclosingFolder(const struct stat& info) {
     return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0;
 }
 
+// The record that lets a later job tell a container left by a killed process from a live one.
+// Without /proc there is no record, and such a container is never removed by anyone but us.
+void writeOwnerRecord(const ArchiveFD& container) {
+    const auto owner = StagingOwner::current();
+    if (!owner) {
+        return;
+    }
+    const ArchiveFD record = container.createFile(QString::fromLatin1(kStagingOwnerName));
+    const QByteArray text = owner->serialized();
+    ssize_t wrote = -1;
+    do {
+        wrote = ::write(record.value(), text.constData(), static_cast<size_t>(text.size()));
+    } while (wrote < 0 && errno == EINTR);
+    if (wrote != text.size()) {
+        throw ArchiveFailure::fromErrno(wrote < 0 ? errno : ENOSPC);
+    }
+}
+
 }  // namespace
 
-ArchiveStaging::ArchiveStaging(const QString& destination) {
+ArchiveStaging::ArchiveStaging(const QString& destination,
+                               const std::function<void(const ArchiveFD&)>& afterContents) {
     const QString resolved = QFileInfo(destination).canonicalFilePath();
     destination_ = resolved.isEmpty() ? destination : resolved;
     parent_ = ArchiveFD::openPath(destination_, true);
@@ -74,18 +94,29 @@ ArchiveStaging::ArchiveStaging(const QString& destination) {
     if (containerInfo.st_uid != ::geteuid() || (containerInfo.st_mode & 077) != 0) {
         throw ArchiveFailure(ArchiveFailure::Case::permission);
     }
+    bool madeContents = false;
     try {
         if (containerInfo.st_dev != parent_.status().st_dev || !temporaryParent_.isSameFile(parent_)) {
             throw ArchiveFailure(ArchiveFailure::Case::io);
         }
+        writeOwnerRecord(container_);
         if (::mkdirat(container_.value(), "contents", 0700) != 0) {
             throw ArchiveFailure::fromErrno(errno);
         }
+        madeContents = true;
         directory_ = container_.open({kContents}, true);
+        if (afterContents) {
+            afterContents(container_);
+        }
     } catch (...) {
+        // Everything removed here is inside our own container: the destination may hold a
+        // "contents" of the user's.
         try {
             if (temporaryParent_.open({name_}, true).isSameFile(container_)) {
-                ::unlinkat(temporaryParent_.value(), "contents", AT_REMOVEDIR);
+                if (madeContents) {
+                    ::unlinkat(container_.value(), "contents", AT_REMOVEDIR);
+                }
+                ::unlinkat(container_.value(), kStagingOwnerName, 0);
                 ::unlinkat(temporaryParent_.value(), QFile::encodeName(name_).constData(), AT_REMOVEDIR);
             }
         } catch (...) {
@@ -159,6 +190,7 @@ void ArchiveStaging::discard() noexcept {
     }
     try {
         if (temporaryParent_.open({name_}, true).isSameFile(container_)) {
+            ::unlinkat(container_.value(), kStagingOwnerName, 0);
             ::unlinkat(temporaryParent_.value(), QFile::encodeName(name_).constData(), AT_REMOVEDIR);
         }
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brimvale {
@@ -12,11 +13,16 @@ namespace brimvale {
 // A private working folder for one operation, on the destination's volume: a hidden folder
 // ".brimvale-staging-XXXXXX" made inside the destination, holding "contents", where the result
 // is built. The finished result is renamed into the destination without replacing anything;
-// until then the destination only gains the hidden container, which discard() removes.
+// until then the destination only gains the hidden container, which discard() removes. The
+// container also holds "owner" (process id, boot id, start time), so that a container left by a
+// killed process can be recognised and removed later (removeAbandonedStaging).
 class ArchiveStaging {
 public:
-    // Throws ArchiveFailure.
-    explicit ArchiveStaging(const QString& destination);
+    // Throws ArchiveFailure. `afterContents` runs last, with the container, once "contents" is
+    // made; when it throws, the container is removed and the failure passed on (tests use it to
+    // make the last step fail).
+    explicit ArchiveStaging(const QString& destination,
+                            const std::function<void(const ArchiveFD&)>& afterContents = {});
 
     // Moves `source` (a name inside contents) or, without one, the whole contents folder into
     // the destination as `finalName`; with keepBoth a taken name becomes "name 2.ext" and so on.

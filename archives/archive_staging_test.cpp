@@ -90,6 +90,18 @@ TEST_F(ArchiveStagingTest, RefusesAFolderOthersMayRenameIn) {
     EXPECT_TRUE(namesIn(path("shared")).isEmpty());
 }
 
+TEST_F(ArchiveStagingTest, AFailedLastStepRemovesOnlyItsOwnContainer) {
+    // The user's own empty "contents" folder must survive the clean-up of a failed set-up.
+    QDir().mkpath(path("dest/contents"));
+    try {
+        ArchiveStaging staging(path("dest"), [](const ArchiveFD&) { throw ArchiveFailure(Case::io); });
+        ADD_FAILURE() << "a failing last step went unnoticed";
+    } catch (const ArchiveFailure& failure) {
+        EXPECT_EQ(failure.failureCase(), Case::io);
+    }
+    EXPECT_EQ(namesIn(path("dest")), QStringList{"contents"});
+}
+
 TEST_F(ArchiveStagingTest, CancellationStopsPublishing) {
     QDir().mkpath(path("dest"));
     ArchiveStaging staging(path("dest"));

@@ -1,13 +1,15 @@
 #include "archives/archive_workspace_view.h"
 
+#include "archives/files_and_folders_dialog.h"
 #include "foundation/localization/localizer.h"
+#include "platform/files/file_manager_revealer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_font.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
 #include "tasks/tasks_symbol_view.h"
-#include "tasks/tasks_font.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace brimvale {
@@ -75,6 +78,14 @@ QString lastComponent(const QUrl& url) {
     return QFileInfo(QDir::cleanPath(url.toLocalFile())).fileName();
 }
 
+bool carriesLocalFiles(const QMimeData& data) {
+    if (!data.hasUrls()) {
+        return false;
+    }
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
 // The dashed drop target: hands dropped file URLs to the page and shows the hover look.
 class ArchiveDropArea : public QWidget {
 public:
@@ -85,10 +96,21 @@ public:
     ArchiveDropArea() { setAcceptDrops(true); }
 
 protected:
+    // Only drags that carry at least one local file light the area up; a web link alone would be
+    // refused at the drop.
     void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasUrls()) {
+        if (carriesLocalFiles(*event->mimeData())) {
             event->acceptProposedAction();
             onTargeted(true);
+        } else {
+            event->ignore();
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (carriesLocalFiles(*event->mimeData())) {
+            event->acceptProposedAction();
+        } else {
+            event->ignore();
         }
     }
     void dragLeaveEvent(QDragLeaveEvent*) override { onTargeted(false); }
@@ -123,7 +145,7 @@ protected:
 }  // namespace
 
 ArchiveWorkspaceView::ArchiveWorkspaceView(ArchiveWorkspaceModel* model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+    : QWidget(parent), model_(model), revealer_(std::make_shared<FileManagerRevealer>()) {
     setObjectName(QStringLiteral("archiveWorkspace"));
     setWindowTitle(Localizer::tr("Compress & Extract"));
     build();
@@ -157,13 +179,10 @@ bool ArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
 }
 
 void ArchiveWorkspaceView::chooseInputs() {
-    auto* dialog = new QFileDialog(this);
+    auto* dialog = new FilesAndFoldersDialog(this);
+    dialog->setObjectName(QStringLiteral("archiveInputsPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setOption(QFileDialog::DontResolveSymlinks);
-    // Qt's own dialog can pick folders and files together.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    connect(dialog, &QFileDialog::urlsSelected, this, [this](const QList<QUrl>& urls) {
+    connect(dialog, &FilesAndFoldersDialog::chosen, this, [this](const QList<QUrl>& urls) {
         if (model_) {
             model_->add(urls);
         }
@@ -187,6 +206,13 @@ void ArchiveWorkspaceView::chooseDestination() {
         }
     });
     dialog->open();
+}
+
+void ArchiveWorkspaceView::setItemRevealer(std::shared_ptr<ItemRevealer> revealer) {
+    revealer_ = std::move(revealer);
+    if (model_) {
+        rebuildOutcomes();
+    }
 }
 
 void ArchiveWorkspaceView::setTargeted(bool targeted) {
@@ -238,8 +264,7 @@ void ArchiveWorkspaceView::build() {
     auto* tall = new QVBoxLayout(tallDrop_);
     tall->setSpacing(15);
     tall->setAlignment(Qt::AlignCenter);
-    tall->addWidget(new TasksSymbolView(QStringLiteral("doc.zipper"), 40, tasksAccent), 0,
-                    Qt::AlignCenter);
+    tall->addWidget(new TasksSymbolView(QStringLiteral("doc.zipper"), 40, tasksAccent), 0, Qt::AlignCenter);
     auto* dropHere = makeLabel(Localizer::tr("Drop here"), 22, QFont::DemiBold);
     dropHere->setAlignment(Qt::AlignCenter);
     tall->addWidget(dropHere, 0, Qt::AlignCenter);
@@ -406,7 +431,7 @@ void ArchiveWorkspaceView::build() {
     destination->addWidget(change);
     defaultDestination_ =
         new TasksIconButton(QStringLiteral("arrow.uturn.backward"),
-                               QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Use default destination")));
+                            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Use default destination")));
     connect(defaultDestination_, &QAbstractButton::clicked, this,
             [this] { model_->setChosenDestination(std::nullopt); });
     destination->addWidget(defaultDestination_);
@@ -680,7 +705,7 @@ void ArchiveWorkspaceView::rebuildInputs() {
         }
         layout->addLayout(texts, 1);
         auto* remove = new TasksIconButton(QStringLiteral("xmark"),
-                                              Localizer::tr("Remove %@", lastComponent(input.url)));
+                                           Localizer::tr("Remove %@", lastComponent(input.url)));
         remove->setEnabled(!isBusy());
         connect(remove, &QAbstractButton::clicked, this, [this, url = input.url] { model_->remove(url); });
         layout->addWidget(remove);
@@ -703,9 +728,16 @@ void ArchiveWorkspaceView::rebuildOutcomes() {
             name->setToolTip(outcome.output->toLocalFile());
             layout->addWidget(name, 1);
             auto* show = new TasksButton(Localizer::tr("Show in Finder"));
-            // No file manager call selects an item portably; its folder is opened instead.
-            connect(show, &QPushButton::clicked, this, [output = *outcome.output] {
-                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(output.toLocalFile()).path()));
+            show->setObjectName(QStringLiteral("archiveShowOutput"));
+            // The file manager shows the result selected; without one that offers it, the
+            // enclosing folder opens instead.
+            const QString path = outcome.output->toLocalFile();
+            connect(show, &QPushButton::clicked, this, [revealer = revealer_, path] {
+                revealer->reveal(path, [folder = QFileInfo(path).path()](bool shown) {
+                    if (!shown) {
+                        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                    }
+                });
             });
             layout->addWidget(show);
             resultRows_->addWidget(row);

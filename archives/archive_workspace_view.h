@@ -1,11 +1,14 @@
 #pragma once
 
 #include "archives/archive_workspace_model.h"
+#include "platform/files/item_revealer.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 class QBoxLayout;
 class QButtonGroup;
@@ -43,6 +46,8 @@ public:
     void chooseDestination();
 
     bool isTargeted() const { return targeted_; }
+    // What "Show in Finder" asks to show the result; the desktop's file manager unless replaced.
+    void setItemRevealer(std::shared_ptr<ItemRevealer> revealer);
 
     // Each of the two rows that give way to a column when the page is too narrow for them.
     bool compactDropStacked() const;
@@ -66,6 +71,7 @@ private:
     int columnWidth() const;
 
     QPointer<ArchiveWorkspaceModel> model_;
+    std::shared_ptr<ItemRevealer> revealer_;
     bool targeted_ = false;
     bool resolvingDrop_ = false;
 

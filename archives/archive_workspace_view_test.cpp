@@ -3,8 +3,14 @@
 #include "archives/testsupport/archive_fixtures.h"
 #include "testing/support/wait_until.h"
 
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +23,17 @@ namespace {
 using testing::treeOf;
 using testing::waitUntil;
 using testing::writeFile;
+
+// Stands in for the desktop's handler of file URLs.
+class FolderOpener : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 class ArchiveWorkspaceViewTest : public ::testing::Test {
 protected:
@@ -63,6 +80,20 @@ TEST_F(ArchiveWorkspaceViewTest, CompressesAFolderAndExtractsItAgain) {
     ASSERT_TRUE(model.outcomes()[0].output);
     EXPECT_EQ(model.outcomes()[0].output->toLocalFile(), path("work/Packed.zip"));
     EXPECT_TRUE(find("archiveResults")->isVisible());
+
+    // "Show in Finder" asks the file manager to show the archive selected, and opens its folder
+    // when no file manager takes the request.
+    auto revealer = std::make_shared<FakeItemRevealer>();
+    view.setItemRevealer(revealer);
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    QTest::mouseClick(find<QPushButton>("archiveShowOutput"), Qt::LeftButton);
+    EXPECT_EQ(revealer->requests, std::vector<QString>{path("work/Packed.zip")});
+    EXPECT_TRUE(opener.opened.isEmpty());
+    revealer->answer = false;
+    QTest::mouseClick(find<QPushButton>("archiveShowOutput"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path("work"))});
 
     ASSERT_TRUE(QDir(path("work/Project")).removeRecursively());
     ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("work/Packed.zip"))}));
@@ -152,5 +183,93 @@ TEST_F(ArchiveWorkspaceViewTest, RefusesDropsWhileBusyAndDropsWithoutFiles) {
     EXPECT_EQ(model.inputs().size(), 1u);
 }
 
+TEST_F(ArchiveWorkspaceViewTest, TheDropAreaTakesDragsThatCarryLocalFilesOnly) {
+    writeFile(path("a.txt"), "a");
+    view.resize(800, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget* zone = find("archiveDropZone");
+    ASSERT_NE(zone, nullptr);
+    const QPoint middle = zone->rect().center();
+    struct Drag {
+        const char* what;
+        QList<QUrl> urls;
+        bool taken;
+    };
+    const Drag drags[] = {
+        {"a web link", {QUrl("https://example.com/a.zip")}, false},
+        {"two web links", {QUrl("https://example.com/a"), QUrl("ftp://example.com/b")}, false},
+        {"a file and a web link", {QUrl("https://example.com/a"), QUrl::fromLocalFile(path("a.txt"))}, true},
+    };
+    for (const Drag& drag : drags) {
+        model.clear();
+        QMimeData data;
+        data.setUrls(drag.urls);
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QCoreApplication::sendEvent(zone, &enter);
+        EXPECT_EQ(enter.isAccepted(), drag.taken) << drag.what;
+        EXPECT_EQ(view.isTargeted(), drag.taken) << drag.what;
+        if (!drag.taken) {
+            continue;
+        }
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QCoreApplication::sendEvent(zone, &drop);
+        EXPECT_TRUE(drop.isAccepted()) << drag.what;
+        EXPECT_FALSE(view.isTargeted());
+        ASSERT_TRUE(waitUntil([&] { return !view.isBusy(); }));
+        ASSERT_EQ(model.inputs().size(), 1u) << drag.what;
+        EXPECT_EQ(model.inputs()[0].url, QUrl::fromLocalFile(path("a.txt")));
+    }
+}
+
+TEST_F(ArchiveWorkspaceViewTest, TheInputsPanelTakesFoldersAndFiles) {
+    writeFile(path("in/Folder/inside.txt"), "i");
+    writeFile(path("in/notes.txt"), "n");
+    struct Choice {
+        QStringList names;
+        QList<QUrl> expected;
+    };
+    const Choice choices[] = {
+        {{"Folder"}, {QUrl::fromLocalFile(path("in/Folder"))}},
+        {{"Folder", "notes.txt"},
+         {QUrl::fromLocalFile(path("in/Folder")), QUrl::fromLocalFile(path("in/notes.txt"))}},
+    };
+    for (const Choice& choice : choices) {
+        model.clear();
+        view.chooseInputs();
+        auto* panel = view.findChild<QFileDialog*>(QStringLiteral("archiveInputsPanel"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->setDirectory(path("in"));
+        QStringList quoted;
+        for (const QString& name : choice.names) {
+            quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+        }
+        auto* edit = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(choice.names.size() == 1 ? choice.names[0] : quoted.join(QLatin1Char(' ')));
+        auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* accept = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(accept, nullptr);
+        ASSERT_TRUE(accept->isEnabled()) << choice.names.join(',').toStdString();
+        accept->click();
+        ASSERT_TRUE(waitUntil([&] { return !view.isBusy() && !model.inputs().empty(); }))
+            << choice.names.join(',').toStdString();
+        QList<QUrl> taken;
+        for (const ArchiveInput& input : model.inputs()) {
+            taken.append(input.url);
+        }
+        EXPECT_EQ(taken, choice.expected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view.findChild<QFileDialog*>(QStringLiteral("archiveInputsPanel")), nullptr)
+            << "the panel closes once it has chosen";
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
+
+#include "archive_workspace_view_test.moc"

@@ -1,16 +1,19 @@
-// Compares two generated 100,000-line texts with our engine and with GNU diff (as a child
-// process) in one run, and reports the ratio of their times.
+// Compares two generated 100,000-line texts with our engine and with GNU diff --minimal (as a
+// child process) in one run, and reports the ratio of their times. Two inputs: source-like text
+// with scattered edits, and text with long runs of moved and repeated lines.
 #include "diff/text_diff_result.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -44,6 +47,52 @@ std::pair<QString, QString> generateTexts() {
     return {left, right};
 }
 
+// Blocks of 50 lines drawn from a small vocabulary (so many lines repeat), about one block in
+// twenty moved elsewhere, one in forty repeated and one in forty dropped on the right side.
+std::pair<QString, QString> generateMovedAndRepeated() {
+    QRandomGenerator random(7);
+    const QStringList vocabulary{QStringLiteral("    }"), QString(), QStringLiteral("    return 0;"),
+                                 QStringLiteral("    break;"), QStringLiteral("  end"),
+                                 QStringLiteral("    i += 1;")};
+    constexpr int kBlockLines = 50;
+    std::vector<QString> blocks;
+    for (int b = 0; b < kLines / kBlockLines; ++b) {
+        QString block;
+        for (int i = 0; i < kBlockLines; ++i) {
+            if (random.bounded(3) == 0) {
+                block += QStringLiteral("    call_%1(%2);\n").arg(b).arg(i);
+            } else {
+                block += vocabulary[random.bounded(static_cast<int>(vocabulary.size()))] + QLatin1Char('\n');
+            }
+        }
+        blocks.push_back(block);
+    }
+    QString left;
+    for (const QString& block : blocks) {
+        left += block;
+    }
+    std::vector<QString> moved;
+    QString right;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const auto roll = random.bounded(40);
+        if (roll < 2) {
+            moved.push_back(blocks[b]);
+        } else if (roll == 2) {
+            right += blocks[b] + blocks[b];
+        } else if (roll != 3) {
+            right += blocks[b];
+        }
+        if (!moved.empty() && random.bounded(10) == 0) {
+            right += moved.back();
+            moved.pop_back();
+        }
+    }
+    for (const QString& block : moved) {
+        right += block;
+    }
+    return {left, right};
+}
+
 void writeFile(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -73,14 +122,14 @@ double childrenCpuSeconds() {
 }
 
 void BM_EngineNextToGnuDiff(benchmark::State& state) {
-    const auto [left, right] = generateTexts();
+    const auto [left, right] = state.range(0) == 0 ? generateTexts() : generateMovedAndRepeated();
     QTemporaryDir dir;
     const QString leftPath = dir.filePath(QStringLiteral("left.txt"));
     const QString rightPath = dir.filePath(QStringLiteral("right.txt"));
     writeFile(leftPath, left);
     writeFile(rightPath, right);
     const std::string command =
-        "diff '" + leftPath.toStdString() + "' '" + rightPath.toStdString() + "' > /dev/null";
+        "diff --minimal '" + leftPath.toStdString() + "' '" + rightPath.toStdString() + "' > /dev/null";
 
     double engineSeconds = 0;
     double gnuSeconds = 0;
@@ -110,6 +159,7 @@ void BM_EngineNextToGnuDiff(benchmark::State& state) {
     state.counters["cpu_engine_over_gnu"] = engineCpu / gnuCpu;
 }
 
-BENCHMARK(BM_EngineNextToGnuDiff)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: scattered edits; 1: moved and repeated runs.
+BENCHMARK(BM_EngineNextToGnuDiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -34,6 +34,8 @@ TextDiffDocument TextDiffDocument::parsing(QStringView text) {
     qsizetype lineStart = 0;
     qsizetype lastBreakEnd = -1;
     const qsizetype size = text.size();
+    // Counting first lets the lines be stored without growing the list.
+    document.lines.reserve(static_cast<std::size_t>(text.count(u'\n') + text.count(u'\r') + 1));
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();
         if (unit != u'\n' && unit != u'\r') {

@@ -13,6 +13,35 @@ namespace brimvale {
 namespace {
 
 constexpr QChar kBlockSeparator(0x2029);
+// Enough states for a long run of undo steps over pasted text; each costs a byte per line.
+constexpr std::size_t kRememberedStates = 64;
+
+char letterOf(const QString& lineBreak) {
+    if (lineBreak == u"\r\n") {
+        return 'c';
+    }
+    if (lineBreak == u"\r") {
+        return 'r';
+    }
+    return lineBreak == u"\u2029" ? 'p' : 'n';
+}
+
+QString breakOf(char letter) {
+    switch (letter) {
+        case 'c':
+            return QStringLiteral("\r\n");
+        case 'r':
+            return QStringLiteral("\r");
+        case 'p':
+            return QString(QChar(0x2029));
+        default:
+            return QStringLiteral("\n");
+    }
+}
+
+std::size_t hashOf(const QString& raw) {
+    return qHash(raw, 0x62726d76);
+}
 
 qsizetype separatorsIn(QStringView text) {
     return text.count(kBlockSeparator);
@@ -47,7 +76,7 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
     };
     textView_->onVisibleTextChange = [self](TextDiffTextView*) {
         if (self) {
-            self->publish(self->text());
+            self->publish(self->visibleText());
         }
     };
 }
@@ -60,17 +89,72 @@ TextDiffEditorSurface::~TextDiffEditorSurface() {
 }
 
 QString TextDiffEditorSurface::text() const {
+    return withBreaks(raw_, -1, {});
+}
+
+QString TextDiffEditorSurface::visibleText() const {
+    if (!textView_ || !textView_->hasMarkedText()) {
+        return text();
+    }
+    return withBreaks(raw_, textView_->textCursor().position(), textView_->markedText());
+}
+
+QString TextDiffEditorSurface::withBreaks(const QString& raw, qsizetype insertAt,
+                                          const QString& inserted) const {
     QString out;
-    out.reserve(raw_.size() + static_cast<qsizetype>(breaks_.size()));
+    out.reserve(raw.size() + static_cast<qsizetype>(breaks_.size()) + inserted.size());
     std::size_t next = 0;
-    for (const QChar c : raw_) {
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (i == insertAt) {
+            out += inserted;
+        }
+        const QChar c = raw[i];
         if (c == kBlockSeparator && next < breaks_.size()) {
             out += breaks_[next++];
         } else {
             out += c;
         }
     }
+    if (insertAt >= raw.size()) {
+        out += inserted;
+    }
     return out;
+}
+
+void TextDiffEditorSurface::rememberBreaks() {
+    const bool allLineFeeds =
+        std::all_of(breaks_.begin(), breaks_.end(), [](const QString& each) { return each == u"\n"; });
+    if (allLineFeeds) {
+        return;
+    }
+    RememberedBreaks state{hashOf(raw_), raw_.size(), QByteArray()};
+    state.letters.reserve(static_cast<qsizetype>(breaks_.size()));
+    for (const QString& each : breaks_) {
+        state.letters += letterOf(each);
+    }
+    std::erase_if(history_, [&state](const RememberedBreaks& each) {
+        return each.hash == state.hash && each.length == state.length;
+    });
+    if (history_.size() >= kRememberedStates) {
+        history_.erase(history_.begin());
+    }
+    history_.push_back(std::move(state));
+}
+
+bool TextDiffEditorSurface::recallBreaks(const QString& raw) {
+    const std::size_t hash = hashOf(raw);
+    const auto separators = separatorsIn(raw);
+    for (auto each = history_.rbegin(); each != history_.rend(); ++each) {
+        if (each->hash == hash && each->length == raw.size() && each->letters.size() == separators) {
+            breaks_.clear();
+            breaks_.reserve(static_cast<std::size_t>(separators));
+            for (const char letter : each->letters) {
+                breaks_.push_back(breakOf(letter));
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void TextDiffEditorSurface::editorChanged() {
@@ -81,6 +165,8 @@ void TextDiffEditorSurface::editorChanged() {
     if (incomingBreaks_) {
         breaks_ = std::move(*incomingBreaks_);
         incomingBreaks_.reset();
+    } else if (recallBreaks(raw)) {
+        // A state the editor had before (undo, redo, or an edit taken back): its own breaks.
     } else {
         // Find the edited stretch by common prefix and suffix; breaks inside it are replaced by
         // those typed, which are line feeds.
@@ -112,8 +198,11 @@ void TextDiffEditorSurface::editorChanged() {
     // Guard against any drift: one break per block boundary.
     breaks_.resize(static_cast<std::size_t>(separatorsIn(raw_)), QStringLiteral("\n"));
     keepBreaksApart();
+    rememberBreaks();
     textView_->ruler()->update();
-    publish(text());
+    if (!textView_->isHandlingInputMethod()) {
+        publish(visibleText());
+    }
 }
 
 // A line feed right after a lone carriage return would read back as one CR LF break, and the
@@ -164,6 +253,9 @@ void TextDiffEditorSurface::apply(const QString& text) {
     raw_ = textView_->document()->toRawText();
     breaks_ = split.breaks;
     breaks_.resize(static_cast<std::size_t>(separatorsIn(raw_)), QStringLiteral("\n"));
+    // The history the remembered states served is gone with the undo history.
+    history_.clear();
+    rememberBreaks();
     QTextCursor cursor = textView_->textCursor();
     cursor.setPosition(std::min(location, static_cast<int>(raw_.size())));
     textView_->setTextCursor(cursor);

@@ -3,6 +3,7 @@
 #include "diff/text_diff_model.h"
 #include "diff/text_diff_text_view.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,8 +16,8 @@ namespace brimvale {
 
 // One editor of the compare page and its two-way exchange with the model. The text view keeps
 // one block per line and forgets which break ended each line, so the surface keeps the breaks
-// itself: text from the model comes back byte for byte, CR LF and lone CR included; a break the
-// user types or pastes into the editor is a line feed.
+// itself: text from the model or a paste comes back byte for byte, CR LF and lone CR included,
+// also after undo and redo; a break the user types is a line feed.
 class TextDiffEditorSurface : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ public:
     const std::optional<QString>& pendingText() const { return pendingText_; }
     // The editor's text with its original breaks.
     QString text() const;
+    // text() with an open input-method composition shown at the caret: what the user sees.
+    QString visibleText() const;
 
     // Offers the model's text: applied at once, or held while a composition is open.
     void update(const QString& text);
@@ -52,6 +55,9 @@ public:
 private:
     void editorChanged();
     void keepBreaksApart();
+    QString withBreaks(const QString& raw, qsizetype insertAt, const QString& inserted) const;
+    void rememberBreaks();
+    bool recallBreaks(const QString& raw);
 
     QPointer<TextDiffTextView> textView_;
     QString syncedText_;
@@ -60,6 +66,15 @@ private:
     QString raw_;
     std::vector<QString> breaks_;
     std::optional<std::vector<QString>> incomingBreaks_;
+    // The breaks of the latest editor states whose breaks are not all line feeds, by a hash of
+    // the state's raw text, one letter per break; undo and redo take a state's breaks back from
+    // here, since the document's own history knows only its blocks.
+    struct RememberedBreaks {
+        std::size_t hash;
+        qsizetype length;
+        QByteArray letters;
+    };
+    std::vector<RememberedBreaks> history_;
     // Where the document's last edit began: several equal separators in a row make the edit's
     // place ambiguous to a text comparison alone.
     std::optional<int> editStart_;

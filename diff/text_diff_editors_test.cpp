@@ -77,7 +77,75 @@ TEST(TextDiffEditorSurface, ReplacingAllTextIsOneUndoableStepThatReachesTheOwner
     surface.replaceAllText(QStringLiteral("pasted\r\ntext"));
     EXPECT_EQ(last, QStringLiteral("pasted\r\ntext"));
     surface.textView()->undo();
-    EXPECT_EQ(last, QStringLiteral("before\n")) << "undo restores the lines; a restored break is a line feed";
+    EXPECT_EQ(last, QStringLiteral("before\r\n"));
+}
+
+TEST(TextDiffEditorSurface, UndoAndRedoKeepEachStateOwnLineBreaks) {
+    // Pasting, undoing and redoing must never show line-ending differences the texts never had.
+    struct Case {
+        QString model;
+        QString pasted;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\r\nb\r\nc"), QStringLiteral("x\ry\rz\r")},
+        {QStringLiteral("one\rtwo\n"), QStringLiteral("1\r\n2\r\n\r\n3")},
+        {QStringLiteral("lf\nonly\n"), QStringLiteral("cr\r\r\nmixed\n")},
+    };
+    for (const Case& c : cases) {
+        TextDiffEditorSurface surface(QStringLiteral("e"));
+        QString last;
+        surface.onChange = [&last](const QString& text) { last = text; };
+        surface.update(c.model);
+        surface.replaceAllText(c.pasted);
+        EXPECT_EQ(last, c.pasted);
+        QTextCursor end = surface.textView()->textCursor();
+        end.movePosition(QTextCursor::End);
+        surface.textView()->setTextCursor(end);
+        QTest::keyClicks(surface.textView(), "!");
+        EXPECT_EQ(last, c.pasted + QStringLiteral("!"));
+        for (int round = 0; round < 2; ++round) {
+            surface.textView()->undo();
+            EXPECT_EQ(last, c.pasted) << round;
+            surface.textView()->undo();
+            EXPECT_EQ(last, c.model) << round;
+            EXPECT_EQ(surface.text(), c.model);
+            surface.textView()->redo();
+            EXPECT_EQ(last, c.pasted) << round;
+            surface.textView()->redo();
+            EXPECT_EQ(last, c.pasted + QStringLiteral("!")) << round;
+        }
+    }
+}
+
+TEST(TextDiffEditorSurface, TheModelSeesTextWhileItIsComposed) {
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QStringList reported;
+    surface.onChange = [&reported](const QString& text) { reported << text; };
+    surface.update(QStringLiteral("ab\r\ncd"));
+    QTextCursor cursor(surface.textView()->document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + 1);
+    surface.textView()->setTextCursor(cursor);
+
+    QInputMethodEvent composing(QStringLiteral("\u306B"), {});
+    QApplication::sendEvent(surface.textView(), &composing);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), QStringLiteral("ab\r\nc\u306Bd"));
+    QInputMethodEvent longer(QStringLiteral("\u306B\u307B"), {});
+    QApplication::sendEvent(surface.textView(), &longer);
+    EXPECT_EQ(reported.last(), QStringLiteral("ab\r\nc\u306B\u307Bd"));
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u65E5\u672C"));
+    QApplication::sendEvent(surface.textView(), &committed);
+    EXPECT_FALSE(surface.textView()->hasMarkedText());
+    EXPECT_EQ(reported.last(), QStringLiteral("ab\r\nc\u65E5\u672Cd"));
+
+    QInputMethodEvent again(QStringLiteral("x"), {});
+    QApplication::sendEvent(surface.textView(), &again);
+    EXPECT_EQ(reported.last(), QStringLiteral("ab\r\nc\u65E5\u672Cxd"));
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(surface.textView(), &cancelled);
+    EXPECT_EQ(reported.last(), QStringLiteral("ab\r\nc\u65E5\u672Cd")) << "a cancelled composition leaves";
 }
 
 TEST(TextDiffEditorSurface, ModelTextWaitsWhileACompositionIsOpen) {

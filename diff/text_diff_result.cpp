@@ -78,10 +78,22 @@ public:
           cancellation_(cancellation) {}
 
     std::vector<TextDiffRow> build(Pairs anchors) {
-        rows_.reserve(std::max(left_.lines.size(), right_.lines.size()) + 8);
         const int leftCount = static_cast<int>(left_.lines.size());
         const int rightCount = static_cast<int>(right_.lines.size());
         anchors.emplace_back(leftCount, rightCount);
+        // The exact row count: a row per anchor and the longer side of every gap (a gap's
+        // blank lines in blank-line mode may take more; the vector then grows once). Rows are
+        // large, so growing the vector while filling it would move and fault in the whole list
+        // again.
+        std::size_t count = anchors.size() - 1;
+        int previousLeft = 0;
+        int previousRight = 0;
+        for (const auto& [ax, ay] : anchors) {
+            count += static_cast<std::size_t>(std::max(ax - previousLeft, ay - previousRight));
+            previousLeft = ax + 1;
+            previousRight = ay + 1;
+        }
+        rows_.reserve(count);
         int li = 0;
         int ri = 0;
         for (std::size_t index = 0; index < anchors.size(); ++index) {
@@ -225,6 +237,7 @@ TextDiffResult TextDiffResult::compare(const QString& left, const QString& right
     result.left = TextDiffDocument::parsing(left);
     result.right = TextDiffDocument::parsing(right);
     TextDiffKeyTable table;
+    table.reserve(static_cast<qsizetype>(result.left.lines.size() + result.right.lines.size()));
     const auto leftIds = keyIDs(result.left.lines, options, table);
     const auto rightIds = keyIDs(result.right.lines, options, table);
     cancellation.throwIfCancelled();

@@ -1,15 +1,18 @@
 #include "diff/text_diff_result_list.h"
 
 #include "diff/text_diff_no_differences.h"
+#include "diff/text_diff_result_accessible.h"
 #include "diff/text_diff_row_view.h"
 #include "diff/text_diff_text_view.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -37,6 +40,8 @@ TextDiffResultList::TextDiffResultList(TextDiffModel* model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
     notice_->hide();
+    setFocusPolicy(Qt::StrongFocus);
+    TextDiffResultAccessible::install();
 }
 
 void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
@@ -51,7 +56,21 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
     flashedRows_ = flashedRows;
     flashOpacity_ = flashOpacity;
     if (changed) {
+        const bool newItems = items_ != model_->items();
         items_ = model_->items();
+        if (newItems) {
+            selection_.reset();
+            selecting_ = false;
+            // An opened fold keeps the keyboard on its first row (openFold); otherwise a new
+            // list starts without a keyboard position.
+            if (focusedItem_ && *focusedItem_ >= items_.size()) {
+                focusedItem_.reset();
+            }
+            if (auto* accessible =
+                    static_cast<TextDiffResultAccessible*>(QAccessible::queryAccessibleInterface(this))) {
+                accessible->itemsChanged();
+            }
+        }
         numberWidth_ = numberWidth;
         if (result_ && result_->hunks.empty()) {
             notice_->setResult(*result_);
@@ -221,27 +240,303 @@ void TextDiffResultList::paintEvent(QPaintEvent* event) {
         }
         TextDiffRowView::paint(painter, rect, result_->rows[static_cast<std::size_t>(row)], numberWidth_,
                                currentRows_ && currentRows_->contains(row),
-                               flashedRows_ && flashedRows_->contains(row), flashOpacity_);
+                               flashedRows_ && flashedRows_->contains(row), flashOpacity_,
+                               selectedRange(i, TextDiffModel::Side::original),
+                               selectedRange(i, TextDiffModel::Side::changed));
     }
+    if (focusedItem_ && hasFocus() && *focusedItem_ < items_.size()) {
+        const QRect ring = itemRect(*focusedItem_).adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(tasksAccent.resolved(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ring);
+    }
+}
+
+QRect TextDiffResultList::itemRect(std::size_t index) const {
+    if (index + 1 >= tops_.size()) {
+        return {};
+    }
+    return QRect(0, tops_[index] - verticalScrollBar()->value(), viewport()->width(),
+                 tops_[index + 1] - tops_[index]);
+}
+
+QString TextDiffResultList::foldHelp() {
+    return Localizer::tr("Show unchanged lines");
+}
+
+QString TextDiffResultList::accessibleName(std::size_t index) const {
+    if (index >= items_.size()) {
+        return {};
+    }
+    const TextDiffDisplayItem& shown = items_[index];
+    if (shown.kind == TextDiffDisplayItem::Kind::fold) {
+        return Localizer::tr("%lld unchanged lines", shown.foldRange.count());
+    }
+    if (!result_ || shown.rowIndex < 0 || shown.rowIndex >= static_cast<int>(result_->rows.size())) {
+        return {};
+    }
+    const TextDiffRow& row = result_->rows[static_cast<std::size_t>(shown.rowIndex)];
+    const bool changed = row.kind != TextDiffRow::Kind::unchanged;
+    QStringList sides;
+    if (row.left) {
+        const QString number = QString::number(row.left->number);
+        sides << (changed ? Localizer::tr("Removed") + QLatin1Char(' ') + number : number) +
+                     QStringLiteral(": ") + row.left->text;
+    }
+    if (row.right) {
+        const QString number = QString::number(row.right->number);
+        sides << (changed ? Localizer::tr("Added") + QLatin1Char(' ') + number : number) +
+                     QStringLiteral(": ") + row.right->text;
+    }
+    return sides.join(QStringLiteral("; "));
+}
+
+void TextDiffResultList::setFocusedItem(std::size_t index) {
+    if (items_.empty()) {
+        return;
+    }
+    index = std::min(index, items_.size() - 1);
+    focusedItem_ = index;
+    relayout();
+    const QScrollBar* bar = verticalScrollBar();
+    const int top = tops_[index];
+    const int bottom = tops_[index + 1];
+    if (top < bar->value()) {
+        verticalScrollBar()->setValue(top);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        verticalScrollBar()->setValue(std::min(top, bottom - viewport()->height()));
+    }
+    viewport()->update();
+    if (QAccessible::isActive() && hasFocus()) {
+        if (auto* accessible = QAccessible::queryAccessibleInterface(this)) {
+            if (QAccessibleInterface* child = accessible->child(static_cast<int>(index))) {
+                QAccessibleEvent event(child, QAccessible::Focus);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+}
+
+void TextDiffResultList::openFold(std::size_t index) {
+    if (index >= items_.size() || items_[index].kind != TextDiffDisplayItem::Kind::fold || !model_) {
+        return;
+    }
+    focusedItem_ = index;
+    model_->expandFold(items_[index].foldRange.lowerBound);
+}
+
+void TextDiffResultList::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    // Keys with modifiers belong to the page's shortcuts (previous and next change).
+    if (items_.empty() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const std::size_t last = items_.size() - 1;
+    const std::size_t at = focusedItem_.value_or(itemAt(QPoint(0, 0)).value_or(0));
+    const auto pageItems = [this, at](bool down) {
+        const int target = tops_[at] + (down ? 1 : -1) * viewport()->height();
+        const auto found = std::upper_bound(tops_.begin(), tops_.end() - 1, std::max(0, target));
+        return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, found - tops_.begin() - 1));
+    };
+    switch (event->key()) {
+        case Qt::Key_Down:
+            setFocusedItem(focusedItem_ ? std::min(at + 1, last) : at);
+            return;
+        case Qt::Key_Up:
+            setFocusedItem(focusedItem_ && at > 0 ? at - 1 : at);
+            return;
+        case Qt::Key_Home:
+            setFocusedItem(0);
+            return;
+        case Qt::Key_End:
+            setFocusedItem(last);
+            return;
+        case Qt::Key_PageDown:
+            setFocusedItem(pageItems(true));
+            return;
+        case Qt::Key_PageUp:
+            setFocusedItem(pageItems(false));
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (focusedItem_ && items_[*focusedItem_].kind == TextDiffDisplayItem::Kind::fold) {
+                openFold(*focusedItem_);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TextDiffResultList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TextDiffResultList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TextDiffResultList::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        if (const auto index = itemAt(event->position().toPoint())) {
+        const QPoint point = event->position().toPoint();
+        if (const auto index = itemAt(point)) {
             const auto& item = items_[*index];
             if (item.kind == TextDiffDisplayItem::Kind::fold && model_) {
+                setSelection(std::nullopt);
                 model_->expandFold(item.foldRange.lowerBound);
                 return;
             }
+            const TextDiffModel::Side side = sideAt(point.x());
+            const int character = characterAt(*index, side, point);
+            setSelection(TextSelection{side, *index, character, *index, character});
+            selecting_ = true;
+            focusedItem_ = *index;
+            setFocus(Qt::MouseFocusReason);
+            return;
         }
+        setSelection(std::nullopt);
     }
     QAbstractScrollArea::mousePressEvent(event);
 }
 
+void TextDiffResultList::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_ || !selection_ || !(event->buttons() & Qt::LeftButton) || items_.empty()) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    QPoint point = event->position().toPoint();
+    std::optional<std::size_t> index = itemAt(point);
+    if (!index) {
+        // Above the first item or below the last: the selection runs to that end.
+        index = point.y() < itemRect(0).top() ? 0 : items_.size() - 1;
+        point.setY(*index == 0 ? itemRect(0).top() - 1 : itemRect(*index).bottom() + 1);
+    }
+    if (items_[*index].kind == TextDiffDisplayItem::Kind::fold) {
+        return;
+    }
+    TextSelection next = *selection_;
+    next.focusItem = *index;
+    next.focusCharacter = characterAt(*index, next.side, point);
+    setSelection(next);
+}
+
+void TextDiffResultList::mouseReleaseEvent(QMouseEvent* event) {
+    if (selecting_ && event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        if (selection_ && selection_->anchorItem == selection_->focusItem &&
+            selection_->anchorCharacter == selection_->focusCharacter) {
+            setSelection(std::nullopt);
+        }
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+const TextDiffRow* TextDiffResultList::rowOfItem(std::size_t index) const {
+    if (!result_ || index >= items_.size() || items_[index].kind != TextDiffDisplayItem::Kind::row) {
+        return nullptr;
+    }
+    const int row = items_[index].rowIndex;
+    if (row < 0 || row >= static_cast<int>(result_->rows.size())) {
+        return nullptr;
+    }
+    return &result_->rows[static_cast<std::size_t>(row)];
+}
+
+int TextDiffResultList::characterAt(std::size_t index, TextDiffModel::Side side, QPoint point) const {
+    const TextDiffRow* row = rowOfItem(index);
+    if (!row) {
+        return 0;
+    }
+    return TextDiffRowView::characterAt(*row, itemRect(index), numberWidth_,
+                                        side == TextDiffModel::Side::original, QPointF(point));
+}
+
+QPoint TextDiffResultList::pointOfCharacter(std::size_t item, TextDiffModel::Side side, int index) const {
+    const TextDiffRow* row = rowOfItem(item);
+    if (!row) {
+        return {};
+    }
+    return TextDiffRowView::pointOf(*row, itemRect(item), numberWidth_, side == TextDiffModel::Side::original,
+                                    index)
+        .toPoint();
+}
+
+void TextDiffResultList::setSelection(const std::optional<TextSelection>& selection) {
+    selection_ = selection;
+    viewport()->update();
+}
+
+std::optional<std::pair<int, int>> TextDiffResultList::selectedRange(std::size_t index,
+                                                                     TextDiffModel::Side side) const {
+    if (!selection_ || selection_->side != side) {
+        return std::nullopt;
+    }
+    const TextDiffRow* row = rowOfItem(index);
+    if (!row) {
+        return std::nullopt;
+    }
+    const bool left = side == TextDiffModel::Side::original;
+    const auto& line = left ? row->left : row->right;
+    if (!line) {
+        return std::nullopt;
+    }
+    auto start = std::make_pair(selection_->anchorItem, selection_->anchorCharacter);
+    auto end = std::make_pair(selection_->focusItem, selection_->focusCharacter);
+    if (end < start) {
+        std::swap(start, end);
+    }
+    if (index < start.first || index > end.first) {
+        return std::nullopt;
+    }
+    const int length = TextDiffRowView::selectableLength(*row, left);
+    const int first = index == start.first ? std::clamp(start.second, 0, length) : 0;
+    const int last = index == end.first ? std::clamp(end.second, 0, length) : length;
+    if (last < first || (last == first && start.first == end.first)) {
+        return std::nullopt;
+    }
+    return std::make_pair(first, last);
+}
+
+QString TextDiffResultList::selectedText() const {
+    if (!selection_) {
+        return {};
+    }
+    const std::size_t from = std::min(selection_->anchorItem, selection_->focusItem);
+    const std::size_t to = std::max(selection_->anchorItem, selection_->focusItem);
+    QStringList lines;
+    for (std::size_t i = from; i <= to && i < items_.size(); ++i) {
+        const auto range = selectedRange(i, selection_->side);
+        if (!range) {
+            continue;
+        }
+        const TextDiffRow* row = rowOfItem(i);
+        const auto& line = selection_->side == TextDiffModel::Side::original ? row->left : row->right;
+        lines << line->text.mid(range->first, range->second - range->first);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TextDiffResultList::copySelection() const {
+    const QString text = selectedText();
+    if (!text.isEmpty() && copyLine) {
+        copyLine(text);
+    }
+}
+
 std::vector<TextDiffResultList::MenuEntry> TextDiffResultList::rowMenu(const TextDiffRow& row) const {
     std::vector<MenuEntry> entries;
-    const auto add = [this, &entries](const TextDiffLine& line, TextDiffModel::Side side,
-                                      QString copyLabel, QString editLabel) {
+    const auto add = [this, &entries](const TextDiffLine& line, TextDiffModel::Side side, QString copyLabel,
+                                      QString editLabel) {
         const QString text = line.text;
         const int number = line.number;
         entries.push_back({std::move(copyLabel), [this, text] {
@@ -273,6 +568,11 @@ void TextDiffResultList::contextMenuEvent(QContextMenuEvent* event) {
     }
     const auto& row = result_->rows[static_cast<std::size_t>(items_[*index].rowIndex)];
     QMenu menu(this);
+    if (!selectedText().isEmpty()) {
+        connect(menu.addAction(Localizer::tr("Copy")), &QAction::triggered, this,
+                [this] { copySelection(); });
+        menu.addSeparator();
+    }
     for (auto& entry : rowMenu(row)) {
         QAction* action = menu.addAction(entry.label);
         connect(action, &QAction::triggered, this, entry.run);

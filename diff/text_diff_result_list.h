@@ -66,17 +66,56 @@ public:
 
     TextDiffModel::Side sideAt(int x) const;
 
+    // The items as shown, for the accessibility interface and keyboard use.
+    std::size_t itemCount() const { return items_.size(); }
+    const TextDiffDisplayItem& item(std::size_t index) const { return items_[index]; }
+    // Item `index` in viewport coordinates.
+    QRect itemRect(std::size_t index) const;
+    // What assistive technology reads for item `index`: a fold's "%lld unchanged lines"; for a
+    // row, each side that has a line: "Removed" or "Added" on a changed side, its number and
+    // its text.
+    QString accessibleName(std::size_t index) const;
+    static QString foldHelp();
+    // The item the keyboard is on: Up and Down (Home, End, Page Up, Page Down) move it, Return,
+    // Enter and Space open a fold. None until the keyboard is used or after a new result.
+    std::optional<std::size_t> focusedItem() const { return focusedItem_; }
+    void setFocusedItem(std::size_t index);
+    // Opens the fold at item `index`; the keyboard then stays on its first row.
+    void openFold(std::size_t index);
+
+    // Text selected in one side by dragging across rows: from the anchor (item and character
+    // offset, where the drag began) to the focus (where it is now). Ctrl+C and the context
+    // menu's "Copy" put it on the clipboard, the lines joined by line feeds; a click clears it.
+    struct TextSelection {
+        TextDiffModel::Side side = TextDiffModel::Side::original;
+        std::size_t anchorItem = 0;
+        int anchorCharacter = 0;
+        std::size_t focusItem = 0;
+        int focusCharacter = 0;
+    };
+    const std::optional<TextSelection>& selection() const { return selection_; }
+    void setSelection(const std::optional<TextSelection>& selection);
+    QString selectedText() const;
+    // Where the boundary before character `index` of one side's line in item `item` lies, in
+    // viewport coordinates.
+    QPoint pointOfCharacter(std::size_t item, TextDiffModel::Side side, int index) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int itemHeight(const TextDiffDisplayItem& item) const;
@@ -94,6 +133,15 @@ private:
     std::optional<TextDiffRange> currentRows_;
     std::optional<TextDiffRange> flashedRows_;
     qreal flashOpacity_ = 1.0;
+    std::optional<std::size_t> focusedItem_;
+    std::optional<TextSelection> selection_;
+    bool selecting_ = false;
+
+    const TextDiffRow* rowOfItem(std::size_t index) const;
+    // The selected character range of item `index` on `side`, if any.
+    std::optional<std::pair<int, int>> selectedRange(std::size_t index, TextDiffModel::Side side) const;
+    int characterAt(std::size_t index, TextDiffModel::Side side, QPoint point) const;
+    void copySelection() const;
     QPropertyAnimation* scrollAnimation_;
     TextDiffNoDifferences* notice_;
 };

@@ -4,12 +4,14 @@
 #include "diff/text_diff_characters.h"
 #include "diff/text_diff_colors.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/tasks_palette.h"
 #include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
 
 #include <QFontMetrics>
+#include <QPalette>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brimvale {
@@ -47,6 +49,16 @@ QTextLayout* layoutLine(QTextLayout& layout, const TextDiffRowView::StyledText& 
 
 qreal textWidth(int cellWidth, int numberWidth) {
     return cellWidth - numberWidth - kMarkerWidth - kTrailingPadding;
+}
+
+QRect cellOf(const QRect& rect, bool left) {
+    const int cellWidth = (rect.width() - 1) / 2;
+    return left ? QRect(rect.left(), rect.top(), cellWidth, rect.height())
+                : QRect(rect.left() + cellWidth + 1, rect.top(), rect.width() - cellWidth - 1, rect.height());
+}
+
+QPointF textOrigin(const QRect& cell, int numberWidth) {
+    return QPointF(cell.left() + numberWidth + kMarkerWidth, cell.top() + kVerticalPadding);
 }
 
 }  // namespace
@@ -141,8 +153,70 @@ int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) 
     return static_cast<int>(std::ceil(tallest)) + 2 * kVerticalPadding;
 }
 
+int TextDiffRowView::selectableLength(const TextDiffRow& row, bool left) {
+    const auto& line = left ? row.left : row.right;
+    if (!line) {
+        return 0;
+    }
+    const DisplaySpans display = displaySpans(line->text, line->spans);
+    if (!display.shortened) {
+        return static_cast<int>(line->text.size());
+    }
+    qsizetype shown = 0;
+    for (const auto& span : display.spans) {
+        shown += span.text.size();
+    }
+    return static_cast<int>(shown);
+}
+
+int TextDiffRowView::characterAt(const TextDiffRow& row, const QRect& rect, int numberWidth, bool left,
+                                 QPointF point) {
+    const auto& line = left ? row.left : row.right;
+    if (!line) {
+        return 0;
+    }
+    const QRect cell = cellOf(rect, left);
+    QTextLayout layout;
+    layoutLine(layout, lineText(line->text, line->spans, Qt::transparent),
+               textWidth(cell.width(), numberWidth));
+    const QPointF local = point - textOrigin(cell, numberWidth);
+    const int limit = selectableLength(row, left);
+    if (layout.lineCount() == 0 || local.y() < 0) {
+        return local.y() < 0 ? 0 : limit;
+    }
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine visual = layout.lineAt(i);
+        if (local.y() < visual.y() + visual.height() || i + 1 == layout.lineCount()) {
+            if (local.y() >= visual.y() + visual.height()) {
+                return limit;
+            }
+            return std::clamp(visual.xToCursor(local.x()), 0, limit);
+        }
+    }
+    return limit;
+}
+
+QPointF TextDiffRowView::pointOf(const TextDiffRow& row, const QRect& rect, int numberWidth, bool left,
+                                 int index) {
+    const QRect cell = cellOf(rect, left);
+    const QPointF origin = textOrigin(cell, numberWidth);
+    const auto& line = left ? row.left : row.right;
+    if (!line) {
+        return origin;
+    }
+    QTextLayout layout;
+    layoutLine(layout, lineText(line->text, line->spans, Qt::transparent),
+               textWidth(cell.width(), numberWidth));
+    const QTextLine visual = layout.lineForTextPosition(std::clamp(index, 0, selectableLength(row, left)));
+    if (!visual.isValid()) {
+        return origin;
+    }
+    return origin + QPointF(visual.cursorToX(index), visual.y() + visual.height() / 2);
+}
+
 void TextDiffRowView::paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
-                            bool isCurrent, bool isFlashing, qreal flashOpacity) {
+                            bool isCurrent, bool isFlashing, qreal flashOpacity,
+                            const Selection& leftSelection, const Selection& rightSelection) {
     namespace colors = text_diff_colors;
     painter.save();
     if (isFlashing) {
@@ -151,9 +225,8 @@ void TextDiffRowView::paint(QPainter& painter, const QRect& rect, const TextDiff
         painter.fillRect(rect, flash);
     }
     const int cellWidth = (rect.width() - 1) / 2;
-    const QRect leftCell(rect.left(), rect.top(), cellWidth, rect.height());
-    const QRect rightCell(rect.left() + cellWidth + 1, rect.top(), rect.width() - cellWidth - 1,
-                          rect.height());
+    const QRect leftCell = cellOf(rect, true);
+    const QRect rightCell = cellOf(rect, false);
     painter.fillRect(QRect(rect.left() + cellWidth, rect.top(), 1, rect.height()), tasksBorder.resolved());
 
     for (const bool left : {true, false}) {
@@ -188,7 +261,18 @@ void TextDiffRowView::paint(QPainter& painter, const QRect& rect, const TextDiff
             layoutLine(layout, lineText(line->text, line->spans, highlight),
                        textWidth(cell.width(), numberWidth));
             painter.setPen(tasksPrimaryText.resolved());
-            layout.draw(&painter, QPointF(cell.left() + numberWidth + kMarkerWidth, top));
+            QList<QTextLayout::FormatRange> selections;
+            const Selection& selection = left ? leftSelection : rightSelection;
+            if (selection && selection->second > selection->first) {
+                QTextLayout::FormatRange range;
+                range.start = selection->first;
+                range.length = selection->second - selection->first;
+                const QPalette palette;
+                range.format.setBackground(palette.color(QPalette::Active, QPalette::Highlight));
+                range.format.setForeground(palette.color(QPalette::Active, QPalette::HighlightedText));
+                selections.append(range);
+            }
+            layout.draw(&painter, textOrigin(cell, numberWidth), selections);
         }
     }
     if (isCurrent) {

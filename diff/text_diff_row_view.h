@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -42,9 +43,24 @@ public:
     static QString marker(const TextDiffRow& row, bool left);
 
     static int height(const TextDiffRow& row, int width, int numberWidth);
-    // `flashOpacity` scales the flash highlight while it fades out.
+    // A selected stretch of one side's line: character offsets [first, last) into its text.
+    using Selection = std::optional<std::pair<int, int>>;
+    // `flashOpacity` scales the flash highlight while it fades out; the selections are drawn
+    // over the left and the right line.
     static void paint(QPainter& painter, const QRect& rect, const TextDiffRow& row, int numberWidth,
-                      bool isCurrent, bool isFlashing, qreal flashOpacity = 1.0);
+                      bool isCurrent, bool isFlashing, qreal flashOpacity = 1.0,
+                      const Selection& leftSelection = std::nullopt,
+                      const Selection& rightSelection = std::nullopt);
+    // The offset in one side's line of the character boundary nearest `point` (in the
+    // coordinates `rect` is painted in), clamped to the line; 0 when the side has no line.
+    static int characterAt(const TextDiffRow& row, const QRect& rect, int numberWidth, bool left,
+                           QPointF point);
+    // Where the boundary before character `index` of one side's line is drawn: its left edge,
+    // half-way down its visual line.
+    static QPointF pointOf(const TextDiffRow& row, const QRect& rect, int numberWidth, bool left, int index);
+    // How many characters of one side's line can be selected: the whole line, or the part shown
+    // of a shortened one.
+    static int selectableLength(const TextDiffRow& row, bool left);
 };
 
 }  // namespace brimvale

@@ -228,10 +228,13 @@ bool TextDiffTextView::event(QEvent* event) {
 }
 
 void TextDiffTextView::inputMethodEvent(QInputMethodEvent* event) {
+    // The text changes inside the base class while the composition is still the old one; what
+    // the user sees is reported once, after both are up to date.
+    handlingInputMethod_ = true;
     QPlainTextEdit::inputMethodEvent(event);
-    const QString before = preedit_;
+    handlingInputMethod_ = false;
     preedit_ = event->preeditString();
-    if (before != preedit_ && onVisibleTextChange) {
+    if (onVisibleTextChange) {
         onVisibleTextChange(this);
     }
 }
@@ -245,7 +248,9 @@ void TextDiffTextView::unmarkText() {
         // No input method answered: keep what was composed as typed text.
         QInputMethodEvent commit;
         commit.setCommitString(preedit_);
+        handlingInputMethod_ = true;
         QPlainTextEdit::inputMethodEvent(&commit);
+        handlingInputMethod_ = false;
         preedit_.clear();
     }
     if (onVisibleTextChange) {

@@ -48,6 +48,10 @@ public:
 
     // An input-method composition is open.
     bool hasMarkedText() const { return !preedit_.isEmpty(); }
+    // The text of the open composition, empty without one.
+    const QString& markedText() const { return preedit_; }
+    // True while an input-method event changes the text, before the composition is updated.
+    bool isHandlingInputMethod() const { return handlingInputMethod_; }
     // Ends the composition, keeping what was composed, and reports the visible text.
     void unmarkText();
 
@@ -90,6 +94,7 @@ private:
     QList<QKeySequence> findKeys_;
     int rulerThickness_ = kRulerThickness;
     QString preedit_;
+    bool handlingInputMethod_ = false;
 };
 
 }  // namespace brimvale

@@ -5,10 +5,12 @@
 #include "tasks/tasks_icon_button.h"
 #include "testing/support/wait_until.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -102,6 +104,131 @@ QString numberedLines(bool changed) {
             (changed && i % 10 == 5 ? QStringLiteral("changed %1\n") : QStringLiteral("line %1\n")).arg(i);
     }
     return text;
+}
+
+TEST(TextDiffWorkspaceView, ResultItemsAreNamedForAssistiveTechnologyAndFoldsOpenFromTheKeyboard) {
+    Page page;
+    QString left;
+    QString right;
+    for (int i = 1; i <= 40; ++i) {
+        left += QStringLiteral("line %1\n").arg(i);
+        right += i == 2    ? QStringLiteral("changed\n")
+                 : i == 25 ? QString()
+                           : QStringLiteral("line %1\n").arg(i);
+    }
+    page.model.updateText(left, Side::original);
+    page.model.updateText(right, Side::changed);
+    page.model.setMode(Mode::compare);
+    ASSERT_TRUE(waitUntil([&] { return page.settled(); }));
+    auto* list = page.view.resultList();
+    ASSERT_TRUE(waitUntil([&] { return list->itemCount() == page.model.items().size(); }));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_EQ(accessible->childCount(), static_cast<int>(list->itemCount()));
+    std::vector<int> folds;
+    QStringList names;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* item = accessible->child(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(accessible->indexOfChild(item), i);
+        names << item->text(QAccessible::Name);
+        if (item->role() == QAccessible::Button) {
+            folds.push_back(i);
+            EXPECT_EQ(item->text(QAccessible::UserText), QStringLiteral("textDiffFold"));
+            EXPECT_EQ(item->text(QAccessible::Description), QStringLiteral("Show unchanged lines"));
+            ASSERT_NE(item->actionInterface(), nullptr);
+        } else {
+            EXPECT_EQ(item->role(), QAccessible::Row);
+            EXPECT_EQ(item->actionInterface(), nullptr);
+        }
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Removed 2: line 2; Added 2: changed")))
+        << names.join('|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Removed 25: line 25"))) << names.join('|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("1: line 1; 1: line 1"))) << names.join('|').toStdString();
+    ASSERT_EQ(folds.size(), 2U) << names.join('|').toStdString();
+    EXPECT_EQ(names[static_cast<qsizetype>(folds[0])],
+              QStringLiteral("%1 unchanged lines")
+                  .arg(page.model.items()[static_cast<std::size_t>(folds[0])].foldRange.count()));
+
+    // The keyboard walks the items and opens the first fold with Return.
+    QApplication::setActiveWindow(&page.view);
+    list->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->focusedItem(), 0U);
+    for (int i = 0; i < folds[0]; ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    ASSERT_EQ(list->focusedItem(), static_cast<std::size_t>(folds[0]));
+    EXPECT_TRUE(accessible->child(folds[0])->state().focused);
+    const int firstHidden = page.model.items()[static_cast<std::size_t>(folds[0])].foldRange.lowerBound;
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(page.model.expandedFolds().contains(firstHidden));
+    ASSERT_TRUE(waitUntil([&] { return list->itemCount() == page.model.items().size(); }));
+    EXPECT_EQ(list->item(*list->focusedItem()), TextDiffDisplayItem::row(firstHidden))
+        << "the keyboard stays where the fold was";
+
+    // The other fold opens through its accessible press action.
+    accessible = QAccessible::queryAccessibleInterface(list);
+    int remaining = -1;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        if (accessible->child(i)->role() == QAccessible::Button) {
+            remaining = i;
+        }
+    }
+    ASSERT_GE(remaining, 0);
+    const int secondHidden = list->item(static_cast<std::size_t>(remaining)).foldRange.lowerBound;
+    accessible->child(remaining)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(page.model.expandedFolds().contains(secondHidden));
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(TextDiffWorkspaceView, ComparedTextIsSelectedAndCopiedByRangeWithinASide) {
+    Page page;
+    page.model.updateText(QStringLiteral("alpha beta\ngamma delta\n"), Side::original);
+    page.model.updateText(QStringLiteral("alpha beta\ngamma delta\nextra line\n"), Side::changed);
+    page.model.setMode(Mode::compare);
+    ASSERT_TRUE(waitUntil([&] { return page.settled(); }));
+    auto* list = page.view.resultList();
+    ASSERT_TRUE(waitUntil([&] { return list->itemCount() == 3; }));
+    QApplication::setActiveWindow(&page.view);
+
+    struct Drag {
+        Side side;
+        std::size_t fromItem;
+        int fromCharacter;
+        std::size_t toItem;
+        int toCharacter;
+        QString copied;
+    };
+    const Drag drags[] = {
+        {Side::original, 0, 6, 1, 5, QStringLiteral("beta\ngamma")},
+        {Side::changed, 1, 6, 2, 10, QStringLiteral("delta\nextra line")},
+        {Side::changed, 2, 8, 0, 2, QStringLiteral("pha beta\ngamma delta\nextra li")},
+        {Side::original, 0, 0, 0, 5, QStringLiteral("alpha")},
+    };
+    for (const Drag& drag : drags) {
+        QApplication::clipboard()->clear();
+        const QPoint from = list->pointOfCharacter(drag.fromItem, drag.side, drag.fromCharacter);
+        const QPoint to = list->pointOfCharacter(drag.toItem, drag.side, drag.toCharacter);
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendMouse(list->viewport(), QEvent::MouseMove, to, Qt::LeftButton);
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        EXPECT_EQ(list->selectedText(), drag.copied);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), drag.copied);
+    }
+    const QPoint somewhere = list->pointOfCharacter(1, Side::original, 3);
+    sendMouse(list->viewport(), QEvent::MouseButtonPress, somewhere, Qt::LeftButton);
+    sendMouse(list->viewport(), QEvent::MouseButtonRelease, somewhere, Qt::NoButton);
+    EXPECT_FALSE(list->selection()) << "a click clears the selection";
 }
 
 TEST(TextDiffWorkspaceView, AFocusedChangeIsScrolledToAndFlashedUntilItsFlashFades) {

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr size_t kBlockSize = 65536;
+// The decompressed stretches a tar.gz is read in, and zlib's read size below them: large enough
+// that extraction writes and reads in few system calls.
+constexpr size_t kGzipBlockSize = 262144;
+constexpr unsigned kGzipReadSize = 131072;
 
 bool contains(const char* text, const char* part) {
     return std::strstr(text, part) != nullptr;
@@ -22,7 +26,7 @@ bool contains(const char* text, const char* part) {
 
 // A zlib read that tells a clean block (count >= 0) from a damaged stream (-1).
 int readGzipBlock(gzFile file, unsigned char* buffer, int* count) {
-    *count = gzread(file, buffer, static_cast<unsigned>(kBlockSize));
+    *count = gzread(file, buffer, static_cast<unsigned>(kGzipBlockSize));
     int state = Z_OK;
     gzerror(file, &state);
     if (*count < 0 || (state != Z_OK && state != Z_STREAM_END)) {
@@ -38,7 +42,7 @@ extern "C" {
 struct archive_bridge_gzip_source {
     gzFile gzip_file;
     uint64_t remaining;
-    unsigned char buffer[kBlockSize];
+    unsigned char buffer[kGzipBlockSize];
 };
 
 struct archive* archive_bridge_reader_new(void) {
@@ -80,6 +84,7 @@ struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64
         std::free(source);
         return nullptr;
     }
+    gzbuffer(source->gzip_file, kGzipReadSize);
     source->remaining = budget;
     return source;
 }
@@ -209,15 +214,63 @@ ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, si
     return archive_read_data(reader, buffer, capacity);
 }
 
+int archive_bridge_reader_read_block(struct archive* reader, const void** block, size_t* size,
+                                     int64_t* offset) {
+    la_int64_t at = 0;
+    const int status = archive_read_data_block(reader, block, size, &at);
+    *offset = at;
+    if (status == ARCHIVE_EOF) {
+        return archive_bridge_end;
+    }
+    if (status != ARCHIVE_OK) {
+        return archive_bridge_classify_error(reader);
+    }
+    return archive_bridge_ok;
+}
+
 void archive_bridge_reader_free(struct archive* reader) {
     archive_read_free(reader);
 }
 
-struct archive* archive_bridge_writer_new(void) {
-    return archive_write_new();
+struct archive_bridge_writer {
+    struct archive* handle;
+    int fd;
+    // Set while abandoning: what libarchive still writes goes nowhere.
+    int discarding;
+};
+
+// libarchive's writes, to the caller's descriptor or, while abandoning, nowhere.
+static la_ssize_t writeToDescriptor(struct archive* handle, void* client, const void* buffer, size_t length) {
+    auto* writer = static_cast<archive_bridge_writer*>(client);
+    if (writer->discarding != 0) {
+        return static_cast<la_ssize_t>(length);
+    }
+    ssize_t wrote = -1;
+    do {
+        wrote = write(writer->fd, buffer, length);
+    } while (wrote < 0 && errno == EINTR);
+    if (wrote < 0) {
+        archive_set_error(handle, errno, "Write error");
+    }
+    return wrote;
 }
 
-int archive_bridge_writer_open_fd(struct archive* writer, int fd, int kind) {
+struct archive_bridge_writer* archive_bridge_writer_new(void) {
+    auto* writer = static_cast<archive_bridge_writer*>(std::calloc(1, sizeof(archive_bridge_writer)));
+    if (writer == nullptr) {
+        return nullptr;
+    }
+    writer->handle = archive_write_new();
+    if (writer->handle == nullptr) {
+        std::free(writer);
+        return nullptr;
+    }
+    writer->fd = -1;
+    return writer;
+}
+
+int archive_bridge_writer_open_fd(struct archive_bridge_writer* bridge, int fd, int kind) {
+    struct archive* writer = bridge->handle;
     int status = ARCHIVE_OK;
     switch (kind) {
         case 1:
@@ -241,15 +294,17 @@ int archive_bridge_writer_open_fd(struct archive* writer, int fd, int kind) {
         default:
             return archive_bridge_unsupported;
     }
+    bridge->fd = fd;
     if (status != ARCHIVE_OK || archive_write_set_bytes_per_block(writer, 0) != ARCHIVE_OK ||
-        archive_write_open_fd(writer, fd) != ARCHIVE_OK) {
+        archive_write_set_bytes_in_last_block(writer, 1) != ARCHIVE_OK ||
+        archive_write_open2(writer, bridge, nullptr, writeToDescriptor, nullptr, nullptr) != ARCHIVE_OK) {
         return archive_bridge_failed;
     }
     return archive_bridge_ok;
 }
 
-int archive_bridge_writer_add_entry(struct archive* writer, const char* path, int is_directory, int64_t size,
-                                    int64_t mtime) {
+int archive_bridge_writer_add_entry(struct archive_bridge_writer* bridge, const char* path, int is_directory,
+                                    int64_t size, int64_t mtime) {
     struct archive_entry* header = archive_entry_new();
     if (header == nullptr) {
         return archive_bridge_failed;
@@ -259,29 +314,39 @@ int archive_bridge_writer_add_entry(struct archive* writer, const char* path, in
     archive_entry_set_perm(header, is_directory ? 0755 : 0644);
     archive_entry_set_size(header, is_directory ? 0 : size);
     archive_entry_set_mtime(header, static_cast<time_t>(mtime), 0);
-    const int status = archive_write_header(writer, header);
+    const int status = archive_write_header(bridge->handle, header);
     archive_entry_free(header);
     return status == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
 }
 
-ssize_t archive_bridge_writer_write_data(struct archive* writer, const void* buffer, size_t length) {
-    return archive_write_data(writer, buffer, length);
+ssize_t archive_bridge_writer_write_data(struct archive_bridge_writer* writer, const void* buffer,
+                                         size_t length) {
+    return archive_write_data(writer->handle, buffer, length);
 }
 
-int archive_bridge_writer_finish_entry(struct archive* writer) {
-    return archive_write_finish_entry(writer) == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
+int archive_bridge_writer_finish_entry(struct archive_bridge_writer* writer) {
+    return archive_write_finish_entry(writer->handle) == ARCHIVE_OK ? archive_bridge_ok
+                                                                    : archive_bridge_failed;
 }
 
-int archive_bridge_writer_close(struct archive* writer) {
-    return archive_write_close(writer) == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
+int archive_bridge_writer_close(struct archive_bridge_writer* writer) {
+    return archive_write_close(writer->handle) == ARCHIVE_OK ? archive_bridge_ok : archive_bridge_failed;
 }
 
-void archive_bridge_writer_abandon(struct archive* writer) {
+void archive_bridge_writer_abandon(struct archive_bridge_writer* writer) {
     if (writer == nullptr) {
         return;
     }
-    archive_write_fail(writer);
-    archive_write_free(writer);
+    // Freeing closes a writer that has not failed: the unfinished entry is padded and the
+    // compressors ended, all into the discarded output. (A writer libarchive itself has marked
+    // as failed is freed without closing, as before.)
+    writer->discarding = 1;
+    archive_write_free(writer->handle);
+    std::free(writer);
+}
+
+int archive_bridge_writer_errno(struct archive_bridge_writer* writer) {
+    return archive_errno(writer->handle);
 }
 
 int archive_bridge_errno(struct archive* handle) {

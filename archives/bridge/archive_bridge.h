@@ -46,18 +46,31 @@ int archive_bridge_reader_next_entry(struct archive* reader, struct archive_brid
 int archive_bridge_reader_format_family(struct archive* reader);
 int archive_bridge_classify_error(struct archive* reader);
 ssize_t archive_bridge_reader_read_data(struct archive* reader, void* buffer, size_t capacity);
+// The next stretch of the entry's data where the reader holds it, without a copy: `block` and
+// `size` say where and how long, `offset` where it belongs in the entry (past the bytes so far
+// when the archive leaves a hole). archive_bridge_ok, archive_bridge_end after the last stretch,
+// or a negative failure. The stretch stays valid until the next call on the reader.
+int archive_bridge_reader_read_block(struct archive* reader, const void** block, size_t* size,
+                                     int64_t* offset);
 void archive_bridge_reader_free(struct archive* reader);
 
-// Writer side. Kinds: 1 ZIP, 2 7-Zip, 3 tar.gz.
-struct archive* archive_bridge_writer_new(void);
-int archive_bridge_writer_open_fd(struct archive* writer, int fd, int kind);
-int archive_bridge_writer_add_entry(struct archive* writer, const char* path, int is_directory, int64_t size,
-                                    int64_t mtime);
-ssize_t archive_bridge_writer_write_data(struct archive* writer, const void* buffer, size_t length);
-int archive_bridge_writer_finish_entry(struct archive* writer);
-int archive_bridge_writer_close(struct archive* writer);
-void archive_bridge_writer_abandon(struct archive* writer);
+// Writer side. Kinds: 1 ZIP, 2 7-Zip, 3 tar.gz. A writer owns its libarchive handle and writes
+// to the descriptor given at open, which stays the caller's.
+struct archive_bridge_writer;
+struct archive_bridge_writer* archive_bridge_writer_new(void);
+int archive_bridge_writer_open_fd(struct archive_bridge_writer* writer, int fd, int kind);
+int archive_bridge_writer_add_entry(struct archive_bridge_writer* writer, const char* path, int is_directory,
+                                    int64_t size, int64_t mtime);
+ssize_t archive_bridge_writer_write_data(struct archive_bridge_writer* writer, const void* buffer,
+                                         size_t length);
+int archive_bridge_writer_finish_entry(struct archive_bridge_writer* writer);
+int archive_bridge_writer_close(struct archive_bridge_writer* writer);
+// Ends the writer and frees it, whatever state it is in. An unfinished archive is finished onto
+// a discarded output: nothing more reaches the descriptor, and libarchive releases its
+// compressors (it does not when a writer is failed instead). Accepts null.
+void archive_bridge_writer_abandon(struct archive_bridge_writer* writer);
+int archive_bridge_writer_errno(struct archive_bridge_writer* writer);
 
-// The errno libarchive recorded with its last error, on a reader or a writer.
+// The errno libarchive recorded with its last error on a reader.
 int archive_bridge_errno(struct archive* handle);
 }

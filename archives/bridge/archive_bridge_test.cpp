@@ -241,7 +241,7 @@ TEST_F(ArchiveBridge, AnUnknownZipNameCharacterSetFailsTheOpen) {
 
 TEST_F(ArchiveBridge, UnknownWriterKindsAreUnsupported) {
     for (const int kind : {0, 4}) {
-        struct archive* writer = archive_bridge_writer_new();
+        archive_bridge_writer* writer = archive_bridge_writer_new();
         Fd fd(path("out"), O_WRONLY | O_CREAT | O_TRUNC);
         EXPECT_EQ(archive_bridge_writer_open_fd(writer, fd.value, kind), -3);
         archive_bridge_writer_abandon(writer);
@@ -263,7 +263,7 @@ TEST_F(ArchiveBridge, WritesArchivesOtherToolsAccept) {
     for (const Case& c : cases) {
         {
             Fd fd(path(c.name), O_WRONLY | O_CREAT | O_TRUNC);
-            struct archive* writer = archive_bridge_writer_new();
+            archive_bridge_writer* writer = archive_bridge_writer_new();
             ASSERT_EQ(archive_bridge_writer_open_fd(writer, fd.value, c.kind), 0);
             // A folder is written with size 0 whatever the caller says.
             ASSERT_EQ(archive_bridge_writer_add_entry(writer, "dir", 1, 999, 1700000000), 0);
@@ -276,6 +276,28 @@ TEST_F(ArchiveBridge, WritesArchivesOtherToolsAccept) {
         }
         const auto run = runTool(c.program, c.arguments + QStringList{path(c.name)});
         EXPECT_EQ(run.exitCode, 0) << c.name << run.output.toStdString();
+    }
+}
+
+TEST_F(ArchiveBridge, AnAbandonedWriterAddsNothingMoreToItsOutput) {
+    // Abandoning finishes the archive onto a discarded output: the half-written entry is not
+    // padded into the caller's file, and the descriptor stays open and the caller's.
+    for (const int kind : {1, 2, 3}) {
+        Fd fd(path("abandoned"), O_WRONLY | O_CREAT | O_TRUNC);
+        archive_bridge_writer* writer = archive_bridge_writer_new();
+        ASSERT_EQ(archive_bridge_writer_open_fd(writer, fd.value, kind), 0);
+        ASSERT_EQ(archive_bridge_writer_add_entry(writer, "big.bin", 0, 1 << 24, 1700000000), 0);
+        const QByteArray part(70000, 'x');
+        ASSERT_EQ(
+            archive_bridge_writer_write_data(writer, part.constData(), static_cast<size_t>(part.size())),
+            part.size());
+        struct stat before {};
+        ASSERT_EQ(::fstat(fd.value, &before), 0);
+        archive_bridge_writer_abandon(writer);
+        struct stat after {};
+        ASSERT_EQ(::fstat(fd.value, &after), 0) << kind;
+        EXPECT_EQ(after.st_size, before.st_size) << kind;
+        EXPECT_LT(after.st_size, 1 << 20) << kind;
     }
 }
 

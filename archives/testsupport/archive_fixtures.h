@@ -85,6 +85,16 @@ inline std::map<QString, QByteArray> treeOf(const QString& root) {
     return tree;
 }
 
+// The id of a process that has already ended.
+inline qint64 endedProcessId() {
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
 inline QStringList namesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);

@@ -1,13 +1,13 @@
 #include "platform/appearance/portal_color_scheme_source.h"
 
+#include "testing/support/private_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 
 namespace brimvale {
 namespace {
+
+using testing::PrivateBus;
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -32,45 +34,6 @@ bool waitFor(const std::function<bool()>& done) {
 QVariant variant(const QVariant& value) {
     return QVariant::fromValue(QDBusVariant(value));
 }
-
-// A bus of the test's own, never the user's session bus: nothing can be activated on it.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString config = dir_.filePath("bus.conf");
-        QFile file(config);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        // Nothing can be activated: the configuration names no service folder.
-        file.write("<busconfig><type>session</type><listen>unix:path=" + dir_.filePath("bus").toUtf8() +
-                   "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                   "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                   "<allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        daemon_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
-        EXPECT_TRUE(daemon_.waitForStarted());
-        EXPECT_TRUE(daemon_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-
-    ~PrivateBus() {
-        for (const QString& name : names_) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-
-    QDBusConnection connect(const QString& name) {
-        names_.append(name);
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
 
 // The portal's Settings interface, answering Read with what the test puts in `answer`.
 class FakePortal : public QObject, protected QDBusContext {
