@@ -116,9 +116,9 @@ function(brimvale_area name)
     add_library(brimvale_${name} STATIC ${lib_sources})
     target_link_libraries(brimvale_${name} PUBLIC brimvale_options ${ARG_LIBS})
     # The headers nearly every file of an area includes, parsed once per target instead of once
-    # per unity batch; widget areas add the widget headers their pages share.
+    # per unity batch; areas that link Qt Widgets add the widget headers their pages share.
     set(pch ${BRIMVALE_PCH_HEADERS})
-    if(ARG_GUI)
+    if("Qt6::Widgets" IN_LIST ARG_LIBS)
         list(APPEND pch ${BRIMVALE_PCH_GUI_HEADERS})
     endif()
     target_precompile_headers(brimvale_${name} PRIVATE ${pch})
