@@ -74,14 +74,6 @@ function(brimvale_sanitizer_keep_openssl_to_the_end target)
     target_link_libraries(${target} PRIVATE OpenSSL::Crypto)
 endfunction()
 
-set(BRIMVALE_PCH_HEADERS
-    <QObject> <QString> <QStringList> <QByteArray> <QList> <QHash> <QDateTime> <QUrl> <QTimer>
-    <QCoro/QCoroTask> <nlohmann/json.hpp>
-    <functional> <memory> <optional> <string> <vector>)
-set(BRIMVALE_PCH_GUI_HEADERS
-    <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter> <QApplication>)
-set(BRIMVALE_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
-
 # brimvale_source_definitions(target source definition...)
 # Definitions that hold a path of this checkout go on the one source that reads them, outside the
 # unity batches: on the whole target they would change every file's compile command from one clone
@@ -115,13 +107,6 @@ function(brimvale_area name)
 
     add_library(brimvale_${name} STATIC ${lib_sources})
     target_link_libraries(brimvale_${name} PUBLIC brimvale_options ${ARG_LIBS})
-    # The headers nearly every file of an area includes, parsed once per target instead of once
-    # per unity batch; areas that link Qt Widgets add the widget headers their pages share.
-    set(pch ${BRIMVALE_PCH_HEADERS})
-    if("Qt6::Widgets" IN_LIST ARG_LIBS)
-        list(APPEND pch ${BRIMVALE_PCH_GUI_HEADERS})
-    endif()
-    target_precompile_headers(brimvale_${name} PRIVATE ${pch})
 
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
@@ -131,7 +116,6 @@ function(brimvale_area name)
             set(test_main brimvale_testing_main)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
-        target_precompile_headers(${name}_tests PRIVATE ${pch} ${BRIMVALE_PCH_TEST_HEADERS})
         brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
             PROPERTIES ${ARG_TEST_PROPERTIES})
