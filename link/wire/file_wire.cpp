@@ -1,5 +1,6 @@
 #include "link/wire/file_wire.h"
 
+#include "core/json.h"
 #include "core/json_reader.h"
 
 namespace brimvale {
@@ -33,12 +34,7 @@ Json encodeDeletion(const FileDeletionResult& result) {
     return value;
 }
 
-template <typename Json, typename T>
-void writeIfPresent(Json& value, const char* key, const std::optional<T>& field) {
-    if (field) {
-        value[key] = *field;
-    }
-}
+using json::writeIfPresent;
 
 template <typename Json>
 Json encodeWire(const FileWire& wire) {

@@ -1,16 +1,12 @@
 #include "link/wire/shared_note_wire.h"
 
+#include "core/json.h"
 #include "core/json_reader.h"
 
 namespace brimvale {
 namespace {
 
-template <typename Json, typename T>
-void writeIfPresent(Json& value, const char* key, const std::optional<T>& field) {
-    if (field) {
-        value[key] = *field;
-    }
-}
+using json::writeIfPresent;
 
 template <typename Json>
 Json encode(const SharedNoteWire& wire) {

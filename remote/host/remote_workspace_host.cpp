@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(lcWorkspaceHost, "brimvale.WorkspaceHost")
 
 namespace {
 
-constexpr std::chrono::milliseconds kBlockedPoll(250);
+constexpr std::chrono::milliseconds kWorkspaceBlockedPoll(250);
 
 bool isWorkspaceOperation(const QString& op) {
     static const QStringList kOperations = {QStringLiteral("create"),   QStringLiteral("activate"),
@@ -168,7 +168,7 @@ QCoro::Task<> RemoteWorkspaceHost::runQueuedRequest(WorkspaceWire request, Cance
     if (!skip && request.op != QLatin1String("stop")) {
         try {
             while (handlers_.desktopIsBlocked()) {
-                co_await clock_.sleep(kBlockedPoll, cancel);
+                co_await clock_.sleep(kWorkspaceBlockedPoll, cancel);
                 if (!self) {
                     co_return;
                 }
