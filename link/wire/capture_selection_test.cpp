@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/json_reader.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace brimvale {

@@ -103,7 +103,7 @@ TEST(SavedTask, TwoWindowsOfOneAppAreOneApplicationTaskButTwoWindowTasks) {
     const RemoteWindow inbox = makeWindow(42, "Mail", "Inbox", "com.apple.mail");
     const RemoteWindow drafts = makeWindow(43, "Mail", "Drafts", "com.apple.mail");
     const auto id = [](CaptureSelection selection, const RemoteWindow& window) {
-        return SavedTask::make(configurationFor(selection), window, kNow).id;
+        return SavedTask::make(configurationFor(selection), window, kTaskNow).id;
     };
     EXPECT_EQ(id(application, inbox), id(application, drafts));
     EXPECT_NE(id(window, inbox), id(window, drafts));
