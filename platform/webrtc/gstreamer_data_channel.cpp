@@ -3,6 +3,7 @@
 #include "platform/webrtc/gstreamer_runtime.h"
 
 #include <chrono>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -22,14 +23,15 @@ constexpr std::chrono::milliseconds kBufferedAmountInterval{2};
 
 }  // namespace
 
-std::shared_ptr<GStreamerDataChannel> GStreamerDataChannel::adopt(GstWebRTCDataChannel* channel) {
-    auto made = std::make_shared<GStreamerDataChannel>(Private{}, channel);
+std::shared_ptr<GStreamerDataChannel> GStreamerDataChannel::adopt(GstWebRTCDataChannel* channel,
+                                                                  bool openedByPeer) {
+    auto made = std::make_shared<GStreamerDataChannel>(Private{}, channel, openedByPeer);
     made->connectSignals();
     return made;
 }
 
-GStreamerDataChannel::GStreamerDataChannel(Private, GstWebRTCDataChannel* channel)
-    : channel_(GST_WEBRTC_DATA_CHANNEL(gst_object_ref(channel))) {}
+GStreamerDataChannel::GStreamerDataChannel(Private, GstWebRTCDataChannel* channel, bool holdSends)
+    : channel_(GST_WEBRTC_DATA_CHANNEL(gst_object_ref(channel))), holding_(holdSends) {}
 
 GStreamerDataChannel::~GStreamerDataChannel() {
     for (const gulong handler : handlers_) {
@@ -119,13 +121,81 @@ RtcDataChannelState GStreamerDataChannel::readyState() const {
 std::uint64_t GStreamerDataChannel::bufferedAmount() const {
     guint64 amount = 0;
     g_object_get(channel_, "buffered-amount", &amount, nullptr);
-    return amount;
+    const std::scoped_lock hold(sendLock_);
+    return amount + heldBytes_;
+}
+
+int GStreamerDataChannel::streamId() const {
+    gint id = -1;
+    g_object_get(channel_, "id", &id, nullptr);
+    return id;
 }
 
 bool GStreamerDataChannel::sendData(const RtcDataBuffer& buffer) {
     if (readyState() != RtcDataChannelState::open) {
         return false;
     }
+    const std::scoped_lock hold(sendLock_);
+    if (holding_) {
+        held_.push_back(buffer);
+        heldBytes_ += static_cast<std::uint64_t>(buffer.data.size());
+        return true;
+    }
+    return push(buffer);
+}
+
+// webrtcbin reports a channel the peer opened as open before its acknowledgement has gone out,
+// and both leave through one queue: a message sent at once could overtake the acknowledgement,
+// and a peer that opens its end only on the acknowledgement (aiortc) refuses to answer a message
+// that comes first. So such a channel holds its messages until the first buffer of its stream
+// (the acknowledgement) has reached the SCTP encoder.
+bool GStreamerDataChannel::awaitsAcknowledgementWatch() const {
+    const std::scoped_lock hold(sendLock_);
+    return holding_ && !watchingAcknowledgement_;
+}
+
+void GStreamerDataChannel::watchAcknowledgement(GstPad* pad) {
+    {
+        const std::scoped_lock hold(sendLock_);
+        if (!holding_ || watchingAcknowledgement_) {
+            return;
+        }
+        watchingAcknowledgement_ = true;
+    }
+    gst_pad_add_probe(
+        pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+        [](GstPad*, GstPadProbeInfo*, gpointer data) {
+            if (auto self = lockChannel(data)) {
+                self->stopHolding();
+            }
+            return GST_PAD_PROBE_REMOVE;
+        },
+        new WeakChannel(weak_from_this()), [](gpointer data) { delete static_cast<WeakChannel*>(data); });
+}
+
+// Held messages leave from the backend thread, not from the streaming thread that saw the
+// acknowledgement; messages sent meanwhile join the held ones, so the order stays.
+void GStreamerDataChannel::stopHolding() {
+    gstreamer::post([weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->releaseHeld();
+        }
+    });
+}
+
+void GStreamerDataChannel::releaseHeld() {
+    const std::scoped_lock hold(sendLock_);
+    if (!holding_) {
+        return;
+    }
+    holding_ = false;
+    heldBytes_ = 0;
+    for (const RtcDataBuffer& buffer : std::exchange(held_, {})) {
+        push(buffer);
+    }
+}
+
+bool GStreamerDataChannel::push(const RtcDataBuffer& buffer) {
     GError* error = nullptr;
     gboolean sent = FALSE;
     if (buffer.isBinary) {

@@ -16,8 +16,10 @@ namespace brimvale {
 class GStreamerDataChannel final : public RtcDataChannel,
                                    public std::enable_shared_from_this<GStreamerDataChannel> {
 public:
-    // Takes a reference to the channel.
-    static std::shared_ptr<GStreamerDataChannel> adopt(GstWebRTCDataChannel* channel);
+    // Takes a reference to the channel. A channel the peer opened holds what is sent on it until
+    // webrtcbin's acknowledgement of the opening has gone out (see watchAcknowledgement).
+    static std::shared_ptr<GStreamerDataChannel> adopt(GstWebRTCDataChannel* channel,
+                                                       bool openedByPeer = false);
     ~GStreamerDataChannel() override;
 
     QString label() const override;
@@ -27,10 +29,22 @@ public:
     void close() override;
     void setDelegate(std::weak_ptr<RtcDataChannelDelegate> delegate) override;
 
+    // The SCTP stream the channel uses, or -1 before one is chosen.
+    int streamId() const;
+    // Whether sends are held for the acknowledgement and nothing watches for it yet.
+    bool awaitsAcknowledgementWatch() const;
+    // `pad` carries the channel's stream into the SCTP encoder; the first buffer through it is
+    // webrtcbin's acknowledgement, after which held messages go out in order.
+    void watchAcknowledgement(GstPad* pad);
+    // Lets held messages go out now (nothing will show the acknowledgement).
+    void stopHolding();
+
     struct Private {};
-    GStreamerDataChannel(Private, GstWebRTCDataChannel* channel);
+    GStreamerDataChannel(Private, GstWebRTCDataChannel* channel, bool holdSends);
 
 private:
+    bool push(const RtcDataBuffer& buffer);
+    void releaseHeld();
     void connectSignals();
     std::shared_ptr<RtcDataChannelDelegate> delegate() const;
     void reportState();
@@ -47,6 +61,12 @@ private:
     std::mutex deliveryLock_;
     bool watching_ = false;
     std::uint64_t lastReportedAmount_ = 0;
+    // Keeps held messages ahead of later ones; taken for each send and for the release.
+    mutable std::mutex sendLock_;
+    bool holding_ = false;
+    bool watchingAcknowledgement_ = false;
+    std::vector<RtcDataBuffer> held_;
+    std::uint64_t heldBytes_ = 0;
 };
 
 }  // namespace brimvale

@@ -9,6 +9,7 @@
 #include <gst/sdp/sdp.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace brimvale {
 
@@ -202,9 +203,11 @@ GStreamerPeerConnection::~GStreamerPeerConnection() {
     close();
 }
 
+// Also called from streaming threads, for elements webrtcbin adds as the connection proceeds.
 void GStreamerPeerConnection::connect(gpointer instance, const char* signal, GCallback callback) {
     const gulong id = g_signal_connect_data(instance, signal, callback, new WeakConnection(weak_from_this()),
                                             deleteWeakConnection, GConnectFlags{});
+    const std::scoped_lock guard(lock_);
     handlers_.emplace_back(instance, id);
 }
 
@@ -260,7 +263,7 @@ bool GStreamerPeerConnection::build() {
             G_CALLBACK(+[](GstElement*, GstWebRTCDataChannel* channel, gboolean isLocal, gpointer data) {
                 auto self = lockConnection(data);
                 if (self && !isLocal) {
-                    auto adopted = GStreamerDataChannel::adopt(channel);
+                    auto adopted = GStreamerDataChannel::adopt(channel, true);
                     const std::scoped_lock guard(self->lock_);
                     self->preparedChannels_[channel] = std::move(adopted);
                 }
@@ -280,6 +283,10 @@ bool GStreamerPeerConnection::build() {
                     if (!adopted) {
                         adopted = GStreamerDataChannel::adopt(channel);
                     }
+                    // Nothing watched its stream for the acknowledgement: it sends as it comes.
+                    if (adopted->awaitsAcknowledgementWatch()) {
+                        adopted->stopHolding();
+                    }
                     {
                         const std::scoped_lock guard(self->lock_);
                         self->channels_.push_back(adopted);
@@ -291,6 +298,24 @@ bool GStreamerPeerConnection::build() {
                         self->preparedChannels_.erase(channel);
                     }
                     gst_webrtc_data_channel_close(channel);
+                }
+            }));
+    // webrtcbin makes its SCTP encoder once a description brings data channels; each channel's
+    // stream enters it through a pad of its own, where a peer-opened channel's acknowledgement
+    // is seen going out.
+    connect(pipeline_, "deep-element-added",
+            G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer data) {
+                GstElementFactory* factory = gst_element_get_factory(element);
+                if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "sctpenc") != 0) {
+                    return;
+                }
+                if (auto self = lockConnection(data); self && !self->isClosed()) {
+                    self->connect(element, "pad-added",
+                                  G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer inner) {
+                                      if (auto owner = lockConnection(inner); owner && GST_PAD_IS_SINK(pad)) {
+                                          owner->onSctpStreamPad(pad);
+                                      }
+                                  }));
                 }
             }));
     connect(webrtc_, "notify::signaling-state",
@@ -798,6 +823,31 @@ void GStreamerPeerConnection::onSelectedPair(const gchar* localFoundation, const
     if (auto target = delegate()) {
         target->didChangeSelectedCandidatePair(localCandidate, remoteCandidate, 0,
                                                QStringLiteral("selected"));
+    }
+}
+
+// The encoder's pad "sink_<stream>" is requested when webrtcbin links a channel, before
+// anything is sent on it.
+void GStreamerPeerConnection::onSctpStreamPad(GstPad* pad) {
+    gchar* name = gst_pad_get_name(pad);
+    unsigned int stream = 0;
+    const bool named = name && std::sscanf(name, "sink_%u", &stream) == 1;
+    g_free(name);
+    if (!named) {
+        return;
+    }
+    std::shared_ptr<GStreamerDataChannel> waiting;
+    {
+        const std::scoped_lock guard(lock_);
+        for (const auto& [gstChannel, channel] : preparedChannels_) {
+            if (channel->streamId() == static_cast<int>(stream) && channel->awaitsAcknowledgementWatch()) {
+                waiting = channel;
+                break;
+            }
+        }
+    }
+    if (waiting) {
+        waiting->watchAcknowledgement(pad);
     }
 }
 

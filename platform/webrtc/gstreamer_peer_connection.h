@@ -59,6 +59,7 @@ private:
     void addPathStatistics(RtcStatisticsReport& report) const;
     void onSelectedPair(const gchar* localFoundation, const gchar* remoteFoundation);
     void watchInactivity();
+    void onSctpStreamPad(GstPad* pad);
 
     GstElement* pipeline_ = nullptr;
     GstElement* webrtc_ = nullptr;
