@@ -2,6 +2,8 @@
 
 #include "core/json_reader.h"
 
+#include <QList>
+
 namespace brimvale {
 namespace {
 
