@@ -12,6 +12,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -34,9 +35,10 @@ constexpr std::chrono::seconds kPatience{60};
 
 class StandInProgram {
 public:
-    explicit StandInProgram(const QString& caFolder) {
+    explicit StandInProgram(const QString& caFolder) : StandInProgram(QStringList{QStringLiteral("--ca-dir"), caFolder}) {}
+    explicit StandInProgram(const QStringList& arguments) {
         process_.setProgram(QStringLiteral(BRIMVALE_STANDIN_EXECUTABLE));
-        process_.setArguments({QStringLiteral("--ca-dir"), caFolder});
+        process_.setArguments(arguments);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                          [this] { output_ += QString::fromUtf8(process_.readAllStandardOutput()); });
         process_.start();
@@ -151,6 +153,82 @@ TEST(StandInProgramSession, SignsInWithThePrintedCodeAndARestartFindsTheSessionR
     standin.process().terminate();
     ASSERT_TRUE(standin.process().waitForFinished(10'000));
     EXPECT_EQ(standin.process().exitStatus(), QProcess::NormalExit);
+}
+
+// scripts/run keeps the program's state in a folder of its own: a stand-in started again over that
+// folder knows the account, its session and this device, so the restarted application is signed
+// in without asking, whatever port the stand-in found free this time.
+TEST(StandInProgramSession, ARestartedStandInKeepsTheAccountItsSessionAndThisDevice) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList arguments{QStringLiteral("--state-dir"), folder.filePath(QStringLiteral("standin"))};
+    const QRegularExpression ready(QStringLiteral("^standin ready origin=(\\S+) ca=(.+)$"),
+                                   QRegularExpression::MultilineOption);
+    // As scripts/run hands them to the application, before anything reads them.
+    const auto useService = [](const QString& origin, const QString& caFile) {
+        qputenv("BRIMVALE_SERVICE_ORIGIN", origin.toUtf8());
+        qputenv("BRIMVALE_SERVICE_CA", caFile.toUtf8());
+    };
+
+    testing::TemporaryHome home;
+    const auto keychain = Keychain::system();
+    QString loginSession;
+    QString deviceID;
+    {
+        StandInProgram standin(arguments);
+        const QString origin = standin.waitFor(ready, 1);
+        const QString caFile = standin.waitFor(ready, 2);
+        ASSERT_FALSE(origin.isEmpty()) << standin.output().toStdString();
+        useService(origin, caFile);
+        testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
+        auto vault = CredentialVault::over(keychain);
+        AccountSession session(
+            AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
+        runSync(session.restore());
+        const QString token = verificationToken(origin, caFile);
+        ASSERT_EQ(token.size(), 43);
+        runSync(session.requestEmailCode(kEmail, token));
+        ASSERT_TRUE(session.challenge().has_value()) << session.messageText().toStdString();
+        const QString code = standin.waitFor(
+            QRegularExpression(QStringLiteral("^standin: e-mail code for ada@example\\.com: (\\d{6})$"),
+                               QRegularExpression::MultilineOption));
+        runSync(session.verifyEmailCode(code));
+        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
+        loginSession = session.record()->tokens.sessionId;
+        deviceID = session.localDeviceID().value_or(QString());
+        standin.process().terminate();
+        ASSERT_TRUE(standin.process().waitForFinished(10'000));
+    }
+
+    StandInProgram again(arguments);
+    const QString origin = again.waitFor(ready, 1);
+    ASSERT_FALSE(origin.isEmpty()) << again.output().toStdString();
+    useService(origin, again.waitFor(ready, 2));
+    auto vault = CredentialVault::over(keychain);
+    AccountSession restarted(
+        AccountSession::standardDependencies(AccountEnvironment::current(), *vault, keychain));
+    runSync(restarted.restore());
+    EXPECT_TRUE(restarted.isSignedIn()) << restarted.messageText().toStdString();
+    EXPECT_FALSE(restarted.needsRecovery());
+    EXPECT_FALSE(restarted.message().has_value()) << restarted.messageText().toStdString();
+    ASSERT_TRUE(restarted.record().has_value());
+    EXPECT_EQ(restarted.record()->tokens.sessionId, loginSession);
+    EXPECT_EQ(restarted.localDeviceID(), deviceID);
+    runSync(restarted.signOut());
+
+    // A state file that does not read is set aside and the service starts empty.
+    again.process().terminate();
+    ASSERT_TRUE(again.process().waitForFinished(10'000));
+    const QString stateFile = folder.filePath(QStringLiteral("standin/state.json"));
+    {
+        QFile damaged(stateFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{\"version\": 1, \"users\": [");
+    }
+    StandInProgram fresh(arguments);
+    ASSERT_FALSE(fresh.waitFor(ready, 1).isEmpty()) << fresh.output().toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("standin/corrupt-state.json"))));
 }
 
 }  // namespace

@@ -12,8 +12,12 @@ if(TARGET brimvale-standin)
         BRIMVALE_STANDIN_EXECUTABLE="$<TARGET_FILE:brimvale-standin>")
     add_dependencies(account_standin_tests brimvale-standin)
     brimvale_sanitizer_keep_openssl_to_the_end(account_standin_tests)
-    add_test(NAME account.standin_program COMMAND account_standin_tests)
-    set_tests_properties(account.standin_program PROPERTIES
+    # One process per test: the service address is read once per process.
+    add_test(NAME account.standin_program COMMAND account_standin_tests
+        --gtest_filter=StandInProgramSession.SignsInWithThePrintedCodeAndARestartFindsTheSessionRestored)
+    add_test(NAME account.standin_program_restart COMMAND account_standin_tests
+        --gtest_filter=StandInProgramSession.ARestartedStandInKeepsTheAccountItsSessionAndThisDevice)
+    set_tests_properties(account.standin_program account.standin_program_restart PROPERTIES
         FIXTURES_REQUIRED keyring
         RESOURCE_LOCK keyring
         TIMEOUT 120

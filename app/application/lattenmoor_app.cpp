@@ -3,12 +3,14 @@
 #include "account/session/account_session.h"
 #include "account/views/pages/account_rows.h"
 #include "account/views/signin/account_gate.h"
+#include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
 #include "app/application/tray_menu_model.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/local_approval_notifications.h"
+#include "app/updates/update_installer.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
@@ -32,9 +34,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -49,26 +50,6 @@ AccountGate::Options gateOptions() {
     return options;
 }
 
-// The tray's logo: the app's logo in its own colours, rounded, or the desktop's computer icon.
-QIcon trayLogo() {
-    static const QIcon icon = [] {
-        const QIcon logo(QStringLiteral(":/BrimvaleLogo.png"));
-        if (logo.isNull() || logo.availableSizes().isEmpty()) {
-            return QIcon::fromTheme(QStringLiteral("computer"));
-        }
-        QPixmap rounded(18, 18);
-        rounded.fill(Qt::transparent);
-        QPainter painter(&rounded);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, 18, 18), 4, 4);
-        painter.setClipPath(clip);
-        painter.drawPixmap(0, 0, logo.pixmap(18, 18));
-        return QIcon(rounded);
-    }();
-    return icon;
-}
-
 }  // namespace
 
 LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices services,
@@ -78,6 +59,13 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
     delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));
+    // Installing an update quits the way the Quit command does: unsaved work and running tasks
+    // are asked about first.
+    UpdateInstaller::setTerminationRequest([delegate = QPointer(delegate_.get())] {
+        if (delegate != nullptr) {
+            delegate->requestQuit();
+        }
+    });
     objects_ = factories.make(this);
     if (objects_.account != nullptr) {
         internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
@@ -98,6 +86,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
 
 LattenmoorApp::~LattenmoorApp() {
     AccountSettingsAppliers::installed() = {};
+    UpdateInstaller::setTerminationRequest({});
     // Its sessions end while the account and the recorder they report to are still there.
     internet_.reset();
     trayIcon_.reset();
@@ -114,6 +103,8 @@ void LattenmoorApp::removeEnglishOnlyAppleLanguages(UserDefaults& defaults) {
 
 void LattenmoorApp::launch(const QList<QUrl>& openedURLs) {
     delegate_->applicationWillFinishLaunching();
+    // Every window and the tray show the application's icon.
+    QApplication::setWindowIcon(applicationIcon());
     windows_->open(SceneWindows::kMain);
     showTrayIcon();
     delegate_->applicationDidFinishLaunching();
@@ -140,7 +131,12 @@ QWidget* LattenmoorApp::makeMainWindow() {
     }
     auto* window = new MainWindow(
         TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
-                        *tools_},
+                     *tools_,
+                     [this] {
+                         if (internet_ != nullptr) {
+                             internet_->recordStatus();
+                         }
+                     }},
         [this](const QString& identifier) { openWindowAndActivate(identifier); }, std::move(gate));
     window->setWindowTitle(Localizer::tr("Brimvale"));
     window->setMinimumSize(MainWindow::kMinimumSize);
@@ -265,7 +261,7 @@ void LattenmoorApp::showTrayIcon() {
     connect(trayMenu_.get(), &TrayMenuModel::changed, trayMenuView_.get(), rebuild);
     connect(trayMenuView_.get(), &QMenu::aboutToShow, trayMenuView_.get(), rebuild);
     rebuild();
-    trayIcon_ = std::make_unique<QSystemTrayIcon>(trayLogo());
+    trayIcon_ = std::make_unique<QSystemTrayIcon>(applicationIcon());
     trayIcon_->setToolTip(Localizer::tr("Brimvale"));
     trayIcon_->setContextMenu(trayMenuView_.get());
     trayIcon_->show();

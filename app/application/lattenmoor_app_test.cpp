@@ -1,20 +1,31 @@
 #include "app/application/lattenmoor_app.h"
 
 #include "account/session/account_session.h"
+#include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
 #include "app/application/shell_test_doubles.h"
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/workspace_presentation.h"
+#include "app/shell/main_window.h"
+#include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
+#include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "link/internet/internet_service.h"
 #include "platform/appearance/fake_color_scheme_source.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brimvale {
 namespace {
@@ -157,6 +168,103 @@ TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
     EXPECT_FALSE(app->delegate().hasTerminated());
 }
 
+// Windows and the tray show the application's picture, never an empty one: at the sizes a tray
+// and a title bar ask for, its middle is the icon's blue.
+TEST_F(AppTest, WindowsAndTheTrayShowTheApplicationsIcon) {
+    const QIcon builtIn = builtInApplicationIcon();
+    for (const int size : {16, 22, 32, 48, 256}) {
+        const QImage image = builtIn.pixmap(size, size).toImage();
+        ASSERT_FALSE(image.isNull()) << size;
+        EXPECT_EQ(image.pixelColor(size / 8, size / 2), QColor(0x01, 0x52, 0xEA)) << size;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << size << ": the corners are rounded off";
+    }
+    app->launch();
+    QWidget* main = app->windows().window(SceneWindows::kMain);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(main->windowIcon().pixmap(32, 32).isNull());
+    EXPECT_FALSE(applicationIcon().pixmap(22, 22).isNull());
+}
+
+// The account section's diagnostics sheet, as the application builds it, starts each recording
+// with the state of the application's own signalling link.
+TEST_F(AppTest, ARecordingStartedFromTheAccountSectionOpensWithTheSignallingState) {
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->content(), nullptr);
+    ASSERT_NE(app->internet(), nullptr);
+    window->content()->accountEnvironment().showConnectionDiagnostics(window);
+    auto* sheet = window->findChild<ConnectionDiagnosticsView*>();
+    ASSERT_NE(sheet, nullptr);
+    auto* start = sheet->findChild<QPushButton*>(QStringLiteral("connection-diagnostics-start"));
+    ASSERT_NE(start, nullptr);
+    start->click();
+    ConnectionDiagnostics& diagnostics = ConnectionDiagnostics::shared();
+    ASSERT_TRUE(diagnostics.recording());
+    QStringList names;
+    for (const auto& event : diagnostics.recording()->events) {
+        names << event.name;
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("signaling.status"))) << names.join(u", ").toStdString();
+    diagnostics.stop();
+    diagnostics.clear();
+    diagnostics.waitForFileOperations();
+    sheet->close();
+}
+
+// The buttons of a page that lie outside it; inside a scroll area, those cut off at its sides
+// (rows below the fold are a scroll away, not cut off).
+QStringList clippedButtons(QWidget* page) {
+    QStringList clipped;
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(page)) {
+            continue;
+        }
+        QWidget* frame = page;
+        bool scrolls = false;
+        for (QWidget* up = button->parentWidget(); up != nullptr && up != page; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up)) {
+                frame = scroll->viewport();
+                scrolls = true;
+                break;
+            }
+        }
+        QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
+        if (scrolls) {
+            inFrame.moveTop(0);
+            inFrame.setHeight(std::min(inFrame.height(), frame->height()));
+        }
+        if (!frame->rect().contains(inFrame)) {
+            clipped << (button->objectName().isEmpty() ? button->text() : button->objectName());
+        }
+    }
+    return clipped;
+}
+
+// At the window's first size and at its smallest, every built page shows all of its controls:
+// pages rearrange themselves below a width instead of cutting their right side off.
+TEST_F(AppTest, EveryBuiltPageFitsTheMainWindowAtItsFirstAndItsSmallestSize) {
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    const QSize first = window->size();
+    EXPECT_GE(first.width(), window->minimumWidth());
+    for (const QSize size : {first, window->minimumSize()}) {
+        window->resize(size);
+        for (const char* id : {"utility.textDiff", "utility.archive", "account", "control"}) {
+            ASSERT_TRUE(window->select(QString::fromLatin1(id))) << id;
+            QWidget* page = window->currentPage();
+            ASSERT_NE(page, nullptr) << id;
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(clippedButtons(page).join(u", ").toStdString(), "") << id << " at " << size.width() << "x" << size.height();
+            brimvale::testing::keepScreenshot(window->grab().toImage(),
+                                              QStringLiteral("main-%1-%2").arg(QLatin1String(id)).arg(size.width()));
+        }
+    }
+}
+
 TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {
     InternetService* internet = app->internet();
     ASSERT_NE(internet, nullptr);
@@ -220,6 +328,13 @@ TEST_F(AppTest, TheTrayQuitGoesThroughTheQuitCheck) {
     const MenuEntry* quit = findEntry(items, QStringLiteral("Quit Brimvale"));
     ASSERT_NE(quit, nullptr);
     quit->trigger();
+    EXPECT_TRUE(app->delegate().checkingTermination()) << "running terminals make the quit wait";
+}
+
+// An install ends the application the way Quit does: running work is asked about first.
+TEST_F(AppTest, InstallingAnUpdateQuitsThroughTheQuitCheck) {
+    world.terminal.sessions = true;
+    UpdateInstaller::InstallContext::current().requestTermination();
     EXPECT_TRUE(app->delegate().checkingTermination()) << "running terminals make the quit wait";
 }
 

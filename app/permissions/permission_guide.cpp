@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace brimvale {
@@ -69,11 +70,12 @@ void PermissionGuide::open(Permission permission) {
 
     if (openSettings_ && !openSettings_(permission)) {
         qCInfo(lcPermissionGuide) << "This desktop has no settings page for" << rawValue(permission);
+        standalone_ = true;
     }
     qCInfo(lcPermissionGuide, "Opened permission guide for %s", qPrintable(rawValue(permission)));
 
     outsideClickMonitor_ = connect(windows_.get(), &PermissionWindowSource::mouseDownElsewhere, this, [this] {
-        if (!verifiedPane_ && panel_ && panel_->isVisible()) {
+        if (!verifiedPane_ && !standalone_ && panel_ && panel_->isVisible()) {
             close();
         }
     });
@@ -101,6 +103,7 @@ void PermissionGuide::close() {
     }
     context_.reset();
     verifiedPane_ = false;
+    standalone_ = false;
     focusRequestedAt_.reset();
     setPresented(false);
 }
@@ -115,6 +118,10 @@ void PermissionGuide::focus() {
 
 void PermissionGuide::refresh() {
     if (!panel_) {
+        return;
+    }
+    if (standalone_) {
+        showStandalone();
         return;
     }
     const auto snapshot = windows_->snapshot();
@@ -179,6 +186,27 @@ void PermissionGuide::show(const PermissionGuideContext::Show& decision) {
         panel_->setFocus();
         focusRequestedAt_.reset();
     }
+}
+
+void PermissionGuide::showStandalone() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect visible = screen->availableGeometry();
+    panel_->setWindowTitle(Localizer::tr("Permission guide"));
+    const int width = std::min(kInitialWidth, visible.width() - 32);
+    if (width != panel_->contentWidth()) {
+        panel_->setContent(permission_, width, false);
+    }
+    const int height =
+        panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : panel_->sizeHint().height();
+    const QRect target(visible.right() - 16 - width + 1, visible.bottom() - 16 - height + 1, width, height);
+    if (panel_->geometry() != target) {
+        panel_->setGeometry(target);
+    }
+    panel_->show();
+    panel_->raise();
 }
 
 void PermissionGuide::setPresented(bool presented) {

@@ -45,6 +45,9 @@ public:
     bool isPresented() const { return isPresented_; }
     Permission permission() const { return permission_; }
     bool verifiedPane() const { return verifiedPane_; }
+    // The desktop has no settings page for the permission: the panel shows by itself, over the
+    // lower right corner of the screen, and stays until it is closed.
+    bool isStandalone() const { return standalone_; }
     const std::optional<PermissionGuideContext>& context() const { return context_; }
     PermissionGuidePanel* panel() const { return panel_; }
     bool isTimerRunning() const { return timer_ != nullptr; }
@@ -62,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void show(const PermissionGuideContext::Show& decision);
+    void showStandalone();
     void setPresented(bool presented);
 
     std::unique_ptr<PermissionWindowSource> windows_;
@@ -75,6 +79,8 @@ private:
     std::optional<PermissionGuideContext> context_;
     Permission permission_ = Permission::screen;
     bool verifiedPane_ = false;
+    // No settings page holds this grant here: the panel stands on its own and says so.
+    bool standalone_ = false;
     std::optional<double> focusRequestedAt_;
 };
 

@@ -1,12 +1,16 @@
 #include "app/permissions/permission_guide.h"
 
 #include "app/permissions/permission_guide_panel.h"
+#include "app/permissions/permission_settings_opener.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace brimvale {
 namespace {
@@ -131,6 +135,43 @@ TEST_F(PermissionGuideTest, ASecondOpenReplacesTheFirstWithNothingLeftOver) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(guide->findChildren<QTimer*>().size(), 1u);
+}
+
+// A kind this desktop asks no grant for has no settings page to open: the panel says so by
+// itself, over the screen's lower right corner, and stays until it is closed.
+TEST_F(PermissionGuideTest, AKindWithNothingToGrantShowsItsSentenceUntilClosed) {
+    const std::map<Permission, const char*> sentences{
+        {Permission::screen, "This desktop asks no permission for screen capture; on Wayland it asks each time a capture starts."},
+        {Permission::audio, "This desktop asks no permission for system audio."},
+        {Permission::disk, "This desktop asks no permission for file access: Brimvale reads what your account may read."},
+        {Permission::monitoring, "This desktop asks no permission for watching keys."},
+    };
+    std::vector<Permission> asked;
+    PermissionGuide plain(PermissionGuide::Dependencies{std::make_unique<FakePermissionWindowSource>(),
+                                                        [&asked](Permission permission) {
+                                                            asked.push_back(permission);
+                                                            return settingsCommand(permission, QStringLiteral("GNOME"))
+                                                                .has_value();
+                                                        },
+                                                        [this] { return clock; }});
+    for (const auto& [permission, sentence] : sentences) {
+        plain.open(permission);
+        plain.refresh();
+        ASSERT_NE(plain.panel(), nullptr);
+        EXPECT_TRUE(plain.isStandalone());
+        EXPECT_TRUE(plain.panel()->isVisible()) << rawValue(permission).toStdString();
+        EXPECT_EQ(plain.panel()->instruction(), QString::fromUtf8(sentence));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(plain.panel()->geometry()));
+        clock += 60;
+        plain.refresh();
+        EXPECT_TRUE(plain.isPresented()) << "it does not end by itself";
+        plain.panel()->onDismiss();
+        EXPECT_FALSE(plain.isPresented());
+    }
+    plain.open(Permission::input);
+    EXPECT_FALSE(plain.isStandalone()) << "the accessibility page opens and the guide follows it";
+    plain.close();
 }
 
 TEST_F(PermissionGuideTest, ClosingWhenNothingIsOpenIsHarmless) {

@@ -3,6 +3,7 @@
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/tasks_store.h"
+#include "app/permissions/permission_guide.h"
 #include "app/shell/tolm_tools.h"
 #include "core/launch.h"
 #include "core/logging.h"
@@ -62,6 +63,9 @@ bool SharedTolmTools::openInTerminal(const QString& folder) {
     return true;
 }
 
-void SharedTolmTools::requestDiskAccess() {}
+void SharedTolmTools::requestDiskAccess() {
+    // The guide says what file access means on this desktop (nothing needs granting).
+    PermissionGuide::shared().open(Permission::disk);
+}
 
 }  // namespace brimvale

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brimvale {
@@ -29,6 +30,9 @@ struct TolmServices {
     UtilitiesCoordinator& utilities;
     ExternalFileRouter& externalFiles;
     TolmTools& tools;
+    // Writes the internet link's signalling state into the diagnostics recording; the
+    // diagnostics sheet runs it after each start. None leaves recordings without it.
+    std::function<void()> recordSignalingStatus = {};
 };
 
 // The state of the main window's content without its widgets: the selection and the rules

@@ -32,14 +32,18 @@ TolmSidebarColumn::TolmSidebarColumn(TolmSidebarModel* model, HostController& ho
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The title keeps its distance from the window's edges through its own row's margins; a
+    // label's margins give way to a style sheet's.
+    auto* brandRow = new QVBoxLayout;
+    brandRow->setContentsMargins(20, 18, 20, 20);
     brand_ = new QLabel(QStringLiteral("Brimvale"), this);
     brand_->setObjectName(QStringLiteral("brandTitle"));
     QFont brandFont = brand_->font();
     brandFont.setPixelSize(25);
     brandFont.setBold(true);
     brand_->setFont(brandFont);
-    brand_->setContentsMargins(20, 18, 20, 20);
-    layout->addWidget(brand_);
+    brandRow->addWidget(brand_);
+    layout->addLayout(brandRow);
 
     sidebar_ = new TolmSidebar(model, nullptr, this);
     layout->addWidget(sidebar_, 1);

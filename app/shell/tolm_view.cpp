@@ -1,6 +1,7 @@
 #include "app/shell/tolm_view.h"
 
 #include "account/views/pages/account_devices_view.h"
+#include "app/application/scene_windows.h"
 #include "app/client/client_view.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/menus/focused_actions.h"
@@ -13,6 +14,8 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
+#include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
@@ -253,12 +256,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
             break;
         case TolmPage::account: {
-            auto environment = AccountDevicesView::Environment::standard();
-            environment.pendingTaskChanges = [&tools = model_->services().tools] {
-                return tools.pendingTaskChanges();
-            };
             auto* account = new AccountDevicesView(model_->services().utilities.account(),
-                                                   std::move(environment), pages_);
+                                                   accountEnvironment(), pages_);
             // The section names its About and feedback pages in the window's title.
             connect(account, &AccountDevicesView::navigationTitleChanged, this,
                     [this, account](const QString& title) {
@@ -275,6 +274,25 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
     }
     builtPages_[key] = page;
     return page;
+}
+
+AccountDevicesView::Environment TolmView::accountEnvironment() const {
+    auto environment = AccountDevicesView::Environment::standard();
+    environment.pendingTaskChanges = [&tools = model_->services().tools] { return tools.pendingTaskChanges(); };
+    // The storage folder is chosen in the settings window, as from the menu bar.
+    environment.openSettings = [open = openWindow_] {
+        if (open) {
+            open(SceneWindows::kSettings);
+        }
+    };
+    // Every recording opens with the state of the signalling link.
+    environment.showConnectionDiagnostics = [record = model_->services().recordSignalingStatus](QWidget* parent) {
+        auto* sheet = new ConnectionDiagnosticsView(ConnectionDiagnostics::shared(),
+                                                    ConnectionDiagnosticsView::Services::standard(record), parent);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    };
+    return environment;
 }
 
 void TolmView::updateWindowTitle() {

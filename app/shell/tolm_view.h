@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/views/pages/account_devices_view.h"
 #include "app/shell/tolm_model.h"
 
 #include <QList>
@@ -53,6 +54,10 @@ public:
     // The split view's sidebar column: hidden leaves the compact rail at the leading edge.
     void setSidebarCollapsed(bool collapsed);
     bool isSidebarCollapsed() const { return collapsed_; }
+
+    // What the account section is given to act outside itself (settings window, diagnostics
+    // sheet); read by the section when it is built, and by tests of that wiring.
+    AccountDevicesView::Environment accountEnvironment() const;
 
     TolmSidebarColumn* sidebarColumn() const { return column_; }
     // The compact rail while the column is collapsed, else null.

@@ -79,11 +79,13 @@ QPixmap statusSymbol(bool recording, const QColor& color, int size, qreal device
 
 }  // namespace
 
+ConnectionDiagnosticsView::Services ConnectionDiagnosticsView::Services::standard(std::function<void()> afterStart) {
+    return {std::make_shared<FileDialogSavePanel>(), std::make_shared<MessageBoxConfirmationPrompt>(),
+            std::move(afterStart)};
+}
+
 ConnectionDiagnosticsView::ConnectionDiagnosticsView(QWidget* parent)
-    : ConnectionDiagnosticsView(
-          ConnectionDiagnostics::shared(),
-          {std::make_shared<FileDialogSavePanel>(), std::make_shared<MessageBoxConfirmationPrompt>(), {}},
-          parent) {}
+    : ConnectionDiagnosticsView(ConnectionDiagnostics::shared(), Services::standard(), parent) {}
 
 ConnectionDiagnosticsView::ConnectionDiagnosticsView(ConnectionDiagnostics& diagnostics, Services services,
                                                      QWidget* parent)

@@ -28,6 +28,9 @@ public:
         std::shared_ptr<ConfirmationPrompt> confirmation;
         // Runs after each start (see ConnectionDiagnosticsModel).
         std::function<void()> afterStart;
+
+        // The real save panel and confirmation, with `afterStart`.
+        static Services standard(std::function<void()> afterStart = {});
     };
 
     // Over the shared recorder, with the real save panel and confirmation.

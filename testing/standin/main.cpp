@@ -1,8 +1,11 @@
 // brimvale-standin: the stand-in account service on 127.0.0.1, for local runs and scripts.
-//   brimvale-standin [--port N] [--ca-dir FOLDER] [--environment NAME]
+//   brimvale-standin [--port N] [--ca-dir FOLDER] [--state-dir FOLDER] [--environment NAME]
+// With --state-dir the service keeps its accounts, sessions and devices, its certificates and
+// its port in that folder, so a restart finds them again (scripts/run uses it).
 // Prints one line once it listens:
 //   standin ready origin=https://127.0.0.1:<port> ca=<folder>/standin-ca.pem
 // then one line per e-mail code it sends, and runs until SIGINT or SIGTERM.
+#include "core/atomic_file.h"
 #include "core/error.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
@@ -10,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -47,7 +51,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption environmentOption(QStringLiteral("environment"),
                                                QStringLiteral("Environment name clients must send."),
                                                QStringLiteral("name"), QStringLiteral("local"));
-    parser.addOptions({portOption, caOption, environmentOption});
+    const QCommandLineOption stateOption(
+        QStringLiteral("state-dir"),
+        QStringLiteral("Folder that keeps accounts, sessions, devices, certificates and port across restarts."),
+        QStringLiteral("folder"));
+    parser.addOptions({portOption, caOption, stateOption, environmentOption});
     parser.process(app);
 
     bool portOk = false;
@@ -56,9 +64,25 @@ int main(int argc, char** argv) {
         std::cerr << "brimvale-standin: --port takes a number from 0 to 65535" << std::endl;
         return 2;
     }
+    const QString stateFolder = parser.value(stateOption);
+    if (!stateFolder.isEmpty() && !QDir().mkpath(stateFolder)) {
+        std::cerr << "brimvale-standin: cannot make the folder " << stateFolder.toStdString() << std::endl;
+        return 1;
+    }
+    const QString portFile = stateFolder.isEmpty() ? QString() : QDir(stateFolder).filePath(QStringLiteral("port"));
+    // The port of the last run, so clients find the service where they left it.
+    quint16 keptPort = 0;
+    if (!portFile.isEmpty() && !parser.isSet(portOption)) {
+        QFile file(portFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            keptPort = static_cast<quint16>(QString::fromLatin1(file.readAll()).trimmed().toUInt());
+        }
+    }
     std::unique_ptr<QTemporaryDir> temporary;
     QString folder = parser.value(caOption);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() && !stateFolder.isEmpty()) {
+        folder = stateFolder;
+    } else if (folder.isEmpty()) {
         temporary = std::make_unique<QTemporaryDir>();
         folder = temporary->path();
     } else if (!QDir().mkpath(folder)) {
@@ -75,9 +99,29 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     try {
-        brimvale::testing::StandInServer server(folder, static_cast<quint16>(port));
+        using brimvale::testing::StandInServer;
+        const auto certificates =
+            stateFolder.isEmpty() ? StandInServer::Certificates::fresh : StandInServer::Certificates::kept;
+        std::unique_ptr<StandInServer> listening;
+        if (keptPort != 0) {
+            try {
+                listening = std::make_unique<StandInServer>(folder, keptPort, certificates);
+            } catch (const brimvale::Error&) {
+                // Taken by now: any free port does.
+            }
+        }
+        if (!listening) {
+            listening = std::make_unique<StandInServer>(folder, static_cast<quint16>(port), certificates);
+        }
+        StandInServer& server = *listening;
+        if (!portFile.isEmpty()) {
+            brimvale::AtomicFile::write(portFile, QByteArray::number(server.port()));
+        }
         brimvale::testing::StandInService::Options options;
         options.environmentName = parser.value(environmentOption);
+        if (!stateFolder.isEmpty()) {
+            options.stateFile = QDir(stateFolder).filePath(QStringLiteral("state.json"));
+        }
         brimvale::testing::StandInService service(server, options);
         std::cout << "standin ready origin=" << server.origin().toStdString()
                   << " ca=" << server.caFilePath().toStdString() << std::endl;

@@ -9,6 +9,8 @@ run=$1
 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The stand-in keeps its state here, not in the user's data folder.
+export BRIMVALE_STANDIN_STATE="$work/standin"
 [[ -x "$build/bin/brimvale" ]] || { echo "the application is not built in $build" >&2; exit 1; }
 
 status=0
@@ -25,6 +27,17 @@ if curl --silent --insecure --max-time 5 --output /dev/null "$origin/v1/auth/tur
     echo "the stand-in still answers after the application exited" >&2
     exit 1
 fi
+[[ -s "$BRIMVALE_STANDIN_STATE/standin-ca.pem" && -s "$BRIMVALE_STANDIN_STATE/port" ]] ||
+    { echo "the stand-in kept nothing in $BRIMVALE_STANDIN_STATE" >&2; exit 1; }
+cp "$BRIMVALE_STANDIN_STATE/standin-ca.pem" "$work/first-ca.pem"
+
+# A second run finds the stand-in with the same authority (and, unless another program took the
+# port meanwhile, at the same address).
+status=0
+BRIMVALE_RUN_BUILD_DIR="$build" "$run" --smoke >"$work/out" 2>&1 || status=$?
+cat "$work/out"
+[[ $status -eq 0 ]] || { echo "the second scripts/run exited with $status" >&2; exit 1; }
+cmp -s "$work/first-ca.pem" "$BRIMVALE_STANDIN_STATE/standin-ca.pem" || { echo "the authority changed" >&2; exit 1; }
 
 status=0
 BRIMVALE_RUN_BUILD_DIR="$build" BRIMVALE_SERVICE_ORIGIN=https://127.0.0.1:9 "$run" --smoke >"$work/out" 2>&1 || status=$?

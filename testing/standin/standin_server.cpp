@@ -22,8 +22,10 @@ void onServerThread(QObject* core, Job&& job) {
 
 }  // namespace
 
-StandInServer::StandInServer(const QString& certificateFolder, quint16 port)
-    : certificate_(TestCertificate::create(certificateFolder)), thread_(std::make_unique<QThread>()) {
+StandInServer::StandInServer(const QString& certificateFolder, quint16 port, Certificates certificates)
+    : certificate_(certificates == Certificates::kept ? TestCertificate::kept(certificateFolder)
+                                                      : TestCertificate::create(certificateFolder)),
+      thread_(std::make_unique<QThread>()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(certificate_.certificate());
     tls.setPrivateKey(certificate_.privateKey());

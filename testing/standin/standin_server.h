@@ -40,9 +40,14 @@ public:
         std::function<void(QWebSocket*, const HttpRequest&)> accept;
     };
 
-    // Makes the certificate (its CA file goes into `certificateFolder`, which must exist) and
+    // How the server comes by its certificates.
+    enum class Certificates { fresh, kept };
+
+    // Makes the certificate (its CA file goes into `certificateFolder`, which must exist; with
+    // Certificates::kept the ones kept there are used again, see TestCertificate::kept) and
     // listens on 127.0.0.1:`port`, 0 picking a free port. Throws brimvale::Error when it cannot.
-    explicit StandInServer(const QString& certificateFolder, quint16 port = 0);
+    explicit StandInServer(const QString& certificateFolder, quint16 port = 0,
+                           Certificates certificates = Certificates::fresh);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;

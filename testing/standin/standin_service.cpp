@@ -1,10 +1,15 @@
 #include "testing/standin/standin_service.h"
 
+#include "core/error.h"
+#include "testing/standin/standin_release.h"
 #include "testing/standin/standin_state.h"
+#include "testing/standin/standin_state_file.h"
 #include "testing/standin/standin_support.h"
 
 #include <QDateTime>
 #include <QWebSocket>
+
+#include <iostream>
 
 namespace brimvale::testing {
 
@@ -16,7 +21,51 @@ StandInService::StandInService(StandInServer& server, Options options)
       accessLifetime_(options_.accessLifetime),
       state_(std::make_unique<StandInState>()) {
     origin_ = options_.origin.isEmpty() ? server_.origin() : options_.origin;
+    if (!options_.stateFile.isEmpty()) {
+        loadStandInState(*state_, options_.stateFile);
+    }
     routeAll();
+    routeReleaseFeed();
+}
+
+// The update feed: one release for the platform and architecture asked for, its package and the
+// package's signature, all answered without a token as the real feed is.
+void StandInService::routeReleaseFeed() {
+    const QString version = options_.releaseVersion;
+    serve(
+        "GET", QStringLiteral("/v1/app-updates"),
+        [this, version](const HttpRequest& request, const nlohmann::json&) {
+            const QString platform = request.query.queryItemValue(QStringLiteral("platform"));
+            const QString architecture = request.query.queryItemValue(QStringLiteral("arch"));
+            if (platform != QStringLiteral("linux") || architecture.isEmpty()) {
+                return ok({{"release", nullptr}});
+            }
+            const QByteArray package = StandInRelease::package(version);
+            return ok({{"release",
+                        {{"platform", "linux"},
+                         {"latest_version", version.toStdString()},
+                         {"download_url",
+                          (server_.origin() + StandInRelease::packagePath(version, architecture)).toStdString()},
+                         {"sha256", StandInRelease::sha256Hex(package).toStdString()},
+                         {"release_notes", "A release of the stand-in service."}}}});
+        },
+        false);
+    for (const QString& architecture : {QStringLiteral("x86_64"), QStringLiteral("arm64"), QStringLiteral("i386")}) {
+        const QString path = StandInRelease::packagePath(version, architecture);
+        const QByteArray package = StandInRelease::package(version);
+        server_.route("GET", path, [package](const HttpRequest&) {
+            HttpResponse reply;
+            reply.headers.emplace_back("Content-Type", "application/octet-stream");
+            reply.body = package;
+            return reply;
+        });
+        server_.route("GET", path + QStringLiteral(".sig"), [package](const HttpRequest&) {
+            HttpResponse reply;
+            reply.headers.emplace_back("Content-Type", "text/plain");
+            reply.body = StandInRelease::signatureFile(package);
+            return reply;
+        });
+    }
 }
 
 StandInService::~StandInService() {
@@ -165,6 +214,13 @@ HttpResponse StandInService::dispatch(const HttpRequest& request, const Handler&
         return handler(request, body);
     }();
     response.delay = delay;
+    if (!options_.stateFile.isEmpty() && request.method != "GET") {
+        try {
+            saveStandInState(*state_, options_.stateFile);
+        } catch (const Error& error) {
+            std::cerr << "standin: the state could not be kept: " << error.what() << std::endl;
+        }
+    }
     return response;
 }
 

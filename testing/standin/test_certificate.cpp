@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <openssl/bio.h>
@@ -132,6 +133,36 @@ TestCertificate TestCertificate::create(const QString& folder) {
     }
     result.caFilePath_ = QDir(folder).filePath(QStringLiteral("standin-ca.pem"));
     AtomicFile::write(result.caFilePath_, caPem);
+    return result;
+}
+
+TestCertificate TestCertificate::kept(const QString& folder) {
+    const QDir dir(folder);
+    const QString serverPath = dir.filePath(QStringLiteral("standin-server.pem"));
+    const QString keyPath = dir.filePath(QStringLiteral("standin-server-key.pem"));
+    TestCertificate result;
+    result.caFilePath_ = dir.filePath(QStringLiteral("standin-ca.pem"));
+    try {
+        const auto ca = readFile(result.caFilePath_, 1 << 20);
+        const auto server = readFile(serverPath, 1 << 20);
+        const auto key = readFile(keyPath, 1 << 20);
+        if (ca && server && key) {
+            result.caCertificate_ = QSslCertificate(*ca, QSsl::Pem);
+            result.certificate_ = QSslCertificate(*server, QSsl::Pem);
+            result.privateKey_ = QSslKey(*key, QSsl::Ec, QSsl::Pem);
+            const bool usable = !result.caCertificate_.isNull() && !result.certificate_.isNull() &&
+                                !result.privateKey_.isNull() &&
+                                result.certificate_.expiryDate() > QDateTime::currentDateTimeUtc().addDays(1);
+            if (usable) {
+                return result;
+            }
+        }
+    } catch (const Error&) {
+        // Unreadable files: new certificates replace them below.
+    }
+    result = create(folder);
+    AtomicFile::write(serverPath, result.certificate_.toPem());
+    AtomicFile::write(keyPath, result.privateKey_.toPem(), AtomicFile::kOwnerOnly);
     return result;
 }
 

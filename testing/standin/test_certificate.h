@@ -14,6 +14,10 @@ public:
     // Throws brimvale::Error when OpenSSL fails or the CA file cannot be written. The folder must
     // exist.
     static TestCertificate create(const QString& folder);
+    // The certificates kept in `folder` by an earlier keep(), while the server's has more than a
+    // day to run; otherwise new ones, which are kept there (the key readable by the owner only).
+    // A restarted service then shows clients the authority they already trust.
+    static TestCertificate kept(const QString& folder);
 
     const QSslCertificate& caCertificate() const { return caCertificate_; }
     const QSslCertificate& certificate() const { return certificate_; }

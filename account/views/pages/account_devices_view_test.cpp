@@ -229,8 +229,8 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
     auto view = section(*session);
     ASSERT_TRUE(testing::waitUntil([&] { return !session->busy() && session->devices().size() == 1; }));
     EXPECT_EQ(find<AccountNavigationRow>(*view, QStringLiteral("account-devices"))->detailText(),
-              QStringLiteral("1 devices"))
-        << "the English table has no plural forms of its own";
+              QStringLiteral("1 device"))
+        << "a count takes the plural form of the language";
     click(*view, QStringLiteral("account-delete-account"));
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_.front().path(), QStringLiteral("/delete-account"));
