@@ -42,6 +42,10 @@ extern "C" {
 struct archive_bridge_gzip_source {
     gzFile gzip_file;
     uint64_t remaining;
+    // A failure found with a stretch that still had good bytes: those are handed over first and
+    // the failure on the next read (-1 damaged stream, -2 over the budget), so a stretch as large
+    // as ours fails at the same byte as a small one would.
+    int held_failure;
     unsigned char buffer[kGzipBlockSize];
 };
 
@@ -102,11 +106,21 @@ int archive_bridge_reader_open_tar_gzip(struct archive* reader, struct archive_b
 ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* client, const void** block) {
     auto* source = static_cast<archive_bridge_gzip_source*>(client);
     int count = 0;
-    if (readGzipBlock(source->gzip_file, source->buffer, &count) != 0) {
+    if (source->held_failure == 0) {
+        const bool damaged = readGzipBlock(source->gzip_file, source->buffer, &count) != 0;
+        if (damaged) {
+            source->held_failure = -1;
+        }
+        if (count > 0 && static_cast<uint64_t>(count) > source->remaining) {
+            count = static_cast<int>(source->remaining);
+            source->held_failure = -2;
+        }
+    }
+    if (count <= 0 && source->held_failure == -1) {
         archive_set_error(reader, EINVAL, "Invalid gzip stream");
         return -1;
     }
-    if (static_cast<uint64_t>(count) > source->remaining) {
+    if (count <= 0 && source->held_failure == -2) {
         archive_set_error(reader, EFBIG, "Tar stream exceeds output limit");
         return -2;
     }
@@ -116,6 +130,9 @@ ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* client, co
 }
 
 int64_t archive_bridge_gzip_source_check_trailer(struct archive_bridge_gzip_source* source) {
+    if (source->held_failure != 0) {
+        return source->held_failure;
+    }
     int count = 0;
     if (readGzipBlock(source->gzip_file, source->buffer, &count) != 0) {
         return -1;
