@@ -196,7 +196,8 @@ void TextDiffResultList::paintFold(QPainter& painter, const QRect& rect, const T
     painter.fillRect(rect, tasksControlBackground.resolved());
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), tasksBorder.resolved());
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), tasksBorder.resolved());
-    const QString label = Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld unchanged lines"), range.count());
+    const QString label =
+        Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld unchanged lines"), range.count());
     const QFont font = tasksFont(12);
     const int textWidth = QFontMetrics(font).horizontalAdvance(label);
     const int total = 10 + 8 + textWidth;
@@ -270,7 +271,8 @@ QString TextDiffResultList::accessibleName(std::size_t index) const {
     }
     const TextDiffDisplayItem& shown = items_[index];
     if (shown.kind == TextDiffDisplayItem::Kind::fold) {
-        return Localizer::tr("%lld unchanged lines", shown.foldRange.count());
+        return Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld unchanged lines"),
+                                shown.foldRange.count());
     }
     if (!result_ || shown.rowIndex < 0 || shown.rowIndex >= static_cast<int>(result_->rows.size())) {
         return {};
