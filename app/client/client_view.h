@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/client/recent_apps_view.h"
-#include "app/lifetime/remote_desktop_availability.h"
+#include "link/wire/remote_desktop_availability.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "app/lifetime/approval_notifier.h"
 #include "app/lifetime/file_transfer_model.h"
-#include "app/lifetime/remote_desktop_availability.h"
+#include "link/wire/remote_desktop_availability.h"
 #include "app/lifetime/shared_note_session.h"
 #include "link/wire/remote_window.h"
 #include "link/wire/remote_workspace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/host/desktop_availability.h"
+#include "link/wire/remote_desktop_availability.h"
 
 #include <cstdint>
 

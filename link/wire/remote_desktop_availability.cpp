@@ -1,4 +1,4 @@
-#include "remote/host/desktop_availability.h"
+#include "link/wire/remote_desktop_availability.h"
 
 #include <array>
 #include <utility>
