@@ -34,18 +34,21 @@ public:
         dependencies.now = [clock] { return Clock::time_point(Clock::duration(clock->load())); };
         dependencies.tick = false;
         session_ = FileTransferSession::make(at(QStringLiteral("Brimvale")), roots_, nullptr, dependencies);
-        session_->onChange = [this](const FileTransferSnapshot& snapshot) {
-            std::scoped_lock lock(mutex_);
-            snapshot_ = snapshot;
+        // Queued work keeps a session alive past its Device, so what it reports goes to a state
+        // the callback shares rather than to the Device itself.
+        session_->onChange = [seen = seen_](const FileTransferSnapshot& snapshot) {
+            std::scoped_lock lock(seen->mutex);
+            seen->snapshot = snapshot;
         };
     }
 
     QString at(const QString& relative) const { return root_ + QLatin1Char('/') + relative; }
     FileTransferSession& session() { return *session_; }
+    std::weak_ptr<FileTransferSession> sessionHandle() const { return session_; }
 
     FileTransferSnapshot snapshot() const {
-        std::scoped_lock lock(mutex_);
-        return snapshot_;
+        std::scoped_lock lock(seen_->mutex);
+        return seen_->snapshot;
     }
     std::optional<FileTransferItem> item(const QString& name) const {
         for (const FileTransferItem& item : snapshot().items) {
@@ -77,8 +80,11 @@ private:
     QString root_;
     SharedRoots roots_;
     std::shared_ptr<FileTransferSession> session_;
-    mutable std::mutex mutex_;
-    FileTransferSnapshot snapshot_;
+    struct Seen {
+        std::mutex mutex;
+        FileTransferSnapshot snapshot;
+    };
+    std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
 };
 
 // Two devices whose sessions talk through the envelope's encoding, as over a link.
@@ -97,10 +103,14 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return here_->snapshot().available && there_->snapshot().available; }));
     }
 
+    // Work still queued when a test ends may send on: it reaches the peer's session only while
+    // that session lives, never a Device the test has already let go.
     FileTransferSession::Send link(Device& to) {
-        return [&to](const TolmMessage& message) {
+        return [peer = to.sessionHandle()](const TolmMessage& message) {
             const TolmMessage received = TolmMessage::decoded(message.encoded());
-            to.session().receive(*received.file, false);
+            if (const auto session = peer.lock()) {
+                session->receive(*received.file, false);
+            }
         };
     }
 
