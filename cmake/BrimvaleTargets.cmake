@@ -9,6 +9,9 @@ target_compile_options(brimvale_options INTERFACE
 target_compile_definitions(brimvale_options INTERFACE
     QT_NO_KEYWORDS QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(brimvale_options INTERFACE ${PROJECT_SOURCE_DIR})
+# __FILE__ (in every test assertion) names files relative to the checkout, so a file compiled in
+# one clone is the same for the compiler cache in another.
+target_compile_options(brimvale_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # GCC 12 at -O1 reports std::variant and std::optional members of Qt types as "maybe
 # uninitialized" where they cannot be; the -O2 builds keep the check.
