@@ -5,6 +5,7 @@
 #include "platform/crypto/sha256.h"
 #include "platform/process/child_process.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -20,21 +21,6 @@ namespace brimvale {
 namespace {
 
 constexpr auto kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-QByteArray readInstalled(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeInstallFile(const QString& path, const QByteArray& content, QFile::Permissions permissions = {}) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(content);
-    file.close();
-    if (permissions) {
-        file.setPermissions(permissions);
-    }
-}
 
 // A process id that no longer runs: a child that has exited and been reaped.
 pid_t endedProcess() {
@@ -60,7 +46,7 @@ protected:
     std::pair<QString, AppRelease> prepared(const QByteArray& content, const char* extension) {
         const QString path = UpdateInstaller::updatesFolder(QStringLiteral("production")) +
                              QStringLiteral("/package.") + QLatin1String(extension);
-        writeInstallFile(path, content);
+        testing::writeFile(path, content);
         return {path,
                 AppRelease{updatePlatform(), QStringLiteral("2.5"),
                            QStringLiteral("https://d.example/b.") + QLatin1String(extension), std::nullopt,
@@ -69,7 +55,7 @@ protected:
 
     // A stand-in for a desktop tool: logs its arguments, then exits with `status`.
     void fakeTool(const char* name, int status) {
-        writeInstallFile(QDir(tools).filePath(QLatin1String(name)),
+        testing::writeFile(QDir(tools).filePath(QLatin1String(name)),
                   QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\nexit %3\n")
                       .arg(QLatin1String(name), log)
                       .arg(status)
@@ -102,7 +88,7 @@ TEST_F(UpdateInstallerInstallTest, HandsADebToTheDesktopsInstallerAndQuits) {
     const auto [package, release] = prepared("a deb", "deb");
     fakeTool("gio", 0);
     runSync(UpdateInstaller::install(package, release, context(QString())));
-    EXPECT_EQ(readInstalled(log), "gio open " + package.toUtf8() + "\n");
+    EXPECT_EQ(testing::readFile(log), "gio open " + package.toUtf8() + "\n");
     EXPECT_TRUE(terminationRequested);
 }
 
@@ -125,7 +111,7 @@ TEST_F(UpdateInstallerInstallTest, AFailedHandOverKeepsTheApplicationRunning) {
 TEST_F(UpdateInstallerInstallTest, APackageChangedSinceItWasVerifiedIsRefused) {
     for (const char* extension : {"deb", "appimage"}) {
         auto [package, release] = prepared("verified", extension);
-        writeInstallFile(package, "tampered");
+        testing::writeFile(package, "tampered");
         fakeTool("gio", 0);
         EXPECT_EQ(failureOf(UpdateInstaller::install(
                       package, release, context(scratch.filePath(QStringLiteral("Brimvale.AppImage"))))),
@@ -148,7 +134,7 @@ TEST_F(UpdateInstallerInstallTest, SwapsTheAppImageOnceTheProcessHasEndedAndStar
     const QString appFolder = scratch.filePath(QStringLiteral("Applications"));
     ASSERT_TRUE(QDir().mkpath(appFolder));
     const QString appImage = QDir(appFolder).filePath(QStringLiteral("Brimvale.AppImage"));
-    writeInstallFile(appImage, "#!/bin/sh\necho old > \"$MARKER\"\n", kExecutable);
+    testing::writeFile(appImage, "#!/bin/sh\necho old > \"$MARKER\"\n", kExecutable);
     const QByteArray fresh = "#!/bin/sh\necho new > \"$MARKER\"\n";
     const auto [package, release] = prepared(fresh, "appimage");
 
@@ -157,7 +143,7 @@ TEST_F(UpdateInstallerInstallTest, SwapsTheAppImageOnceTheProcessHasEndedAndStar
     EXPECT_FALSE(plan.package);
     EXPECT_EQ(QFileInfo(*plan.stage).absolutePath(), appFolder);
     EXPECT_TRUE(QFileInfo(*plan.stage).fileName().startsWith(QLatin1String(".Brimvale-update-")));
-    EXPECT_EQ(readInstalled(*plan.stage), fresh);
+    EXPECT_EQ(testing::readFile(*plan.stage), fresh);
     EXPECT_EQ(QFileInfo(*plan.script).absolutePath(), QFileInfo(package).absolutePath());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(*plan.script).constData(), &info), 0);
@@ -169,8 +155,8 @@ TEST_F(UpdateInstallerInstallTest, SwapsTheAppImageOnceTheProcessHasEndedAndStar
     runSync(UpdateInstaller::install(package, release, context(appImage)));
     EXPECT_TRUE(terminationRequested);
     const QString marker = scratch.filePath(QStringLiteral("started"));
-    ASSERT_TRUE(testing::waitUntil([&] { return readInstalled(marker) == "new\n"; }));
-    EXPECT_EQ(readInstalled(appImage), fresh);
+    ASSERT_TRUE(testing::waitUntil([&] { return testing::readFile(marker) == "new\n"; }));
+    EXPECT_EQ(testing::readFile(appImage), fresh);
     EXPECT_TRUE(QFileInfo(appImage).isExecutable());
     ASSERT_TRUE(testing::waitUntil(
         [&] { return QDir(appFolder).entryList(QDir::Files | QDir::Hidden).size() == 1; }));
@@ -185,9 +171,9 @@ TEST_F(UpdateInstallerInstallTest, SwapsTheAppImageOnceTheProcessHasEndedAndStar
 
 TEST_F(UpdateInstallerInstallTest, AFailedSwapPutsTheOldAppImageBackAndSaysSo) {
     const QString appImage = scratch.filePath(QStringLiteral("Brimvale.AppImage"));
-    writeInstallFile(appImage, "old", kExecutable);
+    testing::writeFile(appImage, "old", kExecutable);
     const QString script = scratch.filePath(QStringLiteral("install-1.sh"));
-    writeInstallFile(script, UpdateInstaller::relaunchScript().toUtf8(), kExecutable);
+    testing::writeFile(script, UpdateInstaller::relaunchScript().toUtf8(), kExecutable);
     fakeTool("notify-send", 0);
 
     ChildProcess::Options options;
@@ -199,10 +185,10 @@ TEST_F(UpdateInstallerInstallTest, AFailedSwapPutsTheOldAppImageBackAndSaysSo) {
     ChildProcess relaunch(options);
     const ChildProcess::Result result = runSync(relaunch.run());
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_EQ(readInstalled(appImage), "old");
+    EXPECT_EQ(testing::readFile(appImage), "old");
     EXPECT_FALSE(QFile::exists(scratch.filePath(QStringLiteral(".Brimvale-update-1.AppImage.previous"))));
     EXPECT_FALSE(QFile::exists(script));
-    EXPECT_EQ(readInstalled(log),
+    EXPECT_EQ(testing::readFile(log),
               "notify-send --urgency=critical --app-name=Brimvale Brimvale update failed Your previous "
               "app and downloaded installer have been kept. Open Brimvale and try again.\n");
 }

@@ -8,6 +8,7 @@
 #include "platform/crypto/sha256.h"
 #include "platform/process/child_process.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -24,21 +25,6 @@ namespace {
 
 using testing::HttpsTestServer;
 using testing::TestCertificate;
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content, QFile::Permissions permissions = {}) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(content);
-    file.close();
-    if (permissions) {
-        file.setPermissions(permissions);
-    }
-}
 
 QString hexDigest(const QByteArray& content) {
     return QString::fromLatin1(Sha256::hash(content).toHex());
@@ -90,8 +76,8 @@ protected:
 
 TEST_F(UpdateInstallerTest, PreparesAVerifiedPackageOnceAndReusesIt) {
     const AppRelease release = publish(QStringLiteral("/r/Brimvale.AppImage"), package, releaseKey);
-    writeFile(folder() + QStringLiteral("/older.deb"), "old");
-    writeFile(folder() + QStringLiteral("/install-1.sh"), "kept");
+    testing::writeFile(folder() + QStringLiteral("/older.deb"), "old");
+    testing::writeFile(folder() + QStringLiteral("/install-1.sh"), "kept");
 
     const QString prepared =
         runSync(UpdateInstaller::prepare(release, QStringLiteral("production"), options()));
@@ -101,7 +87,7 @@ TEST_F(UpdateInstallerTest, PreparesAVerifiedPackageOnceAndReusesIt) {
                             updatePlatformComponent()));
     EXPECT_EQ(QFileInfo(prepared).fileName(), UpdateInstaller::packageName(release));
     EXPECT_TRUE(prepared.endsWith(QLatin1String(".appimage")));
-    EXPECT_EQ(readAll(prepared), package);
+    EXPECT_EQ(testing::readFile(prepared), package);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -115,10 +101,10 @@ TEST_F(UpdateInstallerTest, PreparesAVerifiedPackageOnceAndReusesIt) {
     EXPECT_EQ(server.requested().size(), asked) << "a verified package is reused without the network";
 
     // Damaged in place: fetched again and replaced.
-    writeFile(prepared, "damaged");
+    testing::writeFile(prepared, "damaged");
     EXPECT_EQ(runSync(UpdateInstaller::prepare(release, QStringLiteral("production"), options())),
               prepared);
-    EXPECT_EQ(readAll(prepared), package);
+    EXPECT_EQ(testing::readFile(prepared), package);
     EXPECT_GT(server.requested().size(), asked);
 }
 
@@ -165,7 +151,7 @@ TEST_F(UpdateInstallerTest, ASignatureMadeWithTheOpensslToolVerifies) {
     const QString message = scratch.filePath(QStringLiteral("message"));
     const QString signature = scratch.filePath(QStringLiteral("signature"));
     const QString digest = hexDigest(package);
-    writeFile(message, UpdateInstaller::signedMessage(digest));
+    testing::writeFile(message, UpdateInstaller::signedMessage(digest));
     const auto run = [](QStringList arguments) {
         ChildProcess::Options tool;
         tool.program = QStringLiteral("openssl");
@@ -188,14 +174,14 @@ TEST_F(UpdateInstallerTest, ASignatureMadeWithTheOpensslToolVerifies) {
              QStringLiteral("-outform"), QStringLiteral("DER")});
     ASSERT_EQ(publicKey.exitCode, 0);
     const auto verifier = Ed25519::PublicKey::fromRaw(publicKey.standardOutput.right(32));
-    EXPECT_TRUE(verifier.isValidSignature(readAll(signature), UpdateInstaller::signedMessage(digest)));
+    EXPECT_TRUE(verifier.isValidSignature(testing::readFile(signature), UpdateInstaller::signedMessage(digest)));
     EXPECT_FALSE(
-        verifier.isValidSignature(readAll(signature), UpdateInstaller::signedMessage(hexDigest("x"))));
+        verifier.isValidSignature(testing::readFile(signature), UpdateInstaller::signedMessage(hexDigest("x"))));
 }
 
 TEST_F(UpdateInstallerTest, RemovingPackagesLeavesEverythingElse) {
     for (const char* name : {"a.appimage", "b.deb", "c.AppImage", "install-1.sh", "download-1.zip"}) {
-        writeFile(folder() + QLatin1Char('/') + QLatin1String(name), "x");
+        testing::writeFile(folder() + QLatin1Char('/') + QLatin1String(name), "x");
     }
     runSync(UpdateInstaller::removePackages(QStringLiteral("production")));
     QStringList left = QDir(folder()).entryList(QDir::Files);
