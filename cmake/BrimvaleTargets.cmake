@@ -120,7 +120,6 @@ function(brimvale_area name)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
         brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-            PROPERTIES ${ARG_TEST_PROPERTIES})
+        brimvale_discover_suites(${name}_tests PREFIX "${name}." PROPERTIES ${ARG_TEST_PROPERTIES})
     endif()
 endfunction()
