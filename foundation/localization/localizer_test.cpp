@@ -27,6 +27,16 @@ TEST(Localizer, LooksUpAndFillsInTheAppLanguageOfTheMoment) {
     EXPECT_EQ(Localizer::tr("No table has this %@", name), "No table has this Studio");
 }
 
+// Keys written with escapes (a dash between digits, an ellipsis) are the keys the tables hold.
+TEST(Localizer, KeysWithEscapedCharactersReachTheirTranslations) {
+    testing::TemporaryHome home;
+    UserDefaults::standard().setString("app.language", "zh-Hans");
+    EXPECT_EQ(Localizer::tr("Use 1\u2013"
+                            "80 characters without control characters."),
+              QString::fromUtf8("请使用 1–80 个字符，不要包含控制字符。"));
+    EXPECT_NE(Localizer::tr("Saving\u2026"), QString::fromUtf8("Saving…"));
+}
+
 // Counts read as the language says them: one device, two devices; Chinese has one form.
 TEST(Localizer, CountsTakeThePluralFormOfTheLanguage) {
     testing::TemporaryHome home;

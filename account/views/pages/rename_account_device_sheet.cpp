@@ -91,7 +91,9 @@ void RenameAccountDeviceSheet::refresh() {
             break;
         case DeviceRenameRule::Line::hint:
             message_->setObjectName(QString());
-            message_->setText(Localizer::tr("Use 1\u201380 characters without control characters."));
+            // Two literals: the string extractor would read "\u201380" as one code point.
+            message_->setText(Localizer::tr("Use 1\u2013"
+                                            "80 characters without control characters."));
             message_->setStyleSheet(QString());
             message_->setForegroundRole(QPalette::PlaceholderText);
             message_->show();

@@ -901,8 +901,8 @@
         <translation>Save</translation>
     </message>
     <message>
-        <source>Use 1ᎀ characters without control characters.</source>
-        <translation>Use 1ᎀ characters without control characters.</translation>
+        <source>Use 1–80 characters without control characters.</source>
+        <translation>Use 1–80 characters without control characters.</translation>
     </message>
     <message>
         <source>Saving…</source>
@@ -1351,6 +1351,82 @@
     <message>
         <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Removed</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Keep %@</source>
+        <translation>Keep %@</translation>
+    </message>
+    <message>
+        <source>Shared Clipboards Differ</source>
+        <translation>Shared Clipboards Differ</translation>
+    </message>
+    <message>
+        <source>Choose which content to keep. The other device will be overwritten and synced.</source>
+        <translation>Choose which content to keep. The other device will be overwritten and synced.</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Copy text</translation>
+    </message>
+    <message>
+        <source>Paste at cursor</source>
+        <translation>Paste at cursor</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>Clear text</translation>
+    </message>
+    <message>
+        <source>Clear all shared text</source>
+        <translation>Clear all shared text</translation>
+    </message>
+    <message>
+        <source>Type or paste Markdown…</source>
+        <translation>Type or paste Markdown…</translation>
+    </message>
+    <message>
+        <source>Syncing shared text…</source>
+        <translation>Syncing shared text…</translation>
+    </message>
+    <message>
+        <source>Clear shared clipboard?</source>
+        <translation>Clear shared clipboard?</translation>
+    </message>
+    <message>
+        <source>This clears the shared text on this device and the connected computer.</source>
+        <translation>This clears the shared text on this device and the connected computer.</translation>
+    </message>
+    <message>
+        <source>This clears the saved shared clipboard text on this device.</source>
+        <translation>This clears the saved shared clipboard text on this device.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to sync Shared Clipboard.</source>
+        <translation>Update Brimvale on the other device to sync Shared Clipboard.</translation>
+    </message>
+    <message>
+        <source>Not connected · Saved locally</source>
+        <translation>Not connected · Saved locally</translation>
+    </message>
+    <message>
+        <source>Waiting for the other device…</source>
+        <translation>Waiting for the other device…</translation>
     </message>
 </context>
 </TS>

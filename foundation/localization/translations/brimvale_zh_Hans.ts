@@ -898,7 +898,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <source>Use 1ᎀ characters without control characters.</source>
+        <source>Use 1–80 characters without control characters.</source>
         <translation>请使用 1–80 个字符，不要包含控制字符。</translation>
     </message>
     <message>
@@ -1348,6 +1348,82 @@
     <message>
         <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>已添加</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Keep %@</source>
+        <translation>保留 %@</translation>
+    </message>
+    <message>
+        <source>Shared Clipboards Differ</source>
+        <translation>共享剪贴板内容不一致</translation>
+    </message>
+    <message>
+        <source>Choose which content to keep. The other device will be overwritten and synced.</source>
+        <translation>请选择要保留的内容。另一台设备上的内容将被覆盖并同步。</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>复制文本</translation>
+    </message>
+    <message>
+        <source>Paste at cursor</source>
+        <translation>粘贴到光标处</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>清除文本</translation>
+    </message>
+    <message>
+        <source>Clear all shared text</source>
+        <translation>清除所有共享文本</translation>
+    </message>
+    <message>
+        <source>Type or paste Markdown…</source>
+        <translation>输入或粘贴 Markdown…</translation>
+    </message>
+    <message>
+        <source>Syncing shared text…</source>
+        <translation>正在同步共享文本…</translation>
+    </message>
+    <message>
+        <source>Clear shared clipboard?</source>
+        <translation>要清除共享剪贴板吗？</translation>
+    </message>
+    <message>
+        <source>This clears the shared text on this device and the connected computer.</source>
+        <translation>这会清除本设备和已连接电脑上的共享文本。</translation>
+    </message>
+    <message>
+        <source>This clears the saved shared clipboard text on this device.</source>
+        <translation>这会清除本设备上保存的共享剪贴板文本。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to sync Shared Clipboard.</source>
+        <translation>请在另一台设备上更新 Brimvale 以同步共享剪贴板。</translation>
+    </message>
+    <message>
+        <source>Not connected · Saved locally</source>
+        <translation>未连接 · 已保存在本地</translation>
+    </message>
+    <message>
+        <source>Waiting for the other device…</source>
+        <translation>正在等待另一台设备…</translation>
     </message>
 </context>
 </TS>

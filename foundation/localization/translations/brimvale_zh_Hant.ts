@@ -898,7 +898,7 @@
         <translation>儲存</translation>
     </message>
     <message>
-        <source>Use 1ᎀ characters without control characters.</source>
+        <source>Use 1–80 characters without control characters.</source>
         <translation>請使用 1–80 個字元，不要包含控制字元。</translation>
     </message>
     <message>
@@ -1348,6 +1348,82 @@
     <message>
         <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>已刪除</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>已新增</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Keep %@</source>
+        <translation>保留 %@</translation>
+    </message>
+    <message>
+        <source>Shared Clipboards Differ</source>
+        <translation>共享剪貼簿內容不一致</translation>
+    </message>
+    <message>
+        <source>Choose which content to keep. The other device will be overwritten and synced.</source>
+        <translation>請選擇要保留的內容。另一部裝置上的內容將被覆蓋並同步。</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>複製文字</translation>
+    </message>
+    <message>
+        <source>Paste at cursor</source>
+        <translation>貼上到游標處</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>清除文字</translation>
+    </message>
+    <message>
+        <source>Clear all shared text</source>
+        <translation>清除所有共享文字</translation>
+    </message>
+    <message>
+        <source>Type or paste Markdown…</source>
+        <translation>輸入或貼上 Markdown…</translation>
+    </message>
+    <message>
+        <source>Syncing shared text…</source>
+        <translation>正在同步共享文字…</translation>
+    </message>
+    <message>
+        <source>Clear shared clipboard?</source>
+        <translation>要清除共享剪貼簿嗎？</translation>
+    </message>
+    <message>
+        <source>This clears the shared text on this device and the connected computer.</source>
+        <translation>這會清除本裝置和已連線電腦上的共享文字。</translation>
+    </message>
+    <message>
+        <source>This clears the saved shared clipboard text on this device.</source>
+        <translation>這會清除本裝置上儲存的共享剪貼簿文字。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to sync Shared Clipboard.</source>
+        <translation>請在另一部裝置上更新 Brimvale 以同步共享剪貼簿。</translation>
+    </message>
+    <message>
+        <source>Not connected · Saved locally</source>
+        <translation>未連線 · 已儲存在本機</translation>
+    </message>
+    <message>
+        <source>Waiting for the other device…</source>
+        <translation>正在等待另一部裝置…</translation>
     </message>
 </context>
 </TS>
