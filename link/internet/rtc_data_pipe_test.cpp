@@ -358,7 +358,11 @@ struct LinkEnd {
         link->start();
     }
 
-    ~LinkEnd() { link->cancel(); }
+    // The cancel closes on the network thread and calls onClose, which uses this object.
+    ~LinkEnd() {
+        link->cancel();
+        NetworkThread::instance().waitForPosted();
+    }
 
     template <typename F>
     auto read(F fn) {

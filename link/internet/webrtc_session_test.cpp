@@ -1,6 +1,7 @@
 #include "link/internet/webrtc_session.h"
 
 #include "link/connection/tolm_connection.h"
+#include "platform/dispatch/network_thread.h"
 #include "platform/webrtc/fake_peer_connection.h"
 #include "testing/support/wait_until.h"
 
@@ -66,7 +67,11 @@ struct Link {
         };
         connection->start();
     }
-    ~Link() { connection->cancel(); }
+    // The cancel closes on the network thread and calls onClose, which uses this object.
+    ~Link() {
+        connection->cancel();
+        NetworkThread::instance().waitForPosted();
+    }
 
     bool isReady() {
         const std::scoped_lock guard(lock);

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -103,6 +104,18 @@ QThread* NetworkThread::thread() const {
 
 QObject* NetworkThread::context() const {
     return thread_->context();
+}
+
+void NetworkThread::waitForPosted() {
+    if (isCurrentThread()) {
+        return;
+    }
+    auto reached = std::make_shared<std::promise<void>>();
+    auto future = reached->get_future();
+    // A call dropped by a stop abandons the promise, which ends the wait as well.
+    if (thread_->post([reached] { reached->set_value(); })) {
+        future.wait();
+    }
 }
 
 void NetworkThread::run(std::function<void()> fn) {

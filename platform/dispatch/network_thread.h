@@ -39,6 +39,10 @@ public:
     // Posts fn to the thread's event loop, always queued, even from the thread itself. An
     // exception from fn is logged and dropped, so none reaches Qt.
     void run(std::function<void()> fn);
+    // Blocks until everything posted before the call has run (or was dropped by a stop). An
+    // owner that cancels a connection waits with it before its handlers' state goes away, since
+    // a cancel runs, and calls its close handler, on the thread. A no-op on the thread itself.
+    void waitForPosted();
 
 private:
     class LoopThread;
