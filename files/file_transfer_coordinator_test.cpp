@@ -118,15 +118,18 @@ TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCann
     std::atomic<int> completions = 0;
     coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, std::nullopt,
                        QUuid::createUuid(), [&] { ++completions; });
-    ASSERT_TRUE(waitUntil([&] { return snapshot().error.has_value(); }));
-    EXPECT_EQ(*snapshot().error, QStringLiteral("The connection changed. Select the files to send again."));
+    ASSERT_TRUE(waitUntil([&] {
+        return snapshot().error == QStringLiteral("The connection changed. Select the files to send again.");
+    }));
     EXPECT_EQ(completions, 1);
 
     coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, QStringLiteral("Brimvale"),
                        snapshot().connectionID, [&] { ++completions; });
     ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
-    EXPECT_EQ(*snapshot().error,
-              QStringLiteral("Update Brimvale on the other device to choose a receiving folder."));
+    // The refusal is published just after the completion runs.
+    ASSERT_TRUE(waitUntil([&] {
+        return snapshot().error == QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+    }));
     coordinator_->download({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), std::nullopt,
                            QUuid::createUuid());
     EXPECT_TRUE(sent().isEmpty()) << "a download for another connection is ignored";
