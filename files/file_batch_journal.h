@@ -42,6 +42,9 @@ inline const QString kJournalFileName = QStringLiteral("journal.json");
 QByteArray encodeJournal(const FileBatchJournal& journal);
 // Types only: a missing required key or a wrong type throws json::JsonError.
 FileBatchJournal decodeJournal(const QByteArray& json);
+// Names, counts and sizes within bounds, else TolmError "The saved transfer record is damaged.".
+// Hashes and the agreement of the flags are not looked at.
+void validateJournal(const FileBatchJournal& journal);
 
 // Reads and checks one journal file: TolmError "Links and special files are not supported.",
 // "The saved transfer record is too large." (over 8 MiB), "The saved transfer record is
