@@ -4,6 +4,7 @@
 #include "link/wire/tolm_error.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
