@@ -1,9 +1,24 @@
-// One file moved between two first-generation transfer sessions in this process (every message
-// through the envelope's encoding, one 32 KiB chunk in flight, as on a link), next to `cp` on the
-// same disk. The ratio (ours / cp, in time) is printed as a counter. The resumable batch transfer
-// and its comparison with rsync come with the batch session.
+// The file transfer engine beside the tools a user would compare it with:
+// - one file between two first-generation sessions in this process (every message through the
+//   envelope's encoding, one 32 KiB chunk in flight), beside `cp` on the same disk;
+// - staging a tree (the copy made of items sent from an added folder), beside `cp -r`; the
+//   counter speed_vs_cp (cp's time / ours) is to stay at 0.9 or above;
+// - a batch between two batch sessions over a real link on 127.0.0.1, beside `cp -r`, `rsync`
+//   through a daemon this bench starts on 127.0.0.1, and the wire's own floor: bare chunk-sized
+//   round trips over the same kind of link, with nothing read, hashed or written;
+// - a batch cut half way and sent again: the counter resent_chunks is the chunks sent twice.
+// The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
+#include "files/file_batch_session.h"
 #include "files/file_transfer_session.h"
+#include "files/receiving_folders.h"
+#include "link/connection/tolm_connection.h"
+#include "platform/net/psk_network.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QTcpServer>
+#include <QThread>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +32,9 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,4 +116,346 @@ void BM_FirstGenerationTransferBesideCp(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstGenerationTransferBesideCp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+qint64 treeBytes() {
+    const qint64 mib = qEnvironmentVariableIntValue("BRIMVALE_FILES_BENCH_MIB");
+    return (mib > 0 ? mib : 1024) * 1024 * 1024;
+}
+
+// A tree of `bytes`: files of 16 MiB spread over eight folders, and a hundred small ones.
+void makeTree(const QString& root, qint64 bytes) {
+    std::mt19937_64 random(11);
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    const auto fill = [&] {
+        for (qsizetype i = 0; i + 8 <= block.size(); i += 8) {
+            const std::uint64_t value = random();
+            std::memcpy(block.data() + i, &value, 8);
+        }
+    };
+    constexpr qint64 kFile = 16LL * 1024 * 1024;
+    qint64 written = 0;
+    for (int n = 0; written < bytes; ++n) {
+        const QString folder = root + QStringLiteral("/part%1").arg(n % 8);
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/data%1.bin").arg(n));
+        file.open(QIODevice::WriteOnly);
+        const qint64 size = std::min(kFile, bytes - written);
+        for (qint64 at = 0; at < size; at += block.size()) {
+            fill();
+            file.write(block.constData(), std::min<qint64>(block.size(), size - at));
+        }
+        written += size;
+    }
+    QDir().mkpath(root + QStringLiteral("/small"));
+    for (int i = 0; i < 100; ++i) {
+        QFile file(root + QStringLiteral("/small/note%1.txt").arg(i));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(4096, static_cast<char>('a' + i % 26)));
+    }
+}
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double mibPerSecond(qint64 bytes, double seconds) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds;
+}
+
+void BM_StagingATreeBesideCpR(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    const qint64 bytes = treeBytes();
+    makeTree(tree, bytes);
+    for (auto _ : state) {
+        QDir(dir.filePath(QStringLiteral("staged"))).removeRecursively();
+        QDir(dir.filePath(QStringLiteral("copied"))).removeRecursively();
+        const double cp = secondsOf([&] {
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
+        });
+        const double ours = secondsOf([&] {
+            brimvale::FileReceivingFolders::StagingCount count;
+            brimvale::FileReceivingFolders::stageCopy(tree, dir.filePath(QStringLiteral("staged")), count, 0);
+        });
+        state.SetIterationTime(ours);
+        state.counters["MiB_per_s"] = mibPerSecond(bytes, ours);
+        state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
+        state.counters["speed_vs_cp"] = cp / ours;
+    }
+}
+BENCHMARK(BM_StagingATreeBesideCpR)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two linked ends on 127.0.0.1; `onServer` and `onClient` receive each side's messages on the
+// network thread.
+struct BenchLink {
+    std::unique_ptr<brimvale::PskListener> listener;
+    std::shared_ptr<brimvale::TolmConnection> server;
+    std::shared_ptr<brimvale::TolmConnection> client;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int ready = 0;
+
+    BenchLink(std::function<void(const TolmMessage&)> onServer, std::function<void(const TolmMessage&)> onClient) {
+        using brimvale::TolmConnection;
+        const auto parameters = TolmConnection::makeParameters(QStringLiteral("314159"));
+        listener = brimvale::PskNetwork::system().listen(
+            QHostAddress::LocalHost, 0, parameters, [this, onServer](brimvale::PskConnectionPtr accepted) {
+                auto link = TolmConnection::make(std::move(accepted));
+                link->onPacket = [onServer](const brimvale::TolmPacket& packet) {
+                    onServer(TolmMessage::decoded(packet.payload));
+                };
+                link->onReady = [this] { markReady(); };
+                std::scoped_lock lock(mutex);
+                server = link;
+                link->start();
+            });
+        client = TolmConnection::make(
+            brimvale::PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
+        client->onPacket = [onClient](const brimvale::TolmPacket& packet) { onClient(TolmMessage::decoded(packet.payload)); };
+        client->onReady = [this] { markReady(); };
+        client->start();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return ready == 2; });
+    }
+    ~BenchLink() {
+        client->cancel();
+        std::scoped_lock lock(mutex);
+        if (server) {
+            server->cancel();
+        }
+    }
+    void markReady() {
+        std::scoped_lock lock(mutex);
+        ++ready;
+        changed.notify_all();
+    }
+    std::shared_ptr<brimvale::TolmConnection> serverLink() {
+        std::scoped_lock lock(mutex);
+        return server;
+    }
+};
+
+// Two batch sessions joined by a loopback link: `sender` sends, `receiver` places in its folder.
+struct BatchEnds {
+    std::shared_ptr<brimvale::FileBatchSession> sender;
+    std::shared_ptr<brimvale::FileBatchSession> receiver;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int received = 0;
+    int chunks = 0;
+    int cutAfterChunks = -1;
+    std::unique_ptr<BenchLink> link;
+
+    explicit BatchEnds(const QString& receiving) {
+        brimvale::FileBatchSession::Dependencies dependencies;
+        dependencies.tick = false;
+        sender = brimvale::FileBatchSession::make(QDir::tempPath(), {}, nullptr, dependencies);
+        receiver = brimvale::FileBatchSession::make(receiving, {}, nullptr, dependencies);
+        receiver->onChange = [this](const std::vector<brimvale::FileTransferItem>& items, const std::optional<QString>&) {
+            int count = 0;
+            for (const auto& item : items) {
+                count += item.status == QLatin1String("Received") ? 1 : 0;
+            }
+            std::scoped_lock lock(mutex);
+            received = count;
+            changed.notify_all();
+        };
+    }
+
+    void connect() {
+        link = std::make_unique<BenchLink>(
+            [this](const TolmMessage& m) { receiver->receive(*m.file); },
+            [this](const TolmMessage& m) { sender->receive(*m.file); });
+        const QString scope(64, QLatin1Char('e'));
+        receiver->attach(scope, [server = link->serverLink()](const TolmMessage& m) { server->send(m); });
+        receiver->queue().sync([] {});
+        sender->attach(scope, [this, client = link->client](const TolmMessage& m) {
+            if (m.file->op == QLatin1String("chunk2")) {
+                std::scoped_lock lock(mutex);
+                ++chunks;
+                changed.notify_all();
+                if (cutAfterChunks >= 0 && chunks > cutAfterChunks) {
+                    return;  // the link is gone for this chunk and everything after it
+                }
+            }
+            client->send(m);
+        });
+        sender->queue().sync([] {});
+    }
+    void disconnect() {
+        sender->detach();
+        receiver->detach();
+        sender->queue().sync([] {});
+        receiver->queue().sync([] {});
+        link.reset();
+    }
+    void send(const QString& source) {
+        sender->queue().sync([&] { sender->enqueue({source}, std::nullopt, std::nullopt, [] {}); });
+    }
+    void waitForReceived(int count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return received >= count; });
+    }
+};
+
+double rsyncSeconds(const QString& tree, const QString& target, const QString& work) {
+    QTcpServer probe;  // a free port for the daemon
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QFile config(work + QStringLiteral("/rsyncd.conf"));
+    config.open(QIODevice::WriteOnly);
+    config.write(QStringLiteral("use chroot = no\nport = %1\naddress = 127.0.0.1\npid file = %2/rsyncd.pid\n"
+                                "uid = %4\ngid = %5\n[bench]\npath = %3\nread only = false\n")
+                     .arg(port)
+                     .arg(work, target)
+                     .arg(::getuid())
+                     .arg(::getgid())
+                     .toUtf8());
+    config.close();
+    QDir().mkpath(target);
+    QProcess daemon;
+    daemon.start(QStringLiteral("rsync"), {QStringLiteral("--daemon"), QStringLiteral("--no-detach"),
+                                           QStringLiteral("--config=") + config.fileName()});
+    daemon.waitForStarted();
+    double seconds = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int status = 0;
+        seconds = secondsOf([&] {
+            status = QProcess::execute(QStringLiteral("rsync"),
+                                       {QStringLiteral("-a"), QStringLiteral("--whole-file"), tree,
+                                        QStringLiteral("rsync://127.0.0.1:%1/bench/").arg(port)});
+        });
+        if (status == 0) {
+            break;
+        }
+        QThread::msleep(100);
+    }
+    daemon.kill();
+    daemon.waitForFinished();
+    return seconds;
+}
+
+// Chunk-sized messages and their replies, one in flight, over a loopback link.
+double wireFloorSeconds(qint64 bytes) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 acknowledged = 0;
+    std::shared_ptr<brimvale::TolmConnection> replyLink;
+    std::shared_ptr<BenchLink> link;
+    std::function<void()> sendNext;
+    const QString data = QString(brimvale::FileBatchSession::kChunkDataLimit, QLatin1Char('A'));
+    const QString id(64, QLatin1Char('1'));
+    link = std::make_shared<BenchLink>(
+        [&](const TolmMessage& m) {
+            TolmMessage ack(QString(brimvale::tolm_types::kFile));
+            brimvale::FileWire wire(QStringLiteral("ack2"), m.file->id);
+            wire.offset = m.file->offset.value_or(0) + brimvale::FileBatchSession::kChunkBytes;
+            wire.batchID = m.file->batchID;
+            ack.file = wire;
+            link->serverLink()->send(ack);
+        },
+        [&](const TolmMessage& m) {
+            std::scoped_lock lock(mutex);
+            acknowledged = m.file->offset.value_or(0);
+            changed.notify_all();
+        });
+    const auto start = Clock::now();
+    for (qint64 offset = 0; offset < bytes; offset += brimvale::FileBatchSession::kChunkBytes) {
+        TolmMessage chunk(QString(brimvale::tolm_types::kFile));
+        brimvale::FileWire wire(QStringLiteral("chunk2"), id);
+        wire.offset = offset;
+        wire.data = data;
+        wire.batchID = id;
+        chunk.file = wire;
+        link->client->send(chunk);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return acknowledged >= offset + brimvale::FileBatchSession::kChunkBytes; });
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    const qint64 bytes = treeBytes();
+    makeTree(tree, bytes);
+    for (auto _ : state) {
+        const QString receiving = dir.filePath(QStringLiteral("received"));
+        QDir(receiving).removeRecursively();
+        QDir().mkpath(receiving);
+        BatchEnds ends(receiving);
+        ends.connect();
+        const double ours = secondsOf([&] {
+            ends.send(tree);
+            ends.waitForReceived(1);
+        });
+        ends.disconnect();
+        const double cp = secondsOf([&] {
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
+        });
+        const double rsync = rsyncSeconds(tree, dir.filePath(QStringLiteral("rsynced")), dir.path());
+        const double floor = wireFloorSeconds(bytes);
+        state.SetIterationTime(ours);
+        state.counters["MiB_per_s"] = mibPerSecond(bytes, ours);
+        state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
+        state.counters["rsync_MiB_per_s"] = mibPerSecond(bytes, rsync);
+        state.counters["wire_floor_MiB_per_s"] = mibPerSecond(bytes, floor);
+    }
+}
+BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    const qint64 bytes = treeBytes() / 4;
+    makeTree(tree, bytes);
+    qint64 totalChunks = 0;
+    QDirIterator files(tree, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        totalChunks += (files.fileInfo().size() + brimvale::FileBatchSession::kChunkBytes - 1) /
+                       brimvale::FileBatchSession::kChunkBytes;
+    }
+    for (auto _ : state) {
+        const QString receiving = dir.filePath(QStringLiteral("received"));
+        QDir(receiving).removeRecursively();
+        QDir().mkpath(receiving);
+        BatchEnds ends(receiving);
+        ends.cutAfterChunks = static_cast<int>(totalChunks / 2);
+        ends.connect();
+        ends.send(tree);
+        {
+            std::unique_lock lock(ends.mutex);
+            ends.changed.wait_for(lock, std::chrono::minutes(10), [&] { return ends.chunks > ends.cutAfterChunks; });
+        }
+        ends.disconnect();
+        {
+            std::scoped_lock lock(ends.mutex);
+            ends.cutAfterChunks = -1;
+        }
+        const double seconds = secondsOf([&] {
+            ends.connect();
+            ends.waitForReceived(1);
+        });
+        state.SetIterationTime(seconds);
+        std::scoped_lock lock(ends.mutex);
+        state.counters["resent_chunks"] = static_cast<double>(ends.chunks - totalChunks);
+    }
+}
+BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    // Qt's TLS backend is a plugin, found through the application.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,10 @@
 #include "files/file_transfer_coordinator.h"
 
+#include "files/file_names.h"
 #include "platform/crypto/hmac_sha256.h"
 #include "platform/crypto/secure_random.h"
+
+#include <algorithm>
 
 namespace brimvale {
 
@@ -9,12 +12,19 @@ std::shared_ptr<FileTransferCoordinator> FileTransferCoordinator::make(
     QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
     FileTransferSession::Dependencies dependencies) {
     std::shared_ptr<FileTransferCoordinator> coordinator(new FileTransferCoordinator());
-    coordinator->legacy_ = FileTransferSession::make(std::move(destination), std::move(roots),
-                                                     std::move(receivingFolders), std::move(dependencies));
+    coordinator->legacy_ = FileTransferSession::make(destination, roots, receivingFolders, dependencies);
+    coordinator->batches_ = FileBatchSession::make(std::move(destination), std::move(roots),
+                                                   std::move(receivingFolders), std::move(dependencies));
     std::weak_ptr<FileTransferCoordinator> weak = coordinator;
     coordinator->legacy_->onChange = [weak](const FileTransferSnapshot& snapshot) {
         if (const auto self = weak.lock()) {
             self->hop([snapshot](FileTransferCoordinator& c) { c.legacyChanged(snapshot); });
+        }
+    };
+    coordinator->batches_->onChange = [weak](const std::vector<FileTransferItem>& items,
+                                             const std::optional<QString>& message) {
+        if (const auto self = weak.lock()) {
+            self->hop([items, message](FileTransferCoordinator& c) { c.batchesChanged(items, message); });
         }
     };
     return coordinator;
@@ -24,28 +34,42 @@ void FileTransferCoordinator::hop(std::function<void(FileTransferCoordinator&)> 
     queue_.async([self = shared_from_this(), work = std::move(work)] { work(*self); });
 }
 
-void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool /*batchesAllowed*/,
-                                                QString /*scope*/, bool deletion, Send send,
+void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool batchesAllowed,
+                                                QString scope, bool deletion, Send send,
                                                 FileSharingPolicy policy) {
-    hop([directories, peerName = std::move(peerName), deletion, send = std::move(send),
-         policy](FileTransferCoordinator& c) {
+    hop([directories, peerName = std::move(peerName), batchesAllowed, scope = std::move(scope), deletion,
+         send = std::move(send), policy](FileTransferCoordinator& c) {
         c.directories_ = directories;
         c.peerName_ = peerName;
+        c.modern_ = batchesAllowed && scope.size() == 64;
         c.legacy_->connect(directories, deletion, send, policy);
+        if (c.modern_) {
+            c.batches_->attach(scope, send, policy);
+        } else {
+            c.batches_->detach();
+        }
     });
 }
 
 void FileTransferCoordinator::receive(FileWire wire) {
     hop([wire = std::move(wire)](FileTransferCoordinator& c) {
         if (wire.op.endsWith(QLatin1Char('2'))) {
-            return;  // batch messages: no batch session yet, so no answer (an "error2" never gets one)
+            if (c.modern_) {
+                c.batches_->receive(wire);
+            }
+            return;  // without batches in use no answer goes back (an "error2" never gets one)
         }
-        c.legacy_->receive(wire, false);
+        const bool batchActive = std::any_of(c.batchItems_.begin(), c.batchItems_.end(),
+                                             [](const FileTransferItem& item) { return item.active; });
+        c.legacy_->receive(wire, batchActive);
     });
 }
 
 void FileTransferCoordinator::connectionEnded() {
-    hop([](FileTransferCoordinator& c) { c.legacy_->disconnect(); });
+    hop([](FileTransferCoordinator& c) {
+        c.legacy_->disconnect();
+        c.batches_->detach();
+    });
 }
 
 void FileTransferCoordinator::clearError() {
@@ -58,14 +82,23 @@ void FileTransferCoordinator::clearError() {
 
 void FileTransferCoordinator::setPaused(QString id, bool paused) {
     hop([id = std::move(id), paused](FileTransferCoordinator& c) {
-        if (c.directories_) {
+        if (!c.directories_) {
+            return;
+        }
+        if (id.size() == 64) {
+            c.batches_->setPaused(id, paused);
+        } else {
             c.legacy_->setPaused(id, paused);
         }
     });
 }
 
 void FileTransferCoordinator::cancel(QString id) {
-    legacy_->cancel(std::move(id));
+    if (id.size() == 64) {
+        batches_->cancel(std::move(id));
+    } else {
+        legacy_->cancel(std::move(id));
+    }
 }
 
 void FileTransferCoordinator::send(QStringList paths, std::optional<QString> name,
@@ -86,6 +119,12 @@ void FileTransferCoordinator::send(QStringList paths, std::optional<QString> nam
         if (destination && !c.directories_) {
             return refuse("Update Brimvale on the other device to choose a receiving folder.");
         }
+        if (c.modern_) {
+            c.batches_->queue().async([batches = c.batches_, paths, name, destination, completion] {
+                batches->enqueue(paths, name, destination, completion);
+            });
+            return;
+        }
         c.legacy_->upload(paths, name, destination, connectionID, completion);
     });
 }
@@ -104,7 +143,19 @@ void FileTransferCoordinator::download(QStringList names, std::optional<QString>
             c.publish();
             return;
         }
-        c.legacy_->download(names, path.value_or(c.state_.path), destination, connectionID);
+        const QString folder = path.value_or(c.state_.path);
+        if (c.modern_) {
+            for (const QString& name : names) {
+                if (!isValidFileName(name, false)) {
+                    continue;
+                }
+                c.batches_->queue().async([batches = c.batches_, remote = joinRemotePath(folder, name), destination] {
+                    batches->requestDownload(remote, destination);
+                });
+            }
+            return;
+        }
+        c.legacy_->download(names, folder, destination, connectionID);
     });
 }
 
@@ -113,6 +164,14 @@ void FileTransferCoordinator::requestDeletion(
     std::function<void(const FileTransferSession::DeletionOutcome&)> completion) {
     hop([names = std::move(names), path = std::move(path), connectionID,
          completion = std::move(completion)](FileTransferCoordinator& c) {
+        const bool batchActive = std::any_of(c.batchItems_.begin(), c.batchItems_.end(),
+                                             [](const FileTransferItem& item) { return item.active; });
+        if (batchActive) {
+            if (completion) {
+                completion(QStringLiteral("Wait for the current transfer before deleting files."));
+            }
+            return;
+        }
         c.legacy_->requestDeletion(connectionID, path, names, completion);
     });
 }
@@ -123,11 +182,19 @@ void FileTransferCoordinator::legacyChanged(const FileTransferSnapshot& snapshot
     publish();
 }
 
+void FileTransferCoordinator::batchesChanged(const std::vector<FileTransferItem>& items,
+                                             const std::optional<QString>& message) {
+    batchItems_ = items;
+    state_.error = message;
+    publish();
+}
+
 void FileTransferCoordinator::publish() {
-    state_.resumable = false;
+    state_.resumable = modern_;
     state_.directories = directories_;
     state_.peerName = peerName_;
     state_.items = legacyItems_;
+    state_.items.insert(state_.items.end(), batchItems_.begin(), batchItems_.end());
     if (onChange) {
         onChange(state_);
     }

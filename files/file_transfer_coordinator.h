@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/file_batch_session.h"
 #include "files/file_transfer_session.h"
 
 #include <QString>
@@ -17,8 +18,10 @@ namespace brimvale {
 // carries them and publishes one merged snapshot. Its fields live on its own serial queue
 // ("Brimvale.files.coordinator"); every operation hops there and returns at once.
 //
-// The resumable batch session is not built yet, so every peer is served by the first-generation
-// session and batch messages are dropped unanswered; controllers do not announce batches.
+// A peer that announced resumable batches (and has a scope) gets every send and download as a
+// batch; listings, deletions and folder creation, and everything with older peers, go through
+// the first-generation session. Operations that name an item pick the session by the id's
+// length: 64 characters belong to the batch session.
 class FileTransferCoordinator : public std::enable_shared_from_this<FileTransferCoordinator> {
 public:
     using Send = FileTransferSession::Send;
@@ -33,7 +36,8 @@ public:
     void connectionStarted(bool directories, QString peerName, bool batchesAllowed, QString scope,
                            bool deletion, Send send, FileSharingPolicy policy = {});
     void receive(FileWire wire);
-    // Ends the connection's work: running and waiting items end "Disconnected".
+    // Ends the connection's work: first-generation items end "Disconnected", batches pause so the
+    // same source resumes once the same peer is back.
     void connectionEnded();
     void clearError();
     void setPaused(QString id, bool paused);
@@ -48,18 +52,23 @@ public:
 
     // The first-generation session, for what only it offers (paged listings).
     FileTransferSession& legacy() { return *legacy_; }
+    FileBatchSession& batches() { return *batches_; }
     SerialQueue& queue() { return queue_; }
 
 private:
     FileTransferCoordinator() = default;
     void hop(std::function<void(FileTransferCoordinator&)> work);
     void legacyChanged(const FileTransferSnapshot& snapshot);
+    void batchesChanged(const std::vector<FileTransferItem>& items, const std::optional<QString>& message);
     void publish();
 
     SerialQueue queue_{QStringLiteral("Brimvale.files.coordinator")};
     std::shared_ptr<FileTransferSession> legacy_;
+    std::shared_ptr<FileBatchSession> batches_;
     FileTransferSnapshot state_;
     std::vector<FileTransferItem> legacyItems_;
+    std::vector<FileTransferItem> batchItems_;
+    bool modern_ = false;
     bool directories_ = false;
     QString peerName_ = QStringLiteral("Remote computer");
 };

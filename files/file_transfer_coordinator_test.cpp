@@ -31,8 +31,8 @@ protected:
         };
     }
 
-    void start(bool directories) {
-        coordinator_->connectionStarted(directories, QStringLiteral("Studio"), true,
+    void start(bool directories, bool batches = false) {
+        coordinator_->connectionStarted(directories, QStringLiteral("Studio"), batches,
                                         QString(64, QLatin1Char('a')), false,
                                         [this](const TolmMessage& message) {
                                             std::scoped_lock lock(mutex_);
@@ -48,6 +48,7 @@ protected:
     QStringList sent() {
         coordinator_->queue().sync([] {});
         coordinator_->legacy().queue().sync([] {});
+        coordinator_->batches().queue().sync([] {});
         std::scoped_lock lock(mutex_);
         return sent_;
     }
@@ -59,7 +60,7 @@ protected:
     QStringList sent_;
 };
 
-TEST_F(FileTransferCoordinatorTest, BatchMessagesAreDroppedAndFirstGenerationOnesServed) {
+TEST_F(FileTransferCoordinatorTest, WithoutBatchesBatchMessagesAreDroppedAndFirstGenerationOnesServed) {
     start(true);
     EXPECT_EQ(snapshot().peerName, QStringLiteral("Studio"));
     EXPECT_FALSE(snapshot().resumable);
@@ -71,20 +72,64 @@ TEST_F(FileTransferCoordinatorTest, BatchMessagesAreDroppedAndFirstGenerationOne
     EXPECT_EQ(sent(), QStringList{QStringLiteral("listResult")});
 }
 
+TEST_F(FileTransferCoordinatorTest, WithBatchesSendsTravelAsBatchesAndBatchMessagesReachTheirSession) {
+    start(true, true);
+    coordinator_->queue().sync([] {});
+    ASSERT_TRUE(waitUntil([&] { return snapshot().resumable; }));
+    FileWire error2(QStringLiteral("error2"), QStringLiteral("x"));
+    error2.batchID = QStringLiteral("not-a-batch");
+    coordinator_->receive(error2);  // malformed: dropped, never answered
+    coordinator_->receive(FileWire(QStringLiteral("offer2"), QString(64, QLatin1Char('b'))));
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("error2")});
+
+    QDir(dir_.path()).mkpath(QStringLiteral("Brimvale/Album"));
+    std::atomic<int> completions = 0;
+    coordinator_->send({dir_.filePath(QStringLiteral("Brimvale/Album"))}, std::nullopt, std::nullopt,
+                       std::nullopt, [&] { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return sent().size() == 3; }));
+    EXPECT_EQ(sent().mid(1), (QStringList{QStringLiteral("beginBatch2"), QStringLiteral("offer2")}));
+    ASSERT_TRUE(waitUntil([&] { return !snapshot().items.empty(); }));
+    EXPECT_EQ(snapshot().items[0].id.size(), 64);
+    EXPECT_EQ(snapshot().items[0].status, QStringLiteral("Waiting to send"));
+
+    std::optional<QString> refusal;
+    coordinator_->requestDeletion({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), snapshot().connectionID,
+                                  [&](const FileTransferSession::DeletionOutcome& outcome) {
+                                      std::scoped_lock lock(mutex_);
+                                      refusal = std::get<QString>(outcome);
+                                  });
+    ASSERT_TRUE(waitUntil([&] {
+        std::scoped_lock lock(mutex_);
+        return refusal.has_value();
+    }));
+    EXPECT_EQ(*refusal, QStringLiteral("Wait for the current transfer before deleting files."));
+
+    // The link ends: the batch pauses, its sources are still held.
+    coordinator_->connectionEnded();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto items = snapshot().items;
+        return !items.empty() && items[0].status == QLatin1String("Paused. Reconnect to the same device to resume.");
+    }));
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCannotTakeIsRefused) {
     start(false);
     std::atomic<int> completions = 0;
     coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, std::nullopt,
                        QUuid::createUuid(), [&] { ++completions; });
-    ASSERT_TRUE(waitUntil([&] { return snapshot().error.has_value(); }));
-    EXPECT_EQ(*snapshot().error, QStringLiteral("The connection changed. Select the files to send again."));
+    ASSERT_TRUE(waitUntil([&] {
+        return snapshot().error == QStringLiteral("The connection changed. Select the files to send again.");
+    }));
     EXPECT_EQ(completions, 1);
 
     coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, QStringLiteral("Brimvale"),
                        snapshot().connectionID, [&] { ++completions; });
     ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
-    EXPECT_EQ(*snapshot().error,
-              QStringLiteral("Update Brimvale on the other device to choose a receiving folder."));
+    // The refusal is published just after the completion runs.
+    ASSERT_TRUE(waitUntil([&] {
+        return snapshot().error == QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+    }));
     coordinator_->download({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), std::nullopt,
                            QUuid::createUuid());
     EXPECT_TRUE(sent().isEmpty()) << "a download for another connection is ignored";

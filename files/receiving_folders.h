@@ -3,7 +3,9 @@
 #include "files/shared_folders.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +87,28 @@ public:
     }
 
     std::vector<RemoteFileEntry> listFolder(const QString& path) const;
+
+    // Local items ready to send, and what gives back whatever the preparation left behind.
+    struct PreparedUpload {
+        QStringList paths;
+        std::function<void()> cleanup;
+    };
+    // Selected names in one shared folder (root names when `basePath` is empty), resolved for
+    // sending. Items of a user-added folder are first copied into a private staging folder
+    // ("Brimvale-upload-<uuid>" in the temporary folder), which `cleanup` removes. 1 to 100 names,
+    // else TolmError "Select between 1 and 100 items to send.".
+    PreparedUpload prepareUpload(const QStringList& names, const QString& basePath) const;
+    // Copies local items into a shared folder under free names ("a (1).txt"), through a private
+    // staging copy ("Brimvale-import-<uuid>") that is removed afterwards. Items placed before a
+    // failure stay placed.
+    void importItems(const QStringList& sources, const QString& destinationPath) const;
+
+    // One staged copy of an item and everything below it, within the limits of one sent item.
+    struct StagingCount {
+        std::int64_t items = 0;
+        std::int64_t bytes = 0;
+    };
+    static void stageCopy(const QString& source, const QString& destination, StagingCount& count, int depth);
 
 private:
     void runReceiving(const std::optional<QString>& path,

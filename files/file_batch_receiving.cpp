@@ -1,0 +1,473 @@
+#include "core/file_error.h"
+#include "files/file_batch_files.h"
+#include "files/file_batch_session.h"
+#include "files/file_batch_session_parts.h"
+#include "files/file_names.h"
+#include "files/received_file_placement.h"
+#include "link/wire/tolm_error.h"
+#include "platform/crypto/base64.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+constexpr std::int64_t kMaxOfferedFileBytes = std::int64_t{1} << 31;
+constexpr std::int64_t kMaxOfferedBatchBytes = std::int64_t{16} << 30;
+constexpr int kMaxOutputNameAttempts = 10'000;
+
+[[noreturn]] void refuseReceiving(const char* sentence) {
+    throw TolmError(QString::fromUtf8(sentence));
+}
+
+bool destinationsAgree(const std::optional<QString>& a, const std::optional<QString>& b) {
+    return a == b;
+}
+
+bool isLowerHexDigest(const QString& text) {
+    return FileBatchSession::isBatchID(text);
+}
+
+// The entry's place: the destination folder, the root's placed name, then the path's components
+// below the root.
+QString finalPlace(const QString& folder, const FileBatchJournal& journal, const QString& path) {
+    QString place = folder + QLatin1Char('/') + journal.output;
+    const QStringList pieces = path.split(QLatin1Char('/'));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        place += QLatin1Char('/') + pieces[i];
+    }
+    return place;
+}
+
+QString foldedName(const QString& name, bool fold) {
+    return fold ? name.toCaseFolded() : name;
+}
+
+}  // namespace
+
+QString FileBatchSession::destinationFolder(const FileBatchJournal& journal) const {
+    if (journal.destination) {
+        return resolveSharedPath(*journal.destination, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(),
+                                 true);
+    }
+    return destination_;
+}
+
+void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>& destination, const QString& folder) {
+    // What the peer sends unasked lands in the default receiving folder (or below it); another
+    // folder needs the user to share their folders or to have asked for it.
+    if (!destination || policy_.shareMyFolders) {
+        return;
+    }
+    const auto requested = std::find(requestedDestinations_.begin(), requestedDestinations_.end(), destination);
+    if (requested != requestedDestinations_.end()) {
+        requestedDestinations_.erase(requested);
+        return;
+    }
+    const QString home = QFileInfo(destination_).canonicalFilePath();
+    const QString target = QFileInfo(folder).canonicalFilePath();
+    if (home.isEmpty() || (target != home && !target.startsWith(home + QLatin1Char('/')))) {
+        refuseReceiving("Choose a receiving folder after updating both devices.");
+    }
+}
+
+QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, const QString& folder) {
+    const bool fold = batchfs::isCaseInsensitiveVolume(folder);
+    const batchfs::ItemStatus target = batchfs::status(folder);
+    QSet<QString> reserved;
+    const QString staging = destination_ + QLatin1Char('/') + kBatchStagingFolderName;
+    if (batchfs::exists(staging)) {
+        checkSafeFolder(staging);
+        for (const QString& scope : batchfs::childNames(staging)) {
+            if (!isBatchID(scope)) {
+                continue;
+            }
+            const QString scopeFolder = staging + QLatin1Char('/') + scope;
+            checkSafeFolder(scopeFolder);
+            for (const QString& batch : batchfs::childNames(scopeFolder)) {
+                if (!isBatchID(batch)) {
+                    continue;
+                }
+                const QString batchFolder = scopeFolder + QLatin1Char('/') + batch;
+                checkSafeFolder(batchFolder);
+                const QString journalPath = batchFolder + QLatin1Char('/') + kJournalFileName;
+                if (!batchfs::exists(journalPath)) {
+                    continue;
+                }
+                try {
+                    const FileBatchJournal other = readJournal(journalPath);
+                    if (other.finished.value_or(false)) {
+                        continue;
+                    }
+                    const batchfs::ItemStatus otherFolder = batchfs::status(destinationFolder(other));
+                    if (otherFolder.device == target.device && otherFolder.inode == target.inode) {
+                        reserved.insert(foldedName(other.output, fold));
+                    }
+                } catch (const Error&) {
+                    continue;  // a journal that cannot be read reserves nothing
+                }
+            }
+        }
+    }
+    for (int attempt = 0; attempt < kMaxOutputNameAttempts; ++attempt) {
+        const QString candidate = collisionName(name, attempt, isFolder, kMaxFileNameBytes);
+        const QString folded = foldedName(candidate, fold);
+        if (folded == foldedName(kBatchStagingFolderName, fold) || reserved.contains(folded)) {
+            continue;
+        }
+        const QString place = folder + QLatin1Char('/') + candidate;
+        if (batchfs::exists(place)) {
+            continue;
+        }
+        if (!isFolder) {
+            return candidate;
+        }
+        if (::mkdir(QFile::encodeName(place).constData(), 0755) == 0) {
+            return candidate;
+        }
+        if (!batchfs::exists(place)) {
+            throw FileError::forErrno(QStringLiteral("The folder"), place, QStringLiteral("could not be created"), errno);
+        }
+    }
+    refuseReceiving("Too many items share the same name. Clean up the receiving folder.");
+}
+
+void FileBatchSession::publishReceivingItem(const QString& batchID, const FileBatchJournal& journal) {
+    const bool paused = pausedReceiving_.contains(batchID);
+    upsertItem(FileTransferItem{batchID, journal.root, false, journal.total, completedBytes(journal),
+                                paused ? QStringLiteral("Paused") : QStringLiteral("Receiving"), true, std::nullopt,
+                                journal.destination, paused});
+    lastPublished_ = now();
+    if (onChange) {
+        onChange(items_, std::nullopt);
+    }
+}
+
+void FileBatchSession::handleBeginBatch(const FileWire& wire) {
+    const QString& batchID = *wire.batchID;
+    rejected_.erase(batchID);
+    const auto journal = journals().load(batchID);
+    if (journal && journal->finished.value_or(false)) {
+        batchfs::removeTree(journals().stagingFolder(batchID), true);
+    }
+}
+
+void FileBatchSession::placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal) {
+    journal.records[*wire.path].complete = true;
+    journals().save(journal, batchID);
+    publishReceivingItem(batchID, journal);
+    FileWire done(QStringLiteral("done2"), wire.id);
+    done.batchID = batchID;
+    sendWire(done);
+}
+
+void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID) {
+    if (rejected_.contains(batchID)) {
+        FileWire cancel(QStringLiteral("cancel2"), wire.id);
+        cancel.batchID = batchID;
+        sendWire(cancel);
+        return;
+    }
+    const auto invalid = [] { refuseReceiving("Cannot receive invalid file information."); };
+    if (!wire.path || wire.path->isEmpty() || !isValidRelativePath(*wire.path, true) ||
+        wire.id != itemID(batchID, *wire.path) || !wire.size || *wire.size < 0 || *wire.size > kMaxOfferedFileBytes ||
+        !wire.directory || !wire.hash || !wire.totalSize || *wire.totalSize < *wire.size ||
+        *wire.totalSize > kMaxOfferedBatchBytes) {
+        invalid();
+    }
+    const QString& path = *wire.path;
+    const bool directory = *wire.directory;
+    if (directory ? (*wire.size != 0 || !wire.hash->isEmpty()) : !isLowerHexDigest(*wire.hash)) {
+        invalid();
+    }
+    const QStringList pieces = path.split(QLatin1Char('/'));
+    const QString rootName = pieces.front();
+    const bool isRoot = pieces.size() == 1;
+
+    if (pausedReceiving_.contains(batchID)) {
+        const auto journal = journals().load(batchID);
+        if (!journal || journal->root != rootName || journal->total != *wire.totalSize ||
+            !destinationsAgree(journal->destination, wire.destination) || (!journal->directory && !isRoot)) {
+            refuseReceiving("The source does not match the saved transfer.");
+        }
+        if (const auto record = journal->records.find(path); record != journal->records.end()) {
+            if (record->second.size != *wire.size || record->second.hash != *wire.hash ||
+                record->second.directory != directory) {
+                refuseReceiving("The saved transfer does not match the file contents.");
+            }
+        }
+        FileWire pause(QStringLiteral("pause2"), batchID);
+        pause.batchID = batchID;
+        sendWire(pause);
+        FileWire accept(QStringLiteral("accept2"), wire.id);
+        accept.offset = 0;
+        accept.hash = batchwire::emptyDigest();
+        accept.batchID = batchID;
+        sendWire(accept);
+        return;
+    }
+
+    if (incoming_) {
+        const Receiving& current = *incoming_;
+        if (current.batchID == batchID && current.id == wire.id && current.path == path && !directory &&
+            *wire.size == current.size && *wire.hash == current.expectedHash &&
+            *wire.totalSize == current.journal.total &&
+            destinationsAgree(wire.destination, current.journal.destination)) {
+            incoming_->touched = now();
+            FileWire accept(QStringLiteral("accept2"), wire.id);
+            accept.offset = current.offset;
+            accept.hash = current.hash.currentHexDigest();
+            accept.batchID = batchID;
+            sendWire(accept);
+            return;
+        }
+        invalid();
+    }
+
+    std::optional<FileBatchJournal> journal = journals().load(batchID);
+    if (journal) {
+        if (journal->root != rootName || journal->total != *wire.totalSize ||
+            !destinationsAgree(journal->destination, wire.destination)) {
+            refuseReceiving("The source does not match the saved transfer.");
+        }
+        const auto record = journal->records.find(path);
+        if (isRoot && record != journal->records.end() && record->second.complete) {
+            const QString placed = destinationFolder(*journal) + QLatin1Char('/') + journal->output;
+            if (!batchfs::exists(placed)) {
+                batchfs::removeTree(journals().stagingFolder(batchID), true);
+                journal.reset();
+            }
+        }
+    }
+    if (!journal) {
+        if (!isRoot) {
+            refuseReceiving("Create the folder first.");
+        }
+        if (!QDir().mkpath(destination_)) {
+            throw FileError::forErrno(QStringLiteral("The folder"), destination_, QStringLiteral("could not be created"),
+                                      EACCES);
+        }
+        checkSafeFolder(destination_);
+        const QString folder =
+            wire.destination
+                ? resolveSharedPath(*wire.destination, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(),
+                                    true)
+                : destination_;
+        checkUnrequestedDestination(wire.destination, folder);
+        FileBatchJournal made;
+        made.root = rootName;
+        made.output = chooseOutputName(rootName, directory, folder);
+        made.directory = directory;
+        made.total = *wire.totalSize;
+        made.destination = wire.destination;
+        journal = std::move(made);
+    }
+    if (!(isRoot || journal->directory) ||
+        (journal->records.size() >= kMaxJournalRecords && !journal->records.contains(path))) {
+        refuseReceiving("Too many folder items or an invalid path.");
+    }
+    const QString folder = destinationFolder(*journal);
+    const QString place = finalPlace(folder, *journal, path);
+    if (const auto record = journal->records.find(path); record == journal->records.end()) {
+        std::int64_t recorded = 0;
+        for (const auto& [name, r] : journal->records) {
+            recorded += r.size;
+        }
+        if (recorded + *wire.size > journal->total) {
+            refuseReceiving("The folder exceeds its declared size.");
+        }
+        journal->records[path] = FileBatchRecord{*wire.size, *wire.hash, directory, false};
+    } else if (record->second.size != *wire.size || record->second.hash != *wire.hash ||
+               record->second.directory != directory) {
+        refuseReceiving("The saved transfer does not match the file contents.");
+    }
+    checkInsideFolder(place, folder);
+    const FileBatchRecord& record = journal->records[path];
+    if (directory) {
+        if (!record.complete && !isRoot) {
+            batchfs::makeFolder(place);
+        }
+        checkSafeFolder(place);
+        placeEntry(wire, batchID, *journal);
+        return;
+    }
+    if (record.complete || batchfs::exists(place)) {
+        checkRegularFile(place);
+        if (batchwire::hashFile(place) != *wire.hash) {
+            refuseReceiving("A received file changed. Cancel the transfer and send it again.");
+        }
+        placeEntry(wire, batchID, *journal);
+        return;
+    }
+
+    // Start the file, or continue it from the part file's length.
+    journals().save(*journal, batchID);
+    const QString part = journals().stagingFolder(batchID) + QLatin1Char('/') + wire.id + QStringLiteral(".part");
+    if (!batchfs::exists(part)) {
+        // Received files never carry execute bits, whatever the sender's file had.
+        const int created = ::open(QFile::encodeName(part).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (created < 0) {
+            refuseReceiving("Could not create the received file.");
+        }
+        ::close(created);
+    }
+    checkRegularFile(part);
+    std::int64_t held = batchfs::status(part).size;
+    OwnedFd handle(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (handle.get() < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"), errno);
+    }
+    if (*wire.size < held) {
+        batchfs::truncateTo(handle.get(), part, 0);
+        held = 0;
+    }
+    Sha256 hash = batchwire::hashPrefix(part, held);
+    if (::lseek(handle.get(), static_cast<off_t>(held), SEEK_SET) < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"), errno);
+    }
+    auto receiving = std::make_unique<Receiving>();
+    receiving->id = wire.id;
+    receiving->batchID = batchID;
+    receiving->path = path;
+    receiving->part = part;
+    receiving->output = place;
+    receiving->size = *wire.size;
+    receiving->expectedHash = *wire.hash;
+    receiving->journal = *journal;
+    receiving->handle = std::move(handle);
+    receiving->offset = held;
+    receiving->hash = std::move(hash);
+    receiving->touched = now();
+    const QString digest = receiving->hash.currentHexDigest();
+    incoming_ = std::move(receiving);
+    publishReceivingItem(batchID, *journal);
+    updateItem(batchID, held > 0 ? QStringLiteral("Resuming") : QStringLiteral("Receiving"),
+               completedBytes(*journal) + held);
+    FileWire accept(QStringLiteral("accept2"), wire.id);
+    accept.offset = held;
+    accept.hash = digest;
+    accept.batchID = batchID;
+    sendWire(accept);
+    lastPublished_ = now();
+    if (onChange) {
+        onChange(items_, std::nullopt);
+    }
+}
+
+void FileBatchSession::handleChunk(const FileWire& wire) {
+    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID) {
+        return;
+    }
+    Receiving& receiving = *incoming_;
+    std::optional<QByteArray> bytes;
+    if (wire.offset == receiving.offset && wire.data && wire.data->size() <= kChunkDataLimit) {
+        bytes = Base64::decode(QStringView(*wire.data));
+    }
+    if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes || bytes->size() > receiving.size - receiving.offset) {
+        refuseReceiving("Invalid file data.");
+    }
+    batchfs::writeAll(receiving.handle.get(), receiving.part, bytes->constData(), bytes->size());
+    receiving.hash.update(*bytes);
+    receiving.offset += bytes->size();
+    receiving.touched = now();
+    updateItem(receiving.batchID, QStringLiteral("Receiving (resumable)"),
+               completedBytes(receiving.journal) + receiving.offset);
+    FileWire ack(QStringLiteral("ack2"), receiving.id);
+    ack.offset = receiving.offset;
+    ack.batchID = receiving.batchID;
+    sendWire(ack);
+    publish(std::nullopt, true);
+}
+
+void FileBatchSession::handleReset(const FileWire& wire) {
+    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID) {
+        return;
+    }
+    Receiving& receiving = *incoming_;
+    batchfs::truncateTo(receiving.handle.get(), receiving.part, 0);
+    if (::lseek(receiving.handle.get(), 0, SEEK_SET) < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), receiving.part, QStringLiteral("could not be written"),
+                                  errno);
+    }
+    receiving.offset = 0;
+    receiving.hash = Sha256();
+    FileWire accept(QStringLiteral("accept2"), receiving.id);
+    accept.offset = 0;
+    accept.hash = batchwire::emptyDigest();
+    accept.batchID = receiving.batchID;
+    sendWire(accept);
+}
+
+void FileBatchSession::handleFinish(const FileWire& wire) {
+    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID) {
+        return;
+    }
+    Receiving& receiving = *incoming_;
+    if (receiving.offset != receiving.size || wire.hash != receiving.expectedHash ||
+        receiving.hash.currentHexDigest() != receiving.expectedHash) {
+        ::ftruncate(receiving.handle.get(), 0);  // the next offer starts the file over
+        refuseReceiving("File verification failed. Select the source again to resume.");
+    }
+    if (::fsync(receiving.handle.get()) != 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), receiving.part, QStringLiteral("could not be written"),
+                                  errno);
+    }
+    receiving.handle.reset();
+    const QString folder = destinationFolder(receiving.journal);
+    const QString place = finalPlace(folder, receiving.journal, receiving.path);
+    checkInsideFolder(place, folder);
+    const QFileInfo placeInfo(place);
+    if (!placeWithoutReplacing(receiving.part, placeInfo.path(), placeInfo.fileName())) {
+        throw FileError::forErrno(QStringLiteral("The file"), place, QStringLiteral("could not be moved into place"),
+                                  EEXIST);
+    }
+    receiving.journal.records[receiving.path].complete = true;
+    journals().save(receiving.journal, receiving.batchID);
+    const QString batchID = receiving.batchID;
+    const std::int64_t done = completedBytes(receiving.journal);
+    updateItem(batchID, QStringLiteral("Receiving next item…"), done);
+    incoming_.reset();
+    FileWire reply(QStringLiteral("done2"), wire.id);
+    reply.batchID = batchID;
+    sendWire(reply);
+    publish();
+}
+
+void FileBatchSession::handleBatchDone(const FileWire& wire) {
+    const QString& batchID = *wire.batchID;
+    if (incoming_ && incoming_->batchID == batchID) {
+        return;
+    }
+    std::optional<FileBatchJournal> journal = journals().load(batchID);
+    if (!journal) {
+        return;
+    }
+    const bool complete = std::all_of(journal->records.begin(), journal->records.end(),
+                                      [](const auto& entry) { return entry.second.complete; });
+    if (!complete || completedBytes(*journal) != journal->total) {
+        return;
+    }
+    journal->finished = true;
+    journals().save(*journal, batchID);
+    pausedReceiving_.erase(batchID);
+    const QString folder = destinationFolder(*journal);
+    if (!findItem(batchID)) {
+        publishReceivingItem(batchID, *journal);
+    }
+    updateItem(batchID, QStringLiteral("Received"), journal->total, false, folder + QLatin1Char('/') + journal->output);
+    FileWire ack(QStringLiteral("batchAck2"), batchID);
+    ack.batchID = batchID;
+    sendWire(ack);
+    publish();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,787 @@
+#include "files/file_batch_session.h"
+
+#include "core/file_error.h"
+#include "core/text_measures.h"
+#include "files/file_batch_files.h"
+#include "files/file_batch_session_parts.h"
+#include "files/file_names.h"
+#include "link/wire/tolm_error.h"
+#include "platform/crypto/base64.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+constexpr qsizetype kMaxBatchIdBytes = 80;
+constexpr qsizetype kMaxBatchPeerErrorCharacters = 300;
+constexpr std::size_t kMaxBatchItems = 100;
+constexpr std::size_t kMaxRejectedBatches = 100;
+constexpr std::int64_t kMaxBatchFileBytes = std::int64_t{1} << 31;
+constexpr std::int64_t kMaxBatchBytes = std::int64_t{16} << 30;
+constexpr int kMaxBatchDepth = 32;
+constexpr std::size_t kMaxBatchEntries = 10'000;
+constexpr std::int64_t kHashReadBytes = 1 << 20;
+constexpr std::chrono::milliseconds kBatchProgressInterval{150};
+
+[[noreturn]] void refuseBatch(const QString& sentence) {
+    throw TolmError(sentence);
+}
+
+[[noreturn]] void refuseBatch(const char* sentence) {
+    throw TolmError(QString::fromUtf8(sentence));
+}
+
+QString cutPeerText(const std::optional<QString>& text, const char* fallback) {
+    const QString whole = text ? *text : QString::fromUtf8(fallback);
+    return whole.left(kMaxBatchPeerErrorCharacters);
+}
+
+}  // namespace
+
+namespace batchwire {
+
+Sha256 hashPrefix(const QString& path, std::int64_t length) {
+    const batchfs::ItemStatus found = batchfs::status(path);
+    if (!found.regular || found.link) {
+        refuseBatch("Links and special files are not supported.");
+    }
+    OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), errno);
+    }
+    Sha256 hash;
+    QByteArray buffer(static_cast<qsizetype>(std::min<std::int64_t>(kHashReadBytes, std::max<std::int64_t>(length, 1))),
+                      Qt::Uninitialized);
+    std::int64_t remaining = length;
+    while (remaining > 0) {
+        const auto want = static_cast<size_t>(std::min<std::int64_t>(remaining, buffer.size()));
+        const ssize_t got = ::read(fd.get(), buffer.data(), want);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), errno);
+        }
+        if (got == 0) {
+            refuseBatch("The source file changed.");
+        }
+        hash.update(QByteArrayView(buffer.constData(), got));
+        remaining -= got;
+    }
+    return hash;
+}
+
+QString hashFile(const QString& path) {
+    const batchfs::ItemStatus found = batchfs::status(path);
+    return hashPrefix(path, found.size).currentHexDigest();
+}
+
+QString emptyDigest() {
+    return Sha256::hexDigest(QByteArrayView());
+}
+
+}  // namespace batchwire
+
+std::shared_ptr<FileBatchSession> FileBatchSession::make(QString destination, SharedRoots roots,
+                                                         std::shared_ptr<FileReceivingFolders> receivingFolders,
+                                                         Dependencies dependencies) {
+    std::shared_ptr<FileBatchSession> session(new FileBatchSession(
+        std::move(destination), std::move(roots), std::move(receivingFolders), std::move(dependencies)));
+    if (session->dependencies_.tick) {
+        session->startTicker();
+    }
+    return session;
+}
+
+FileBatchSession::FileBatchSession(QString destination, SharedRoots roots,
+                                   std::shared_ptr<FileReceivingFolders> receivingFolders,
+                                   Dependencies dependencies)
+    : destination_(std::move(destination)),
+      roots_(std::move(roots)),
+      receivingFolders_(receivingFolders ? std::move(receivingFolders)
+                                         : std::make_shared<FileReceivingFolders>(roots_)),
+      dependencies_(std::move(dependencies)) {}
+
+FileBatchSession::~FileBatchSession() {
+    {
+        std::scoped_lock lock(tickerState_->lock);
+        tickerState_->stop = true;
+    }
+    tickerState_->wake.notify_all();
+    if (ticker_.joinable()) {
+        if (ticker_.get_id() == std::this_thread::get_id()) {
+            ticker_.detach();  // the ticker held the last reference; it ends right after this
+        } else {
+            ticker_.join();
+        }
+    }
+    // The part file of a file being received stays: the next offer resumes from its length.
+    if (incoming_) {
+        ::fsync(incoming_->handle.get());
+    }
+}
+
+void FileBatchSession::startTicker() {
+    std::weak_ptr<FileBatchSession> weak = weak_from_this();
+    ticker_ = std::thread([state = tickerState_, weak] {
+        std::unique_lock lock(state->lock);
+        while (!state->wake.wait_for(lock, kTickInterval, [&state] { return state->stop; })) {
+            lock.unlock();
+            if (const auto session = weak.lock()) {
+                session->checkTimeouts();
+            }
+            lock.lock();
+        }
+    });
+}
+
+void FileBatchSession::hop(std::function<void(FileBatchSession&)> work) {
+    queue_.async([self = shared_from_this(), work = std::move(work)] { work(*self); });
+}
+
+QString FileBatchSession::itemID(const QString& batchID, const QString& path) {
+    return Sha256::hexDigest((batchID + QLatin1Char(':') + path).toUtf8());
+}
+
+bool FileBatchSession::isBatchID(QStringView text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                      (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+           });
+}
+
+SharedRoots FileBatchSession::servedRoots() const {
+    if (policy_.shareMyFolders) {
+        return roots_;
+    }
+    SharedRoots served;
+    if (const auto brimvale = roots_.find(QStringLiteral("Brimvale")); brimvale != roots_.end()) {
+        served.insert(*brimvale);
+    }
+    return served;
+}
+
+// ---- Shared steps ----
+
+void FileBatchSession::sendWire(const FileWire& wire) {
+    if (!send_) {
+        return;
+    }
+    TolmMessage message(QString(tolm_types::kFile));
+    message.file = wire;
+    send_(message);
+}
+
+void FileBatchSession::publish(const std::optional<QString>& message, bool throttled) {
+    const Clock::time_point at = now();
+    if (throttled && lastPublished_ != Clock::time_point::min() && at - lastPublished_ < kBatchProgressInterval) {
+        return;
+    }
+    lastPublished_ = at;
+    if (onChange) {
+        onChange(items_, message);
+    }
+}
+
+void FileBatchSession::upsertItem(const FileTransferItem& item) {
+    itemScopes_[item.id] = scope_;
+    if (FileTransferItem* existing = findItem(item.id)) {
+        *existing = item;
+        return;
+    }
+    if (items_.size() >= kMaxBatchItems) {
+        const auto finished =
+            std::find_if(items_.begin(), items_.end(), [](const FileTransferItem& i) { return !i.active; });
+        if (finished != items_.end()) {
+            items_.erase(finished);
+        }
+    }
+    items_.push_back(item);
+}
+
+FileTransferItem* FileBatchSession::findItem(const QString& id) {
+    const auto found = std::find_if(items_.begin(), items_.end(), [&id](const FileTransferItem& i) { return i.id == id; });
+    return found == items_.end() ? nullptr : &*found;
+}
+
+void FileBatchSession::updateItem(const QString& id, const QString& status, std::optional<std::int64_t> completed,
+                                  std::optional<bool> active, std::optional<QString> url) {
+    FileTransferItem* item = findItem(id);
+    if (!item) {
+        return;
+    }
+    item->status = status;
+    if (completed) {
+        item->completed = *completed;
+    }
+    if (active) {
+        item->active = *active;
+    }
+    if (url) {
+        item->url = url;
+    }
+}
+
+void FileBatchSession::endBatch(const QString& id, const QString& status, bool reject) {
+    pausedReceiving_.erase(id);
+    std::erase_if(retiredReplies_, [&id](const RetiredReply& r) { return r.batch == id; });
+    if (outgoing_ && outgoing_->batch->id == id) {
+        outgoing_.reset();
+    }
+    std::erase_if(pending_, [&id](const std::shared_ptr<Batch>& b) { return b->id == id; });
+    if (incoming_ && incoming_->batchID == id) {
+        ::fsync(incoming_->handle.get());  // a failure is ignored: the part file is only a resume point
+        incoming_.reset();
+    }
+    if (reject) {
+        rejected_.insert(id);
+        if (rejected_.size() > kMaxRejectedBatches) {
+            rejected_ = {id};
+        }
+        journals().remove(id);
+    }
+    updateItem(id, status, std::nullopt, false);
+}
+
+void FileBatchSession::applyPause(const QString& id, bool paused) {
+    const auto scope = itemScopes_.find(id);
+    FileTransferItem* item = findItem(id);
+    if (scope == itemScopes_.end() || scope->second != scope_ || !item || !item->active) {
+        return;
+    }
+    if (!item->sending) {
+        if (paused) {
+            pausedReceiving_.insert(id);
+        } else {
+            pausedReceiving_.erase(id);
+        }
+    }
+    const auto batch = std::find_if(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
+        return b->id == id && b->scope == scope_;
+    });
+    if (batch != pending_.end()) {
+        (*batch)->paused = paused;
+        if (paused && outgoing_ && outgoing_->batch == *batch) {
+            retiredReplies_.push_back({id, outgoing_->id, outgoing_->phase, outgoing_->offset});
+            outgoing_.reset();
+        }
+    }
+    if (paused && incoming_ && incoming_->batchID == id) {
+        ::fsync(incoming_->handle.get());
+        incoming_.reset();
+    }
+    item->paused = paused;
+    item->status = paused ? QStringLiteral("Paused") : QStringLiteral("Waiting to send");
+}
+
+void FileBatchSession::pauseAll() {
+    if (incoming_) {
+        ::fsync(incoming_->handle.get());
+        updateItem(incoming_->batchID, QStringLiteral("Paused. Select the same source to resume."), std::nullopt,
+                   true);
+    }
+    for (const std::shared_ptr<Batch>& batch : pending_) {
+        batch->awaitingReceipt = false;
+        updateItem(batch->id, QStringLiteral("Paused. Reconnect to the same device to resume."), std::nullopt, true);
+    }
+    incoming_.reset();
+    outgoing_.reset();
+    retiredReplies_.clear();
+}
+
+// ---- Owner's operations ----
+
+void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy) {
+    hop([scope = std::move(scope), send = std::move(send), policy](FileBatchSession& s) {
+        s.pauseAll();
+        s.scope_ = scope;
+        s.send_ = send;
+        s.policy_ = policy;
+        s.rejected_.clear();
+        s.requestedDestinations_.clear();
+        s.pausedReceiving_.clear();
+        for (const FileTransferItem& item : s.items_) {
+            const auto itemScope = s.itemScopes_.find(item.id);
+            if (!item.sending && item.active && item.paused && itemScope != s.itemScopes_.end() &&
+                itemScope->second == scope) {
+                s.pausedReceiving_.insert(item.id);
+            }
+        }
+        s.pump();
+        s.lastPublished_ = s.now();
+        if (s.onChange) {
+            s.onChange(s.items_, std::nullopt);
+        }
+    });
+}
+
+void FileBatchSession::detach() {
+    hop([](FileBatchSession& s) {
+        s.pauseAll();
+        s.send_ = nullptr;
+        s.lastPublished_ = s.now();
+        if (s.onChange) {
+            s.onChange(s.items_, std::nullopt);
+        }
+    });
+}
+
+void FileBatchSession::setPaused(QString id, bool paused) {
+    hop([id = std::move(id), paused](FileBatchSession& s) {
+        const auto scope = s.itemScopes_.find(id);
+        if (scope == s.itemScopes_.end() || scope->second != s.scope_) {
+            return;
+        }
+        FileWire wire(paused ? QStringLiteral("pause2") : QStringLiteral("resume2"), id);
+        wire.batchID = id;
+        s.sendWire(wire);
+        s.applyPause(id, paused);
+        s.pump();
+        s.publish();
+    });
+}
+
+void FileBatchSession::cancel(QString id) {
+    hop([id = std::move(id)](FileBatchSession& s) {
+        const auto scope = s.itemScopes_.find(id);
+        if (scope != s.itemScopes_.end() && scope->second != s.scope_) {
+            // A relationship that is not connected: nothing can be told, its staging goes.
+            std::erase_if(s.pending_, [&id](const std::shared_ptr<Batch>& b) { return b->id == id; });
+            s.journals(scope->second).remove(id);
+            s.updateItem(id, QStringLiteral("Canceled"), std::nullopt, false);
+            s.publish();
+            return;
+        }
+        FileWire wire(QStringLiteral("cancel2"), id);
+        wire.batchID = id;
+        s.sendWire(wire);
+        s.endBatch(id, QStringLiteral("Canceled"), true);
+        s.pump();
+        s.publish();
+    });
+}
+
+void FileBatchSession::checkTimeouts() {
+    hop([](FileBatchSession& s) { s.timeoutCheck(s.now()); });
+}
+
+void FileBatchSession::timeoutCheck(Clock::time_point at) {
+    for (const std::shared_ptr<Batch>& batch : pending_) {
+        if (batch->scope == scope_ && !batch->paused && batch->awaitingReceipt && at - batch->touched > kStallLimit) {
+            const QString id = batch->id;
+            endBatch(id, QStringLiteral("Receipt confirmation timed out. Reconnect and select the source again."),
+                     false);
+            pump();
+            publish();
+            break;
+        }
+    }
+    const QString stalled = QStringLiteral("Transfer timed out. Select the source again to resume.");
+    if (outgoing_ && at - outgoing_->touched > kStallLimit) {
+        FileWire wire(QStringLiteral("error2"), outgoing_->id);
+        wire.error = stalled;
+        wire.batchID = outgoing_->batch->id;
+        sendWire(wire);
+        endBatch(*wire.batchID, stalled, false);
+        pump();
+        publish();
+    }
+    if (incoming_ && at - incoming_->touched > kStallLimit) {
+        FileWire wire(QStringLiteral("error2"), incoming_->id);
+        wire.error = stalled;
+        wire.batchID = incoming_->batchID;
+        sendWire(wire);
+        endBatch(*wire.batchID, stalled, false);
+        publish();
+    }
+}
+
+// ---- Building batches ----
+
+std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(const QString& source,
+                                                                     const std::optional<QString>& name,
+                                                                     std::shared_ptr<Lease> lease,
+                                                                     const std::optional<QString>& destination) {
+    auto batch = std::make_shared<Batch>();
+    batch->scope = scope_;
+    batch->lease = std::move(lease);
+    batch->destination = destination;
+    collectEntries(*batch, source, name ? *name : lastPathComponent(source), 0);
+    Sha256 id;
+    id.update(scope_.toUtf8());
+    if (destination) {
+        id.update((QStringLiteral("destination:") + *destination).toUtf8());
+        id.update(QByteArrayView("\0", 1));
+    }
+    for (const Entry& entry : batch->entries) {
+        id.update(entry.path.toUtf8());
+        id.update(QByteArrayView("\0", 1));
+        id.update(QByteArray::number(static_cast<qlonglong>(entry.size)));
+        id.update(QByteArrayView("\0", 1));
+        id.update(entry.directory ? QByteArrayView("true") : QByteArrayView("false"));
+        id.update(QByteArrayView("\0", 1));
+        id.update(entry.hash.toUtf8());
+        id.update(QByteArrayView("\n"));
+    }
+    batch->id = id.currentHexDigest();
+    batch->touched = now();
+    return batch;
+}
+
+void FileBatchSession::collectEntries(Batch& batch, const QString& url, const QString& path, int depth) {
+    if (depth > kMaxBatchDepth || batch.entries.size() >= kMaxBatchEntries || !isValidRelativePath(path, true)) {
+        refuseBatch("The folder depth, item count or names exceed supported limits.");
+    }
+    const batchfs::ItemStatus found = batchfs::status(url);
+    if (found.link || (found.directory && isPackageFolder(url))) {
+        refuseBatch(QStringLiteral("Cannot send links or app packages: ") + path);
+    }
+    if (found.directory) {
+        batch.entries.push_back(Entry{path, 0, QString(), true, url});
+        QStringList children = batchfs::childNames(url);
+        std::sort(children.begin(), children.end());
+        for (const QString& child : children) {
+            if (child != QLatin1String(".DS_Store")) {
+                collectEntries(batch, url + QLatin1Char('/') + child, path + QLatin1Char('/') + child, depth + 1);
+            }
+        }
+        return;
+    }
+    if (!found.regular || found.size > kMaxBatchFileBytes) {
+        refuseBatch(QStringLiteral("Files cannot exceed 2 GB: ") + path);
+    }
+    batch.total += found.size;
+    if (batch.total > kMaxBatchBytes) {
+        refuseBatch("Folders cannot exceed 16 GB.");
+    }
+    batch.entries.push_back(Entry{path, found.size, batchwire::hashFile(url), false, url});
+}
+
+void FileBatchSession::enqueue(const QStringList& sources, const std::optional<QString>& name,
+                               const std::optional<QString>& destination, std::function<void()> cleanup) {
+    auto lease = std::make_shared<Lease>(std::move(cleanup));
+    try {
+        if (!send_ || sources.isEmpty() || static_cast<std::size_t>(sources.size()) > kMaxPending ||
+            pending_.size() + static_cast<std::size_t>(sources.size()) > kMaxPending) {
+            refuseBatch("Not connected, or more than 100 items are queued.");
+        }
+        std::vector<std::shared_ptr<Batch>> made;
+        for (const QString& source : sources) {
+            made.push_back(makeBatch(source, sources.size() == 1 ? name : std::nullopt, lease, destination));
+        }
+        lease.reset();
+        for (std::shared_ptr<Batch>& batch : made) {
+            const bool queued = std::any_of(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
+                return b->id == batch->id && b->scope == batch->scope;
+            });
+            if (queued) {
+                continue;
+            }
+            upsertItem(FileTransferItem{batch->id, batch->entries.front().path, true, batch->total, 0,
+                                        QStringLiteral("Waiting to send"), true, std::nullopt, destination, false});
+            pending_.push_back(std::move(batch));
+        }
+        made.clear();
+        pump();
+        publish();
+    } catch (const Error& error) {
+        lastPublished_ = now();
+        if (onChange) {
+            onChange(items_, error.message());
+        }
+    }
+}
+
+void FileBatchSession::requestDownload(const QString& path, const std::optional<QString>& destination) {
+    FileWire wire(QStringLiteral("get2"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    wire.path = path;
+    wire.destination = destination;
+    requestedDestinations_.push_back(destination);
+    if (requestedDestinations_.size() > kMaxPending) {
+        requestedDestinations_.pop_front();
+    }
+    sendWire(wire);
+}
+
+void FileBatchSession::pump() {
+    if (!send_ || outgoing_) {
+        return;
+    }
+    const auto next = std::find_if(pending_.begin(), pending_.end(), [this](const std::shared_ptr<Batch>& b) {
+        return b->scope == scope_ && !b->paused;
+    });
+    if (next == pending_.end()) {
+        return;
+    }
+    const std::shared_ptr<Batch> batch = *next;
+    if (batch->index < batch->entries.size()) {
+        auto sending = std::make_unique<Sending>();
+        sending->batch = batch;
+        sending->entry = batch->entries[batch->index];
+        sending->id = itemID(batch->id, sending->entry.path);
+        sending->touched = now();
+        if (batch->index == 0) {
+            FileWire begin(QStringLiteral("beginBatch2"), batch->id);
+            begin.batchID = batch->id;
+            sendWire(begin);
+        }
+        FileWire offer(QStringLiteral("offer2"), sending->id);
+        offer.path = sending->entry.path;
+        offer.size = sending->entry.size;
+        offer.hash = sending->entry.hash;
+        offer.batchID = batch->id;
+        offer.directory = sending->entry.directory;
+        offer.totalSize = batch->total;
+        offer.destination = batch->destination;
+        outgoing_ = std::move(sending);
+        sendWire(offer);
+        return;
+    }
+    if (batch->awaitingReceipt) {
+        return;  // later batches wait behind the receipt
+    }
+    batch->awaitingReceipt = true;
+    batch->touched = now();
+    FileWire done(QStringLiteral("batchDone2"), batch->id);
+    done.batchID = batch->id;
+    sendWire(done);
+    updateItem(batch->id, QStringLiteral("Confirming receipt…"), batch->total);
+}
+
+// ---- Incoming messages ----
+
+void FileBatchSession::receive(FileWire wire) {
+    hop([wire = std::move(wire)](FileBatchSession& s) {
+        const qsizetype idBytes = text::utf8Length(wire.id);
+        if (!s.send_ || idBytes < 1 || idBytes > kMaxBatchIdBytes) {
+            return;
+        }
+        std::optional<QString> access;
+        if (wire.op == QLatin1String("offer2")) {
+            access = wire.destination;
+        } else if (wire.op == QLatin1String("finish2") && s.incoming_ && s.incoming_->id == wire.id) {
+            access = s.incoming_->journal.destination;
+        }
+        try {
+            s.receivingFolders_->withReceivingAccess(access, [&s, &wire](const SharedRoots& roots) {
+                s.coordinatedRoots_ = roots;
+                try {
+                    s.handle(wire);
+                } catch (...) {
+                    s.coordinatedRoots_.reset();
+                    throw;
+                }
+                s.coordinatedRoots_.reset();
+            });
+        } catch (const Error& error) {
+            if (wire.op == QLatin1String("error2")) {
+                return;  // a malformed error is dropped: answering it could go back and forth forever
+            }
+            const QString sentence = error.message();
+            FileWire reply(QStringLiteral("error2"), wire.id);
+            reply.error = sentence;
+            reply.batchID = wire.batchID;
+            s.sendWire(reply);
+            if (wire.batchID && isBatchID(*wire.batchID)) {
+                s.endBatch(*wire.batchID, sentence, false);
+            }
+            s.pump();
+            s.lastPublished_ = s.now();
+            if (s.onChange) {
+                s.onChange(s.items_, sentence);
+            }
+        }
+    });
+}
+
+void FileBatchSession::handle(const FileWire& wire) {
+    const QString& op = wire.op;
+    if (op == QLatin1String("get2")) {
+        serveDownload(wire);
+        return;
+    }
+    if (op == QLatin1String("error2") && !wire.batchID) {
+        lastPublished_ = now();
+        if (onChange) {
+            onChange(items_, cutPeerText(wire.error, "Could not download"));
+        }
+        return;
+    }
+    if (!wire.batchID || !isBatchID(*wire.batchID)) {
+        refuseBatch("Invalid transfer identifier.");
+    }
+    const QString& batchID = *wire.batchID;
+    for (auto retired = retiredReplies_.begin(); retired != retiredReplies_.end(); ++retired) {
+        if (retired->batch != batchID || retired->id != wire.id) {
+            continue;
+        }
+        const bool late =
+            (retired->phase == QLatin1String("offer") && (op == QLatin1String("accept2") || op == QLatin1String("done2"))) ||
+            (retired->phase == QLatin1String("chunk") && op == QLatin1String("ack2") && wire.offset == retired->offset) ||
+            (retired->phase == QLatin1String("finish") && op == QLatin1String("done2"));
+        if (late) {
+            retiredReplies_.erase(retired);
+            return;
+        }
+    }
+    if (op == QLatin1String("pause2") || op == QLatin1String("resume2")) {
+        applyPause(batchID, op == QLatin1String("pause2"));
+        pump();
+        publish();
+    } else if (op == QLatin1String("beginBatch2")) {
+        handleBeginBatch(wire);
+    } else if (op == QLatin1String("offer2")) {
+        handleOffer(wire, batchID);
+    } else if (op == QLatin1String("reset2")) {
+        handleReset(wire);
+    } else if (op == QLatin1String("chunk2")) {
+        handleChunk(wire);
+    } else if (op == QLatin1String("finish2")) {
+        handleFinish(wire);
+    } else if (op == QLatin1String("batchDone2")) {
+        handleBatchDone(wire);
+    } else if (op == QLatin1String("accept2") || op == QLatin1String("ack2")) {
+        takeAcceptOrAck(wire);
+    } else if (op == QLatin1String("done2")) {
+        takeDone(wire);
+    } else if (op == QLatin1String("batchAck2")) {
+        takeBatchAck(wire);
+    } else if (op == QLatin1String("cancel2")) {
+        endBatch(batchID, QStringLiteral("Canceled by the other device"), true);
+        pump();
+        publish();
+    } else if (op == QLatin1String("error2")) {
+        endBatch(batchID, cutPeerText(wire.error, "Transfer paused. Select the source again."), false);
+        pump();
+        publish();
+    }
+}
+
+void FileBatchSession::serveDownload(const FileWire& wire) {
+    const QString path = wire.path.value_or(QString());
+    if (!isValidRelativePath(path, false)) {
+        refuseBatch("Only shared folders are accessible.");
+    }
+    const QString url = resolveSharedPath(path, servedRoots(), false);
+    if (pending_.size() > kMaxPending - 1) {
+        refuseBatch("The transfer queue is full.");
+    }
+    std::shared_ptr<Batch> batch = makeBatch(url, std::nullopt, std::make_shared<Lease>(nullptr), wire.destination);
+    const bool queued = std::any_of(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
+        return b->id == batch->id && b->scope == batch->scope;
+    });
+    if (queued) {
+        return;
+    }
+    upsertItem(FileTransferItem{batch->id, lastPathComponent(url), true, batch->total, 0,
+                                QStringLiteral("Waiting for the other device…"), true, std::nullopt, wire.destination,
+                                false});
+    pending_.push_back(std::move(batch));
+    pump();
+    publish();
+}
+
+void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
+    if (!outgoing_ || outgoing_->id != wire.id || outgoing_->batch->id != *wire.batchID) {
+        return;
+    }
+    Sending& sending = *outgoing_;
+    const bool accept = wire.op == QLatin1String("accept2");
+    if (!wire.offset || *wire.offset < 0 || *wire.offset > sending.entry.size ||
+        (accept && sending.phase != QLatin1String("offer")) ||
+        (!accept && (sending.phase != QLatin1String("chunk") || *wire.offset != sending.offset))) {
+        refuseBatch("Invalid file transfer sequence.");
+    }
+    if (accept) {
+        std::erase_if(retiredReplies_, [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
+        const QString held = batchwire::hashPrefix(sending.entry.source, *wire.offset).currentHexDigest();
+        if (!wire.hash || *wire.hash != held) {
+            FileWire reset(QStringLiteral("reset2"), sending.id);
+            reset.batchID = wire.batchID;
+            sendWire(reset);
+            return;
+        }
+        sending.handle = OwnedFd(::open(QFile::encodeName(sending.entry.source).constData(),
+                                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (sending.handle.get() < 0) {
+            throw FileError::forErrno(QStringLiteral("The file"), sending.entry.source,
+                                      QStringLiteral("could not be read"), errno);
+        }
+        sending.offset = *wire.offset;
+    }
+    sending.touched = now();
+    updateItem(sending.batch->id,
+               sending.offset == 0 ? QStringLiteral("Sending") : QStringLiteral("Sending (resumable)"),
+               sending.batch->completed + sending.offset);
+    if (sending.offset == sending.entry.size) {
+        sending.phase = QStringLiteral("finish");
+        FileWire finish(QStringLiteral("finish2"), sending.id);
+        finish.hash = sending.entry.hash;
+        finish.batchID = sending.batch->id;
+        sendWire(finish);
+        publish(std::nullopt, true);
+        return;
+    }
+    QByteArray piece(static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes, sending.entry.size - sending.offset)),
+                     Qt::Uninitialized);
+    ssize_t got = -1;
+    do {
+        got = sending.handle.get() < 0
+                  ? 0
+                  : ::pread(sending.handle.get(), piece.data(), static_cast<size_t>(piece.size()), sending.offset);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), sending.entry.source, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    if (got == 0) {
+        refuseBatch("The source file changed. Select it again.");
+    }
+    piece.truncate(got);
+    FileWire chunk(QStringLiteral("chunk2"), sending.id);
+    chunk.offset = sending.offset;
+    chunk.data = Base64::encode(piece);
+    chunk.batchID = sending.batch->id;
+    sending.offset += got;
+    sending.phase = QStringLiteral("chunk");
+    sendWire(chunk);
+    publish(std::nullopt, true);
+}
+
+void FileBatchSession::takeDone(const FileWire& wire) {
+    if (!outgoing_ || outgoing_->id != wire.id || outgoing_->batch->id != *wire.batchID ||
+        (outgoing_->phase != QLatin1String("finish") && outgoing_->phase != QLatin1String("offer"))) {
+        return;
+    }
+    std::erase_if(retiredReplies_, [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
+    Batch& batch = *outgoing_->batch;
+    batch.completed += outgoing_->entry.size;
+    batch.index += 1;
+    updateItem(batch.id, QStringLiteral("Sending"), batch.completed);
+    outgoing_.reset();
+    pump();
+    publish();
+}
+
+void FileBatchSession::takeBatchAck(const FileWire& wire) {
+    const auto found = std::find_if(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
+        return b->id == *wire.batchID && b->scope == scope_ && b->awaitingReceipt;
+    });
+    if (found == pending_.end()) {
+        return;
+    }
+    updateItem((*found)->id, QStringLiteral("Sent"), (*found)->total, false);
+    pending_.erase(found);
+    pump();
+    publish();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "files/file_batch_journal.h"
+#include "files/file_transfer_session.h"
+#include "files/file_transfer_snapshot.h"
+#include "files/receiving_folders.h"
+#include "link/wire/tolm_message.h"
+#include "platform/dispatch/serial_queue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace brimvale {
+
+// The resumable file-transfer protocol of one connection: every file or folder sent, and every
+// download asked for, travels as one batch whose id is derived from its content, its
+// destination and the peer relationship (the scope). The receiving side keeps a journal below
+// "<default folder>/.incoming-v2/<scope>/<batch id>", so a batch sent again after a pause, a
+// lost link or a restart continues where it stopped. Runs on its own serial queue
+// ("Brimvale.files.batches"); made with make() and held in a shared_ptr.
+class FileBatchSession : public std::enable_shared_from_this<FileBatchSession> {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Send = std::function<void(const TolmMessage&)>;
+    using Dependencies = FileTransferSession::Dependencies;
+
+    static constexpr std::chrono::seconds kTickInterval{5};
+    static constexpr std::chrono::seconds kStallLimit{120};
+    static constexpr qsizetype kChunkBytes = 32'768;
+    static constexpr qsizetype kChunkDataLimit = 43'692;
+    static constexpr std::size_t kMaxPending = 100;
+
+    static std::shared_ptr<FileBatchSession> make(QString destination, SharedRoots roots,
+                                                  std::shared_ptr<FileReceivingFolders> receivingFolders,
+                                                  Dependencies dependencies = {});
+    ~FileBatchSession();
+    FileBatchSession(const FileBatchSession&) = delete;
+    FileBatchSession& operator=(const FileBatchSession&) = delete;
+
+    // Set before the first operation; called on the session's queue with every publication and
+    // the failure sentence to show, if any.
+    std::function<void(const std::vector<FileTransferItem>&, const std::optional<QString>&)> onChange;
+
+    // These hop onto the queue and return at once.
+    void attach(QString scope, Send send, FileSharingPolicy policy = {});
+    void detach();
+    void setPaused(QString id, bool paused);
+    void cancel(QString id);
+    void receive(FileWire wire);
+    void checkTimeouts();
+
+    // These run on the queue (the owner schedules them there). `cleanup` runs once no batch of
+    // the request needs its sources any more.
+    void enqueue(const QStringList& sources, const std::optional<QString>& name,
+                 const std::optional<QString>& destination, std::function<void()> cleanup);
+    void requestDownload(const QString& path, const std::optional<QString>& destination);
+
+    SerialQueue& queue() { return queue_; }
+
+    // The item id of one entry: hex SHA-256 of batch id + ":" + entry path.
+    static QString itemID(const QString& batchID, const QString& path);
+    // 64 lowercase hexadecimal digits.
+    static bool isBatchID(QStringView text);
+
+private:
+    struct Lease;
+    struct Entry;
+    struct Batch;
+    struct Sending;
+    struct Receiving;
+    struct RetiredReply {
+        QString batch;
+        QString id;
+        QString phase;
+        std::int64_t offset = 0;
+    };
+
+    FileBatchSession(QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
+                     Dependencies dependencies);
+    void hop(std::function<void(FileBatchSession&)> work);
+    void startTicker();
+    Clock::time_point now() const { return dependencies_.now(); }
+    FileBatchJournalStore journals() const { return FileBatchJournalStore(destination_, scope_); }
+    FileBatchJournalStore journals(const QString& scope) const { return FileBatchJournalStore(destination_, scope); }
+
+    // Shared steps.
+    void sendWire(const FileWire& wire);
+    void publish(const std::optional<QString>& message = std::nullopt, bool throttled = false);
+    void upsertItem(const FileTransferItem& item);
+    void updateItem(const QString& id, const QString& status, std::optional<std::int64_t> completed = std::nullopt,
+                    std::optional<bool> active = std::nullopt, std::optional<QString> url = std::nullopt);
+    FileTransferItem* findItem(const QString& id);
+    void endBatch(const QString& id, const QString& status, bool reject);
+    void applyPause(const QString& id, bool paused);
+    void pauseAll();
+    void pump();
+    void timeoutCheck(Clock::time_point at);
+    SharedRoots servedRoots() const;
+
+    // Sending side.
+    std::shared_ptr<Batch> makeBatch(const QString& source, const std::optional<QString>& name,
+                                     std::shared_ptr<Lease> lease, const std::optional<QString>& destination);
+    void collectEntries(Batch& batch, const QString& url, const QString& path, int depth);
+    void handle(const FileWire& wire);
+    void serveDownload(const FileWire& wire);
+    void takeAcceptOrAck(const FileWire& wire);
+    void takeDone(const FileWire& wire);
+    void takeBatchAck(const FileWire& wire);
+
+    // Receiving side.
+    QString destinationFolder(const FileBatchJournal& journal) const;
+    QString chooseOutputName(const QString& name, bool isFolder, const QString& folder);
+    void publishReceivingItem(const QString& batchID, const FileBatchJournal& journal);
+    void handleBeginBatch(const FileWire& wire);
+    void handleOffer(const FileWire& wire, const QString& batchID);
+    void handleReset(const FileWire& wire);
+    void handleChunk(const FileWire& wire);
+    void handleFinish(const FileWire& wire);
+    void handleBatchDone(const FileWire& wire);
+    void checkUnrequestedDestination(const std::optional<QString>& destination, const QString& folder);
+    void placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal);
+
+    SerialQueue queue_{QStringLiteral("Brimvale.files.batches")};
+    const QString destination_;
+    const SharedRoots roots_;
+    std::shared_ptr<FileReceivingFolders> receivingFolders_;
+    Dependencies dependencies_;
+    std::optional<SharedRoots> coordinatedRoots_;
+    QString scope_;
+    Send send_;
+    FileSharingPolicy policy_;
+    std::deque<std::shared_ptr<Batch>> pending_;
+    std::unique_ptr<Sending> outgoing_;
+    std::vector<RetiredReply> retiredReplies_;
+    std::unique_ptr<Receiving> incoming_;
+    std::set<QString> pausedReceiving_;
+    std::vector<FileTransferItem> items_;
+    std::map<QString, QString> itemScopes_;
+    std::set<QString> rejected_;
+    std::deque<std::optional<QString>> requestedDestinations_;
+    Clock::time_point lastPublished_ = Clock::time_point::min();
+
+    struct TickerState {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool stop = false;
+    };
+    std::shared_ptr<TickerState> tickerState_ = std::make_shared<TickerState>();
+    std::thread ticker_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,93 @@
+#pragma once
+
+// The records of FileBatchSession's work in progress; included by its own sources only.
+
+#include "files/file_batch_session.h"
+#include "files/file_transfer_session_parts.h"
+#include "platform/crypto/sha256.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brimvale {
+
+// What one upload request holds (staging copies, folder access); given back once, when the last
+// batch of the request is released.
+struct FileBatchSession::Lease {
+    std::function<void()> cleanup;
+    explicit Lease(std::function<void()> action) : cleanup(std::move(action)) {}
+    ~Lease() {
+        if (cleanup) {
+            cleanup();
+        }
+    }
+};
+
+// One line of a batch's manifest.
+struct FileBatchSession::Entry {
+    QString path;  // relative to the batch; the first entry's path is the root name
+    std::int64_t size = 0;
+    QString hash;  // empty for a folder
+    bool directory = false;
+    QString source;
+};
+
+struct FileBatchSession::Batch {
+    QString id;
+    QString scope;
+    std::vector<Entry> entries;
+    std::shared_ptr<Lease> lease;
+    std::int64_t total = 0;
+    std::optional<QString> destination;
+    std::size_t index = 0;
+    std::int64_t completed = 0;
+    bool awaitingReceipt = false;
+    bool paused = false;
+    Clock::time_point touched;
+};
+
+// The entry being sent; releasing it closes the source.
+struct FileBatchSession::Sending {
+    std::shared_ptr<Batch> batch;
+    Entry entry;
+    QString id;
+    OwnedFd handle;
+    std::int64_t offset = 0;
+    QString phase = QStringLiteral("offer");
+    Clock::time_point touched;
+};
+
+// The file being received; releasing it closes the part file.
+struct FileBatchSession::Receiving {
+    QString id;
+    QString batchID;
+    QString path;
+    QString part;
+    QString output;
+    std::int64_t size = 0;
+    QString expectedHash;
+    FileBatchJournal journal;
+    OwnedFd handle;
+    std::int64_t offset = 0;
+    Sha256 hash;
+    Clock::time_point touched;
+};
+
+namespace batchwire {
+
+// The running SHA-256 of the first `length` bytes of a regular file that is not a link, read in
+// pieces of at most 1 MiB. TolmError "Links and special files are not supported." or "The source
+// file changed." (the file is shorter), FileError when it cannot be opened or read.
+Sha256 hashPrefix(const QString& path, std::int64_t length);
+// The hex SHA-256 of the whole file.
+QString hashFile(const QString& path);
+// The hex SHA-256 of no bytes.
+QString emptyDigest();
+
+}  // namespace batchwire
+
+}  // namespace brimvale

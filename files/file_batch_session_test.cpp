@@ -1,0 +1,438 @@
+#include "files/file_batch_session.h"
+
+#include "files/file_batch_journal.h"
+#include "platform/crypto/sha256.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+using BatchClock = FileBatchSession::Clock;
+
+const QString kScopeA = QString(64, QLatin1Char('a'));
+const QString kScopeB = QString(64, QLatin1Char('b'));
+
+// What crossed the link, and a switch that cuts it after so many chunks.
+struct BatchLinkLog {
+    std::mutex mutex;
+    std::vector<FileWire> delivered;
+    int chunksLeft = -1;  // -1: never cut
+    bool cut = false;
+
+    std::vector<FileWire> all(const QString& op) {
+        std::scoped_lock lock(mutex);
+        std::vector<FileWire> found;
+        for (const FileWire& wire : delivered) {
+            if (wire.op == op) {
+                found.push_back(wire);
+            }
+        }
+        return found;
+    }
+};
+
+// One device: "Brimvale" (the default receiving folder), "Documents" and "Desktop", and its
+// batch session on a clock the test moves.
+class BatchDevice {
+public:
+    BatchDevice(const QString& root, std::shared_ptr<std::atomic<BatchClock::rep>> clock) : root_(root) {
+        for (const char* name : {"Brimvale", "Documents", "Desktop"}) {
+            QDir().mkpath(at(QString::fromLatin1(name)));
+            roots_[QString::fromLatin1(name)] = at(QString::fromLatin1(name));
+        }
+        FileBatchSession::Dependencies dependencies;
+        dependencies.now = [clock] { return BatchClock::time_point(BatchClock::duration(clock->load())); };
+        dependencies.tick = false;
+        session_ = FileBatchSession::make(at(QStringLiteral("Brimvale")), roots_, nullptr, dependencies);
+        session_->onChange = [seen = seen_](const std::vector<FileTransferItem>& items,
+                                            const std::optional<QString>& message) {
+            std::scoped_lock lock(seen->mutex);
+            seen->items = items;
+            if (message) {
+                seen->messages.push_back(*message);
+            }
+        };
+    }
+
+    QString at(const QString& relative) const { return root_ + QLatin1Char('/') + relative; }
+    FileBatchSession& session() { return *session_; }
+    std::weak_ptr<FileBatchSession> handle() const { return session_; }
+
+    std::optional<FileTransferItem> item(const QString& name) const {
+        std::scoped_lock lock(seen_->mutex);
+        std::optional<FileTransferItem> found;
+        for (const FileTransferItem& item : seen_->items) {
+            if (item.name == name) {
+                found = item;  // the newest of that name
+            }
+        }
+        return found;
+    }
+    bool hasStatus(const QString& name, const char* status) const {
+        const auto found = item(name);
+        return found && found->status == QLatin1String(status);
+    }
+    std::vector<FileTransferItem> items() const {
+        std::scoped_lock lock(seen_->mutex);
+        return seen_->items;
+    }
+    QStringList messages() const {
+        std::scoped_lock lock(seen_->mutex);
+        return seen_->messages;
+    }
+    void enqueue(const QStringList& relatives, std::optional<QString> destination = std::nullopt,
+                 std::function<void()> cleanup = nullptr) {
+        QStringList sources;
+        for (const QString& relative : relatives) {
+            sources.push_back(at(relative));
+        }
+        session_->queue().async([session = session_, sources, destination, cleanup] {
+            session->enqueue(sources, std::nullopt, destination, cleanup);
+        });
+    }
+    void download(const QString& path, std::optional<QString> destination = std::nullopt) {
+        session_->queue().async([session = session_, path, destination] {
+            session->requestDownload(path, destination);
+        });
+    }
+
+private:
+    QString root_;
+    SharedRoots roots_;
+    std::shared_ptr<FileBatchSession> session_;
+    struct Seen {
+        std::mutex mutex;
+        std::vector<FileTransferItem> items;
+        QStringList messages;
+    };
+    std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+};
+
+void writeTestFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    testing::writeFile(path, content);
+}
+
+QByteArray patterned(qsizetype size, int seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 31 + seed) & 0xff);
+    }
+    return bytes;
+}
+
+// Every file below a folder with its content's digest, and every folder, links not followed.
+QStringList treeOf(const QString& folder) {
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = path.mid(folder.size());
+        lines.push_back(info.isDir() ? relative + QLatin1Char('/')
+                                     : relative + QLatin1Char(' ') + Sha256::hexDigest(testing::readFile(path)));
+    }
+    lines.sort();
+    return lines;
+}
+
+// Two devices whose batch sessions talk through the envelope's encoding, as over a link.
+class BatchPair : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        here_ = std::make_unique<BatchDevice>(dir_.filePath(QStringLiteral("here")), clock_);
+        there_ = std::make_unique<BatchDevice>(dir_.filePath(QStringLiteral("there")), clock_);
+    }
+
+    void attach(FileSharingPolicy herePolicy = {}, FileSharingPolicy therePolicy = {}, const QString& scope = kScopeA) {
+        // The receiving side listens before the sending side starts: what arrives before a session
+        // is attached is dropped, as on a link whose other end has not yet said "welcome".
+        there_->session().attach(scope, link(*here_, toHere_), therePolicy);
+        there_->session().queue().sync([] {});
+        here_->session().attach(scope, link(*there_, toThere_), herePolicy);
+        here_->session().queue().sync([] {});
+    }
+    void detach() {
+        here_->session().detach();
+        there_->session().detach();
+    }
+
+    FileBatchSession::Send link(BatchDevice& to, std::shared_ptr<BatchLinkLog> log) {
+        return [peer = to.handle(), log](const TolmMessage& message) {
+            const TolmMessage received = TolmMessage::decoded(message.encoded());
+            {
+                std::scoped_lock lock(log->mutex);
+                if (log->cut) {
+                    return;
+                }
+                if (received.file->op == QLatin1String("chunk2") && log->chunksLeft >= 0 && log->chunksLeft-- == 0) {
+                    log->cut = true;
+                    return;
+                }
+                log->delivered.push_back(*received.file);
+            }
+            if (const auto session = peer.lock()) {
+                session->receive(*received.file);
+            }
+        };
+    }
+
+    void writeTree() {
+        writeTestFile(here_->at(QStringLiteral("Documents/Project/readme.md")), "# Project\n");
+        writeTestFile(here_->at(QStringLiteral("Documents/Project/.hidden")), "hidden");
+        writeTestFile(here_->at(QStringLiteral("Documents/Project/.DS_Store")), "junk");
+        writeTestFile(here_->at(QStringLiteral("Documents/Project/data/big.bin")), patterned(200'000, 3));
+        writeTestFile(here_->at(QStringLiteral("Documents/Project/data/empty")), "");
+        QDir().mkpath(here_->at(QStringLiteral("Documents/Project/empty folder")));
+    }
+
+    QTemporaryDir dir_;
+    std::shared_ptr<std::atomic<BatchClock::rep>> clock_ = std::make_shared<std::atomic<BatchClock::rep>>(
+        std::chrono::duration_cast<BatchClock::duration>(std::chrono::hours(1)).count());
+    std::shared_ptr<BatchLinkLog> toThere_ = std::make_shared<BatchLinkLog>();
+    std::shared_ptr<BatchLinkLog> toHere_ = std::make_shared<BatchLinkLog>();
+    std::unique_ptr<BatchDevice> here_;
+    std::unique_ptr<BatchDevice> there_;
+};
+
+TEST_F(BatchPair, AFolderTreeArrivesWholeAndASecondSendIsPlacedUnderANumberedName) {
+    writeTree();
+    attach();
+    std::atomic<int> cleanups = 0;
+    here_->enqueue({QStringLiteral("Documents/Project")}, std::nullopt, [&cleanups] { ++cleanups; });
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("Project"), "Sent"); }));
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Project"), "Received"); }));
+    EXPECT_EQ(cleanups, 1);
+
+    QStringList expected = treeOf(here_->at(QStringLiteral("Documents/Project")));
+    expected.removeIf([](const QString& line) { return line.startsWith(QLatin1String("/.DS_Store")); });
+    EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Project"))), expected);
+    const auto received = there_->item(QStringLiteral("Project"));
+    EXPECT_EQ(received->url, there_->at(QStringLiteral("Brimvale/Project")));
+    EXPECT_EQ(received->completed, 200'000 + 10 + 6);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(there_->at(QStringLiteral("Brimvale/Project/data/big.bin"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0111, 0u);
+
+    // The journal says finished; sending the same tree again places a second copy beside it.
+    const QString batchID = received->id;
+    const auto journal = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).load(batchID);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->finished, true);
+    EXPECT_EQ(journal->records.size(), 7u);
+    here_->enqueue({QStringLiteral("Documents/Project")});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(there_->at(QStringLiteral("Brimvale/Project (1)/data/big.bin"))); }));
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Project"), "Received"); }));
+    EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Project (1)"))), expected);
+}
+
+TEST_F(BatchPair, ALinkCutHalfWayResumesFromThePartFilesLengthWithoutResendingWhatArrived) {
+    writeTestFile(here_->at(QStringLiteral("Documents/movie.bin")), patterned(10 * 32'768 + 100, 9));
+    toThere_->chunksLeft = 5;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/movie.bin")});
+    ASSERT_TRUE(waitUntil([&] {
+        std::scoped_lock lock(toThere_->mutex);
+        return toThere_->cut;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 5u; }));
+    detach();
+    ASSERT_TRUE(waitUntil([&] {
+        return here_->hasStatus(QStringLiteral("movie.bin"), "Paused. Reconnect to the same device to resume.") &&
+               there_->hasStatus(QStringLiteral("movie.bin"), "Paused. Select the same source to resume.");
+    }));
+    const QString batchID = here_->item(QStringLiteral("movie.bin"))->id;
+    const QString part = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
+                         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("movie.bin")) +
+                         QStringLiteral(".part");
+    EXPECT_EQ(QFileInfo(part).size(), 5 * 32'768);
+
+    {
+        std::scoped_lock lock(toThere_->mutex);
+        toThere_->cut = false;
+        toThere_->chunksLeft = -1;
+        toThere_->delivered.clear();
+    }
+    attach();
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("movie.bin"), "Sent"); }));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/movie.bin"))), patterned(10 * 32'768 + 100, 9));
+    const std::vector<FileWire> chunks = toThere_->all(QStringLiteral("chunk2"));
+    ASSERT_EQ(chunks.size(), 6u);  // five chunks and the tail, nothing that had arrived
+    EXPECT_EQ(chunks.front().offset, 5 * 32'768);
+    EXPECT_FALSE(QFile::exists(part));
+}
+
+TEST_F(BatchPair, APartFileThatNoLongerMatchesTheSourceIsResetAndSentFromTheStart) {
+    writeTestFile(here_->at(QStringLiteral("Documents/notes.txt")), patterned(100'000, 1));
+    toThere_->chunksLeft = 1;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/notes.txt")});
+    ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 1u; }));
+    detach();
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("notes.txt"), "Paused. Reconnect to the same device to resume."); }));
+    const QString batchID = here_->item(QStringLiteral("notes.txt"))->id;
+    const QString part = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
+                         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("notes.txt")) +
+                         QStringLiteral(".part");
+    QByteArray spoiled = testing::readFile(part);
+    spoiled[10] = static_cast<char>(spoiled[10] ^ 0x55);
+    writeTestFile(part, spoiled);
+    {
+        std::scoped_lock lock(toThere_->mutex);
+        toThere_->cut = false;
+        toThere_->chunksLeft = -1;
+    }
+    attach();
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("notes.txt"), "Received"); }));
+    EXPECT_EQ(toThere_->all(QStringLiteral("reset2")).size(), 1u);
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/notes.txt"))), patterned(100'000, 1));
+}
+
+TEST_F(BatchPair, PausingEitherSideHoldsTheBatchAndResumingFinishesIt) {
+    writeTestFile(here_->at(QStringLiteral("Documents/a.bin")), patterned(40 * 32'768, 4));
+    toThere_->chunksLeft = 2;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/a.bin")});
+    ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 2u; }));
+    const QString batchID = here_->item(QStringLiteral("a.bin"))->id;
+    {
+        std::scoped_lock lock(toThere_->mutex);
+        toThere_->cut = false;  // the chunk that was cut never arrives: its ack is a late reply
+        toThere_->chunksLeft = -1;
+    }
+    there_->session().setPaused(batchID, true);
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("a.bin"), "Paused"); }));
+    ASSERT_TRUE(waitUntil([&] { return there_->item(QStringLiteral("a.bin"))->paused; }));
+    there_->session().setPaused(batchID, false);
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("a.bin"), "Received"); }));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/a.bin"))), patterned(40 * 32'768, 4));
+}
+
+TEST_F(BatchPair, CancellingRemovesTheStagingAndTheNextOfferIsRefused) {
+    writeTestFile(here_->at(QStringLiteral("Documents/a.bin")), patterned(10 * 32'768, 4));
+    toThere_->chunksLeft = 2;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/a.bin")});
+    ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 2u; }));
+    const QString batchID = here_->item(QStringLiteral("a.bin"))->id;
+    {
+        std::scoped_lock lock(toThere_->mutex);
+        toThere_->cut = false;
+        toThere_->chunksLeft = -1;
+    }
+    there_->session().cancel(batchID);
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("a.bin"), "Canceled by the other device"); }));
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("a.bin"), "Canceled"); }));
+    EXPECT_FALSE(QFile::exists(
+        FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID)));
+    EXPECT_FALSE(QFile::exists(there_->at(QStringLiteral("Brimvale/a.bin"))));
+}
+
+TEST_F(BatchPair, DownloadsComeOnlyFromBrimvaleUnlessFoldersAreShared) {
+    writeTestFile(there_->at(QStringLiteral("Brimvale/shared/one.txt")), "one");
+    writeTestFile(there_->at(QStringLiteral("Desktop/secret.txt")), "secret");
+    attach();
+    here_->download(QStringLiteral("Brimvale/shared"));
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("shared"), "Received"); }));
+    EXPECT_EQ(testing::readFile(here_->at(QStringLiteral("Brimvale/shared/one.txt"))), QByteArray("one"));
+
+    here_->download(QStringLiteral("Desktop/secret.txt"));
+    ASSERT_TRUE(waitUntil([&] { return here_->messages().contains(QStringLiteral("Only shared folders are accessible.")); }));
+    here_->download(QStringLiteral("Brimvale/.hidden"));
+    ASSERT_TRUE(waitUntil([&] { return here_->messages().count(QStringLiteral("Only shared folders are accessible.")) == 2; }));
+
+    detach();
+    attach({}, FileSharingPolicy{true, false});
+    here_->download(QStringLiteral("Desktop/secret.txt"), QStringLiteral("Documents"));
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("secret.txt"), "Received"); }));
+    EXPECT_EQ(testing::readFile(here_->at(QStringLiteral("Documents/secret.txt"))), QByteArray("secret"));
+}
+
+TEST_F(BatchPair, AnUnrequestedBatchLandsOnlyInTheDefaultFolderUnlessFoldersAreShared) {
+    writeTestFile(here_->at(QStringLiteral("Documents/a.txt")), "a");
+    attach();
+    here_->enqueue({QStringLiteral("Documents/a.txt")}, QStringLiteral("Documents"));
+    ASSERT_TRUE(waitUntil([&] {
+        return here_->hasStatus(QStringLiteral("a.txt"), "Choose a receiving folder after updating both devices.");
+    }));
+    EXPECT_FALSE(QFile::exists(there_->at(QStringLiteral("Documents/a.txt"))));
+
+    detach();
+    attach({}, FileSharingPolicy{true, false});
+    here_->enqueue({QStringLiteral("Documents/a.txt")}, QStringLiteral("Documents"));
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("a.txt"), "Received"); }));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Documents/a.txt"))), QByteArray("a"));
+}
+
+TEST_F(BatchPair, SendingLimitsRefuseTheWholeRequestWithTheirSentence) {
+    attach();
+    QString deep = QStringLiteral("Documents/deep");
+    for (int i = 0; i < 33; ++i) {
+        deep += QStringLiteral("/d");
+    }
+    QDir().mkpath(here_->at(deep));
+    ::symlink("/etc/passwd", QFile::encodeName(here_->at(QStringLiteral("Documents/link"))).constData());
+    QDir().mkpath(here_->at(QStringLiteral("Documents/Tool.app")));
+    struct Case {
+        QString source;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Documents/deep"), QStringLiteral("The folder depth, item count or names exceed supported limits.")},
+        {QStringLiteral("Documents/link"), QStringLiteral("Cannot send links or app packages: link")},
+        {QStringLiteral("Documents/Tool.app"), QStringLiteral("Cannot send links or app packages: Tool.app")},
+    };
+    for (const Case& c : cases) {
+        here_->enqueue({c.source});
+        ASSERT_TRUE(waitUntil([&] { return here_->messages().contains(c.sentence); })) << c.sentence.toStdString();
+    }
+    EXPECT_FALSE(here_->item(QStringLiteral("deep")));
+    here_->session().detach();
+    writeTestFile(here_->at(QStringLiteral("Documents/a.txt")), "a");
+    here_->enqueue({QStringLiteral("Documents/a.txt")});
+    ASSERT_TRUE(waitUntil([&] {
+        return here_->messages().contains(QStringLiteral("Not connected, or more than 100 items are queued."));
+    }));
+}
+
+TEST_F(BatchPair, TheSameSourceGivesTheSameIdAndAnyChangeGivesANewOne) {
+    attach();
+    writeTestFile(here_->at(QStringLiteral("Documents/a.txt")), "a");
+    toThere_->chunksLeft = 0;  // nothing gets through: the batches stay pending
+    here_->enqueue({QStringLiteral("Documents/a.txt")});
+    here_->enqueue({QStringLiteral("Documents/a.txt")});
+    here_->enqueue({QStringLiteral("Documents/a.txt")}, QStringLiteral("Brimvale"));
+    // The first batch holds the line; the second request added nothing, the third (another
+    // destination) is a batch of its own.
+    ASSERT_TRUE(waitUntil([&] { return here_->items().size() == 2u; }));
+    const std::vector<FileTransferItem> items = here_->items();
+    EXPECT_NE(items[0].id, items[1].id);
+    EXPECT_TRUE(FileBatchSession::isBatchID(items[0].id));
+    const std::vector<FileWire> offers = toThere_->all(QStringLiteral("offer2"));
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers.front().id, FileBatchSession::itemID(items[0].id, QStringLiteral("a.txt")));
+
+    writeTestFile(here_->at(QStringLiteral("Documents/a.txt")), "b");
+    here_->enqueue({QStringLiteral("Documents/a.txt")});
+    ASSERT_TRUE(waitUntil([&] { return here_->items().size() == 3u; }));
+}
+
+}  // namespace
+}  // namespace brimvale

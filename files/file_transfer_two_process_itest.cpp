@@ -1,0 +1,303 @@
+// Two devices in two processes, each with a home of its own, move files over a loopback link:
+// batches both ways, a batch cut half way that resumes from its part file, a resend placed
+// under a numbered name, first-generation transfers for a peer without batches, and what the
+// sharing switches keep from a peer. The results are checked with diff, sha256sum and jq.
+#include "testing/support/line_reading_process.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+using Child = testing::LineReadingProcess;
+using namespace std::chrono_literals;
+
+const QString kPairingCode = QStringLiteral("271828");
+constexpr auto kTransferDeadline = 120s;
+
+// A device's home: the standard folders the shared roots are made from.
+class PeerHome {
+public:
+    PeerHome() : device_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        for (const char* folder : {"Desktop", "Documents", "Downloads/Brimvale", "Pictures", ".config", ".local/share"}) {
+            QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
+        }
+    }
+    QString at(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString brimvale(const QString& relative = QString()) const {
+        return at(QStringLiteral("Downloads/Brimvale") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative));
+    }
+    const QString& device() const { return device_; }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), dir_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), at(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), at(QStringLiteral(".local/share")));
+        environment.remove(QStringLiteral("BRIMVALE_HOME"));
+        return environment;
+    }
+    void write(const QString& relative, const QByteArray& content) const {
+        QDir().mkpath(QFileInfo(at(relative)).path());
+        testing::writeFile(at(relative), content);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString device_;
+};
+
+// The exit status and standard output of a tool.
+struct ToolRun {
+    int status = -1;
+    QByteArray output;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(60'000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
+}
+
+QByteArray sha256Of(const QString& path) {
+    return runTool(QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM), {path}).output.split(' ').value(0);
+}
+
+int countLines(Child& child, const QByteArray& prefix) {
+    int count = 0;
+    for (const QByteArray& line : child.output().split('\n')) {
+        count += line.startsWith(prefix) ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitForCount(Child& child, const QByteArray& prefix, int count) {
+    return testing::waitUntil([&] { return countLines(child, prefix) >= count; }, kTransferDeadline);
+}
+
+QByteArray patternedBytes(qsizetype size, int seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = static_cast<quint32>(seed) * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+struct PeerSwitches {
+    bool batches = true;
+    bool share = false;
+    bool deletion = false;
+    bool claimDeletion = false;
+    std::int64_t stopAfter = -1;
+};
+
+QStringList peerOptions(const PeerHome& home, const PeerSwitches& switches) {
+    QStringList options{QStringLiteral("--device"), home.device()};
+    if (!switches.batches) {
+        options << QStringLiteral("--no-batches");
+    }
+    if (switches.share) {
+        options << QStringLiteral("--share-folders");
+    }
+    if (switches.deletion) {
+        options << QStringLiteral("--allow-deletion");
+    }
+    if (switches.claimDeletion) {
+        options << QStringLiteral("--announce-deletion");
+    }
+    if (switches.stopAfter >= 0) {
+        options << QStringLiteral("--stop-after") << QString::number(switches.stopAfter);
+    }
+    return options;
+}
+
+// Two running devices: `listener` waits for `connector`, and both have greeted each other.
+struct LinkedPair {
+    std::unique_ptr<Child> listener;
+    std::unique_ptr<Child> connector;
+};
+
+LinkedPair linkPair(const PeerHome& listening, const PeerSwitches& listeningSwitches, const PeerHome& connecting,
+                    const PeerSwitches& connectingSwitches) {
+    LinkedPair pair;
+    pair.listener = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
+                                            QStringList{QStringLiteral("listen"), kPairingCode} +
+                                                peerOptions(listening, listeningSwitches),
+                                            listening.environment());
+    const QByteArray port = pair.listener->waitForLine("PORT ").mid(5).trimmed();
+    EXPECT_FALSE(port.isEmpty());
+    pair.connector = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
+                                             QStringList{QStringLiteral("connect"), QString::fromLatin1(port), kPairingCode} +
+                                                 peerOptions(connecting, connectingSwitches),
+                                             connecting.environment());
+    EXPECT_FALSE(pair.listener->waitForLine("WELCOME ").isEmpty());
+    EXPECT_FALSE(pair.connector->waitForLine("WELCOME ").isEmpty());
+    return pair;
+}
+
+// The journal of the one batch the receiving home holds for its peer.
+QString onlyJournal(const PeerHome& home) {
+    QDirIterator it(home.brimvale(QStringLiteral(".incoming-v2")), {QStringLiteral("journal.json")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+class FileTransferTwoProcesses : public ::testing::Test {
+protected:
+    PeerHome alice_;
+    PeerHome bob_;
+};
+
+TEST_F(FileTransferTwoProcesses, AFolderTreeMovesBothWaysAsABatchAndASecondCopyIsNumbered) {
+    alice_.write(QStringLiteral("Documents/Tree/readme.txt"), "Tree\n");
+    alice_.write(QStringLiteral("Documents/Tree/.settings"), "hidden=yes\n");
+    alice_.write(QStringLiteral("Documents/Tree/data/blob.bin"), patternedBytes(3 * 1024 * 1024 + 17, 1));
+    alice_.write(QStringLiteral("Documents/Tree/data/deeper/empty.txt"), "");
+    QDir().mkpath(alice_.at(QStringLiteral("Documents/Tree/empty folder")));
+    bob_.write(QStringLiteral("Brimvale-out/Reply/answer.txt"), "answer");
+    QDir().rename(bob_.at(QStringLiteral("Brimvale-out/Reply")), bob_.brimvale(QStringLiteral("Reply")));
+
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    EXPECT_TRUE(pair.connector->saw("WELCOME 1"));
+    pair.connector->tell("send\tDocuments/Tree");
+    ASSERT_FALSE(pair.connector->waitForLine("ITEM\tTree\tSent", kTransferDeadline).isEmpty());
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tTree\tReceived", kTransferDeadline).isEmpty());
+
+    const ToolRun diff = runTool(QStringLiteral(BRIMVALE_DIFF_PROGRAM),
+                                 {QStringLiteral("-r"), alice_.at(QStringLiteral("Documents/Tree")), bob_.brimvale(QStringLiteral("Tree"))});
+    EXPECT_EQ(diff.status, 0) << diff.output.toStdString();
+    EXPECT_EQ(sha256Of(bob_.brimvale(QStringLiteral("Tree/data/blob.bin"))),
+              sha256Of(alice_.at(QStringLiteral("Documents/Tree/data/blob.bin"))));
+    const QString journal = onlyJournal(bob_);
+    ASSERT_FALSE(journal.isEmpty());
+    const ToolRun jq = runTool(QStringLiteral(BRIMVALE_JQ_PROGRAM),
+                               {QStringLiteral("-e"),
+                                QStringLiteral(R"(.finished == true and .root == "Tree" and .output == "Tree" and (.records | length) == 8 and ([.records[] | select(.complete)] | length) == 8)"),
+                                journal});
+    EXPECT_EQ(jq.status, 0) << jq.output.toStdString();
+
+    // The other way: Bob sends a folder of his back to Alice.
+    pair.listener->tell("send\tDownloads/Brimvale/Reply");
+    ASSERT_FALSE(pair.connector->waitForLine("ITEM\tReply\tReceived", kTransferDeadline).isEmpty());
+    EXPECT_EQ(runTool(QStringLiteral(BRIMVALE_DIFF_PROGRAM),
+                      {QStringLiteral("-r"), bob_.brimvale(QStringLiteral("Reply")), alice_.brimvale(QStringLiteral("Reply"))})
+                  .status,
+              0);
+
+    // The same tree again lands beside the first copy.
+    pair.connector->tell("send\tDocuments/Tree");
+    ASSERT_TRUE(waitForCount(*pair.listener, "ITEM\tTree\tReceived", 2));
+    EXPECT_EQ(runTool(QStringLiteral(BRIMVALE_DIFF_PROGRAM),
+                      {QStringLiteral("-r"), alice_.at(QStringLiteral("Documents/Tree")), bob_.brimvale(QStringLiteral("Tree (1)"))})
+                  .status,
+              0);
+}
+
+TEST_F(FileTransferTwoProcesses, ABatchCutHalfWayResumesFromThePartFileAfterBothSidesRestart) {
+    constexpr qsizetype kSize = 6 * 1024 * 1024 + 123;
+    alice_.write(QStringLiteral("Documents/Big/film.bin"), patternedBytes(kSize, 7));
+    alice_.write(QStringLiteral("Documents/Big/notes.txt"), "notes");
+    {
+        PeerSwitches stopping;
+        stopping.stopAfter = kSize / 2;
+        LinkedPair pair = linkPair(bob_, stopping, alice_, {});
+        pair.connector->tell("send\tDocuments/Big");
+        ASSERT_FALSE(pair.listener->waitForLine("STOPPED", kTransferDeadline).isEmpty());
+        ASSERT_FALSE(pair.connector->waitForLine("CLOSED", kTransferDeadline).isEmpty());
+    }
+    QDirIterator parts(bob_.brimvale(QStringLiteral(".incoming-v2")), {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    ASSERT_TRUE(parts.hasNext());
+    const QString part = parts.next();
+    const qint64 held = QFileInfo(part).size();
+    EXPECT_GE(held, kSize / 2 - 32'768);
+    EXPECT_LT(held, kSize);
+
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    pair.connector->tell("send\tDocuments/Big");
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tBig\tReceived", kTransferDeadline).isEmpty());
+    EXPECT_FALSE(pair.listener->waitForLine("SENT\taccept2\t" + QByteArray::number(held)).isEmpty());
+    const int chunks = countLines(*pair.connector, "SENT\tchunk2");
+    // What was missing of the film, and the one chunk of the notes that came after it.
+    EXPECT_EQ(chunks, (kSize - held + 32'767) / 32'768 + 1) << "resent what had arrived";
+    EXPECT_EQ(sha256Of(bob_.brimvale(QStringLiteral("Big/film.bin"))), sha256Of(alice_.at(QStringLiteral("Documents/Big/film.bin"))));
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(runTool(QStringLiteral(BRIMVALE_JQ_PROGRAM), {QStringLiteral("-e"), QStringLiteral(".finished"), onlyJournal(bob_)}).status, 0);
+}
+
+TEST_F(FileTransferTwoProcesses, APeerWithoutBatchesGetsFirstGenerationTransfersAndPagesOf50) {
+    for (int i = 0; i < 51; ++i) {
+        bob_.write(QStringLiteral("Downloads/Brimvale/page/f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "x");
+    }
+    alice_.write(QStringLiteral("Documents/Old/a.txt"), "first generation");
+    PeerSwitches old;
+    old.batches = false;
+    LinkedPair pair = linkPair(bob_, old, alice_, {});
+    EXPECT_TRUE(pair.connector->saw("WELCOME 0"));
+
+    pair.connector->tell("list\tBrimvale/page\t0");
+    const QByteArray first = pair.connector->waitForLine("LISTED\tBrimvale/page\t50\t");
+    EXPECT_TRUE(first.startsWith("LISTED\tBrimvale/page\t50\t50\t")) << first.toStdString();
+
+    pair.connector->tell("send\tDocuments/Old\tBrimvale");
+    ASSERT_FALSE(pair.connector->waitForLine("ITEM\ta.txt\tSent", kTransferDeadline).isEmpty())
+        << pair.connector->output().toStdString();
+    EXPECT_EQ(testing::readFile(bob_.brimvale(QStringLiteral("Old/a.txt"))), QByteArray("first generation"));
+    EXPECT_EQ(countLines(*pair.connector, "SENT\toffer2"), 0);
+    EXPECT_FALSE(QDir(bob_.brimvale(QStringLiteral(".incoming-v2"))).exists());
+}
+
+TEST_F(FileTransferTwoProcesses, WithTheSwitchesOffAPeerReachesOnlyBrimvaleAndCannotDelete) {
+    bob_.write(QStringLiteral("Desktop/private.txt"), "private");
+    bob_.write(QStringLiteral("Downloads/Brimvale/shared.txt"), "shared");
+    alice_.write(QStringLiteral("Documents/offer.txt"), "unasked");
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+
+    pair.connector->tell("list\t\t0");
+    const QByteArray roots = pair.connector->waitForLine("LISTED\t\t");
+    EXPECT_EQ(roots, QByteArray("LISTED\t\t1\t-\tBrimvale"));
+
+    pair.connector->tell("download\tDesktop\tprivate.txt");
+    EXPECT_FALSE(pair.connector->waitForLine("ERROR\tOnly shared folders are accessible.").isEmpty());
+    EXPECT_FALSE(QFile::exists(alice_.brimvale(QStringLiteral("private.txt"))));
+
+    // Bob does not announce deletion, so Alice does not even ask.
+    pair.connector->tell("delete\tBrimvale\tshared.txt");
+    EXPECT_EQ(pair.connector->waitForLine("DELETED\t"),
+              QByteArray("DELETED\tUpdate Brimvale on the other device to delete remote files."));
+    EXPECT_TRUE(QFile::exists(bob_.brimvale(QStringLiteral("shared.txt"))));
+
+    pair.connector->tell("send\tDocuments/offer.txt\tDocuments");
+    EXPECT_FALSE(pair.connector->waitForLine("ITEM\toffer.txt\tChoose a receiving folder after updating both devices.",
+                                             kTransferDeadline)
+                     .isEmpty());
+    EXPECT_FALSE(QFile::exists(bob_.at(QStringLiteral("Documents/offer.txt"))));
+}
+
+TEST_F(FileTransferTwoProcesses, APeerThatAsksToDeleteAnywayIsRefusedWhileTheSwitchIsOff) {
+    bob_.write(QStringLiteral("Downloads/Brimvale/shared.txt"), "shared");
+    PeerSwitches claiming;
+    claiming.claimDeletion = true;  // announces deletion, as an older build did, with the switch off
+    LinkedPair pair = linkPair(bob_, claiming, alice_, {});
+    pair.connector->tell("delete\tBrimvale\tshared.txt");
+    EXPECT_EQ(pair.connector->waitForLine("DELETED\t"),
+              QByteArray("DELETED\tRemote deletion is not supported on this connection."));
+    EXPECT_TRUE(QFile::exists(bob_.brimvale(QStringLiteral("shared.txt"))));
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,18 @@
+# Two devices in two processes, each with its own home, over a loopback link.
+add_executable(file_transfer_peer ${CMAKE_CURRENT_LIST_DIR}/file_transfer_peer_itest.cpp)
+target_link_libraries(file_transfer_peer PRIVATE brimvale_files brimvale_link)
+brimvale_sanitizer_keep_openssl_to_the_end(file_transfer_peer)
+
+find_program(BRIMVALE_DIFF diff REQUIRED)
+find_program(BRIMVALE_SHA256SUM sha256sum REQUIRED)
+find_program(BRIMVALE_JQ jq REQUIRED)
+add_executable(files_itests ${CMAKE_CURRENT_LIST_DIR}/file_transfer_two_process_itest.cpp)
+target_link_libraries(files_itests PRIVATE brimvale_files brimvale_link brimvale_testing_main brimvale_testing)
+target_compile_definitions(files_itests PRIVATE
+    BRIMVALE_FILE_TRANSFER_PEER="$<TARGET_FILE:file_transfer_peer>"
+    BRIMVALE_DIFF_PROGRAM="${BRIMVALE_DIFF}" BRIMVALE_SHA256SUM_PROGRAM="${BRIMVALE_SHA256SUM}"
+    BRIMVALE_JQ_PROGRAM="${BRIMVALE_JQ}")
+add_dependencies(files_itests file_transfer_peer)
+brimvale_sanitizer_keep_openssl_to_the_end(files_itests)
+gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files."
+    PROPERTIES TIMEOUT 300)
