@@ -341,3 +341,48 @@ TEST_F(GitServiceTest, AnEndedSessionIsAnsweredWithoutRunningGit) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(GitServiceTest, APeersRequestRunsNoProgramTheRepositoryConfigures) {
+    for (const bool peer : {false, true}) {
+        const QString name = peer ? QStringLiteral("peer") : QStringLiteral("local");
+        const QString work = sandbox.cloneWithOrigin(name);
+        const QString marks = sandbox.root() + QStringLiteral("/marks-") + name;
+        QDir().mkpath(marks);
+        const QByteArray quoted = QFile::encodeName(marks);
+        GitSandbox::writeFile(work + QStringLiteral("/.git/hooks/pre-commit"), "#!/bin/sh\ntouch '" + quoted + "/hook'\n");
+        QFile::setPermissions(work + QStringLiteral("/.git/hooks/pre-commit"), QFile::ReadOwner | QFile::ExeOwner);
+        GitSandbox::writeFile(marks + QStringLiteral("/fsmonitor"), "#!/bin/sh\ntouch '" + quoted + "/fsmonitor-ran'\nexit 1\n");
+        QFile::setPermissions(marks + QStringLiteral("/fsmonitor"), QFile::ReadOwner | QFile::ExeOwner);
+        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("core.fsmonitor"), marks + QStringLiteral("/fsmonitor")});
+        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("filter.mark.clean"),
+                           QStringLiteral("touch '") + marks + QStringLiteral("/filter'; cat")});
+        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("filter.mark.required"), QStringLiteral("true")});
+        GitSandbox::writeFile(work + QStringLiteral("/.gitattributes"), "*.txt filter=mark\n");
+        GitSandbox::writeFile(work + QStringLiteral("/a.txt"), "text\n");
+        const QString id = add(work);
+
+        const GitRequestScopePtr scope = peer ? GitRequestScope::make() : nullptr;
+        ASSERT_FALSE(call(op("status", id), scope).error);
+        GitWire stage = op("stage", id);
+        stage.files = std::vector<QString>{QStringLiteral("a.txt"), QStringLiteral(".gitattributes")};
+        const GitWire staged = call(stage, scope);
+        ASSERT_FALSE(staged.error) << staged.error->toStdString();
+        GitWire commit = op("commit", id);
+        commit.text = QStringLiteral("Marked");
+        ASSERT_FALSE(call(commit, scope).error);
+
+        const QStringList left = QDir(marks).entryList({QStringLiteral("hook"), QStringLiteral("filter"),
+                                                         QStringLiteral("fsmonitor-ran")}, QDir::Files, QDir::Name);
+        if (peer) {
+            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        } else {
+            EXPECT_EQ(left, (QStringList{QStringLiteral("filter"), QStringLiteral("fsmonitor-ran"), QStringLiteral("hook")}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
