@@ -3,6 +3,7 @@
 
 #include "core/run_sync.h"
 #include "git/testing/git_test_repositories.h"
+#include "git/testing/git_test_servers.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -20,65 +21,9 @@
 namespace brimvale {
 namespace {
 
+using git_testing::GitHttpServer;
 using git_testing::GitSandbox;
-
-// Answers prompts from a list, in order, and records what it was asked. Called on any thread.
-class ScriptedAnswers {
-public:
-    explicit ScriptedAnswers(std::vector<std::optional<QString>> answers) : answers_(std::move(answers)) {}
-
-    QCoro::Task<std::optional<QString>> answer(GitWire prompt, CancellationToken) {
-        std::scoped_lock lock(mutex_);
-        prompts_.push_back(prompt);
-        std::optional<QString> next;
-        if (!answers_.empty()) {
-            next = answers_.front();
-            answers_.erase(answers_.begin());
-        }
-        co_return next;
-    }
-
-    GitAuthenticate handler() {
-        return [this](GitWire prompt, CancellationToken cancel) { return answer(std::move(prompt), cancel); };
-    }
-
-    std::vector<GitWire> prompts() {
-        std::scoped_lock lock(mutex_);
-        return prompts_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::optional<QString>> answers_;
-    std::vector<GitWire> prompts_;
-};
-
-// The test server: git http-backend behind Basic authentication as "ann" with "s3cret".
-class GitHttpServer {
-public:
-    GitHttpServer(const GitSandbox& sandbox, const QString& certificate = {}) {
-        QStringList arguments{QStringLiteral(BRIMVALE_GIT_HTTP_SERVER), sandbox.root(), QStringLiteral("ann"),
-                              QStringLiteral("s3cret")};
-        if (!certificate.isEmpty()) {
-            arguments << certificate;
-        }
-        process_.setProcessEnvironment(sandbox.environment());
-        process_.start(QStringLiteral("/usr/bin/python3"), arguments);
-        EXPECT_TRUE(testing::waitUntil([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
-                                       std::chrono::seconds(30)));
-        port_ = process_.readLine().trimmed().toInt();
-        EXPECT_GT(port_, 0) << process_.readAllStandardError().constData();
-    }
-    ~GitHttpServer() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    int port() const { return port_; }
-
-private:
-    QProcess process_;
-    int port_ = 0;
-};
+using git_testing::ScriptedAnswers;
 
 class GitAskPassTest : public ::testing::Test {
 protected:
@@ -115,7 +60,7 @@ protected:
 };
 
 TEST_F(GitAskPassTest, CloneFetchAndPushAskForAUserNameThenAPassword) {
-    const GitHttpServer server(sandbox);
+    const GitHttpServer server(QStringLiteral(BRIMVALE_GIT_HTTP_SERVER), sandbox);
     const QString url = QStringLiteral("http://127.0.0.1:%1/origin.git").arg(server.port());
     const QStringList answers{QStringLiteral("ann"), QStringLiteral("s3cret")};
     ScriptedAnswers cloneAnswers({answers[0], answers[1]});
@@ -151,7 +96,7 @@ TEST_F(GitAskPassTest, CloneFetchAndPushAskForAUserNameThenAPassword) {
 }
 
 TEST_F(GitAskPassTest, ADeclinedOrUnusableAnswerCancelsAtOnce) {
-    const GitHttpServer server(sandbox);
+    const GitHttpServer server(QStringLiteral(BRIMVALE_GIT_HTTP_SERVER), sandbox);
     const QString url = QStringLiteral("http://127.0.0.1:%1/origin.git").arg(server.port());
     const std::vector<std::optional<QString>> cases[] = {
         {std::nullopt},
@@ -175,25 +120,8 @@ TEST_F(GitAskPassTest, ADeclinedOrUnusableAnswerCancelsAtOnce) {
 
 TEST_F(GitAskPassTest, APeerRequestWorksOverHttpsOnlyWithItsConfirmation) {
     QTemporaryDir keys;
-    const QString pem = keys.path() + QStringLiteral("/server.pem");
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), pem, QStringLiteral("-out"), keys.path() + QStringLiteral("/cert.pem"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-days"), QStringLiteral("2")});
-    ASSERT_TRUE(openssl.waitForFinished(60'000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().constData();
-    QFile key(pem);
-    ASSERT_TRUE(key.open(QIODevice::Append));
-    key.write(GitSandbox::readFile(keys.path() + QStringLiteral("/cert.pem")));
-    key.close();
-    QFile config(sandbox.home() + QStringLiteral("/.gitconfig"));
-    ASSERT_TRUE(config.open(QIODevice::Append));
-    config.write("[http]\n\tsslCAInfo = " + QFile::encodeName(keys.path() + QStringLiteral("/cert.pem")) + "\n");
-    config.close();
-
-    const GitHttpServer server(sandbox, pem);
+    const QString pem = git_testing::makeServerCertificate(keys.path(), sandbox);
+    const GitHttpServer server(QStringLiteral(BRIMVALE_GIT_HTTP_SERVER), sandbox, pem);
     const auto scope = GitRequestScope::make();
     ScriptedAnswers refusedAnswers({QStringLiteral("ann"), QStringLiteral("s3cret")});
     const QString https = QStringLiteral("https://127.0.0.1:%1/origin.git").arg(server.port());
