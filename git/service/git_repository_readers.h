@@ -1,5 +1,6 @@
 #pragma once
 
+#include "git/service/git_porcelain_parsers.h"
 #include "git/service/git_process_runner.h"
 #include "link/wire/git_values.h"
 
@@ -20,15 +21,11 @@ QString commonGitDirectory(const GitRunContext& context, const QString& reposito
 // carry their source.
 std::vector<GitChange> readChanges(const GitRunContext& context, const QString& repository,
                                    const std::optional<QString>& path = std::nullopt);
-std::vector<GitChange> parsePorcelainStatus(const QByteArray& output);
 
 // "worktree list --porcelain -z": bare entries left out, the first record the main worktree, the
 // record whose folder resolves to the repository's the current one.
 std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository);
-std::vector<GitWorktree> parseWorktreeList(const QString& output, const QString& repository);
 
-// One line of for-each-ref with "%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)".
-std::optional<GitBranch> parseBranchLine(const QString& line, const std::vector<GitWorktree>& worktrees);
 
 // The symbolic HEAD ("refs/heads/<name>", also unborn), else the commit HEAD points at.
 QString headReference(const GitRunContext& context, const QString& repository);
