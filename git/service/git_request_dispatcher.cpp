@@ -75,6 +75,12 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
     if (branchOps.contains(op)) {
         return branchOperation(context, request, repository);
     }
+    if (git_wire::isWorktreeFileOperation(op)) {
+        return workingTreeOperation(context, request, repository);
+    }
+    if (op == QLatin1String("discard") || op == QLatin1String("discardAll")) {
+        return discardOperation(context, request, repository);
+    }
     if (op == QLatin1String("history")) {
         return historyOperation(context, request, repository);
     }

@@ -43,6 +43,8 @@ GitWire snapshotOperation(GitRequestContext& context, const GitWire& request, co
 GitWire diffOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 GitWire changeOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 GitWire branchOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
+GitWire workingTreeOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
+GitWire discardOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 GitWire historyOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 
 // Whether a branch name passes our own checks and git's ("check-ref-format --branch").
