@@ -7,7 +7,8 @@
 
 namespace brimvale {
 
-GitRepositoryService::GitRepositoryService(Options options) : options_(std::move(options)) {}
+GitRepositoryService::GitRepositoryService(Options options)
+    : options_(std::move(options)), storageMeter_(options_.storageInterval) {}
 
 GitRepositoryService& GitRepositoryService::shared() {
     static GitRepositoryService service{Options{}};
@@ -71,6 +72,7 @@ GitWire GitRepositoryService::perform(const GitWire& request, const GitRequestSc
     context.run.requestID = request.requestID;
     context.run.localDeadline = options_.localDeadline;
     context.run.longDeadline = options_.longDeadline;
+    context.storageMeter = &storageMeter_;
     {
         std::scoped_lock lock(confirmLock_);
         context.confirmPeerChange = confirmPeerChange_;

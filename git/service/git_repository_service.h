@@ -3,6 +3,7 @@
 #include "core/cancellation_token.h"
 #include "git/service/git_authenticate.h"
 #include "git/service/git_request_scope.h"
+#include "git/service/git_storage_meter.h"
 #include "link/wire/git_wire.h"
 #include "platform/dispatch/serial_queue.h"
 
@@ -33,6 +34,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         std::chrono::milliseconds localDeadline{std::chrono::seconds(90)};
         std::chrono::milliseconds longDeadline{std::chrono::seconds(600)};
+        std::chrono::milliseconds storageInterval{std::chrono::seconds(60)};
     };
 
     static constexpr qsizetype kMaxReplyBytes = 110'000;
@@ -73,6 +75,7 @@ private:
 
     Options options_;
     SerialQueue queue_{QStringLiteral("Brimvale.git")};
+    GitStorageMeter storageMeter_;
     std::mutex cancellableLock_;
     std::map<QString, Cancellable> cancellable_;
     std::mutex confirmLock_;

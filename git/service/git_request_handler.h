@@ -1,6 +1,7 @@
 #pragma once
 
 #include "git/service/git_process_runner.h"
+#include "git/service/git_storage_meter.h"
 #include "link/wire/git_wire.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ struct GitRequestContext {
     GitRunContext run;
     // The repository list file.
     QString registryPath;
+    // The service's meter; absent: snapshots carry no storage.
+    GitStorageMeter* storageMeter = nullptr;
     // Asked before a peer's "add" or "clone" changes the list; absent refuses them.
     std::function<bool(const GitWire& request)> confirmPeerChange;
 

@@ -52,7 +52,7 @@ QString untrackedPreview(const QString& repository, const QString& path) {
 GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) {
     const GitRunContext& run = context.run;
     std::vector<GitChange> changes = git_readers::readChanges(run, repository);
-    git_readers::commonGitDirectory(run, repository);
+    const QString common = git_readers::commonGitDirectory(run, repository);
     const std::vector<GitWorktree> worktrees = git_readers::listWorktrees(run, repository);
     const QString listing = runGitProcess(
         run, repository,
@@ -92,12 +92,18 @@ GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) 
     snapshot.branches = std::move(branches);
     snapshot.sync = git_readers::upstreamSync(run, repository, published);
     snapshot.unstagedCount = unstaged;
+    if (context.storageMeter != nullptr) {
+        snapshot.storage = context.storageMeter->storage(common, worktrees);
+    }
     return snapshot;
 }
 
 GitWire snapshotOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
     if (request.op == QLatin1String("refreshStorage")) {
-        git_readers::commonGitDirectory(context.run, repository);
+        const QString common = git_readers::commonGitDirectory(context.run, repository);
+        if (context.storageMeter != nullptr) {
+            context.storageMeter->markStale(common);
+        }
     }
     GitWire reply = GitWire::resultFor(request);
     reply.snapshot = makeSnapshot(context, repository);
