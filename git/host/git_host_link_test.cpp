@@ -39,13 +39,22 @@ void recordLog(QtMsgType, const QMessageLogContext&, const QString& message) {
     gLog << message;
 }
 
+// Runs `work` on the main thread while `alive` still exists (a link may report after its test ended).
+void onMainWhileAlive(const std::weak_ptr<bool>& alive, std::function<void()> work) {
+    runOnMain([alive, work = std::move(work)] {
+        if (!alive.expired()) {
+            work();
+        }
+    });
+}
+
 // Every "git" message a link receives goes to `deliver` on the main thread.
-void routeGitMessages(TolmConnection& link, std::function<void(const GitWire&)> deliver) {
-    link.onPacket = [deliver](const TolmPacket& packet) {
+void routeGitMessages(TolmConnection& link, const std::weak_ptr<bool>& alive, std::function<void(const GitWire&)> deliver) {
+    link.onPacket = [alive, deliver](const TolmPacket& packet) {
         try {
             const TolmMessage message = TolmMessage::decoded(packet.payload);
             if (message.git) {
-                runOnMain([deliver, wire = *message.git] { deliver(wire); });
+                onMainWhileAlive(alive, [deliver, wire = *message.git] { deliver(wire); });
             }
         } catch (const Error&) {
         }
@@ -83,17 +92,19 @@ protected:
         listener = network.listen(QHostAddress::LocalHost, 0, parameters, [this](PskConnectionPtr accepted) {
             auto link = TolmConnection::make(std::move(accepted));
             link->onReady = [this] { hostReady = true; };
-            routeGitMessages(*link, [this](const GitWire& wire) { router->receive(QStringLiteral("peer"), wire); });
-            link->onClose = [this](const std::optional<QString>&) {
-                runOnMain([this] { router->detach(QStringLiteral("peer")); });
+            routeGitMessages(*link, alive, [this](const GitWire& wire) { router->receive(QStringLiteral("peer"), wire); });
+            link->onClose = [this, weak = std::weak_ptr<bool>(alive)](const std::optional<QString>&) {
+                onMainWhileAlive(weak, [this] { router->detach(QStringLiteral("peer")); });
             };
             link->start();
             std::scoped_lock lock(mutex);
             host = link;
         });
         controller = TolmConnection::make(network.connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
-        routeGitMessages(*controller, [this](const GitWire& wire) { client.receive(wire); });
-        controller->onClose = [this](const std::optional<QString>&) { runOnMain([this] { client.reset(); }); };
+        routeGitMessages(*controller, alive, [this](const GitWire& wire) { client.receive(wire); });
+        controller->onClose = [this, weak = std::weak_ptr<bool>(alive)](const std::optional<QString>&) {
+            onMainWhileAlive(weak, [this] { client.reset(); });
+        };
         controller->onReady = [this] { controllerReady = true; };
         controller->start();
         // Messages go out only once both ends have finished the handshake.
@@ -140,6 +151,8 @@ protected:
         return runSync(service->request(add)).repositoryID.value_or(QString());
     }
 
+    // Expires with the fixture; what the links post afterwards finds it gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     GitSandbox sandbox;
     std::unique_ptr<GitRepositoryService> service;
     std::unique_ptr<GitHostRouter> router;
