@@ -9,8 +9,6 @@
 namespace brimvale {
 namespace {
 
-using enum CaptureSelection;
-
 const QDateTime kTaskNow = dates::fromReferenceSeconds(800000000.25);
 
 QDateTime minutesAfterNow(int minutes) {
@@ -49,6 +47,7 @@ QStringList idsOf(const std::vector<SavedTask>& tasks) {
 }
 
 TEST(SavedTask, MakeNamesAndIdentifiesTheTaskByItsSelectionAndWindow) {
+    using enum CaptureSelection;
     const RemoteWindow mail = makeWindow(42, "Mail", "Inbox", "com.apple.mail");
     const RemoteWindow untitled = makeWindow(43, "Mail", "", "com.apple.mail");
     const RemoteWindow noBundle = makeWindow(44, "Mail", "Inbox", "");
@@ -100,6 +99,7 @@ TEST(SavedTask, MakeNamesAndIdentifiesTheTaskByItsSelectionAndWindow) {
 }
 
 TEST(SavedTask, TwoWindowsOfOneAppAreOneApplicationTaskButTwoWindowTasks) {
+    using enum CaptureSelection;
     const RemoteWindow inbox = makeWindow(42, "Mail", "Inbox", "com.apple.mail");
     const RemoteWindow drafts = makeWindow(43, "Mail", "Drafts", "com.apple.mail");
     const auto id = [](CaptureSelection selection, const RemoteWindow& window) {
@@ -110,6 +110,7 @@ TEST(SavedTask, TwoWindowsOfOneAppAreOneApplicationTaskButTwoWindowTasks) {
 }
 
 TEST(SavedTask, MakeWithoutATimeStampsTheCurrentTime) {
+    using enum CaptureSelection;
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const SavedTask made = SavedTask::make(configurationFor(desktop), std::nullopt);
     const QDateTime after = QDateTime::currentDateTimeUtc();
@@ -118,6 +119,7 @@ TEST(SavedTask, MakeWithoutATimeStampsTheCurrentTime) {
 }
 
 TEST(SavedTask, NormalizedRepairsTasksOfOtherWritersOnceAndForAll) {
+    using enum CaptureSelection;
     using Text = std::optional<QString>;
     const Text none;
     struct Case {
@@ -174,6 +176,7 @@ TEST(SavedTask, NormalizedRepairsTasksOfOtherWritersOnceAndForAll) {
 }
 
 TEST(SavedTask, ListIsNewestFirstAndKeepsTheOrderOfEqualTimes) {
+    using enum CaptureSelection;
     const std::vector<SavedTask> tasks{
         task("a", window, minutesAfterNow(1)), task("b", window, minutesAfterNow(3)),
         task("c", window, minutesAfterNow(1)), task("d", window, minutesAfterNow(2)),
@@ -182,6 +185,7 @@ TEST(SavedTask, ListIsNewestFirstAndKeepsTheOrderOfEqualTimes) {
 }
 
 TEST(SavedTask, ListKeepsOnlyTheNewestTaskOfEachIdAfterNormalizing) {
+    using enum CaptureSelection;
     SavedTask older = task("window:app-name:mail:Inbox", window, minutesAfterNow(1));
     older.bundleID = QString();  // normalises to the same id as `newer`
     older.appName = QStringLiteral("Mail");
@@ -202,6 +206,7 @@ TEST(SavedTask, ListKeepsOnlyTheNewestTaskOfEachIdAfterNormalizing) {
 }
 
 TEST(SavedTask, ListKeepsTwelveApplicationTasksAndTwelveOthers) {
+    using enum CaptureSelection;
     std::vector<SavedTask> tasks;
     // 13 of each group, oldest first, the groups interleaved; the other group mixes every
     // selection that is not an application, and duplicates must not use up places.
@@ -225,6 +230,7 @@ TEST(SavedTask, ListKeepsTwelveApplicationTasksAndTwelveOthers) {
 }
 
 TEST(SavedTask, ResolvesTheWindowToStreamAmongTheHostsWindowsNow) {
+    using enum CaptureSelection;
     const std::vector<RemoteWindow> windows{
         makeWindow(1, "Mail", "Inbox", "com.apple.mail"), makeWindow(2, "Mail", "Drafts", "com.apple.mail"),
         makeWindow(3, "notes", "List", "com.other.notes"), makeWindow(4, "Notes", "Todo", ""),
@@ -285,6 +291,7 @@ TEST(SavedTask, ResolvesTheWindowToStreamAmongTheHostsWindowsNow) {
 }
 
 TEST(SavedTask, TravelsWithItsTimeInSecondsSinceTwoThousandOne) {
+    using enum CaptureSelection;
     SavedTask saved;
     saved.id = QStringLiteral("window:com.apple.mail:Inbox");
     saved.name = QStringLiteral("Inbox");
@@ -315,6 +322,7 @@ TEST(SavedTask, TravelsWithItsTimeInSecondsSinceTwoThousandOne) {
 }
 
 TEST(SavedTask, DecodesAbsentOrNullOptionalTextsAsAbsent) {
+    using enum CaptureSelection;
     const SavedTask decoded = json::read<SavedTask>(
         json::parse(
             R"({"id":"i","name":"n","bundleID":null,"windowTitle":null,"usedAt":-86400,"later":true,)"
@@ -328,6 +336,7 @@ TEST(SavedTask, DecodesAbsentOrNullOptionalTextsAsAbsent) {
 }
 
 TEST(SavedTask, RefusesToDecodeWithoutItsRequiredKeys) {
+    using enum CaptureSelection;
     const QByteArray configuration =
         R"("configuration":{"size":{"width":800,"height":640},"selection":"desktop","framesPerSecond":30})";
     struct Case {

@@ -52,7 +52,11 @@ TolmMessage everyFieldSet() {
     file.size = 12;
     file.names = QStringList{QStringLiteral("a")};
     m.file = file;
-    m.git = GitWire{nlohmann::json::parse(R"({"op":"status","requestID":"r"})")};
+    GitWire git;
+    git.op = QStringLiteral("status");
+    git.requestID = QStringLiteral("r");
+    git.repositoryID = QStringLiteral("repo");
+    m.git = git;
     SharedNoteWire note;
     note.op = QStringLiteral("save");
     note.id = QStringLiteral("n1");
@@ -99,8 +103,10 @@ TEST(TolmMessage, EveryFieldRoundTripsExactly) {
     EXPECT_EQ(decoded.encoded(), payload);
 
     TolmMessage copy = decoded;
-    copy.git->object["op"] = "cancel";
-    EXPECT_EQ(decoded.git->object["op"], "status") << "a copy owns its payloads";
+    copy.git->op = QStringLiteral("cancel");
+    copy.appActions->object["op"] = "invoke";
+    EXPECT_EQ(decoded.git->op, QStringLiteral("status")) << "a copy owns its payloads";
+    EXPECT_EQ(decoded.appActions->object["op"], "list") << "a copy owns its payloads";
 }
 
 TEST(TolmMessage, TheLargestUnsignedNumbersDecode) {
@@ -170,11 +176,11 @@ TEST(TolmMessage, RefusesTheWholeMessageForAnyIllTypedMember) {
 
 TEST(TolmMessage, FeaturePayloadsAreCarriedAsTheyCame) {
     const TolmMessage message = TolmMessage::decoded(
-        R"({"type":"git","git":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
-    ASSERT_TRUE(message.git.has_value());
-    EXPECT_EQ(message.git->object["entries"][0]["name"], "a");
-    EXPECT_TRUE(message.git->object["cursor"].is_null());
-    EXPECT_EQ(message.git->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+        R"({"type":"appActions","appActions":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
+    ASSERT_TRUE(message.appActions.has_value());
+    EXPECT_EQ(message.appActions->object["entries"][0]["name"], "a");
+    EXPECT_TRUE(message.appActions->object["cursor"].is_null());
+    EXPECT_EQ(message.appActions->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(TolmMessage::decoded(message.encoded()), message);
 }
 

@@ -32,6 +32,21 @@ QString resolveProgram(const QString& program, const QProcessEnvironment& enviro
     return QStandardPaths::findExecutable(program, path.split(QLatin1Char(':'), Qt::SkipEmptyParts));
 }
 
+// Only async-signal-safe calls: it runs in the child between fork and exec.
+void resetSignalsToDefault() {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    ::sigemptyset(&action.sa_mask);
+    for (int number = 1; number < NSIG; ++number) {
+        if (number != SIGKILL && number != SIGSTOP) {
+            ::sigaction(number, &action, nullptr);
+        }
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 }  // namespace
 
 class ChildProcess::FinishedAwaiter {
@@ -54,6 +69,11 @@ ChildProcess::ChildProcess(Options options, QObject* parent)
     : QObject(parent), options_(std::move(options)), process_(this) {
     connect(&process_, &QProcess::readyReadStandardOutput, this, &ChildProcess::readOutput);
     connect(&process_, &QProcess::readyReadStandardError, this, &ChildProcess::readErrorOutput);
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::WriteError && result_.inputError.isEmpty()) {
+            result_.inputError = process_.errorString();
+        }
+    });
     // Only noted here; the rest runs from the event loop, outside QProcess's own code, so that
     // whoever the completion resumes may destroy this object.
     connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus exitStatus) {
@@ -95,7 +115,10 @@ void ChildProcess::start() {
         process_.setStandardInputFile(QProcess::nullDevice());
     }
     // Runs in the child between fork and exec, where only async-signal-safe calls are allowed.
-    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process_.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        resetSignalsToDefault();
+    });
     process_.start(options_.writableInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     // Returns once the child has executed the program (or failed to), which is quick; from
     // then on its own process group exists.
@@ -129,6 +152,10 @@ pid_t ChildProcess::processId() const {
 
 void ChildProcess::write(const QByteArray& data) {
     process_.write(data);
+}
+
+QString ChildProcess::inputError() const {
+    return result_.inputError;
 }
 
 void ChildProcess::closeInput() {
@@ -171,7 +198,7 @@ void ChildProcess::readOutput() {
     if (chunk.isEmpty()) {
         return;
     }
-    keep(result_.standardOutput, chunk);
+    keep(result_.standardOutput, chunk, options_.outputLimit, result_.outputTruncated);
     Q_EMIT outputReceived(chunk);
 }
 
@@ -183,15 +210,16 @@ void ChildProcess::readErrorOutput() {
     if (chunk.isEmpty()) {
         return;
     }
-    keep(result_.standardError, chunk);
+    keep(result_.standardError, chunk, options_.errorOutputLimit.value_or(options_.outputLimit),
+         result_.errorOutputTruncated);
     Q_EMIT errorOutputReceived(chunk);
 }
 
-void ChildProcess::keep(QByteArray& kept, const QByteArray& chunk) {
-    const qsizetype room = std::max<qsizetype>(0, options_.outputLimit - kept.size());
+void ChildProcess::keep(QByteArray& kept, const QByteArray& chunk, qsizetype limit, bool& truncated) {
+    const qsizetype room = std::max<qsizetype>(0, limit - kept.size());
     if (chunk.size() > room) {
         kept.append(chunk.first(room));
-        result_.outputTruncated = true;
+        truncated = true;
     } else {
         kept.append(chunk);
     }

@@ -22,6 +22,9 @@ namespace brimvale {
 // with exactly the environment the caller gives, in a process group of its own so that
 // stopping it reaches everything it started.
 //
+// The child starts with every signal at its default action and nothing blocked, whatever this
+// process ignores or blocks (an ignored SIGPIPE would otherwise survive exec).
+//
 // Lives on the thread that creates it, which needs an event loop (the main thread or the
 // network thread; a SerialQueue job moves there first). Always a real process: tests run real
 // programs, so there is no fake.
@@ -46,9 +49,11 @@ public:
         // False: the child reads /dev/null. True: a pipe fed by write() and ended by
         // closeInput(); a child that reads its input waits until it is closed.
         bool writableInput = false;
-        // Bytes kept of each stream. Output beyond it is still read (so the child never blocks
-        // on a full pipe) and still signalled, but not kept; Result::outputTruncated tells.
+        // Bytes kept of standard output. Output beyond it is still read (so the child never
+        // blocks on a full pipe) and still signalled, but not kept; Result::outputTruncated tells.
         qsizetype outputLimit = kDefaultOutputLimit;
+        // The same for standard error; absent: outputLimit.
+        std::optional<qsizetype> errorOutputLimit;
     };
 
     struct Result {
@@ -57,7 +62,11 @@ public:
         bool crashed = false;
         QByteArray standardOutput;
         QByteArray standardError;
+        // Bytes of standard output, or of standard error, were dropped at their limit.
         bool outputTruncated = false;
+        bool errorOutputTruncated = false;
+        // Why writing the input failed (the child closed its end early), or empty.
+        QString inputError;
     };
 
     explicit ChildProcess(Options options, QObject* parent = nullptr);
@@ -77,6 +86,8 @@ public:
     pid_t processId() const;
 
     void write(const QByteArray& data);
+    // Why writing the input failed so far, or empty (also in Result::inputError).
+    QString inputError() const;
     void closeInput();
 
     // Signal the whole group (SIGTERM, SIGKILL) while the child is running; nothing once it
@@ -107,7 +118,7 @@ private:
 
     void readOutput();
     void readErrorOutput();
-    void keep(QByteArray& kept, const QByteArray& chunk);
+    void keep(QByteArray& kept, const QByteArray& chunk, qsizetype limit, bool& truncated);
     void complete();
     void signalGroup(int signal);
 

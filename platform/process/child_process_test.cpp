@@ -263,6 +263,52 @@ TEST(ChildProcess, KeepsOutputUpToTheLimitWhileReadingAllOfIt) {
     EXPECT_EQ(signalled, 300000);
 }
 
+TEST(ChildProcess, CapsEachStreamOnItsOwn) {
+    auto options = shell(QStringLiteral("printf 0123456789; printf abcdefgh >&2"));
+    options.outputLimit = 20;
+    options.errorOutputLimit = 4;
+    const auto result = runToEnd(options);
+    EXPECT_EQ(result.standardOutput, "0123456789");
+    EXPECT_FALSE(result.outputTruncated);
+    EXPECT_EQ(result.standardError, "abcd");
+    EXPECT_TRUE(result.errorOutputTruncated);
+}
+
+TEST(ChildProcess, ReportsInputTheChildNoLongerReads) {
+    auto options = shell(QStringLiteral("exec 0<&-; echo closed; exec sleep 60"));
+    options.writableInput = true;
+    ChildProcess process(options);
+    process.start();
+    ASSERT_EQ(firstLine(process), "closed");
+    process.write(QByteArray(1 << 20, 'x'));
+    EXPECT_TRUE(waitUntil([&] { return !process.inputError().isEmpty(); }));
+    process.kill();
+    EXPECT_FALSE(runSync(process.run()).inputError.isEmpty());
+}
+
+TEST(ChildProcess, ChildrenStartWithDefaultSignalsAndNothingBlocked) {
+    // This process ignores SIGPIPE and blocks SIGUSR1 while it starts the child.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous = {};
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    sigset_t blocked;
+    sigset_t previousMask;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+
+    ChildProcess::Options options;
+    options.program = QStringLiteral("/bin/cat");
+    options.arguments = {QStringLiteral("/proc/self/status")};
+    const auto result = runToEnd(options);
+
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_TRUE(result.standardOutput.contains("\nSigIgn:\t0000000000000000\n")) << result.standardOutput.constData();
+    EXPECT_TRUE(result.standardOutput.contains("\nSigBlk:\t0000000000000000\n"));
+}
+
 TEST(ChildProcess, DestroyingItKillsTheGroupAndCancelsTheWait) {
     auto process = std::make_unique<ChildProcess>(shell(QStringLiteral("sleep 300 & echo $!; wait")));
     auto finishing = process->run();

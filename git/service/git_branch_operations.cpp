@@ -1,0 +1,88 @@
+#include "git/service/git_failure.h"
+#include "git/service/git_request_handler.h"
+
+#include <algorithm>
+
+namespace brimvale::git_operations {
+namespace {
+
+const GitBranch* findBranch(const GitSnapshot& snapshot, const QString& name, bool remote) {
+    const auto found = std::find_if(snapshot.branches.begin(), snapshot.branches.end(),
+                                    [&](const GitBranch& b) { return b.remote == remote && b.name == name; });
+    return found == snapshot.branches.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void validateBranchName(GitRequestContext& context, const QString& repository, const std::optional<QString>& name) {
+    if (!name || name->isEmpty() || name->toUtf8().size() > 1024 || name->startsWith(QLatin1Char('-')) ||
+        name->contains(QChar(0))) {
+        throw GitFailure(QStringLiteral("Invalid branch name."));
+    }
+    runGitProcess(context.run, repository, {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), *name});
+}
+
+GitWire branchOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
+    const QString& op = request.op;
+    const GitRunContext& run = context.run;
+    if (op == QLatin1String("pull")) {
+        runGitProcess(run, repository, {QStringLiteral("pull"), QStringLiteral("--ff-only")});
+    } else if (op == QLatin1String("fetch")) {
+        runGitProcess(run, repository, {QStringLiteral("fetch"), QStringLiteral("--prune"), QStringLiteral("origin")});
+    } else if (op == QLatin1String("push")) {
+        const GitSnapshot snapshot = makeSnapshot(context, repository);
+        const auto current = std::find_if(snapshot.branches.begin(), snapshot.branches.end(),
+                                          [](const GitBranch& b) { return b.current; });
+        if (current == snapshot.branches.end()) {
+            throw GitFailure(QStringLiteral("Switch to a local branch first."));
+        }
+        if (snapshot.needsPublish() || current->upstream.isEmpty()) {
+            runGitProcess(run, repository,
+                          {QStringLiteral("push"), QStringLiteral("--set-upstream"), QStringLiteral("origin"),
+                           QStringLiteral("HEAD")});
+        } else {
+            runGitProcess(run, repository, {QStringLiteral("push")});
+        }
+    } else {
+        validateBranchName(context, repository, request.branch);
+        const QString name = *request.branch;
+        const GitSnapshot snapshot = makeSnapshot(context, repository);
+        if (op == QLatin1String("create")) {
+            runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("-c"), name});
+        } else if (op == QLatin1String("checkout")) {
+            if (!name.startsWith(QLatin1String("origin/")) || findBranch(snapshot, name, true) == nullptr) {
+                throw GitFailure(QStringLiteral("Choose a valid origin branch."));
+            }
+            const QString local = name.mid(7);
+            if (const GitBranch* existing = findBranch(snapshot, local, false)) {
+                if (existing->upstream.isEmpty()) {
+                    throw GitFailure(QStringLiteral(
+                        "A local branch with this name has no upstream. Set its upstream first."));
+                }
+                if (existing->upstream != name) {
+                    throw GitFailure(QStringLiteral(
+                        "A local branch with this name tracks a different branch. Check its upstream first."));
+                }
+                runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), local});
+            } else {
+                runGitProcess(run, repository,
+                              {QStringLiteral("switch"), QStringLiteral("--track"), QStringLiteral("-c"), local, name});
+            }
+        } else {
+            const GitBranch* branch = findBranch(snapshot, name, false);
+            if (branch == nullptr || branch->current) {
+                throw GitFailure(QStringLiteral("This operation is unavailable for the current branch."));
+            }
+            if (op == QLatin1String("switch")) {
+                runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), name});
+            } else {
+                runGitProcess(run, repository, {QStringLiteral("branch"), QStringLiteral("-d"), QStringLiteral("--"), name});
+            }
+        }
+    }
+    GitWire reply = GitWire::resultFor(request);
+    reply.snapshot = makeSnapshot(context, repository);
+    return reply;
+}
+
+}  // namespace brimvale::git_operations

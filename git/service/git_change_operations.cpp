@@ -1,0 +1,60 @@
+#include "git/service/git_failure.h"
+#include "git/service/git_request_handler.h"
+
+#include <algorithm>
+
+namespace brimvale::git_operations {
+
+GitWire changeOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
+    if (request.op == QLatin1String("commit")) {
+        const QString message = request.text.value_or(QString());
+        if (!request.text || message.trimmed().isEmpty() || message.toUtf8().size() > 16'000 ||
+            message.contains(QChar(0))) {
+            throw GitFailure(QStringLiteral("Enter a commit message (up to 16 KB)."));
+        }
+        runGitProcess(context.run, repository, {QStringLiteral("commit"), QStringLiteral("-m"), message});
+    } else {
+        const GitSnapshot before = makeSnapshot(context, repository);
+        const std::vector<QString> files = request.files.value_or(std::vector<QString>{});
+        const bool known = std::all_of(files.begin(), files.end(), [&](const QString& file) {
+            return std::any_of(before.changes.begin(), before.changes.end(),
+                               [&](const GitChange& c) { return c.path == file; });
+        });
+        if (files.empty() || files.size() > 500 || !known) {
+            throw GitFailure(kStatusChanged);
+        }
+        QStringList pathspecs;
+        for (const GitChange& change : before.changes) {
+            if (std::find(files.begin(), files.end(), change.path) != files.end()) {
+                pathspecs << change.path;
+                if (change.originalPath) {
+                    pathspecs << *change.originalPath;
+                }
+            }
+        }
+        if (request.op == QLatin1String("stage")) {
+            runGitProcess(context.run, repository,
+                          QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
+        } else {
+            bool hasCommit = true;
+            try {
+                runGitProcess(context.run, repository,
+                              {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")});
+            } catch (const GitFailure&) {
+                checkCancelled(context.run);
+                hasCommit = false;
+            }
+            const QStringList command = hasCommit
+                                            ? QStringList{QStringLiteral("restore"), QStringLiteral("--staged"),
+                                                          QStringLiteral("--")}
+                                            : QStringList{QStringLiteral("rm"), QStringLiteral("--cached"),
+                                                          QStringLiteral("-r"), QStringLiteral("--")};
+            runGitProcess(context.run, repository, command + pathspecs);
+        }
+    }
+    GitWire reply = GitWire::resultFor(request);
+    reply.snapshot = makeSnapshot(context, repository);
+    return reply;
+}
+
+}  // namespace brimvale::git_operations

@@ -1,0 +1,137 @@
+#include "git/service/git_failure.h"
+#include "git/service/git_repository_readers.h"
+#include "git/service/git_request_handler.h"
+
+#include <QFile>
+
+#include <stdlib.h>
+
+#include <algorithm>
+
+namespace brimvale::git_operations {
+namespace {
+
+const QString kListNotice =
+    QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories.");
+
+QString resolvedOrEmpty(const QString& path) {
+    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (resolved == nullptr) {
+        return {};
+    }
+    const QString result = QFile::decodeName(resolved);
+    ::free(resolved);
+    return result;
+}
+
+// The first bytes of an untracked file for its preview, read without following a link out of the
+// repository.
+QString untrackedPreview(const QString& repository, const QString& path) {
+    const QString resolved = resolvedOrEmpty(repository + QLatin1Char('/') + path);
+    const QString root = resolvedOrEmpty(repository);
+    if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + QLatin1Char('/'))) {
+        throw GitFailure(QStringLiteral("Cannot preview a symbolic link outside the repository."));
+    }
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw GitFailure(file.errorString());
+    }
+    const QByteArray bytes = file.read(GitRunOptions::kPreviewLimit);
+    if (bytes.contains('\0')) {
+        return QStringLiteral("This is a binary file. A text preview is unavailable.");
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (bytes.size() == GitRunOptions::kPreviewLimit) {
+        text += QStringLiteral("\n\u2026Preview truncated");
+    }
+    return text;
+}
+
+}  // namespace
+
+GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) {
+    const GitRunContext& run = context.run;
+    std::vector<GitChange> changes = git_readers::readChanges(run, repository);
+    const QString common = git_readers::commonGitDirectory(run, repository);
+    const std::vector<GitWorktree> worktrees = git_readers::listWorktrees(run, repository);
+    const QString listing = runGitProcess(
+        run, repository,
+        {QStringLiteral("for-each-ref"),
+         QStringLiteral("--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
+         QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
+    std::vector<GitBranch> branches;
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (auto branch = git_readers::parseBranchLine(line, worktrees)) {
+            branches.push_back(std::move(*branch));
+        }
+    }
+
+    GitSnapshot snapshot;
+    snapshot.branch = QStringLiteral("Detached HEAD");
+    try {
+        const QString head = git_readers::headReference(run, repository);
+        if (head.startsWith(QLatin1String("refs/heads/"))) {
+            snapshot.branch = head.mid(11);
+        }
+        snapshot.worktreeHead = head;
+    } catch (const GitFailure&) {
+        checkCancelled(run);
+    }
+
+    const bool published = std::any_of(branches.begin(), branches.end(), [&](const GitBranch& b) {
+        return b.remote && b.name == QStringLiteral("origin/") + snapshot.branch;
+    });
+    const std::int64_t unstaged = std::count_if(changes.begin(), changes.end(),
+                                                [](const GitChange& c) { return c.worktree != QLatin1String(" "); });
+    if (changes.size() > GitSnapshot::kListLimit || branches.size() > GitSnapshot::kListLimit) {
+        snapshot.notice = kListNotice;
+    }
+    changes.resize(std::min<std::size_t>(changes.size(), GitSnapshot::kListLimit));
+    branches.resize(std::min<std::size_t>(branches.size(), GitSnapshot::kListLimit));
+    snapshot.changes = std::move(changes);
+    snapshot.branches = std::move(branches);
+    snapshot.sync = git_readers::upstreamSync(run, repository, published);
+    snapshot.unstagedCount = unstaged;
+    if (context.storageMeter != nullptr) {
+        snapshot.storage = context.storageMeter->storage(common, worktrees);
+    }
+    return snapshot;
+}
+
+GitWire snapshotOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
+    if (request.op == QLatin1String("refreshStorage")) {
+        const QString common = git_readers::commonGitDirectory(context.run, repository);
+        if (context.storageMeter != nullptr) {
+            context.storageMeter->markStale(common);
+        }
+    }
+    GitWire reply = GitWire::resultFor(request);
+    reply.snapshot = makeSnapshot(context, repository);
+    return reply;
+}
+
+GitWire diffOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
+    const GitSnapshot snapshot = makeSnapshot(context, repository);
+    const auto change = std::find_if(snapshot.changes.begin(), snapshot.changes.end(),
+                                     [&](const GitChange& c) { return request.path && c.path == *request.path; });
+    if (change == snapshot.changes.end()) {
+        throw GitFailure(QStringLiteral("The file status changed. Refresh the repository."));
+    }
+    GitWire reply = GitWire::resultFor(request);
+    if (change->index == QLatin1String("?")) {
+        reply.text = untrackedPreview(repository, change->path);
+        return reply;
+    }
+    QStringList arguments{QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
+                          QStringLiteral("--no-color")};
+    if (request.staged == true) {
+        arguments << QStringLiteral("--cached");
+    }
+    arguments << QStringLiteral("--") << change->path;
+    GitRunOptions options;
+    options.preview = true;
+    reply.text = runGitProcess(context.run, repository, arguments, options);
+    return reply;
+}
+
+}  // namespace brimvale::git_operations
