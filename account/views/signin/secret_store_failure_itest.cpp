@@ -53,6 +53,26 @@ void runFixtureScript(const char* script) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The daemon stopped for the life of this object: it is started again at the end even when the
+// test fails half way, so the fixture's later tests find their Secret Service.
+class SecretServiceStopped {
+public:
+    SecretServiceStopped() { runFixtureScript("stop-daemon.sh"); }
+    ~SecretServiceStopped() { restart(); }
+    SecretServiceStopped(const SecretServiceStopped&) = delete;
+    SecretServiceStopped& operator=(const SecretServiceStopped&) = delete;
+
+    void restart() {
+        if (!restarted_) {
+            restarted_ = true;
+            runFixtureScript("restart-daemon.sh");
+        }
+    }
+
+private:
+    bool restarted_ = false;
+};
+
 // The vault's one item as the secret store holds it.
 Keychain::ReadResult storedVault(Keychain& keychain) {
     return keychain.read(credentialsKeychainService(), CredentialVault::kItemAccount);
@@ -116,7 +136,7 @@ TEST_F(UnusableSecretStore, NoSecretServiceOnTheBusIsNamedAndTheStoredSessionSur
     ASSERT_EQ(before.status, keychain_status::kSuccess);
     ASSERT_TRUE(before.data.has_value());
 
-    runFixtureScript("stop-daemon.sh");
+    SecretServiceStopped stopped;
     {
         auto vault = CredentialVault::over(keychain);
         AccountSession session(
@@ -138,7 +158,7 @@ TEST_F(UnusableSecretStore, NoSecretServiceOnTheBusIsNamedAndTheStoredSessionSur
         EXPECT_EQ(shownText(view, "account-recovery-text"), kStoreAdvice.toStdString());
     }
 
-    runFixtureScript("restart-daemon.sh");
+    stopped.restart();
     const Keychain::ReadResult after = storedVault(*keychain);
     ASSERT_EQ(after.status, keychain_status::kSuccess);
     EXPECT_EQ(after.data, before.data) << "the stored session was not touched";
