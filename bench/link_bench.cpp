@@ -1,8 +1,10 @@
 // Throughput of the device link: cutting a received byte stream into packets, and video
-// packets through two TLS-PSK links on loopback with the senders' two-packet limit. Printed
-// beside `openssl speed -evp aes-128-gcm` on the same machine, the cipher's own ceiling.
+// packets over a TLS-PSK link on loopback to a second process, with the senders' two-packet
+// limit. `vs_cipher` is that rate over `openssl speed -evp aes-128-gcm`'s 16 KiB rate measured in
+// the same run (the cipher's own single-core ceiling), whose full output is printed at the end.
 #include "link/connection/tolm_connection.h"
 #include "link/wire/packet_framing.h"
+#include "platform/dispatch/network_thread.h"
 #include "platform/net/psk_network.h"
 
 #include <QCoreApplication>
@@ -11,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
-#include <thread>
+#include <stdexcept>
 
 namespace brimvale {
 namespace {
@@ -50,35 +54,90 @@ void BM_FramingDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_FramingDecode)->Arg(200)->Arg(16 * 1024)->Arg(256 * 1024);
 
-// Two linked ends on 127.0.0.1, made once for all iterations.
-struct Loopback {
-    std::unique_ptr<PskListener> listener;
-    std::shared_ptr<TolmConnection> sender;
+// The cipher's own single-core rate at 16 KiB blocks (a full TLS record), in bytes per second,
+// measured once by `openssl speed` on the cores this program runs on.
+double cipherBytesPerSecond() {
+    static const double rate = [] {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("speed"), QStringLiteral("-seconds"), QStringLiteral("1"),
+                       QStringLiteral("-bytes"), QStringLiteral("16384"), QStringLiteral("-evp"),
+                       QStringLiteral("aes-128-gcm")});
+        if (!openssl.waitForFinished(60000)) {
+            return 0.0;
+        }
+        // The last line reads "AES-128-GCM  2804021.70k": thousands of bytes per second.
+        const QList<QByteArray> lines = openssl.readAllStandardOutput().trimmed().split('\n');
+        const QList<QByteArray> fields =
+            lines.isEmpty() ? QList<QByteArray>{} : lines.last().simplified().split(' ');
+        if (fields.size() < 2 || !fields.last().endsWith('k')) {
+            return 0.0;
+        }
+        return fields.last().chopped(1).toDouble() * 1000.0;
+    }();
+    return rate;
+}
+
+constexpr char kReceiverArgument[] = "--link-receiver";
+constexpr char kBenchCode[] = "271828";
+
+// The receiving end runs in a process of its own, as the peer device would: with both ends on
+// this process's one network thread, that thread would encrypt and decrypt every byte and the
+// link could never pass half the cipher's single-core rate. It echoes each control packet, so
+// the sender knows when everything before it has arrived.
+int runReceiver(QCoreApplication& app) {
+    const PskParameters parameters = TolmConnection::makeParameters(QString::fromLatin1(kBenchCode));
     std::shared_ptr<TolmConnection> receiver;
+    const auto listener = PskNetwork::system().listen(
+        QHostAddress::LocalHost, 0, parameters, [&app, &receiver](PskConnectionPtr accepted) {
+            auto link = TolmConnection::make(std::move(accepted));
+            TolmConnection* raw = link.get();
+            link->onPacket = [raw](const TolmPacket& packet) {
+                if (packet.kind == PacketKind::control) {
+                    raw->sendControl(packet.payload);
+                }
+            };
+            // The sender is gone (its process ended): so is this one.
+            link->onClose = [&app](const std::optional<QString>&) {
+                QMetaObject::invokeMethod(
+                    &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            };
+            link->start();
+            receiver = std::move(link);
+        });
+    std::fprintf(stdout, "%u\n", listener->port());
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// A sender linked to a receiver in a child process on 127.0.0.1, made once for all iterations.
+struct Loopback {
+    QProcess receiverProcess;
+    std::shared_ptr<TolmConnection> sender;
     std::mutex mutex;
     std::condition_variable changed;
-    qint64 receivedBytes = 0;
+    qint64 echoed = 0;
     bool ready = false;
 
     Loopback() {
-        const PskParameters parameters = TolmConnection::makeParameters(QStringLiteral("271828"));
-        listener = PskNetwork::system().listen(QHostAddress::LocalHost, 0, parameters,
-                                               [this](PskConnectionPtr accepted) {
-                                                   auto link = TolmConnection::make(std::move(accepted));
-                                                   link->onPacket = [this](const TolmPacket& packet) {
-                                                       std::scoped_lock lock(mutex);
-                                                       receivedBytes += packet.payload.size();
-                                                       changed.notify_all();
-                                                   };
-                                                   link->start();
-                                                   std::scoped_lock lock(mutex);
-                                                   receiver = link;
-                                               });
-        sender = TolmConnection::make(
-            PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
+        receiverProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        receiverProcess.start(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(kReceiverArgument)});
+        if (!receiverProcess.waitForReadyRead(60000)) {
+            throw std::runtime_error("the receiving process did not start");
+        }
+        const auto port = static_cast<quint16>(receiverProcess.readLine().trimmed().toUInt());
+        const PskParameters parameters = TolmConnection::makeParameters(QString::fromLatin1(kBenchCode));
+        sender =
+            TolmConnection::make(PskNetwork::system().connect(QStringLiteral("127.0.0.1"), port, parameters));
         sender->onReady = [this] {
             std::scoped_lock lock(mutex);
             ready = true;
+            changed.notify_all();
+        };
+        sender->onPacket = [this](const TolmPacket& packet) {
+            std::scoped_lock lock(mutex);
+            echoed = packet.payload.toLongLong();
             changed.notify_all();
         };
         sender->start();
@@ -87,30 +146,49 @@ struct Loopback {
     }
 };
 
+// Sends `count` video packets from the link's own thread, as fast as the senders' limit lets
+// it: at most two video packets waiting for the network. Fed from another thread, every packet
+// would also wait for that thread to be scheduled again, which on a busy machine measures the
+// scheduler rather than the link.
+void sendFromLinkThread(const std::shared_ptr<TolmConnection>& sender, const QByteArray& payload, int count,
+                        qint64 mark) {
+    NetworkThread::instance().run([sender, payload, count, mark] {
+        int left = count;
+        while (left > 0 && sender->pendingVideoCount() < 2) {
+            sender->sendVideo(payload);
+            --left;
+        }
+        if (left > 0) {
+            // Queued behind the sends just made and their completions.
+            sendFromLinkThread(sender, payload, left, mark);
+            return;
+        }
+        sender->sendControl(QByteArray::number(mark));
+    });
+}
+
 void BM_LinkLoopback(benchmark::State& state) {
+    const double cipherRate = cipherBytesPerSecond();
     // Left for the process's end: closing it while statics go down gains nothing.
     static Loopback& loopback = *new Loopback;
     const qsizetype packetSize = state.range(0);
     constexpr int kPackets = 64;
     const QByteArray payload(packetSize, 'v');
+    qint64 mark = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        qint64 target = 0;
-        {
-            std::scoped_lock lock(loopback.mutex);
-            target = loopback.receivedBytes + kPackets * packetSize;
-        }
-        for (int sent = 0; sent < kPackets;) {
-            if (loopback.sender->pendingVideoCount() >= 2) {
-                std::this_thread::yield();
-                continue;
-            }
-            loopback.sender->sendVideo(payload);
-            ++sent;
-        }
+        ++mark;
+        sendFromLinkThread(loopback.sender, payload, kPackets, mark);
         std::unique_lock lock(loopback.mutex);
-        loopback.changed.wait(lock, [&] { return loopback.receivedBytes >= target; });
+        loopback.changed.wait(lock, [&] { return loopback.echoed >= mark; });
     }
-    state.SetBytesProcessed(state.iterations() * kPackets * packetSize);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double bytes = static_cast<double>(state.iterations()) * kPackets * static_cast<double>(packetSize);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    if (cipherRate > 0 && seconds > 0) {
+        // The link's payload rate as a share of the cipher's single-core rate.
+        state.counters["vs_cipher"] = bytes / seconds / cipherRate;
+    }
 }
 BENCHMARK(BM_LinkLoopback)->Arg(16 * 1024)->Arg(256 * 1024)->UseRealTime();
 
@@ -127,6 +205,11 @@ void printOpenSslSpeed() {
     std::fputs("\n-- openssl speed -evp aes-128-gcm (the cipher alone, one core) --\n", stdout);
     const QByteArray output = openssl.readAll();
     std::fwrite(output.constData(), 1, static_cast<std::size_t>(output.size()), stdout);
+    if (cipherBytesPerSecond() > 0) {
+        std::fprintf(stdout,
+                     "vs_cipher above: the link's rate / %.0f MB/s (the 16384-byte rate of the first run)\n",
+                     cipherBytesPerSecond() / 1e6);
+    }
 }
 
 }  // namespace
@@ -135,6 +218,9 @@ void printOpenSslSpeed() {
 int main(int argc, char** argv) {
     // Qt's TLS backend is a plugin, found through the application.
     QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], brimvale::kReceiverArgument) == 0) {
+        return brimvale::runReceiver(app);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

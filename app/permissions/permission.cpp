@@ -48,31 +48,23 @@ QString settingsURL(Permission permission) {
 }
 
 const QStringList& settingsWindowTitles(Permission permission) {
-    static const QStringList screen{QStringLiteral("Screen & System Audio Recording"),
-                                    QStringLiteral("Screen Recording"),
-                                    QStringLiteral("屏幕与系统音频录制"),
-                                    QStringLiteral("屏幕录制"),
-                                    QStringLiteral("螢幕與系統音訊錄製"),
-                                    QStringLiteral("螢幕錄製")};
-    static const QStringList input{QStringLiteral("Device Control and Data Access"),
-                                   QStringLiteral("设备控制和数据访问"),
-                                   QStringLiteral("裝置控制與資料存取")};
-    static const QStringList disk{QStringLiteral("Full Disk Access"), QStringLiteral("完全磁盘访问权限"),
-                                  QStringLiteral("完全磁盘访问"), QStringLiteral("完整磁碟存取")};
-    static const QStringList monitoring{QStringLiteral("Input Monitoring"), QStringLiteral("输入监控"),
-                                        QStringLiteral("輸入監控")};
+    // KDE's System Settings names its window after the page it shows ("<page> — System
+    // Settings"); GNOME Settings keeps "Settings" on every page, so its window proves nothing and
+    // is followed unverified. Kinds the guide opens no page for have nothing to match.
+    static const QStringList none;
+    static const QStringList input{QStringLiteral("Accessibility — System Settings")};
+    static const QStringList disk{QStringLiteral("Flatpak Permissions — System Settings")};
     switch (permission) {
-        case Permission::screen:
-        case Permission::audio:
-            return screen;
         case Permission::input:
             return input;
         case Permission::disk:
             return disk;
+        case Permission::screen:
+        case Permission::audio:
         case Permission::monitoring:
-            return monitoring;
+            return none;
     }
-    return screen;
+    return none;
 }
 
 }  // namespace brimvale

@@ -12,9 +12,8 @@ namespace brimvale {
 // this desktop is in docs/keep-awake-and-permissions.md.
 enum class Permission { screen, audio, input, disk, monitoring };
 
-inline constexpr std::array<Permission, 5> kAllMacPermissions{Permission::screen, Permission::audio,
-                                                                 Permission::input, Permission::disk,
-                                                                 Permission::monitoring};
+inline constexpr std::array<Permission, 5> kAllMacPermissions{
+    Permission::screen, Permission::audio, Permission::input, Permission::disk, Permission::monitoring};
 
 // The case name ("screen", …).
 QString rawValue(Permission permission);
@@ -25,8 +24,9 @@ QString paneAnchor(Permission permission);
 // "x-apple.systempreferences:com.apple.preference.security?" and the pane anchor: the pane's
 // identity, kept so callers and logs name one pane the same way everywhere.
 QString settingsURL(Permission permission);
-// The window titles that prove the settings window shows the pane (English, Simplified and
-// Traditional Chinese), compared as exact strings.
+// The window titles that prove the desktop's settings window shows the page the guide opened
+// for the permission (see settingsCommand()), compared as exact strings; empty where no page is
+// opened or the settings window's title does not name its page.
 const QStringList& settingsWindowTitles(Permission permission);
 
 }  // namespace brimvale

@@ -19,8 +19,8 @@ PermissionGuideContext freshContext(Permission permission) {
 }
 
 TEST(PermissionGuideContext, FirstDecisionTable) {
-    const auto disk = window(7, QStringLiteral("Full Disk Access"));
-    const auto other = window(8, QStringLiteral("General"));
+    const auto disk = window(7, QStringLiteral("Flatpak Permissions — System Settings"));
+    const auto other = window(8, QStringLiteral("Settings"));
     const auto untitled = window(9, std::nullopt);
     struct Case {
         const char* why;
@@ -64,59 +64,71 @@ TEST(PermissionGuideContext, FirstDecisionTable) {
     }
 }
 
-TEST(PermissionGuideContext, TraditionalChineseTitleVerifiesTheDiskPane) {
-    auto context = freshContext(Permission::disk);
-    const auto w = window(4, QStringLiteral("完整磁碟存取"));
-    EXPECT_EQ(context.decide({w}, 4, true, false, 100.2), Decision(Show{w, true}));
-    EXPECT_TRUE(context.verified);
-    EXPECT_EQ(context.title, QStringLiteral("完整磁碟存取"));
-}
-
-TEST(PermissionGuideContext, AudioAcceptsTheScreenRecordingTitles) {
-    for (const QString& title : settingsWindowTitles(Permission::screen)) {
-        auto context = freshContext(Permission::audio);
-        const auto w = window(1, title);
-        EXPECT_EQ(context.decide({w}, 1, true, false, 100.2), Decision(Show{w, true})) << title.toStdString();
+TEST(PermissionGuideContext, OnlyAPageTitleOfTheKindVerifiesItsWindow) {
+    struct Case {
+        Permission permission;
+        const char* title;
+        bool verified;
+    };
+    const Case cases[] = {
+        {Permission::input, "Accessibility — System Settings", true},
+        {Permission::disk, "Flatpak Permissions — System Settings", true},
+        // GNOME Settings keeps this title on every page.
+        {Permission::input, "Settings", false},
+        {Permission::disk, "Accessibility — System Settings", false},
+        // Titles of the pages another system has for these kinds prove nothing here.
+        {Permission::disk, "Full Disk Access", false},
+        {Permission::screen, "Screen Recording", false},
+        {Permission::monitoring, "Input Monitoring", false},
+    };
+    for (const Case& c : cases) {
+        auto context = freshContext(c.permission);
+        const auto w = window(4, QString::fromUtf8(c.title));
+        // Past the wait for a matching title, so an unmatched window is followed unverified.
+        EXPECT_EQ(context.decide({w}, 4, true, false, 101.6), Decision(Show{w, c.verified}))
+            << rawValue(c.permission).toStdString() << ": " << c.title;
     }
 }
 
 TEST(PermissionGuideContext, AnUnverifiedWindowThatChangesPaneEndsTheGuide) {
-    auto context = freshContext(Permission::screen);
-    const auto general = window(2, QStringLiteral("General"));
+    auto context = freshContext(Permission::input);
+    const auto general = window(2, QStringLiteral("Display Configuration — System Settings"));
     ASSERT_EQ(context.decide({general}, 2, true, false, 102), Decision(Show{general, false}));
-    EXPECT_EQ(context.decide({window(2, QStringLiteral("Wi-Fi"))}, 2, true, false, 102.25),
+    EXPECT_EQ(context.decide({window(2, QStringLiteral("Wi-Fi & Networking — System Settings"))}, 2, true,
+                             false, 102.25),
               Decision(Dismiss{}));
 }
 
 TEST(PermissionGuideContext, AFollowedWindowThatGainsATitleIsCheckedOnce) {
     const auto untitled = window(5, std::nullopt);
     {
-        auto context = freshContext(Permission::monitoring);
+        auto context = freshContext(Permission::input);
         ASSERT_EQ(context.decide({untitled}, 5, true, false, 102), Decision(Show{untitled, false}));
-        const auto titled = window(5, QStringLiteral("输入监控"));
+        const auto titled = window(5, QStringLiteral("Accessibility — System Settings"));
         EXPECT_EQ(context.decide({titled}, 5, true, false, 102.25), Decision(Show{titled, true}));
         EXPECT_TRUE(context.verified);
     }
     {
-        auto context = freshContext(Permission::monitoring);
+        auto context = freshContext(Permission::input);
         ASSERT_EQ(context.decide({untitled}, 5, true, false, 102), Decision(Show{untitled, false}));
-        EXPECT_EQ(context.decide({window(5, QStringLiteral("Bluetooth"))}, 5, true, false, 102.25),
+        EXPECT_EQ(context.decide({window(5, QStringLiteral("Bluetooth — System Settings"))}, 5, true, false,
+                                 102.25),
                   Decision(Dismiss{}));
     }
 }
 
 TEST(PermissionGuideContext, AClosedWindowEndsTheGuide) {
     auto context = freshContext(Permission::input);
-    const auto w = window(3, QStringLiteral("Device Control and Data Access"));
+    const auto w = window(3, QStringLiteral("Accessibility — System Settings"));
     ASSERT_EQ(context.decide({w}, 3, true, false, 100.1), Decision(Show{w, true}));
     EXPECT_EQ(
-        context.decide({window(4, QStringLiteral("Device Control and Data Access"))}, 4, true, false, 100.3),
+        context.decide({window(4, QStringLiteral("Accessibility — System Settings"))}, 4, true, false, 100.3),
         Decision(Dismiss{}));
 }
 
 TEST(PermissionGuideContext, LeavingTheSettingsHidesAVerifiedGuideButEndsAnUnverifiedOne) {
-    const auto verified = window(1, QStringLiteral("Input Monitoring"));
-    const auto unverified = window(1, QStringLiteral("General"));
+    const auto verified = window(1, QStringLiteral("Accessibility — System Settings"));
+    const auto unverified = window(1, QStringLiteral("Settings"));
     struct Case {
         const char* why;
         PermissionSettingsWindow window;
@@ -130,12 +142,12 @@ TEST(PermissionGuideContext, LeavingTheSettingsHidesAVerifiedGuideButEndsAnUnver
         {"unverified, our app in front", unverified, true, Hide{}},
     };
     for (const auto& c : cases) {
-        auto context = freshContext(Permission::monitoring);
+        auto context = freshContext(Permission::input);
         ASSERT_TRUE(std::holds_alternative<Show>(context.decide({c.window}, 1, true, false, 102))) << c.why;
         EXPECT_EQ(context.decide({c.window}, 1, false, c.appFrontmost, 102.25), c.expected) << c.why;
     }
     // A verified guide shows again once the settings are back in front.
-    auto context = freshContext(Permission::monitoring);
+    auto context = freshContext(Permission::input);
     context.decide({verified}, 1, true, false, 100.1);
     context.decide({verified}, 9, false, false, 100.2);
     EXPECT_EQ(context.decide({verified}, 1, true, false, 100.3), Decision(Show{verified, true}));

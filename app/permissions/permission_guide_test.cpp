@@ -20,13 +20,13 @@ protected:
     PermissionGuideTest() {
         auto source = std::make_unique<FakePermissionWindowSource>();
         windows = source.get();
-        guide = std::make_unique<PermissionGuide>(
-            PermissionGuide::Dependencies{std::move(source),
-                                             [this](Permission permission) {
-                                                 opened.push_back(permission);
-                                                 return true;
-                                             },
-                                             [this] { return clock; }});
+        guide =
+            std::make_unique<PermissionGuide>(PermissionGuide::Dependencies{std::move(source),
+                                                                            [this](Permission permission) {
+                                                                                opened.push_back(permission);
+                                                                                return true;
+                                                                            },
+                                                                            [this] { return clock; }});
     }
 
     // A settings window in front, showing `title`, nearly as wide as the first screen.
@@ -56,7 +56,7 @@ TEST_F(PermissionGuideTest, OpeningPresentsTheGuideAndOpensTheSettings) {
 
 TEST_F(PermissionGuideTest, AVerifiedPaneShowsThePanelInsideTheWindowsLowerRightCorner) {
     guide->open(Permission::disk);
-    showSettings(QStringLiteral("Full Disk Access"));
+    showSettings(QStringLiteral("Flatpak Permissions — System Settings"));
     guide->refresh();
     auto* panel = guide->panel();
     ASSERT_NE(panel, nullptr);
@@ -84,16 +84,17 @@ TEST_F(PermissionGuideTest, WithoutSettingsTheGuideEndsItselfAfterFiveSeconds) {
 }
 
 TEST_F(PermissionGuideTest, AClickElsewhereClosesOnlyAnUnverifiedVisibleGuide) {
-    guide->open(Permission::monitoring);
+    guide->open(Permission::input);
     clock += 2;
-    showSettings(QStringLiteral("General"));
+    // GNOME Settings' window, whose title never names its page.
+    showSettings(QStringLiteral("Settings"));
     guide->refresh();
     ASSERT_TRUE(guide->panel()->isVisible());
     Q_EMIT windows->mouseDownElsewhere();
     EXPECT_FALSE(guide->isPresented());
 
-    guide->open(Permission::monitoring);
-    showSettings(QStringLiteral("Input Monitoring"));
+    guide->open(Permission::input);
+    showSettings(QStringLiteral("Accessibility — System Settings"));
     guide->refresh();
     ASSERT_TRUE(guide->verifiedPane());
     Q_EMIT windows->mouseDownElsewhere();
@@ -102,7 +103,7 @@ TEST_F(PermissionGuideTest, AClickElsewhereClosesOnlyAnUnverifiedVisibleGuide) {
 
 TEST_F(PermissionGuideTest, FocusWaitsUpToTwoSecondsForTheSettingsToComeForward) {
     guide->open(Permission::input);
-    showSettings(QStringLiteral("Device Control and Data Access"));
+    showSettings(QStringLiteral("Accessibility — System Settings"));
     guide->refresh();
     ASSERT_TRUE(guide->panel()->isVisible());
 
@@ -141,19 +142,22 @@ TEST_F(PermissionGuideTest, ASecondOpenReplacesTheFirstWithNothingLeftOver) {
 // itself, over the screen's lower right corner, and stays until it is closed.
 TEST_F(PermissionGuideTest, AKindWithNothingToGrantShowsItsSentenceUntilClosed) {
     const std::map<Permission, const char*> sentences{
-        {Permission::screen, "This desktop asks no permission for screen capture; on Wayland it asks each time a capture starts."},
+        {Permission::screen,
+         "This desktop asks no permission for screen capture; on Wayland it asks each time a capture "
+         "starts."},
         {Permission::audio, "This desktop asks no permission for system audio."},
-        {Permission::disk, "This desktop asks no permission for file access: Brimvale reads what your account may read."},
+        {Permission::disk,
+         "This desktop asks no permission for file access: Brimvale reads what your account may read."},
         {Permission::monitoring, "This desktop asks no permission for watching keys."},
     };
     std::vector<Permission> asked;
-    PermissionGuide plain(PermissionGuide::Dependencies{std::make_unique<FakePermissionWindowSource>(),
-                                                        [&asked](Permission permission) {
-                                                            asked.push_back(permission);
-                                                            return settingsCommand(permission, QStringLiteral("GNOME"))
-                                                                .has_value();
-                                                        },
-                                                        [this] { return clock; }});
+    PermissionGuide plain(PermissionGuide::Dependencies{
+        std::make_unique<FakePermissionWindowSource>(),
+        [&asked](Permission permission) {
+            asked.push_back(permission);
+            return settingsCommand(permission, QStringLiteral("GNOME")).has_value();
+        },
+        [this] { return clock; }});
     for (const auto& [permission, sentence] : sentences) {
         plain.open(permission);
         plain.refresh();

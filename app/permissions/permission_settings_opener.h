@@ -22,10 +22,15 @@ struct SettingsCommand {
 using PermissionSettingsOpener = std::function<bool(Permission permission)>;
 
 // The settings page of the desktop named by `currentDesktop` (XDG_CURRENT_DESKTOP, a
-// colon-separated list) for `permission`, or none.
-std::optional<SettingsCommand> settingsCommand(Permission permission, const QString& currentDesktop);
+// colon-separated list) for `permission`, or none when there is nothing to grant there (the
+// guide then says so). `sandboxAppID` is the Flatpak application id when this program runs in
+// that sandbox (FLATPAK_ID), empty otherwise: a sandboxed program's file access is granted in the
+// desktop's page for sandboxed applications, and the desktop's settings are started on the host.
+std::optional<SettingsCommand> settingsCommand(Permission permission, const QString& currentDesktop,
+                                               const QString& sandboxAppID = {});
 
-// Starts settingsCommand() for the running desktop, detached, when its program is installed.
+// Starts settingsCommand() for the running desktop and sandbox, detached, when its program is
+// installed.
 bool openDesktopSettings(Permission permission);
 
 }  // namespace brimvale

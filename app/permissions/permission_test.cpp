@@ -35,42 +35,54 @@ TEST(Permission, CasesRawValuesAndSettingsAddressesInOrder) {
     EXPECT_EQ(permissionFromRawValue(QStringLiteral("Screen")), std::nullopt);
 }
 
-TEST(Permission, WindowTitlesPerPane) {
-    EXPECT_EQ(settingsWindowTitles(Permission::audio), settingsWindowTitles(Permission::screen));
-    EXPECT_EQ(settingsWindowTitles(Permission::screen).size(), 6);
-    EXPECT_TRUE(settingsWindowTitles(Permission::screen).contains(QStringLiteral("螢幕錄製")));
+TEST(Permission, WindowTitlesOfThePagesTheGuideOpens) {
     EXPECT_EQ(settingsWindowTitles(Permission::input),
-              (QStringList{QStringLiteral("Device Control and Data Access"),
-                           QStringLiteral("设备控制和数据访问"), QStringLiteral("裝置控制與資料存取")}));
-    EXPECT_EQ(settingsWindowTitles(Permission::disk).size(), 4);
-    EXPECT_TRUE(settingsWindowTitles(Permission::disk).contains(QStringLiteral("完全磁盘访问权限")));
-    EXPECT_EQ(settingsWindowTitles(Permission::monitoring),
-              (QStringList{QStringLiteral("Input Monitoring"), QStringLiteral("输入监控"),
-                           QStringLiteral("輸入監控")}));
+              QStringList{QStringLiteral("Accessibility — System Settings")});
+    EXPECT_EQ(settingsWindowTitles(Permission::disk),
+              QStringList{QStringLiteral("Flatpak Permissions — System Settings")});
+    for (const Permission permission : {Permission::screen, Permission::audio, Permission::monitoring}) {
+        EXPECT_TRUE(settingsWindowTitles(permission).isEmpty()) << rawValue(permission).toStdString();
+    }
 }
 
-TEST(PermissionSettingsOpener, OnlyAssistiveControlHasADesktopSettingsPage) {
+TEST(PermissionSettingsOpener, EachKindOpensThePageTheDesktopHasForIt) {
     struct Case {
         Permission permission;
         const char* desktop;
+        const char* sandbox;
         std::optional<SettingsCommand> expected;
     };
     const SettingsCommand gnome{QStringLiteral("gnome-control-center"), {QStringLiteral("universal-access")}};
     const SettingsCommand kde{QStringLiteral("systemsettings"), {QStringLiteral("kcm_access")}};
+    const auto host = [](const SettingsCommand& command) {
+        return SettingsCommand{QStringLiteral("flatpak-spawn"),
+                               QStringList{QStringLiteral("--host"), command.program} + command.arguments};
+    };
+    const SettingsCommand gnomeApps{QStringLiteral("gnome-control-center"),
+                                    {QStringLiteral("applications"), QStringLiteral("org.example.Brimvale")}};
+    const SettingsCommand kdeSandboxes{QStringLiteral("systemsettings"), {QStringLiteral("kcm_flatpak")}};
     const Case cases[] = {
-        {Permission::input, "GNOME", gnome},
-        {Permission::input, "ubuntu:GNOME", gnome},
-        {Permission::input, "KDE", kde},
-        {Permission::input, "XFCE", std::nullopt},
-        {Permission::input, "", std::nullopt},
-        {Permission::screen, "GNOME", std::nullopt},
-        {Permission::audio, "KDE", std::nullopt},
-        {Permission::disk, "GNOME", std::nullopt},
-        {Permission::monitoring, "GNOME", std::nullopt},
+        {Permission::input, "GNOME", "", gnome},
+        {Permission::input, "ubuntu:GNOME", "", gnome},
+        {Permission::input, "KDE", "", kde},
+        {Permission::input, "XFCE", "", std::nullopt},
+        {Permission::input, "", "", std::nullopt},
+        {Permission::input, "GNOME", "org.example.Brimvale", host(gnome)},
+        // Outside a sandbox nothing grants file access; inside one the desktop's sandbox page does.
+        {Permission::disk, "GNOME", "", std::nullopt},
+        {Permission::disk, "GNOME", "org.example.Brimvale", host(gnomeApps)},
+        {Permission::disk, "KDE", "org.example.Brimvale", host(kdeSandboxes)},
+        {Permission::disk, "XFCE", "org.example.Brimvale", std::nullopt},
+        // Nothing to grant, or the portal asks each session: the guide's sentence says so.
+        {Permission::screen, "GNOME", "", std::nullopt},
+        {Permission::screen, "KDE", "org.example.Brimvale", std::nullopt},
+        {Permission::audio, "KDE", "", std::nullopt},
+        {Permission::monitoring, "GNOME", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(settingsCommand(c.permission, QLatin1String(c.desktop)), c.expected)
-            << rawValue(c.permission).toStdString() << " on " << c.desktop;
+        EXPECT_EQ(settingsCommand(c.permission, QLatin1String(c.desktop), QLatin1String(c.sandbox)),
+                  c.expected)
+            << rawValue(c.permission).toStdString() << " on " << c.desktop << " in " << c.sandbox;
     }
 }
 

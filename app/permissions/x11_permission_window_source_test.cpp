@@ -103,7 +103,7 @@ TEST_F(PermissionWindowSourceOverList, KeepsLargeSettingsWindowsAndTheFrontmostW
         otherWindow(2, QRect(100, 100, 800, 600), kOwnPid),
         otherWindow(3, QRect(100, 100, 199, 600)),
         otherWindow(4, QRect(100, 100, 800, 99)),
-        settingsWindow(5, QRect(10, 20, 399, 700), "Full Disk Access"),
+        settingsWindow(5, QRect(10, 20, 399, 700), "Flatpak Permissions — System Settings"),
         settingsWindow(6, QRect(10, 20, 700, 299)),
         settingsWindow(7, QRect(30, 40, 400, 300), "Accessibility"),
         otherWindow(8, QRect(0, 0, 1920, 1080), std::nullopt, Kind::desktop),
@@ -197,9 +197,10 @@ protected:
         settingsFrame = QRect(screen.x() + 40, screen.y() + 30, std::min(700, screen.width() - 80),
                               std::min(500, screen.height() - 60));
         const auto ownPid = QCoreApplication::applicationPid();
-        settings = desktop.createWindow({.instanceName = "gnome-control-center",
-                                         .className = "Gnome-control-center",
-                                         .title = "Full Disk Access",
+        // KDE's System Settings on the page for sandboxed applications' files.
+        settings = desktop.createWindow({.instanceName = "systemsettings",
+                                         .className = "systemsettings",
+                                         .title = "Flatpak Permissions — System Settings",
                                          .pid = kSettingsPid,
                                          .geometry = settingsFrame});
         other = desktop.createWindow({.instanceName = "gedit",

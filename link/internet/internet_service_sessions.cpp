@@ -231,19 +231,21 @@ void InternetService::startSession(const nlohmann::json& message) {
 
 void InternetService::installCallbacks(const std::shared_ptr<InternetPeerSession>& session, const QString& id,
                                        const InternetPair& pair) {
-    const QPointer<InternetService> self(this);
+    // Each callback makes its own guard: copies of one local guard trip a false use-after-free
+    // warning of GCC 12 at -O2.
     const std::weak_ptr<InternetPeerSession> weak = session;
-    session->sendSignal = [self, id, pair](const QString& kind, const nlohmann::json& payload) {
+    session->sendSignal = [self = QPointer<InternetService>(this), id, pair](const QString& kind,
+                                                                             const nlohmann::json& payload) {
         if (self) {
             self->sendSignal(kind, payload, id, pair);
         }
     };
-    session->onRoute = [self, weak](const QString& route) {
+    session->onRoute = [self = QPointer<InternetService>(this), weak](const QString& route) {
         if (const auto reporting = weak.lock(); self && reporting) {
             self->handleRoute(reporting, route);
         }
     };
-    session->onAudio = [self, weak](std::shared_ptr<TolmConnection> link) {
+    session->onAudio = [self = QPointer<InternetService>(this), weak](std::shared_ptr<TolmConnection> link) {
         const auto reporting = weak.lock();
         if (self && reporting) {
             self->handleIncomingAudio(reporting, std::move(link));
@@ -251,7 +253,7 @@ void InternetService::installCallbacks(const std::shared_ptr<InternetPeerSession
             link->cancel();
         }
     };
-    session->onClosed = [self, weak, id] {
+    session->onClosed = [self = QPointer<InternetService>(this), weak, id] {
         if (const auto closing = weak.lock(); self && closing) {
             self->handleSessionClosed(closing, id);
         }

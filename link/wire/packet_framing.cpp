@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -53,33 +55,83 @@ QByteArray PacketFraming::encode(const QByteArray& payload, PacketKind kind) {
     return frame;
 }
 
+qsizetype PacketFraming::bufferedSize() const {
+    return headerFilled_ + (kindReceived_ ? 1 : 0) + payload_.size();
+}
+
+void PacketFraming::reset() {
+    headerFilled_ = 0;
+    length_ = 0;
+    kindReceived_ = false;
+    rawKind_ = 0;
+    payload_ = QByteArray();
+}
+
+void PacketFraming::failWith(const QString& sentence) {
+    reset();
+    throw TolmError(sentence);
+}
+
+// Each received byte is copied once: a frame whole inside the chunk is cut out of it, and a frame
+// spread over chunks is gathered in its payload, reserved at the announced size.
 std::vector<TolmPacket> PacketFraming::append(const QByteArray& chunk) {
-    buffer_.append(chunk);
     std::vector<TolmPacket> packets;
-    // Consumed frames are cut off once at the end, not one by one: a chunk of many small frames
-    // would otherwise move the rest of the buffer once per frame.
-    qsizetype offset = 0;
-    while (buffer_.size() - offset >= kHeaderSize) {
-        const std::uint32_t length = readBigEndian32(buffer_.constData() + offset);
-        if (length == 0 || length > kMaximumFrameLength) {
-            buffer_.clear();
-            throw TolmError(invalidLengthSentence());
+    const char* const data = chunk.constData();
+    const qsizetype size = chunk.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (headerFilled_ < kHeaderSize) {
+            if (headerFilled_ == 0 && size - at >= kHeaderSize) {
+                // The usual case: the length field and maybe the whole frame are here.
+                const std::uint32_t length = readBigEndian32(data + at);
+                if (length == 0 || length > kMaximumFrameLength) {
+                    failWith(invalidLengthSentence());
+                }
+                if (size - at >= kHeaderSize + static_cast<qsizetype>(length)) {
+                    const auto kind = packetKindFromRaw(static_cast<std::uint8_t>(data[at + kHeaderSize]));
+                    if (!kind) {
+                        failWith(unknownTypeSentence());
+                    }
+                    packets.push_back(TolmPacket{*kind, QByteArray(data + at + kHeaderSize + 1, length - 1)});
+                    at += kHeaderSize + length;
+                    continue;
+                }
+                std::copy_n(data + at, kHeaderSize, header_);
+                headerFilled_ = kHeaderSize;
+                at += kHeaderSize;
+            } else {
+                const qsizetype taken = std::min(kHeaderSize - headerFilled_, size - at);
+                std::copy_n(data + at, taken, header_ + headerFilled_);
+                headerFilled_ += taken;
+                at += taken;
+                if (headerFilled_ < kHeaderSize) {
+                    break;
+                }
+            }
+            length_ = readBigEndian32(header_);
+            if (length_ == 0 || length_ > kMaximumFrameLength) {
+                failWith(invalidLengthSentence());
+            }
+            payload_.reserve(static_cast<qsizetype>(length_) - 1);
+            continue;
         }
-        if (buffer_.size() - offset < kHeaderSize + static_cast<qsizetype>(length)) {
+        if (!kindReceived_) {
+            rawKind_ = static_cast<std::uint8_t>(data[at]);
+            kindReceived_ = true;
+            ++at;
+        }
+        const qsizetype taken = std::min(static_cast<qsizetype>(length_) - 1 - payload_.size(), size - at);
+        payload_.append(data + at, taken);
+        at += taken;
+        if (payload_.size() < static_cast<qsizetype>(length_) - 1) {
             break;
         }
-        const auto kind = packetKindFromRaw(static_cast<std::uint8_t>(buffer_.at(offset + kHeaderSize)));
+        const auto kind = packetKindFromRaw(rawKind_);
         if (!kind) {
-            buffer_.clear();
-            throw TolmError(unknownTypeSentence());
+            failWith(unknownTypeSentence());
         }
-        packets.push_back(TolmPacket{*kind, buffer_.mid(offset + kHeaderSize + 1, length - 1)});
-        offset += kHeaderSize + length;
-    }
-    if (offset == buffer_.size()) {
-        buffer_.clear();
-    } else if (offset > 0) {
-        buffer_.remove(0, offset);
+        packets.push_back(TolmPacket{*kind, std::move(payload_)});
+        reset();
     }
     return packets;
 }

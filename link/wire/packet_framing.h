@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -44,10 +45,22 @@ public:
     std::vector<TolmPacket> append(const QByteArray& chunk);
 
     // Bytes received that do not yet form a whole frame.
-    qsizetype bufferedSize() const { return buffer_.size(); }
+    qsizetype bufferedSize() const;
 
 private:
-    QByteArray buffer_;
+    void reset();
+    // Empties the framing and throws TolmError with the sentence.
+    [[noreturn]] void failWith(const QString& sentence);
+
+    // The length field of the frame being received, filled byte by byte when it comes split.
+    char header_[4] = {};
+    qsizetype headerFilled_ = 0;
+    // From a whole length field on: the frame's length, whether its kind byte came, and its
+    // payload so far, grown in place to the announced size so no byte is copied twice.
+    std::uint32_t length_ = 0;
+    bool kindReceived_ = false;
+    std::uint8_t rawKind_ = 0;
+    QByteArray payload_;
 };
 
 // The NAL units of an H.264 or HEVC Annex-B byte stream, without their start codes, in stream

@@ -204,6 +204,10 @@ void TlsPskConnection::send(const QByteArray& bytes, std::function<void(bool sen
     }
     plainQueued_ += written;
     pending_.push_back(PendingSend{plainQueued_, std::nullopt, std::move(completion)});
+    // Encrypt and hand the records to the kernel now rather than from a later turn of the loop
+    // and, on a buffered TCP socket, another one after it waiting to be writable: a packet then
+    // costs one wake-up of this thread instead of three.
+    socket_->flush();
 }
 
 void TlsPskConnection::onPlainBytesEncrypted(qint64 count) {

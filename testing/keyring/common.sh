@@ -51,9 +51,17 @@ stop_pid() {
 
 # gnome-keyring-daemon in the foreground of its own session, so its pid is known; --unlock
 # reads the login password from stdin and creates the login keyring, unlocked, if it is new.
+# A fixture started with --fresh (the file "fresh" in <dir>) gets no password: the daemon then
+# creates no login keyring, so the store has no default collection, as on a new account whose
+# keyring was never opened.
 start_keyring() {
-    setsid gnome-keyring-daemon --foreground --unlock --components=secrets \
-        <"$dir/password" >>"$dir/keyring.log" 2>&1 &
+    if [[ -f "$dir/fresh" ]]; then
+        setsid gnome-keyring-daemon --foreground --components=secrets \
+            </dev/null >>"$dir/keyring.log" 2>&1 &
+    else
+        setsid gnome-keyring-daemon --foreground --unlock --components=secrets \
+            <"$dir/password" >>"$dir/keyring.log" 2>&1 &
+    fi
     echo $! >"$dir/keyring.pid"
     for _ in $(seq 100); do
         if name_has_owner org.freedesktop.secrets; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Setup of the "keyring" test fixture: a private D-Bus session bus and a gnome-keyring-daemon
-# serving org.freedesktop.secrets on it with an unlocked login keyring, all below <dir>.
-#   start.sh <dir>
+# serving org.freedesktop.secrets on it with an unlocked login keyring, all below <dir>; with
+# --fresh, a keyring that was never opened: no login keyring and so no default collection.
+#   start.sh <dir> [--fresh]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh" "$1"
@@ -36,6 +37,9 @@ cat >"$dir/bus.conf" <<CONF
 </busconfig>
 CONF
 dbus-daemon --config-file="$dir/bus.conf" --fork --print-pid >"$dir/dbus.pid" 2>"$dir/dbus.log" </dev/null
+if [[ "${2:-}" == "--fresh" ]]; then
+    touch "$dir/fresh"
+fi
 printf 'brimvale-test-login' >"$dir/password"
 chmod 600 "$dir/password"
 start_keyring

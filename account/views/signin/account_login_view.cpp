@@ -308,6 +308,7 @@ QWidget* AccountLoginView::buildRecovery() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     recoveryText_ = wrappedLabel(page);
+    recoveryText_->setObjectName(QStringLiteral("account-recovery-text"));
     layout->addWidget(recoveryText_);
     retry_ = actionButton(page, "account-retry-recovery");
     connect(retry_, &QPushButton::clicked, this, [this] { run(account_.recoverSession(true)); });
