@@ -1,6 +1,6 @@
 #include "diff/text_diff_editors.h"
 
-#include "diff/text_diff_line_breaks.h"
+#include "tasks/editor_line_breaks.h"
 
 #include <QLayout>
 #include <QScrollBar>
@@ -47,7 +47,7 @@ qsizetype separatorsIn(QStringView text) {
     return text.count(kBlockSeparator);
 }
 
-QString editorForm(const TextDiffLineBreaks& split) {
+QString editorForm(const EditorLineBreaks& split) {
     QString form;
     for (std::size_t i = 0; i < split.lines.size(); ++i) {
         if (i > 0) {
@@ -243,7 +243,7 @@ void TextDiffEditorSurface::apply(const QString& text) {
         return;
     }
     const int location = textView_->textCursor().position();
-    const auto split = TextDiffLineBreaks::split(text);
+    const auto split = EditorLineBreaks::split(text);
     applying_ = true;
     editStart_.reset();
     // setPlainText also clears the undo history: the model's text is not the user's edit.
@@ -289,7 +289,7 @@ void TextDiffEditorSurface::replaceAllText(const QString& text) {
     if (textView_->isReadOnly()) {
         return;
     }
-    const auto split = TextDiffLineBreaks::split(text);
+    const auto split = EditorLineBreaks::split(text);
     incomingBreaks_ = split.breaks;
     QTextCursor cursor(textView_->document());
     cursor.beginEditBlock();
