@@ -112,10 +112,15 @@ private:
     qint64 location_ = 0;
 };
 
+// An open container. Unsorted children are walked through the table (`next` is the next child's
+// node index); sorted ones from their list (`next` is the position in it).
 struct Frame {
     int node;
-    std::vector<int> children;
-    std::size_t next = 0;
+    int end;
+    bool isObject;
+    std::vector<int> sorted;
+    int next;
+    bool started = false;
 };
 
 JSONSyntaxToken::Kind tokenKindOf(JSONNode::Kind kind) {
@@ -169,13 +174,16 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
         writer.asciiChar('\n');
         writer.ascii(indentation[level]);
     };
-    const auto childrenOf = [&](int node) {
-        std::vector<int> children = document.childIndices(node);
-        if (options.sortKeys && document.node(node).kind == JSONNode::Kind::object) {
-            std::stable_sort(children.begin(), children.end(),
+    const auto frameOf = [&](int node) {
+        const JSONNode& each = document.node(node);
+        Frame frame{node, each.end, each.kind == JSONNode::Kind::object, {}, node + 1};
+        if (options.sortKeys && frame.isObject) {
+            frame.sorted = document.childIndices(node);
+            std::stable_sort(frame.sorted.begin(), frame.sorted.end(),
                              [&document](int a, int b) { return document.key(a) < document.key(b); });
+            frame.next = 0;
         }
-        return children;
+        return frame;
     };
     std::vector<Frame> stack;
     const auto writeValue = [&](int index) {
@@ -189,7 +197,7 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
                     return;
                 }
                 writer.asciiChar(isObject ? '{' : '[');
-                stack.push_back(Frame{index, childrenOf(index)});
+                stack.push_back(frameOf(index));
                 return;
             }
             case JSONNode::Kind::string: {
@@ -205,7 +213,10 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
                 writer.token(tokenKindOf(node.kind), document.value(index));
         }
     };
-    writer.out.reserve(static_cast<std::size_t>(document.size()) * 8);
+    writer.out.reserve(static_cast<std::size_t>(document.size()) * 16);
+    if (recordTokens && tokens != nullptr) {
+        tokens->reserve(static_cast<std::size_t>(document.size()));
+    }
     writeValue(root);
     std::uint64_t steps = 0;
     while (!stack.empty()) {
@@ -214,16 +225,19 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
             cancel->throwIfCancelled();
         }
         Frame& frame = stack.back();
-        if (frame.next < frame.children.size()) {
-            const int child = frame.children[frame.next];
-            if (frame.next > 0) {
+        const bool sorted = options.sortKeys && frame.isObject;
+        const bool hasChild = sorted ? frame.next < static_cast<int>(frame.sorted.size()) : frame.next < frame.end;
+        if (hasChild) {
+            const int child = sorted ? frame.sorted[static_cast<std::size_t>(frame.next)] : frame.next;
+            frame.next = sorted ? frame.next + 1 : document.node(child).end;
+            if (frame.started) {
                 writer.asciiChar(',');
             }
-            ++frame.next;
+            frame.started = true;
             if (!options.minify) {
                 newLine(stack.size());
             }
-            if (document.node(frame.node).kind == JSONNode::Kind::object) {
+            if (frame.isObject) {
                 const auto literal = document.keyLiterals().find(child);
                 if (literal != document.keyLiterals().end()) {
                     writer.token(JSONSyntaxToken::Kind::key, literal->second);
@@ -235,7 +249,7 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
             writeValue(child);
             continue;
         }
-        const bool isObject = document.node(frame.node).kind == JSONNode::Kind::object;
+        const bool isObject = frame.isObject;
         stack.pop_back();
         if (!options.minify) {
             newLine(stack.size());

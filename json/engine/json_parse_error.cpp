@@ -1,8 +1,6 @@
 #include "json/engine/json_parse_error.h"
 
 #include "core/text_measures.h"
-#include "foundation/localization/localized_format.h"
-#include "foundation/localization/localized_string.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -86,20 +84,6 @@ QStringList JSONParseError::messageArguments() const {
         default:
             return {};
     }
-}
-
-QString JSONParseError::message() const {
-    const QString sentence = localizedStringForAppLanguage(messageTemplate());
-    const QStringList arguments = messageArguments();
-    if (arguments.isEmpty()) {
-        return sentence;
-    }
-    std::vector<LocalizedArgument> filled;
-    filled.reserve(static_cast<std::size_t>(arguments.size()));
-    for (const QString& each : arguments) {
-        filled.emplace_back(each);
-    }
-    return formatLocalized(sentence, filled);
 }
 
 void JSONParseError::locate(std::string_view utf8) {
