@@ -221,7 +221,8 @@ void JSONFormatterView::arrange() {
     if (split_->orientation() != orientation || split_->property("arranged").isNull()) {
         split_->setOrientation(orientation);
         split_->setProperty("arranged", true);
-        outputTopRule_->setVisible(orientation == Qt::Vertical);
+        // The divider itself is the rule between the panes.
+        outputTopRule_->setVisible(false);
         if (orientation == Qt::Horizontal) {
             split_->setSizes({46, 54});
             const int total = std::max(available, 600);

@@ -240,6 +240,8 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
             QApplication::setPalette(paletteFor(appearance));
             Page page(size);
             EXPECT_EQ(page.view.workspaceSplit()->orientation(), size.width() >= 768 ? Qt::Horizontal : Qt::Vertical);
+            const QString blankName = QStringLiteral("json-blank-%1").arg(size.width());
+            testing::keepScreenshot(page.view.grab().toImage(), blankName);
             page.paste(QStringLiteral("{\"name\":\"Brimvale\",\"tags\":[\"json\",\"tree\"],\"count\":3,\"ok\":true,"
                                       "\"none\":null,\"nested\":{\"deep\":[1,2,3]}}"));
             ASSERT_TRUE(waitUntil([&] { return page.settledOn(Case::valid); }));
@@ -259,6 +261,14 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                 const auto seen = testing::areaContrast(valid, area);
                 EXPECT_GE(seen.ratio, 4.5) << name.toStdString() << " " << label;
             }
+            page.model.setMode(JSONFormatterModel::Mode::text);
+            QApplication::processEvents();
+            const QImage text = page.view.grab().toImage();
+            testing::keepScreenshot(text, name + QStringLiteral("-text"));
+            auto* output = page.view.outputPane()->textOutput()->textView();
+            const QRect firstLines(output->viewport()->mapTo(&page.view, QPoint(0, 0)), QSize(300, 60));
+            EXPECT_GE(testing::areaContrast(text, firstLines).ratio, 4.5) << name.toStdString();
+            page.model.setMode(JSONFormatterModel::Mode::tree);
             page.paste(QStringLiteral("{\"name\":\"Brimvale\",\n\"tags\" [1]}"));
             ASSERT_TRUE(waitUntil([&] { return page.settledOn(Case::invalid); }));
             QApplication::processEvents();

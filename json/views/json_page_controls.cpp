@@ -221,9 +221,9 @@ void JSONOutputControls::refresh() {
     // The switch's segments: the chosen one on the accent colour.
     const QString segmentStyle = QStringLiteral(
         "QPushButton { background: %1; color: %2; border: 1px solid %3; padding: 3px 8px; }"
-        "QPushButton:checked { background: %4; color: white; border-color: %4; }")
+        "QPushButton:checked { background: %4; color: %5; border-color: %4; }")
         .arg(tasksControlBackground.resolved().name(), tasksPrimaryText.resolved().name(),
-             tasksBorder.resolved().name(), tasksAccent.resolved().name());
+             tasksBorder.resolved().name(), tasksAccent.resolved().name(), tasksPageBackground.resolved().name());
     for (QAbstractButton* segment : mode_->buttons()) {
         if (segment->styleSheet() != segmentStyle) {
             segment->setStyleSheet(segmentStyle);
