@@ -6,6 +6,7 @@
 #include "json/views/json_page_controls.h"
 #include "json/views/json_source_editor.h"
 #include "json/views/json_tree_table.h"
+#include "tasks/tasks_find_bar.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMimeData>
 #include <QProcess>
@@ -99,6 +101,17 @@ TEST(JSONFormatterView, PastedFaultIsMarkedAndGoToErrorSelectsIt) {
         EXPECT_TRUE(page.view.editor()->textView()->hasFocus());
         EXPECT_EQ(selectionOf(page.view.editor()), std::pair(error.utf16Location, error.utf16Length));
         EXPECT_EQ(text.mid(error.utf16Location, error.utf16Length), QStringLiteral("2"));
+        // The find bar searches the editor beside the mark.
+        auto* textView = page.view.editor()->textView();
+        QTest::keyClick(textView, Qt::Key_F, Qt::ControlModifier);
+        auto* findBar = child<TasksFindBar>(page.view, "jsonFormatterEditorFindBar");
+        ASSERT_TRUE(findBar->isVisible());
+        QTest::keyClicks(child<QLineEdit>(page.view, "jsonFormatterEditorFindField"), QStringLiteral("\"b\""));
+        EXPECT_EQ(findBar->matches().size(), 1U);
+        EXPECT_EQ(textView->extraSelections().size(), 3);  // the line, the range and the match
+        QTest::keyClick(child<QLineEdit>(page.view, "jsonFormatterEditorFindField"), Qt::Key_Escape);
+        EXPECT_EQ(textView->extraSelections().size(), 2);
+        QTest::mouseClick(child<QAbstractButton>(page.view, "jsonFormatterGoToError"), Qt::LeftButton);
         // Typing removes the mark at once.
         QTest::keyClick(page.view.editor()->textView(), Qt::Key_Left);
         QTest::keyClick(page.view.editor()->textView(), Qt::Key_Colon);

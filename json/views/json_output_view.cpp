@@ -40,6 +40,7 @@ JSONOutputView::JSONOutputView(QWidget* parent) : QWidget(parent), view_(makeJSO
     view_->setReadOnly(true);
     view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view_->setUndoRedoEnabled(false);
+    view_->installFindBar(QStringLiteral("jsonFormatterOutput"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localized_string.h"
 #include "json/engine/json_palette.h"
+#include "tasks/tasks_find_bar.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -25,6 +26,11 @@ JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(mak
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     ruler_ = new JSONLineNumberRuler(view_);
+    view_->installFindBar(QStringLiteral("jsonFormatterEditor"))->onHighlights =
+        [this](const QList<QTextEdit::ExtraSelection>& highlights) {
+            findSelections_ = highlights;
+            applySelections();
+        };
     ruler_->lineOfBlock = [this](int block) { return lineOfBlock(block); };
     breaks_.reset(view_->document()->toRawText(), {});
     connect(view_->document(), &QTextDocument::contentsChange, this,
@@ -101,9 +107,14 @@ void JSONSourceEditor::replaceText(const QString& text) {
     view_->ensureCursorVisible();
 }
 
+void JSONSourceEditor::applySelections() {
+    view_->setExtraSelections(markSelections_ + findSelections_);
+}
+
 void JSONSourceEditor::clearMark() {
-    if (!view_->extraSelections().isEmpty()) {
-        view_->setExtraSelections({});
+    if (!markSelections_.isEmpty()) {
+        markSelections_.clear();
+        applySelections();
     }
     shownMark_.reset();
     ruler_->setErrorLine(std::nullopt);
@@ -147,7 +158,8 @@ void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
         range.format.setUnderlineColor(JSONPalette::error.resolved());
         selections.append(range);
     }
-    view_->setExtraSelections(selections);
+    markSelections_ = selections;
+    applySelections();
     shownMark_ = std::pair(location, length);
     ruler_->setErrorLine(lineOfTextPosition(location));
 }

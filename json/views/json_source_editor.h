@@ -65,6 +65,7 @@ private:
     void editorChanged();
     void replaceText(const QString& text);
     void clearMark();
+    void applySelections();
     void showMark(const std::optional<JSONEditorMark>& mark);
     int lineOfBlock(int block) const;
     void rebuildParagraphBlocks();
@@ -75,6 +76,9 @@ private:
     int revision_ = 0;
     std::optional<JSONEditorMark> mark_;
     std::optional<std::pair<qsizetype, qsizetype>> shownMark_;
+    // The error mark's and the find bar's extra selections, shown together.
+    QList<QTextEdit::ExtraSelection> markSelections_;
+    QList<QTextEdit::ExtraSelection> findSelections_;
     bool applying_ = false;
     // Blocks that end in a U+2029 kept as a character of the text: they start no line of their own.
     std::vector<int> paragraphBlocks_;

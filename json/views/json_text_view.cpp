@@ -1,6 +1,7 @@
 #include "json/views/json_text_view.h"
 
 #include "json/engine/json_palette.h"
+#include "tasks/tasks_find_bar.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDragEnterEvent>
@@ -15,6 +16,40 @@
 namespace brimvale {
 
 JSONSourceTextView::JSONSourceTextView(QWidget* parent) : QPlainTextEdit(parent) {}
+
+TasksFindBar* JSONSourceTextView::installFindBar(const QString& namePrefix) {
+    if (findBar_ == nullptr) {
+        findBar_ = new TasksFindBar(this, namePrefix);
+        findBar_->onVisibilityChanged = [this] { updateMargins(); };
+    }
+    return findBar_;
+}
+
+int JSONSourceTextView::findBarHeight() const {
+    return findBar_ != nullptr && !findBar_->isHidden() ? findBar_->sizeHint().height() : 0;
+}
+
+void JSONSourceTextView::setLeftMargin(int left) {
+    if (left != leftMargin_ || viewportMargins().top() != 10 + findBarHeight()) {
+        leftMargin_ = left;
+        updateMargins();
+    }
+}
+
+void JSONSourceTextView::updateMargins() {
+    setViewportMargins(leftMargin_, 10 + findBarHeight(), 6, 10);
+    if (findBar_ != nullptr) {
+        const QRect area = contentsRect();
+        const int scroller = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+        findBar_->setGeometry(area.left(), area.top(), area.width() - scroller, findBar_->sizeHint().height());
+    }
+    Q_EMIT marginsChanged();
+}
+
+void JSONSourceTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    updateMargins();
+}
 
 JSONSourceTextView* makeJSONTextView(QWidget* parent) {
     auto* view = new JSONSourceTextView(parent);
@@ -103,6 +138,11 @@ JSONLineNumberRuler::JSONLineNumberRuler(JSONSourceTextView* view) : QWidget(vie
         }
     });
     connect(view, &QPlainTextEdit::blockCountChanged, this, [this] { refresh(); });
+    connect(view, &JSONSourceTextView::marginsChanged, this, [this] {
+        const QRect area = view_->contentsRect();
+        const int bar = view_->findBarHeight();
+        setGeometry(area.left(), area.top() + bar, thickness(), area.height() - bar);
+    });
     refresh();
 }
 
@@ -123,7 +163,8 @@ void JSONLineNumberRuler::refresh() {
     const int width = thickness();
     view_->setLeftMargin(width);
     const QRect area = view_->contentsRect();
-    setGeometry(area.left(), area.top(), width, area.height());
+    const int bar = view_->findBarHeight();
+    setGeometry(area.left(), area.top() + bar, width, area.height() - bar);
     update();
 }
 

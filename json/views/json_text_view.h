@@ -11,6 +11,7 @@ class QMimeData;
 namespace brimvale {
 
 class JSONLineNumberRuler;
+class TasksFindBar;
 
 // The text view of the JSON editor and of the formatted output: monospaced JSON font, wrapped at
 // the view's width, no rich text, transparent on its pane. An editable view takes a dropped local
@@ -25,11 +26,21 @@ public:
 
     // The first dropped local file that is not a folder, if any.
     static std::optional<QString> firstDroppedFile(const QMimeData* data);
-    // Room around the text: 6 points at the sides (the ruler's width on the left), 10 above and below.
-    void setLeftMargin(int left) { setViewportMargins(left, 10, 6, 10); }
+    // Room around the text: 6 points at the sides (the ruler's width on the left), 10 above and
+    // below, and the find bar's height above while it shows.
+    void setLeftMargin(int left);
+    int findBarHeight() const;
+    // The find bar along the top edge (Ctrl+F); its widgets are named after `namePrefix`.
+    TasksFindBar* installFindBar(const QString& namePrefix);
+    TasksFindBar* findBar() const { return findBar_; }
+
+Q_SIGNALS:
+    // The text moved under or out from under the find bar.
+    void marginsChanged();
 
 protected:
     friend class JSONLineNumberRuler;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -37,6 +48,10 @@ protected:
 
 private:
     void refreshColors();
+    void updateMargins();
+
+    TasksFindBar* findBar_ = nullptr;
+    int leftMargin_ = 6;
 };
 
 // Builds the configured text view both JSON text panes use.
