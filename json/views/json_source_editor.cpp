@@ -44,7 +44,7 @@ JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(mak
 }
 
 int JSONSourceEditor::lineOfBlock(int block) const {
-    const auto before = std::lower_bound(paragraphBlocks_.begin(), paragraphBlocks_.end(), block);
+    const auto before = std::upper_bound(paragraphBlocks_.begin(), paragraphBlocks_.end(), block);
     return block + 1 - static_cast<int>(before - paragraphBlocks_.begin());
 }
 
