@@ -101,6 +101,9 @@ TEST(JSONFormatterView, PastedFaultIsMarkedAndGoToErrorSelectsIt) {
         EXPECT_TRUE(page.view.editor()->textView()->hasFocus());
         EXPECT_EQ(selectionOf(page.view.editor()), std::pair(error.utf16Location, error.utf16Length));
         EXPECT_EQ(text.mid(error.utf16Location, error.utf16Length), QStringLiteral("2"));
+        // Where the editor went flashes for a moment.
+        EXPECT_EQ(page.view.editor()->flashedRange(), std::pair(error.utf16Location, error.utf16Length));
+        ASSERT_TRUE(waitUntil([&] { return !page.view.editor()->flashedRange().has_value(); }));
         // The find bar searches the editor beside the mark.
         auto* textView = page.view.editor()->textView();
         QTest::keyClick(textView, Qt::Key_F, Qt::ControlModifier);

@@ -3,9 +3,11 @@
 #include "foundation/localization/localized_string.h"
 #include "json/engine/json_palette.h"
 #include "tasks/tasks_find_bar.h"
+#include "tasks/tasks_palette.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,7 +110,7 @@ void JSONSourceEditor::replaceText(const QString& text) {
 }
 
 void JSONSourceEditor::applySelections() {
-    view_->setExtraSelections(markSelections_ + findSelections_);
+    view_->setExtraSelections(markSelections_ + findSelections_ + flashSelections_);
 }
 
 void JSONSourceEditor::clearMark() {
@@ -174,6 +176,31 @@ void JSONSourceEditor::reveal(qsizetype location, qsizetype length) {
     cursor.setPosition(static_cast<int>(breaks_.editorPosition(location + length)), QTextCursor::KeepAnchor);
     view_->setTextCursor(cursor);
     view_->ensureCursorVisible();
+    // A brief highlight shows where the editor went: the range, or the character before an
+    // empty one.
+    const qsizetype flashStart = length > 0 ? location : std::max<qsizetype>(location - 1, 0);
+    const qsizetype flashLength = length > 0 ? length : (n == 0 ? 0 : 1);
+    flashedRange_ = std::pair(flashStart, flashLength);
+    flashSelections_.clear();
+    if (flashLength > 0) {
+        QTextEdit::ExtraSelection flash;
+        flash.cursor = QTextCursor(view_->document());
+        flash.cursor.setPosition(static_cast<int>(breaks_.editorPosition(flashStart)));
+        flash.cursor.setPosition(static_cast<int>(breaks_.editorPosition(flashStart + flashLength)),
+                                 QTextCursor::KeepAnchor);
+        flash.format.setBackground(tasksAmber.resolved());
+        flash.format.setForeground(tasksPageBackground.resolved(Appearance::dark));
+        flashSelections_.append(flash);
+    }
+    applySelections();
+    const int flash = ++flashes_;
+    QTimer::singleShot(std::chrono::milliseconds(700), this, [this, flash] {
+        if (flash == flashes_) {
+            flashSelections_.clear();
+            flashedRange_.reset();
+            applySelections();
+        }
+    });
 }
 
 }  // namespace brimvale

@@ -58,6 +58,8 @@ public:
     QString text() const { return breaks_.text(); }
     // The range the mark shows now in the model's text units; none without a mark.
     std::optional<std::pair<qsizetype, qsizetype>> shownMark() const { return shownMark_; }
+    // The range "Go to Error" flashes for a moment (model text units); none once it has faded.
+    std::optional<std::pair<qsizetype, qsizetype>> flashedRange() const { return flashedRange_; }
     // The 1-based line of a position of the model's text (CR LF one break).
     int lineOfTextPosition(qsizetype position) const;
 
@@ -79,6 +81,9 @@ private:
     // The error mark's and the find bar's extra selections, shown together.
     QList<QTextEdit::ExtraSelection> markSelections_;
     QList<QTextEdit::ExtraSelection> findSelections_;
+    QList<QTextEdit::ExtraSelection> flashSelections_;
+    std::optional<std::pair<qsizetype, qsizetype>> flashedRange_;
+    int flashes_ = 0;
     bool applying_ = false;
     // Blocks that end in a U+2029 kept as a character of the text: they start no line of their own.
     std::vector<int> paragraphBlocks_;

@@ -2,6 +2,7 @@
 #include "json/views/json_output_view.h"
 #include "json/views/json_source_editor.h"
 #include "json/views/json_tree_cell.h"
+#include "testing/support/wait_until.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +56,21 @@ TEST(JSONSourceEditorTest, MarksTheLastCharacterBeforeAnErrorAtTheEnd) {
     EXPECT_EQ(*editor.shownMark(), std::pair(qsizetype(0), qsizetype(0)));
     EXPECT_EQ(editor.textView()->extraSelections().size(), 1);
     EXPECT_EQ(editor.ruler()->errorLine(), 1);
+}
+
+TEST(JSONSourceEditorTest, RevealSelectsTheRangeAndFlashesWhereItWent) {
+    JSONSourceEditor editor;
+    editor.show();
+    editor.reveal(0, 0);
+    EXPECT_EQ(editor.flashedRange(), std::pair(qsizetype(0), qsizetype(0)));
+    editor.update(QStringLiteral("[1,\r\n2,]"), 1, std::nullopt);
+    editor.reveal(5, 0);
+    EXPECT_EQ(editor.textView()->textCursor().selectionStart(), 4);  // CR LF is one unit there
+    EXPECT_FALSE(editor.textView()->textCursor().hasSelection());
+    EXPECT_EQ(editor.flashedRange(), std::pair(qsizetype(4), qsizetype(1)));
+    editor.reveal(6, 99);
+    EXPECT_EQ(editor.textView()->textCursor().selectedText(), QStringLiteral(",]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return !editor.flashedRange().has_value(); }));
 }
 
 TEST(JSONOutputViewTest, ReplacesItsTextOnlyForANewOutputAndKeepsTheOffset) {
