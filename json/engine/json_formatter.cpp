@@ -213,7 +213,7 @@ std::string JSONFormatter::formatUtf8(const JSONDocument& document, const JSONFo
                 writer.token(tokenKindOf(node.kind), document.value(index));
         }
     };
-    writer.out.reserve(static_cast<std::size_t>(document.size()) * 16);
+    writer.out.reserve(static_cast<std::size_t>(document.size()) * 32);
     if (recordTokens && tokens != nullptr) {
         tokens->reserve(static_cast<std::size_t>(document.size()));
     }

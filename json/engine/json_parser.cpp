@@ -86,8 +86,10 @@ void appendUtf8(std::string& out, char32_t c) {
 class JSONParser {
 public:
     JSONParser(std::string_view bytes, const CancellationToken* cancel) : bytes_(bytes), cancel_(cancel) {
-        document_.nodes_.reserve(std::min<std::size_t>(bytes.size() / 4 + 1, 1 << 20));
-        document_.store_.reserve(bytes.size() / 2 + 16);
+        // Room for a node per 8 bytes and every byte of text: reserved address space costs
+        // nothing until it is written, and growing copies would move the whole table.
+        document_.nodes_.reserve(bytes.size() / 8 + 16);
+        document_.store_.reserve(bytes.size() + 16);
     }
 
     JSONDocument run();
