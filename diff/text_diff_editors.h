@@ -2,6 +2,7 @@
 
 #include "diff/text_diff_model.h"
 #include "diff/text_diff_text_view.h"
+#include "tasks/editor_break_keeper.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -54,30 +55,12 @@ public:
 
 private:
     void editorChanged();
-    void keepBreaksApart();
-    QString withBreaks(const QString& raw, qsizetype insertAt, const QString& inserted) const;
-    void rememberBreaks();
-    bool recallBreaks(const QString& raw);
 
     QPointer<TextDiffTextView> textView_;
     QString syncedText_;
     std::optional<QString> pendingText_;
-    // The editor's raw text (blocks joined by U+2029) and the break that ends each block.
-    QString raw_;
-    std::vector<QString> breaks_;
-    std::optional<std::vector<QString>> incomingBreaks_;
-    // The breaks of the latest editor states whose breaks are not all line feeds, by a hash of
-    // the state's raw text, one letter per break; undo and redo take a state's breaks back from
-    // here, since the document's own history knows only its blocks.
-    struct RememberedBreaks {
-        std::size_t hash;
-        qsizetype length;
-        QByteArray letters;
-    };
-    std::vector<RememberedBreaks> history_;
-    // Where the document's last edit began: several equal separators in a row make the edit's
-    // place ambiguous to a text comparison alone.
-    std::optional<int> editStart_;
+    // The editor's raw text and the break that ends each block.
+    EditorBreakKeeper breaks_;
     bool applying_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "diff/text_diff_editors.h"
 
 #include "diff/text_diff_document.h"
-#include "diff/text_diff_line_breaks.h"
+#include "tasks/editor_line_breaks.h"
 #include "testing/support/wait_until.h"
 
 #include <QInputMethodEvent>
@@ -14,11 +14,11 @@
 namespace brimvale {
 namespace {
 
-TEST(TextDiffLineBreaks, SplitAndJoinGiveTheTextBack) {
+TEST(EditorLineBreaks, SplitAndJoinGiveTheTextBack) {
     for (const QString& text :
          {QString(), QStringLiteral("a"), QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("\r\n\r\n"),
           QStringLiteral("x\u2029y\n"), QStringLiteral("\r")}) {
-        const auto split = TextDiffLineBreaks::split(text);
+        const auto split = EditorLineBreaks::split(text);
         EXPECT_EQ(split.lines.size(), split.breaks.size() + 1);
         EXPECT_EQ(split.joined(), text) << text.toStdString();
     }

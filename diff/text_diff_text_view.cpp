@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -50,9 +49,9 @@ TextDiffTextView::TextDiffTextView(QWidget* parent)
     setAcceptDrops(true);
     document()->setDocumentMargin(6);
     viewport()->setAutoFillBackground(false);
-    findBar_ = new TextDiffFindBar(this);
+    findBar_ = new TextDiffFindBar(this, QStringLiteral("textDiff"));
+    findBar_->onVisibilityChanged = [this] { findBarVisibilityChanged(); };
     updateMargins();
-    addFindShortcuts();
     connect(this, &QPlainTextEdit::updateRequest, ruler_, [this](const QRect& rect, int dy) {
         if (dy != 0) {
             ruler_->scroll(0, dy);
@@ -111,36 +110,6 @@ void TextDiffTextView::placeFindBar() {
     const QRect area = contentsRect();
     const int scroller = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
     findBar_->setGeometry(area.left(), area.top(), area.width() - scroller, findBar_->sizeHint().height());
-}
-
-void TextDiffTextView::addFindShortcuts() {
-    const auto add = [this](const QKeySequence& keys, auto action) {
-        findKeys_.append(keys);
-        auto* shortcut = new QShortcut(keys, this);
-        // The editor and its find bar, not the whole window: each editor searches itself.
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, findBar_, action);
-    };
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findBar_->showBar(); });
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::Key_F3)}) {
-        add(keys, [this] {
-            if (findBar_->searchText().isEmpty()) {
-                findBar_->showBar();
-            } else {
-                findBar_->findNext();
-            }
-        });
-    }
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QKeySequence(Qt::SHIFT | Qt::Key_F3)}) {
-        add(keys, [this] { findBar_->findPrevious(); });
-    }
-    add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
-        findBar_->useSelectionForFind();
-        if (!findBar_->searchText().isEmpty()) {
-            findBar_->showBar();
-        }
-    });
 }
 
 void TextDiffTextView::resizeEvent(QResizeEvent* event) {
@@ -219,7 +188,7 @@ bool TextDiffTextView::event(QEvent* event) {
     // the line): an override left unaccepted lets the shortcut run.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (findKeys_.contains(QKeySequence(key->keyCombination()))) {
+        if (findBar_->keys().contains(QKeySequence(key->keyCombination()))) {
             event->ignore();
             return true;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diff/text_diff_find_bar.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
@@ -9,7 +11,6 @@
 
 namespace brimvale {
 
-class TextDiffFindBar;
 class TextDiffTextView;
 
 // The line-number column beside an editor; the text view paints it.
@@ -86,12 +87,10 @@ private:
     void placeRuler();
     void placeFindBar();
     void updateMargins();
-    void addFindShortcuts();
     void refreshColors();
 
     TextDiffLineNumberRuler* ruler_;
     TextDiffFindBar* findBar_;
-    QList<QKeySequence> findKeys_;
     int rulerThickness_ = kRulerThickness;
     QString preedit_;
     bool handlingInputMethod_ = false;

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 
 #include <array>
 
@@ -32,6 +33,16 @@ constexpr std::array kKnown = {
     u"doc",
     u"doc.zipper",
     u"arrow.uturn.backward",
+    u"chevron.right",
+    u"curlybraces",
+    u"exclamationmark.triangle",
+    u"info.circle",
+    u"xmark.octagon.fill",
+    u"doc.on.doc",
+    u"doc.on.clipboard",
+    u"square.and.arrow.down",
+    u"arrow.up.left.and.arrow.down.right",
+    u"arrow.down.right.and.arrow.up.left",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -196,6 +207,72 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawPath(path);
         const QPointF head[] = {g.at(0.34, 0.2), g.at(0.18, 0.36), g.at(0.34, 0.52)};
         painter.drawPolyline(head, 3);
+    } else if (name == u"chevron.right") {
+        const QPointF points[] = {g.at(0.36, 0.2), g.at(0.66, 0.5), g.at(0.36, 0.8)};
+        painter.drawPolyline(points, 3);
+    } else if (name == u"curlybraces") {
+        for (const qreal facing : {1.0, -1.0}) {
+            const auto x = [facing](qreal v) { return facing > 0 ? v : 1 - v; };
+            QPainterPath brace;
+            brace.moveTo(g.at(x(0.4), 0.1));
+            brace.cubicTo(g.at(x(0.24), 0.1), g.at(x(0.3), 0.3), g.at(x(0.28), 0.42));
+            brace.cubicTo(g.at(x(0.26), 0.48), g.at(x(0.2), 0.5), g.at(x(0.14), 0.5));
+            brace.cubicTo(g.at(x(0.2), 0.5), g.at(x(0.26), 0.52), g.at(x(0.28), 0.58));
+            brace.cubicTo(g.at(x(0.3), 0.7), g.at(x(0.24), 0.9), g.at(x(0.4), 0.9));
+            painter.drawPath(brace);
+        }
+    } else if (name == u"exclamationmark.triangle") {
+        QPainterPath path;
+        path.moveTo(g.at(0.5, 0.1));
+        path.lineTo(g.at(0.94, 0.88));
+        path.lineTo(g.at(0.06, 0.88));
+        path.closeSubpath();
+        painter.drawPath(path);
+        painter.drawLine(g.at(0.5, 0.38), g.at(0.5, 0.62));
+        painter.drawPoint(g.at(0.5, 0.76));
+    } else if (name == u"info.circle") {
+        painter.drawEllipse(ring);
+        painter.drawPoint(g.at(0.5, 0.3));
+        painter.drawLine(g.at(0.5, 0.44), g.at(0.5, 0.72));
+    } else if (name == u"xmark.octagon.fill") {
+        QPolygonF octagon;
+        for (const auto& [x, y] : {std::pair{0.32, 0.06}, {0.68, 0.06}, {0.94, 0.32}, {0.94, 0.68}, {0.68, 0.94},
+                                   {0.32, 0.94}, {0.06, 0.68}, {0.06, 0.32}}) {
+            octagon << g.at(x, y);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawPolygon(octagon);
+        painter.setPen(QPen(Qt::white, pen.widthF() * 1.2, Qt::SolidLine, Qt::RoundCap));
+        cross(painter, g, 0.34);
+    } else if (name == u"doc.on.doc" || name == u"doc.on.clipboard") {
+        if (name == u"doc.on.doc") {
+            painter.drawRoundedRect(QRectF(g.at(0.14, 0.06), g.at(0.66, 0.7)), g.scale(0.06), g.scale(0.06));
+        } else {
+            painter.drawRoundedRect(QRectF(g.at(0.14, 0.1), g.at(0.66, 0.74)), g.scale(0.06), g.scale(0.06));
+            painter.drawRect(QRectF(g.at(0.28, 0.04), g.at(0.52, 0.14)));
+        }
+        painter.setBrush(painter.background());
+        painter.drawRoundedRect(QRectF(g.at(0.36, 0.3), g.at(0.88, 0.94)), g.scale(0.06), g.scale(0.06));
+    } else if (name == u"square.and.arrow.down") {
+        const QPointF tray[] = {g.at(0.3, 0.36), g.at(0.14, 0.36), g.at(0.14, 0.92), g.at(0.86, 0.92),
+                               g.at(0.86, 0.36), g.at(0.7, 0.36)};
+        painter.drawPolyline(tray, 6);
+        painter.drawLine(g.at(0.5, 0.06), g.at(0.5, 0.64));
+        const QPointF head[] = {g.at(0.34, 0.48), g.at(0.5, 0.64), g.at(0.66, 0.48)};
+        painter.drawPolyline(head, 3);
+    } else if (name == u"arrow.up.left.and.arrow.down.right" || name == u"arrow.down.right.and.arrow.up.left") {
+        const bool outward = name == u"arrow.up.left.and.arrow.down.right";
+        painter.drawLine(g.at(0.12, 0.12), g.at(0.42, 0.42));
+        painter.drawLine(g.at(0.58, 0.58), g.at(0.88, 0.88));
+        // Heads at the corners (outward) or at the centre (inward).
+        const qreal a = outward ? 0.12 : 0.42;
+        const qreal d = outward ? 0.2 : -0.2;
+        const QPointF first[] = {g.at(a, a + d), g.at(a, a), g.at(a + d, a)};
+        painter.drawPolyline(first, 3);
+        const qreal b = outward ? 0.88 : 0.58;
+        const QPointF second[] = {g.at(b, b - d), g.at(b, b), g.at(b - d, b)};
+        painter.drawPolyline(second, 3);
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }

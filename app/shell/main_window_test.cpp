@@ -4,6 +4,7 @@
 #include "app/shell/main_window_test_fakes.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "json/views/json_formatter_view.h"
 #include "testing/support/temporary_home.h"
 
 #include <QLabel>
@@ -27,6 +28,8 @@ TEST(MainWindow, OpensTheToolPagesByTheirSectionIdentifiers) {
     EXPECT_NE(qobject_cast<TextDiffWorkspaceView*>(window.currentPage()), nullptr);
     ASSERT_TRUE(window.select(QStringLiteral("utility.archive")));
     EXPECT_NE(qobject_cast<ArchiveWorkspaceView*>(window.currentPage()), nullptr);
+    ASSERT_TRUE(window.select(QStringLiteral("utility.jsonFormatter")));
+    EXPECT_NE(qobject_cast<JSONFormatterView*>(window.currentPage()), nullptr);
     // An identifier that names no page shows remote devices.
     EXPECT_FALSE(window.select(QStringLiteral("utility.nothing")));
     EXPECT_NE(qobject_cast<ClientView*>(window.currentPage()), nullptr);

@@ -9,6 +9,7 @@
 #include "archives/archive_workspace_model.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_model.h"
+#include "json/model/json_formatter_model.h"
 
 #include <QTimer>
 
@@ -24,6 +25,7 @@ const QString kHost = QStringLiteral("host");
 const QString kTasks = QStringLiteral("tasks");
 
 constexpr auto kTextDiffTypingDelay = std::chrono::milliseconds(180);
+constexpr auto kJSONFormatterDebounce = std::chrono::milliseconds(220);
 
 bool inConflict(SharedNoteSession::State state) {
     return state == SharedNoteSession::State::conflict;
@@ -98,6 +100,7 @@ void TolmModel::makeOwnedModels() {
     }
     archive_ = new ArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
     textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
+    jsonFormatter_ = new JSONFormatterModel(kJSONFormatterDebounce, this);
 }
 
 void TolmModel::appear() {

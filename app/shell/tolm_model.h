@@ -18,6 +18,7 @@ namespace brimvale {
 class ArchiveWorkspaceModel;
 class ExternalFileRouter;
 class HostController;
+class JSONFormatterModel;
 class TextDiffModel;
 class TolmTools;
 class UtilitiesCoordinator;
@@ -72,6 +73,7 @@ public:
     void makeOwnedModels();
     ArchiveWorkspaceModel* archive() const { return archive_; }
     TextDiffModel* textDiff() const { return textDiff_; }
+    JSONFormatterModel* jsonFormatter() const { return jsonFormatter_; }
 
     // The content has appeared: makes the owned models, starts following the lifetime objects,
     // then takes a pending navigation request and the files that arrived before. Later calls do
@@ -124,6 +126,7 @@ private:
     bool lastHostSessionActive_ = false;
     ArchiveWorkspaceModel* archive_ = nullptr;
     TextDiffModel* textDiff_ = nullptr;
+    JSONFormatterModel* jsonFormatter_ = nullptr;
 };
 
 }  // namespace brimvale

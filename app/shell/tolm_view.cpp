@@ -19,6 +19,7 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
+#include "json/views/json_formatter_view.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -254,6 +255,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             break;
         case TolmPage::textDiff:
             page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
+            break;
+        case TolmPage::jsonFormatter:
+            page = new JSONFormatterView(model_->jsonFormatter(), pages_);
             break;
         case TolmPage::account: {
             auto* account = new AccountDevicesView(model_->services().utilities.account(),

@@ -9,6 +9,7 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "json/views/json_formatter_view.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
@@ -60,6 +61,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<TextDiffWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("textDiff");
     }
+    if (qobject_cast<JSONFormatterView*>(page) != nullptr) {
+        return QStringLiteral("jsonFormatter");
+    }
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
         return QStringLiteral("account");
     }
@@ -97,7 +101,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.inputSharing", "unbuilt:Bluetooth Keyboard & Mouse"},
         {"translation", "unbuilt:Translation"},
         {"utility.archive", "archive"},
-        {"utility.jsonFormatter", "unbuilt:JSON Formatter"},
+        {"utility.jsonFormatter", "jsonFormatter"},
         {"utility.textDiff", "textDiff"},
         {"utility.apiClient", "unbuilt:API Debugger"},
         {"utility.downloads", "unbuilt:Downloads"},

@@ -1,6 +1,5 @@
-#include "diff/text_diff_find_bar.h"
+#include "tasks/tasks_find_bar.h"
 
-#include "diff/text_diff_text_view.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
@@ -12,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,7 +20,7 @@
 
 namespace brimvale {
 
-TextDiffFindBar::TextDiffFindBar(TextDiffTextView* view)
+TasksFindBar::TasksFindBar(QPlainTextEdit* view, const QString& namePrefix)
     : QWidget(view),
       view_(view),
       field_(new QLineEdit(this)),
@@ -30,19 +30,19 @@ TextDiffFindBar::TextDiffFindBar(TextDiffTextView* view)
       next_(new TasksIconButton(QStringLiteral("chevron.down"),
                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next")), this)),
       done_(new QPushButton(Localizer::tr("Done"), this)) {
-    setObjectName(QStringLiteral("textDiffFindBar"));
-    field_->setObjectName(QStringLiteral("textDiffFindField"));
+    setObjectName(namePrefix + QStringLiteral("FindBar"));
+    field_->setObjectName(namePrefix + QStringLiteral("FindField"));
     field_->setPlaceholderText(Localizer::tr("Find"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
-    status_->setObjectName(QStringLiteral("textDiffFindStatus"));
+    status_->setObjectName(namePrefix + QStringLiteral("FindStatus"));
     status_->setFont(tasksFont(11));
     QPalette statusColors = status_->palette();
     statusColors.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
     status_->setPalette(statusColors);
-    previous_->setObjectName(QStringLiteral("textDiffFindPrevious"));
-    next_->setObjectName(QStringLiteral("textDiffFindNext"));
-    done_->setObjectName(QStringLiteral("textDiffFindDone"));
+    previous_->setObjectName(namePrefix + QStringLiteral("FindPrevious"));
+    next_->setObjectName(namePrefix + QStringLiteral("FindNext"));
+    done_->setObjectName(namePrefix + QStringLiteral("FindDone"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 5);
@@ -53,21 +53,61 @@ TextDiffFindBar::TextDiffFindBar(TextDiffTextView* view)
     row->addWidget(next_);
     row->addWidget(done_);
 
-    connect(field_, &QLineEdit::textChanged, this, &TextDiffFindBar::searchTextEdited);
-    connect(previous_, &QAbstractButton::clicked, this, &TextDiffFindBar::findPrevious);
-    connect(next_, &QAbstractButton::clicked, this, &TextDiffFindBar::findNext);
-    connect(done_, &QPushButton::clicked, this, &TextDiffFindBar::hideBar);
+    connect(field_, &QLineEdit::textChanged, this, &TasksFindBar::searchTextEdited);
+    connect(previous_, &QAbstractButton::clicked, this, &TasksFindBar::findPrevious);
+    connect(next_, &QAbstractButton::clicked, this, &TasksFindBar::findNext);
+    connect(done_, &QPushButton::clicked, this, &TasksFindBar::hideBar);
     connect(view_->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!isHidden() || !field_->text().isEmpty()) {
             recount();
         }
     });
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &TextDiffFindBar::highlightVisibleMatches);
+            &TasksFindBar::highlightVisibleMatches);
+    view_->installEventFilter(this);
+    addShortcuts();
     hide();
 }
 
-std::vector<int> TextDiffFindBar::matchPositions(const QString& text, const QString& needle) {
+void TasksFindBar::addShortcuts() {
+    const auto add = [this](const QKeySequence& sequence, auto action) {
+        keys_.append(sequence);
+        auto* shortcut = new QShortcut(sequence, view_);
+        // The editor and its find bar, not the whole window: each editor searches itself.
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { showBar(); });
+    for (const QKeySequence& sequence : {QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::Key_F3)}) {
+        add(sequence, [this] {
+            if (searchText().isEmpty()) {
+                showBar();
+            } else {
+                findNext();
+            }
+        });
+    }
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QKeySequence(Qt::SHIFT | Qt::Key_F3)}) {
+        add(sequence, [this] { findPrevious(); });
+    }
+    add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+        useSelectionForFind();
+        if (!searchText().isEmpty()) {
+            showBar();
+        }
+    });
+}
+
+void TasksFindBar::setHighlights(const QList<QTextEdit::ExtraSelection>& highlights) {
+    if (onHighlights) {
+        onHighlights(highlights);
+    } else {
+        view_->setExtraSelections(highlights);
+    }
+}
+
+std::vector<int> TasksFindBar::matchPositions(const QString& text, const QString& needle) {
     std::vector<int> positions;
     if (needle.isEmpty()) {
         return positions;
@@ -84,15 +124,15 @@ std::vector<int> TextDiffFindBar::matchPositions(const QString& text, const QStr
     return positions;
 }
 
-QString TextDiffFindBar::searchText() const {
+QString TasksFindBar::searchText() const {
     return field_->text();
 }
 
-void TextDiffFindBar::setSearchText(const QString& text) {
+void TasksFindBar::setSearchText(const QString& text) {
     field_->setText(text);
 }
 
-QString TextDiffFindBar::statusText() const {
+QString TasksFindBar::statusText() const {
     if (field_->text().isEmpty()) {
         return {};
     }
@@ -105,27 +145,31 @@ QString TextDiffFindBar::statusText() const {
     return Localizer::tr("%lld matches", static_cast<qlonglong>(matches_.size()));
 }
 
-void TextDiffFindBar::showBar() {
+void TasksFindBar::showBar() {
     if (isHidden()) {
         anchor_ = view_->textCursor().selectionStart();
         show();
-        view_->findBarVisibilityChanged();
+        if (onVisibilityChanged) {
+            onVisibilityChanged();
+        }
         recount();
     }
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
 }
 
-void TextDiffFindBar::hideBar() {
+void TasksFindBar::hideBar() {
     if (!isHidden()) {
         hide();
-        view_->findBarVisibilityChanged();
+        if (onVisibilityChanged) {
+            onVisibilityChanged();
+        }
     }
-    view_->setExtraSelections({});
+    setHighlights({});
     view_->setFocus(Qt::OtherFocusReason);
 }
 
-void TextDiffFindBar::searchTextEdited() {
+void TasksFindBar::searchTextEdited() {
     if (field_->text().isEmpty()) {
         anchor_ = view_->textCursor().selectionStart();
     }
@@ -137,13 +181,13 @@ void TextDiffFindBar::searchTextEdited() {
     select(at == matches_.end() ? matches_.front() : *at);
 }
 
-void TextDiffFindBar::recount() {
+void TasksFindBar::recount() {
     matches_ = matchPositions(view_->document()->toRawText(), field_->text());
     status_->setText(statusText());
     highlightVisibleMatches();
 }
 
-bool TextDiffFindBar::findNext() {
+bool TasksFindBar::findNext() {
     if (matches_.empty()) {
         return false;
     }
@@ -156,7 +200,7 @@ bool TextDiffFindBar::findNext() {
     return true;
 }
 
-bool TextDiffFindBar::findPrevious() {
+bool TasksFindBar::findPrevious() {
     if (matches_.empty()) {
         return false;
     }
@@ -166,7 +210,7 @@ bool TextDiffFindBar::findPrevious() {
     return true;
 }
 
-void TextDiffFindBar::useSelectionForFind() {
+void TasksFindBar::useSelectionForFind() {
     const QString selected = view_->textCursor().selectedText();
     if (selected.isEmpty() || selected.contains(QChar(0x2029))) {
         return;
@@ -175,7 +219,7 @@ void TextDiffFindBar::useSelectionForFind() {
     field_->setText(selected);
 }
 
-void TextDiffFindBar::select(int position) {
+void TasksFindBar::select(int position) {
     QTextCursor cursor(view_->document());
     cursor.setPosition(position);
     cursor.setPosition(position + static_cast<int>(field_->text().size()), QTextCursor::KeepAnchor);
@@ -186,9 +230,9 @@ void TextDiffFindBar::select(int position) {
 
 // Only the matches on screen are highlighted, so a text with a great many matches costs no
 // more than one screenful.
-void TextDiffFindBar::highlightVisibleMatches() {
+void TasksFindBar::highlightVisibleMatches() {
     if (isHidden() || matches_.empty()) {
-        view_->setExtraSelections({});
+        setHighlights({});
         return;
     }
     const QRect area = view_->viewport()->rect();
@@ -207,10 +251,20 @@ void TextDiffFindBar::highlightVisibleMatches() {
         highlight.format.setBackground(fill);
         highlights.append(highlight);
     }
-    view_->setExtraSelections(highlights);
+    setHighlights(highlights);
 }
 
-bool TextDiffFindBar::eventFilter(QObject* watched, QEvent* event) {
+bool TasksFindBar::eventFilter(QObject* watched, QEvent* event) {
+    // The find keys win over the editor's own bindings (on X11 Ctrl+E also moves to the end of
+    // the line): an override left unaccepted lets the shortcut run.
+    if (watched == view_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (keys_.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (watched == field_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -229,7 +283,7 @@ bool TextDiffFindBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TextDiffFindBar::paintEvent(QPaintEvent*) {
+void TasksFindBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), tasksControlBackground.resolved());
     painter.fillRect(QRect(0, height() - 1, width(), 1), tasksBorder.resolved());

@@ -12,11 +12,11 @@ namespace brimvale {
 // exact break of each boundary, so joining them gives the text back byte for byte. A U+2029
 // paragraph separator inside a text also starts a new editor block, so it is kept as a break of
 // its own.
-struct TextDiffLineBreaks {
+struct EditorLineBreaks {
     std::vector<QString> lines;
     std::vector<QString> breaks;
 
-    static TextDiffLineBreaks split(QStringView text);
+    static EditorLineBreaks split(QStringView text);
     QString joined() const;
 };
 

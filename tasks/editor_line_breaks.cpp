@@ -1,9 +1,9 @@
-#include "diff/text_diff_line_breaks.h"
+#include "tasks/editor_line_breaks.h"
 
 namespace brimvale {
 
-TextDiffLineBreaks TextDiffLineBreaks::split(QStringView text) {
-    TextDiffLineBreaks result;
+EditorLineBreaks EditorLineBreaks::split(QStringView text) {
+    EditorLineBreaks result;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
@@ -23,7 +23,7 @@ TextDiffLineBreaks TextDiffLineBreaks::split(QStringView text) {
     return result;
 }
 
-QString TextDiffLineBreaks::joined() const {
+QString EditorLineBreaks::joined() const {
     QString text;
     qsizetype size = 0;
     for (const auto& line : lines) {

@@ -1,0 +1,206 @@
+#include "json/views/json_source_editor.h"
+
+#include "foundation/localization/localized_string.h"
+#include "json/engine/json_palette.h"
+#include "tasks/tasks_find_bar.h"
+#include "tasks/tasks_palette.h"
+
+#include <QCoreApplication>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brimvale {
+
+void JSONEditorActions::reveal(qsizetype location, qsizetype length) const {
+    if (editor) {
+        editor->reveal(location, length);
+    }
+}
+
+JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(makeJSONTextView(this)) {
+    setObjectName(QStringLiteral("jsonFormatterEditorPane"));
+    view_->setObjectName(QStringLiteral("jsonFormatterEditor"));
+    view_->setAccessibleName(localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "JSON input"))));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    ruler_ = new JSONLineNumberRuler(view_);
+    view_->installFindBar(QStringLiteral("jsonFormatterEditor"))->onHighlights =
+        [this](const QList<QTextEdit::ExtraSelection>& highlights) {
+            findSelections_ = highlights;
+            applySelections();
+        };
+    ruler_->lineOfBlock = [this](int block) { return lineOfBlock(block); };
+    breaks_.reset(view_->document()->toRawText(), {});
+    connect(view_->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { breaks_.noteEditStart(position); });
+    connect(view_, &QPlainTextEdit::textChanged, this, &JSONSourceEditor::editorChanged);
+    view_->onDropFile = [this](const QString& path) {
+        if (onDropFile) {
+            onDropFile(path);
+        }
+    };
+}
+
+int JSONSourceEditor::lineOfBlock(int block) const {
+    const auto before = std::upper_bound(paragraphBlocks_.begin(), paragraphBlocks_.end(), block);
+    return block + 1 - static_cast<int>(before - paragraphBlocks_.begin());
+}
+
+void JSONSourceEditor::rebuildParagraphBlocks() {
+    paragraphBlocks_.clear();
+    const auto& breaks = breaks_.breaks();
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        if (breaks[i] == u"\u2029") {
+            // The block after this break continues the same line.
+            paragraphBlocks_.push_back(static_cast<int>(i) + 1);
+        }
+    }
+}
+
+int JSONSourceEditor::lineOfTextPosition(qsizetype position) const {
+    const auto editorPosition = static_cast<int>(breaks_.editorPosition(position));
+    return lineOfBlock(view_->document()->findBlock(editorPosition).blockNumber());
+}
+
+void JSONSourceEditor::editorChanged() {
+    if (applying_) {
+        return;
+    }
+    breaks_.documentChanged(view_->document()->toRawText());
+    rebuildParagraphBlocks();
+    ruler_->refresh();
+    clearMark();
+    if (onChange) {
+        onChange(breaks_.text());
+    }
+}
+
+void JSONSourceEditor::update(const QString& text, int revision, const std::optional<JSONEditorMark>& mark) {
+    if (revision != revision_) {
+        revision_ = revision;
+        const QString current = breaks_.text();
+        if (current.size() != text.size() || current != text) {
+            replaceText(text);
+        }
+    }
+    if (mark_ != mark) {
+        mark_ = mark;
+        showMark(mark);
+    }
+}
+
+// The model's text replaces the whole text as one undo step of its own.
+void JSONSourceEditor::replaceText(const QString& text) {
+    const auto split = EditorLineBreaks::split(text);
+    breaks_.expectBreaks(split.breaks);
+    QTextCursor cursor(view_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(EditorBreakKeeper::editorForm(split));
+    cursor.endEditBlock();
+    breaks_.dropExpectedBreaks();
+    QTextCursor start = view_->textCursor();
+    start.setPosition(0);
+    view_->setTextCursor(start);
+    view_->ensureCursorVisible();
+}
+
+void JSONSourceEditor::applySelections() {
+    view_->setExtraSelections(markSelections_ + findSelections_ + flashSelections_);
+}
+
+void JSONSourceEditor::clearMark() {
+    if (!markSelections_.isEmpty()) {
+        markSelections_.clear();
+        applySelections();
+    }
+    shownMark_.reset();
+    ruler_->setErrorLine(std::nullopt);
+}
+
+void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
+    clearMark();
+    if (!mark) {
+        return;
+    }
+    const QString text = breaks_.text();
+    const qsizetype n = text.size();
+    qsizetype location = std::min(n, std::max<qsizetype>(0, mark->location));
+    qsizetype length = std::min(n - location, std::max<qsizetype>(0, mark->length));
+    if (length == 0) {
+        // An error at the end of a text marks the last thing written before it.
+        for (qsizetype p = location - 1; p >= 0; --p) {
+            const QChar c = text[p];
+            if (c.isSurrogate() || !c.isSpace()) {
+                location = p;
+                length = 1;
+                break;
+            }
+        }
+    }
+    const int start = static_cast<int>(breaks_.editorPosition(location));
+    const int end = static_cast<int>(breaks_.editorPosition(location + length));
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextEdit::ExtraSelection line;
+    line.cursor = QTextCursor(view_->document()->findBlock(start));
+    line.format.setBackground(JSONPalette::errorLineBackground.resolved());
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    selections.append(line);
+    if (length > 0) {
+        QTextEdit::ExtraSelection range;
+        range.cursor = QTextCursor(view_->document());
+        range.cursor.setPosition(start);
+        range.cursor.setPosition(std::max(end, start + 1), QTextCursor::KeepAnchor);
+        range.format.setBackground(JSONPalette::errorRangeBackground.resolved());
+        range.format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        range.format.setUnderlineColor(JSONPalette::error.resolved());
+        selections.append(range);
+    }
+    markSelections_ = selections;
+    applySelections();
+    shownMark_ = std::pair(location, length);
+    ruler_->setErrorLine(lineOfTextPosition(location));
+}
+
+void JSONSourceEditor::reveal(qsizetype location, qsizetype length) {
+    const qsizetype n = breaks_.text().size();
+    location = std::min(n, std::max<qsizetype>(0, location));
+    length = std::min(n - location, std::max<qsizetype>(0, length));
+    view_->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(static_cast<int>(breaks_.editorPosition(location)));
+    cursor.setPosition(static_cast<int>(breaks_.editorPosition(location + length)), QTextCursor::KeepAnchor);
+    view_->setTextCursor(cursor);
+    view_->ensureCursorVisible();
+    // A brief highlight shows where the editor went: the range, or the character before an
+    // empty one.
+    const qsizetype flashStart = length > 0 ? location : std::max<qsizetype>(location - 1, 0);
+    const qsizetype flashLength = length > 0 ? length : (n == 0 ? 0 : 1);
+    flashedRange_ = std::pair(flashStart, flashLength);
+    flashSelections_.clear();
+    if (flashLength > 0) {
+        QTextEdit::ExtraSelection flash;
+        flash.cursor = QTextCursor(view_->document());
+        flash.cursor.setPosition(static_cast<int>(breaks_.editorPosition(flashStart)));
+        flash.cursor.setPosition(static_cast<int>(breaks_.editorPosition(flashStart + flashLength)),
+                                 QTextCursor::KeepAnchor);
+        flash.format.setBackground(tasksAmber.resolved());
+        flash.format.setForeground(tasksPageBackground.resolved(Appearance::dark));
+        flashSelections_.append(flash);
+    }
+    applySelections();
+    const int flash = ++flashes_;
+    QTimer::singleShot(std::chrono::milliseconds(700), this, [this, flash] {
+        if (flash == flashes_) {
+            flashSelections_.clear();
+            flashedRange_.reset();
+            applySelections();
+        }
+    });
+}
+
+}  // namespace brimvale
