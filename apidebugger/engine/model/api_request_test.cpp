@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/json_error.h"
 
+#include "apidebugger/engine/testing/qt_print.h"
+
 #include <gtest/gtest.h>
 
 namespace brimvale {

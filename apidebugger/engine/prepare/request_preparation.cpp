@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cctype>
+
 namespace brimvale {
 
 namespace {
@@ -89,8 +91,22 @@ std::optional<QString> ApiPreparedRequest::header(const QString& name) const {
     return std::nullopt;
 }
 
-QString apiURLText(const QUrl& url) {
-    return QString::fromUtf8(url.toEncoded());
+QString apiEncodeURLText(const QString& text) {
+    static const QByteArray unsafe = " \"<>\\^`{|}";
+    const QByteArray utf8 = text.toUtf8();
+    const auto isHex = [&](qsizetype i) { return i < utf8.size() && std::isxdigit(static_cast<unsigned char>(utf8[i])); };
+    QByteArray out;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char byte = utf8[i];
+        const auto u = static_cast<unsigned char>(byte);
+        const bool strayPercent = byte == '%' && !(isHex(i + 1) && isHex(i + 2));
+        if (u <= 0x20 || u >= 0x7F || unsafe.contains(byte) || strayPercent) {
+            out += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        } else {
+            out += byte;
+        }
+    }
+    return QString::fromLatin1(out);
 }
 
 QString makeMultipartBoundary() {
@@ -98,7 +114,7 @@ QString makeMultipartBoundary() {
            QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
 
-QUrl normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVariableResolver& resolver) {
+QString normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVariableResolver& resolver) {
     QString address = resolveURLVariables(text, resolver).trimmed();
     if (address.isEmpty()) {
         throw ApiPrepareError(PrepareKind::emptyURL);
@@ -107,7 +123,8 @@ QUrl normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVa
     if (!address.contains(QStringLiteral("://"))) {
         address.prepend(webSocket ? QStringLiteral("ws://") : QStringLiteral("http://"));
     }
-    QUrl url(address, QUrl::TolerantMode);
+    const QString encoded = apiEncodeURLText(address);
+    const QUrl url(encoded, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
         throw ApiPrepareError(PrepareKind::invalidURL, address);
     }
@@ -124,24 +141,31 @@ QUrl normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVa
     } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         throw ApiPrepareError(PrepareKind::unsupportedScheme, scheme);
     }
-    url.setScheme(sent);
-    if (!url.isValid()) {
-        throw ApiPrepareError(PrepareKind::invalidURL, address);
+    return sent + encoded.mid(encoded.indexOf(u':'));
+}
+
+QString appendingQueryItem(const QString& url, const QString& name, const QString& value) {
+    const QString pair = QString::fromLatin1(encodeAddedQueryPart(name) + '=' + encodeAddedQueryPart(value));
+    QString rest = url;
+    QString fragment;
+    const qsizetype hash = rest.indexOf(u'#');
+    if (hash >= 0) {
+        fragment = rest.mid(hash);
+        rest = rest.left(hash);
     }
-    return url;
+    const qsizetype mark = rest.indexOf(u'?');
+    if (mark < 0) {
+        rest += u'?' + pair;
+    } else if (mark == rest.size() - 1) {
+        rest += pair;
+    } else {
+        rest += u'&' + pair;
+    }
+    return rest + fragment;
 }
 
-QUrl appendingQueryItem(const QUrl& url, const QString& name, const QString& value) {
-    const QByteArray pair = encodeAddedQueryPart(name) + '=' + encodeAddedQueryPart(value);
-    const QByteArray existing = url.query(QUrl::FullyEncoded).toUtf8();
-    QUrl result = url;
-    result.setQuery(QString::fromUtf8(existing.isEmpty() ? pair : existing + '&' + pair),
-                    QUrl::StrictMode);
-    return result.isValid() ? result : url;
-}
-
-QUrl requestURL(const ApiRequest& request, const ApiVariableResolver& resolver) {
-    QUrl url = normalizedRequestURL(request.url, request.kind, resolver);
+QString requestURL(const ApiRequest& request, const ApiVariableResolver& resolver) {
+    QString url = normalizedRequestURL(request.url, request.kind, resolver);
     const ApiAuth& auth = request.auth;
     if (request.kind != ApiProtocolKind::grpc && auth.kind == ApiAuthKind::apiKey &&
         auth.apiKeyPlacement == ApiKeyPlacement::query) {

@@ -18,7 +18,7 @@ namespace brimvale {
 // A request ready to go out: everything the executor or the WebSocket connection needs. Header
 // names repeat at most once: repeated rows are joined with commas as they are added.
 struct ApiPreparedRequest {
-    QUrl url;
+    QString url;  // the address as sent: percent-encoded, nothing decoded
     QString method;
     double timeout = 30;  // seconds, always above zero
     std::optional<QByteArray> body;
@@ -48,9 +48,10 @@ inline constexpr qint64 kApiMaxRequestFileBytes = 536870912;
 // Throws ApiPrepareError at the first problem; nothing partial is returned.
 ApiPreparedRequest makeURLRequest(const ApiRequest& request, const ApiVariableResolver& resolver,
                                   const QString& boundary);
-QUrl requestURL(const ApiRequest& request, const ApiVariableResolver& resolver);
-QUrl normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVariableResolver& resolver);
-QUrl appendingQueryItem(const QUrl& url, const QString& name, const QString& value);
+// Addresses are kept as text: a parsed URL would decode escapes such as "%41" that the user wrote.
+QString requestURL(const ApiRequest& request, const ApiVariableResolver& resolver);
+QString normalizedRequestURL(const QString& text, ApiProtocolKind kind, const ApiVariableResolver& resolver);
+QString appendingQueryItem(const QString& url, const QString& name, const QString& value);
 std::optional<QString> bodyText(const ApiRequest& request, const ApiVariableResolver& resolver);
 QString formURLEncodedText(const ApiTextPairs& pairs);
 std::optional<QString> graphQLVariablesProblem(const QString& text);
@@ -62,7 +63,8 @@ ApiWebSocketMessage webSocketMessage(const QString& text, ApiMessageFormat forma
 // The boundary of a multipart body: "----BrimvaleBoundary" and 32 upper-case hex digits.
 QString makeMultipartBoundary();
 
-// The URL text as it is sent and shown: percent-encoded, nothing decoded.
-QString apiURLText(const QUrl& url);
+// Percent-encodes the UTF-8 bytes that cannot stand in an address (spaces, controls, non-ASCII
+// and the characters "<>\"\\^`{|}"); everything else, escapes included, stays as typed.
+QString apiEncodeURLText(const QString& text);
 
 }  // namespace brimvale
