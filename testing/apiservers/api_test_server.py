@@ -21,10 +21,14 @@ import ssl
 import subprocess
 import sys
 
+import logging
+
 from aiohttp import web
 from graphql import build_ast_schema, graphql, parse
 
 WORKDIR = sys.argv[1]
+# Errors the tests provoke on purpose are not news.
+logging.disable(logging.CRITICAL)
 
 SCHEMA = build_ast_schema(parse("""
 type Query {

@@ -1,0 +1,358 @@
+#include "apidebugger/engine/session/request_session.h"
+
+#include "apidebugger/engine/http/status_text.h"
+#include "apidebugger/engine/prepare/query_text.h"
+#include "apidebugger/engine/prepare/request_headers.h"
+#include "apidebugger/engine/session/background_work.h"
+#include "core/launch.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <qcoro/qcorofuture.h>
+
+namespace brimvale {
+
+namespace {
+
+struct FormattedResult {
+    ApiFormattedBody formatted;
+    std::vector<ApiGraphQL::ResponseError> errors;
+};
+
+}  // namespace
+
+std::vector<ApiEditorPane> editorPanesFor(ApiProtocolKind kind) {
+    using P = ApiEditorPane;
+    switch (kind) {
+    case ApiProtocolKind::http:
+        return {P::params, P::headers, P::body, P::auth, P::options};
+    case ApiProtocolKind::graphQL:
+        return {P::query, P::variables, P::headers, P::auth, P::options, P::schema};
+    case ApiProtocolKind::grpc:
+        return {P::message, P::metadata, P::definition, P::options};
+    case ApiProtocolKind::webSocket:
+        return {P::message, P::headers, P::auth, P::options};
+    }
+    return {};
+}
+
+QString apiBodyPresentationTitle(ApiBodyPresentation presentation) {
+    switch (presentation) {
+    case ApiBodyPresentation::pretty:
+        return QStringLiteral("Pretty");
+    case ApiBodyPresentation::raw:
+        return QStringLiteral("Raw");
+    case ApiBodyPresentation::preview:
+        return QStringLiteral("Preview");
+    }
+    return {};
+}
+
+ApiRequestSession::ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration, QObject* parent)
+    : QObject(parent),
+      request_(std::move(request)),
+      editorPane_(editorPanesFor(request_.kind).front()),
+      configuration_(std::move(configuration)) {
+    // A burst of edits refreshes the list once, 300 ms after the last edit.
+    unresolvedRefresh_.setSingleShot(true);
+    unresolvedRefresh_.setInterval(300);
+    connect(&unresolvedRefresh_, &QTimer::timeout, this, &ApiRequestSession::refreshUnresolvedVariables);
+    refreshUnresolvedVariables();
+}
+
+ApiRequestSession::~ApiRequestSession() {
+    cancelAll();
+}
+
+void ApiRequestSession::setRequest(const ApiRequest& request) {
+    const bool changed = !(request == request_);
+    request_ = request;
+    Q_EMIT requestChanged();
+    if (changed) {
+        unresolvedRefresh_.start();
+        if (onChange) {
+            onChange(request_);
+        }
+    }
+}
+
+void ApiRequestSession::setURL(const QString& url) {
+    ApiRequest copy = request_;
+    copy.url = url;
+    if (copy.kind == ApiProtocolKind::http || copy.kind == ApiProtocolKind::graphQL) {
+        copy.params = paramsFromURL(copy.params, url);
+    }
+    setRequest(copy);
+}
+
+void ApiRequestSession::setKind(ApiProtocolKind kind) {
+    if (kind == request_.kind) {
+        return;
+    }
+    cancelAll();
+    setFailure(std::nullopt);
+    ApiRequest copy = request_;
+    copy.kind = kind;
+    setRequest(copy);
+    editorPane_ = editorPanesFor(kind).front();
+    responsePane_ = kind == ApiProtocolKind::grpc ? ApiResponsePane::messages : ApiResponsePane::body;
+    Q_EMIT panesChanged();
+}
+
+void ApiRequestSession::setEditorPane(ApiEditorPane pane) {
+    editorPane_ = pane;
+    Q_EMIT panesChanged();
+}
+
+void ApiRequestSession::setResponsePane(ApiResponsePane pane) {
+    responsePane_ = pane;
+    Q_EMIT panesChanged();
+}
+
+void ApiRequestSession::setBodyPresentation(ApiBodyPresentation presentation) {
+    bodyPresentation_ = presentation;
+    Q_EMIT panesChanged();
+}
+
+void ApiRequestSession::setFailure(std::optional<ApiFailure> failure) {
+    failure_ = std::move(failure);
+    Q_EMIT failureChanged();
+}
+
+void ApiRequestSession::refreshUnresolvedVariables() {
+    const QStringList names = unresolvedVariableNames(request_, resolver());
+    if (names != unresolvedVariables_) {
+        unresolvedVariables_ = names;
+        Q_EMIT unresolvedVariablesChanged();
+    }
+}
+
+QStringList ApiRequestSession::credentialHeaderNames(const ApiRequest& request,
+                                                     const ApiVariableResolver& variables) const {
+    if (const auto header = authorizationHeader(request.auth, variables)) {
+        return {header->name};
+    }
+    return {};
+}
+
+void ApiRequestSession::report(const ApiRequest& sent, std::optional<int> status, const QString& summary,
+                               bool succeeded, std::optional<double> duration, std::optional<qint64> bytes) {
+    if (onHistory) {
+        onHistory(makeHistoryEntry(sent, status, summary, succeeded, duration, bytes, QDateTime::currentDateTimeUtc()));
+    }
+}
+
+void ApiRequestSession::send() {
+    switch (request_.kind) {
+    case ApiProtocolKind::http:
+    case ApiProtocolKind::graphQL:
+        sendHTTP();
+        return;
+    case ApiProtocolKind::grpc:
+    case ApiProtocolKind::webSocket:
+        // Not built yet: the gRPC session and the WebSocket connection.
+        setFailure(ApiFailure{QStringLiteral("This protocol can't be sent yet."), std::nullopt});
+        return;
+    }
+}
+
+void ApiRequestSession::sendHTTP() {
+    if (sendCancel_) {
+        sendCancel_->cancel();
+        sendCancel_.reset();
+    }
+    const ApiRequest sent = request_;
+    failure_.reset();
+    response_.reset();
+    formatted_.reset();
+    previewImage_.reset();
+    graphQLErrors_.clear();
+    Q_EMIT failureChanged();
+    Q_EMIT responseChanged();
+    const ApiVariableResolver variables = resolver();
+    ApiPreparedRequest prepared;
+    try {
+        prepared = makeURLRequest(sent, variables, makeMultipartBoundary());
+    } catch (...) {
+        // A send cancelled above must not stay "sending" with nothing left to end it.
+        generation_ = QUuid::createUuid();
+        if (isSending_) {
+            isSending_ = false;
+            Q_EMIT sendingChanged();
+        }
+        setFailure(ApiFailure::from(std::current_exception()));
+        return;
+    }
+    generation_ = QUuid::createUuid();
+    isSending_ = true;
+    Q_EMIT sendingChanged();
+    CancellationSource source;
+    sendCancel_ = source;
+    launch(runSend(sent, std::move(prepared), generation_, source.token()), [](std::exception_ptr) {});
+}
+
+QCoro::Task<> ApiRequestSession::runSend(ApiRequest sent, ApiPreparedRequest prepared, QUuid generation,
+                                         CancellationToken cancel) {
+    const QPointer<ApiRequestSession> self(this);
+    ApiHTTPExecutor executor(sent.options, configuration_, credentialHeaderNames(sent, resolver()));
+    ApiHTTPResponse response;
+    try {
+        response = co_await executor.run(std::move(prepared), cancel);
+    } catch (const CancellationError&) {
+        co_return;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self || generation_ != generation) {
+            co_return;
+        }
+        isSending_ = false;
+        Q_EMIT sendingChanged();
+        setFailure(ApiFailure::from(error));
+        report(sent, std::nullopt, QStringLiteral("Failed"), false, std::nullopt, std::nullopt);
+        co_return;
+    }
+    if (!self || generation_ != generation) {
+        co_return;
+    }
+    response_ = response;
+    isSending_ = false;
+    Q_EMIT sendingChanged();
+    Q_EMIT responseChanged();
+
+    const bool graphQL = sent.kind == ApiProtocolKind::graphQL;
+    const QByteArray body = response.body;
+    const std::optional<QString> contentType = response.contentType();
+    const FormattedResult result = co_await apiInBackground([body, contentType, graphQL] {
+        return FormattedResult{formatBody(body, contentType),
+                               graphQL ? ApiGraphQL::parseResponseErrors(body)
+                                       : std::vector<ApiGraphQL::ResponseError>{}};
+    });
+    if (!self || generation_ != generation) {
+        co_return;
+    }
+    formatted_ = result.formatted;
+    graphQLErrors_ = result.errors;
+    if (result.formatted.kind == ApiBodyKind::image) {
+        QImage image;
+        if (image.loadFromData(body)) {
+            previewImage_ = image;
+            if (bodyPresentation_ == ApiBodyPresentation::pretty) {
+                bodyPresentation_ = ApiBodyPresentation::preview;
+                Q_EMIT panesChanged();
+            }
+        }
+    } else if (bodyPresentation_ == ApiBodyPresentation::preview) {
+        bodyPresentation_ = ApiBodyPresentation::pretty;
+        Q_EMIT panesChanged();
+    }
+    Q_EMIT responseChanged();
+    const int status = response.statusCode;
+    report(sent, status, QString::number(status) + u' ' + statusText(status), status <= 399 && graphQLErrors_.empty(),
+           response.duration, response.body.size());
+}
+
+void ApiRequestSession::cancel() {
+    switch (request_.kind) {
+    case ApiProtocolKind::http:
+    case ApiProtocolKind::graphQL:
+        if (!isSending_) {
+            return;
+        }
+        generation_ = QUuid::createUuid();
+        if (sendCancel_) {
+            sendCancel_->cancel();
+            sendCancel_.reset();
+        }
+        isSending_ = false;
+        Q_EMIT sendingChanged();
+        setFailure(ApiFailure{QStringLiteral("Request cancelled."), std::nullopt});
+        return;
+    case ApiProtocolKind::grpc:
+    case ApiProtocolKind::webSocket:
+        return;
+    }
+}
+
+void ApiRequestSession::cancelAll() {
+    generation_ = QUuid::createUuid();
+    for (std::optional<CancellationSource>* source : {&sendCancel_, &schemaCancel_}) {
+        if (*source) {
+            (*source)->cancel();
+            source->reset();
+        }
+    }
+    if (isSending_) {
+        isSending_ = false;
+        Q_EMIT sendingChanged();
+    }
+    if (isFetchingSchema_) {
+        isFetchingSchema_ = false;
+        Q_EMIT schemaChanged();
+    }
+}
+
+void ApiRequestSession::fetchSchema() {
+    if (schemaCancel_) {
+        schemaCancel_->cancel();
+        schemaCancel_.reset();
+    }
+    ApiRequest sent = request_;
+    sent.graphQL.query = ApiGraphQL::introspectionQuery();
+    sent.graphQL.variables.clear();
+    sent.graphQL.operationName = QStringLiteral("IntrospectionQuery");
+    schemaFailure_.reset();
+    Q_EMIT schemaChanged();
+    ApiPreparedRequest prepared;
+    try {
+        prepared = makeURLRequest(sent, resolver(), makeMultipartBoundary());
+    } catch (...) {
+        schemaFailure_ = ApiFailure::from(std::current_exception());
+        Q_EMIT schemaChanged();
+        return;
+    }
+    isFetchingSchema_ = true;
+    Q_EMIT schemaChanged();
+    CancellationSource source;
+    schemaCancel_ = source;
+    launch(runSchemaFetch(sent, std::move(prepared), source.token()), [](std::exception_ptr) {});
+}
+
+QCoro::Task<> ApiRequestSession::runSchemaFetch(ApiRequest sent, ApiPreparedRequest prepared, CancellationToken cancel) {
+    const QPointer<ApiRequestSession> self(this);
+    ApiHTTPExecutor executor(sent.options, configuration_, credentialHeaderNames(sent, resolver()));
+    std::optional<ApiGraphQL::Schema> schema;
+    std::exception_ptr error;
+    try {
+        const ApiHTTPResponse response = co_await executor.run(std::move(prepared), cancel);
+        const QByteArray body = response.body;
+        const auto parsed = co_await apiInBackground([body]() -> std::pair<std::optional<ApiGraphQL::Schema>, bool> {
+            try {
+                return {ApiGraphQL::parseSchema(body), true};
+            } catch (const ApiGraphQL::SchemaError&) {
+                return {std::nullopt, false};
+            }
+        });
+        if (parsed.second) {
+            schema = parsed.first;
+        } else {
+            error = std::make_exception_ptr(ApiGraphQL::SchemaError());
+        }
+    } catch (const CancellationError&) {
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self || cancel.isCancelled()) {
+        co_return;
+    }
+    if (schema) {
+        schema_ = schema;
+    } else {
+        schemaFailure_ = ApiFailure::from(error);
+    }
+    isFetchingSchema_ = false;
+    Q_EMIT schemaChanged();
+}
+
+}  // namespace brimvale
