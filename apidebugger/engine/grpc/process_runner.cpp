@@ -108,13 +108,19 @@ QCoro::Task<ApiProcessRunner::Result> ApiProcessRunner::runOnce(QString executab
             },
             Qt::QueuedConnection);
     });
+    // No co_return inside the try or its handler: GCC 12 then destroys the coroutine's locals twice.
+    Result result;
+    std::optional<QString> launchFailure;
     try {
-        co_return co_await runner->run(std::move(input), {});
+        result = co_await runner->run(std::move(input), {});
     } catch (const Error& error) {
-        Result result;
-        result.standardError = error.message().toUtf8();
-        co_return result;
+        launchFailure = error.message();
     }
+    if (launchFailure) {
+        result = Result{};
+        result.standardError = launchFailure->toUtf8();
+    }
+    co_return result;
 }
 
 }  // namespace brimvale

@@ -196,22 +196,28 @@ QCoro::Task<> ApiRequestSession::runSend(ApiRequest sent, ApiPreparedRequest pre
                                          CancellationToken cancel) {
     const QPointer<ApiRequestSession> self(this);
     ApiHTTPExecutor executor(sent.options, configuration_, credentialHeaderNames(sent, resolver()));
-    ApiHTTPResponse response;
+    // No co_return inside a handler: GCC 12 then destroys the coroutine's locals twice.
+    std::optional<ApiHTTPResponse> received;
+    std::exception_ptr error;
+    bool cancelled = false;
     try {
-        response = co_await executor.run(std::move(prepared), cancel);
+        received.emplace(co_await executor.run(std::move(prepared), cancel));
     } catch (const CancellationError&) {
-        co_return;
+        cancelled = true;
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self || generation_ != generation) {
-            co_return;
-        }
+        error = std::current_exception();
+    }
+    if (cancelled || !self || generation_ != generation) {
+        co_return;
+    }
+    if (error) {
         isSending_ = false;
         Q_EMIT sendingChanged();
         setFailure(ApiFailure::from(error));
         report(sent, std::nullopt, QStringLiteral("Failed"), false, std::nullopt, std::nullopt);
         co_return;
     }
+    const ApiHTTPResponse response = std::move(*received);
     if (!self || generation_ != generation) {
         co_return;
     }
@@ -223,11 +229,14 @@ QCoro::Task<> ApiRequestSession::runSend(ApiRequest sent, ApiPreparedRequest pre
     const bool graphQL = sent.kind == ApiProtocolKind::graphQL;
     const QByteArray body = response.body;
     const std::optional<QString> contentType = response.contentType();
-    const FormattedResult result = co_await apiInBackground([body, contentType, graphQL] {
+    // The future is named before it is awaited: GCC 12 destroys a lambda built inside a co_await
+    // expression twice, and with it the body it holds.
+    QFuture<FormattedResult> formatting = apiInBackground([body, contentType, graphQL] {
         return FormattedResult{formatBody(body, contentType),
                                graphQL ? ApiGraphQL::parseResponseErrors(body)
                                        : std::vector<ApiGraphQL::ResponseError>{}};
     });
+    const FormattedResult result = co_await formatting;
     if (!self || generation_ != generation) {
         co_return;
     }
@@ -326,24 +335,25 @@ QCoro::Task<> ApiRequestSession::runSchemaFetch(ApiRequest sent, ApiPreparedRequ
     try {
         const ApiHTTPResponse response = co_await executor.run(std::move(prepared), cancel);
         const QByteArray body = response.body;
-        const auto parsed = co_await apiInBackground([body]() -> std::pair<std::optional<ApiGraphQL::Schema>, bool> {
-            try {
-                return {ApiGraphQL::parseSchema(body), true};
-            } catch (const ApiGraphQL::SchemaError&) {
-                return {std::nullopt, false};
-            }
-        });
+        QFuture<std::pair<std::optional<ApiGraphQL::Schema>, bool>> parsing =
+            apiInBackground([body]() -> std::pair<std::optional<ApiGraphQL::Schema>, bool> {
+                try {
+                    return {ApiGraphQL::parseSchema(body), true};
+                } catch (const ApiGraphQL::SchemaError&) {
+                    return {std::nullopt, false};
+                }
+            });
+        const auto parsed = co_await parsing;
         if (parsed.second) {
             schema = parsed.first;
         } else {
             error = std::make_exception_ptr(ApiGraphQL::SchemaError());
         }
     } catch (const CancellationError&) {
-        co_return;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || cancel.isCancelled()) {
+    if (!self || cancel.isCancelled() || (!schema && !error)) {
         co_return;
     }
     if (schema) {
