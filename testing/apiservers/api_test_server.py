@@ -11,10 +11,14 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
                   /badchunk, /badgzip
   proxy           a forward proxy that answers itself: "proxied <request line target>"
+  websocket       python3-websockets: /echo echoes (subprotocols chat and superchat; "big" gets
+                  2,000,000 characters back, "close-me" a close with 4001 "bye"); /forbidden
+                  refuses the handshake with 403, /moved answers 302
 """
 import asyncio
 import base64
 import gzip
+import http
 import json
 import os
 import ssl
@@ -25,6 +29,7 @@ import logging
 
 from aiohttp import web
 from graphql import build_ast_schema, graphql, parse
+import websockets
 
 WORKDIR = sys.argv[1]
 # Errors the tests provoke on purpose are not news.
@@ -156,6 +161,24 @@ async def proxy(reader, writer):
     writer.close()
 
 
+async def websocket_echo(socket, path):
+    async for message in socket:
+        if message == "big":
+            await socket.send("b" * 2000000)
+        elif message == "close-me":
+            await socket.close(4001, "bye")
+        else:
+            await socket.send(message)
+
+
+async def websocket_gate(path, headers):
+    if path == "/forbidden":
+        return (http.HTTPStatus.FORBIDDEN, [("Content-Type", "text/plain")], b"forbidden\n")
+    if path == "/moved":
+        return (http.HTTPStatus.FOUND, [("Location", "/echo")], b"")
+    return None
+
+
 def tls_context(cert, key):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(WORKDIR, cert), os.path.join(WORKDIR, key))
@@ -188,6 +211,9 @@ async def main():
     for name, handler in (("fault", fault), ("proxy", proxy)):
         server = await asyncio.start_server(handler, "127.0.0.1", 0)
         ports[name] = server.sockets[0].getsockname()[1]
+    socket_server = await websockets.serve(websocket_echo, "127.0.0.1", 0, subprotocols=["chat", "superchat"],
+                                           max_size=None, process_request=websocket_gate)
+    ports["websocket"] = socket_server.sockets[0].getsockname()[1]
     ports["ca"] = os.path.join(WORKDIR, "ca.pem")
     ports["cert"] = os.path.join(WORKDIR, "server.pem")
     ports["key"] = os.path.join(WORKDIR, "server.key")
