@@ -52,8 +52,10 @@ QString apiBodyPresentationTitle(ApiBodyPresentation presentation) {
 ApiRequestSession::ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration, QObject* parent)
     : QObject(parent),
       request_(std::move(request)),
+      webSocket_(new ApiWebSocketConnection(this)),
       editorPane_(editorPanesFor(request_.kind).front()),
       configuration_(std::move(configuration)) {
+    connect(webSocket_, &ApiWebSocketConnection::entriesChanged, this, &ApiRequestSession::noteWebSocketEntries);
     // A burst of edits refreshes the list once, 300 ms after the last edit.
     unresolvedRefresh_.setSingleShot(true);
     unresolvedRefresh_.setInterval(300);
@@ -149,12 +151,64 @@ void ApiRequestSession::send() {
     case ApiProtocolKind::graphQL:
         sendHTTP();
         return;
-    case ApiProtocolKind::grpc:
     case ApiProtocolKind::webSocket:
-        // Not built yet: the gRPC session and the WebSocket connection.
-        setFailure(ApiFailure{QStringLiteral("This protocol can't be sent yet."), std::nullopt});
+        if (webSocket_->state() != ApiWebSocketConnection::State::disconnected) {
+            webSocket_->disconnectSocket(true);
+        } else {
+            connectWebSocket();
+        }
+        return;
+    case ApiProtocolKind::grpc:
+        // Not built yet: the gRPC session that drives grpcurl.
+        setFailure(ApiFailure{QStringLiteral("gRPC requests can't be sent yet."), std::nullopt});
         return;
     }
+}
+
+void ApiRequestSession::connectWebSocket() {
+    setFailure(std::nullopt);
+    ApiPreparedRequest prepared;
+    try {
+        prepared = makeURLRequest(request_, resolver(), makeMultipartBoundary());
+    } catch (...) {
+        setFailure(ApiFailure::from(std::current_exception()));
+        return;
+    }
+    pendingWebSocketHistory_ = request_;
+    webSocket_->connectTo(prepared, request_.options.allowInsecureTLS);
+}
+
+void ApiRequestSession::noteWebSocketEntries() {
+    if (!pendingWebSocketHistory_ || webSocket_->entries().empty()) {
+        return;
+    }
+    const auto& event = webSocket_->entries().back().event;
+    if (!event) {
+        return;
+    }
+    using Kind = ApiWebSocketConnection::Event::Kind;
+    if (event->kind == Kind::connected || event->kind == Kind::closed || event->kind == Kind::failed) {
+        const ApiRequest sent = *pendingWebSocketHistory_;
+        pendingWebSocketHistory_.reset();
+        const bool connected = event->kind == Kind::connected;
+        report(sent, std::nullopt, connected ? QStringLiteral("Connected") : QStringLiteral("Connection failed"),
+               connected, std::nullopt, std::nullopt);
+    }
+}
+
+void ApiRequestSession::sendWebSocketMessage() {
+    composerFailure_.reset();
+    Q_EMIT failureChanged();
+    const QString text = resolveVariables(request_.webSocket.message, resolver());
+    ApiWebSocketMessage message;
+    try {
+        message = webSocketMessage(text, request_.webSocket.messageFormat);
+    } catch (...) {
+        composerFailure_ = ApiFailure::from(std::current_exception());
+        Q_EMIT failureChanged();
+        return;
+    }
+    webSocket_->send(message);
 }
 
 void ApiRequestSession::sendHTTP() {
@@ -277,8 +331,10 @@ void ApiRequestSession::cancel() {
         Q_EMIT sendingChanged();
         setFailure(ApiFailure{QStringLiteral("Request cancelled."), std::nullopt});
         return;
-    case ApiProtocolKind::grpc:
     case ApiProtocolKind::webSocket:
+        webSocket_->disconnectSocket(true);
+        return;
+    case ApiProtocolKind::grpc:
         return;
     }
 }
@@ -299,6 +355,7 @@ void ApiRequestSession::cancelAll() {
         isFetchingSchema_ = false;
         Q_EMIT schemaChanged();
     }
+    webSocket_->disconnectSocket(true);
 }
 
 void ApiRequestSession::fetchSchema() {

@@ -7,6 +7,7 @@
 #include "apidebugger/engine/model/api_request.h"
 #include "apidebugger/engine/prepare/variable_resolver.h"
 #include "apidebugger/engine/session/api_failure.h"
+#include "apidebugger/engine/websocket/websocket_connection.h"
 #include "core/cancellation_token.h"
 
 #include <QImage>
@@ -52,6 +53,8 @@ public:
     const std::vector<ApiGraphQL::ResponseError>& graphQLErrors() const { return graphQLErrors_; }
     const std::optional<QImage>& previewImage() const { return previewImage_; }
     const std::optional<ApiFailure>& failure() const { return failure_; }
+    const std::optional<ApiFailure>& composerFailure() const { return composerFailure_; }
+    ApiWebSocketConnection& webSocket() { return *webSocket_; }
     const std::optional<ApiGraphQL::Schema>& schema() const { return schema_; }
     const std::optional<ApiFailure>& schemaFailure() const { return schemaFailure_; }
     bool isFetchingSchema() const { return isFetchingSchema_; }
@@ -72,18 +75,22 @@ public:
     void cancelAll();
     void fetchSchema();
     void refreshUnresolvedVariables();
+    // Encodes the composed WebSocket message and sends it on the open connection.
+    void sendWebSocketMessage();
 
 Q_SIGNALS:
     void requestChanged();
     void sendingChanged();
     void responseChanged();  // response, formatted body, GraphQL errors, preview
-    void failureChanged();
+    void failureChanged();  // failure and composerFailure
     void schemaChanged();    // schema, its failure, isFetchingSchema
     void unresolvedVariablesChanged();
     void panesChanged();
 
 private:
     void sendHTTP();
+    void connectWebSocket();
+    void noteWebSocketEntries();
     QCoro::Task<> runSend(ApiRequest sent, ApiPreparedRequest prepared, QUuid generation, CancellationToken cancel);
     QCoro::Task<> runSchemaFetch(ApiRequest sent, ApiPreparedRequest prepared, CancellationToken cancel);
     QStringList credentialHeaderNames(const ApiRequest& request, const ApiVariableResolver& variables) const;
@@ -99,6 +106,9 @@ private:
     std::vector<ApiGraphQL::ResponseError> graphQLErrors_;
     std::optional<QImage> previewImage_;
     std::optional<ApiFailure> failure_;
+    std::optional<ApiFailure> composerFailure_;
+    ApiWebSocketConnection* webSocket_;
+    std::optional<ApiRequest> pendingWebSocketHistory_;
     std::optional<ApiGraphQL::Schema> schema_;
     std::optional<ApiFailure> schemaFailure_;
     bool isFetchingSchema_ = false;

@@ -161,5 +161,43 @@ TEST_F(ApiRequestSessionTest, ImagesSwitchToPreviewAndOtherBodiesBack) {
     EXPECT_EQ(session->bodyPresentation(), ApiBodyPresentation::pretty);
 }
 
+TEST_F(ApiRequestSessionTest, WebSocketConnectsRecordOneEntryEach) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
+    request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    request.webSocket.message = "0x0";
+    request.webSocket.messageFormat = ApiMessageFormat::hex;
+    auto session = makeSession(request);
+    session->send();
+    ASSERT_TRUE(waitUntil([&] { return !history_.empty(); }));
+    EXPECT_EQ(history_[0].summary, "Connected");
+    EXPECT_TRUE(history_[0].succeeded);
+
+    session->sendWebSocketMessage();
+    EXPECT_EQ(*session->composerFailure(),
+              (ApiFailure{"The message is not valid for the selected format.", std::nullopt}));
+    ApiRequest text = session->request();
+    text.webSocket.message = "hello";
+    text.webSocket.messageFormat = ApiMessageFormat::text;
+    session->setRequest(text);
+    session->sendWebSocketMessage();
+    EXPECT_FALSE(session->composerFailure());
+    ASSERT_TRUE(waitUntil([&] { return session->webSocket().entries().back().text == "hello" &&
+                                       session->webSocket().entries().back().direction ==
+                                           ApiWebSocketConnection::Direction::received; }));
+
+    session->send();
+    EXPECT_EQ(session->webSocket().state(), ApiWebSocketConnection::State::disconnected)
+        << "sending while connected disconnects";
+    EXPECT_EQ(history_.size(), 1u) << "the close after connecting adds no entry";
+
+    ApiRequest refused = session->request();
+    refused.url = QStringLiteral("ws://127.0.0.1:%1/forbidden").arg(servers_.port("websocket"));
+    session->setRequest(refused);
+    session->send();
+    ASSERT_TRUE(waitUntil([&] { return history_.size() == 2; }));
+    EXPECT_EQ(history_[1].summary, "Connection failed");
+    EXPECT_FALSE(history_[1].succeeded);
+}
+
 }  // namespace
 }  // namespace brimvale
