@@ -11,6 +11,7 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
                   /badchunk, /badgzip
   proxy           a forward proxy that answers itself: "proxied <request line target>"
+  h2              nginx (nginx-light) serving /hello over HTTP/2 on TLS with the test CA's certificate
   websocket       python3-websockets: /echo echoes (subprotocols chat and superchat; "big" gets
                   2,000,000 characters back, "close-me" a close with 4001 "bye"); /forbidden
                   refuses the handshake with 403, /moved answers 302
@@ -179,6 +180,55 @@ async def websocket_gate(path, headers):
     return None
 
 
+def die_with_parent():
+    import ctypes
+    import signal
+    ctypes.CDLL("libc.so.6").prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+async def start_nginx():
+    """nginx takes no port 0: a port the system just handed out is given to it, again if taken."""
+    import socket
+    folder = os.path.join(WORKDIR, "nginx")
+    os.makedirs(os.path.join(folder, "html"), exist_ok=True)
+    with open(os.path.join(folder, "html", "hello"), "w") as page:
+        page.write("hello over h2\n")
+    for _ in range(10):
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        with open(os.path.join(folder, "nginx.conf"), "w") as conf:
+            conf.write(f"""
+daemon off; master_process off; worker_processes 1; pid {folder}/nginx.pid;
+error_log stderr crit;
+events {{ worker_connections 64; }}
+http {{
+  access_log off;
+  client_body_temp_path {folder}/body; proxy_temp_path {folder}/proxy; fastcgi_temp_path {folder}/fastcgi;
+  uwsgi_temp_path {folder}/uwsgi; scgi_temp_path {folder}/scgi;
+  server {{
+    listen 127.0.0.1:{port} ssl http2;
+    ssl_certificate {WORKDIR}/server.pem; ssl_certificate_key {WORKDIR}/server.key;
+    root {folder}/html;
+  }}
+}}
+""")
+        process = subprocess.Popen(["nginx", "-c", os.path.join(folder, "nginx.conf"), "-p", folder],
+                                   stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        for _ in range(100):
+            if process.poll() is not None:
+                break
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                return process, port
+            except OSError:
+                await asyncio.sleep(0.05)
+        process.kill()
+        process.wait()
+    raise RuntimeError("nginx did not start")
+
+
 def tls_context(cert, key):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(WORKDIR, cert), os.path.join(WORKDIR, key))
@@ -214,6 +264,7 @@ async def main():
     socket_server = await websockets.serve(websocket_echo, "127.0.0.1", 0, subprotocols=["chat", "superchat"],
                                            max_size=None, process_request=websocket_gate)
     ports["websocket"] = socket_server.sockets[0].getsockname()[1]
+    nginx, ports["h2"] = await start_nginx()
     ports["ca"] = os.path.join(WORKDIR, "ca.pem")
     ports["cert"] = os.path.join(WORKDIR, "server.pem")
     ports["key"] = os.path.join(WORKDIR, "server.key")
@@ -221,6 +272,8 @@ async def main():
 
     loop = asyncio.get_running_loop()
     await loop.run_in_executor(None, sys.stdin.read)
+    nginx.terminate()
+    nginx.wait()
 
 
 asyncio.run(main())

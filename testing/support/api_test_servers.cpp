@@ -22,7 +22,8 @@ int ApiTestServers::port(const QString& name) const {
 }
 
 QString ApiTestServers::url(const QString& server, const QString& path) const {
-    const bool tls = server == QLatin1String("https") || server == QLatin1String("untrusted");
+    const bool tls = server == QLatin1String("https") || server == QLatin1String("untrusted") ||
+                     server == QLatin1String("h2");
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(port(server)).arg(path);
 }
 

@@ -260,6 +260,29 @@ TEST_F(ApiHTTPExecutorTest, InsecureTLSIsTheRequestsOwnOriginOnly) {
     EXPECT_EQ(send(trusted, {makeHttpClient(settings)}).statusCode, 200);
 }
 
+TEST_F(ApiHTTPExecutorTest, HTTP2ByALPNWithEveryPhaseTimed) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = servers_.url("h2", "/hello");
+    HttpClientSettings settings;
+    settings.extraCertificates = servers_.caFile();
+    const ApiHTTPResponse response = send(request, {makeHttpClient(settings)});
+    EXPECT_EQ(response.body, "hello over h2\n");
+    ASSERT_TRUE(response.timing);
+    const ApiTiming& timing = *response.timing;
+    EXPECT_EQ(timing.networkProtocol, "h2");
+    EXPECT_FALSE(timing.reusedConnection);
+    for (const auto& [label, duration] : timing.phases()) {
+        EXPECT_TRUE(duration && *duration >= 0) << label.toStdString();
+    }
+    EXPECT_GE(timing.total, *timing.tls);
+    EXPECT_EQ(response.duration, timing.total);
+    bool sentAuthority = false;
+    for (const ApiHeader& header : response.requestHeaders) {
+        sentAuthority = sentAuthority || header.name.compare("Host", Qt::CaseInsensitive) == 0;
+    }
+    EXPECT_TRUE(sentAuthority) << "the headers that went out are reported";
+}
+
 TEST_F(ApiHTTPExecutorTest, ProxyFromTheEnvironmentButNeverForLoopback) {
     qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(servers_.port("proxy")).toUtf8());
     ApiRequest away = ApiRequest::make(ApiProtocolKind::http);
