@@ -27,6 +27,10 @@ QString ApiTestServers::url(const QString& server, const QString& path) const {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(port(server)).arg(path);
 }
 
+QString ApiTestServers::grpcurlStandin() {
+    return QStringLiteral(BRIMVALE_API_TEST_SERVERS "/grpcurl-standin/grpcurl");
+}
+
 QString ApiTestServers::caFile() const {
     return ready_.value(QStringLiteral("ca")).toString();
 }

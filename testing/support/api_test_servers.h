@@ -25,6 +25,10 @@ public:
     QString keyFile() const;
     QString folder() const { return dir_.path(); }
 
+    // testing/apiservers/grpcurl-standin/grpcurl: grpcurl's argument lists, headings and status
+    // layouts over a fixed service set, without gRPC.
+    static QString grpcurlStandin();
+
 private:
     QTemporaryDir dir_;
     std::unique_ptr<LineReadingProcess> process_;

@@ -1,6 +1,7 @@
 #include "apidebugger/engine/session/request_session.h"
 
 #include "apidebugger/engine/http/status_text.h"
+#include "apidebugger/engine/model/api_text.h"
 #include "apidebugger/engine/prepare/query_text.h"
 #include "apidebugger/engine/prepare/request_headers.h"
 #include "apidebugger/engine/session/background_work.h"
@@ -49,10 +50,12 @@ QString apiBodyPresentationTitle(ApiBodyPresentation presentation) {
     return {};
 }
 
-ApiRequestSession::ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration, QObject* parent)
+ApiRequestSession::ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration,
+                                     ApiGrpcurlLocator locator, QObject* parent)
     : QObject(parent),
       request_(std::move(request)),
       webSocket_(new ApiWebSocketConnection(this)),
+      grpc_(new ApiGrpcSession(std::move(locator), this)),
       editorPane_(editorPanesFor(request_.kind).front()),
       configuration_(std::move(configuration)) {
     connect(webSocket_, &ApiWebSocketConnection::entriesChanged, this, &ApiRequestSession::noteWebSocketEntries);
@@ -159,10 +162,52 @@ void ApiRequestSession::send() {
         }
         return;
     case ApiProtocolKind::grpc:
-        // Not built yet: the gRPC session that drives grpcurl.
-        setFailure(ApiFailure{QStringLiteral("gRPC requests can't be sent yet."), std::nullopt});
+        invokeGrpc();
         return;
     }
+}
+
+void ApiRequestSession::invokeGrpc() {
+    setFailure(std::nullopt);
+    const ApiVariableResolver variables = resolver();
+    const ApiGrpcurlCommand command = ApiGrpcurlCommand::make(request_, variables);
+    if (command.target.isEmpty()) {
+        setFailure(ApiFailure{QStringLiteral("Enter a target as host:port."), std::nullopt});
+        return;
+    }
+    const QString method = apiTrimBlanks(resolveVariables(request_.grpc.method, variables));
+    if (method.isEmpty()) {
+        setFailure(ApiFailure{QStringLiteral("Choose or enter a method."), std::nullopt});
+        return;
+    }
+    const QString message = resolveVariables(request_.grpc.message, variables);
+    const QPointer<ApiRequestSession> self(this);
+    const ApiRequest sent = request_;
+    grpc_->invoke(method, message, command, [self, sent](const ApiGrpcResult& result) {
+        if (!self || result.cancelled) {
+            return;
+        }
+        if (result.status) {
+            self->report(sent, std::nullopt, QStringLiteral("gRPC ") + result.status->codeName(),
+                         result.status->code == 0, result.duration, std::nullopt);
+        } else {
+            self->report(sent, std::nullopt, QStringLiteral("Failed"), false, result.duration, std::nullopt);
+        }
+    });
+}
+
+void ApiRequestSession::loadGrpcServices() {
+    const ApiGrpcurlCommand command = ApiGrpcurlCommand::make(request_, resolver());
+    if (command.source == ApiGrpcSource::reflection && command.target.isEmpty()) {
+        setFailure(ApiFailure{QStringLiteral("Enter a target as host:port."), std::nullopt});
+        return;
+    }
+    if (command.source == ApiGrpcSource::protoFiles && request_.grpc.protoFiles.isEmpty()) {
+        setFailure(ApiFailure{QStringLiteral("Add at least one .proto file."), std::nullopt});
+        return;
+    }
+    setFailure(std::nullopt);
+    grpc_->loadServices(command);
 }
 
 void ApiRequestSession::connectWebSocket() {
@@ -335,6 +380,7 @@ void ApiRequestSession::cancel() {
         webSocket_->disconnectSocket(true);
         return;
     case ApiProtocolKind::grpc:
+        grpc_->cancel();
         return;
     }
 }
@@ -356,6 +402,7 @@ void ApiRequestSession::cancelAll() {
         Q_EMIT schemaChanged();
     }
     webSocket_->disconnectSocket(true);
+    grpc_->cancel();
 }
 
 void ApiRequestSession::fetchSchema() {

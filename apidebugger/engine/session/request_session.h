@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apidebugger/engine/grpc/grpc_session.h"
 #include "apidebugger/engine/http/graphql_schema.h"
 #include "apidebugger/engine/http/http_executor.h"
 #include "apidebugger/engine/http/response_presentation.h"
@@ -37,7 +38,8 @@ class ApiRequestSession : public QObject {
     Q_OBJECT
 
 public:
-    ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration, QObject* parent = nullptr);
+    ApiRequestSession(ApiRequest request, ApiSessionConfiguration configuration, ApiGrpcurlLocator locator,
+                      QObject* parent = nullptr);
     ~ApiRequestSession() override;
 
     // Installed by the workspace.
@@ -55,6 +57,7 @@ public:
     const std::optional<ApiFailure>& failure() const { return failure_; }
     const std::optional<ApiFailure>& composerFailure() const { return composerFailure_; }
     ApiWebSocketConnection& webSocket() { return *webSocket_; }
+    ApiGrpcSession& grpc() { return *grpc_; }
     const std::optional<ApiGraphQL::Schema>& schema() const { return schema_; }
     const std::optional<ApiFailure>& schemaFailure() const { return schemaFailure_; }
     bool isFetchingSchema() const { return isFetchingSchema_; }
@@ -77,6 +80,8 @@ public:
     void refreshUnresolvedVariables();
     // Encodes the composed WebSocket message and sends it on the open connection.
     void sendWebSocketMessage();
+    // Checks the input and asks the gRPC session to list the services.
+    void loadGrpcServices();
 
 Q_SIGNALS:
     void requestChanged();
@@ -90,6 +95,7 @@ Q_SIGNALS:
 private:
     void sendHTTP();
     void connectWebSocket();
+    void invokeGrpc();
     void noteWebSocketEntries();
     QCoro::Task<> runSend(ApiRequest sent, ApiPreparedRequest prepared, QUuid generation, CancellationToken cancel);
     QCoro::Task<> runSchemaFetch(ApiRequest sent, ApiPreparedRequest prepared, CancellationToken cancel);
@@ -108,6 +114,7 @@ private:
     std::optional<ApiFailure> failure_;
     std::optional<ApiFailure> composerFailure_;
     ApiWebSocketConnection* webSocket_;
+    ApiGrpcSession* grpc_;
     std::optional<ApiRequest> pendingWebSocketHistory_;
     std::optional<ApiGraphQL::Schema> schema_;
     std::optional<ApiFailure> schemaFailure_;

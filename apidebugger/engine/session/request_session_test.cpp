@@ -16,7 +16,9 @@ class ApiRequestSessionTest : public ::testing::Test {
 protected:
     std::unique_ptr<ApiRequestSession> makeSession(ApiRequest request,
                                                    std::shared_ptr<HttpClient> client = makeHttpClient()) {
-        auto session = std::make_unique<ApiRequestSession>(std::move(request), ApiSessionConfiguration{client});
+        auto session = std::make_unique<ApiRequestSession>(
+            std::move(request), ApiSessionConfiguration{client},
+            ApiGrpcurlLocator{{testing::ApiTestServers::grpcurlStandin()}});
         session->onHistory = [this](const ApiHistoryEntry& entry) { history_.push_back(entry); };
         session->onChange = [this](const ApiRequest&) { ++changes_; };
         return session;
@@ -159,6 +161,55 @@ TEST_F(ApiRequestSessionTest, ImagesSwitchToPreviewAndOtherBodiesBack) {
     ASSERT_TRUE(waitUntil([&] { return history_.size() == 2; }));
     EXPECT_FALSE(session->previewImage());
     EXPECT_EQ(session->bodyPresentation(), ApiBodyPresentation::pretty);
+}
+
+TEST_F(ApiRequestSessionTest, GrpcChecksItsInputAndRecordsEachCall) {
+    auto session = makeSession(ApiRequest::make(ApiProtocolKind::grpc));
+    session->send();
+    EXPECT_EQ(session->failure()->message, "Enter a target as host:port.") << "even with no method either";
+    ApiRequest request = session->request();
+    request.url = "localhost:50051";
+    request.grpc.method = " \t";
+    session->setRequest(request);
+    session->send();
+    EXPECT_EQ(session->failure()->message, "Choose or enter a method.");
+    request.grpc.source = ApiGrpcSource::protoFiles;
+    request.url = "";
+    session->setRequest(request);
+    session->loadGrpcServices();
+    EXPECT_EQ(session->failure()->message, "Add at least one .proto file.");
+
+    request.grpc.source = ApiGrpcSource::reflection;
+    request.url = "localhost:50051";
+    request.grpc.method = "pkg.A/{{m}}";
+    request.grpc.message = R"({"name":"{{who}}"})";
+    session->setRequest(request);
+    session->resolver = [] {
+        ApiVariableResolver r;
+        r.values.insert("m", "Do");
+        r.values.insert("who", "ann");
+        return r;
+    };
+    session->send();
+    EXPECT_FALSE(session->failure());
+    ASSERT_TRUE(waitUntil([&] { return !history_.empty(); }));
+    EXPECT_EQ(history_[0].summary, "gRPC OK");
+    EXPECT_TRUE(history_[0].succeeded);
+    EXPECT_EQ(session->grpc().result()->messages[0].text, R"({"name":"ann"})");
+
+    request.grpc.method = "pkg.A/Missing";
+    session->setRequest(request);
+    session->send();
+    ASSERT_TRUE(waitUntil([&] { return history_.size() == 2; }));
+    EXPECT_EQ(history_[1].summary, "gRPC NotFound");
+    EXPECT_FALSE(history_[1].succeeded);
+
+    request.grpc.method = "pkg.A/Hang";
+    session->setRequest(request);
+    session->send();
+    session->cancel();
+    ASSERT_TRUE(waitUntil([&] { return !session->grpc().isRunning(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(history_.size(), 2u) << "a cancelled call records nothing";
 }
 
 TEST_F(ApiRequestSessionTest, WebSocketConnectsRecordOneEntryEach) {
