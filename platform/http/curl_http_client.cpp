@@ -63,8 +63,12 @@ struct CurlTransfer {
     bool headDelivered = false;
     bool stoppedByEvents = false;
     QByteArray sentHeaderBlock;
+    // The request's own phases are timed on one clock, in the debug callback: libcurl's clock
+    // starts a little later than ours, and spans across the two would come out short or negative.
     QElapsedTimer clock;
+    std::optional<double> firstByteSent;
     std::optional<double> lastByteSent;
+    std::optional<double> firstByteReceived;
     std::exception_ptr error;
 };
 
@@ -128,8 +132,15 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     if (type == CURLINFO_HEADER_OUT) {
         transfer.sentHeaderBlock.append(data, qsizetype(size));
     }
+    const double now = transfer.clock.nsecsElapsed() / 1e9;
     if (type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) {
-        transfer.lastByteSent = transfer.clock.nsecsElapsed() / 1e9;
+        if (!transfer.firstByteSent) {
+            transfer.firstByteSent = now;
+        }
+        transfer.lastByteSent = now;
+    }
+    if ((type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) && !transfer.firstByteReceived) {
+        transfer.firstByteReceived = now;
     }
     return 0;
 }
@@ -316,10 +327,10 @@ void runTransfer(CurlTransfer& transfer) {
         timings.connectDone = phase(easy, CURLINFO_CONNECT_TIME_T);
         timings.tlsDone = phase(easy, CURLINFO_APPCONNECT_TIME_T);
     }
-    timings.requestStart = phase(easy, CURLINFO_PRETRANSFER_TIME_T);
+    timings.requestStart = transfer.firstByteSent;
     timings.requestEnd = transfer.lastByteSent;
-    timings.firstResponseByte = phase(easy, CURLINFO_STARTTRANSFER_TIME_T);
-    timings.total = phase(easy, CURLINFO_TOTAL_TIME_T).value_or(transfer.clock.nsecsElapsed() / 1e9);
+    timings.firstResponseByte = transfer.firstByteReceived;
+    timings.total = transfer.clock.nsecsElapsed() / 1e9;
 
     if (code == CURLE_OK) {
         return;

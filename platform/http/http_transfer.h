@@ -37,7 +37,9 @@ struct HttpResponseHead {
     HttpHeaderLines headers;  // in the order received; for HTTP/2 the names are lower case
 };
 
-// Seconds from the start of the transfer; nullopt for a phase that did not happen.
+// Seconds from the start of the transfer; nullopt for a phase that did not happen. The connection
+// phases are libcurl's; the request's own (first and last byte sent, first byte received, total)
+// are measured on the transfer's clock.
 struct HttpTransferTimings {
     std::optional<double> nameLookupDone;
     std::optional<double> connectDone;
