@@ -1,0 +1,34 @@
+#include "apidebugger/engine/prepare/prepare_error.h"
+
+namespace brimvale {
+
+ApiPrepareError::ApiPrepareError(Kind kind, QString payload)
+    : Error(sentence(kind)), kind_(kind), payload_(std::move(payload)) {}
+
+QString ApiPrepareError::sentence(Kind kind) {
+    switch (kind) {
+    case Kind::invalidURL:
+        return QStringLiteral("The URL is not valid.");
+    case Kind::unsupportedScheme:
+        return QStringLiteral("This URL scheme is not supported for this protocol.");
+    case Kind::bodyNotAllowed:
+        return QStringLiteral(
+            "GET and HEAD requests can't include a body. Choose another method or set the body to None.");
+    case Kind::unreadableFile:
+        return QStringLiteral("A selected file can't be read.");
+    case Kind::invalidGraphQLVariables:
+        return QStringLiteral("GraphQL variables must be a JSON object.");
+    case Kind::invalidMessage:
+        return QStringLiteral("The message is not valid for the selected format.");
+    case Kind::emptyURL:
+        return QStringLiteral("Enter a URL.");
+    case Kind::invalidMethod:
+        return QStringLiteral("The method can only hold letters, digits and the symbols HTTP allows.");
+    case Kind::invalidHeader:
+        return QStringLiteral(
+            "A header can't be sent: its name must be a single word and its value can't hold line breaks.");
+    }
+    return {};
+}
+
+}  // namespace brimvale

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "apidebugger/engine/prepare/request_preparation.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+class QWebSocket;
+
+namespace brimvale {
+
+// One interactive WebSocket connection of a request tab, with a bounded log of everything that
+// happened. Every connect makes a new socket; signals of an earlier one are ignored. Lives on
+// the main thread, as its socket does.
+class ApiWebSocketConnection : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { disconnected, connecting, connected };
+    enum class Direction { sent, received, event };
+
+    struct Event {
+        enum class Kind { connecting, connected, closed, failed, pong, disconnected };
+        Kind kind = Kind::disconnected;
+        QString text;                     // connecting: the address; failed: the description
+        std::optional<QString> protocol;  // connected
+        int code = 0;                     // closed
+        std::optional<QString> reason;    // closed
+        double seconds = 0;               // pong
+
+        bool operator==(const Event& other) const = default;
+    };
+
+    struct Entry {
+        QUuid id = QUuid::createUuid();
+        QDateTime date = QDateTime::currentDateTimeUtc();
+        Direction direction = Direction::event;
+        QString text;
+        qint64 bytes = 0;
+        bool isBinary = false;
+        std::optional<Event> event;
+    };
+
+    static constexpr int kMaxLogEntries = 1000;
+    static constexpr qint64 kMaxMessageBytes = 16777216;
+    static constexpr qsizetype kMaxLoggedTextBytes = 1048576;
+    static constexpr qsizetype kLoggedBinaryBytes = 512;
+
+    explicit ApiWebSocketConnection(QObject* parent = nullptr);
+    ~ApiWebSocketConnection() override;
+
+    State state() const { return state_; }
+    const std::vector<Entry>& entries() const { return entries_; }
+    const std::optional<QString>& negotiatedProtocol() const { return negotiatedProtocol_; }
+
+    // `request` comes from makeURLRequest: its Sec-WebSocket-Protocol header names the
+    // subprotocols asked for. An untrusted certificate is accepted only when allowInsecure.
+    void connectTo(const ApiPreparedRequest& request, bool allowInsecure);
+    void send(const ApiWebSocketMessage& message);
+    void disconnectSocket(bool log);
+    void ping();
+
+    // For the panes, which may clear the log; the connection keeps appending.
+    void clearEntries();
+
+Q_SIGNALS:
+    void stateChanged();
+    void entriesChanged();
+
+private:
+    void append(Entry entry);
+    void logEvent(Event event);
+    void finish(Event event);
+    Entry messageEntry(const QString* text, const QByteArray* data, Direction direction) const;
+    Event failureEvent(const QString& description) const;
+
+    State state_ = State::disconnected;
+    std::vector<Entry> entries_;
+    std::optional<QString> negotiatedProtocol_;
+    QPointer<QWebSocket> socket_;
+};
+
+}  // namespace brimvale

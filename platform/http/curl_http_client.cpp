@@ -1,0 +1,408 @@
+#include "platform/http/http_transfer.h"
+
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <curl/curl.h>
+#include <qcoro/qcorofuture.h>
+
+namespace brimvale {
+
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One share handle holding the cookies of one owner; libcurl asks for a lock per kind of data.
+class CurlCookieJar : public HttpCookieJar {
+public:
+    CurlCookieJar() {
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CurlCookieJar::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CurlCookieJar::unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    ~CurlCookieJar() override { curl_share_cleanup(share_); }
+
+    CURLSH* handle() const { return share_; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<CurlCookieJar*>(user)->mutexes_[std::size_t(data) % kLocks].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<CurlCookieJar*>(user)->mutexes_[std::size_t(data) % kLocks].unlock();
+    }
+
+    static constexpr std::size_t kLocks = CURL_LOCK_DATA_LAST;
+    CURLSH* share_ = nullptr;
+    std::array<std::mutex, kLocks> mutexes_;
+};
+
+// Everything one transfer shares between the awaiting coroutine and the thread that runs it.
+// The coroutine reads it only after the thread has finished with it.
+struct CurlTransfer {
+    HttpTransferRequest request;
+    HttpTransferEvents events;
+    HttpClientSettings settings;
+    std::atomic<bool> cancelled{false};
+
+    HttpTransferResult result;
+    HttpResponseHead pendingHead;
+    bool headDelivered = false;
+    bool stoppedByEvents = false;
+    QByteArray sentHeaderBlock;
+    // The request's own phases are timed on one clock, in the debug callback: libcurl's clock
+    // starts a little later than ours, and spans across the two would come out short or negative.
+    QElapsedTimer clock;
+    std::optional<double> firstByteSent;
+    std::optional<double> lastByteSent;
+    std::optional<double> firstByteReceived;
+    std::exception_ptr error;
+};
+
+std::optional<QByteArray> headerValue(const HttpHeaderLines& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<CurlTransfer*>(user);
+    const QByteArray line(data, qsizetype(size * count));
+    const QByteArray trimmed = line.trimmed();
+    if (line.startsWith("HTTP/")) {
+        transfer.pendingHead = {};
+        const QList<QByteArray> parts = trimmed.split(' ');
+        transfer.pendingHead.statusCode = parts.size() > 1 ? parts[1].toInt() : 0;
+        return line.size();
+    }
+    if (trimmed.isEmpty()) {
+        const int status = transfer.pendingHead.statusCode;
+        if (status >= 200 || status < 100) {
+            transfer.result.head = transfer.pendingHead;
+            transfer.headDelivered = true;
+            if (transfer.events.head && !transfer.events.head(transfer.result.head)) {
+                transfer.stoppedByEvents = true;
+                return 0;
+            }
+        }
+        return line.size();
+    }
+    const qsizetype colon = trimmed.indexOf(':');
+    if (colon > 0) {
+        transfer.pendingHead.headers.emplace_back(trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed());
+    }
+    return line.size();
+}
+
+size_t onBodyData(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<CurlTransfer*>(user);
+    const size_t length = size * count;
+    if (transfer.cancelled) {
+        return 0;
+    }
+    if (transfer.events.chunk && !transfer.events.chunk(QByteArray(data, qsizetype(length)))) {
+        transfer.stoppedByEvents = true;
+        return 0;
+    }
+    return length;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlTransfer*>(user)->cancelled ? 1 : 0;
+}
+
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto& transfer = *static_cast<CurlTransfer*>(user);
+    if (type == CURLINFO_HEADER_OUT) {
+        transfer.sentHeaderBlock.append(data, qsizetype(size));
+    }
+    const double now = transfer.clock.nsecsElapsed() / 1e9;
+    if (type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) {
+        if (!transfer.firstByteSent) {
+            transfer.firstByteSent = now;
+        }
+        transfer.lastByteSent = now;
+    }
+    if ((type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) && !transfer.firstByteReceived) {
+        transfer.firstByteReceived = now;
+    }
+    return 0;
+}
+
+HttpHeaderLines parseSentHeaders(const QByteArray& block) {
+    HttpHeaderLines lines;
+    const QList<QByteArray> rows = block.split('\n');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QByteArray row = rows[i].trimmed();
+        const qsizetype colon = row.indexOf(':');
+        // The first row of each block is the request line; later blocks (a retried request
+        // after 100-continue never happens: Expect is switched off) would repeat it.
+        if (row.isEmpty() || colon <= 0 || row.contains(" HTTP/")) {
+            if (row.contains(" HTTP/")) {
+                lines.clear();
+            }
+            continue;
+        }
+        lines.emplace_back(row.left(colon).trimmed(), row.mid(colon + 1).trimmed());
+    }
+    return lines;
+}
+
+QByteArray noProxyList() {
+    QByteArray list = qgetenv("no_proxy");
+    if (list.isEmpty()) {
+        list = qgetenv("NO_PROXY");
+    }
+    if (list.trimmed() == "*") {
+        return list;
+    }
+    // Loopback never goes through a proxy, whatever the environment says.
+    const QByteArray loopback = "localhost,127.0.0.1,::1";
+    return list.isEmpty() ? loopback : list + ',' + loopback;
+}
+
+std::optional<double> phase(CURL* easy, CURLINFO info) {
+    curl_off_t micros = 0;
+    if (curl_easy_getinfo(easy, info, &micros) != CURLE_OK || micros <= 0) {
+        return std::nullopt;
+    }
+    return double(micros) / 1e6;
+}
+
+QString protocolName(long version) {
+    switch (version) {
+    case CURL_HTTP_VERSION_1_0:
+        return QStringLiteral("http/1.0");
+    case CURL_HTTP_VERSION_1_1:
+        return QStringLiteral("http/1.1");
+    case CURL_HTTP_VERSION_2_0:
+        return QStringLiteral("h2");
+    case CURL_HTTP_VERSION_3:
+        return QStringLiteral("h3");
+    default:
+        return QString();
+    }
+}
+
+HttpTransferError::Kind errorKind(CURLcode code) {
+    using Kind = HttpTransferError::Kind;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return Kind::timedOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return Kind::certificateUntrusted;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Kind::cannotConnect;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_GOT_NOTHING:
+        return Kind::badResponse;
+    default:
+        return Kind::other;
+    }
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct EasyFree {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+void runTransfer(CurlTransfer& transfer) {
+    std::unique_ptr<CURL, EasyFree> handle(curl_easy_init());
+    CURL* easy = handle.get();
+    const HttpTransferRequest& request = transfer.request;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const QByteArray url = request.url.toUtf8();
+    const QByteArray noProxy = noProxyList();
+    const QByteArray certificates = transfer.settings.extraCertificates.toLocal8Bit();
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.constData());
+    const long idle = std::max(1L, long(std::ceil(request.idleTimeout)));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.idleTimeout * 1000));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle);
+    if (request.insecureTLS) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (!certificates.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, certificates.constData());
+    }
+    if (auto* jar = dynamic_cast<CurlCookieJar*>(transfer.settings.cookies.get())) {
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(easy, CURLOPT_SHARE, jar->handle());
+    }
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &onDebug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &transfer);
+
+    const QByteArray method = request.method;
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->constData());
+        if (method != "POST") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
+        }
+    } else if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
+
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        // "Name;" is libcurl's way to send a header with an empty value; "Name:" would remove it.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        headers = curl_slist_append(headers, line.constData());
+    }
+    headers = curl_slist_append(headers, "Expect:");
+    if (request.body && !headerValue(request.headers, "Content-Type")) {
+        headers = curl_slist_append(headers, "Content-Type:");
+    }
+    const std::unique_ptr<curl_slist, SlistFree> headerList(headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+    transfer.clock.start();
+    const CURLcode code = curl_easy_perform(easy);
+
+    HttpTransferResult& result = transfer.result;
+    result.sentHeaders = parseSentHeaders(transfer.sentHeaderBlock);
+    long version = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+    result.protocol = protocolName(version);
+    char* ip = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip != nullptr) {
+        result.remoteAddress = QString::fromLatin1(ip);
+    }
+    long port = 0;
+    curl_easy_getinfo(easy, CURLINFO_PRIMARY_PORT, &port);
+    result.remotePort = int(port);
+    long connects = 0;
+    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    result.reusedConnection = connects == 0 && code == CURLE_OK;
+    HttpTransferTimings& timings = result.timings;
+    if (!result.reusedConnection) {
+        timings.nameLookupDone = phase(easy, CURLINFO_NAMELOOKUP_TIME_T);
+        timings.connectDone = phase(easy, CURLINFO_CONNECT_TIME_T);
+        timings.tlsDone = phase(easy, CURLINFO_APPCONNECT_TIME_T);
+    }
+    timings.requestStart = transfer.firstByteSent;
+    timings.requestEnd = transfer.lastByteSent;
+    timings.firstResponseByte = transfer.firstByteReceived;
+    timings.total = transfer.clock.nsecsElapsed() / 1e9;
+
+    if (code == CURLE_OK) {
+        return;
+    }
+    if (transfer.cancelled) {
+        transfer.error = std::make_exception_ptr(CancellationError());
+        return;
+    }
+    if (transfer.stoppedByEvents) {
+        transfer.error = std::make_exception_ptr(HttpTransferError(
+            HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
+        return;
+    }
+    const QString description = errorText[0] != '\0' ? QString::fromUtf8(errorText)
+                                                      : QString::fromUtf8(curl_easy_strerror(code));
+    transfer.error = std::make_exception_ptr(HttpTransferError(errorKind(code), int(code), description));
+}
+
+class CurlHttpClient : public HttpClient {
+public:
+    explicit CurlHttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}
+
+    QCoro::Task<HttpTransferResult> perform(HttpTransferRequest request, HttpTransferEvents events,
+                                            CancellationToken cancel) override {
+        auto transfer = std::make_shared<CurlTransfer>();
+        transfer->request = std::move(request);
+        transfer->events = std::move(events);
+        transfer->settings = settings_;
+        // Ends the transfer when this coroutine ends early (its caller went away): the thread
+        // then stops at its next progress call.
+        struct StopOnExit {
+            std::shared_ptr<CurlTransfer> transfer;
+            ~StopOnExit() { transfer->cancelled = true; }
+        } stopOnExit{transfer};
+        const CancellationRegistration registration = cancel.onCancel([transfer] { transfer->cancelled = true; });
+
+        QPromise<void> promise;
+        QFuture<void> done = promise.future();
+        promise.start();
+        std::thread([transfer, promise = std::move(promise)]() mutable {
+            try {
+                runTransfer(*transfer);
+            } catch (...) {
+                transfer->error = std::current_exception();
+            }
+            promise.finish();
+        }).detach();
+        co_await done;
+
+        if (transfer->error) {
+            std::rethrow_exception(transfer->error);
+        }
+        if (cancel.isCancelled()) {
+            throw CancellationError();
+        }
+        co_return transfer->result;
+    }
+
+private:
+    HttpClientSettings settings_;
+};
+
+}  // namespace
+
+std::shared_ptr<HttpClient> makeHttpClient(HttpClientSettings settings) {
+    initialiseCurlOnce();
+    return std::make_shared<CurlHttpClient>(std::move(settings));
+}
+
+std::shared_ptr<HttpCookieJar> makeHttpCookieJar() {
+    initialiseCurlOnce();
+    return std::make_shared<CurlCookieJar>();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/cancellation_token.h"
+#include "core/error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+using HttpHeaderLines = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// One HTTP exchange to perform exactly as described: no redirect is followed (the caller decides
+// each hop), no header is added but the ones the transport must add (Host, Content-Length, and
+// Accept-Encoding for the decodings it can undo), and a body is never sent twice.
+struct HttpTransferRequest {
+    QString url;
+    QByteArray method = "GET";
+    HttpHeaderLines headers;
+    std::optional<QByteArray> body;
+    // Seconds without progress (connecting, or no byte moving) after which the transfer fails.
+    double idleTimeout = 60;
+    // Accept any server certificate, for this transfer only.
+    bool insecureTLS = false;
+};
+
+struct HttpResponseHead {
+    int statusCode = 0;
+    HttpHeaderLines headers;  // in the order received; for HTTP/2 the names are lower case
+};
+
+// Seconds from the start of the transfer; nullopt for a phase that did not happen. The connection
+// phases are libcurl's; the request's own (first and last byte sent, first byte received, total)
+// are measured on the transfer's clock.
+struct HttpTransferTimings {
+    std::optional<double> nameLookupDone;
+    std::optional<double> connectDone;
+    std::optional<double> tlsDone;
+    std::optional<double> requestStart;
+    std::optional<double> requestEnd;  // the last byte of the request went out
+    std::optional<double> firstResponseByte;
+    double total = 0;
+};
+
+struct HttpTransferResult {
+    HttpResponseHead head;
+    HttpHeaderLines sentHeaders;  // the header lines that really went out
+    HttpTransferTimings timings;
+    QString protocol;             // "http/1.0", "http/1.1", "h2"
+    QString remoteAddress;        // empty when unknown
+    int remotePort = 0;
+    bool reusedConnection = false;
+};
+
+// What stopped a transfer. The code numbers are libcurl's, shown to users in parentheses.
+class HttpTransferError : public Error {
+public:
+    enum class Kind { timedOut, certificateUntrusted, cannotConnect, badResponse, stoppedByCaller, other };
+
+    HttpTransferError(Kind kind, int code, QString description);
+
+    Kind kind() const { return kind_; }
+    int code() const { return code_; }
+
+private:
+    Kind kind_;
+    int code_;
+};
+
+// The calls a transfer makes while it runs, on the transfer's own thread, in order. Returning
+// false from either stops the transfer, which then fails with Kind::stoppedByCaller.
+struct HttpTransferEvents {
+    std::function<bool(const HttpResponseHead&)> head;  // the final (non-1xx) response head
+    std::function<bool(const QByteArray&)> chunk;       // body bytes as they arrive, decoded
+};
+
+// Cookies shared by the transfers of one owner (one debugger model): kept in memory only.
+class HttpCookieJar {
+public:
+    virtual ~HttpCookieJar() = default;
+};
+
+struct HttpClientSettings {
+    // Certificates trusted besides the system's (a PEM file); empty for the system's alone.
+    QString extraCertificates;
+    std::shared_ptr<HttpCookieJar> cookies;
+};
+
+// Performs HTTP transfers. Proxies come from http_proxy, https_proxy and no_proxy, and are never
+// used for loopback addresses. HTTP/2 is negotiated by ALPN on TLS.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // Throws HttpTransferError, or CancellationError when `cancel` fires first.
+    virtual QCoro::Task<HttpTransferResult> perform(HttpTransferRequest request, HttpTransferEvents events,
+                                                    CancellationToken cancel) = 0;
+};
+
+// The libcurl client.
+std::shared_ptr<HttpClient> makeHttpClient(HttpClientSettings settings = {});
+// A cookie jar for makeHttpClient.
+std::shared_ptr<HttpCookieJar> makeHttpCookieJar();
+
+}  // namespace brimvale
