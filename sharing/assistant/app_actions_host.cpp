@@ -188,14 +188,15 @@ QCoro::Task<std::optional<AppActionsWire>> AppActionsHost::refreshAndAnswer(AppA
 
     auto problemAtPress = std::make_shared<std::optional<QString>>();
     CancellationSource cancel;
-    const auto shouldPress = [self, epoch, chosen, microphoneAvailable, problemAtPress, token = cancel.token()] {
+    const CancellationToken pressToken = cancel.token();
+    std::function<bool()> shouldPress = [self, epoch, chosen, microphoneAvailable, problemAtPress, token = pressToken] {
         if (!self || self->epoch_ != epoch || token.isCancelled()) {
             return false;
         }
         *problemAtPress = self->microphoneProblem(*chosen, microphoneAvailable);
         return !problemAtPress->has_value();
     };
-    const bool pressed = co_await chosen->press(shouldPress, cancel.token());
+    const bool pressed = co_await chosen->press(shouldPress, pressToken);
     if (!self || epoch_ != epoch) {
         co_return std::nullopt;
     }

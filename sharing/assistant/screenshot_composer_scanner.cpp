@@ -67,13 +67,14 @@ QCoro::Task<ScreenshotComposerScanner::Target> ScreenshotComposerScanner::prepar
             throw CancellationError();
         }
         co_await queue_.schedule();
-        auto [found, status] = discover(window, processID, bounds, includeApplication);
+        std::pair<std::optional<Target>, Status> discovered = discover(window, processID, bounds, includeApplication);
         co_await onMain();
         if (cancel.isCancelled() || !isCurrent()) {
             throw CancellationError();
         }
-        if (found) {
-            target = std::move(found);
+        const Status status = discovered.second;
+        if (discovered.first) {
+            target = std::move(discovered.first);
             break;
         }
         if ((status == Status::missing || status == Status::unavailable) && attempt != 19 &&
@@ -86,15 +87,17 @@ QCoro::Task<ScreenshotComposerScanner::Target> ScreenshotComposerScanner::prepar
 
     helpers_.raiseApplicationWindow(processID, target->window);
     const AccessibleElement targetWindow = target->window;
-    co_await waitForFocus(QStringLiteral("window"), [this, targetWindow, processID] { return isWindowReady(targetWindow, processID); },
-                          isCurrent, cancel);
+    std::function<bool()> windowCheck = [this, targetWindow, processID] { return isWindowReady(targetWindow, processID); };
+    const QString windowLabel = QStringLiteral("window");
+    co_await waitForFocus(windowLabel, windowCheck, isCurrent, cancel);
     target->field.setMessagingTimeout(AccessibilityHelpers::kElementTimeout);
     helpers_.accessibility().setAttribute(target->field, QStringLiteral("AXFocused"), true);
     const Target prepared = *target;
-    const auto editorCheck = [this, prepared, processID] { return editorFocused(prepared, processID); };
+    std::function<bool()> editorCheck = [this, prepared, processID] { return editorFocused(prepared, processID); };
     bool focused = false;
     try {
-        co_await waitForFocus(QStringLiteral("editor"), editorCheck, isCurrent, cancel);
+        const QString editorLabel = QStringLiteral("editor");
+        co_await waitForFocus(editorLabel, editorCheck, isCurrent, cancel);
         focused = true;
     } catch (const CancellationError&) {
         throw;
@@ -131,7 +134,8 @@ QCoro::Task<ScreenshotComposerScanner::Target> ScreenshotComposerScanner::prepar
     if (!point || !helpers_.postCheckedClick(*point, [&] { return isCurrent() && hitTestReaches(prepared, processID); })) {
         throw TolmError(kFocusFailure);
     }
-    co_await waitForFocus(QStringLiteral("clicked editor"), editorCheck, isCurrent, cancel);
+    const QString clickedLabel = QStringLiteral("clicked editor");
+    co_await waitForFocus(clickedLabel, editorCheck, isCurrent, cancel);
     co_return prepared;
 }
 

@@ -6,11 +6,11 @@
 //   PRESSED <button>       a button was pressed
 //   IMAGE <width>x<height> an image was pasted into the composer
 #include <QApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
@@ -61,24 +61,26 @@ QPushButton* button(const QString& text, QWidget* parent, QLayout* layout) {
 int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ChatGPT"));
     QApplication app(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.setWindowTitle(QStringLiteral("ChatGPT"));
-    auto* outer = new QHBoxLayout(&window);
-    auto* splitter = new QSplitter(Qt::Horizontal, &window);
+    auto* central = new QWidget(&window);
+    window.setCentralWidget(central);
+    auto* outer = new QHBoxLayout(central);
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("columns"));
     splitter->setHandleWidth(6);
     outer->addWidget(splitter);
 
-    auto* sidebar = new QFrame(splitter);
+    auto* sidebar = new QWidget(splitter);
     sidebar->setAccessibleName(QStringLiteral("Sidebar"));
     auto* sidebarLayout = new QVBoxLayout(sidebar);
     sidebarLayout->addWidget(new QLabel(QStringLiteral("Conversations"), sidebar));
     sidebarLayout->addStretch();
 
-    auto* conversation = new QFrame(splitter);
+    auto* conversation = new QWidget(splitter);
     conversation->setAccessibleName(QStringLiteral("Conversation"));
     auto* conversationLayout = new QVBoxLayout(conversation);
-    auto* card = new QFrame(conversation);
+    auto* card = new QWidget(conversation);
     card->setAccessibleName(QStringLiteral("Approval request"));
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->addWidget(new QLabel(QStringLiteral("Run the command ls -la in the project folder?"), card));
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     conversationLayout->addWidget(card);
     conversationLayout->addStretch();
 
-    auto* composerGroup = new QFrame(conversation);
+    auto* composerGroup = new QWidget(conversation);
     composerGroup->setAccessibleName(QStringLiteral("Composer"));
     auto* composerLayout = new QHBoxLayout(composerGroup);
     auto* composer = new Composer(composerGroup);
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     button(QStringLiteral("Send"), composerGroup, composerLayout);
     conversationLayout->addWidget(composerGroup);
 
-    auto* panel = new QFrame(splitter);
+    auto* panel = new QWidget(splitter);
     panel->setAccessibleName(QStringLiteral("Details"));
     auto* panelLayout = new QVBoxLayout(panel);
     auto* notes = new QLineEdit(panel);
@@ -120,6 +122,15 @@ int main(int argc, char** argv) {
     window.setGeometry(20, 40, 1200, 700);
     window.show();
     composer->setFocus();
+    // Extra rows for walks of a large tree: `--rows N` adds N labels to the sidebar.
+    const QStringList arguments = app.arguments();
+    const int rowsAt = static_cast<int>(arguments.indexOf(QStringLiteral("--rows")));
+    const int rows = rowsAt >= 0 && rowsAt + 1 < arguments.size() ? arguments.at(rowsAt + 1).toInt() : 0;
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QLabel(QStringLiteral("Conversation %1").arg(i), sidebar);
+        row->setMaximumHeight(1);
+        sidebarLayout->insertWidget(1, row);
+    }
     QTimer::singleShot(0, [] { report("READY " + QByteArray::number(::getpid())); });
     return app.exec();
 }
