@@ -75,12 +75,12 @@ TEST_F(FakeWindow, DepthSeventyNineIsVisitedAndEightyEndsTheWalk) {
     for (int depth = 1; depth < 79; ++depth) {
         parent = group(parent);
     }
-    button(parent, QStringLiteral("Dictate"));  // depth 79
+    const int deepest = button(parent, QStringLiteral("Dictate"));  // depth 79
     auto result = walk();
-    EXPECT_EQ(result.status, Status::complete);
+    EXPECT_EQ(result.status, Status::complete) << result.visited;
     EXPECT_EQ(operations(result), std::vector<Operation>{Operation::startDictation});
 
-    group(parent);  // something at depth 80
+    group(deepest);  // something at depth 80
     result = walk();
     EXPECT_EQ(result.status, Status::limit);
     EXPECT_TRUE(result.matches.empty());
@@ -114,7 +114,8 @@ TEST_F(FakeWindow, WithApprovalsOneModalRegionKeepsOnlyItsMatches) {
     approvalCard(inner);
     auto result = walk(true);
     EXPECT_EQ(result.status, Status::complete);
-    EXPECT_EQ(operations(result), (std::vector<Operation>{Operation::allowOnce, Operation::allowAlways}));
+    EXPECT_EQ(operations(result), (std::vector<Operation>{Operation::allowAlways, Operation::allowOnce}))
+        << "children are taken last first";
 
     const int second = ax_.add(window_, QStringLiteral("AXSheet"), QRectF(0, 0, 600, 400));
     group(second);

@@ -50,7 +50,7 @@ const QStringList kSnapshotAborts{QStringLiteral("AXWindow"), QStringLiteral("AX
                                   QStringLiteral("AXTable"),  QStringLiteral("AXRow"),     QStringLiteral("AXMenuBar"),
                                   QStringLiteral("AXMenu")};
 const QStringList kControlRoles{QStringLiteral("AXButton"), QStringLiteral("AXPopUpButton"), QStringLiteral("AXMenuItem")};
-const QStringList kSkippedRoles{QStringLiteral("AXTextField"), QStringLiteral("AXTextArea"), QStringLiteral("AXImage")};
+const QStringList kSnapshotSkippedRoles{QStringLiteral("AXTextField"), QStringLiteral("AXTextArea"), QStringLiteral("AXImage")};
 
 }  // namespace
 
@@ -163,7 +163,7 @@ std::optional<AppApprovalGroup::Snapshot> AppApprovalGroup::snapshot(const Acces
             }
             continue;
         }
-        if (kSkippedRoles.contains(node->role)) {
+        if (kSnapshotSkippedRoles.contains(node->role)) {
             continue;
         }
         if (node->children.size() >= 33) {

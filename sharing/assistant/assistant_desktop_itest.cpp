@@ -29,6 +29,8 @@
 
 #include <QBuffer>
 #include <QDBusConnection>
+#include <QHash>
+#include <QUuid>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
@@ -379,6 +381,97 @@ TEST_F(AssistantDesktop, AScreenshotIsPastedIntoTheComposerAndTheEarlierClipboar
         return runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}) ==
                earlier;
     }, 10s));
+}
+
+// What python3-pyatspi calls a role, in our names.
+QString ourRoleFor(const QString& atspiRole, bool multiLine) {
+    static const QHash<QString, QString> table{
+        {QStringLiteral("filler"), QStringLiteral("AXGroup")},       {QStringLiteral("panel"), QStringLiteral("AXGroup")},
+        {QStringLiteral("frame"), QStringLiteral("AXWindow")},       {QStringLiteral("split pane"), QStringLiteral("AXSplitGroup")},
+        {QStringLiteral("push button"), QStringLiteral("AXButton")}, {QStringLiteral("label"), QStringLiteral("AXStaticText")},
+        {QStringLiteral("password text"), QStringLiteral("AXTextField")},
+        {QStringLiteral("scroll bar"), QStringLiteral("AXScrollBar")}, {QStringLiteral("menu bar"), QStringLiteral("AXMenuBar")},
+        {QStringLiteral("unknown"), QStringLiteral("AXUnknown")}};
+    if (atspiRole == QLatin1String("text")) {
+        return multiLine ? QStringLiteral("AXTextArea") : QStringLiteral("AXTextField");
+    }
+    return table.value(atspiRole, QStringLiteral("unmapped ") + atspiRole);
+}
+
+TEST_F(AssistantDesktop, OurElementReadsAgreeWithPyatspi) {
+    QProcess python;
+    python.start(QStringLiteral(BRIMVALE_ATSPI_TREE), {QString::number(pid_)});
+    ASSERT_TRUE(waitUntil([&] { return python.state() == QProcess::NotRunning; }, 60s));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    const QStringList theirs = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    QStringList ours;
+    const std::function<void(const AccessibleElement&)> walk = [&](const AccessibleElement& element) {
+        const auto frame = helpers_->elementFrame(element);
+        const QString frameText = frame ? QStringLiteral("%1,%2,%3,%4")
+                                              .arg(frame->x())
+                                              .arg(frame->y())
+                                              .arg(frame->width())
+                                              .arg(frame->height())
+                                        : QStringLiteral("-");
+        ours << QStringList{helpers_->roleOf(element).value_or(QStringLiteral("?")),
+                            accessibleAs<QString>(accessibility_->attribute(element, QStringLiteral("AXTitle"))).value_or(QString()),
+                            frameText,
+                            helpers_->boolAttribute(QStringLiteral("AXHidden"), element) ? QStringLiteral("0") : QStringLiteral("1"),
+                            helpers_->boolAttribute(QStringLiteral("AXFocused"), element) ? QStringLiteral("1") : QStringLiteral("0")}
+                    .join(QLatin1Char('|'));
+        const auto children = accessibleAs<std::vector<AccessibleElement>>(accessibility_->attribute(element, QStringLiteral("AXChildren")));
+        for (const AccessibleElement& child : children.value_or(std::vector<AccessibleElement>{})) {
+            walk(child);
+        }
+    };
+    walk(window_);
+    QStringList mapped;
+    for (const QString& line : theirs) {
+        QStringList fields = line.split(QLatin1Char('|'));
+        ASSERT_EQ(fields.size(), 6) << line.toStdString();
+        fields[0] = ourRoleFor(fields[0], fields[5] == QLatin1String("1"));
+        fields.removeLast();
+        mapped << fields.join(QLatin1Char('|'));
+    }
+    EXPECT_GT(mapped.size(), 20);
+    EXPECT_EQ(ours, mapped);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const QString& l) { return l.startsWith(QStringLiteral("AXButton|Allow once|")); }));
+}
+
+TEST_F(AssistantDesktop, ApprovalNoticesShowWithdrawAndOpenThroughTheDesktopsNotificationDaemon) {
+    testing::LineReadingProcess dunst(QStringLiteral("dunst"), {});
+    const auto displayed = [] { return runTool(QStringLiteral("dunstctl"), {QStringLiteral("count"), QStringLiteral("displayed")}); };
+    ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("0"); }, 20s)) << "dunst did not start";
+
+    testing::TemporaryHome home;
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    FreedesktopNotifications desktop(QDBusConnection::sessionBus());
+    LocalApprovalNotifications notifications(desktop, defaults);
+    ApprovalNotifier notifier;
+    notifier.setDelivery(&notifications);
+    QUuid seenByOnOpen;
+    int opened = 0;
+    notifications.onOpen = [&] {
+        seenByOnOpen = notifications.openRequest();
+        ++opened;
+    };
+    const std::vector<RemoteAppAction> prompt{{Operation::allowOnce, true, QStringLiteral("ctx")},
+                                              {Operation::allowAlways, true, QStringLiteral("ctx")}};
+    notifier.update(QStringLiteral("legacy"), prompt, QStringLiteral("Studio"), QStringLiteral("ChatGPT"));
+    ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("1"); }, 20s));
+    notifier.clearActive();
+    ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("0"); }, 20s)) << "withdrawn";
+
+    notifier.reset();
+    notifier.update(QStringLiteral("legacy"), prompt, QStringLiteral("Studio"), QStringLiteral("ChatGPT"));
+    ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("1"); }, 20s));
+    const QUuid before = notifications.openRequest();
+    runTool(QStringLiteral("dunstctl"), {QStringLiteral("action")});
+    ASSERT_TRUE(waitUntil([&] { return opened == 1; }, 20s));
+    EXPECT_NE(notifications.openRequest(), before);
+    EXPECT_EQ(seenByOnOpen, notifications.openRequest()) << "renewed before onOpen runs";
+    dunst.process().terminate();
 }
 
 }  // namespace

@@ -108,8 +108,10 @@ QStringList LocalApprovalNotifications::posted() const {
     return identifiers;
 }
 
-void LocalApprovalNotifications::onAction(std::uint32_t id, const QString& action) {
-    if (!shown_.contains(id) || action != QLatin1String("default")) {
+void LocalApprovalNotifications::onAction(std::uint32_t, const QString& action) {
+    // The daemon sends the activation to the program that posted the notification only, and may
+    // report it closed first.
+    if (action != QLatin1String("default")) {
         return;
     }
     openRequest_ = QUuid::createUuid();

@@ -12,7 +12,7 @@ namespace {
 
 using Status = ScreenshotComposerTreeWalk::Status;
 
-const QStringList kSkippedRoles{QStringLiteral("AXStaticText"), QStringLiteral("AXImage"), QStringLiteral("AXMenu"),
+const QStringList kComposerSkippedRoles{QStringLiteral("AXStaticText"), QStringLiteral("AXImage"), QStringLiteral("AXMenu"),
                                 QStringLiteral("AXMenuBar"),    QStringLiteral("AXOutline"), QStringLiteral("AXTable"),
                                 QStringLiteral("AXRow")};
 const QStringList kTextEntryRoles{QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"), QStringLiteral("AXGroup")};
@@ -170,7 +170,7 @@ ScreenshotComposerTreeWalk::Result ScreenshotComposerTreeWalk::find(const Access
             return end(Status::modal);
         }
         const auto& frame = node->structure.frame;
-        if (kSkippedRoles.contains(node->structure.role) || (positive(frame) && !frame->intersects(bounds))) {
+        if (kComposerSkippedRoles.contains(node->structure.role) || (positive(frame) && !frame->intersects(bounds))) {
             continue;
         }
         nodes[element] = *node;
