@@ -1,5 +1,7 @@
 #include "sharing/assistant/assistant_app_ids.h"
 
+#include "core/user_defaults.h"
+
 #include <QStringList>
 
 namespace brimvale {
@@ -23,6 +25,17 @@ AssistantAppIds::AssistantAppIds(QHash<QString, QString> overrides) : table_(def
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
         table_.insert(it.key().toLower(), it.value());
     }
+}
+
+AssistantAppIds AssistantAppIds::fromSettings(const UserDefaults& defaults) {
+    QHash<QString, QString> overrides;
+    for (const QString& entry : defaults.stringListValue(QStringLiteral("assistantApps.appIds"))) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            overrides.insert(entry.left(equals).trimmed(), entry.mid(equals + 1).trimmed());
+        }
+    }
+    return AssistantAppIds(std::move(overrides));
 }
 
 QString AssistantAppIds::identifierFor(const QStringList& appIds) const {

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace brimvale {
+
+class UserDefaults;
 
 // The assistant apps are known by Linux app ids (WM_CLASS halves, _GTK_APPLICATION_ID, the
 // .desktop id), which this table turns into the identifiers the features key on
@@ -14,6 +17,8 @@ public:
     static const QHash<QString, QString>& defaults();
 
     explicit AssistantAppIds(QHash<QString, QString> overrides = {});
+    // Ours with the setting's entries ("app id=identifier" texts) on top.
+    static AssistantAppIds fromSettings(const UserDefaults& defaults);
 
     // The identifier of the first of `appIds` (in order) the table knows; empty when none.
     QString identifierFor(const QStringList& appIds) const;
