@@ -327,6 +327,49 @@ QString pressActionName(const QString& name) {
 
 }  // namespace
 
+// What several reads of one element share, read once per batch.
+class AtspiAccessibility::ReadCache {
+public:
+    explicit ReadCache(AtspiAccessible* a) : a_(a) {}
+    std::optional<AtspiRole> role() {
+        if (!roleRead_) {
+            role_ = roleOf(a_);
+            roleRead_ = true;
+        }
+        return role_;
+    }
+    const States& states() {
+        if (!states_) {
+            states_ = std::make_unique<States>(a_);
+        }
+        return *states_;
+    }
+    std::optional<QRectF> extents() {
+        if (!extentsRead_) {
+            extents_ = extentsOf(a_);
+            extentsRead_ = true;
+        }
+        return extents_;
+    }
+    const std::vector<GObjectPtr<AtspiAccessible>>& children() {
+        if (!childrenRead_) {
+            children_ = childrenOf(a_);
+            childrenRead_ = true;
+        }
+        return children_;
+    }
+
+private:
+    AtspiAccessible* a_;
+    bool roleRead_ = false;
+    std::optional<AtspiRole> role_;
+    std::unique_ptr<States> states_;
+    bool extentsRead_ = false;
+    std::optional<QRectF> extents_;
+    bool childrenRead_ = false;
+    std::vector<GObjectPtr<AtspiAccessible>> children_;
+};
+
 struct AtspiAccessibility::State {
     GMainContext* context = nullptr;
     bool initialised = false;
@@ -410,13 +453,32 @@ AccessibleElement AtspiAccessibility::systemWideElement() {
 }
 
 std::optional<AccessibleValue> AtspiAccessibility::attribute(const AccessibleElement& element, const QString& name) {
+    return attributes(element, {name}).front();
+}
+
+std::vector<std::optional<AccessibleValue>> AtspiAccessibility::attributes(const AccessibleElement& element,
+                                                                           const QStringList& names) {
     std::scoped_lock lock(mutex_);
+    std::vector<std::optional<AccessibleValue>> values(static_cast<std::size_t>(names.size()));
     if (!state_->initialised || element.isNull()) {
-        return std::nullopt;
+        return values;
     }
     state_->drain();
     applyTimeout(element);
     AtspiAccessible* a = accessibleOf(element);
+    std::optional<ReadCache> cache;
+    if (a) {
+        cache.emplace(a);
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        values[static_cast<std::size_t>(i)] = read(element, a, cache ? &*cache : nullptr, names[i]);
+    }
+    return values;
+}
+
+std::optional<AccessibleValue> AtspiAccessibility::read(const AccessibleElement& element, AtspiAccessible* a,
+                                                        ReadCache* cache, const QString& name) {
+    (void)element;
     if (!a) {
         // The system-wide element knows only what is in front.
         if (name == QLatin1String("AXFocusedUIElement")) {
@@ -439,12 +501,19 @@ std::optional<AccessibleValue> AtspiAccessibility::attribute(const AccessibleEle
         return std::nullopt;
     }
 
-    const auto role = roleOf(a);
+    const auto role = cache->role();
     if (!role) {
         return std::nullopt;
     }
     if (name == QLatin1String("AXRole")) {
-        const States states(a);
+        const States& states = cache->states();
+        // Toolkits publish a splitter's handles without a role of their own.
+        if (*role == ATSPI_ROLE_UNKNOWN) {
+            const auto parent = parentOf(a);
+            if (parent && roleOf(parent.get()) == ATSPI_ROLE_SPLIT_PANE) {
+                return QStringLiteral("AXSplitter");
+            }
+        }
         return atspiRoleName(*role, states.has(ATSPI_STATE_MULTI_LINE), states.has(ATSPI_STATE_EDITABLE));
     }
     if (name == QLatin1String("AXSubrole")) {
@@ -454,7 +523,7 @@ std::optional<AccessibleValue> AtspiAccessibility::attribute(const AccessibleEle
     if (name == QLatin1String("AXChildren") || name == QLatin1String("AXVisibleChildren")) {
         const bool visibleOnly = name == QLatin1String("AXVisibleChildren");
         std::vector<AccessibleElement> children;
-        for (auto& child : childrenOf(a)) {
+        for (const auto& child : cache->children()) {
             if (visibleOnly && !States(child.get()).has(ATSPI_STATE_SHOWING)) {
                 continue;
             }
@@ -473,7 +542,7 @@ std::optional<AccessibleValue> AtspiAccessibility::attribute(const AccessibleEle
                       : std::nullopt;
     }
     if (name == QLatin1String("AXPosition") || name == QLatin1String("AXSize")) {
-        const auto frame = extentsOf(a);
+        const auto frame = cache->extents();
         if (!frame) {
             return std::nullopt;
         }
@@ -563,7 +632,7 @@ std::optional<AccessibleValue> AtspiAccessibility::attribute(const AccessibleEle
         return enabled.isValid() ? std::optional<AccessibleValue>(enabled.toBool()) : std::nullopt;
     }
 
-    const States states(a);
+    const States& states = cache->states();
     if (!states.readable()) {
         return std::nullopt;
     }

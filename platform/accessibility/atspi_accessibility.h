@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+struct _AtspiAccessible;
+
 namespace brimvale {
 
 class X11WindowList;
@@ -24,6 +26,9 @@ public:
     AccessibleElement applicationElement(std::int64_t processID) override;
     AccessibleElement systemWideElement() override;
     std::optional<AccessibleValue> attribute(const AccessibleElement& element, const QString& name) override;
+    // One element's attributes with its role, states, extents and children read once.
+    std::vector<std::optional<AccessibleValue>> attributes(const AccessibleElement& element,
+                                                           const QStringList& names) override;
     bool isSettable(const AccessibleElement& element, const QString& name) override;
     AccessibilityStatus setAttribute(const AccessibleElement& element, const QString& name,
                                      const AccessibleValue& value) override;
@@ -35,6 +40,9 @@ public:
 
 private:
     struct State;
+    class ReadCache;
+    std::optional<AccessibleValue> read(const AccessibleElement& element, ::_AtspiAccessible* a, ReadCache* cache,
+                                        const QString& name);
     std::unique_ptr<State> state_;
     std::unique_ptr<X11WindowList> windows_;
     std::recursive_mutex mutex_;

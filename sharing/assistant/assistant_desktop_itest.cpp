@@ -13,6 +13,8 @@
 #include "sharing/assistant/app_actions_client.h"
 #include "sharing/assistant/app_actions_host.h"
 #include "sharing/assistant/approval_notifier.h"
+#include "sharing/assistant/chatgpt_panels.h"
+#include "sharing/assistant/input_divider_drag.h"
 #include "sharing/assistant/focused_text_client.h"
 #include "sharing/assistant/focused_text_editor.h"
 #include "sharing/assistant/local_approval_notifications.h"
@@ -153,6 +155,18 @@ protected:
         pasteHost_ = std::make_unique<ScreenshotPasteHost>(systemUptime);
     }
 
+    void TearDown() override {
+        // Work in flight touches the fixture when it resumes: it ends first.
+        if (actionsClient_) {
+            actionsClient_->stop(false);
+        }
+        textClient_.close();
+        waitUntil([&] { return inFlight_ == 0; }, 30s);
+        if (pasteHost_) {
+            pasteHost_->reset();
+        }
+    }
+
     std::optional<AccessibleElement> windowElement() {
         const AccessibleElement application = accessibility_->applicationElement(pid_);
         const auto children = accessibleAs<std::vector<AccessibleElement>>(
@@ -203,6 +217,7 @@ protected:
         co_return targets;
     }
     QCoro::Task<> answerAppActions(AppActionsWire request) {
+        ++inFlight_;
         AppActionsHost::TargetsFunction targets = [this](const AppActionsWire& r) { return scanTargets(r); };
         AppActionsHost::AvailabilityFunction available = [](const RemoteAppAction&) { return true; };
         const auto reply = co_await actionsHost_.handle(std::move(request), targets, available);
@@ -211,11 +226,26 @@ protected:
             message.appActions = *reply;
             link_->toController(message);
         }
+        --inFlight_;
     }
     QCoro::Task<> pasteInto(QByteArray png) {
+        ++inFlight_;
+        struct Done {
+            int& count;
+            ~Done() { --count; }
+        } done{inFlight_};
         ScreenshotPasteAction action{*composerScanner_, *helpers_, *pasteboard_, window_, pid_, bounds_, false,
                                      [] { return true; }, [] {}};
         co_await action.paste(std::move(png));
+    }
+    QCoro::Task<> prepareColumns(ChatGPTPanels& panels, std::optional<ChatGPTPanels::Panes>& panes, QString& failure) {
+        try {
+            std::function<void()> stillWanted = [] {};
+            const QRectF frame = bounds_;
+            panes = co_await panels.preparePanes(stillWanted, frame);
+        } catch (const Error& error) {
+            failure = error.message();
+        }
     }
     void hostReceives(const TolmMessage& message) {
         if (message.appActions) {
@@ -274,6 +304,7 @@ protected:
     }
 
     std::unique_ptr<testing::LineReadingProcess> app_;
+    int inFlight_ = 0;
     std::int64_t pid_ = 0;
     std::unique_ptr<Accessibility> accessibility_;
     std::unique_ptr<InputInjector> input_;
@@ -314,11 +345,14 @@ TEST_F(AssistantDesktop, TheControllerListsTheButtonsAndPressesAllowOnceAndAsksB
     EXPECT_EQ(asked, QStringList{QStringLiteral("Grant a standing permission on Studio?")});
     EXPECT_FALSE(actionsClient_->invoking());
 
-    auto* once = buttons.findChild<QPushButton*>(QStringLiteral("allowOnce"));
-    ASSERT_NE(once, nullptr);
-    once->click();
+    // A list that changed between the scan and the press is refused; the user taps again.
+    for (int tap = 0; tap < 5 && !app_->saw("PRESSED Allow once"); ++tap) {
+        ASSERT_TRUE(waitUntil([&] { return buttons.findChild<QPushButton*>(QStringLiteral("allowOnce")) != nullptr; }, 20s));
+        buttons.findChild<QPushButton*>(QStringLiteral("allowOnce"))->click();
+        waitUntil([&] { return app_->saw("PRESSED Allow once"); }, 5s);
+    }
     EXPECT_EQ(asked.size(), 1) << "allow once is not a standing grant";
-    EXPECT_FALSE(app_->waitForLine("PRESSED Allow once", 20s).isEmpty()) << app_->output().constData();
+    EXPECT_TRUE(app_->saw("PRESSED Allow once")) << app_->output().constData();
     EXPECT_FALSE(app_->saw("PRESSED Always allow"));
     actionsClient_->stop(true);
 }
@@ -391,7 +425,8 @@ QString ourRoleFor(const QString& atspiRole, bool multiLine) {
         {QStringLiteral("push button"), QStringLiteral("AXButton")}, {QStringLiteral("label"), QStringLiteral("AXStaticText")},
         {QStringLiteral("password text"), QStringLiteral("AXTextField")},
         {QStringLiteral("scroll bar"), QStringLiteral("AXScrollBar")}, {QStringLiteral("menu bar"), QStringLiteral("AXMenuBar")},
-        {QStringLiteral("unknown"), QStringLiteral("AXUnknown")}};
+        // The only elements without a role in the program are its splitter's handles.
+        {QStringLiteral("unknown"), QStringLiteral("AXSplitter")}};
     if (atspiRole == QLatin1String("text")) {
         return multiLine ? QStringLiteral("AXTextArea") : QStringLiteral("AXTextField");
     }
@@ -472,6 +507,23 @@ TEST_F(AssistantDesktop, ApprovalNoticesShowWithdrawAndOpenThroughTheDesktopsNot
     EXPECT_NE(notifications.openRequest(), before);
     EXPECT_EQ(seenByOnOpen, notifications.openRequest()) << "renewed before onOpen runs";
     dunst.process().terminate();
+}
+
+TEST_F(AssistantDesktop, TheThreeColumnsAreDraggedToTheirAppSplitWidths) {
+    InputDividerDrag drag(*input_);
+    int shortcuts = 0;
+    ChatGPTPanels panels(*helpers_, window_, drag, [&] { ++shortcuts; });
+    std::optional<ChatGPTPanels::Panes> panes;
+    QString failure;
+    launch(prepareColumns(panels, panes, failure), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return panes.has_value() || !failure.isEmpty(); }, 60s));
+    ASSERT_TRUE(panes.has_value()) << failure.toStdString();
+    EXPECT_NEAR((*panes)[0].width(), 600, 12);
+    EXPECT_NEAR((*panes)[1].width(), 600, 12);
+    EXPECT_NEAR((*panes)[0].width() + (*panes)[1].width() + (*panes)[2].width(), bounds_.width(), 1);
+    EXPECT_EQ(shortcuts, 0) << "the right panel was open";
+    EXPECT_EQ(panels.originalRightOpen, true);
+    EXPECT_FALSE(panels.openedRight);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     panelLayout->addStretch();
 
     splitter->setSizes({260, 560, 380});
-    window.setGeometry(20, 40, 1200, 700);
+    window.setGeometry(20, 40, 1600, 700);
     window.show();
     composer->setFocus();
     // Extra rows for walks of a large tree: `--rows N` adds N labels to the sidebar.
