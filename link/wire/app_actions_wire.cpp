@@ -153,7 +153,7 @@ void from_json(const nlohmann::json& value, RemoteAppAction& action) {
 }
 
 bool AppActionsWire::isAcceptableSnapshot() const {
-    if (!revision || !isUuidText(*revision) || !actions || actions->size() > kMaxActions) {
+    if (!revision || !isCanonicalUuidText(*revision) || !actions || actions->size() > kMaxActions) {
         return false;
     }
     QSet<QString> ids;
@@ -185,7 +185,7 @@ void from_json(const nlohmann::json& value, AppActionsWire& wire) {
     wire.includeApprovals = json::optional<bool>(value, "includeApprovals");
 }
 
-bool isUuidText(const QString& text) {
+bool isCanonicalUuidText(const QString& text) {
     if (text.size() != 36) {
         return false;
     }

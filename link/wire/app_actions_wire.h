@@ -108,6 +108,6 @@ void to_json(nlohmann::ordered_json& value, const AppActionsWire& wire);
 void from_json(const nlohmann::json& value, AppActionsWire& wire);
 
 // Whether `text` is a UUID in its canonical 8-4-4-4-12 form (either letter case).
-bool isUuidText(const QString& text);
+bool isCanonicalUuidText(const QString& text);
 
 }  // namespace brimvale

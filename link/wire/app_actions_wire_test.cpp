@@ -83,12 +83,12 @@ TEST(AppActionsWire, SnapshotAcceptance) {
 }
 
 TEST(AppActionsWire, UuidText) {
-    EXPECT_TRUE(isUuidText(QStringLiteral("123E4567-E89B-12D3-A456-426614174000")));
-    EXPECT_TRUE(isUuidText(QStringLiteral("123e4567-e89b-12d3-a456-426614174000")));
-    EXPECT_FALSE(isUuidText(QStringLiteral("{123e4567-e89b-12d3-a456-426614174000}")));
-    EXPECT_FALSE(isUuidText(QStringLiteral("123e4567e89b12d3a456426614174000")));
-    EXPECT_FALSE(isUuidText(QStringLiteral("abc")));
-    EXPECT_FALSE(isUuidText(QStringLiteral("123e4567-e89b-12d3-a456-42661417400g")));
+    EXPECT_TRUE(isCanonicalUuidText(QStringLiteral("123E4567-E89B-12D3-A456-426614174000")));
+    EXPECT_TRUE(isCanonicalUuidText(QStringLiteral("123e4567-e89b-12d3-a456-426614174000")));
+    EXPECT_FALSE(isCanonicalUuidText(QStringLiteral("{123e4567-e89b-12d3-a456-426614174000}")));
+    EXPECT_FALSE(isCanonicalUuidText(QStringLiteral("123e4567e89b12d3a456426614174000")));
+    EXPECT_FALSE(isCanonicalUuidText(QStringLiteral("abc")));
+    EXPECT_FALSE(isCanonicalUuidText(QStringLiteral("123e4567-e89b-12d3-a456-42661417400g")));
 }
 
 }  // namespace

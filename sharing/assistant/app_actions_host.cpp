@@ -62,7 +62,7 @@ AppActionsWire AppActionsHost::result(const AppActionsWire& request, const QStri
 
 QCoro::Task<std::optional<AppActionsWire>> AppActionsHost::handle(AppActionsWire request, TargetsFunction targets,
                                                                   AvailabilityFunction microphoneAvailable) {
-    if (!isUuidText(request.id)) {
+    if (!isCanonicalUuidText(request.id)) {
         co_return std::nullopt;
     }
     const bool isList = request.op == QLatin1String("list");

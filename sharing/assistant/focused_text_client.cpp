@@ -85,7 +85,7 @@ void FocusedTextClient::receive(const FocusedTextWire& wire) {
         if (wire.status == QStringLiteral("ready")) {
             const bool fits = wire.text && text::graphemeCount(*wire.text) <= kMaxCharacters &&
                               text::utf8Length(*wire.text) <= kMaxBytes;
-            if (fits && wire.token && isUuidText(*wire.token)) {
+            if (fits && wire.token && isCanonicalUuidText(*wire.token)) {
                 token_ = wire.token;
                 snapshot_ = wire.text;
                 Q_EMIT snapshotChanged();

@@ -35,7 +35,7 @@ std::optional<FocusedTextWire> FocusedTextEditor::handle(const FocusedTextWire& 
 }
 
 std::optional<FocusedTextWire> FocusedTextEditor::respond(const FocusedTextWire& request, const TargetLookup& lookup) {
-    if (!isUuidText(request.id)) {
+    if (!isCanonicalUuidText(request.id)) {
         return std::nullopt;
     }
     if (request.op == QLatin1String("begin")) {

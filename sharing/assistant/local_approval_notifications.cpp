@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 #include <qcoro/qcorosignal.h>
 
 namespace brimvale {
@@ -83,11 +85,13 @@ QCoro::Task<> LocalApprovalNotifications::deliver(QString identifier, QString ti
 }
 
 void LocalApprovalNotifications::withdraw(const QStringList& identifiers) {
+    // Closing can report the notification closed at once, which edits `shown_`: ids first.
+    std::vector<std::uint32_t> closing;
     for (const QString& identifier : identifiers) {
         bool found = false;
         for (auto it = shown_.begin(); it != shown_.end();) {
             if (it->second == identifier) {
-                desktop_.close(it->first);
+                closing.push_back(it->first);
                 it = shown_.erase(it);
                 found = true;
             } else {
@@ -97,6 +101,9 @@ void LocalApprovalNotifications::withdraw(const QStringList& identifiers) {
         if (!found) {
             withdrawnEarly_.insert(identifier);
         }
+    }
+    for (const std::uint32_t id : closing) {
+        desktop_.close(id);
     }
 }
 

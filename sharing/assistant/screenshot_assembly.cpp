@@ -39,7 +39,7 @@ std::optional<QByteArray> ScreenshotAssembly::accept(const ScreenshotWire& wire,
         *this = ScreenshotAssembly();
         throw TolmError(sentence);
     };
-    if (!isUuidText(wire.id)) {
+    if (!isCanonicalUuidText(wire.id)) {
         return fail(kInvalid);
     }
     if (wire.op == QLatin1String("begin")) {

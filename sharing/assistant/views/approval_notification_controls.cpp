@@ -18,12 +18,10 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("approvalNotificationsStatus"));
     status_->setWordWrap(true);
-    status_->setForegroundRole(QPalette::PlaceholderText);
     auto* caption = new QLabel(tr("Notifications come from this device and remain available in other apps while remote "
                                   "control is connected."),
                                this);
     caption->setWordWrap(true);
-    caption->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(toggle_);
     layout->addWidget(status_);
     layout->addWidget(caption);
