@@ -393,8 +393,10 @@ struct AtspiAccessibility::State {
         }
         for (const auto& app : childrenOf(desktop.get())) {
             if (pidOf(app.get()) == pid) {
-                // Applications that publish no cache would otherwise answer from a stale one.
-                atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
+                // Applications that publish no cache would otherwise answer from a stale one; an
+                // element's role and interfaces never change, so those are kept once read.
+                atspi_accessible_set_cache_mask(app.get(),
+                                                static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
                 return app;
             }
         }

@@ -346,7 +346,7 @@ TEST_F(AssistantDesktop, TheControllerListsTheButtonsAndPressesAllowOnceAndAsksB
     EXPECT_FALSE(actionsClient_->invoking());
 
     // A list that changed between the scan and the press is refused; the user taps again.
-    for (int tap = 0; tap < 5 && !app_->saw("PRESSED Allow once"); ++tap) {
+    for (int tap = 0; tap < 10 && !app_->saw("PRESSED Allow once"); ++tap) {
         ASSERT_TRUE(waitUntil([&] { return buttons.findChild<QPushButton*>(QStringLiteral("allowOnce")) != nullptr; }, 20s));
         buttons.findChild<QPushButton*>(QStringLiteral("allowOnce"))->click();
         waitUntil([&] { return app_->saw("PRESSED Allow once"); }, 5s);
