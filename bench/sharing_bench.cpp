@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -84,8 +85,15 @@ void BM_AccessibilityTreeWalk(benchmark::State& state) {
     static auto accessibility = makeAccessibility();
     const AccessibilityHelpers helpers(*accessibility);
     const std::int64_t pid = standIn().pid;
-    const AccessibleElement application = accessibility->applicationElement(pid);
-    const auto windows = accessibleAs<std::vector<AccessibleElement>>(accessibility->attribute(application, QStringLiteral("AXChildren")));
+    // The program's tree is published a moment after it shows its window.
+    std::optional<std::vector<AccessibleElement>> windows;
+    for (int attempt = 0; attempt < 100 && (!windows || windows->empty()); ++attempt) {
+        const AccessibleElement application = accessibility->applicationElement(pid);
+        windows = accessibleAs<std::vector<AccessibleElement>>(accessibility->attribute(application, QStringLiteral("AXChildren")));
+        if (!windows || windows->empty()) {
+            QThread::msleep(100);
+        }
+    }
     if (pid == 0 || !windows || windows->empty()) {
         state.SkipWithError("the stand-in shows no tree; run under with-desktop --accessibility");
         return;

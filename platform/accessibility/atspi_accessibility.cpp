@@ -522,13 +522,12 @@ std::optional<AccessibleValue> AtspiAccessibility::read(const AccessibleElement&
         const auto subrole = atspiSubroleName(*role);
         return subrole ? std::optional<AccessibleValue>(*subrole) : std::nullopt;
     }
-    if (name == QLatin1String("AXChildren") || name == QLatin1String("AXVisibleChildren")) {
-        const bool visibleOnly = name == QLatin1String("AXVisibleChildren");
+    // AT-SPI has no list of the visible children alone: filtering would cost a call per child,
+    // and every walk reads each child's own states anyway, so "AXVisibleChildren" is absent and
+    // readers take "AXChildren".
+    if (name == QLatin1String("AXChildren")) {
         std::vector<AccessibleElement> children;
         for (const auto& child : cache->children()) {
-            if (visibleOnly && !States(child.get()).has(ATSPI_STATE_SHOWING)) {
-                continue;
-            }
             children.push_back(wrap(static_cast<AtspiAccessible*>(g_object_ref(child.get()))));
         }
         return children;
