@@ -77,7 +77,7 @@ TEST(SessionGeometry, Utf16ChunksNeverSplitASurrogatePair) {
     EXPECT_EQ(joined, mixed);
 }
 
-RemoteWindow window(std::uint32_t id, std::int32_t process, const char* app, double width, double height) {
+RemoteWindow remoteWindow(std::uint32_t id, std::int32_t process, const char* app, double width, double height) {
     return {id, process, QString::fromUtf8(app), QStringLiteral("t"), QStringLiteral("b"), width, height};
 }
 
@@ -90,18 +90,18 @@ std::vector<std::uint32_t> ids(const std::vector<RemoteWindow>& windows) {
 }
 
 TEST(SessionGeometry, RepresentativeWindowsKeepTheLargestOfEachApplication) {
-    EXPECT_EQ(ids(representativeWindows({window(1, 42, "A", 100, 100), window(2, 42, "A", 200, 100)})),
+    EXPECT_EQ(ids(representativeWindows({remoteWindow(1, 42, "A", 100, 100), remoteWindow(2, 42, "A", 200, 100)})),
               (std::vector<std::uint32_t>{2}));
-    EXPECT_EQ(ids(representativeWindows({window(1, 42, "A", 100, 100), window(2, 42, "A", 50, 200)})),
+    EXPECT_EQ(ids(representativeWindows({remoteWindow(1, 42, "A", 100, 100), remoteWindow(2, 42, "A", 50, 200)})),
               (std::vector<std::uint32_t>{1}));
     EXPECT_EQ(ids(representativeWindows(
-                  {window(1, 0, "A", 1, 1), window(2, 0, "A", 9, 9), window(3, -1, "A", 5, 5)})),
+                  {remoteWindow(1, 0, "A", 1, 1), remoteWindow(2, 0, "A", 9, 9), remoteWindow(3, -1, "A", 5, 5)})),
               (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 TEST(SessionGeometry, RepresentativeWindowsAreListedAsTheDesktopListsNames) {
-    const auto sorted = representativeWindows({window(1, 1, "App 10", 1, 1), window(2, 2, "Gamma", 1, 1),
-                                               window(3, 3, "App 2", 1, 1), window(4, 4, "beta", 1, 1)});
+    const auto sorted = representativeWindows({remoteWindow(1, 1, "App 10", 1, 1), remoteWindow(2, 2, "Gamma", 1, 1),
+                                               remoteWindow(3, 3, "App 2", 1, 1), remoteWindow(4, 4, "beta", 1, 1)});
     EXPECT_EQ(ids(sorted), (std::vector<std::uint32_t>{3, 1, 4, 2}));
 }
 

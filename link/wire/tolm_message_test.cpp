@@ -74,8 +74,16 @@ TolmMessage everyFieldSet() {
     m.audioUnavailableReason = QStringLiteral("No audio.");
     m.microphone = RemoteMicrophoneWire{nlohmann::json::parse(R"({"op":"attach","needed":true})")};
     m.focusedText = FocusedTextWire{"begin", "f1", {}, {}, {}};
-    m.appActions = AppActionsWire{nlohmann::json::parse(R"({"op":"list","actions":[]})")};
-    m.screenshot = ScreenshotWire{nlohmann::json::parse(R"({"op":"chunk","offset":0})")};
+    AppActionsWire actions;
+    actions.op = QStringLiteral("snapshot");
+    actions.id = QStringLiteral("A1");
+    actions.actions = std::vector<RemoteAppAction>{{RemoteAppAction::Operation::allowOnce, true, QStringLiteral("c")}};
+    m.appActions = actions;
+    ScreenshotWire screenshot;
+    screenshot.op = QStringLiteral("chunk");
+    screenshot.id = QStringLiteral("S1");
+    screenshot.offset = 0;
+    m.screenshot = screenshot;
     m.workspace = WorkspaceWire{"dialogs", QStringLiteral("r1"), {}, {}, {}, {}, {}, {}, {}};
     m.workspaceID = QStringLiteral("w1");
     m.streamGeneration = 4'294'967'295U;

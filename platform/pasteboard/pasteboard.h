@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace brimvale {
@@ -29,6 +32,11 @@ public:
     // Replace the clipboard with plain text, or with local files (as text/uri-list).
     virtual void writeText(const QString& text) = 0;
     virtual void writeFiles(const QStringList& paths) = 0;
+    // Every format the clipboard holds with its bytes, to put back later with writeData(); the
+    // bytes stay in memory only.
+    virtual std::map<QString, QByteArray> snapshotData() const = 0;
+    // Replaces the clipboard with these formats (an empty map empties it).
+    virtual void writeData(const std::map<QString, QByteArray>& formats) = 0;
     // Grows by at least one whenever the clipboard's content changes, whoever changed it.
     virtual std::int64_t changeCount() const = 0;
     // The content was marked by a password manager as secret; it must never leave this device.

@@ -131,6 +131,24 @@ TEST_P(PasteboardContract, AnImageCountsAsNoText) {
     EXPECT_EQ(pasteboard->readContent().kind, PasteboardContent::Kind::image);
 }
 
+TEST_P(PasteboardContract, ASnapshotPutBackIsWhatOthersPasteAgain) {
+    const auto pasteboard = make();
+    std::int64_t before = pasteboard->changeCount();
+    pasteboard->writeText(QStringLiteral("kept across a paste"));
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    const auto earlier = pasteboard->snapshotData();
+    ASSERT_FALSE(earlier.empty());
+    before = pasteboard->changeCount();
+    pasteboard->writeData({{QStringLiteral("image/png"), QByteArray::fromHex("89504e470d0a1a0a")}});
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    EXPECT_EQ(pasteboard->readContent().kind, PasteboardContent::Kind::image);
+    before = pasteboard->changeCount();
+    pasteboard->writeData(earlier);
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    OtherProgram other(GetParam(), *pasteboard);
+    EXPECT_EQ(other.paste(QStringLiteral("UTF8_STRING")), QByteArray("kept across a paste"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PasteboardContract, ::testing::Values(Backend::fake, Backend::qt),
                          [](const auto& backend) { return backend.param == Backend::fake ? "fake" : "qt"; });
 

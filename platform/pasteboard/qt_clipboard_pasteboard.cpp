@@ -70,6 +70,26 @@ void QtClipboardPasteboard::writeFiles(const QStringList& paths) {
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
 }
 
+std::map<QString, QByteArray> QtClipboardPasteboard::snapshotData() const {
+    std::map<QString, QByteArray> formats;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr) {
+        return formats;
+    }
+    for (const QString& format : data->formats()) {
+        formats[format] = data->data(format);
+    }
+    return formats;
+}
+
+void QtClipboardPasteboard::writeData(const std::map<QString, QByteArray>& formats) {
+    auto* data = new QMimeData;
+    for (const auto& [format, bytes] : formats) {
+        data->setData(format, bytes);
+    }
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+}
+
 bool QtClipboardPasteboard::holdsSecret() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     return data != nullptr && data->data(kPasswordHint).trimmed() == "secret";

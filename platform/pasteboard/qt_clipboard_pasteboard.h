@@ -17,6 +17,8 @@ public:
     void writeText(const QString& text) override;
     void writeFiles(const QStringList& paths) override;
     std::int64_t changeCount() const override { return changeCount_; }
+    std::map<QString, QByteArray> snapshotData() const override;
+    void writeData(const std::map<QString, QByteArray>& formats) override;
     bool holdsSecret() const override;
     QString mechanism() const override { return QStringLiteral("qt-clipboard"); }
 

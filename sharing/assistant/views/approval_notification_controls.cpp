@@ -1,0 +1,44 @@
+#include "sharing/assistant/views/approval_notification_controls.h"
+
+#include "sharing/assistant/local_approval_notifications.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifications& notifications, QWidget* parent)
+    : QWidget(parent), notifications_(notifications) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    toggle_ = new QCheckBox(tr("Approval notifications"), this);
+    toggle_->setObjectName(QStringLiteral("approvalNotificationsToggle"));
+    toggle_->setChecked(notifications_.enabled());
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("approvalNotificationsStatus"));
+    status_->setWordWrap(true);
+    auto* caption = new QLabel(tr("Notifications come from this device and remain available in other apps while remote "
+                                  "control is connected."),
+                               this);
+    caption->setWordWrap(true);
+    layout->addWidget(toggle_);
+    layout->addWidget(status_);
+    layout->addWidget(caption);
+    layout->addStretch();
+
+    connect(toggle_, &QCheckBox::toggled, &notifications_, &LocalApprovalNotifications::setEnabled);
+    connect(&notifications_, &LocalApprovalNotifications::enabledChanged, this, [this] {
+        toggle_->setChecked(notifications_.enabled());
+        refreshStatus();
+    });
+    connect(&notifications_, &LocalApprovalNotifications::statusChanged, this, &ApprovalNotificationControls::refreshStatus);
+    notifications_.refresh();
+    refreshStatus();
+}
+
+void ApprovalNotificationControls::refreshStatus() {
+    status_->setText(notifications_.enabled() ? notifications_.status() : tr("Approval notifications are off."));
+}
+
+}  // namespace brimvale
