@@ -112,9 +112,9 @@ TEST(TolmMessage, EveryFieldRoundTripsExactly) {
 
     TolmMessage copy = decoded;
     copy.git->op = QStringLiteral("cancel");
-    copy.appActions->object["op"] = "invoke";
+    copy.appActions->op = QStringLiteral("invoke");
     EXPECT_EQ(decoded.git->op, QStringLiteral("status")) << "a copy owns its payloads";
-    EXPECT_EQ(decoded.appActions->object["op"], "list") << "a copy owns its payloads";
+    EXPECT_EQ(decoded.appActions->op, QStringLiteral("snapshot")) << "a copy owns its payloads";
 }
 
 TEST(TolmMessage, TheLargestUnsignedNumbersDecode) {
@@ -184,11 +184,11 @@ TEST(TolmMessage, RefusesTheWholeMessageForAnyIllTypedMember) {
 
 TEST(TolmMessage, FeaturePayloadsAreCarriedAsTheyCame) {
     const TolmMessage message = TolmMessage::decoded(
-        R"({"type":"appActions","appActions":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
-    ASSERT_TRUE(message.appActions.has_value());
-    EXPECT_EQ(message.appActions->object["entries"][0]["name"], "a");
-    EXPECT_TRUE(message.appActions->object["cursor"].is_null());
-    EXPECT_EQ(message.appActions->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+        R"({"type":"microphone","microphone":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
+    ASSERT_TRUE(message.microphone.has_value());
+    EXPECT_EQ(message.microphone->object["entries"][0]["name"], "a");
+    EXPECT_TRUE(message.microphone->object["cursor"].is_null());
+    EXPECT_EQ(message.microphone->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(TolmMessage::decoded(message.encoded()), message);
 }
 
