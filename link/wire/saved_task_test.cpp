@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace brimvale {
+// A namespace of its own: in a unity batch, the files after this one must not see its
+// CaptureSelection names unqualified.
+namespace brimvale::saved_task_test {
 namespace {
 
 using enum CaptureSelection;
@@ -362,4 +364,4 @@ TEST(SavedTask, RefusesToDecodeWithoutItsRequiredKeys) {
 }
 
 }  // namespace
-}  // namespace brimvale
+}  // namespace brimvale::saved_task_test

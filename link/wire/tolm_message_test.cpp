@@ -68,7 +68,7 @@ TolmMessage everyFieldSet() {
     m.audioToken = QStringLiteral("token");
     m.audioPort = 65535;
     m.audioUnavailableReason = QStringLiteral("No audio.");
-    m.microphone = RemoteMicrophoneWire{nlohmann::json::parse(R"({"op":"attach","needed":true})")};
+    m.microphone = RemoteMicrophoneWire{QStringLiteral("demand"), QStringLiteral("ID"), true, {}};
     m.focusedText = FocusedTextWire{"begin", "f1", {}, {}, {}};
     m.appActions = AppActionsWire{nlohmann::json::parse(R"({"op":"list","actions":[]})")};
     m.screenshot = ScreenshotWire{nlohmann::json::parse(R"({"op":"chunk","offset":0})")};
