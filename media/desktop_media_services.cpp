@@ -1,13 +1,19 @@
 #include "media/desktop_media_services.h"
 
 #include "link/wire/tolm_error.h"
+#include "core/cancellable_sleep.h"
 #include "media/capturing_screen_streamer.h"
+#include "media/desktop_virtual_monitor.h"
+#include "media/owned_displays.h"
 #include "platform/capture/screen_source.h"
+#include "platform/display/display_configuration.h"
 #include "platform/display/monitor_list.h"
 
 namespace brimvale {
 
 DesktopMediaServices::DesktopMediaServices(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
+
+DesktopMediaServices::~DesktopMediaServices() = default;
 
 std::unique_ptr<ScreenStreamer> DesktopMediaServices::makeStreamer(std::optional<std::uint32_t> generation,
                                                                    bool awaitingAnnouncement) {
@@ -20,14 +26,28 @@ std::unique_ptr<ScreenStreamer> DesktopMediaServices::makeStreamer(std::optional
         generation, awaitingAnnouncement);
 }
 
-std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize, const QString&, bool) {
-    throw TolmError(QStringLiteral("Could not create the virtual display."));
+std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize size, const QString&, bool) {
+    if (!displays_) {
+        try {
+            displays_ = makeDisplayConfiguration(dependencies_.displayName);
+        } catch (const DisplayError&) {
+            throw TolmError(QStringLiteral("Could not check the connected displays. Try again later."));
+        }
+    }
+    // No HiDPI here: a monitor is a rectangle of the root at one pixel per point, so the scale
+    // choice has nothing to change.
+    return std::make_unique<DesktopVirtualMonitor>(
+        DesktopVirtualMonitor::Dependencies{
+            displays_.get(), &OwnedDisplays::shared(),
+            [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+            [](std::chrono::milliseconds duration) { return sleepFor(duration, CancellationToken()); }},
+        size);
 }
 
 std::vector<PhysicalDisplay> DesktopMediaServices::physicalDisplays() {
     std::vector<PhysicalDisplay> displays;
     for (const Monitor& monitor : readMonitors(dependencies_.displayName)) {
-        if (monitor.name.startsWith(QLatin1String(kOwnMonitorPrefix))) {
+        if (DesktopVirtualMonitor::isOwnMonitorName(monitor.name)) {
             continue;  // ours: a privacy cover would hide what we stream
         }
         displays.push_back(PhysicalDisplay{
@@ -46,9 +66,10 @@ QRect DesktopMediaServices::captureArea(const ScreenStreamer::Start& start) {
         }
         return *frame;
     }
-    for (const PhysicalDisplay& display : physicalDisplays()) {
-        if (start.display && display.display.id == QString::number(*start.display)) {
-            const QRect bounds = display.bounds.toRect();
+    // Our own monitors too: a virtual desktop streams one of them.
+    for (const Monitor& monitor : readMonitors(dependencies_.displayName)) {
+        if (start.display && monitor.id == *start.display) {
+            const QRect bounds = monitor.geometry;
             if (!start.sourceRect) {
                 return bounds;
             }

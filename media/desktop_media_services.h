@@ -11,16 +11,15 @@
 
 namespace brimvale {
 
+class DisplayConfiguration;
 class TolmConnection;
 
 // The media of a host session on an X desktop: streams read from the screen by
-// CapturingScreenStreamer, and the RandR monitors as the physical displays. Monitors this
-// program made itself (their names start with kOwnMonitorPrefix) never count as physical.
-// Main thread.
+// CapturingScreenStreamer, the RandR monitors as the physical displays, and virtual monitors
+// carved from the root. Monitors this program made itself never count as physical (a privacy
+// cover would hide what they stream). Main thread.
 class DesktopMediaServices : public MediaServices {
 public:
-    static constexpr const char* kOwnMonitorPrefix = "Brimvale-";
-
     struct Dependencies {
         std::shared_ptr<TolmConnection> connection;
         QByteArray displayName;  // empty: $DISPLAY
@@ -29,10 +28,11 @@ public:
     };
 
     explicit DesktopMediaServices(Dependencies dependencies);
+    ~DesktopMediaServices() override;
 
     std::unique_ptr<ScreenStreamer> makeStreamer(std::optional<std::uint32_t> generation,
                                                  bool awaitingAnnouncement) override;
-    // Throws TolmError: virtual displays are not made on this desktop yet.
+    // A RandR monitor right of the others (DesktopVirtualMonitor). Throws TolmError.
     std::unique_ptr<VirtualMonitor> makeMonitor(DesktopSize size, const QString& name, bool nativeScale) override;
     std::vector<PhysicalDisplay> physicalDisplays() override;
 
@@ -42,6 +42,7 @@ public:
 
 private:
     Dependencies dependencies_;
+    std::unique_ptr<DisplayConfiguration> displays_;  // made at the first virtual monitor
 };
 
 }  // namespace brimvale

@@ -267,5 +267,35 @@ TEST(DesktopMediaServices, UnknownDisplaysAndWindowsAreRefusedWithTheirSentences
     EXPECT_EQ(host.services.captureArea(part), QRect(600, 400, 40, 80));
 }
 
+TEST(ScreenStreaming, AVirtualDesktopIsAMonitorOfItsOwnThatStreams) {
+    auto server = std::make_unique<X11TestScreen>(QSize(2560, 800));
+    QProcess setMain;
+    setMain.start(QStringLiteral("xrandr"), {"-display", QString::fromLatin1(server->displayName()), "--setmonitor",
+                                             "Main", "1280/339x800/212+0+0", "screen"});
+    ASSERT_TRUE(setMain.waitForFinished(30000));
+    ASSERT_EQ(setMain.exitCode(), 0);
+    server->fill(QRect(1280, 0, 1280, 800), 0x30a050);
+    LoopbackLink link;
+    DesktopMediaServices services({link.host(), server->displayName(), {}});
+    auto monitor = services.makeMonitor(DesktopSize{1024, 768}, QStringLiteral("Desk"), false);
+    runSync(monitor->prepare(DesktopSize{1024, 768}));
+    EXPECT_EQ(monitor->frame(), QRectF(1280, 0, 1024, 768));
+    ASSERT_EQ(services.physicalDisplays().size(), 1u) << "our own monitor is no physical display";
+    ScreenStreamer::Start start;
+    start.display = monitor->displayID();
+    start.configuration.selection = CaptureSelection::desktop;
+    start.configuration.preferHEVC = false;
+    auto streamer = services.makeStreamer(std::nullopt, false);
+    runSync(streamer->start(start));
+    EXPECT_EQ(streamer->videoEncoding()->width, 1024);
+    ASSERT_TRUE(link.waitForPayloads(1));
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.decode(link.payloads()[0]));
+    const QRgb centre = decoder.latestImage().pixel(512, 384);
+    EXPECT_NEAR(qGreen(centre), 0xa0, 12);
+    runSync(streamer->stop());
+    monitor->close();
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -19,11 +19,11 @@ Q_LOGGING_CATEGORY(lcCapture, "brimvale.Capture")
 
 namespace {
 
-struct MallocFree {
+struct CaptureReplyFree {
     void operator()(void* pointer) const { std::free(pointer); }
 };
 template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, MallocFree>;
+using CaptureReply = std::unique_ptr<Reply, CaptureReplyFree>;
 
 const QString kLostText = QStringLiteral("Screen capture stopped: the display server is not available.");
 
@@ -80,7 +80,7 @@ public:
         VideoPicture picture{area_.size(), stride_, {}};
         if (segment_ != 0) {
             xcb_generic_error_t* error = nullptr;
-            const ReplyPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+            const CaptureReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
                 connection_,
                 xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(area_.x()),
                                   static_cast<std::int16_t>(area_.y()), static_cast<std::uint16_t>(area_.width()),
@@ -95,7 +95,7 @@ public:
             return picture;
         }
         xcb_generic_error_t* error = nullptr;
-        const ReplyPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        const CaptureReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
             connection_,
             xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(area_.x()),
                           static_cast<std::int16_t>(area_.y()), static_cast<std::uint16_t>(area_.width()),
@@ -123,7 +123,7 @@ private:
     }
 
     void attachSharedMemory() {
-        const ReplyPtr<xcb_shm_query_version_reply_t> version(
+        const CaptureReply<xcb_shm_query_version_reply_t> version(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
         if (!version) {
             return;  // a server in another machine or container shares no memory with us

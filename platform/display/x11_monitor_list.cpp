@@ -9,12 +9,12 @@
 namespace brimvale {
 namespace {
 
-struct MallocFree {
+struct MonitorReplyFree {
     void operator()(void* pointer) const { std::free(pointer); }
 };
 
 QString atomName(xcb_connection_t* connection, xcb_atom_t atom) {
-    const std::unique_ptr<xcb_get_atom_name_reply_t, MallocFree> reply(
+    const std::unique_ptr<xcb_get_atom_name_reply_t, MonitorReplyFree> reply(
         xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
     if (!reply) {
         return {};
@@ -34,7 +34,7 @@ std::vector<Monitor> readMonitors(const QByteArray& displayName) {
         for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
             xcb_screen_next(&screens);
         }
-        const std::unique_ptr<xcb_randr_get_monitors_reply_t, MallocFree> reply(
+        const std::unique_ptr<xcb_randr_get_monitors_reply_t, MonitorReplyFree> reply(
             screens.rem > 0
                 ? xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, screens.data->root, 1),
                                                nullptr)
