@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QString>
+
 #include <cstring>
 #include <memory>
 
