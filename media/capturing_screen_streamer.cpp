@@ -6,6 +6,7 @@
 #include "media/video_encoder.h"
 #include "media/video_encoding_plan.h"
 #include "media/video_payload.h"
+#include "platform/audio/computer_audio_source.h"
 #include "platform/capture/capture_error.h"
 #include "platform/capture/screen_source.h"
 #include "platform/dispatch/main_thread.h"
@@ -96,6 +97,7 @@ QCoro::Task<> CapturingScreenStreamer::stop() {
         thread_.request_stop();
         thread_.join();
     }
+    computerAudio_.reset();
     // The thread is gone: what it owned can go too.
     encoder_.reset();
     source_.reset();
@@ -126,7 +128,8 @@ void CapturingScreenStreamer::noteInput() {
 }
 
 QCoro::Task<> CapturingScreenStreamer::setAudioEnabled(bool enabled) {
-    if (!enabled) {
+    computerAudio_.reset();
+    if (!enabled || !dependencies_.startAudio) {
         co_return;
     }
     {
@@ -135,7 +138,19 @@ QCoro::Task<> CapturingScreenStreamer::setAudioEnabled(bool enabled) {
             co_return;
         }
     }
-    throw TolmError(QStringLiteral("Computer audio is not available on this computer."));
+    // Chunks come on the sound server's thread; the owner hears them on the main thread.
+    computerAudio_ = dependencies_.startAudio([this, alive = std::weak_ptr<bool>(alive_)](const QByteArray& chunk) {
+        runOnMain([this, alive, chunk] {
+            if (alive.expired() || !onAudio) {
+                return;
+            }
+            const Flags now = flags();
+            if (!now.stopped && !now.videoPaused) {
+                onAudio(chunk);
+            }
+        });
+    });
+    co_return;
 }
 
 void CapturingScreenStreamer::releaseAnnouncement() {

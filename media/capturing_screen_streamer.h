@@ -16,6 +16,7 @@
 
 namespace brimvale {
 
+class ComputerAudioSource;
 class ScreenSource;
 class TolmConnection;
 class VideoEncoder;
@@ -36,6 +37,9 @@ public:
         std::function<QRect(const Start&)> captureArea;
         // Throws CaptureError.
         std::function<std::unique_ptr<ScreenSource>(const QRect&)> makeSource;
+        // Starts the computer audio of the stream; chunks arrive on the sound server's thread.
+        // Throws AudioError.
+        std::function<std::unique_ptr<ComputerAudioSource>(std::function<void(const QByteArray&)>)> startAudio;
     };
 
     CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
@@ -84,6 +88,8 @@ private:
     bool woken_ = false;
     bool preferFreshInput_ = false;
     std::optional<VideoEncoding> encoding_;
+
+    std::unique_ptr<ComputerAudioSource> computerAudio_;  // main thread
 
     // Stream thread only (set in start before the thread runs).
     std::unique_ptr<ScreenSource> source_;

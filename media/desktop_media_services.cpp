@@ -5,6 +5,7 @@
 #include "media/capturing_screen_streamer.h"
 #include "media/desktop_virtual_monitor.h"
 #include "media/owned_displays.h"
+#include "platform/audio/computer_audio_source.h"
 #include "platform/capture/screen_source.h"
 #include "platform/display/display_configuration.h"
 #include "platform/display/monitor_list.h"
@@ -22,7 +23,8 @@ std::unique_ptr<ScreenStreamer> DesktopMediaServices::makeStreamer(std::optional
         CapturingScreenStreamer::Dependencies{
             .connection = dependencies_.connection,
             .captureArea = [this](const ScreenStreamer::Start& start) { return captureArea(start); },
-            .makeSource = [displayName](const QRect& area) { return makeScreenSource(area, displayName); }},
+            .makeSource = [displayName](const QRect& area) { return makeScreenSource(area, displayName); },
+            .startAudio = [](std::function<void(const QByteArray&)> chunks) { return startComputerAudio(std::move(chunks)); }},
         generation, awaitingAnnouncement);
 }
 
