@@ -1,8 +1,16 @@
+#include "core/cancellable_sleep.h"
+#include "core/run_sync.h"
+#include "core/user_defaults.h"
+#include "media/remote_microphone_device.h"
 #include "media/system_audio_player.h"
+#include "platform/audio/virtual_microphone.h"
+#include "link/wire/tolm_error.h"
 #include "platform/audio/audio_error.h"
 #include "platform/audio/computer_audio_source.h"
 #include "testing/support/wait_until.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -162,6 +170,90 @@ TEST(ComputerAudio, WithoutASoundServerTheStartFailsWithItsSentence) {
         ADD_FAILURE() << "started without a server";
     } catch (const AudioError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Create computer audio channel failed (-1)."));
+    }
+    qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
+}
+
+QString defaultSource() {
+    for (const QString& line : run(QStringLiteral("pactl"), {"info"}).split('\n')) {
+        if (line.startsWith(QStringLiteral("Default Source: "))) {
+            return line.mid(16).trimmed();
+        }
+    }
+    return {};
+}
+
+TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInputReturns) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
+                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    ASSERT_EQ(defaultSource(), QStringLiteral("microphone"));
+    runSync(device.prepare());
+    EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+    EXPECT_TRUE(device.isActive());
+    EXPECT_EQ(defaults.stringValue(RemoteMicrophoneDevice::kPreviousInputKey), QStringLiteral("microphone"));
+    EXPECT_FALSE(device.isCapturing());
+
+    QProcess record;
+    const QString wav = folder.filePath(QStringLiteral("voice.wav"));
+    record.start(QStringLiteral("parecord"), {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
+    ASSERT_TRUE(waitUntil([&] { return device.isCapturing(); }, std::chrono::seconds(30)));
+    // A loud square wave, 100 ms per block, as the controller sends them.
+    QByteArray block(9600, '\0');
+    for (int i = 0; i < 4800; ++i) {
+        const std::int16_t sample = (i / 24) % 2 != 0 ? 12000 : -12000;
+        block[2 * i] = static_cast<char>(sample & 0xff);
+        block[2 * i + 1] = static_cast<char>((sample >> 8) & 0xff);
+    }
+    for (int i = 0; i < 6; ++i) {  // what the pipe holds at once
+        device.write(block);
+    }
+    device.write(QByteArray(9601, '\1'));  // not a block: ignored
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(wav).size() > 9600 * 4; }, std::chrono::seconds(30)));
+    record.terminate();
+    ASSERT_TRUE(record.waitForFinished(30000));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    const auto* samples = reinterpret_cast<const std::int16_t*>(recorded.constData() + 44);
+    int loud = 0;
+    for (qsizetype i = 0; i < (recorded.size() - 44) / 2; ++i) {
+        loud += std::abs(samples[i]) > 10000 ? 1 : 0;
+    }
+    EXPECT_GT(loud, 4800 * 3) << "the voice reached the recording";
+
+    device.release();
+    EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+    EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
+}
+
+TEST(RemoteMicrophoneDevice, AnInputTheUserChoseMeanwhileIsLeftAlone) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
+                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    runSync(device.prepare());
+    run(QStringLiteral("pactl"), {"set-default-source", "headset.monitor"});
+    EXPECT_FALSE(device.isActive());
+    device.release();
+    EXPECT_EQ(defaultSource(), QStringLiteral("headset.monitor"));
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+}
+
+TEST(RemoteMicrophoneDevice, WithoutASoundServerItIsNotInstalled) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-native");
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, {}});
+    EXPECT_FALSE(device.isInstalled());
+    try {
+        runSync(device.prepare());
+        ADD_FAILURE() << "prepared without a server";
+    } catch (const TolmError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Install the Brimvale remote microphone component")));
     }
     qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
 }

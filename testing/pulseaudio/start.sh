@@ -12,7 +12,7 @@ cat >"$dir/default.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
 load-module module-null-sink sink_name=speakers rate=48000 sink_properties=device.description=Speakers
 load-module module-null-sink sink_name=headset rate=48000 sink_properties=device.description=Headset
-load-module module-null-source source_name=microphone rate=48000 source_properties=device.description=Microphone
+load-module module-null-source source_name=microphone rate=48000 channels=1
 set-default-sink speakers
 set-default-source microphone
 PA
