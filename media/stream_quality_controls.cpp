@@ -32,11 +32,11 @@ QLabel* caption(const QString& text, const char* name) {
     label->setWordWrap(true);
     // The secondary style: the text colour faded towards the background, still above 4.5:1.
     QPalette palette = label->palette();
-    const QColor text = palette.color(QPalette::WindowText);
+    const QColor ink = palette.color(QPalette::WindowText);
     const QColor background = palette.color(QPalette::Window);
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(text.redF() * 0.7f + background.redF() * 0.3f,
-                                                            text.greenF() * 0.7f + background.greenF() * 0.3f,
-                                                            text.blueF() * 0.7f + background.blueF() * 0.3f));
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(ink.redF() * 0.7f + background.redF() * 0.3f,
+                                                            ink.greenF() * 0.7f + background.greenF() * 0.3f,
+                                                            ink.blueF() * 0.7f + background.blueF() * 0.3f));
     label->setPalette(palette);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
