@@ -140,6 +140,8 @@ void screenToDecodedPicture(benchmark::State& state) {
     state.counters["median_ms"] = median(latencies);
     controller->cancel();
     host->cancel();
+    std::scoped_lock lock(inbox->mutex);
+    inbox->host.reset();  // the link's callbacks hold the inbox
 }
 
 void bareEncodeDecode(benchmark::State& state) {

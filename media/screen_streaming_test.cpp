@@ -59,7 +59,13 @@ public:
     }
     ~LoopbackLink() {
         controller_->cancel();
-        host()->cancel();
+        std::shared_ptr<TolmConnection> host;
+        {
+            // The host's link holds the state through its callback: let go of it here.
+            std::scoped_lock lock(state_->mutex);
+            host = std::move(state_->host);
+        }
+        host->cancel();
     }
 
     std::shared_ptr<TolmConnection> host() {
