@@ -79,15 +79,16 @@ private:
 // Records a sink's monitor and says when it has heard more than silence.
 class Listener {
 public:
-    explicit Listener(const QString& sink) {
-        parec_.start(QStringLiteral("parec"), {"-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=48000",
-                                                "--channels=2"});
-    }
+    explicit Listener(const QString& sink) : sink_(sink) { start(); }
     ~Listener() {
         parec_.kill();
         parec_.waitForFinished(10000);
     }
     bool hearsSound() {
+        // parec gives up when the server is busy as it connects; a listener keeps listening.
+        if (parec_.state() == QProcess::NotRunning) {
+            start();
+        }
         parec_.waitForReadyRead(100);
         const QByteArray bytes = parec_.readAllStandardOutput();
         const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
@@ -100,6 +101,12 @@ public:
     }
 
 private:
+    void start() {
+        parec_.start(QStringLiteral("parec"), {"-d", sink_ + ".monitor", "--raw", "--format=s16le", "--rate=48000",
+                                                "--channels=2"});
+    }
+
+    QString sink_;
     QProcess parec_;
 };
 
