@@ -204,6 +204,14 @@ void TolmConnection::sendVideo(const QByteArray& payload, std::optional<std::uin
     });
 }
 
+bool TolmConnection::sendMicrophoneFrame(const QByteArray& block) {
+    if (pendingVideoCount() >= 2) {
+        return false;
+    }
+    sendVideo(block);
+    return true;
+}
+
 void TolmConnection::sendPacket(PacketKind kind, const QByteArray& payload,
                                 std::optional<std::uint64_t> bufferLimit) {
     if (closed_) {

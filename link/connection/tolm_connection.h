@@ -95,6 +95,10 @@ public:
     // to a byte transport. Throws TolmError like sendControl().
     void sendVideo(const QByteArray& payload, std::optional<std::uint64_t> bufferLimit = std::nullopt);
 
+    // One audio block of a microphone side link, from the recording thread: dropped (false)
+    // while two video-kind packets already wait, so the delay never grows; else sendVideo().
+    bool sendMicrophoneFrame(const QByteArray& block);
+
     // An orderly close from this side: onClose runs with no reason, unless the link had closed.
     void cancel();
 

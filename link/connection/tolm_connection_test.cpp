@@ -268,6 +268,31 @@ TEST(TolmConnection, OverAByteTransportFramesPacketsAndKeepsVideoPendingUntilHan
     EXPECT_EQ(events.closeCount(), 1);
 }
 
+TEST(TolmConnection, AMicrophoneBlockIsDroppedWhileTwoWaitAndGoesOutOnceOneIsSent) {
+    auto transport = std::make_shared<ScriptedTransport>();
+    auto link = TolmConnection::make(transport);
+    Events events;
+    events.attach(*link);
+    link->start();
+    ASSERT_TRUE(waitUntil([&] {
+        std::scoped_lock lock(transport->mutex);
+        return transport->started;
+    }));
+    transport->onReady()();
+    ASSERT_TRUE(waitUntil([&] { return events.isReady(); }));
+
+    EXPECT_TRUE(link->sendMicrophoneFrame("block1"));
+    EXPECT_TRUE(link->sendMicrophoneFrame("block2"));
+    EXPECT_FALSE(link->sendMicrophoneFrame("block3")) << "two wait: the newer sound is dropped";
+    ASSERT_TRUE(waitUntil([&] { return transport->sentCount() == 2; }));
+    transport->completeOne();
+    EXPECT_TRUE(link->sendMicrophoneFrame("block4"));
+    ASSERT_TRUE(waitUntil([&] { return transport->sentCount() == 3; }));
+    EXPECT_EQ(transport->sent[2], PacketFraming::encode("block4", PacketKind::video));
+    link->cancel();
+    drainNetworkThread();
+}
+
 TEST(TolmConnection, ABadFrameClosesWithTheFramingSentenceAndDeliversNothingAfter) {
     struct Case {
         QByteArray bytes;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace brimvale {
+// A namespace of its own: in a unity batch, the files after this one must not see its
+// CaptureSelection names unqualified.
+namespace brimvale::saved_task_test {
 namespace {
 
 const QDateTime kTaskNow = dates::fromReferenceSeconds(800000000.25);
@@ -371,4 +373,4 @@ TEST(SavedTask, RefusesToDecodeWithoutItsRequiredKeys) {
 }
 
 }  // namespace
-}  // namespace brimvale
+}  // namespace brimvale::saved_task_test

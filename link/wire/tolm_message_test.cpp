@@ -72,7 +72,7 @@ TolmMessage everyFieldSet() {
     m.audioToken = QStringLiteral("token");
     m.audioPort = 65535;
     m.audioUnavailableReason = QStringLiteral("No audio.");
-    m.microphone = RemoteMicrophoneWire{nlohmann::json::parse(R"({"op":"attach","needed":true})")};
+    m.microphone = RemoteMicrophoneWire{QStringLiteral("demand"), QStringLiteral("ID"), true, {}};
     m.focusedText = FocusedTextWire{"begin", "f1", {}, {}, {}};
     AppActionsWire actions;
     actions.op = QStringLiteral("snapshot");
@@ -180,16 +180,6 @@ TEST(TolmMessage, RefusesTheWholeMessageForAnyIllTypedMember) {
     for (const auto& [payload, sentence] : cases) {
         EXPECT_EQ(decodeError(payload).toStdString(), sentence) << payload;
     }
-}
-
-TEST(TolmMessage, FeaturePayloadsAreCarriedAsTheyCame) {
-    const TolmMessage message = TolmMessage::decoded(
-        R"({"type":"microphone","microphone":{"op":"list","entries":[{"name":"a","size":1.5e3}],"cursor":null,"huge":18446744073709551615}})");
-    ASSERT_TRUE(message.microphone.has_value());
-    EXPECT_EQ(message.microphone->object["entries"][0]["name"], "a");
-    EXPECT_TRUE(message.microphone->object["cursor"].is_null());
-    EXPECT_EQ(message.microphone->object["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(TolmMessage::decoded(message.encoded()), message);
 }
 
 TEST(TolmMessage, ANumberThatIsNotFiniteStopsTheEncode) {

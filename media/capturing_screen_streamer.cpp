@@ -1,0 +1,333 @@
+#include "media/capturing_screen_streamer.h"
+
+#include "link/connection/tolm_connection.h"
+#include "link/wire/tolm_error.h"
+#include "media/media_logging.h"
+#include "media/video_encoder.h"
+#include "media/video_encoding_plan.h"
+#include "media/video_payload.h"
+#include "platform/audio/computer_audio_source.h"
+#include "platform/capture/capture_error.h"
+#include "platform/capture/screen_source.h"
+#include "platform/dispatch/main_thread.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brimvale {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double uptimeSeconds() {
+    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CapturingScreenStreamer::CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
+                                                 bool awaitingAnnouncement)
+    : dependencies_(std::move(dependencies)), generation_(generation), awaitingAnnouncement_(awaitingAnnouncement) {}
+
+CapturingScreenStreamer::~CapturingScreenStreamer() {
+    {
+        std::scoped_lock lock(lock_);
+        stopped_ = true;
+    }
+    wake();
+}
+
+ScreenStreamer::Flags CapturingScreenStreamer::flags() const {
+    std::scoped_lock lock(lock_);
+    return Flags{.sentVideo = sentVideo_, .videoPaused = videoPaused_, .stopped = stopped_};
+}
+
+void CapturingScreenStreamer::setVideoPaused(bool paused) {
+    if (!paused) {
+        return;
+    }
+    std::scoped_lock lock(lock_);
+    videoPaused_ = true;
+}
+
+std::optional<VideoEncoding> CapturingScreenStreamer::videoEncoding() const {
+    std::scoped_lock lock(lock_);
+    return encoding_;
+}
+
+QCoro::Task<> CapturingScreenStreamer::start(Start start) {
+    const bool peerAdaptive = dependencies_.connection->supportsAdaptiveDesktopVideo();
+    const QRect area = dependencies_.captureArea(start);
+    source_ = dependencies_.makeSource(area);
+    const QRect read = source_->area();
+    const bool adaptive = usesAdaptiveDesktopVideo(start.configuration, peerAdaptive);
+    encoder_ = std::make_unique<VideoEncoder>(start.configuration, start.hevc, adaptive, read.width(),
+                                              read.height());
+    const VideoEncoding encoding = encoder_->encoding();
+    targetBitRate_ = encoding.targetBitRate;
+    if (adaptive) {
+        rateControl_ = DesktopVideoRateControl::starting(encoding.targetBitRate);
+        bufferLimit_ = videoBufferLimit(encoding.targetBitRate);
+        qCInfo(lcDesktopVideo).nospace() << "Adaptive desktop: source=" << read.width() << "x" << read.height()
+                                         << " video=" << encoding.width << "x" << encoding.height
+                                         << " codec=" << rawValue(encoding.codec)
+                                         << " fps=" << start.configuration.framesPerSecond
+                                         << " target=" << encoding.targetBitRate << " bps";
+    }
+    interval_ = std::chrono::nanoseconds(1'000'000'000 / std::max<std::int64_t>(1, start.configuration.framesPerSecond));
+    {
+        std::scoped_lock lock(lock_);
+        encoding_ = encoding;
+        preferFreshInput_ = peerAdaptive && start.configuration.selection == CaptureSelection::display;
+        if (stopped_) {
+            co_return;
+        }
+    }
+    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+    co_return;
+}
+
+QCoro::Task<> CapturingScreenStreamer::stop() {
+    {
+        std::scoped_lock lock(lock_);
+        stopped_ = true;
+    }
+    wake();
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+    computerAudio_.reset();
+    // The thread is gone: what it owned can go too.
+    encoder_.reset();
+    source_.reset();
+    co_return;
+}
+
+void CapturingScreenStreamer::requestKeyframe() {
+    {
+        std::scoped_lock lock(lock_);
+        forceKeyframe_ = true;
+    }
+    wake();
+}
+
+void CapturingScreenStreamer::noteInput() {
+    {
+        std::scoped_lock lock(lock_);
+        if (stopped_ || videoPaused_) {
+            return;
+        }
+        // Without a stream that refreshes itself quickly, input may change what a keyframe
+        // should show at once.
+        if (!preferFreshInput_) {
+            forceKeyframe_ = true;
+        }
+    }
+    wake();  // read the screen now rather than at the next tick
+}
+
+QCoro::Task<> CapturingScreenStreamer::setAudioEnabled(bool enabled) {
+    computerAudio_.reset();
+    if (!enabled || !dependencies_.startAudio) {
+        co_return;
+    }
+    {
+        std::scoped_lock lock(lock_);
+        if (stopped_ || videoPaused_) {
+            co_return;
+        }
+    }
+    // Chunks come on the sound server's thread; the owner hears them on the main thread.
+    computerAudio_ = dependencies_.startAudio([this, alive = std::weak_ptr<bool>(alive_)](const QByteArray& chunk) {
+        runOnMain([this, alive, chunk] {
+            if (alive.expired() || !onAudio) {
+                return;
+            }
+            const Flags now = flags();
+            if (!now.stopped && !now.videoPaused) {
+                onAudio(chunk);
+            }
+        });
+    });
+    co_return;
+}
+
+void CapturingScreenStreamer::releaseAnnouncement() {
+    {
+        std::scoped_lock lock(lock_);
+        if (!awaitingAnnouncement_) {
+            return;
+        }
+        awaitingAnnouncement_ = false;
+    }
+    wake();
+}
+
+void CapturingScreenStreamer::wake() {
+    {
+        std::scoped_lock lock(lock_);
+        woken_ = true;
+    }
+    wakeUp_.notify_all();
+}
+
+void CapturingScreenStreamer::run(std::stop_token stop) {
+    std::optional<QByteArray> lastEncodedPixels;
+    auto next = SteadyClock::now();
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(lock_);
+            wakeUp_.wait_until(lock, next, [this, &stop] { return woken_ || stopped_ || stop.stop_requested(); });
+            woken_ = false;
+            if (stopped_) {
+                return;
+            }
+        }
+        // A late tick restarts the rhythm from now instead of catching up in a burst.
+        next = std::max(next + interval_, SteadyClock::now());
+        if (!step(lastEncodedPixels)) {
+            return;
+        }
+    }
+}
+
+bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels) {
+    {
+        std::scoped_lock lock(lock_);
+        if (videoPaused_) {
+            return true;
+        }
+    }
+    VideoPicture picture;
+    try {
+        picture = source_->capture();
+    } catch (const CaptureError& error) {
+        fail(error.message());
+        return false;
+    }
+    TolmConnection& link = *dependencies_.connection;
+    if (rateControl_) {
+        const bool backedUp = link.pendingVideoCount() > 1;
+        if (const auto target = rateControl_->update(backedUp, uptimeSeconds())) {
+            if (const int status = encoder_->setTargetBitRate(*target); status != 0) {
+                qCCritical(lcDesktopVideo) << "Encoder rejected desktop bitrate update (" << status
+                                           << "); keeping the last accepted target";
+                rateControl_.reset();
+            } else {
+                targetBitRate_ = *target;
+                bufferLimit_ = videoBufferLimit(*target);
+                qCInfo(lcDesktopVideo).nospace() << "Adaptive desktop target=" << *target << " bps";
+            }
+        }
+    }
+    bool forced = false;
+    {
+        std::scoped_lock lock(lock_);
+        if (stopped_ || videoPaused_ || awaitingAnnouncement_) {
+            return true;
+        }
+        // At most two packets wait on the link; a newer picture replaces this one next time.
+        if (link.pendingVideoCount() >= 2) {
+            return true;
+        }
+        const bool unchanged = lastEncodedPixels && *lastEncodedPixels == picture.pixels;
+        if (unchanged && !forceKeyframe_) {
+            return true;  // a still screen costs nothing on the link
+        }
+        forced = forceKeyframe_;
+        forceKeyframe_ = false;
+    }
+    const VideoEncoder::Encoded encoded = encoder_->encode(picture, forced);
+    if (encoded.status == VideoEncoder::kSubmissionFailedStatus) {
+        bool paused = false;
+        {
+            std::scoped_lock lock(lock_);
+            forceKeyframe_ = true;
+            paused = videoPaused_;
+        }
+        if (!paused) {
+            report(QStringLiteral("Video encoding failed (%1).").arg(encoded.status));
+        }
+        return true;
+    }
+    if (!encoded.payload) {
+        if (encoded.status != 0 || forced) {
+            std::scoped_lock lock(lock_);
+            forceKeyframe_ = true;
+        }
+        return true;
+    }
+    lastEncodedPixels = std::move(picture.pixels);
+    sendPayload(withStreamIdentifier(generation_, *encoded.payload));
+    return true;
+}
+
+void CapturingScreenStreamer::sendPayload(const QByteArray& payload) {
+    {
+        std::scoped_lock lock(lock_);
+        if (stopped_ || videoPaused_) {
+            return;
+        }
+    }
+    try {
+        dependencies_.connection->sendVideo(
+            payload, bufferLimit_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*bufferLimit_)) : std::nullopt);
+    } catch (const TolmError&) {
+        // Larger than any peer takes: the link stays up, the frame goes, the next is smaller.
+        lowerRateAfterRefusal();
+        return;
+    }
+    {
+        std::scoped_lock lock(lock_);
+        sentVideo_ = true;
+    }
+    countSentFrame();
+}
+
+void CapturingScreenStreamer::lowerRateAfterRefusal() {
+    const std::int64_t lower = std::max<std::int64_t>(250'000, targetBitRate_.load() / 2);
+    if (encoder_->setTargetBitRate(lower) == 0) {
+        targetBitRate_ = lower;
+        if (rateControl_) {
+            rateControl_->target = lower;
+        }
+    }
+    qCWarning(lcDesktopVideo) << "A video frame was larger than the link takes; dropped, target now"
+                              << targetBitRate_.load();
+    std::scoped_lock lock(lock_);
+    forceKeyframe_ = true;
+}
+
+void CapturingScreenStreamer::countSentFrame() {
+    const std::int64_t count = ++framesSent_;
+    if (count != 1 && count % 30 != 0) {
+        return;
+    }
+    runOnMain([this, alive = std::weak_ptr<bool>(alive_), count] {
+        if (!alive.expired() && onFrames) {
+            onFrames(count);
+        }
+    });
+}
+
+void CapturingScreenStreamer::fail(const QString& text) {
+    {
+        std::scoped_lock lock(lock_);
+        stopped_ = true;
+        if (videoPaused_) {
+            return;
+        }
+    }
+    report(text);
+}
+
+void CapturingScreenStreamer::report(const QString& text) {
+    runOnMain([this, alive = std::weak_ptr<bool>(alive_), text] {
+        if (!alive.expired() && onFailure) {
+            onFailure(text);
+        }
+    });
+}
+
+}  // namespace brimvale

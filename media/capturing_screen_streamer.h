@@ -1,0 +1,106 @@
+#pragma once
+
+#include "media/desktop_video_rate_control.h"
+#include "remote/host/media_services.h"
+
+#include <QRect>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace brimvale {
+
+class ComputerAudioSource;
+class ScreenSource;
+class TolmConnection;
+class VideoEncoder;
+
+// The host's pipeline for one stream: reads a rectangle of the screen at the stream's frame rate
+// on a thread of its own, encodes each picture that changed (or that must be a keyframe) and sends
+// it as one video packet on the session's link, never while two packets wait there.
+//
+// Main thread for every call; the stream thread owns the source and the encoder and reaches the
+// owner only through the callbacks, which it posts to the main thread. stop() (or destruction)
+// ends the thread within one frame.
+class CapturingScreenStreamer final : public ScreenStreamer {
+public:
+    struct Dependencies {
+        std::shared_ptr<TolmConnection> connection;
+        // The rectangle of the root window a start reads. Throws TolmError for a target that is
+        // gone.
+        std::function<QRect(const Start&)> captureArea;
+        // Throws CaptureError.
+        std::function<std::unique_ptr<ScreenSource>(const QRect&)> makeSource;
+        // Starts the computer audio of the stream; chunks arrive on the sound server's thread.
+        // Throws AudioError.
+        std::function<std::unique_ptr<ComputerAudioSource>(std::function<void(const QByteArray&)>)> startAudio;
+    };
+
+    CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
+                            bool awaitingAnnouncement);
+    ~CapturingScreenStreamer() override;
+
+    Flags flags() const override;
+    // A pause is for good: the owner stops a paused streamer and makes a new one.
+    void setVideoPaused(bool paused) override;
+    // Throws TolmError "Could not start the Mac video encoder.", or the capture's error.
+    QCoro::Task<> start(Start start) override;
+    QCoro::Task<> stop() override;
+    void requestKeyframe() override;
+    void noteInput() override;
+    QCoro::Task<> setAudioEnabled(bool enabled) override;
+    void releaseAnnouncement() override;
+    std::optional<VideoEncoding> videoEncoding() const override;
+
+    std::int64_t framesSent() const { return framesSent_.load(); }
+    std::int64_t currentTargetBitRate() const { return targetBitRate_.load(); }
+
+private:
+    void run(std::stop_token stop);
+    // One pass: capture, rate step, then encode and send when allowed. False ends the stream.
+    bool step(std::optional<QByteArray>& lastEncodedPixels);
+    void sendPayload(const QByteArray& payload);
+    void lowerRateAfterRefusal();
+    // The stream ends: the failure is reported unless video is paused.
+    void fail(const QString& text);
+    void report(const QString& text);
+    void countSentFrame();
+    void wake();
+
+    const Dependencies dependencies_;
+    const std::optional<std::uint32_t> generation_;
+    // Posted callbacks run only while this lives; checked on the main thread.
+    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    mutable std::mutex lock_;
+    std::condition_variable wakeUp_;
+    bool stopped_ = false;
+    bool videoPaused_ = false;
+    bool awaitingAnnouncement_;
+    bool sentVideo_ = false;
+    bool forceKeyframe_ = true;
+    bool woken_ = false;
+    bool preferFreshInput_ = false;
+    std::optional<VideoEncoding> encoding_;
+
+    std::unique_ptr<ComputerAudioSource> computerAudio_;  // main thread
+
+    // Stream thread only (set in start before the thread runs).
+    std::unique_ptr<ScreenSource> source_;
+    std::unique_ptr<VideoEncoder> encoder_;
+    std::optional<DesktopVideoRateControl> rateControl_;
+    std::optional<std::int64_t> bufferLimit_;
+    std::chrono::nanoseconds interval_{std::chrono::milliseconds(33)};
+
+    std::atomic<std::int64_t> framesSent_{0};
+    std::atomic<std::int64_t> targetBitRate_{0};
+    std::jthread thread_;  // last: destroyed, and so stopped and joined, first
+};
+
+}  // namespace brimvale

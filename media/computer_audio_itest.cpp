@@ -1,0 +1,269 @@
+#include "core/cancellable_sleep.h"
+#include "core/run_sync.h"
+#include "core/user_defaults.h"
+#include "media/remote_microphone_device.h"
+#include "media/system_audio_player.h"
+#include "platform/audio/virtual_microphone.h"
+#include "link/wire/tolm_error.h"
+#include "platform/audio/audio_error.h"
+#include "platform/audio/computer_audio_source.h"
+#include "testing/support/wait_until.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The index of a sink by name, from `pactl list short sinks`.
+QString sinkIndex(const QString& name) {
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "short", "sinks"}).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 1 && fields[1] == name) {
+            return fields[0];
+        }
+    }
+    return {};
+}
+
+// The sink each playing program is on, from `pactl list short sink-inputs`.
+QStringList sinksOfPrograms() {
+    QStringList sinks;
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "short", "sink-inputs"}).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 1) {
+            sinks.append(fields[1]);
+        }
+    }
+    return sinks;
+}
+
+// A tone long enough to outlast the test, played by paplay on the default output.
+class Tone {
+public:
+    Tone() {
+        const QString wav = folder_.filePath(QStringLiteral("tone.wav"));
+        QProcess make;
+        make.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60",
+                                              "-ar", "48000", "-ac", "2", wav});
+        make.waitForFinished(60000);
+        player_.start(QStringLiteral("paplay"), {wav});
+    }
+    ~Tone() {
+        player_.kill();
+        player_.waitForFinished(10000);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess player_;
+};
+
+// Records a sink's monitor and says when it has heard more than silence.
+class Listener {
+public:
+    explicit Listener(const QString& sink) : sink_(sink) { start(); }
+    ~Listener() {
+        parec_.kill();
+        parec_.waitForFinished(10000);
+    }
+    bool hearsSound() {
+        // parec gives up when the server is busy as it connects; a listener keeps listening.
+        if (parec_.state() == QProcess::NotRunning) {
+            start();
+        }
+        parec_.waitForReadyRead(100);
+        const QByteArray bytes = parec_.readAllStandardOutput();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
+        for (qsizetype i = 0; i < bytes.size() / 2; ++i) {
+            if (std::abs(samples[i]) > 2000) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void start() {
+        parec_.start(QStringLiteral("parec"), {"-d", sink_ + ".monitor", "--raw", "--format=s16le", "--rate=48000",
+                                                "--channels=2"});
+    }
+
+    QString sink_;
+    QProcess parec_;
+};
+
+// Hands every captured chunk to the player, in packets of whole frames.
+ComputerAudioSource::ChunkHandler into(SystemAudioPlayer& player) {
+    return [&player](const QByteArray& chunk) {
+        for (qsizetype at = 0; at < chunk.size(); at += 19200) {
+            player.enqueue(chunk.mid(at, 19200));
+        }
+    };
+}
+
+TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterwards) {
+    const QString speakers = sinkIndex(QStringLiteral("speakers"));
+    ASSERT_FALSE(speakers.isEmpty()) << "the pulseaudio fixture makes the speakers output";
+    Tone tone;
+    ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers}; }, std::chrono::seconds(30)));
+    const QString headsetIndex = sinkIndex(QStringLiteral("headset"));
+    SystemAudioPlayer player(pulsePlayback("headset"));
+    std::vector<QString> errors;
+    player.onError = [&errors](const QString& text) { errors.push_back(text); };
+    Listener headset(QStringLiteral("headset"));
+    {
+        const auto capture = startComputerAudio(into(player));
+        const QString ours = sinkIndex(QStringLiteral("brimvale_computer_audio"));
+        ASSERT_FALSE(ours.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms().contains(ours); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(sinksOfPrograms().contains(speakers)) << "the program is quiet locally";
+        EXPECT_TRUE(waitUntil([&] { return headset.hearsSound(); }, std::chrono::seconds(30)))
+            << "the tone reaches the player's output";
+    }
+    // The tone is back on the speakers; the player's own stream stayed on the headset throughout.
+    EXPECT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers, headsetIndex}; },
+                          std::chrono::seconds(30)))
+        << "local playback comes back: " << sinksOfPrograms().join(',').toStdString();
+    EXPECT_TRUE(sinkIndex(QStringLiteral("brimvale_computer_audio")).isEmpty());
+    player.stop();
+    player.drain();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(ComputerAudio, AProgramThatStartsDuringCaptureIsTakenTooAndReturnedToTheDefault) {
+    const QString speakers = sinkIndex(QStringLiteral("speakers"));
+    std::mutex mutex;
+    qsizetype heard = 0;
+    {
+        const auto capture = startComputerAudio([&](const QByteArray& chunk) {
+            std::scoped_lock lock(mutex);
+            heard += chunk.size();
+        });
+        const QString ours = sinkIndex(QStringLiteral("brimvale_computer_audio"));
+        Tone tone;
+        ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{ours}; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(waitUntil([&] {
+            std::scoped_lock lock(mutex);
+            return heard > 48000 * 4 / 10;
+        }));
+        std::scoped_lock lock(mutex);
+        EXPECT_EQ(heard % 4, 0) << "whole frames";
+    }
+    EXPECT_TRUE(sinksOfPrograms().isEmpty() || sinksOfPrograms() == QStringList{speakers});
+}
+
+TEST(ComputerAudio, WithoutASoundServerTheStartFailsWithItsSentence) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-native");
+    try {
+        startComputerAudio([](const QByteArray&) {});
+        ADD_FAILURE() << "started without a server";
+    } catch (const AudioError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Create computer audio channel failed (-1)."));
+    }
+    qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
+}
+
+QString defaultSource() {
+    for (const QString& line : run(QStringLiteral("pactl"), {"info"}).split('\n')) {
+        if (line.startsWith(QStringLiteral("Default Source: "))) {
+            return line.mid(16).trimmed();
+        }
+    }
+    return {};
+}
+
+TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInputReturns) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
+                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    ASSERT_EQ(defaultSource(), QStringLiteral("microphone"));
+    runSync(device.prepare());
+    EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+    EXPECT_TRUE(device.isActive());
+    EXPECT_EQ(defaults.stringValue(RemoteMicrophoneDevice::kPreviousInputKey), QStringLiteral("microphone"));
+    EXPECT_FALSE(device.isCapturing());
+
+    QProcess record;
+    const QString wav = folder.filePath(QStringLiteral("voice.wav"));
+    record.start(QStringLiteral("parecord"), {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
+    ASSERT_TRUE(waitUntil([&] { return device.isCapturing(); }, std::chrono::seconds(30)));
+    // A loud square wave, 100 ms per block, as the controller sends them.
+    QByteArray block(9600, '\0');
+    for (int i = 0; i < 4800; ++i) {
+        const std::int16_t sample = (i / 24) % 2 != 0 ? 12000 : -12000;
+        block[2 * i] = static_cast<char>(sample & 0xff);
+        block[2 * i + 1] = static_cast<char>((sample >> 8) & 0xff);
+    }
+    for (int i = 0; i < 6; ++i) {  // what the pipe holds at once
+        device.write(block);
+    }
+    device.write(QByteArray(9601, '\1'));  // not a block: ignored
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(wav).size() > 9600 * 4; }, std::chrono::seconds(30)));
+    record.terminate();
+    ASSERT_TRUE(record.waitForFinished(30000));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    const auto* samples = reinterpret_cast<const std::int16_t*>(recorded.constData() + 44);
+    int loud = 0;
+    for (qsizetype i = 0; i < (recorded.size() - 44) / 2; ++i) {
+        loud += std::abs(samples[i]) > 10000 ? 1 : 0;
+    }
+    EXPECT_GT(loud, 4800 * 3) << "the voice reached the recording";
+
+    device.release();
+    EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+    EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
+}
+
+TEST(RemoteMicrophoneDevice, AnInputTheUserChoseMeanwhileIsLeftAlone) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
+                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    runSync(device.prepare());
+    run(QStringLiteral("pactl"), {"set-default-source", "headset.monitor"});
+    EXPECT_FALSE(device.isActive());
+    device.release();
+    EXPECT_EQ(defaultSource(), QStringLiteral("headset.monitor"));
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+}
+
+TEST(RemoteMicrophoneDevice, WithoutASoundServerItIsNotInstalled) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-native");
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, {}});
+    EXPECT_FALSE(device.isInstalled());
+    try {
+        runSync(device.prepare());
+        ADD_FAILURE() << "prepared without a server";
+    } catch (const TolmError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Install the Brimvale remote microphone component")));
+    }
+    qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
+}
+
+}  // namespace
+}  // namespace brimvale

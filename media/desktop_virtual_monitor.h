@@ -1,0 +1,67 @@
+#pragma once
+
+#include "link/wire/desktop_size.h"
+#include "remote/host/media_services.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace brimvale {
+
+class DisplayConfiguration;
+class OwnedDisplays;
+
+// One extra monitor of the requested size for a remote desktop: a RandR monitor on no output,
+// carved from the root window to the right of every other monitor (the root grows where the
+// server lets it). Its name is "Brimvale-" and its serial in hexadecimal; serials are
+// 0x42560001 to 0x42560010, never two at once. Every step that takes 2 seconds or more fails,
+// and a failure pauses new monitors for 30 seconds. Main thread.
+class DesktopVirtualMonitor final : public VirtualMonitor {
+public:
+    static constexpr std::uint32_t kFirstSerial = 0x42560001;
+    static constexpr std::uint32_t kLastSerial = 0x42560010;
+
+    struct Dependencies {
+        DisplayConfiguration* displays = nullptr;
+        OwnedDisplays* owned = nullptr;
+        std::function<double()> uptime;  // seconds of a monotonic clock
+        std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
+    };
+
+    // Makes and places the monitor. Throws TolmError with the sentence of what failed.
+    DesktopVirtualMonitor(Dependencies dependencies, DesktopSize size);
+    ~DesktopVirtualMonitor() override;
+
+    QRectF frame() const override;
+    std::optional<std::uint32_t> displayID() const override { return id_; }
+    // Waits until the server lists the monitor at its size and place.
+    QCoro::Task<> prepare(DesktopSize size) override;
+    QCoro::Task<> resize(DesktopSize size) override;
+    void markPreparationFailed() override;
+    void close() override;
+
+    std::optional<std::uint32_t> serial() const { return serial_; }
+    QString name() const;
+    static bool isOwnMonitorName(const QString& name);
+
+private:
+    void create();
+    void place();
+    void finishTimedStep(const char* step, double start);
+    void releaseSerial();
+
+    Dependencies dependencies_;
+    DesktopSize size_;
+    std::optional<std::uint32_t> serial_;
+    std::optional<std::uint32_t> id_;
+    QRect geometry_;
+    bool created_ = false;
+    bool positioned_ = false;
+    bool preparationFailed_ = false;
+};
+
+}  // namespace brimvale

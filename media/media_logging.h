@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace brimvale {
+
+// One category per component; the names are those the other peers' logs use.
+Q_DECLARE_LOGGING_CATEGORY(lcDesktopVideo)
+Q_DECLARE_LOGGING_CATEGORY(lcVideoDecoder)
+
+}  // namespace brimvale

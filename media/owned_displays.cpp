@@ -1,0 +1,10 @@
+#include "media/owned_displays.h"
+
+namespace brimvale {
+
+OwnedDisplays& OwnedDisplays::shared() {
+    static OwnedDisplays displays;
+    return displays;
+}
+
+}  // namespace brimvale

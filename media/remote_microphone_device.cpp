@@ -1,0 +1,120 @@
+#include "media/remote_microphone_device.h"
+
+#include "core/user_defaults.h"
+#include "link/wire/remote_microphone_wire.h"
+#include "link/wire/tolm_error.h"
+#include "platform/audio/audio_error.h"
+#include "platform/audio/virtual_microphone.h"
+
+namespace brimvale {
+namespace {
+
+const QString kInstallText = QStringLiteral(
+    "Install the Brimvale remote microphone component on the controlled computer, then restart control. The "
+    "computer's own microphone will not be used as a fallback.");
+const QString kSwitchText =
+    QStringLiteral("Could not switch the computer's audio input to the controlling device's microphone.");
+
+QString prepareText(int status) {
+    return QStringLiteral("Could not prepare the controlling device's microphone input (%1). Recording has not "
+                          "started on the computer.")
+        .arg(status);
+}
+
+constexpr int kSwitchChecks = 100;
+constexpr std::chrono::milliseconds kSwitchCheckInterval{20};
+
+}  // namespace
+
+RemoteMicrophoneDevice::RemoteMicrophoneDevice(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
+
+RemoteMicrophoneDevice::~RemoteMicrophoneDevice() = default;
+
+bool RemoteMicrophoneDevice::isInstalled() {
+    try {
+        if (!microphone_) {
+            microphone_ = dependencies_.connect();
+        }
+        return microphone_->ensureLoaded();
+    } catch (const AudioError&) {
+        return false;
+    }
+}
+
+QCoro::Task<> RemoteMicrophoneDevice::prepare() {
+    if (!isInstalled()) {
+        microphone_.reset();
+        throw TolmError(kInstallText);
+    }
+    const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
+    ownsLease_ = true;
+    try {
+        const QString current = microphone_->defaultSource();
+        if (current.isEmpty()) {
+            throw TolmError(prepareText(-1));
+        }
+        if (current != ours) {
+            previousInput_ = current;
+            dependencies_.defaults->setString(QLatin1String(kPreviousInputKey), current);
+        } else if (previousInput_.isEmpty()) {
+            // Left selected by an earlier run that ended abnormally: restore what it noted.
+            const QString stored = dependencies_.defaults->stringValue(QLatin1String(kPreviousInputKey));
+            previousInput_ = !stored.isEmpty() && microphone_->sourceExists(stored) ? stored : QString();
+        }
+        if (!microphone_->setDefaultSource(ours)) {
+            throw TolmError(prepareText(-1));
+        }
+        for (int check = 0;; ++check) {
+            if (microphone_->defaultSource() == ours) {
+                co_return;
+            }
+            if (check == kSwitchChecks) {
+                throw TolmError(kSwitchText);
+            }
+            co_await dependencies_.sleep(kSwitchCheckInterval);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void RemoteMicrophoneDevice::release() {
+    if (!microphone_) {
+        return;
+    }
+    ownsLease_ = false;
+    const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
+    // A default input the user changed meanwhile stays as the user set it.
+    if (microphone_->defaultSource() == ours && !previousInput_.isEmpty()) {
+        microphone_->setDefaultSource(previousInput_);
+    }
+    dependencies_.defaults->remove(QLatin1String(kPreviousInputKey));
+    microphone_->unload();
+    microphone_.reset();
+    previousInput_.clear();
+}
+
+void RemoteMicrophoneDevice::endLease() {
+    ownsLease_ = false;
+}
+
+bool RemoteMicrophoneDevice::isActive() {
+    return ownsLease_ && microphone_ &&
+           microphone_->defaultSource() == QString::fromLatin1(VirtualMicrophone::kSourceName);
+}
+
+bool RemoteMicrophoneDevice::isCapturing() {
+    return microphone_ && microphone_->isRecordedFrom();
+}
+
+void RemoteMicrophoneDevice::write(const QByteArray& block) {
+    if (!microphone_ || !isValidAudioFrame(block)) {
+        return;
+    }
+    if (!microphone_->write(block)) {
+        throw TolmError(prepareText(-1));
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+class UserDefaults;
+class VirtualMicrophone;
+
+// The host's side of the remote microphone: makes the virtual input "brimvale_mic" the default
+// input while a controller's voice feeds it, remembers the input it replaced (also under
+// "remoteMicrophonePreviousInputUID", so an abnormal end can still restore it), and gives that
+// input back on release. Main thread.
+class RemoteMicrophoneDevice {
+public:
+    static constexpr const char* kPreviousInputKey = "remoteMicrophonePreviousInputUID";
+
+    struct Dependencies {
+        // Throws AudioError when there is no sound server.
+        std::function<std::unique_ptr<VirtualMicrophone>()> connect;
+        UserDefaults* defaults = nullptr;
+        std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
+    };
+
+    explicit RemoteMicrophoneDevice(Dependencies dependencies);
+    ~RemoteMicrophoneDevice();
+
+    // The virtual input can be made here (a sound server that takes pipe sources answers).
+    bool isInstalled();
+    // Makes the virtual input the default one. Throws TolmError with the install, switch or
+    // prepare sentence.
+    QCoro::Task<> prepare();
+    // Lets the input go and restores the previous default input when ours is still the default.
+    void release();
+    // Lets go without touching the default input.
+    void endLease();
+    bool isActive();
+    // Some program records from the virtual input now.
+    bool isCapturing();
+    // One block of 16-bit mono samples at 48 kHz: 2 to 9,600 bytes, an even count. Others are
+    // ignored. Throws TolmError with the prepare sentence when the input does not take it.
+    void write(const QByteArray& block);
+
+private:
+    Dependencies dependencies_;
+    std::unique_ptr<VirtualMicrophone> microphone_;
+    QString previousInput_;
+    bool ownsLease_ = false;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace brimvale {
+
+// The host's virtual input "brimvale_mic": a PulseAudio pipe source (signed 16-bit mono, 48 kHz)
+// fed through a FIFO in a private folder, and the server's default input. Main thread.
+class VirtualMicrophone {
+public:
+    static constexpr const char* kSourceName = "brimvale_mic";
+
+    virtual ~VirtualMicrophone() = default;
+    // Loads the pipe source when it is not there yet; false when the server refuses it.
+    virtual bool ensureLoaded() = 0;
+    virtual bool isLoaded() = 0;
+    // Removes the pipe source if this object loaded it.
+    virtual void unload() = 0;
+    // The default input's name; empty when it cannot be read.
+    virtual QString defaultSource() = 0;
+    virtual bool setDefaultSource(const QString& name) = 0;
+    virtual bool sourceExists(const QString& name) = 0;
+    // Whether any program records from the pipe source now. True when that cannot be read.
+    virtual bool isRecordedFrom() = 0;
+    // Hands one block of samples to the source (dropped while the source is behind); false when
+    // the source cannot be reached.
+    virtual bool write(const QByteArray& block) = 0;
+};
+
+// Throws AudioError when no sound server answers.
+std::unique_ptr<VirtualMicrophone> connectVirtualMicrophone();
+
+}  // namespace brimvale

@@ -1,0 +1,171 @@
+#include "platform/capture/screen_source.h"
+
+#include "platform/capture/capture_error.h"
+
+#include <QLoggingCategory>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcCapture, "brimvale.Capture")
+
+namespace {
+
+struct CaptureReplyFree {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename Reply>
+using CaptureReply = std::unique_ptr<Reply, CaptureReplyFree>;
+
+const QString kLostText = QStringLiteral("Screen capture stopped: the display server is not available.");
+
+// One connection and, where the server takes it, one shared segment the size of the area.
+class X11ScreenSource final : public ScreenSource {
+public:
+    X11ScreenSource(const QRect& wanted, const QByteArray& displayName) {
+        int screenNumber = 0;
+        connection_ = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+        if (xcb_connection_has_error(connection_) != 0) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            throw CaptureError(kLostText);
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+            xcb_screen_next(&screens);
+        }
+        if (screens.rem == 0) {
+            throw CaptureError(kLostText);
+        }
+        root_ = screens.data->root;
+        const QRect screen(0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels);
+        area_ = wanted.isEmpty() ? screen : wanted.intersected(screen);
+        if (area_.isEmpty()) {
+            throw CaptureError(QStringLiteral("The display was disconnected. Refresh and select it again."));
+        }
+        if (!has32BitPixels(screens.data->root_depth)) {
+            throw CaptureError(QStringLiteral("Screen capture stopped: the display uses an unsupported pixel format."));
+        }
+        stride_ = area_.width() * 4;
+        attachSharedMemory();
+    }
+
+    ~X11ScreenSource() override {
+        if (segment_ != 0) {
+            xcb_shm_detach(connection_, segment_);
+            xcb_flush(connection_);
+        }
+        if (memory_ != nullptr) {
+            shmdt(memory_);
+        }
+        if (connection_ != nullptr) {
+            xcb_disconnect(connection_);
+        }
+    }
+
+    QRect area() const override { return area_; }
+    QString mechanism() const override {
+        return segment_ != 0 ? QStringLiteral("x11-shm") : QStringLiteral("x11-image");
+    }
+
+    VideoPicture capture() override {
+        VideoPicture picture{area_.size(), stride_, {}};
+        if (segment_ != 0) {
+            xcb_generic_error_t* error = nullptr;
+            const CaptureReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+                connection_,
+                xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(area_.x()),
+                                  static_cast<std::int16_t>(area_.y()), static_cast<std::uint16_t>(area_.width()),
+                                  static_cast<std::uint16_t>(area_.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                  segment_, 0),
+                &error));
+            std::free(error);
+            if (!reply) {
+                throw CaptureError(kLostText);
+            }
+            picture.pixels = QByteArray(static_cast<const char*>(memory_), qsizetype(stride_) * area_.height());
+            return picture;
+        }
+        xcb_generic_error_t* error = nullptr;
+        const CaptureReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(area_.x()),
+                          static_cast<std::int16_t>(area_.y()), static_cast<std::uint16_t>(area_.width()),
+                          static_cast<std::uint16_t>(area_.height()), ~0u),
+            &error));
+        std::free(error);
+        const qsizetype size = qsizetype(stride_) * area_.height();
+        if (!reply || xcb_get_image_data_length(reply.get()) < size) {
+            throw CaptureError(kLostText);
+        }
+        picture.pixels = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply.get())), size);
+        return picture;
+    }
+
+private:
+    bool has32BitPixels(std::uint8_t depth) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+             xcb_format_next(&formats)) {
+            if (formats.data->depth == depth) {
+                return formats.data->bits_per_pixel == 32 && (depth == 24 || depth == 32);
+            }
+        }
+        return false;
+    }
+
+    void attachSharedMemory() {
+        const CaptureReply<xcb_shm_query_version_reply_t> version(
+            xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
+        if (!version) {
+            return;  // a server in another machine or container shares no memory with us
+        }
+        const int id = shmget(IPC_PRIVATE, static_cast<std::size_t>(stride_) * area_.height(), IPC_CREAT | 0600);
+        if (id < 0) {
+            return;
+        }
+        memory_ = shmat(id, nullptr, SHM_RDONLY);
+        if (memory_ == reinterpret_cast<void*>(-1)) {
+            memory_ = nullptr;
+            shmctl(id, IPC_RMID, nullptr);
+            return;
+        }
+        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0));
+        // Marked for removal now: the segment goes away with the last of us and the server.
+        shmctl(id, IPC_RMID, nullptr);
+        if (error != nullptr) {
+            std::free(error);
+            shmdt(memory_);
+            memory_ = nullptr;
+            return;
+        }
+        segment_ = segment;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    QRect area_;
+    int stride_ = 0;
+    void* memory_ = nullptr;
+    xcb_shm_seg_t segment_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenSource> makeScreenSource(const QRect& area, const QByteArray& displayName) {
+    auto source = std::make_unique<X11ScreenSource>(area, displayName);
+    qCDebug(lcCapture) << "capturing" << source->area() << "with" << source->mechanism();
+    return source;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,114 @@
+#include "platform/capture/x11_test_screen.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace brimvale {
+
+struct X11TestScreen::Server {
+    QProcess xvfb;
+    QByteArray displayName;
+    QSize size;
+    xcb_connection_t* xcb = nullptr;
+    xcb_window_t root = 0;
+    xcb_gcontext_t gc = 0;
+
+    ~Server() {
+        if (xcb != nullptr) {
+            xcb_disconnect(xcb);
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(10000);
+    }
+
+    // Queues the drawing; sync() waits until the server has done it.
+    void draw(const QRect& rect, std::uint32_t rgb) {
+        // The root of a 24-bit TrueColor screen takes 0xRRGGBB as its pixel value.
+        xcb_change_gc(xcb, gc, XCB_GC_FOREGROUND, &rgb);
+        const xcb_rectangle_t r{static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                                static_cast<std::uint16_t>(rect.width()),
+                                static_cast<std::uint16_t>(rect.height())};
+        xcb_poly_fill_rectangle(xcb, root, gc, 1, &r);
+    }
+
+    void sync() { std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr)); }
+};
+
+X11TestScreen::X11TestScreen(QSize size) : server_(std::make_unique<Server>()) {
+    auto& s = *server_;
+    s.size = size;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) {
+        throw std::runtime_error("Xvfb is not installed");
+    }
+    // The server picks a free display itself and writes its number to standard output once ready.
+    s.xvfb.setProgram(program);
+    s.xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    s.xvfb.setStandardErrorFile(QProcess::nullDevice());
+    s.xvfb.start();
+    QByteArray output;
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (!output.contains('\n') && !deadline.hasExpired() &&
+           s.xvfb.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        output += s.xvfb.readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int display = output.trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    s.displayName = ":" + QByteArray::number(display);
+    s.xcb = xcb_connect(s.displayName.constData(), nullptr);
+    if (xcb_connection_has_error(s.xcb) != 0) {
+        throw std::runtime_error("cannot connect to the test X server");
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(s.xcb)).data;
+    s.root = screen->root;
+    s.gc = xcb_generate_id(s.xcb);
+    xcb_create_gc(s.xcb, s.gc, s.root, 0, nullptr);
+    s.sync();
+}
+
+X11TestScreen::~X11TestScreen() = default;
+
+QByteArray X11TestScreen::displayName() const {
+    return server_->displayName;
+}
+
+QSize X11TestScreen::size() const {
+    return server_->size;
+}
+
+void X11TestScreen::fill(const QRect& rect, std::uint32_t rgb) {
+    server_->draw(rect, rgb);
+    server_->sync();
+}
+
+void X11TestScreen::paintPattern(int seed) {
+    const QSize size = server_->size;
+    const std::uint32_t bands[] = {0x203040, 0xd04020, 0x30a050, 0xe0e0e0, 0x2060c0, 0xf0c020};
+    const int bandWidth = std::max(1, size.width() / 6);
+    for (int i = 0; i < 6; ++i) {
+        server_->draw(QRect(i * bandWidth, 0, bandWidth, size.height()), bands[(i + seed) % 6]);
+    }
+    // Small squares, like letters on a page: detail that needs a real bit rate.
+    for (int y = 40; y + 8 < size.height(); y += 24) {
+        for (int x = 16 + (seed % 5) * 3; x + 8 < size.width(); x += 20) {
+            server_->draw(QRect(x, y, 8, 8), ((x / 20 + y / 24 + seed) % 2) != 0 ? 0x000000 : 0xffffff);
+        }
+    }
+    server_->sync();
+}
+
+}  // namespace brimvale
