@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace brimvale {
@@ -25,39 +26,44 @@ protected:
         coordinator_ = FileTransferCoordinator::make(
             dir_.filePath(QStringLiteral("Brimvale")),
             {{QStringLiteral("Brimvale"), dir_.filePath(QStringLiteral("Brimvale"))}}, nullptr, dependencies);
-        coordinator_->onChange = [this](const FileTransferSnapshot& snapshot) {
-            std::scoped_lock lock(mutex_);
-            snapshot_ = snapshot;
+        // The coordinator's queues may still report after a test ends: what they write outlives
+        // the fixture.
+        coordinator_->onChange = [recorded = recorded_](const FileTransferSnapshot& snapshot) {
+            std::scoped_lock lock(recorded->mutex);
+            recorded->snapshot = snapshot;
         };
     }
 
     void start(bool directories, bool batches = false) {
         coordinator_->connectionStarted(directories, QStringLiteral("Studio"), batches,
                                         QString(64, QLatin1Char('a')), false,
-                                        [this](const TolmMessage& message) {
-                                            std::scoped_lock lock(mutex_);
-                                            sent_.push_back(message.file->op);
+                                        [recorded = recorded_](const TolmMessage& message) {
+                                            std::scoped_lock lock(recorded->mutex);
+                                            recorded->sent.push_back(message.file->op);
                                         });
         ASSERT_TRUE(waitUntil([&] { return snapshot().available; }));
     }
 
     FileTransferSnapshot snapshot() {
-        std::scoped_lock lock(mutex_);
-        return snapshot_;
+        std::scoped_lock lock(recorded_->mutex);
+        return recorded_->snapshot;
     }
     QStringList sent() {
         coordinator_->queue().sync([] {});
         coordinator_->legacy().queue().sync([] {});
         coordinator_->batches().queue().sync([] {});
-        std::scoped_lock lock(mutex_);
-        return sent_;
+        std::scoped_lock lock(recorded_->mutex);
+        return recorded_->sent;
     }
 
     QTemporaryDir dir_;
     std::shared_ptr<FileTransferCoordinator> coordinator_;
-    std::mutex mutex_;
-    FileTransferSnapshot snapshot_;
-    QStringList sent_;
+    struct Recorded {
+        std::mutex mutex;
+        FileTransferSnapshot snapshot;
+        QStringList sent;
+    };
+    std::shared_ptr<Recorded> recorded_ = std::make_shared<Recorded>();
 };
 
 TEST_F(FileTransferCoordinatorTest, WithoutBatchesBatchMessagesAreDroppedAndFirstGenerationOnesServed) {
@@ -95,11 +101,11 @@ TEST_F(FileTransferCoordinatorTest, WithBatchesSendsTravelAsBatchesAndBatchMessa
     std::optional<QString> refusal;
     coordinator_->requestDeletion({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), snapshot().connectionID,
                                   [&](const FileTransferSession::DeletionOutcome& outcome) {
-                                      std::scoped_lock lock(mutex_);
+                                      std::scoped_lock lock(recorded_->mutex);
                                       refusal = std::get<QString>(outcome);
                                   });
     ASSERT_TRUE(waitUntil([&] {
-        std::scoped_lock lock(mutex_);
+        std::scoped_lock lock(recorded_->mutex);
         return refusal.has_value();
     }));
     EXPECT_EQ(*refusal, QStringLiteral("Wait for the current transfer before deleting files."));
