@@ -1428,5 +1428,321 @@
         <source>Waiting for the other device…</source>
         <translation>Waiting for the other device…</translation>
     </message>
+    <message>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
+    </message>
+    <message>
+        <source>Expected a value but found %@.</source>
+        <translation>Expected a value but found %@.</translation>
+    </message>
+    <message>
+        <source>Expected a double-quoted key but found %@.</source>
+        <translation>Expected a double-quoted key but found %@.</translation>
+    </message>
+    <message>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
+    </message>
+    <message>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
+    </message>
+    <message>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
+    </message>
+    <message>
+        <source>Control character %@ must be escaped in strings.</source>
+        <translation>Control character %@ must be escaped in strings.</translation>
+    </message>
+    <message>
+        <source>Invalid escape sequence %@.</source>
+        <translation>Invalid escape sequence %@.</translation>
+    </message>
+    <message>
+        <source>Unexpected %@ in number.</source>
+        <translation>Unexpected %@ in number.</translation>
+    </message>
+    <message>
+        <source>%@ is not a valid JSON number.</source>
+        <translation>%@ is not a valid JSON number.</translation>
+    </message>
+    <message>
+        <source>JSON literals are lowercase; use %@ instead of %@.</source>
+        <translation>JSON literals are lowercase; use %@ instead of %@.</translation>
+    </message>
+    <message>
+        <source>Unexpected %@; expected a string, number, object, array, true, false, or null.</source>
+        <translation>Unexpected %@; expected a string, number, object, array, true, false, or null.</translation>
+    </message>
+    <message>
+        <source>Nesting is deeper than %@ levels.</source>
+        <translation>Nesting is deeper than %@ levels.</translation>
+    </message>
+    <message>
+        <source>The input is empty.</source>
+        <translation>The input is empty.</translation>
+    </message>
+    <message>
+        <source>Unexpected end of input; expected a value.</source>
+        <translation>Unexpected end of input; expected a value.</translation>
+    </message>
+    <message>
+        <source>Strings must use double quotes, not single quotes.</source>
+        <translation>Strings must use double quotes, not single quotes.</translation>
+    </message>
+    <message>
+        <source>Curly quotes are not valid; use straight double quotes.</source>
+        <translation>Curly quotes are not valid; use straight double quotes.</translation>
+    </message>
+    <message>
+        <source>Object keys must be double-quoted strings.</source>
+        <translation>Object keys must be double-quoted strings.</translation>
+    </message>
+    <message>
+        <source>Comments are not allowed in JSON.</source>
+        <translation>Comments are not allowed in JSON.</translation>
+    </message>
+    <message>
+        <source>Missing &apos;:&apos; after object key.</source>
+        <translation>Missing ':' after object key.</translation>
+    </message>
+    <message>
+        <source>Unterminated string; missing closing double quote.</source>
+        <translation>Unterminated string; missing closing double quote.</translation>
+    </message>
+    <message>
+        <source>Strings cannot contain line breaks; add the closing quote or write \n.</source>
+        <translation>Strings cannot contain line breaks; add the closing quote or write \n.</translation>
+    </message>
+    <message>
+        <source>Invalid Unicode escape; expected four hex digits after \u.</source>
+        <translation>Invalid Unicode escape; expected four hex digits after \u.</translation>
+    </message>
+    <message>
+        <source>Numbers cannot have leading zeros.</source>
+        <translation>Numbers cannot have leading zeros.</translation>
+    </message>
+    <message>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <translation>Numbers cannot start with '+'.</translation>
+    </message>
+    <message>
+        <source>Numbers need a digit before the decimal point.</source>
+        <translation>Numbers need a digit before the decimal point.</translation>
+    </message>
+    <message>
+        <source>Expected a digit after &apos;-&apos;.</source>
+        <translation>Expected a digit after '-'.</translation>
+    </message>
+    <message>
+        <source>Expected a digit after the decimal point.</source>
+        <translation>Expected a digit after the decimal point.</translation>
+    </message>
+    <message>
+        <source>Expected a digit in the exponent.</source>
+        <translation>Expected a digit in the exponent.</translation>
+    </message>
+    <message>
+        <source>Unexpected data after the root value.</source>
+        <translation>Unexpected data after the root value.</translation>
+    </message>
+    <message>
+        <source>Missing comma between object members.</source>
+        <translation>Missing comma between object members.</translation>
+    </message>
+    <message>
+        <source>Missing comma between array elements.</source>
+        <translation>Missing comma between array elements.</translation>
+    </message>
+    <message>
+        <source>The file is larger than 32 MB.</source>
+        <translation>The file is larger than 32 MB.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text.</source>
+        <translation>The file is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>The file could not be opened.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain text.</source>
+        <translation>The clipboard does not contain text.</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to copy.</source>
+        <translation>There is no valid JSON to copy.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>The file could not be saved.</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to save.</source>
+        <translation>There is no valid JSON to save.</translation>
+    </message>
+    <message>
+        <source>Format, validate and explore JSON.</source>
+        <translation>Format, validate and explore JSON.</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Paste or type JSON, or drop a .json file here.</source>
+        <translation>Paste or type JSON, or drop a .json file here.</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Plain text (*.txt *.text)</source>
+        <translation>Plain text (*.txt *.text)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Formatted JSON appears here.</source>
+        <translation>Formatted JSON appears here.</translation>
+    </message>
+    <message>
+        <source>Tree and text views update as you type.</source>
+        <translation>Tree and text views update as you type.</translation>
+    </message>
+    <message>
+        <source>Fix the error to see the result.</source>
+        <translation>Fix the error to see the result.</translation>
+    </message>
+    <message>
+        <source>Go to Error</source>
+        <translation>Go to Error</translation>
+    </message>
+    <message>
+        <source>Validating…</source>
+        <translation>Validating…</translation>
+    </message>
+    <message>
+        <source>Paste, type, or open JSON to validate it.</source>
+        <translation>Paste, type, or open JSON to validate it.</translation>
+    </message>
+    <message>
+        <source>Valid JSON</source>
+        <translation>Valid JSON</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Tree</source>
+        <translation>Tree</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Copy Formatted JSON</source>
+        <translation>Copy Formatted JSON</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Expand All</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Collapse All</translation>
+    </message>
+    <message>
+        <source>Indent</source>
+        <translation>Indent</translation>
+    </message>
+    <message>
+        <source>2 Spaces</source>
+        <translation>2 Spaces</translation>
+    </message>
+    <message>
+        <source>4 Spaces</source>
+        <translation>4 Spaces</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Minify</source>
+        <translation>Minify</translation>
+    </message>
+    <message>
+        <source>Sort Keys</source>
+        <translation>Sort Keys</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Array</source>
+        <translation>Array</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Boolean</source>
+        <translation>Boolean</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>Line %@, column %@ (offset %@)</source>
+        <translation>Line %@, column %@ (offset %@)</translation>
+    </message>
+    <message>
+        <source>Nodes: %@</source>
+        <translation>Nodes: %@</translation>
+    </message>
+    <message>
+        <source>Depth: %@</source>
+        <translation>Depth: %@</translation>
+    </message>
+    <message>
+        <source>Showing %@ of %@ nodes</source>
+        <translation>Showing %@ of %@ nodes</translation>
+    </message>
+    <message>
+        <source>JSON input</source>
+        <translation>JSON input</translation>
+    </message>
+    <message>
+        <source>Copy Value</source>
+        <translation>Copy Value</translation>
+    </message>
+    <message>
+        <source>Copy Key</source>
+        <translation>Copy Key</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copy Path</translation>
+    </message>
 </context>
 </TS>

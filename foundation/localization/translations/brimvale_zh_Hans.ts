@@ -1425,5 +1425,321 @@
         <source>Waiting for the other device…</source>
         <translation>正在等待另一台设备…</translation>
     </message>
+    <message>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <translation>输入意外结束；应为“%@”。</translation>
+    </message>
+    <message>
+        <source>Expected a value but found %@.</source>
+        <translation>此处应为值，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Expected a double-quoted key but found %@.</source>
+        <translation>此处应为双引号括起的键，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <translation>“%@”前不允许有多余的逗号。</translation>
+    </message>
+    <message>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <translation>此处应为“%@”，但找到了“%@”。</translation>
+    </message>
+    <message>
+        <source>Control character %@ must be escaped in strings.</source>
+        <translation>字符串中的控制字符 %@ 必须转义。</translation>
+    </message>
+    <message>
+        <source>Invalid escape sequence %@.</source>
+        <translation>无效的转义序列 %@。</translation>
+    </message>
+    <message>
+        <source>Unexpected %@ in number.</source>
+        <translation>数字中出现意外的 %@。</translation>
+    </message>
+    <message>
+        <source>%@ is not a valid JSON number.</source>
+        <translation>%@ 不是有效的 JSON 数字。</translation>
+    </message>
+    <message>
+        <source>JSON literals are lowercase; use %@ instead of %@.</source>
+        <translation>JSON 字面量为小写；请使用 %@ 而不是 %@。</translation>
+    </message>
+    <message>
+        <source>Unexpected %@; expected a string, number, object, array, true, false, or null.</source>
+        <translation>意外的 %@；此处应为字符串、数字、对象、数组、true、false 或 null。</translation>
+    </message>
+    <message>
+        <source>Nesting is deeper than %@ levels.</source>
+        <translation>嵌套超过 %@ 层。</translation>
+    </message>
+    <message>
+        <source>The input is empty.</source>
+        <translation>输入为空。</translation>
+    </message>
+    <message>
+        <source>Unexpected end of input; expected a value.</source>
+        <translation>输入意外结束；此处应为值。</translation>
+    </message>
+    <message>
+        <source>Strings must use double quotes, not single quotes.</source>
+        <translation>字符串必须使用双引号，而不是单引号。</translation>
+    </message>
+    <message>
+        <source>Curly quotes are not valid; use straight double quotes.</source>
+        <translation>弯引号无效；请使用直双引号。</translation>
+    </message>
+    <message>
+        <source>Object keys must be double-quoted strings.</source>
+        <translation>对象的键必须是双引号括起的字符串。</translation>
+    </message>
+    <message>
+        <source>Comments are not allowed in JSON.</source>
+        <translation>JSON 中不允许注释。</translation>
+    </message>
+    <message>
+        <source>Missing &apos;:&apos; after object key.</source>
+        <translation>对象键后缺少“:”。</translation>
+    </message>
+    <message>
+        <source>Unterminated string; missing closing double quote.</source>
+        <translation>字符串未结束；缺少结尾的双引号。</translation>
+    </message>
+    <message>
+        <source>Strings cannot contain line breaks; add the closing quote or write \n.</source>
+        <translation>字符串不能包含换行；请补上结尾引号或写成 \n。</translation>
+    </message>
+    <message>
+        <source>Invalid Unicode escape; expected four hex digits after \u.</source>
+        <translation>无效的 Unicode 转义；\u 后应为四位十六进制数字。</translation>
+    </message>
+    <message>
+        <source>Numbers cannot have leading zeros.</source>
+        <translation>数字不能有前导零。</translation>
+    </message>
+    <message>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <translation>数字不能以“+”开头。</translation>
+    </message>
+    <message>
+        <source>Numbers need a digit before the decimal point.</source>
+        <translation>小数点前需要有数字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit after &apos;-&apos;.</source>
+        <translation>“-”后应为数字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit after the decimal point.</source>
+        <translation>小数点后应为数字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit in the exponent.</source>
+        <translation>指数中应为数字。</translation>
+    </message>
+    <message>
+        <source>Unexpected data after the root value.</source>
+        <translation>根值之后有多余的数据。</translation>
+    </message>
+    <message>
+        <source>Missing comma between object members.</source>
+        <translation>对象成员之间缺少逗号。</translation>
+    </message>
+    <message>
+        <source>Missing comma between array elements.</source>
+        <translation>数组元素之间缺少逗号。</translation>
+    </message>
+    <message>
+        <source>The file is larger than 32 MB.</source>
+        <translation>文件大于 32 MB。</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text.</source>
+        <translation>文件不是 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain text.</source>
+        <translation>剪贴板中没有文本。</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to copy.</source>
+        <translation>没有可复制的有效 JSON。</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>无法保存文件。</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to save.</source>
+        <translation>没有可保存的有效 JSON。</translation>
+    </message>
+    <message>
+        <source>Format, validate and explore JSON.</source>
+        <translation>格式化、验证和浏览 JSON。</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Paste or type JSON, or drop a .json file here.</source>
+        <translation>粘贴或输入 JSON，或将 .json 文件拖放到此处。</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON 文件 (*.json)</translation>
+    </message>
+    <message>
+        <source>Plain text (*.txt *.text)</source>
+        <translation>纯文本 (*.txt *.text)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Formatted JSON appears here.</source>
+        <translation>格式化后的 JSON 会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Tree and text views update as you type.</source>
+        <translation>树状视图和文本视图会随输入更新。</translation>
+    </message>
+    <message>
+        <source>Fix the error to see the result.</source>
+        <translation>修正错误后即可查看结果。</translation>
+    </message>
+    <message>
+        <source>Go to Error</source>
+        <translation>转到错误</translation>
+    </message>
+    <message>
+        <source>Validating…</source>
+        <translation>正在验证…</translation>
+    </message>
+    <message>
+        <source>Paste, type, or open JSON to validate it.</source>
+        <translation>粘贴、输入或打开 JSON 以进行验证。</translation>
+    </message>
+    <message>
+        <source>Valid JSON</source>
+        <translation>有效的 JSON</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打开…</translation>
+    </message>
+    <message>
+        <source>Tree</source>
+        <translation>树状</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Copy Formatted JSON</source>
+        <translation>复制格式化后的 JSON</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>另存为…</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>全部展开</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>全部折叠</translation>
+    </message>
+    <message>
+        <source>Indent</source>
+        <translation>缩进</translation>
+    </message>
+    <message>
+        <source>2 Spaces</source>
+        <translation>2 个空格</translation>
+    </message>
+    <message>
+        <source>4 Spaces</source>
+        <translation>4 个空格</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>Minify</source>
+        <translation>压缩</translation>
+    </message>
+    <message>
+        <source>Sort Keys</source>
+        <translation>按键排序</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>Array</source>
+        <translation>数组</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>Boolean</source>
+        <translation>布尔值</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>空值</translation>
+    </message>
+    <message>
+        <source>Line %@, column %@ (offset %@)</source>
+        <translation>第 %@ 行，第 %@ 列（偏移 %@）</translation>
+    </message>
+    <message>
+        <source>Nodes: %@</source>
+        <translation>节点：%@</translation>
+    </message>
+    <message>
+        <source>Depth: %@</source>
+        <translation>深度：%@</translation>
+    </message>
+    <message>
+        <source>Showing %@ of %@ nodes</source>
+        <translation>显示 %@ 个节点（共 %@ 个）</translation>
+    </message>
+    <message>
+        <source>JSON input</source>
+        <translation>JSON 输入</translation>
+    </message>
+    <message>
+        <source>Copy Value</source>
+        <translation>复制值</translation>
+    </message>
+    <message>
+        <source>Copy Key</source>
+        <translation>复制键</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>复制路径</translation>
+    </message>
 </context>
 </TS>

@@ -1425,5 +1425,321 @@
         <source>Waiting for the other device…</source>
         <translation>正在等待另一部裝置…</translation>
     </message>
+    <message>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <translation>輸入意外結束；應為「%@」。</translation>
+    </message>
+    <message>
+        <source>Expected a value but found %@.</source>
+        <translation>此處應為值，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Expected a double-quoted key but found %@.</source>
+        <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
+    </message>
+    <message>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <translation>「%@」前不允許有多餘的逗號。</translation>
+    </message>
+    <message>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <translation>此處應為「%@」，但找到了「%@」。</translation>
+    </message>
+    <message>
+        <source>Control character %@ must be escaped in strings.</source>
+        <translation>字串中的控制字元 %@ 必須跳脫。</translation>
+    </message>
+    <message>
+        <source>Invalid escape sequence %@.</source>
+        <translation>無效的跳脫序列 %@。</translation>
+    </message>
+    <message>
+        <source>Unexpected %@ in number.</source>
+        <translation>數字中出現意外的 %@。</translation>
+    </message>
+    <message>
+        <source>%@ is not a valid JSON number.</source>
+        <translation>%@ 不是有效的 JSON 數字。</translation>
+    </message>
+    <message>
+        <source>JSON literals are lowercase; use %@ instead of %@.</source>
+        <translation>JSON 字面值為小寫；請使用 %@ 而非 %@。</translation>
+    </message>
+    <message>
+        <source>Unexpected %@; expected a string, number, object, array, true, false, or null.</source>
+        <translation>意外的 %@；此處應為字串、數字、物件、陣列、true、false 或 null。</translation>
+    </message>
+    <message>
+        <source>Nesting is deeper than %@ levels.</source>
+        <translation>巢狀超過 %@ 層。</translation>
+    </message>
+    <message>
+        <source>The input is empty.</source>
+        <translation>輸入為空。</translation>
+    </message>
+    <message>
+        <source>Unexpected end of input; expected a value.</source>
+        <translation>輸入意外結束；此處應為值。</translation>
+    </message>
+    <message>
+        <source>Strings must use double quotes, not single quotes.</source>
+        <translation>字串必須使用雙引號，而非單引號。</translation>
+    </message>
+    <message>
+        <source>Curly quotes are not valid; use straight double quotes.</source>
+        <translation>彎引號無效；請使用直雙引號。</translation>
+    </message>
+    <message>
+        <source>Object keys must be double-quoted strings.</source>
+        <translation>物件的鍵必須是雙引號括住的字串。</translation>
+    </message>
+    <message>
+        <source>Comments are not allowed in JSON.</source>
+        <translation>JSON 中不允許註解。</translation>
+    </message>
+    <message>
+        <source>Missing &apos;:&apos; after object key.</source>
+        <translation>物件鍵後缺少「:」。</translation>
+    </message>
+    <message>
+        <source>Unterminated string; missing closing double quote.</source>
+        <translation>字串未結束；缺少結尾的雙引號。</translation>
+    </message>
+    <message>
+        <source>Strings cannot contain line breaks; add the closing quote or write \n.</source>
+        <translation>字串不能包含換行；請補上結尾引號或寫成 \n。</translation>
+    </message>
+    <message>
+        <source>Invalid Unicode escape; expected four hex digits after \u.</source>
+        <translation>無效的 Unicode 跳脫；\u 後應為四位十六進位數字。</translation>
+    </message>
+    <message>
+        <source>Numbers cannot have leading zeros.</source>
+        <translation>數字不能有前導零。</translation>
+    </message>
+    <message>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <translation>數字不能以「+」開頭。</translation>
+    </message>
+    <message>
+        <source>Numbers need a digit before the decimal point.</source>
+        <translation>小數點前需要有數字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit after &apos;-&apos;.</source>
+        <translation>「-」後應為數字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit after the decimal point.</source>
+        <translation>小數點後應為數字。</translation>
+    </message>
+    <message>
+        <source>Expected a digit in the exponent.</source>
+        <translation>指數中應為數字。</translation>
+    </message>
+    <message>
+        <source>Unexpected data after the root value.</source>
+        <translation>根值之後有多餘的資料。</translation>
+    </message>
+    <message>
+        <source>Missing comma between object members.</source>
+        <translation>物件成員之間缺少逗號。</translation>
+    </message>
+    <message>
+        <source>Missing comma between array elements.</source>
+        <translation>陣列元素之間缺少逗號。</translation>
+    </message>
+    <message>
+        <source>The file is larger than 32 MB.</source>
+        <translation>檔案大於 32 MB。</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text.</source>
+        <translation>檔案不是 UTF-8 文字。</translation>
+    </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>無法打開檔案。</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain text.</source>
+        <translation>剪貼簿中沒有文字。</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to copy.</source>
+        <translation>沒有可拷貝的有效 JSON。</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>無法儲存檔案。</translation>
+    </message>
+    <message>
+        <source>There is no valid JSON to save.</source>
+        <translation>沒有可儲存的有效 JSON。</translation>
+    </message>
+    <message>
+        <source>Format, validate and explore JSON.</source>
+        <translation>格式化、驗證和瀏覽 JSON。</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>輸入</translation>
+    </message>
+    <message>
+        <source>Paste or type JSON, or drop a .json file here.</source>
+        <translation>貼上或輸入 JSON，或將 .json 檔案拖放到此處。</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON 檔案 (*.json)</translation>
+    </message>
+    <message>
+        <source>Plain text (*.txt *.text)</source>
+        <translation>純文字 (*.txt *.text)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>Formatted JSON appears here.</source>
+        <translation>格式化後的 JSON 會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Tree and text views update as you type.</source>
+        <translation>樹狀檢視和文字檢視會隨輸入更新。</translation>
+    </message>
+    <message>
+        <source>Fix the error to see the result.</source>
+        <translation>修正錯誤後即可查看結果。</translation>
+    </message>
+    <message>
+        <source>Go to Error</source>
+        <translation>前往錯誤</translation>
+    </message>
+    <message>
+        <source>Validating…</source>
+        <translation>正在驗證…</translation>
+    </message>
+    <message>
+        <source>Paste, type, or open JSON to validate it.</source>
+        <translation>貼上、輸入或打開 JSON 以進行驗證。</translation>
+    </message>
+    <message>
+        <source>Valid JSON</source>
+        <translation>有效的 JSON</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打開…</translation>
+    </message>
+    <message>
+        <source>Tree</source>
+        <translation>樹狀</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Copy Formatted JSON</source>
+        <translation>拷貝格式化後的 JSON</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>另存新檔…</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>全部展開</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>全部收合</translation>
+    </message>
+    <message>
+        <source>Indent</source>
+        <translation>縮排</translation>
+    </message>
+    <message>
+        <source>2 Spaces</source>
+        <translation>2 個空格</translation>
+    </message>
+    <message>
+        <source>4 Spaces</source>
+        <translation>4 個空格</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>定位字元</translation>
+    </message>
+    <message>
+        <source>Minify</source>
+        <translation>壓縮</translation>
+    </message>
+    <message>
+        <source>Sort Keys</source>
+        <translation>依鍵排序</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>物件</translation>
+    </message>
+    <message>
+        <source>Array</source>
+        <translation>陣列</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>字串</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>數字</translation>
+    </message>
+    <message>
+        <source>Boolean</source>
+        <translation>布林值</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>空值</translation>
+    </message>
+    <message>
+        <source>Line %@, column %@ (offset %@)</source>
+        <translation>第 %@ 行，第 %@ 欄（偏移 %@）</translation>
+    </message>
+    <message>
+        <source>Nodes: %@</source>
+        <translation>節點：%@</translation>
+    </message>
+    <message>
+        <source>Depth: %@</source>
+        <translation>深度：%@</translation>
+    </message>
+    <message>
+        <source>Showing %@ of %@ nodes</source>
+        <translation>顯示 %@ 個節點（共 %@ 個）</translation>
+    </message>
+    <message>
+        <source>JSON input</source>
+        <translation>JSON 輸入</translation>
+    </message>
+    <message>
+        <source>Copy Value</source>
+        <translation>拷貝值</translation>
+    </message>
+    <message>
+        <source>Copy Key</source>
+        <translation>拷貝鍵</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>拷貝路徑</translation>
+    </message>
 </context>
 </TS>
