@@ -102,8 +102,23 @@ int runPeer(int argc, char** argv) {
     auto lastError = std::make_shared<std::optional<QString>>();
     auto listedAt = std::make_shared<QString>();
     auto connectionID = std::make_shared<QUuid>();  // read and written on the coordinator's queue
-    coordinator->onChange = [statuses, lastError, listedAt, connectionID](const FileTransferSnapshot& snapshot) {
+    // The coordinator turns available a few queue hops after the peer's welcome; commands sent
+    // before that are refused, so WELCOME waits for it. Touched on the coordinator's queue only.
+    struct WelcomeGate {
+        bool available = false;
+        std::optional<bool> pending;  // the batches flag of a welcome not yet announced
+        void announceWhenAvailable() {
+            if (available && pending) {
+                say(QStringLiteral("WELCOME ") + (*pending ? QLatin1Char('1') : QLatin1Char('0')));
+                pending.reset();
+            }
+        }
+    };
+    auto welcomeGate = std::make_shared<WelcomeGate>();
+    coordinator->onChange = [statuses, lastError, listedAt, connectionID, welcomeGate](const FileTransferSnapshot& snapshot) {
         *connectionID = snapshot.connectionID;
+        welcomeGate->available = snapshot.available;
+        welcomeGate->announceWhenAvailable();
         for (const FileTransferItem& item : snapshot.items) {
             QString& known = (*statuses)[item.id];
             if (known != item.status) {
@@ -169,7 +184,8 @@ int runPeer(int argc, char** argv) {
                 self->send(welcome);
             }
         };
-        connection->onPacket = [coordinator, send, secret, batches = options.batches, policy = options.policy](const TolmPacket& packet) {
+        connection->onPacket = [coordinator, send, secret, welcomeGate, batches = options.batches,
+                                policy = options.policy](const TolmPacket& packet) {
             const TolmMessage message = TolmMessage::decoded(packet.payload);
             if (message.type == tolm_types::kWelcome) {
                 const QStringList capabilities = message.capabilities.value_or(QStringList());
@@ -181,8 +197,10 @@ int runPeer(int argc, char** argv) {
                     message.deviceName.value_or(QStringLiteral("Remote computer")), peerBatches,
                     fileTransferScopeKey(device, secret),
                     capabilities.contains(QString(tolm_capabilities::kFileDeletionV1)), send, policy);
-                coordinator->queue().sync([] {});
-                say(QStringLiteral("WELCOME ") + (peerBatches ? QLatin1Char('1') : QLatin1Char('0')));
+                coordinator->queue().async([welcomeGate, peerBatches] {
+                    welcomeGate->pending = peerBatches;
+                    welcomeGate->announceWhenAvailable();
+                });
             } else if (message.type == tolm_types::kFile && message.file) {
                 coordinator->receive(*message.file);
             }

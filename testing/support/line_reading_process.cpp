@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace brimvale::testing {
 
 LineReadingProcess::LineReadingProcess(const QString& program, const QStringList& arguments,
@@ -17,6 +19,12 @@ LineReadingProcess::LineReadingProcess(const QString& program, const QStringList
 }
 
 LineReadingProcess::~LineReadingProcess() {
+    // What the program said is the best clue to a failed wait; it is lost with the process.
+    if (::testing::Test::HasFailure()) {
+        const QByteArray said = output();
+        std::fprintf(stderr, "--- standard output of %s ---\n%s\n--- end ---\n",
+                     qPrintable(process_.program()), said.constData());
+    }
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(10'000);
