@@ -219,6 +219,8 @@ bool GStreamerDataChannel::push(const RtcDataBuffer& buffer) {
 void GStreamerDataChannel::watchBufferedAmount() {
     {
         const std::scoped_lock guard(lock_);
+        ++sends_;
+        lastReportedAmount_ = kUnreported;
         if (watching_) {
             return;
         }
@@ -229,6 +231,11 @@ void GStreamerDataChannel::watchBufferedAmount() {
         if (!self) {
             return false;
         }
+        std::uint64_t sendsBefore = 0;
+        {
+            const std::scoped_lock guard(self->lock_);
+            sendsBefore = self->sends_;
+        }
         const std::uint64_t amount = self->bufferedAmount();
         bool changed = false;
         bool keepWatching = true;
@@ -236,7 +243,8 @@ void GStreamerDataChannel::watchBufferedAmount() {
             const std::scoped_lock guard(self->lock_);
             changed = amount != self->lastReportedAmount_;
             self->lastReportedAmount_ = amount;
-            if (amount == 0 || self->readyState() == RtcDataChannelState::closed) {
+            const bool drained = amount == 0 && sendsBefore == self->sends_;
+            if (drained || self->readyState() == RtcDataChannelState::closed) {
                 self->watching_ = false;
                 keepWatching = false;
             }

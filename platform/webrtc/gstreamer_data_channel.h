@@ -60,7 +60,10 @@ private:
     // Keeps deliveries in order while early messages are handed over.
     std::mutex deliveryLock_;
     bool watching_ = false;
-    std::uint64_t lastReportedAmount_ = 0;
+    // Nothing reported since the last send: the next reading is told even when it is zero.
+    static constexpr std::uint64_t kUnreported = ~std::uint64_t{0};
+    std::uint64_t lastReportedAmount_ = kUnreported;
+    std::uint64_t sends_ = 0;  // counts sends, so a watch never stops on a reading older than one
     // Keeps held messages ahead of later ones; taken for each send and for the release.
     mutable std::mutex sendLock_;
     bool holding_ = false;
