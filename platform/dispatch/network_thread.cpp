@@ -5,6 +5,8 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -34,13 +36,18 @@ public:
         return context_;
     }
 
-    // Posts while the context exists, so a post never races the context's deletion.
+    // Posts while the context exists, so a post never races the context's deletion. Calls
+    // posted before the loop gets to them share one event: each event costs the loop a wake-up
+    // (a system call) and the link posts a few calls per packet.
     bool post(std::function<void()> fn) {
         const std::scoped_lock lock(mutex_);
         if (context_ == nullptr) {
             return false;
         }
-        QMetaObject::invokeMethod(context_, std::move(fn), Qt::QueuedConnection);
+        pending_.push_back(std::move(fn));
+        if (pending_.size() == 1 && !running_) {
+            QMetaObject::invokeMethod(context_, [this] { runPending(); }, Qt::QueuedConnection);
+        }
         return true;
     }
 
@@ -48,16 +55,54 @@ protected:
     void run() override {
         exec();
         QObject* context = nullptr;
+        std::deque<std::function<void()>> dropped;
         {
             const std::scoped_lock lock(mutex_);
             context = std::exchange(context_, nullptr);
+            dropped.swap(pending_);
         }
+        // What the dropped calls hold goes here, on this thread, and may post (in vain) as it goes.
+        dropped.clear();
         delete context;
     }
 
 private:
+    // Runs what was posted, including what those calls post, for a few rounds; then, if more
+    // came, posts itself again so sockets and timers get their turn in between.
+    void runPending() {
+        constexpr int kRoundsPerEvent = 8;
+        for (int round = 0; round < kRoundsPerEvent; ++round) {
+            std::deque<std::function<void()>> batch;
+            {
+                const std::scoped_lock lock(mutex_);
+                if (pending_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                running_ = true;
+                batch.swap(pending_);
+            }
+            for (auto& fn : batch) {
+                // A throw here would leave running_ set and stall every later call.
+                try {
+                    fn();
+                } catch (...) {
+                    qCCritical(lcDispatch) << "A call posted to the network thread threw.";
+                }
+                fn = nullptr;
+            }
+        }
+        const std::scoped_lock lock(mutex_);
+        running_ = false;
+        if (!pending_.empty() && context_ != nullptr) {
+            QMetaObject::invokeMethod(context_, [this] { runPending(); }, Qt::QueuedConnection);
+        }
+    }
+
     mutable std::mutex mutex_;
     QObject* context_;
+    std::deque<std::function<void()>> pending_;
+    bool running_ = false;  // runPending() is at work and picks up what is posted meanwhile
 };
 
 NetworkThread::NetworkThread() : thread_(std::make_unique<LoopThread>()) {

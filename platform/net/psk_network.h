@@ -20,8 +20,8 @@ public:
     virtual quint16 port() const = 0;
 };
 
-// Makes pre-shared-key TLS connections and listeners: system() is TLS over TCP (QSslSocket on
-// OpenSSL); FakePskNetwork connects in memory, for tests of the layers above.
+// Makes pre-shared-key TLS connections and listeners: system() is TLS over TCP (OpenSSL on the
+// socket); FakePskNetwork connects in memory, for tests of the layers above.
 class PskNetwork {
 public:
     virtual ~PskNetwork() = default;

@@ -3,12 +3,15 @@
 #include "platform/dispatch/network_thread.h"
 #include "platform/net/net_error.h"
 #include "platform/net/net_logging.h"
-#include "platform/net/tls_psk_connection.h"
+#include "platform/net/openssl_psk_connection.h"
 
-#include <QSslSocket>
+#include <QHostAddress>
 #include <QTcpServer>
 
 #include <future>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace brimvale {
 namespace {
@@ -62,21 +65,21 @@ public:
 
 private:
     void accept(qintptr descriptor) {
-        auto* socket = new QSslSocket();
-        if (!socket->setSocketDescriptor(descriptor)) {
-            qCWarning(lcNet) << "An accepted connection could not be taken over:" << socket->errorString();
-            delete socket;
+        const int socket = static_cast<int>(descriptor);
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(socket);
             return;
         }
-        const QHostAddress peer = socket->peerAddress();
+        const QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
         if (limiter_->isRefused(peer)) {
             qCInfo(lcNet) << "Refused a peer with too many failed handshakes.";
-            socket->abort();
-            delete socket;
+            ::close(socket);
             return;
         }
         std::weak_ptr<HandshakeFailureLimiter> limiter = limiter_;
-        PskConnectionPtr connection(new TlsPskConnection(network_, socket, parameters_, [limiter, peer] {
+        PskConnectionPtr connection(new OpenSslPskConnection(network_, socket, parameters_, [limiter, peer] {
             if (auto alive = limiter.lock()) {
                 alive->recordFailure(peer);
             }
@@ -103,7 +106,7 @@ PskNetwork& PskNetwork::system() {
 TlsPskNetwork::TlsPskNetwork(HandshakeFailureLimiter::Clock clock) : clock_(std::move(clock)) {}
 
 PskConnectionPtr TlsPskNetwork::connect(const QString& host, quint16 port, const PskParameters& parameters) {
-    return PskConnectionPtr(new TlsPskConnection(*this, host, port, parameters));
+    return PskConnectionPtr(new OpenSslPskConnection(*this, host, port, parameters));
 }
 
 std::unique_ptr<PskListener> TlsPskNetwork::listen(const QHostAddress& address, quint16 port,

@@ -5,7 +5,7 @@
 
 namespace brimvale {
 
-// Pre-shared-key TLS over TCP with QSslSocket on OpenSSL; PskNetwork::system() is one of these.
+// Pre-shared-key TLS over TCP with OpenSSL on the socket; PskNetwork::system() is one of these.
 // Its listeners refuse a peer address that failed the handshake too often
 // (HandshakeFailureLimiter).
 class TlsPskNetwork : public PskNetwork {

@@ -5,6 +5,10 @@
 #include "platform/net/net_error.h"
 #include "testing/support/wait_until.h"
 
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QSslPreSharedKeyAuthenticator>
+#include <QSslSocket>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -229,6 +233,99 @@ TEST(TlsPskNetwork, ConnectFailuresAndPeerEnds) {
     // A send on an ended connection is dropped, and says so.
     client.send("late");
     EXPECT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.sentDropped; }) == 1; }));
+}
+
+TEST(TlsPskNetwork, BytesQueuedBeforeACancelStillArriveAndThePeerSeesAnOrderlyEnd) {
+    TlsPskNetwork network;
+    Server server(network, parametersFor("1234"));
+    End client;
+    client.start(network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234")));
+    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && client.read([](End& e) { return e.ready; }); }));
+    End& host = *server.at(0);
+    ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.ready; }); }));
+
+    // More than the socket buffers take at once, so most of it is still queued at the cancel.
+    const QByteArray payload(8 * 1024 * 1024, 'x');
+    NetworkThread::instance().run([&] {
+        client.connection->send(payload, [](bool) {});
+        client.connection->send("end", [](bool) {});
+        client.connection->cancel();
+    });
+    ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.failure.has_value(); }); },
+                          std::chrono::seconds(60)));
+    EXPECT_EQ(host.read([](End& e) { return e.failure; }), PskConnectionFailure::ended);
+    EXPECT_EQ(host.read([](End& e) { return e.received.size(); }), payload.size() + 3);
+    EXPECT_TRUE(host.read([](End& e) { return e.received.endsWith("end"); }));
+}
+
+// Qt's own TLS socket set up as earlier builds of the link were: the wire is TLS 1.2 with
+// PSK-AES128-GCM-SHA256 and nothing else, whichever library speaks it.
+void configureLikeQt(QSslSocket& socket, const PskParameters& parameters) {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2);
+    configuration.setCiphers({QSslCipher(QStringLiteral("PSK-AES128-GCM-SHA256"), QSsl::TlsV1_2)});
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket.setSslConfiguration(configuration);
+    QObject::connect(&socket, &QSslSocket::preSharedKeyAuthenticationRequired, &socket,
+                     [parameters](QSslPreSharedKeyAuthenticator* authenticator) {
+                         authenticator->setIdentity(parameters.identity);
+                         authenticator->setPreSharedKey(parameters.key);
+                     });
+}
+
+class QtPskServer : public QTcpServer {
+public:
+    explicit QtPskServer(PskParameters parameters) : parameters_(std::move(parameters)) {}
+    std::unique_ptr<QSslSocket> socket;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        socket = std::make_unique<QSslSocket>();
+        configureLikeQt(*socket, parameters_);
+        socket->setSocketDescriptor(descriptor);
+        socket->startServerEncryption();
+    }
+
+private:
+    PskParameters parameters_;
+};
+
+TEST(TlsPskNetwork, SpeaksTheSameWireAsQtsOwnTlsSocketBothWays) {
+    const PskParameters parameters = parametersFor("4711");
+    TlsPskNetwork network;
+    {
+        // A Qt client and our listener.
+        Server server(network, parameters);
+        QSslSocket qt;
+        configureLikeQt(qt, parameters);
+        qt.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.listener->port());
+        ASSERT_TRUE(waitUntil([&] { return qt.isEncrypted() && server.at(0) != nullptr; }));
+        End& host = *server.at(0);
+        ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.ready; }); }));
+        qt.write("from qt");
+        host.send("from us");
+        QByteArray heard;
+        ASSERT_TRUE(waitUntil([&] {
+            heard += qt.readAll();
+            return heard == "from us" && host.read([](End& e) { return e.received; }) == "from qt";
+        }));
+    }
+    {
+        // Our client and a Qt server.
+        QtPskServer qtServer(parameters);
+        ASSERT_TRUE(qtServer.listen(QHostAddress::LocalHost, 0));
+        End client;
+        client.start(network.connect(QStringLiteral("127.0.0.1"), qtServer.serverPort(), parameters));
+        ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.ready; }); }));
+        ASSERT_TRUE(waitUntil([&] { return qtServer.socket && qtServer.socket->isEncrypted(); }));
+        client.send("to qt");
+        qtServer.socket->write("to us");
+        QByteArray heard;
+        ASSERT_TRUE(waitUntil([&] {
+            heard += qtServer.socket->readAll();
+            return heard == "to qt" && client.read([](End& e) { return e.received; }) == "to us";
+        }));
+    }
 }
 
 TEST(TlsPskNetwork, ListeningOnATakenPortIsAnError) {

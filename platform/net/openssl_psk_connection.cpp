@@ -1,0 +1,694 @@
+#include "platform/net/openssl_psk_connection.h"
+
+#include "platform/dispatch/network_thread.h"
+#include "platform/net/net_logging.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <vector>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+// A connection closed from this side gets this long to flush what was queued and say goodbye.
+constexpr std::chrono::seconds kLingerTime{10};
+// OpenSSL reads ahead this much from the socket at a time: many records per system call.
+constexpr std::size_t kReadAheadLength = 256 * 1024;
+// Received chunks handed on per wake-up before other work on the network thread gets a turn.
+constexpr int kChunksPerTurn = 4;
+
+int connectionIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+unsigned int clientKey(SSL* ssl, const char*, char* identity, unsigned int maxIdentity, unsigned char* key,
+                       unsigned int maxKey) {
+    const OpenSslPskConnection* connection = OpenSslPskConnection::fromSsl(ssl);
+    if (connection == nullptr) {
+        return 0;
+    }
+    const PskParameters& parameters = connection->parameters();
+    if (static_cast<unsigned int>(parameters.identity.size()) >= maxIdentity ||
+        static_cast<unsigned int>(parameters.key.size()) > maxKey) {
+        return 0;
+    }
+    std::memcpy(identity, parameters.identity.constData(), static_cast<std::size_t>(parameters.identity.size()));
+    identity[parameters.identity.size()] = '\0';
+    std::memcpy(key, parameters.key.constData(), static_cast<std::size_t>(parameters.key.size()));
+    return static_cast<unsigned int>(parameters.key.size());
+}
+
+unsigned int serverKey(SSL* ssl, const char* identity, unsigned char* key, unsigned int maxKey) {
+    const OpenSslPskConnection* connection = OpenSslPskConnection::fromSsl(ssl);
+    if (connection == nullptr || identity == nullptr) {
+        return 0;
+    }
+    const PskParameters& parameters = connection->parameters();
+    if (QByteArray(identity) != parameters.identity) {
+        // No key for a stranger's identity: the handshake fails like a wrong key.
+        qCInfo(lcNet) << "A peer offered an unknown pre-shared-key identity.";
+        return 0;
+    }
+    if (static_cast<unsigned int>(parameters.key.size()) > maxKey) {
+        return 0;
+    }
+    std::memcpy(key, parameters.key.constData(), static_cast<std::size_t>(parameters.key.size()));
+    return static_cast<unsigned int>(parameters.key.size());
+}
+
+// The settings both ends use; made once for the process.
+SSL_CTX* pskContext() {
+    static SSL_CTX* const context = [] {
+        SSL_CTX* made = SSL_CTX_new(TLS_method());
+        SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+        SSL_CTX_set_max_proto_version(made, TLS1_2_VERSION);
+        if (SSL_CTX_set_cipher_list(made, "PSK-AES128-GCM-SHA256") != 1) {
+            qCCritical(lcNet) << "The TLS library offers no PSK-AES128-GCM-SHA256; local links cannot work.";
+        }
+        SSL_CTX_set_options(made, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION | SSL_OP_NO_COMPRESSION);
+        SSL_CTX_set_session_cache_mode(made, SSL_SESS_CACHE_OFF);
+        SSL_CTX_set_mode(made, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+        SSL_CTX_set_read_ahead(made, 1);
+        SSL_CTX_set_default_read_buffer_len(made, kReadAheadLength);
+        SSL_CTX_set_psk_client_callback(made, clientKey);
+        SSL_CTX_set_psk_server_callback(made, serverKey);
+        return made;
+    }();
+    return context;
+}
+
+QString numericHost(const QHostAddress& address) {
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+// Runs a completion from the network thread's loop, never inside the call that settled it.
+void post(std::function<void(bool)> completion, bool sent) {
+    if (completion) {
+        NetworkThread::instance().run([completion = std::move(completion), sent] { completion(sent); });
+    }
+}
+
+}  // namespace
+
+// What TLS wrote, in one buffer that is reused: records pile up here and go to the socket in
+// one call, and `total`/`sent` count bytes since the start, so a packet is known to be in the
+// kernel once `sent` passes where its last record ended.
+struct EncryptedOutput {
+    std::vector<char> bytes;
+    std::size_t offset = 0;  // bytes[0, offset) are in the socket already
+    std::uint64_t total = 0;
+    std::uint64_t sent = 0;
+
+    std::size_t waiting() const { return bytes.size() - offset; }
+};
+
+namespace {
+
+int outputWrite(BIO* bio, const char* data, int length) {
+    auto* output = static_cast<EncryptedOutput*>(BIO_get_data(bio));
+    if (output == nullptr || length < 0) {
+        return -1;
+    }
+    output->bytes.insert(output->bytes.end(), data, data + length);
+    output->total += static_cast<std::uint64_t>(length);
+    return length;
+}
+
+long outputControl(BIO*, int command, long, void*) {
+    // TLS flushes after each flight; the bytes go out when the connection sends them.
+    return command == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int outputCreate(BIO* bio) {
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+BIO_METHOD* outputMethod() {
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "brimvale encrypted output");
+        BIO_meth_set_write(made, outputWrite);
+        BIO_meth_set_ctrl(made, outputControl);
+        BIO_meth_set_create(made, outputCreate);
+        return made;
+    }();
+    return method;
+}
+
+enum class Flush { done, blocked, failed };
+
+// Hands what is waiting to the socket; MSG_NOSIGNAL keeps a closed peer from raising SIGPIPE.
+Flush flushTo(int descriptor, EncryptedOutput& output) {
+    while (output.waiting() > 0) {
+        const ssize_t count = ::send(descriptor, output.bytes.data() + output.offset, output.waiting(), MSG_NOSIGNAL);
+        if (count > 0) {
+            output.offset += static_cast<std::size_t>(count);
+            output.sent += static_cast<std::uint64_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Keep the buffer from creeping: drop what went out once it is most of it.
+            if (output.offset > output.bytes.size() / 2) {
+                output.bytes.erase(output.bytes.begin(), output.bytes.begin() + static_cast<std::ptrdiff_t>(output.offset));
+                output.offset = 0;
+            }
+            return Flush::blocked;
+        }
+        return Flush::failed;
+    }
+    output.bytes.clear();
+    output.offset = 0;
+    return Flush::done;
+}
+
+// What is left of a connection closed from this side while it was up: it writes what was
+// queued, sends TLS's close_notify, stops sending and reads until the peer closes too, so
+// that unread bytes here never turn the close into a reset that would destroy what the peer
+// has not read yet. A peer that never answers is cut off after kLingerTime. Parented to the
+// network thread's context, it goes with the thread if that stops first.
+class LingeringClose : public QObject {
+public:
+    LingeringClose(SSL* ssl, int descriptor, std::unique_ptr<EncryptedOutput> output,
+                   std::deque<OpenSslPskConnection::Outgoing> outgoing)
+        : QObject(NetworkThread::instance().context()),
+          ssl_(ssl),
+          descriptor_(descriptor),
+          output_(std::move(output)),
+          outgoing_(std::move(outgoing)),
+          readable_(descriptor, QSocketNotifier::Read, this),
+          writable_(descriptor, QSocketNotifier::Write, this) {
+        SSL_set_ex_data(ssl_, connectionIndex(), nullptr);
+        writable_.setEnabled(false);
+        connect(&readable_, &QSocketNotifier::activated, this, [this] { step(); });
+        connect(&writable_, &QSocketNotifier::activated, this, [this] { step(); });
+        QTimer::singleShot(kLingerTime, this, [this] { end(); });
+        step();
+    }
+
+    ~LingeringClose() override {
+        readable_.setEnabled(false);
+        writable_.setEnabled(false);
+        SSL_free(ssl_);
+        ::close(descriptor_);
+    }
+
+private:
+    void step() {
+        if (ended_) {
+            return;
+        }
+        if (!closeNotified_) {
+            for (auto& packet : outgoing_) {
+                while (packet.written < packet.bytes.size()) {
+                    ERR_clear_error();
+                    const int written = SSL_write(ssl_, packet.bytes.constData() + packet.written,
+                                                  static_cast<int>(std::min<qsizetype>(packet.bytes.size() - packet.written, INT_MAX)));
+                    if (written <= 0) {
+                        end();
+                        return;
+                    }
+                    packet.written += written;
+                }
+            }
+            outgoing_.clear();
+            ERR_clear_error();
+            SSL_shutdown(ssl_);
+            closeNotified_ = true;
+        }
+        if (!writeShut_) {
+            switch (flushTo(descriptor_, *output_)) {
+                case Flush::blocked:
+                    writable_.setEnabled(true);
+                    return;
+                case Flush::failed:
+                    end();
+                    return;
+                case Flush::done:
+                    writable_.setEnabled(false);
+                    ::shutdown(descriptor_, SHUT_WR);
+                    writeShut_ = true;
+            }
+        }
+        char discard[16384];
+        for (;;) {
+            const ssize_t count = ::recv(descriptor_, discard, sizeof discard, 0);
+            if (count > 0) {
+                continue;
+            }
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                return;
+            }
+            end();
+            return;
+        }
+    }
+
+    void end() {
+        if (ended_) {
+            return;
+        }
+        ended_ = true;
+        readable_.setEnabled(false);
+        writable_.setEnabled(false);
+        deleteLater();
+    }
+
+    SSL* const ssl_;
+    const int descriptor_;
+    // The write BIO of ssl_ writes here.
+    std::unique_ptr<EncryptedOutput> output_;
+    std::deque<OpenSslPskConnection::Outgoing> outgoing_;
+    QSocketNotifier readable_;
+    QSocketNotifier writable_;
+    bool closeNotified_ = false;
+    bool writeShut_ = false;
+    bool ended_ = false;
+};
+
+// Encrypts ahead of the socket at most this much: enough for a few records per system call,
+// little enough that a slow peer leaves packets unencrypted (and cancellable) here.
+constexpr std::size_t kEncryptAhead = 256 * 1024;
+
+}  // namespace
+
+OpenSslPskConnection::OpenSslPskConnection(PskNetwork& network, QString host, quint16 port,
+                                           PskParameters parameters)
+    : network_(network), host_(std::move(host)), port_(port), parameters_(std::move(parameters)) {}
+
+OpenSslPskConnection::OpenSslPskConnection(PskNetwork& network, int descriptor, PskParameters parameters,
+                                           std::function<void()> onHandshakeFailure)
+    : network_(network),
+      parameters_(std::move(parameters)),
+      onHandshakeFailure_(std::move(onHandshakeFailure)),
+      server_(true),
+      descriptor_(descriptor) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        const QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+        host_ = numericHost(peer);
+        port_ = ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                                    : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+}
+
+OpenSslPskConnection::~OpenSslPskConnection() {
+    if (!finished_) {
+        finished_ = true;
+        dropPending();
+        // Lingering needs the network thread's loop still turning.
+        const bool canLinger = NetworkThread::isCurrentThread() && QThread::currentThread()->loopLevel() > 0;
+        if (canLinger) {
+            closeGracefully();
+        }
+    }
+    releaseSocket();
+    if (ssl_ != nullptr) {
+        SSL_free(ssl_);
+    }
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+OpenSslPskConnection* OpenSslPskConnection::fromSsl(SSL* ssl) {
+    return static_cast<OpenSslPskConnection*>(SSL_get_ex_data(ssl, connectionIndex()));
+}
+
+void OpenSslPskConnection::start(Handlers handlers) {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    handlers_ = std::move(handlers);
+    context_ = std::make_unique<QObject>();
+    if (server_) {
+        const int descriptor = std::exchange(descriptor_, -1);
+        beginTls(descriptor);
+        return;
+    }
+    connectTcp();
+}
+
+void OpenSslPskConnection::connectTcp() {
+    connector_ = new QTcpSocket(context_.get());
+    QObject::connect(connector_, &QAbstractSocket::connected, context_.get(), [this] {
+        QTcpSocket* const connector = std::exchange(connector_, nullptr);
+        {
+            std::scoped_lock lock(endpointLock_);
+            host_ = numericHost(connector->peerAddress());
+        }
+        // Qt has set up TCP (names, address families, errors); from here OpenSSL works on the
+        // socket itself, so the descriptor is taken over and Qt's socket let go without a word
+        // on the wire.
+        const int descriptor = ::fcntl(static_cast<int>(connector->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        QObject::disconnect(connector, nullptr, context_.get(), nullptr);
+        connector->abort();
+        connector->deleteLater();
+        if (descriptor < 0) {
+            finish(PskConnectionFailure::connect);
+            return;
+        }
+        beginTls(descriptor);
+    });
+    QObject::connect(connector_, &QAbstractSocket::errorOccurred, context_.get(),
+                     [this] { finish(PskConnectionFailure::connect); });
+    connector_->connectToHost(host_, port_);
+}
+
+void OpenSslPskConnection::beginTls(int descriptor) {
+    descriptor_ = descriptor;
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    const int on = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    output_ = std::make_unique<EncryptedOutput>();
+    ssl_ = SSL_new(pskContext());
+    BIO* const in = BIO_new_socket(descriptor, BIO_NOCLOSE);
+    BIO* const out = BIO_new(outputMethod());
+    if (ssl_ == nullptr || in == nullptr || out == nullptr) {
+        BIO_free(in);
+        BIO_free(out);
+        finish(PskConnectionFailure::handshake);
+        return;
+    }
+    BIO_set_data(out, output_.get());
+    SSL_set_bio(ssl_, in, out);
+    SSL_set_ex_data(ssl_, connectionIndex(), this);
+    if (server_) {
+        SSL_set_accept_state(ssl_);
+    } else {
+        SSL_set_connect_state(ssl_);
+    }
+    readable_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, context_.get());
+    writable_ = new QSocketNotifier(descriptor, QSocketNotifier::Write, context_.get());
+    writable_->setEnabled(false);
+    QObject::connect(readable_, &QSocketNotifier::activated, context_.get(), [this] {
+        if (ready_) {
+            readRecords();
+        } else {
+            advanceHandshake();
+        }
+    });
+    QObject::connect(writable_, &QSocketNotifier::activated, context_.get(), [this] {
+        if (ready_) {
+            writeRecords();
+        } else if (flushEncrypted()) {
+            watchWritable(false);
+        }
+    });
+    continueReading_ = new QTimer(context_.get());
+    continueReading_->setSingleShot(true);
+    continueReading_->setInterval(0);
+    QObject::connect(continueReading_, &QTimer::timeout, context_.get(), [this] {
+        if (!finished_ && ready_) {
+            readRecords();
+        }
+    });
+    advanceHandshake();
+}
+
+void OpenSslPskConnection::advanceHandshake() {
+    if (finished_) {
+        return;
+    }
+    ERR_clear_error();
+    const int result = SSL_do_handshake(ssl_);
+    const int error = result == 1 ? SSL_ERROR_NONE : SSL_get_error(ssl_, result);
+    if (error != SSL_ERROR_NONE && error != SSL_ERROR_WANT_READ) {
+        qCInfo(lcNet) << "TLS handshake failed:" << ERR_reason_error_string(ERR_peek_last_error());
+        // The alert that says why goes out if the socket takes it at once.
+        flushTo(descriptor_, *output_);
+        finish(PskConnectionFailure::handshake);
+        return;
+    }
+    if (!flushEncrypted()) {
+        return;
+    }
+    if (result != 1) {
+        return;
+    }
+    ready_ = true;
+    if (handlers_.onReady) {
+        handlers_.onReady();
+    }
+    // Application data may have come with the handshake's last flight.
+    if (!finished_) {
+        readRecords();
+    }
+}
+
+void OpenSslPskConnection::readRecords() {
+    for (int turn = 0; turn < kChunksPerTurn; ++turn) {
+        // One buffer serves every chunk; it is copied (by detaching) only when a handler kept
+        // the last one.
+        QByteArray& chunk = received_;
+        chunk.resize(kMaximumReceiveSize);
+        qsizetype filled = 0;
+        int error = SSL_ERROR_NONE;
+        while (filled < chunk.size()) {
+            ERR_clear_error();
+            const int count = SSL_read(ssl_, chunk.data() + filled, static_cast<int>(chunk.size() - filled));
+            if (count > 0) {
+                filled += count;
+                continue;
+            }
+            error = SSL_get_error(ssl_, count);
+            break;
+        }
+        if (filled > 0) {
+            chunk.resize(filled);
+            if (handlers_.onBytes) {
+                handlers_.onBytes(chunk);
+            }
+            if (finished_) {
+                return;
+            }
+        }
+        switch (error) {
+            case SSL_ERROR_NONE:
+                continue;
+            case SSL_ERROR_WANT_READ:
+                return;
+            default:
+                // close_notify, an end without it, a reset or a damaged record.
+                finish(failureNow());
+                return;
+        }
+    }
+    // More may wait inside OpenSSL, where the socket's notifier cannot see it.
+    continueReading_->start();
+}
+
+void OpenSslPskConnection::writeRecords() {
+    for (;;) {
+        while (!outgoing_.empty() && output_->waiting() < kEncryptAhead) {
+            Outgoing& front = outgoing_.front();
+            const qsizetype left = front.bytes.size() - front.written;
+            ERR_clear_error();
+            const int written = SSL_write(ssl_, front.bytes.constData() + front.written,
+                                          static_cast<int>(std::min<qsizetype>(left, INT_MAX)));
+            if (written <= 0) {
+                finish(failureNow());
+                return;
+            }
+            front.written += written;
+            if (front.written == front.bytes.size()) {
+                unsent_.emplace_back(output_->total, std::move(front.completion));
+                outgoing_.pop_front();
+            }
+        }
+        const bool flushed = flushEncrypted();
+        completeSent();
+        if (!flushed || outgoing_.empty()) {
+            return;
+        }
+    }
+}
+
+// False while the socket is full (the writable notifier is on) or once it failed.
+bool OpenSslPskConnection::flushEncrypted() {
+    switch (flushTo(descriptor_, *output_)) {
+        case Flush::done:
+            watchWritable(false);
+            return true;
+        case Flush::blocked:
+            watchWritable(true);
+            return false;
+        case Flush::failed:
+            finish(failureNow());
+            return false;
+    }
+    return false;
+}
+
+// One posted call tells every packet that reached the socket since the last one.
+void OpenSslPskConnection::completeSent() {
+    if (finished_ || unsent_.empty() || unsent_.front().first > output_->sent) {
+        return;
+    }
+    std::vector<std::function<void(bool)>> done;
+    while (!unsent_.empty() && unsent_.front().first <= output_->sent) {
+        if (unsent_.front().second) {
+            done.push_back(std::move(unsent_.front().second));
+        }
+        unsent_.pop_front();
+    }
+    if (!done.empty()) {
+        NetworkThread::instance().run([done = std::move(done)] {
+            for (const auto& completion : done) {
+                completion(true);
+            }
+        });
+    }
+}
+
+void OpenSslPskConnection::watchWritable(bool on) {
+    if (writable_ != nullptr && writable_->isEnabled() != on) {
+        writable_->setEnabled(on);
+    }
+}
+
+void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool sent)> completion) {
+    if (!ready_ || finished_) {
+        post(std::move(completion), false);
+        return;
+    }
+    if (bytes.isEmpty()) {
+        post(std::move(completion), true);
+        return;
+    }
+    outgoing_.push_back(Outgoing{bytes, 0, std::move(completion)});
+    // Encrypt and hand the records to the kernel now, in this turn of the loop, unless the
+    // socket is full: then the writable notifier goes on with it.
+    if (writable_ == nullptr || !writable_->isEnabled()) {
+        writeRecords();
+    }
+}
+
+PskConnectionFailure OpenSslPskConnection::failureNow() const {
+    if (ready_) {
+        return PskConnectionFailure::ended;
+    }
+    return ssl_ != nullptr ? PskConnectionFailure::handshake : PskConnectionFailure::connect;
+}
+
+void OpenSslPskConnection::dropPending() {
+    for (auto& [end, completion] : unsent_) {
+        post(std::move(completion), false);
+    }
+    unsent_.clear();
+    for (Outgoing& entry : outgoing_) {
+        post(std::move(entry.completion), false);
+        entry.completion = nullptr;
+    }
+}
+
+void OpenSslPskConnection::cancel() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    dropPending();
+    closeGracefully();
+}
+
+void OpenSslPskConnection::closeGracefully() {
+    releaseSocket();
+    if (ready_ && ssl_ != nullptr && descriptor_ >= 0) {
+        // What was queued still goes out, as it would from a socket closed after writing.
+        new LingeringClose(std::exchange(ssl_, nullptr), std::exchange(descriptor_, -1), std::move(output_),
+                           std::move(outgoing_));
+    }
+    outgoing_.clear();
+}
+
+void OpenSslPskConnection::finish(std::optional<PskConnectionFailure> failure) {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    dropPending();
+    outgoing_.clear();
+    releaseSocket();
+    if (ssl_ != nullptr) {
+        SSL_free(std::exchange(ssl_, nullptr));
+    }
+    if (descriptor_ >= 0) {
+        ::close(std::exchange(descriptor_, -1));
+    }
+    if (failure == PskConnectionFailure::handshake && onHandshakeFailure_) {
+        onHandshakeFailure_();
+    }
+    if (failure && handlers_.onFailure) {
+        handlers_.onFailure(*failure);
+    }
+}
+
+void OpenSslPskConnection::releaseSocket() {
+    if (!context_) {
+        return;
+    }
+    // This may run inside one of the notifiers' own signals: silence them now, delete them later.
+    if (readable_ != nullptr) {
+        readable_->setEnabled(false);
+    }
+    if (writable_ != nullptr) {
+        writable_->setEnabled(false);
+    }
+    if (continueReading_ != nullptr) {
+        continueReading_->stop();
+    }
+    if (connector_ != nullptr) {
+        QObject::disconnect(connector_, nullptr, context_.get(), nullptr);
+        connector_->abort();
+    }
+    readable_ = nullptr;
+    writable_ = nullptr;
+    continueReading_ = nullptr;
+    connector_ = nullptr;
+    QObject* const context = context_.release();
+    for (QObject* child : context->children()) {
+        QObject::disconnect(child, nullptr, context, nullptr);
+    }
+    if (NetworkThread::isCurrentThread() && QThread::currentThread()->loopLevel() > 0) {
+        context->deleteLater();
+    } else {
+        delete context;  // no loop will turn here again to do it later
+    }
+}
+
+std::optional<NetEndpoint> OpenSslPskConnection::remoteEndpoint() const {
+    std::scoped_lock lock(endpointLock_);
+    if (host_.isEmpty()) {
+        return std::nullopt;
+    }
+    return NetEndpoint{host_, port_};
+}
+
+}  // namespace brimvale

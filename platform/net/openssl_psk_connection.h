@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/net/psk_connection.h"
+#include "platform/net/psk_parameters.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+class QObject;
+class QSocketNotifier;
+class QTcpSocket;
+class QTimer;
+typedef struct ssl_st SSL;
+
+namespace brimvale {
+
+// The encrypted bytes on their way to the socket (defined with the connection).
+struct EncryptedOutput;
+
+// PskConnection with OpenSSL on the TCP socket: TLS 1.2 only, PSK-AES128-GCM-SHA256 only, no
+// certificates, TCP no-delay. Records are decrypted straight out of the socket (read ahead, many
+// per system call) and encrypted into one reused buffer that goes to the socket in one call for
+// several records, so a packet costs neither Qt's extra buffers and copies nor their wake-ups.
+// Lives on the network thread once started.
+class OpenSslPskConnection : public PskConnection {
+public:
+    // An outgoing connection; TCP is set up by QTcpSocket (it resolves names), then its
+    // descriptor is taken over.
+    OpenSslPskConnection(PskNetwork& network, QString host, quint16 port, PskParameters parameters);
+    // An accepted connection: `descriptor` was accepted on the network thread and is owned from
+    // here on. `onHandshakeFailure` lets the listener count failures per peer.
+    OpenSslPskConnection(PskNetwork& network, int descriptor, PskParameters parameters,
+                         std::function<void()> onHandshakeFailure);
+    ~OpenSslPskConnection() override;
+
+    void start(Handlers handlers) override;
+    bool isReady() const override { return ready_; }
+    void send(const QByteArray& bytes, std::function<void(bool sent)> completion) override;
+    void cancel() override;
+    std::optional<NetEndpoint> remoteEndpoint() const override;
+    PskNetwork& network() const override { return network_; }
+
+    // The key for `identity` on a server, the identity and key to offer on a client.
+    const PskParameters& parameters() const { return parameters_; }
+    // Asked by OpenSSL during the handshake, with this connection's SSL.
+    static OpenSslPskConnection* fromSsl(SSL* ssl);
+
+    struct Outgoing {
+        QByteArray bytes;
+        qsizetype written = 0;
+        std::function<void(bool)> completion;
+    };
+
+private:
+    void connectTcp();
+    void beginTls(int descriptor);
+    void advanceHandshake();
+    void readRecords();
+    void writeRecords();
+    bool flushEncrypted();
+    void completeSent();
+    void watchWritable(bool on);
+    PskConnectionFailure failureNow() const;
+    void finish(std::optional<PskConnectionFailure> failure);
+    void closeGracefully();
+    void dropPending();
+    void releaseSocket();
+
+    PskNetwork& network_;
+    // The peer; read from any thread by remoteEndpoint().
+    mutable std::mutex endpointLock_;
+    QString host_;
+    quint16 port_ = 0;
+    PskParameters parameters_;
+    std::function<void()> onHandshakeFailure_;
+    bool server_ = false;
+
+    // Parent of the notifiers and the TCP connector; destroying it silences them all at once.
+    std::unique_ptr<QObject> context_;
+    QTcpSocket* connector_ = nullptr;
+    int descriptor_ = -1;
+    SSL* ssl_ = nullptr;
+    QSocketNotifier* readable_ = nullptr;
+    QSocketNotifier* writable_ = nullptr;
+    std::unique_ptr<EncryptedOutput> output_;
+    QByteArray received_;
+    // Goes on reading in a later turn when one turn's share was not all there was.
+    QTimer* continueReading_ = nullptr;
+
+    Handlers handlers_;
+    bool started_ = false;
+    bool ready_ = false;
+    bool finished_ = false;
+    // Packets not yet (wholly) encrypted, then those encrypted but not yet all in the socket.
+    std::deque<Outgoing> outgoing_;
+    std::deque<std::pair<std::uint64_t, std::function<void(bool)>>> unsent_;
+};
+
+}  // namespace brimvale
