@@ -2,6 +2,8 @@
 
 #include "platform/pasteboard/pasteboard.h"
 
+#include <utility>
+
 namespace brimvale {
 
 // An in-memory clipboard for tests: behaves like the system one, and a test can put content on
@@ -19,13 +21,23 @@ public:
                                                                       : PasteboardContent::Kind::image,
                                                       {}, {}});
         data_ = formats;
+        onRead_ = nullptr;
     }
+    void notifyOnNextRead(std::function<void()> read) override { onRead_ = std::move(read); }
     std::int64_t changeCount() const override { return changeCount_; }
     bool holdsSecret() const override { return secret_; }
     QString mechanism() const override { return QStringLiteral("fake"); }
 
+    // What another program pasting would do.
+    void readByAnotherProgram() {
+        if (auto read = std::exchange(onRead_, nullptr)) {
+            read();
+        }
+    }
+
     // What another program copying would do.
     void put(PasteboardContent content, bool secret = false) {
+        onRead_ = nullptr;
         data_.clear();
         if (content.kind == PasteboardContent::Kind::text) {
             data_[QStringLiteral("text/plain")] = content.text.toUtf8();
@@ -40,6 +52,7 @@ private:
     std::map<QString, QByteArray> data_;
     bool secret_ = false;
     std::int64_t changeCount_ = 0;
+    std::function<void()> onRead_;
 };
 
 }  // namespace brimvale

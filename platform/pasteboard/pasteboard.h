@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     virtual std::map<QString, QByteArray> snapshotData() const = 0;
     // Replaces the clipboard with these formats (an empty map empties it).
     virtual void writeData(const std::map<QString, QByteArray>& formats) = 0;
+    // Runs `read` once, on the main thread, when the data last written with writeData() is first
+    // read after this call (another program pasting it); never if it is replaced before that.
+    virtual void notifyOnNextRead(std::function<void()> read) = 0;
     // Grows by at least one whenever the clipboard's content changes, whoever changed it.
     virtual std::int64_t changeCount() const = 0;
     // The content was marked by a password manager as secret; it must never leave this device.

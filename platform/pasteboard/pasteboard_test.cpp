@@ -4,6 +4,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -62,6 +63,7 @@ public:
     // What another program pasting would get, for the given type.
     QByteArray paste(const QString& type) {
         if (backend_ == Backend::fake) {
+            static_cast<FakePasteboard&>(pasteboard_).readByAnotherProgram();
             const PasteboardContent content = pasteboard_.readContent();
             return content.kind == PasteboardContent::Kind::files
                        ? QUrl::fromLocalFile(content.files.value(0)).toEncoded()
@@ -147,6 +149,33 @@ TEST_P(PasteboardContract, ASnapshotPutBackIsWhatOthersPasteAgain) {
     ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
     OtherProgram other(GetParam(), *pasteboard);
     EXPECT_EQ(other.paste(QStringLiteral("UTF8_STRING")), QByteArray("kept across a paste"));
+}
+
+TEST_P(PasteboardContract, WrittenDataTellsOnceWhenAnotherProgramPastesItButNotAfterItWasReplaced) {
+    const auto pasteboard = make();
+    OtherProgram other(GetParam(), *pasteboard);
+    std::int64_t before = pasteboard->changeCount();
+    pasteboard->writeData({{QStringLiteral("text/plain"), QByteArray("pasted")}});
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    int reads = 0;
+    pasteboard->notifyOnNextRead([&reads] { ++reads; });
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(other.paste(QStringLiteral("text/plain")), QByteArray("pasted"));
+    ASSERT_TRUE(testing::waitUntil([&] { return reads > 0; }));
+    other.paste(QStringLiteral("text/plain"));
+    EXPECT_EQ(reads, 1);
+
+    before = pasteboard->changeCount();
+    pasteboard->writeData({{QStringLiteral("text/plain"), QByteArray("first")}});
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    bool toldAboutTheFirst = false;
+    pasteboard->notifyOnNextRead([&toldAboutTheFirst] { toldAboutTheFirst = true; });
+    before = pasteboard->changeCount();
+    pasteboard->writeData({{QStringLiteral("text/plain"), QByteArray("second")}});
+    ASSERT_TRUE(testing::waitUntil([&] { return pasteboard->changeCount() > before; }));
+    EXPECT_EQ(other.paste(QStringLiteral("text/plain")), QByteArray("second"));
+    QCoreApplication::processEvents();  // a notification is a queued call
+    EXPECT_FALSE(toldAboutTheFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PasteboardContract, ::testing::Values(Backend::fake, Backend::qt),

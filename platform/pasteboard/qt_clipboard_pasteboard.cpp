@@ -1,9 +1,13 @@
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
+#include <QVariant>
+
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -17,6 +21,25 @@ bool isImageType(const QString& format) {
 }
 
 }  // namespace
+
+// Clipboard data that tells when it is read: Qt asks it for its bytes when another program
+// pastes (and when this one reads its own clipboard).
+class WatchedMimeData : public QMimeData {
+public:
+    void notifyOnNextRead(std::function<void()> read) { onRead_ = std::move(read); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (auto read = std::exchange(onRead_, nullptr)) {
+            // Not inside Qt's answer to the reader: the caller may replace the clipboard.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(read), Qt::QueuedConnection);
+        }
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    mutable std::function<void()> onRead_;
+};
 
 QtClipboardPasteboard::QtClipboardPasteboard() {
     changed_ = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
@@ -83,11 +106,19 @@ std::map<QString, QByteArray> QtClipboardPasteboard::snapshotData() const {
 }
 
 void QtClipboardPasteboard::writeData(const std::map<QString, QByteArray>& formats) {
-    auto* data = new QMimeData;
+    auto* data = new WatchedMimeData;
     for (const auto& [format, bytes] : formats) {
         data->setData(format, bytes);
     }
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+    written_ = data;
+}
+
+void QtClipboardPasteboard::notifyOnNextRead(std::function<void()> read) {
+    // The clipboard deletes its data when something else replaces it; then no read will come.
+    if (written_ && QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) == written_) {
+        written_->notifyOnNextRead(std::move(read));
+    }
 }
 
 bool QtClipboardPasteboard::holdsSecret() const {

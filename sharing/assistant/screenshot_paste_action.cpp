@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -53,15 +55,25 @@ QCoro::Task<> ScreenshotPasteAction::paste(QByteArray png) {
         throw TolmError(QStringLiteral("Could not write to the computer's clipboard."));
     }
     const std::int64_t ours = pasteboard.changeCount();
+    // The clipboard goes back to what the user had, unless someone copied something since: a
+    // moment after the app has read the image, not a moment after the keystroke, since a busy
+    // app may read it late; an app that never reads it gets it back after the deadline.
+    Pasteboard* board = &pasteboard;
+    auto restore = [board, ours, earlier = std::make_shared<std::map<QString, QByteArray>>(std::move(earlier)),
+                    done = std::make_shared<bool>(false)] {
+        if (std::exchange(*done, true)) {
+            return;
+        }
+        if (board->changeCount() == ours) {
+            board->writeData(*earlier);
+        }
+    };
+    pasteboard.notifyOnNextRead(
+        [restore, delay = restoreDelayMilliseconds] { QTimer::singleShot(delay, restore); });
+    QTimer::singleShot(restoreDeadlineMilliseconds, restore);
     helpers.input()->postKey(down);
     helpers.input()->postKey(up);
-    // The clipboard goes back to what the user had, unless someone copied something since.
-    Pasteboard* board = &pasteboard;
-    QTimer::singleShot(restoreDelayMilliseconds, [board, ours, earlier = std::move(earlier)] {
-        if (board->changeCount() == ours) {
-            board->writeData(earlier);
-        }
-    });
+    co_return;
 }
 
 }  // namespace brimvale

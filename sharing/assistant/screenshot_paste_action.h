@@ -30,6 +30,8 @@ struct ScreenshotPasteAction {
     // Lets go of mouse buttons and keys remote input holds down.
     std::function<void()> releaseHeldInput;
     int restoreDelayMilliseconds = 500;
+    // The latest the clipboard comes back when the app never reads the image.
+    int restoreDeadlineMilliseconds = 5000;
 
     // Throws CancellationError or TolmError with the sentence for the controller.
     QCoro::Task<> paste(QByteArray png);
