@@ -141,10 +141,17 @@ void ChatGPTPanels::checkForeground(const std::function<void()>& check) const {
 
 QCoro::Task<std::optional<std::pair<double, double>>> ChatGPTPanels::waitForGeometry(std::function<void()> check,
                                                                                        QRectF frame,
-                                                                                       CancellationToken cancel) {
+                                                                                       CancellationToken cancel,
+                                                                                       std::function<bool(const std::pair<double, double>&)> settled) {
+    // Right after a drag the app may not have laid itself out again yet (a busy app handles the
+    // pointer late): geometry that does not show the drag's result yet is read again.
+    const auto accepted = [&settled](const std::optional<std::pair<double, double>>& found) {
+        return found && (!settled || settled(*found));
+    };
     const double start = systemUptime();
     check();
-    if (auto found = ChatGPTPanelLayout::dividers(collectLayoutNodes(), frame)) {
+    std::optional<std::pair<double, double>> found = ChatGPTPanelLayout::dividers(collectLayoutNodes(), frame);
+    if (accepted(found)) {
         co_return found;
     }
     while (true) {
@@ -153,14 +160,15 @@ QCoro::Task<std::optional<std::pair<double, double>>> ChatGPTPanels::waitForGeom
             break;
         }
         check();
-        if (auto found = ChatGPTPanelLayout::dividers(collectLayoutNodes(), frame)) {
+        found = ChatGPTPanelLayout::dividers(collectLayoutNodes(), frame);
+        if (accepted(found)) {
             co_return found;
         }
     }
     check();
     const auto nodes = collectLayoutNodes();
-    if (auto found = ChatGPTPanelLayout::dividers(nodes, frame)) {
-        co_return found;
+    if (auto last = ChatGPTPanelLayout::dividers(nodes, frame)) {
+        co_return last;
     }
     QStringList candidates;
     for (const auto& node : nodes) {
@@ -216,13 +224,18 @@ QCoro::Task<ChatGPTPanels::Panes> ChatGPTPanels::preparePanes(std::function<void
     }
     const double y = frame.center().y();
     std::function<void()> foreground = [this, check] { checkForeground(check); };
+    const auto near = [](double x, double target) { return std::abs(x - target) <= 12; };
     co_await input_.drag(QPointF(dividers->first, y), QPointF(frame.left() + kLeftWidth, y), foreground);
-    dividers = co_await waitForGeometry(check, frame, cancel);
+    dividers = co_await waitForGeometry(check, frame, cancel, [&](const std::pair<double, double>& found) {
+        return near(found.first, frame.left() + kLeftWidth);
+    });
     if (!dividers) {
         throw TolmError(kNotSettled);
     }
     co_await input_.drag(QPointF(dividers->second, y), QPointF(frame.left() + kLeftAndMiddle, y), foreground);
-    dividers = co_await waitForGeometry(check, frame, cancel);
+    dividers = co_await waitForGeometry(check, frame, cancel, [&](const std::pair<double, double>& found) {
+        return near(found.second, frame.left() + kLeftAndMiddle);
+    });
     if (!dividers) {
         throw TolmError(kNotSettled);
     }

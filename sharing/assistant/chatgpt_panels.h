@@ -62,7 +62,8 @@ public:
 
 private:
     QCoro::Task<std::optional<std::pair<double, double>>> waitForGeometry(std::function<void()> check, QRectF frame,
-                                                                           CancellationToken cancel);
+                                                                           CancellationToken cancel,
+                                                                          std::function<bool(const std::pair<double, double>&)> settled = {});
 
     const AccessibilityHelpers& helpers_;
     AccessibleElement window_;
