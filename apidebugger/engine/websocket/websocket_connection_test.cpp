@@ -1,5 +1,6 @@
 #include "apidebugger/engine/websocket/websocket_connection.h"
 
+#include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
