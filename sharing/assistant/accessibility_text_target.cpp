@@ -105,6 +105,36 @@ std::optional<QString> AccessibilityTextTarget::text() const {
     return value;
 }
 
+std::optional<AccessibleTextRange> AccessibilityTextTarget::wholeRange() const {
+    const auto raw = accessibleAs<QString>(helpers_.accessibility().attribute(element_, QStringLiteral("AXValue")));
+    if (!raw) {
+        return std::nullopt;
+    }
+    return AccessibleTextRange{0, raw->size()};
+}
+
+std::optional<AccessibleTextRange> AccessibilityTextTarget::selectedRange() const {
+    return accessibleAs<AccessibleTextRange>(
+        helpers_.accessibility().attribute(element_, QStringLiteral("AXSelectedTextRange")));
+}
+
+std::optional<QString> AccessibilityTextTarget::string(const AccessibleTextRange& range) const {
+    const auto raw = accessibleAs<QString>(helpers_.accessibility().attribute(element_, QStringLiteral("AXValue")));
+    if (!raw || range.location < 0 || range.length < 0 || range.location + range.length > raw->size()) {
+        return std::nullopt;
+    }
+    return raw->mid(range.location, range.length);
+}
+
+bool AccessibilityTextTarget::contains(const AccessibleTextRange& range) const {
+    const auto whole = wholeRange();
+    return whole && range.location >= 0 && range.length >= 0 && range.location + range.length <= whole->length;
+}
+
+AccessibilityStatus AccessibilityTextTarget::select(const AccessibleTextRange& range) {
+    return helpers_.accessibility().setAttribute(element_, QStringLiteral("AXSelectedTextRange"), range);
+}
+
 QString AccessibilityTextTarget::visibleText(const QString& text) const {
     const auto pid = helpers_.accessibility().processID(element_);
     if (!pid || !identifierOfProcess_) {

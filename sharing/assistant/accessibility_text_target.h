@@ -36,6 +36,13 @@ public:
     bool replace(const QString& text) override;
     bool isSame(const FocusedTextTarget& other) const override;
 
+    // The composer's text markers: ranges of UTF-16 positions over the field's raw text.
+    std::optional<AccessibleTextRange> wholeRange() const;
+    std::optional<AccessibleTextRange> selectedRange() const;
+    std::optional<QString> string(const AccessibleTextRange& range) const;
+    bool contains(const AccessibleTextRange& range) const;
+    AccessibilityStatus select(const AccessibleTextRange& range);
+
     const AccessibleElement& element() const { return element_; }
     const std::optional<QRectF>& composerBounds() const { return composerBounds_; }
 
