@@ -90,6 +90,9 @@ std::optional<AccessibleValue> FakeAccessibility::attribute(const AccessibleElem
         }
         return std::nullopt;
     }
+    if (onRead) {
+        onRead(id, name);
+    }
     return read(id, name);
 }
 

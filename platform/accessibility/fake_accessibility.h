@@ -42,6 +42,8 @@ public:
 
     // Called on every write that succeeds and every action performed, after the change.
     std::function<AccessibilityStatus(int id, const QString& name, const AccessibleValue* value)> onChange;
+    // Told of every attribute read, under the tree's lock (it may read the tree again).
+    std::function<void(int id, const QString& name)> onRead;
     // What a hit test at a point finds; by default the deepest node whose frame holds it.
     std::function<std::optional<int>(QPointF)> hitTest;
     bool trusted = true;
