@@ -58,8 +58,9 @@ QString downloadsFolderName(const QString& account) {
     return QString::fromLatin1(digest.left(12).toHex());
 }
 
-DownloadQueueStore::DownloadQueueStore(const QString& account, const QString& base)
-    : root_(QDir(base).filePath(downloadsFolderName(account))) {}
+DownloadQueueStore::DownloadQueueStore(const QString& account, const QString& base,
+                                       std::function<int(const char*, const char*)> renameFile)
+    : root_(QDir(base).filePath(downloadsFolderName(account))), rename_(std::move(renameFile)) {}
 
 QString DownloadQueueStore::resumePath(const QUuid& id) const {
     return QDir(root_).filePath(QStringLiteral("Resume/") + uuidText(id) + QStringLiteral(".json"));
@@ -73,7 +74,7 @@ bool DownloadQueueStore::setAsideDamagedQueue() {
     const QByteArray from = QFile::encodeName(QDir(root_).filePath(QStringLiteral("queue.json")));
     const QString aside = QStringLiteral("queue.corrupt-") + uuidText(QUuid::createUuid()) + QStringLiteral(".json");
     const QByteArray to = QFile::encodeName(QDir(root_).filePath(aside));
-    damagedQueueInPlace_ = std::rename(from.constData(), to.constData()) != 0;
+    damagedQueueInPlace_ = rename_(from.constData(), to.constData()) != 0;
     return !damagedQueueInPlace_;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,9 @@ class DownloadQueueStore {
 public:
     // `base` is normally dataPath("Utilities/Downloads"); `account` the signed-in user's
     // identifier, or empty.
-    DownloadQueueStore(const QString& account, const QString& base);
+    // `renameFile` moves a damaged queue aside (::rename; tests make it fail).
+    DownloadQueueStore(const QString& account, const QString& base,
+                       std::function<int(const char*, const char*)> renameFile = &std::rename);
 
     const QString& root() const { return root_; }
     QString resumePath(const QUuid& id) const;
@@ -44,6 +48,7 @@ private:
     bool setAsideDamagedQueue();
 
     QString root_;
+    std::function<int(const char*, const char*)> rename_;
     bool damagedQueueInPlace_ = false;
 };
 
