@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,26 @@ void copyUserAttributes(int from, int to) {
     }
 }
 
+// Copies up to `count` bytes from the current offsets; the bytes copied, or -1 with errno.
+ssize_t copyThroughBuffer(int from, int to, off_t count) {
+    std::vector<char> buffer(1 << 20);
+    const ssize_t got = ::read(from, buffer.data(), std::size_t(std::min<off_t>(count, off_t(buffer.size()))));
+    if (got <= 0) {
+        return got;
+    }
+    for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::write(to, buffer.data() + done, std::size_t(got - done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        done += put;
+    }
+    return got;
+}
+
 // Copies data and metadata into the reserved, empty target; returns 0 or the errno.
 int copyFileWithMetadata(const QString& source, const QString& target) {
     const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
@@ -94,7 +115,11 @@ int copyFileWithMetadata(const QString& source, const QString& target) {
     }
     off_t remaining = info.st_size;
     while (remaining > 0) {
-        const ssize_t copied = ::copy_file_range(from.get(), nullptr, to.get(), nullptr, std::size_t(remaining), 0);
+        ssize_t copied = ::copy_file_range(from.get(), nullptr, to.get(), nullptr, std::size_t(remaining), 0);
+        if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // Most kernels copy between file systems of different kinds only through user space.
+            copied = copyThroughBuffer(from.get(), to.get(), remaining);
+        }
         if (copied < 0) {
             if (errno == EINTR) {
                 continue;
