@@ -92,7 +92,8 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
     head.headers.emplace_back("Accept-Encoding", "identity");
     std::optional<HttpResponseHead> headAnswer;
     try {
-        headAnswer = co_await transport.response(head, cancel);
+        QCoro::Task<HttpResponseHead> asking = transport.response(head, cancel);
+        headAnswer = co_await asking;
     } catch (const CancellationError&) {
         throw;
     } catch (...) {
@@ -122,7 +123,8 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
     ranged.headers.emplace_back("Accept-Encoding", "identity");
     std::exception_ptr rangedError;
     try {
-        const HttpResponseHead answer = co_await transport.response(ranged, cancel);
+        QCoro::Task<HttpResponseHead> asking = transport.response(ranged, cancel);
+        const HttpResponseHead answer = co_await asking;
         if (answer.statusCode < 400) {
             HTTPProbeResult result = probeResultFrom(answer, url);
             if (headResult) {
@@ -159,9 +161,7 @@ QCoro::Task<HTTPDownloadEngine::FetchResult> HTTPDownloadEngine::fetch(QUrl url,
     auto gotHead = std::make_shared<bool>(false);
     HTTPRequest request;
     request.url = url.toString(QUrl::FullyEncoded);
-    co_await transport.stream(
-        request,
-        [result, gotHead, limit](const HttpResponseHead& head) {
+    HTTPTransport::ResponseHandler onHead = [result, gotHead, limit](const HttpResponseHead& head) {
             if (head.statusCode >= 400) {
                 throw DownloadError::http(head.statusCode);
             }
@@ -172,26 +172,33 @@ QCoro::Task<HTTPDownloadEngine::FetchResult> HTTPDownloadEngine::fetch(QUrl url,
             result->head = head;
             *gotHead = true;
             return true;
-        },
-        [result, limit](const QByteArray& chunk) {
-            if (std::int64_t(result->body.size()) + chunk.size() > limit) {
-                throw DownloadError::pageTooLarge();
-            }
-            result->body.append(chunk);
-            return true;
-        },
-        cancel);
+    };
+    HTTPTransport::DataHandler onChunk = [result, limit](const QByteArray& chunk) {
+        if (std::int64_t(result->body.size()) + chunk.size() > limit) {
+            throw DownloadError::pageTooLarge();
+        }
+        result->body.append(chunk);
+        return true;
+    };
+    QCoro::Task<> work = transport.stream(request, std::move(onHead), std::move(onChunk), cancel);
+    co_await work;
     if (!*gotHead) {
         throw DownloadError::invalidResponse();
     }
-    co_return std::move(*result);
+    FetchResult fetched = std::move(*result);
+    co_return fetched;
 }
 
 QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent, CancellationToken cancel) {
     HTTPTransport transport(configuration_.transport);
     const TransportCloser closer{transport};
 
-    const HTTPProbeResult probed = job.probe ? *job.probe : co_await probe(job.url, transport, cancel);
+    std::optional<HTTPProbeResult> given = job.probe;
+    if (!given) {
+        QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel);
+        given = co_await probing;
+    }
+    const HTTPProbeResult probed = *given;
     std::optional<HTTPResumeState> record = HTTPResumeState::load(job.statePath);
     QString name = job.name ? *job.name : (record && record->name) ? *record->name : probed.suggestedName;
     name = DownloadFileName::sanitize(name, kDefaultFileName);
@@ -234,8 +241,9 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
     int restarts = 0;
     for (;;) {
         bool restart = false;
+        QCoro::Task<> running = runSegments(state, partPath, transport, job.statePath, onEvent, cancel);
         try {
-            co_await runSegments(state, partPath, transport, job.statePath, onEvent, cancel);
+            co_await running;
         } catch (const RestartRequired&) {
             restart = true;
         }
@@ -245,7 +253,8 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         if (restarts == 2) {
             throw DownloadError::invalidResponse();
         }
-        const HTTPProbeResult fresh = co_await probe(job.url, transport, cancel);
+        QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel);
+        const HTTPProbeResult fresh = co_await probing;
         HTTPResumeState again;
         again.url = fresh.url;
         again.partURL = QUrl::fromLocalFile(partPath);

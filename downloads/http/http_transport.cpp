@@ -83,8 +83,11 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     transfer.headers = request.headers;
     transfer.idleTimeout = request.timeout;
     transfer.maxRedirects = maxRedirects_;
+    // GCC 12 destroys temporaries of a call inside co_await twice: every argument is a local.
+    const CancellationToken stopToken = stop.token();
+    QCoro::Task<HttpTransferResult> work = client_->perform(std::move(transfer), std::move(events), stopToken);
     try {
-        co_await client_->perform(std::move(transfer), std::move(events), stop.token());
+        co_await work;
     } catch (const HttpTransferError& e) {
         if (e.kind() != HttpTransferError::Kind::stoppedByCaller) {
             throw;
@@ -101,17 +104,18 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
 
 QCoro::Task<HttpResponseHead> HTTPTransport::response(HTTPRequest request, CancellationToken cancel) {
     auto head = std::make_shared<std::optional<HttpResponseHead>>();
-    co_await stream(
-        std::move(request),
-        [head](const HttpResponseHead& received) {
-            *head = received;
-            return false;
-        },
-        [](const QByteArray&) { return true; }, cancel);
+    ResponseHandler keepHead = [head](const HttpResponseHead& received) {
+        *head = received;
+        return false;
+    };
+    DataHandler ignoreData = [](const QByteArray&) { return true; };
+    QCoro::Task<> work = stream(std::move(request), std::move(keepHead), std::move(ignoreData), cancel);
+    co_await work;
     if (!*head) {
         throw DownloadError::invalidResponse();
     }
-    co_return std::move(**head);
+    HttpResponseHead answer = std::move(**head);
+    co_return answer;
 }
 
 }  // namespace brimvale

@@ -144,15 +144,16 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         }
 
         std::exception_ptr failure;
+        HTTPTransport::ResponseHandler onHead = [rangeSent, offset, &begun](const HttpResponseHead& head) {
+            HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
+            return true;
+        };
+        HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
+            return run->tracker.writeChunk(chunk, index, *run->file);
+        };
+        QCoro::Task<> transfer = run->transport->stream(request, std::move(onHead), std::move(onChunk), cancel);
         try {
-            co_await run->transport->stream(
-                request,
-                [rangeSent, offset, &begun](const HttpResponseHead& head) {
-                    HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
-                    return true;
-                },
-                [run, index](const QByteArray& chunk) { return run->tracker.writeChunk(chunk, index, *run->file); },
-                cancel);
+            co_await transfer;
             bool ended = true;
             {
                 const std::lock_guard guard(run->tracker.lock);
@@ -195,7 +196,9 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         const double delay = std::min(run->configuration.retryBaseDelay * std::pow(2.0, attempts),
                                       run->configuration.maxRetryDelay) *
                              run->jitter();
-        co_await sleepFor(std::chrono::milliseconds(qint64(delay * 1000)), cancel);
+        const std::chrono::milliseconds wait(qint64(delay * 1000));
+        QCoro::Task<> backOff = sleepFor(wait, cancel);
+        co_await backOff;
         attempts = tries;
         best = newBest;
     }
@@ -206,8 +209,9 @@ QCoro::Task<> segmentTask(std::shared_ptr<SegmentRun> run, int index) {
         const std::lock_guard guard(run->tracker.lock);
         run->tracker.active.insert(index);
     }
+    QCoro::Task<> fetching = fetchSegment(run, index);
     try {
-        co_await fetchSegment(run, index);
+        co_await fetching;
         ++run->finished;
     } catch (...) {
         if (!run->firstError) {
@@ -224,8 +228,9 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
     const CancellationToken stop = run->group.token();
     const auto interval = std::chrono::milliseconds(qint64(run->configuration.progressInterval * 1000));
     while (!stop.isCancelled()) {
+        QCoro::Task<> waiting = sleepFor(interval, stop);
         try {
-            co_await sleepFor(interval, stop);
+            co_await waiting;
         } catch (const CancellationError&) {
         }
         const HTTPResumeState copy = run->tracker.snapshot();

@@ -55,21 +55,47 @@ def ranged(request, data, etag, modified, honour_if_range=True, ignore_range=Fal
                     return web.Response(status=416, headers={"Content-Range": f"bytes */{len(data)}"})
                 end = min(end, len(data) - 1)
                 headers["Content-Range"] = f"bytes {start}-{end}/{len(data)}"
-                return web.Response(status=206, body=data[start:end + 1], headers=headers)
-    return web.Response(body=data, headers=headers)
+                return answer(request, 206, data[start:end + 1], headers)
+    return answer(request, 200, data, headers)
+
+
+def answer(request, status, data, headers):
+    """?slow=1 trickles the body out (16 KiB every 5 ms); ?chunked=1 sends it without a length."""
+    if request.method == "HEAD" or not (request.query.get("slow") or request.query.get("chunked")):
+        return web.Response(status=status, body=data, headers=headers)
+
+    async def stream():
+        response = web.StreamResponse(status=status, headers=headers)
+        if request.query.get("chunked"):
+            response.enable_chunked_encoding()
+        else:
+            response.content_length = len(data)
+        await response.prepare(request)
+        step = 16384
+        for i in range(0, len(data), step):
+            await response.write(data[i:i + step])
+            if request.query.get("slow"):
+                await asyncio.sleep(0.005)
+        await response.write_eof()
+        return response
+    return stream()
+
+
+async def settle(result):
+    return await result if asyncio.iscoroutine(result) else result
 
 
 async def plain(request):
     n = int(request.match_info["n"])
-    return ranged(request, body(n), '"v1"', "Mon, 01 Jan 2024 00:00:00 GMT")
+    return await settle(ranged(request, body(n), '"v1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
 
 
 async def versioned(request):
     """The file changes when /setversion says so; ?ignoreifrange=1 answers ranges whatever If-Range says."""
     n = int(request.match_info["n"])
     v = VERSIONS.get(request.query.get("key", ""), 1)
-    return ranged(request, body(n, v), f'"v{v}"', f"Mon, 0{v} Jan 2024 00:00:00 GMT",
-                  honour_if_range=request.query.get("ignoreifrange") != "1")
+    return await settle(ranged(request, body(n, v), f'"v{v}"', f"Mon, 0{v} Jan 2024 00:00:00 GMT",
+                               honour_if_range=request.query.get("ignoreifrange") != "1"))
 
 
 async def set_version(request):
@@ -84,7 +110,7 @@ async def truncated(request):
     times = int(request.query.get("times", "1000000"))
     data = body(n)
     if request.method == "HEAD" or count(request, "truncated") > times:
-        return ranged(request, data, '"t1"', "Mon, 01 Jan 2024 00:00:00 GMT")
+        return await settle(ranged(request, data, '"t1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
     start = 0
     m = re.match(r"bytes=(\d+)-(\d*)$", request.headers.get("Range", ""))
     response = web.StreamResponse(status=206 if m else 200)
@@ -111,7 +137,7 @@ async def burst(request):
     n = int(request.match_info["n"])
     if request.method != "HEAD" and count(request, "burst") <= int(request.query.get("count", "1")):
         return web.Response(status=503, text="busy")
-    return ranged(request, body(n), '"b1"', "Mon, 01 Jan 2024 00:00:00 GMT")
+    return await settle(ranged(request, body(n), '"b1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
 
 
 async def status(request):
@@ -124,7 +150,7 @@ async def wrong_range(request):
     data = body(n)
     m = re.match(r"bytes=(\d+)-(\d*)$", request.headers.get("Range", ""))
     if not m or request.method == "HEAD":
-        return ranged(request, data, '"w1"', "Mon, 01 Jan 2024 00:00:00 GMT")
+        return await settle(ranged(request, data, '"w1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
     start = int(m[1])
     end = int(m[2]) if m[2] else n - 1
     headers = {"Content-Range": f"bytes {start + 1}-{end}/{n}", "ETag": '"w1"'}
@@ -134,7 +160,7 @@ async def wrong_range(request):
 async def ignore_range(request):
     """Says it serves ranges but answers every range with the whole file (200)."""
     n = int(request.match_info["n"])
-    return ranged(request, body(n), '"i1"', "Mon, 01 Jan 2024 00:00:00 GMT", ignore_range=True)
+    return await settle(ranged(request, body(n), '"i1"', "Mon, 01 Jan 2024 00:00:00 GMT", ignore_range=True))
 
 
 async def redirect(request):
@@ -257,8 +283,8 @@ async def main():
     PORTS["cert"] = os.path.join(WORKDIR, "tls.pem")
     print("READY " + json.dumps(PORTS), flush=True)
     try:
-        while sys.stdin.readline():
-            pass
+        # The test ends by closing our input; reading it must not block the event loop.
+        await asyncio.get_running_loop().run_in_executor(None, sys.stdin.read)
     finally:
         nginx.kill()
         nginx.wait()
