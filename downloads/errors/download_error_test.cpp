@@ -46,7 +46,7 @@ TEST(DownloadError, WrapsAnyErrorIntoOne) {
     EXPECT_EQ(wrap(denied), DownloadError::fileSystem(denied.message()));
     EXPECT_EQ(wrap(HttpTransferError(HttpTransferError::Kind::cannotConnect, 7, "refused")),
               DownloadError::network("refused"));
-    EXPECT_EQ(wrap(Aria2Error("Unauthorized")), DownloadError::tool("Unauthorized"));
+    EXPECT_EQ(wrap(Aria2Error::rpc(1, "Unauthorized")), DownloadError::tool("Unauthorized"));
     EXPECT_NE(DownloadError::network("a"), DownloadError::network("b"));
     EXPECT_NE(DownloadError::network("a"), DownloadError::tool("a"));
 }
