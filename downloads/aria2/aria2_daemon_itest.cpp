@@ -1,4 +1,5 @@
 // A real aria2c daemon, run inside a network namespace whose only interface is loopback.
+#include "downloads/aria2/aria2_daemon.h"
 #include "downloads/aria2/aria2_rpc_client.h"
 
 #include "core/run_sync.h"
@@ -9,11 +10,14 @@
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,75 @@ TEST_F(Aria2DaemonTest, ADeadDaemonIsNoticed) {
     daemon_.kill();
     daemon_.waitForFinished();
     EXPECT_THROW(runSync(client_->getVersion()), HttpTransferError);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+class Aria2DaemonLauncherTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder_;
+};
+
+TEST_F(Aria2DaemonLauncherTest, StartsWithItsCommandLineAndTheTokenOffIt) {
+    Aria2Daemon daemon(*DownloadTools::standard().aria2c, makeHttpClient());
+    const Aria2RPCClient client = runSync(daemon.start(folder_.path(), 16, 8));
+    EXPECT_TRUE(daemon.isRunning());
+    EXPECT_FALSE(runSync(client.getVersion()).isEmpty());
+
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(daemon.processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+    ASSERT_GE(arguments.size(), 20);
+    EXPECT_EQ(arguments[1], "--enable-rpc=true");
+    EXPECT_TRUE(arguments[4].startsWith("--conf-path="));
+    EXPECT_EQ(arguments[6], "--dir=" + QDir(folder_.path()).absolutePath().toUtf8());
+    EXPECT_EQ(arguments[19], "--stop-with-process=" + QByteArray::number(QCoreApplication::applicationPid()));
+    for (const QByteArray& argument : arguments) {
+        EXPECT_FALSE(argument.contains("rpc-secret")) << argument.constData();
+    }
+    // The configuration file that held the token is gone once the daemon answered.
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(arguments[4].mid(12))));
+
+    daemon.stop(2);
+    EXPECT_FALSE(daemon.isRunning());
+    EXPECT_THROW(runSync(client.getVersion()), HttpTransferError);
+}
+
+TEST_F(Aria2DaemonLauncherTest, AKilledDaemonIsNoticed) {
+    Aria2Daemon daemon(*DownloadTools::standard().aria2c, makeHttpClient());
+    runSync(daemon.start(folder_.path(), 16, 8));
+    ::kill(daemon.processId(), SIGKILL);
+    EXPECT_TRUE(testing::waitUntil([&] { return !daemon.isRunning(); }));
+    daemon.stop(1);
+}
+
+TEST_F(Aria2DaemonLauncherTest, AFailedStartReportsTheLastTenLines) {
+    const QString script = folder_.filePath("fake-aria2c");
+    testing::writeFile(script, "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo line $i; done\nexit 1\n",
+                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Aria2Daemon daemon(script, makeHttpClient());
+    try {
+        runSync(daemon.start(folder_.path(), 16, 30));
+        ADD_FAILURE();
+    } catch (const Aria2Error& e) {
+        EXPECT_EQ(e.kind(), Aria2Error::Kind::notRunning);
+        EXPECT_EQ(e.message(), QStringLiteral("line 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10\n"
+                                              "line 11\nline 12"));
+    }
+    EXPECT_FALSE(daemon.isRunning());
+
+    Aria2Daemon late(*DownloadTools::standard().aria2c, makeHttpClient());
+    try {
+        runSync(late.start(folder_.path(), 16, 0));
+        ADD_FAILURE();
+    } catch (const Aria2Error& e) {
+        EXPECT_EQ(e.kind(), Aria2Error::Kind::notRunning);
+    }
+    EXPECT_FALSE(late.isRunning());
 }
 
 }  // namespace
