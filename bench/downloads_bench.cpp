@@ -1,8 +1,10 @@
 // The HTTP download engine against curl and aria2c: one 1 GB file from nginx on loopback, fetched
 // by the engine over six connections, by `curl -o` and by `aria2c -x6 -s6`, each into the same
-// folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c.
+// folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c. Then the
+// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it.
 #include "core/run_sync.h"
 #include "downloads/http/http_download_engine.h"
+#include "downloads/web/web_page_link_scanner.h"
 #include "testing/support/download_test_servers.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,27 @@ std::unique_ptr<QTemporaryDir> into;
 double engineSeconds = 0;
 double curlSeconds = 0;
 double aria2Seconds = 0;
+double scannerSeconds = 0;
+double xmllintSeconds = 0;
+std::size_t scannerResources = 0;
+
+// 5 MiB of markup that never closes: unterminated tags, quotes and comments among real links.
+QByteArray hostilePage() {
+    QByteArray page = "<html><head><title>unclosed";
+    int i = 0;
+    while (page.size() < 5 * 1024 * 1024) {
+        page += "<a href=\"/f" + QByteArray::number(i) + ".zip\">file " + QByteArray::number(i) +
+                " <img src='/i" + QByteArray::number(i) + ".png\" alt=\"<b x=\"'><div class=\"open <p>text ";
+        if (i % 97 == 0) {
+            page += "<a href=\"/never-closed";
+        }
+        if (i % 211 == 0) {
+            page += "<!-- dangling ";
+        }
+        ++i;
+    }
+    return page;
+}
 
 QString address() {
     return servers->url(QStringLiteral("nginx"), QStringLiteral("/large.bin"));
@@ -99,6 +122,38 @@ void BM_Aria2cSixConnections(benchmark::State& state) {
     state.counters["MiB_per_s"] = rateMiBps(aria2Seconds);
 }
 
+void BM_ScannerUnclosedPage(benchmark::State& state) {
+    const QString page = QString::fromUtf8(hostilePage());
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto links = WebPageLinkExtractor::extractLinks(page, QUrl(QStringLiteral("https://site.test/")));
+        scannerSeconds = clock.nsecsElapsed() / 1e9;
+        scannerResources = links.resources.size();
+    }
+    state.counters["resources"] = double(scannerResources);
+}
+
+void BM_XmllintUnclosedPage(benchmark::State& state) {
+    const QString path = into->filePath(QStringLiteral("hostile.html"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(hostilePage());
+    file.close();
+    for (auto _ : state) {
+        QProcess xmllint;
+        xmllint.setStandardOutputFile(QProcess::nullDevice());
+        xmllint.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+        xmllint.waitForFinished(-1);
+        xmllintSeconds = clock.nsecsElapsed() / 1e9;
+    }
+}
+
+BENCHMARK(BM_ScannerUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmllintUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlOneConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aria2cSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -124,6 +179,8 @@ int main(int argc, char** argv) {
         std::printf("ratio engine/curl %.2f, engine/aria2c %.2f (rates; above 1 is faster)\n",
                     brimvale::curlSeconds / brimvale::engineSeconds, brimvale::aria2Seconds / brimvale::engineSeconds);
     }
+    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms\n",
+                brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);
     brimvale::into.reset();
     brimvale::servers.reset();
     return 0;
