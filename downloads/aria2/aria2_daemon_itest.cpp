@@ -1,10 +1,11 @@
-// A real aria2c daemon, run inside a network namespace whose only interface is loopback.
+// Real aria2c and yt-dlp, run inside a network namespace whose only interface is loopback.
 #include "downloads/aria2/aria2_daemon.h"
 #include "downloads/aria2/aria2_rpc_client.h"
 
 #include "core/run_sync.h"
 #include "downloads/errors/aria2_error.h"
 #include "downloads/tools/download_tools.h"
+#include "downloads/ytdlp/ytdlp_video_probe.h"
 #include "platform/crypto/random_hex_token.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/test_files.h"
@@ -186,6 +187,24 @@ TEST_F(Aria2DaemonLauncherTest, AFailedStartReportsTheLastTenLines) {
         EXPECT_EQ(e.kind(), Aria2Error::Kind::notRunning);
     }
     EXPECT_FALSE(late.isRunning());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(YtDlpProbeOnLoopback, AServedVideoDecodesIntoVideoInfo) {
+    testing::DownloadTestServers servers;
+    const QString video = QDir(servers.htmlFolder()).filePath("clip.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "testsrc=duration=2:size=320x240:rate=10",
+                                           "-pix_fmt", "yuv420p", "-y", video}),
+              0);
+    const VideoInfo info =
+        runSync(YtDlpVideoProbe::probe(*DownloadTools::standard().ytDLP, servers.url("nginx", "/clip.mp4"), 60));
+    EXPECT_EQ(info.title, QStringLiteral("clip"));
+    EXPECT_FALSE(info.isPlaylist);
 }
 
 }  // namespace
