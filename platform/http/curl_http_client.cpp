@@ -58,8 +58,11 @@ struct CurlTransfer {
     HttpClientSettings settings;
     std::atomic<bool> cancelled{false};
 
+    CURL* easy = nullptr;
     HttpTransferResult result;
     HttpResponseHead pendingHead;
+    // The Location of the last redirect answer, to say where a refused redirect pointed.
+    QByteArray lastLocation;
     bool headDelivered = false;
     bool stoppedByEvents = false;
     QByteArray sentHeaderBlock;
@@ -81,6 +84,10 @@ std::optional<QByteArray> headerValue(const HttpHeaderLines& headers, const QByt
     return std::nullopt;
 }
 
+bool isFollowedRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<CurlTransfer*>(user);
     const QByteArray line(data, qsizetype(size * count));
@@ -93,7 +100,18 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     if (trimmed.isEmpty()) {
         const int status = transfer.pendingHead.statusCode;
+        const std::optional<QByteArray> location = headerValue(transfer.pendingHead.headers, "Location");
+        if (isFollowedRedirect(status) && location) {
+            transfer.lastLocation = *location;
+            if (transfer.request.maxRedirects > 0) {
+                return line.size();  // libcurl goes on to the next hop; this head is not the answer
+            }
+        }
         if (status >= 200 || status < 100) {
+            char* effective = nullptr;
+            if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+                transfer.pendingHead.url = QString::fromUtf8(effective);
+            }
             transfer.result.head = transfer.pendingHead;
             transfer.headDelivered = true;
             if (transfer.events.head && !transfer.events.head(transfer.result.head)) {
@@ -225,6 +243,18 @@ HttpTransferError::Kind errorKind(CURLcode code) {
     }
 }
 
+QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) {
+    const QString target = QString::fromUtf8(location);
+    if (code == CURLE_TOO_MANY_REDIRECTS) {
+        return QStringLiteral("The server redirected too many times (the last hop pointed to %1).").arg(target);
+    }
+    if (secure && location.startsWith("http:")) {
+        return QStringLiteral("The server redirected from https to plain http (%1), which is not followed.")
+            .arg(target);
+    }
+    return QStringLiteral("The server redirected to %1, which is not an http or https address.").arg(target);
+}
+
 struct SlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -235,6 +265,7 @@ struct EasyFree {
 void runTransfer(CurlTransfer& transfer) {
     std::unique_ptr<CURL, EasyFree> handle(curl_easy_init());
     CURL* easy = handle.get();
+    transfer.easy = easy;
     const HttpTransferRequest& request = transfer.request;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
@@ -245,7 +276,16 @@ void runTransfer(CurlTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    const bool secure = url.startsWith("https:");
+    if (request.maxRedirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+        // Once on https, stay on https: a plain hop would hand the rest of the exchange to anyone
+        // on the path.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.constData());
@@ -342,6 +382,12 @@ void runTransfer(CurlTransfer& transfer) {
     if (transfer.stoppedByEvents) {
         transfer.error = std::make_exception_ptr(HttpTransferError(
             HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
+        return;
+    }
+    if (request.maxRedirects > 0 && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
+                              redirectRefusal(code, secure, transfer.lastLocation)));
         return;
     }
     const QString description = errorText[0] != '\0' ? QString::fromUtf8(errorText)

@@ -30,11 +30,16 @@ struct HttpTransferRequest {
     double idleTimeout = 60;
     // Accept any server certificate, for this transfer only.
     bool insecureTLS = false;
+    // Redirects followed by the transport itself, at most this many (0: none, each hop is the
+    // caller's). Only to http and https addresses, and never from https down to http: such a
+    // redirect fails the transfer with Kind::badRedirect.
+    int maxRedirects = 0;
 };
 
 struct HttpResponseHead {
     int statusCode = 0;
     HttpHeaderLines headers;  // in the order received; for HTTP/2 the names are lower case
+    QString url;              // the address that answered, after any redirects followed
 };
 
 // Seconds from the start of the transfer; nullopt for a phase that did not happen. The connection
@@ -63,7 +68,7 @@ struct HttpTransferResult {
 // What stopped a transfer. The code numbers are libcurl's, shown to users in parentheses.
 class HttpTransferError : public Error {
 public:
-    enum class Kind { timedOut, certificateUntrusted, cannotConnect, badResponse, stoppedByCaller, other };
+    enum class Kind { timedOut, certificateUntrusted, cannotConnect, badResponse, badRedirect, stoppedByCaller, other };
 
     HttpTransferError(Kind kind, int code, QString description);
 

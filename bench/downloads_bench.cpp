@@ -1,0 +1,187 @@
+// The HTTP download engine against curl and aria2c: one 1 GB file from nginx on loopback, fetched
+// by the engine over six connections, by `curl -o` and by `aria2c -x6 -s6`, each into the same
+// folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c. Then the
+// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it.
+#include "core/run_sync.h"
+#include "downloads/http/http_download_engine.h"
+#include "downloads/web/web_page_link_scanner.h"
+#include "testing/support/download_test_servers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+constexpr qint64 kFileBytes = qint64(1) << 30;
+
+std::unique_ptr<testing::DownloadTestServers> servers;
+std::unique_ptr<QTemporaryDir> into;
+double engineSeconds = 0;
+double curlSeconds = 0;
+double aria2Seconds = 0;
+double scannerSeconds = 0;
+double xmllintSeconds = 0;
+std::size_t scannerResources = 0;
+
+// 5 MiB of markup that never closes: unterminated tags, quotes and comments among real links.
+QByteArray hostilePage() {
+    QByteArray page = "<html><head><title>unclosed";
+    int i = 0;
+    while (page.size() < 5 * 1024 * 1024) {
+        page += "<a href=\"/f" + QByteArray::number(i) + ".zip\">file " + QByteArray::number(i) +
+                " <img src='/i" + QByteArray::number(i) + ".png\" alt=\"<b x=\"'><div class=\"open <p>text ";
+        if (i % 97 == 0) {
+            page += "<a href=\"/never-closed";
+        }
+        if (i % 211 == 0) {
+            page += "<!-- dangling ";
+        }
+        ++i;
+    }
+    return page;
+}
+
+QString address() {
+    return servers->url(QStringLiteral("nginx"), QStringLiteral("/large.bin"));
+}
+
+void makeServedFile() {
+    QFile file(QDir(servers->htmlFolder()).filePath(QStringLiteral("large.bin")));
+    file.open(QIODevice::WriteOnly);
+    QByteArray block(1 << 20, '\0');
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        block[i] = char((i * 31) % 251);
+    }
+    for (qint64 written = 0; written < kFileBytes; written += block.size()) {
+        block[0] = char(written >> 20);
+        file.write(block);
+    }
+}
+
+double rateMiBps(double seconds) {
+    return seconds > 0 ? double(kFileBytes) / (1 << 20) / seconds : 0;
+}
+
+void BM_EngineSixConnections(benchmark::State& state) {
+    HTTPDownloadEngine engine;
+    for (auto _ : state) {
+        HTTPDownloadEngine::Job job;
+        job.url = QUrl(address());
+        job.directory = into->path();
+        job.name = QStringLiteral("engine.bin");
+        job.statePath = into->filePath(QStringLiteral("engine.json"));
+        job.connections = 6;
+        QElapsedTimer clock;
+        clock.start();
+        const QString path = runSync(engine.download(job, {}, {}));
+        engineSeconds = clock.nsecsElapsed() / 1e9;
+        QFile::remove(path);
+    }
+    state.counters["MiB_per_s"] = rateMiBps(engineSeconds);
+}
+
+double timeProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? seconds : 0;
+}
+
+void BM_CurlOneConnection(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString output = into->filePath(QStringLiteral("curl.bin"));
+        curlSeconds = timeProgram(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--noproxy"),
+                                                           QStringLiteral("*"), QStringLiteral("-o"), output, address()});
+        QFile::remove(output);
+    }
+    state.counters["MiB_per_s"] = rateMiBps(curlSeconds);
+}
+
+void BM_Aria2cSixConnections(benchmark::State& state) {
+    for (auto _ : state) {
+        aria2Seconds = timeProgram(QStringLiteral("aria2c"),
+                                   {QStringLiteral("-x6"), QStringLiteral("-s6"), QStringLiteral("-q"),
+                                    QStringLiteral("--allow-overwrite=true"), QStringLiteral("--file-allocation=none"),
+                                    QStringLiteral("--no-conf"), QStringLiteral("-d"), into->path(),
+                                    QStringLiteral("-o"), QStringLiteral("aria2.bin"), address()});
+        QFile::remove(into->filePath(QStringLiteral("aria2.bin")));
+    }
+    state.counters["MiB_per_s"] = rateMiBps(aria2Seconds);
+}
+
+void BM_ScannerUnclosedPage(benchmark::State& state) {
+    const QString page = QString::fromUtf8(hostilePage());
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto links = WebPageLinkExtractor::extractLinks(page, QUrl(QStringLiteral("https://site.test/")));
+        scannerSeconds = clock.nsecsElapsed() / 1e9;
+        scannerResources = links.resources.size();
+    }
+    state.counters["resources"] = double(scannerResources);
+}
+
+void BM_XmllintUnclosedPage(benchmark::State& state) {
+    const QString path = into->filePath(QStringLiteral("hostile.html"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(hostilePage());
+    file.close();
+    for (auto _ : state) {
+        QProcess xmllint;
+        xmllint.setStandardOutputFile(QProcess::nullDevice());
+        xmllint.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+        xmllint.waitForFinished(-1);
+        xmllintSeconds = clock.nsecsElapsed() / 1e9;
+    }
+}
+
+BENCHMARK(BM_ScannerUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmllintUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlOneConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Aria2cSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brimvale
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    brimvale::servers = std::make_unique<brimvale::testing::DownloadTestServers>();
+    brimvale::into = std::make_unique<QTemporaryDir>();
+    brimvale::makeServedFile();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    using brimvale::rateMiBps;
+    std::printf("\n1 GiB from loopback nginx: engine %.0f MiB/s, curl %.0f MiB/s, aria2c %.0f MiB/s\n",
+                rateMiBps(brimvale::engineSeconds), rateMiBps(brimvale::curlSeconds), rateMiBps(brimvale::aria2Seconds));
+    if (brimvale::engineSeconds > 0 && brimvale::curlSeconds > 0 && brimvale::aria2Seconds > 0) {
+        std::printf("ratio engine/curl %.2f, engine/aria2c %.2f (rates; above 1 is faster)\n",
+                    brimvale::curlSeconds / brimvale::engineSeconds, brimvale::aria2Seconds / brimvale::engineSeconds);
+    }
+    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms\n",
+                brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);
+    brimvale::into.reset();
+    brimvale::servers.reset();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "downloads/errors/download_error.h"
+
+#include "core/file_error.h"
+#include "downloads/errors/aria2_error.h"
+#include "platform/http/http_transfer.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace brimvale {
+
+namespace {
+
+QString installHint(DownloadHelperTool tool) {
+    switch (tool) {
+    case DownloadHelperTool::ytDLP:
+        return QStringLiteral("sudo apt install yt-dlp");
+    case DownloadHelperTool::ffmpeg:
+        return QStringLiteral("sudo apt install ffmpeg");
+    case DownloadHelperTool::aria2c:
+        return QStringLiteral("sudo apt install aria2");
+    }
+    return {};
+}
+
+DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& text,
+                          std::optional<DownloadHelperTool> tool) {
+    using Kind = DownloadError::Kind;
+    switch (kind) {
+    case Kind::http:
+        return {QStringLiteral("The server responded with an error."), QStringLiteral("HTTP %1").arg(status), {}};
+    case Kind::network:
+        return {QStringLiteral("The connection failed."), text, {}};
+    case Kind::fileSystem:
+        return {QStringLiteral("The file could not be saved."), text, {}};
+    case Kind::missingTool:
+        return {QStringLiteral("A helper tool is not installed."), installHint(*tool), tool};
+    case Kind::tool:
+        return {QStringLiteral("The download helper reported an error."), text, {}};
+    case Kind::invalidResponse:
+        return {QStringLiteral("The server sent an unexpected response."), {}, {}};
+    case Kind::incomplete:
+        return {QStringLiteral("The download ended before the file was complete."), {}, {}};
+    case Kind::diskFull:
+        return {QStringLiteral("There is not enough free space in the destination folder."), {}, {}};
+    case Kind::unsupportedLink:
+        return {QStringLiteral("This link is not supported."), {}, {}};
+    case Kind::pageTooLarge:
+        return {QStringLiteral("The web page is too large to scan."), {}, {}};
+    case Kind::noPeers:
+        return {QStringLiteral("No peers were found for this torrent. Try again later."), {}, {}};
+    }
+    return {};
+}
+
+QString descriptionOf(DownloadError::Kind kind, int status, const QString& text, std::optional<DownloadHelperTool> tool) {
+    const DownloadFailure failure = failureOf(kind, status, text, tool);
+    return failure.detail.value_or(failure.message);
+}
+
+}  // namespace
+
+DownloadError::DownloadError(Kind kind, int status, QString text, std::optional<DownloadHelperTool> tool)
+    : Error(descriptionOf(kind, status, text, tool)),
+      kind_(kind),
+      status_(status),
+      text_(std::move(text)),
+      tool_(tool) {}
+
+DownloadError DownloadError::http(int status) {
+    return {Kind::http, status, {}, {}};
+}
+DownloadError DownloadError::network(QString text) {
+    return {Kind::network, 0, std::move(text), {}};
+}
+DownloadError DownloadError::fileSystem(QString text) {
+    return {Kind::fileSystem, 0, std::move(text), {}};
+}
+DownloadError DownloadError::missingTool(DownloadHelperTool tool) {
+    return {Kind::missingTool, 0, {}, tool};
+}
+DownloadError DownloadError::tool(QString text) {
+    return {Kind::tool, 0, std::move(text), {}};
+}
+DownloadError DownloadError::invalidResponse() {
+    return {Kind::invalidResponse, 0, {}, {}};
+}
+DownloadError DownloadError::incomplete() {
+    return {Kind::incomplete, 0, {}, {}};
+}
+DownloadError DownloadError::diskFull() {
+    return {Kind::diskFull, 0, {}, {}};
+}
+DownloadError DownloadError::unsupportedLink() {
+    return {Kind::unsupportedLink, 0, {}, {}};
+}
+DownloadError DownloadError::pageTooLarge() {
+    return {Kind::pageTooLarge, 0, {}, {}};
+}
+DownloadError DownloadError::noPeers() {
+    return {Kind::noPeers, 0, {}, {}};
+}
+
+DownloadFailure DownloadError::failure() const {
+    return failureOf(kind_, status_, text_, tool_);
+}
+
+bool DownloadError::operator==(const DownloadError& other) const {
+    return kind_ == other.kind_ && status_ == other.status_ && text_ == other.text_ && tool_ == other.tool_;
+}
+
+DownloadFailure failureFor(const DownloadError& error) {
+    return error.failure();
+}
+
+DownloadError DownloadError::wrapping(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const DownloadError& e) {
+        return e;
+    } catch (const HttpTransferError& e) {
+        return network(e.message());
+    } catch (const Aria2Error& e) {
+        return tool(e.message());
+    } catch (const FileError& e) {
+        if (e.code() == ENOSPC || e.code() == EDQUOT) {
+            return diskFull();
+        }
+        return fileSystem(e.message());
+    } catch (const Error& e) {
+        return fileSystem(e.message());
+    } catch (const std::exception& e) {
+        return fileSystem(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return fileSystem(QStringLiteral("An unknown error occurred."));
+    }
+}
+
+}  // namespace brimvale

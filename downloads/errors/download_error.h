@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/error.h"
+#include "downloads/model/download_item.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace brimvale {
+
+// Every failure of a download path. message() is the description a plain error shows: the
+// failure's detail when it has one, else its message.
+class DownloadError : public Error {
+public:
+    enum class Kind {
+        http,
+        network,
+        fileSystem,
+        missingTool,
+        tool,
+        invalidResponse,
+        incomplete,
+        diskFull,
+        unsupportedLink,
+        pageTooLarge,
+        noPeers,
+    };
+
+    static DownloadError http(int status);
+    static DownloadError network(QString text);
+    static DownloadError fileSystem(QString text);
+    static DownloadError missingTool(DownloadHelperTool tool);
+    static DownloadError tool(QString text);
+    static DownloadError invalidResponse();
+    static DownloadError incomplete();
+    static DownloadError diskFull();
+    static DownloadError unsupportedLink();
+    static DownloadError pageTooLarge();
+    static DownloadError noPeers();
+
+    // Any error as one DownloadError: itself; a transfer failure of platform/http as network; an
+    // aria2 failure as tool; a file error whose cause is a full volume or an exhausted quota
+    // (ENOSPC, EDQUOT) as diskFull; anything else as fileSystem with its sentence.
+    static DownloadError wrapping(std::exception_ptr error);
+
+    Kind kind() const { return kind_; }
+    int status() const { return status_; }
+    const QString& text() const { return text_; }
+    std::optional<DownloadHelperTool> tool() const { return tool_; }
+
+    DownloadFailure failure() const;
+
+    bool operator==(const DownloadError& other) const;
+
+private:
+    DownloadError(Kind kind, int status, QString text, std::optional<DownloadHelperTool> tool);
+
+    Kind kind_;
+    int status_ = 0;
+    QString text_;
+    std::optional<DownloadHelperTool> tool_;
+};
+
+// A failure made from an error, as stored with the entry.
+DownloadFailure failureFor(const DownloadError& error);
+
+}  // namespace brimvale

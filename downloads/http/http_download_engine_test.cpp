@@ -1,0 +1,361 @@
+#include "downloads/http/http_download_engine.h"
+
+#include "core/run_sync.h"
+#include "downloads/errors/download_error.h"
+#include "testing/support/download_test_servers.h"
+#include "testing/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+// Byte i of the fault server's generated bodies.
+QByteArray generatedBody(qsizetype n, int version = 1) {
+    QByteArray pattern;
+    for (int i = 0; i < 251 * 4; ++i) {
+        pattern.append(char((i * version) % 251));
+    }
+    QByteArray data;
+    data.reserve(n + pattern.size());
+    while (data.size() < n) {
+        data.append(pattern);
+    }
+    data.truncate(n);
+    return data;
+}
+
+class HTTPDownloadEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { servers_ = std::make_unique<testing::DownloadTestServers>(); }
+    static void TearDownTestSuite() { servers_.reset(); }
+
+    static HTTPDownloadEngine::Configuration fastRetries() {
+        HTTPDownloadEngine::Configuration configuration;
+        configuration.transport.extraCertificates = servers_->certificateFile();
+        configuration.retryBaseDelay = 0.01;
+        configuration.maxRetryDelay = 0.05;
+        configuration.progressInterval = 0.05;
+        configuration.jitter = [] { return 1.0; };
+        return configuration;
+    }
+
+    QString url(const QString& server, const QString& path) const {
+        const QString separator = path.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?");
+        // Each test keeps its own counters on the fault server.
+        const QString key = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return servers_->url(server, path + separator + QStringLiteral("key=") + key);
+    }
+    QString destination() const { return QDir(parent_.path()).filePath(QStringLiteral("Destination")); }
+    QString statePath() const { return QDir(parent_.path()).filePath(QStringLiteral("Resume/item.json")); }
+
+    HTTPDownloadEngine::Job job(const QString& address, int connections = 6) const {
+        HTTPDownloadEngine::Job job;
+        job.url = QUrl(address);
+        job.directory = destination();
+        job.statePath = statePath();
+        job.connections = connections;
+        return job;
+    }
+
+    QString download(HTTPDownloadEngine::Job job, CancellationToken cancel = {}) {
+        return runSync(engine_.download(
+            std::move(job), [this](const HTTPDownloadEngine::Event& event) { events_.push_back(event); }, cancel));
+    }
+
+    // What the failure looks like to the queue.
+    DownloadError failureOf(HTTPDownloadEngine::Job job) {
+        try {
+            download(std::move(job));
+        } catch (...) {
+            return DownloadError::wrapping(std::current_exception());
+        }
+        ADD_FAILURE() << "the download succeeded";
+        return DownloadError::invalidResponse();
+    }
+
+    // Nothing lands beside the destination folder but the resume records' folder.
+    void expectNothingOutsideTheDestination() const {
+        const QStringList entries = QDir(parent_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& entry : entries) {
+            EXPECT_TRUE(entry == QLatin1String("Destination") || entry == QLatin1String("Resume")) << entry.toStdString();
+        }
+    }
+
+    // The fault server answers with this Content-Disposition, byte for byte.
+    static QString dispositionURL(const QString& value) {
+        return servers_->url(QStringLiteral("fault"),
+                             QStringLiteral("/disposition?value=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+
+    std::vector<HTTPDownloadEngine::Event> started() const {
+        std::vector<HTTPDownloadEngine::Event> list;
+        for (const auto& event : events_) {
+            if (event.kind == HTTPDownloadEngine::Event::Kind::started) {
+                list.push_back(event);
+            }
+        }
+        return list;
+    }
+
+    // Starts a download and cancels it once part of the file has arrived; the part file and the
+    // record stay behind.
+    void downloadPart(HTTPDownloadEngine::Job job, std::int64_t atLeast) {
+        CancellationSource pause;
+        try {
+            runSync(engine_.download(
+                std::move(job),
+                [&pause, atLeast](const HTTPDownloadEngine::Event& event) {
+                    if (event.kind == HTTPDownloadEngine::Event::Kind::progress && event.received >= atLeast) {
+                        pause.cancel();
+                    }
+                },
+                pause.token()));
+            ADD_FAILURE() << "the download ended before it was paused";
+        } catch (const CancellationError&) {
+        }
+    }
+
+    static std::unique_ptr<testing::DownloadTestServers> servers_;
+    QTemporaryDir parent_;
+    HTTPDownloadEngine engine_{fastRetries()};
+    std::vector<HTTPDownloadEngine::Event> events_;
+};
+
+std::unique_ptr<testing::DownloadTestServers> HTTPDownloadEngineTest::servers_;
+
+TEST_F(HTTPDownloadEngineTest, ALargeFileArrivesOverSixRangesEqualToCurlsCopy) {
+    const QString served = QDir(servers_->htmlFolder()).filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(served);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block = generatedBody(1 << 20, 7);
+        for (int i = 0; i < 200; ++i) {
+            block[0] = char(i);  // no two mebibytes alike, so a misplaced range shows
+            file.write(block);
+        }
+    }
+    const QString address = servers_->url(QStringLiteral("nginx"), QStringLiteral("/big.bin"));
+    const QString path = download(job(address));
+
+    EXPECT_EQ(path, QDir(destination()).filePath(QStringLiteral("big.bin")));
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_EQ(started()[0].segments, 6);
+    EXPECT_EQ(started()[0].partPath, path + QStringLiteral(".part"));
+    EXPECT_EQ(started()[0].totalBytes, 200 << 20);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+    EXPECT_FALSE(QFile::exists(statePath()));
+
+    const QString curlCopy = QDir(parent_.path()).filePath(QStringLiteral("curl.bin"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("curl"), {QStringLiteral("-sfo"), curlCopy, address}), 0);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), curlCopy, path}), 0);
+    QFile::remove(curlCopy);
+    QFile::remove(served);
+}
+
+TEST_F(HTTPDownloadEngineTest, APausedDownloadContinuesFromItsRecord) {
+    const qsizetype size = 3 << 20;
+    const QString address = url(QStringLiteral("fault"), QStringLiteral("/file/%1?slow=1").arg(size));
+    downloadPart(job(address), 256 * 1024);
+    const std::optional<HTTPResumeState> record = HTTPResumeState::load(statePath());
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->partURL);
+    EXPECT_TRUE(QFile::exists(record->partURL->toLocalFile()));
+
+    const QString path = download(job(address));
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_GT(started()[0].received, 0);
+    EXPECT_EQ(started()[0].segments, 3);
+    EXPECT_EQ(testing::readFile(path), generatedBody(size));
+    EXPECT_FALSE(QFile::exists(statePath()));
+}
+
+TEST_F(HTTPDownloadEngineTest, AChangedFileStartsAgainFromZero) {
+    const qsizetype size = 2 << 20;
+    const QString address = url(QStringLiteral("fault"), QStringLiteral("/versioned/%1?slow=1").arg(size));
+    downloadPart(job(address), 128 * 1024);
+    runSync(engine_.fetch(QUrl(url(QStringLiteral("fault"), QStringLiteral("/setversion?v=2"))), 100, {}));
+
+    const QString path = download(job(address));
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_EQ(started()[0].received, 0);
+    EXPECT_EQ(testing::readFile(path), generatedBody(size, 2));
+}
+
+TEST_F(HTTPDownloadEngineTest, ARangeFromAnotherVersionDespiteIfRangeRestarts) {
+    const qsizetype size = 2 << 20;
+    const QString address =
+        url(QStringLiteral("fault"), QStringLiteral("/versioned/%1?slow=1&ignoreifrange=1").arg(size));
+    HTTPTransport transport(fastRetries().transport);
+    const HTTPProbeResult firstProbe = runSync(engine_.probe(QUrl(address), transport, {}));
+    downloadPart(job(address), 128 * 1024);
+    runSync(engine_.fetch(QUrl(url(QStringLiteral("fault"), QStringLiteral("/setversion?v=3"))), 100, {}));
+
+    // The stale probe lets the record continue; the server then answers the ranges with the new
+    // version, which must not be spliced onto the old bytes.
+    HTTPDownloadEngine::Job resumed = job(address);
+    resumed.probe = firstProbe;
+    const QString path = download(resumed);
+    ASSERT_EQ(started().size(), 2u);
+    EXPECT_GT(started()[0].received, 0);
+    EXPECT_EQ(started()[1].received, 0);
+    EXPECT_EQ(started()[1].segments, 1);
+    EXPECT_EQ(testing::readFile(path), generatedBody(size, 3));
+}
+
+TEST_F(HTTPDownloadEngineTest, ATakenNameGetsTheNextNumber) {
+    QDir().mkpath(destination());
+    testing::writeFile(QDir(destination()).filePath(QStringLiteral("5000")), "mine");
+    const QString path = download(job(url(QStringLiteral("fault"), QStringLiteral("/file/5000"))));
+    EXPECT_EQ(path, QDir(destination()).filePath(QStringLiteral("5000 (1)")));
+    EXPECT_EQ(testing::readFile(QDir(destination()).filePath(QStringLiteral("5000"))), QByteArray("mine"));
+}
+
+TEST_F(HTTPDownloadEngineTest, ADamagedRecordStartsFromZero) {
+    QDir().mkpath(QFileInfo(statePath()).path());
+    testing::writeFile(statePath(), "{\"version\":1,\"segments\":\"no\"");
+    const QString path = download(job(url(QStringLiteral("fault"), QStringLiteral("/file/300000"))));
+    EXPECT_EQ(started()[0].received, 0);
+    EXPECT_EQ(testing::readFile(path), generatedBody(300000));
+}
+
+TEST_F(HTTPDownloadEngineTest, ARecordPointingOutsideTheDestinationIsNotFollowed) {
+    const QString outside = QDir(parent_.path()).filePath(QStringLiteral("victim"));
+    testing::writeFile(outside, "keep me");
+    HTTPResumeState record;
+    record.url = QUrl(url(QStringLiteral("fault"), QStringLiteral("/file/5000")));
+    record.partURL = QUrl::fromLocalFile(outside);
+    record.totalBytes = 5000;
+    record.acceptsRanges = true;
+    record.segments = {{0, 5000, 0}};
+    record.save(statePath());
+    const QString path = download(job(record.url.toString()));
+    EXPECT_EQ(testing::readFile(outside), QByteArray("keep me"));
+    EXPECT_EQ(testing::readFile(path), generatedBody(5000));
+}
+
+TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
+    enum class Outcome { completes, fails };
+    struct Case {
+        const char* server;
+        const char* path;
+        Outcome outcome;
+        std::optional<DownloadError::Kind> error;
+        int status;
+        const char* detailPart;
+    };
+    const Case cases[] = {
+        {"fault", "/truncated/3000000?after=100000&times=2", Outcome::completes, {}, 0, nullptr},
+        {"fault", "/truncated/40000?after=1000", Outcome::completes, {}, 0, nullptr},
+        {"fault", "/burst/5000?count=5&key=five", Outcome::completes, {}, 0, nullptr},
+        {"fault", "/burst/5000?count=6&key=six", Outcome::fails, DownloadError::Kind::http, 503, nullptr},
+        {"fault", "/status/404", Outcome::fails, DownloadError::Kind::http, 404, nullptr},
+        {"fault", "/wrongrange/3000000", Outcome::completes, {}, 0, nullptr},
+        {"fault", "/ignorerange/3000000", Outcome::completes, {}, 0, nullptr},
+        {"fault", "/redirect/ok?n=7000", Outcome::completes, {}, 0, nullptr},
+        {"raw", "/broken", Outcome::fails, DownloadError::Kind::network, 0, nullptr},
+        {"fault", "/redirect/loop", Outcome::fails, DownloadError::Kind::network, 0, "too many times"},
+        {"fault", "/redirect/file", Outcome::fails, DownloadError::Kind::network, 0, "file:///etc/passwd"},
+        {"fault", "/redirect/ftp", Outcome::fails, DownloadError::Kind::network, 0, "ftp://"},
+        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0, "from https to plain http"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        QDir(parent_.path()).removeRecursively();
+        QDir().mkpath(parent_.path());
+        const QString address = url(QString::fromLatin1(c.server), QString::fromLatin1(c.path));
+        if (c.outcome == Outcome::completes) {
+            const QString path = download(job(address));
+            const qsizetype size = QFileInfo(path).size();
+            EXPECT_EQ(testing::readFile(path), generatedBody(size));
+            EXPECT_GT(size, 0);
+        } else {
+            const DownloadError error = failureOf(job(address));
+            EXPECT_EQ(error.kind(), *c.error) << error.message().toStdString();
+            if (c.status != 0) {
+                EXPECT_EQ(error.status(), c.status);
+            }
+            if (c.detailPart != nullptr) {
+                EXPECT_TRUE(error.message().contains(QLatin1String(c.detailPart))) << error.message().toStdString();
+            }
+        }
+        expectNothingOutsideTheDestination();
+    }
+}
+
+TEST_F(HTTPDownloadEngineTest, HostileNamesLandInsideTheDestination) {
+    struct Case {
+        const char* disposition;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"attachment; filename=\"../../etc/passwd\"", "passwd"},
+        {"attachment; filename=\"/etc/cron.d/job\"", "job"},
+        {"attachment; filename=\"..\\\\..\\\\win.ini\"", "win.ini"},
+        {"attachment; filename=\"..\"", "download"},
+        {"attachment; filename=\"a%00b.txt\"", "a_b.txt"},
+        {"attachment; filename*=UTF-8''evil%E2%80%AEtxt.exe", "evil_txt.exe"},
+    };
+    for (const Case& c : cases) {
+        const QString address = dispositionURL(QString::fromUtf8(c.disposition));
+        const QString path = download(job(address));
+        EXPECT_EQ(path, QDir(destination()).filePath(QString::fromUtf8(c.expected))) << c.disposition;
+        EXPECT_EQ(testing::readFile(path), QByteArray("named"));
+        QFile::remove(path);
+        expectNothingOutsideTheDestination();
+    }
+    const QString path = download(
+        job(dispositionURL(QStringLiteral("attachment; filename=\"") + QString(300, u'n') + QStringLiteral(".bin\""))));
+    EXPECT_EQ(QFileInfo(path).fileName(), QString(226, u'n') + QStringLiteral(".bin"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(destination()).absolutePath());
+}
+
+TEST_F(HTTPDownloadEngineTest, ProbesWithAtMostTwoRequests) {
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath(QStringLiteral("nohead/a.torrent")), "d4:infoe");
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath(QStringLiteral("named/x")), "named");
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath(QStringLiteral("page.html")), "<html></html>");
+    HTTPTransport transport(fastRetries().transport);
+    const auto probe = [&](const QString& path) {
+        return runSync(engine_.probe(QUrl(servers_->url(QStringLiteral("nginx"), path)), transport, {}));
+    };
+    const HTTPProbeResult refused = probe(QStringLiteral("/nohead/a.torrent"));
+    EXPECT_EQ(refused.statusCode, 206);
+    EXPECT_EQ(refused.contentLength, 8);
+    EXPECT_TRUE(refused.acceptsRanges);
+    EXPECT_EQ(refused.mimeType, QStringLiteral("application/x-bittorrent"));
+    EXPECT_EQ(probe(QStringLiteral("/named/x")).suggestedName, QStringLiteral("from-header.bin"));
+    const HTTPProbeResult page = probe(QStringLiteral("/page.html"));
+    EXPECT_TRUE(page.isHTML());
+    EXPECT_TRUE(page.etag.has_value());
+    EXPECT_TRUE(page.lastModified.has_value());
+    try {
+        probe(QStringLiteral("/nohead/missing"));
+        ADD_FAILURE();
+    } catch (const DownloadError& e) {
+        EXPECT_EQ(e, DownloadError::http(405));  // the HEAD's error wins
+    }
+}
+
+TEST_F(HTTPDownloadEngineTest, FetchStopsAtItsLimitAnnouncedOrNot) {
+    for (const char* path : {"/file/1000", "/file/1000?chunked=1"}) {
+        const QUrl address(url(QStringLiteral("fault"), QString::fromLatin1(path)));
+        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, generatedBody(1000)) << path;
+        try {
+            runSync(engine_.fetch(address, 999, {}));
+            ADD_FAILURE() << path;
+        } catch (const DownloadError& e) {
+            EXPECT_EQ(e.kind(), DownloadError::Kind::pageTooLarge) << path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

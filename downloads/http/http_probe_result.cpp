@@ -1,0 +1,87 @@
+#include "downloads/http/http_probe_result.h"
+
+#include "downloads/names/download_file_name.h"
+
+namespace brimvale {
+
+namespace {
+
+std::optional<std::int64_t> decimal(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+}  // namespace
+
+bool HTTPProbeResult::isHTML() const {
+    return mimeType == QLatin1String("text/html") || mimeType == QLatin1String("application/xhtml+xml");
+}
+
+std::optional<QString> headerText(const HttpResponseHead& head, const char* name) {
+    for (const auto& [key, value] : head.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return QString::fromLatin1(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ContentRange> parseContentRange(const QString& value) {
+    QString text = value.trimmed().toLower();
+    if (!text.startsWith(QLatin1String("bytes"))) {
+        return std::nullopt;
+    }
+    text = text.mid(5).trimmed();
+    const QStringList halves = text.split(u'/', Qt::SkipEmptyParts);
+    if (halves.size() != 2) {
+        return std::nullopt;
+    }
+    ContentRange range;
+    range.total = decimal(halves[1]);
+    if (halves[0] == QLatin1String("*")) {
+        return range;
+    }
+    const QStringList ends = halves[0].split(u'-', Qt::SkipEmptyParts);
+    if (ends.size() != 2) {
+        return std::nullopt;
+    }
+    range.start = decimal(ends[0]);
+    range.end = decimal(ends[1]);
+    if (!range.start || !range.end || *range.end < *range.start) {
+        return std::nullopt;
+    }
+    return range;
+}
+
+HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
+    HTTPProbeResult result;
+    result.statusCode = head.statusCode;
+    if (head.statusCode == 206) {
+        if (const std::optional<QString> range = headerText(head, "Content-Range")) {
+            if (const std::optional<ContentRange> parsed = parseContentRange(*range)) {
+                result.contentLength = parsed->total;
+            }
+        }
+    } else if (const std::optional<QString> length = headerText(head, "Content-Length")) {
+        result.contentLength = decimal(length->trimmed());
+    }
+    const std::optional<QString> ranges = headerText(head, "Accept-Ranges");
+    result.acceptsRanges = head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
+    if (const std::optional<QString> type = headerText(head, "Content-Type")) {
+        const QStringList pieces = type->split(u';', Qt::SkipEmptyParts);
+        if (!pieces.isEmpty() && !pieces.first().trimmed().isEmpty()) {
+            result.mimeType = pieces.first().trimmed().toLower();
+        }
+    }
+    result.etag = headerText(head, "ETag");
+    result.lastModified = headerText(head, "Last-Modified");
+    result.url = url;
+    result.finalURL = head.url.isEmpty() ? url : QUrl(head.url);
+    const std::optional<QUrl> responseURL = head.url.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(head.url));
+    result.suggestedName = DownloadFileName::suggestedName(headerText(head, "Content-Disposition"), url, responseURL,
+                                                           result.mimeType);
+    return result;
+}
+
+}  // namespace brimvale

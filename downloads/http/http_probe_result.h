@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/http/http_transfer.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+namespace brimvale {
+
+// What a server says about a link before it is downloaded.
+struct HTTPProbeResult {
+    QUrl url;       // the address probed
+    QUrl finalURL;  // after redirects
+    int statusCode = 0;
+    std::optional<std::int64_t> contentLength;  // size of the whole resource
+    bool acceptsRanges = false;
+    std::optional<QString> etag;
+    std::optional<QString> lastModified;
+    std::optional<QString> mimeType;  // without parameters, lower case
+    QString suggestedName;
+
+    bool isHTML() const;
+    bool operator==(const HTTPProbeResult&) const = default;
+};
+
+// A response head read as a probe result; header names match in any letter case.
+HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url);
+
+struct ContentRange {
+    std::optional<std::int64_t> start;
+    std::optional<std::int64_t> end;
+    std::optional<std::int64_t> total;
+    bool operator==(const ContentRange&) const = default;
+};
+// "bytes 0-99/5000", "bytes */5000", "bytes 0-99/*"; nullopt for anything else.
+std::optional<ContentRange> parseContentRange(const QString& value);
+
+// The first value of a header, by name in any letter case.
+std::optional<QString> headerText(const HttpResponseHead& head, const char* name);
+
+}  // namespace brimvale

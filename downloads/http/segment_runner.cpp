@@ -1,0 +1,373 @@
+#include "downloads/http/http_download_engine.h"
+
+#include "core/cancellable_sleep.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/http/download_part_file.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace brimvale {
+
+namespace {
+
+// The live state of one run, shared by its segment tasks, the reporter and the transfer threads
+// that write chunks. `lock` guards `state` and `active` and is never held across a write, a
+// flush, a save or an event.
+struct SegmentTracker {
+    std::mutex lock;
+    HTTPResumeState state;
+    std::set<int> active;
+
+    DownloadSegment segment(int index) {
+        const std::lock_guard guard(lock);
+        return state.segments[std::size_t(index)];
+    }
+
+    HTTPResumeState snapshot() {
+        const std::lock_guard guard(lock);
+        return state;
+    }
+
+    // Writes the part of a chunk that belongs to segment `index`; false once the segment is full.
+    bool writeChunk(const QByteArray& chunk, int index, DownloadPartFile& file) {
+        const DownloadSegment current = segment(index);
+        qsizetype take = chunk.size();
+        std::int64_t remaining = 0;
+        if (current.length) {
+            remaining = std::max<std::int64_t>(*current.length - current.received, 0);
+            take = qsizetype(std::min<std::int64_t>(take, remaining));
+        }
+        if (take > 0) {
+            file.write(QByteArrayView(chunk.constData(), take), current.start + current.received);
+        }
+        {
+            const std::lock_guard guard(lock);
+            state.segments[std::size_t(index)].received += take;
+        }
+        return !current.length || take < remaining;
+    }
+
+    // Called with `lock` held.
+    void closeOpenSegment(int index) {
+        DownloadSegment& open = state.segments[std::size_t(index)];
+        open.length = open.received;
+        if (state.segments.size() == 1) {
+            state.totalBytes = open.received;
+        }
+    }
+};
+
+struct SegmentRun {
+    HTTPDownloadEngine::Configuration configuration;
+    std::function<double()> now;
+    std::function<double()> jitter;
+    HTTPTransport* transport = nullptr;
+    HTTPResumeState begun;  // the state as the run began: url, validators, range support
+    SegmentTracker tracker;
+    std::unique_ptr<DownloadPartFile> file;
+    QString statePath;
+    HTTPDownloadEngine::EventHandler onEvent;
+    CancellationSource group;
+    std::exception_ptr firstError;
+    int finished = 0;
+};
+
+bool isRetryable(const DownloadError& error) {
+    switch (error.kind()) {
+    case DownloadError::Kind::network:
+    case DownloadError::Kind::incomplete:
+        return true;
+    case DownloadError::Kind::http: {
+        const int s = error.status();
+        return s == 408 || s == 425 || s == 429 || s == 500 || s == 502 || s == 503 || s == 504;
+    }
+    default:
+        return false;
+    }
+}
+
+void saveQuietly(SegmentRun& run, const HTTPResumeState& state) {
+    try {
+        run.file->sync();
+    } catch (const Error&) {
+    }
+    try {
+        state.save(run.statePath);
+    } catch (const Error&) {
+        // The previous record stays; it claims no more than what was synced then.
+    }
+}
+
+QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
+    int attempts = 0;
+    std::int64_t best = 0;
+    const HTTPResumeState& begun = run->begun;
+    const CancellationToken cancel = run->group.token();
+    for (;;) {
+        cancel.throwIfCancelled();
+        DownloadSegment segment = run->tracker.segment(index);
+        if (segment.isComplete()) {
+            co_return;
+        }
+        if (segment.received > 0 && !begun.acceptsRanges) {
+            // Without range support every attempt starts at the segment's start.
+            const std::lock_guard guard(run->tracker.lock);
+            run->tracker.state.segments[std::size_t(index)].received = 0;
+            segment.received = 0;
+        }
+        const std::int64_t startMark = segment.received;
+        const std::int64_t offset = segment.start + segment.received;
+
+        HTTPRequest request;
+        request.url = begun.url.toString(QUrl::FullyEncoded);
+        request.headers.emplace_back("Accept-Encoding", "identity");
+        const bool rangeSent = !(begun.segments.size() == 1 && offset == 0);
+        if (rangeSent) {
+            QByteArray range = "bytes=" + QByteArray::number(qlonglong(offset)) + '-';
+            if (segment.length) {
+                range += QByteArray::number(qlonglong(segment.start + *segment.length - 1));
+            }
+            request.headers.emplace_back("Range", range);
+            // A weak validator cannot guard a byte range.
+            if (begun.etag && !begun.etag->startsWith(QLatin1String("W/"))) {
+                request.headers.emplace_back("If-Range", begun.etag->toLatin1());
+            } else if (begun.lastModified) {
+                request.headers.emplace_back("If-Range", begun.lastModified->toLatin1());
+            }
+        }
+
+        std::exception_ptr failure;
+        HTTPTransport::ResponseHandler onHead = [rangeSent, offset, &begun](const HttpResponseHead& head) {
+            HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
+            return true;
+        };
+        HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
+            return run->tracker.writeChunk(chunk, index, *run->file);
+        };
+        QCoro::Task<> transfer = run->transport->stream(request, std::move(onHead), std::move(onChunk), cancel);
+        try {
+            co_await transfer;
+            bool ended = true;
+            {
+                const std::lock_guard guard(run->tracker.lock);
+                DownloadSegment& now = run->tracker.state.segments[std::size_t(index)];
+                if (!now.length) {
+                    run->tracker.closeOpenSegment(index);
+                } else if (now.received < *now.length) {
+                    ended = false;
+                }
+            }
+            if (ended) {
+                co_return;
+            }
+            throw DownloadError::incomplete();
+        } catch (const CancellationError&) {
+            throw;
+        } catch (const HTTPDownloadEngine::RestartRequired&) {
+            throw;
+        } catch (const HttpTransferError& e) {
+            // A refused redirect stays refused however often it is asked.
+            if (e.kind() == HttpTransferError::Kind::badRedirect) {
+                throw DownloadError::network(e.message());
+            }
+            failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+
+        const DownloadError mapped = DownloadError::wrapping(failure);
+        const std::int64_t now = run->tracker.segment(index).received;
+        const std::int64_t newBest = std::max(best, now);
+        const std::int64_t baseline = begun.acceptsRanges ? startMark : best;
+        if (now > baseline) {
+            attempts = 0;
+        }
+        const int tries = attempts + 1;
+        if (!isRetryable(mapped) || tries >= run->configuration.maxAttempts) {
+            throw mapped;
+        }
+        const double delay = std::min(run->configuration.retryBaseDelay * std::pow(2.0, attempts),
+                                      run->configuration.maxRetryDelay) *
+                             run->jitter();
+        const std::chrono::milliseconds wait(qint64(delay * 1000));
+        QCoro::Task<> backOff = sleepFor(wait, cancel);
+        co_await backOff;
+        attempts = tries;
+        best = newBest;
+    }
+}
+
+QCoro::Task<> segmentTask(std::shared_ptr<SegmentRun> run, int index) {
+    {
+        const std::lock_guard guard(run->tracker.lock);
+        run->tracker.active.insert(index);
+    }
+    QCoro::Task<> fetching = fetchSegment(run, index);
+    try {
+        co_await fetching;
+        ++run->finished;
+    } catch (...) {
+        if (!run->firstError) {
+            run->firstError = std::current_exception();
+        }
+        run->group.cancel();
+    }
+    const std::lock_guard guard(run->tracker.lock);
+    run->tracker.active.erase(index);
+}
+
+QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
+    double lastSave = run->now();
+    const CancellationToken stop = run->group.token();
+    const auto interval = std::chrono::milliseconds(qint64(run->configuration.progressInterval * 1000));
+    while (!stop.isCancelled()) {
+        QCoro::Task<> waiting = sleepFor(interval, stop);
+        try {
+            co_await waiting;
+        } catch (const CancellationError&) {
+        }
+        const HTTPResumeState copy = run->tracker.snapshot();
+        int connections = 0;
+        {
+            const std::lock_guard guard(run->tracker.lock);
+            connections = int(run->tracker.active.size());
+        }
+        HTTPDownloadEngine::Event event;
+        event.kind = HTTPDownloadEngine::Event::Kind::progress;
+        event.received = copy.receivedBytes();
+        event.totalBytes = copy.totalBytes;
+        event.connections = connections;
+        if (run->onEvent) {
+            run->onEvent(event);
+        }
+        const double now = run->now();
+        if (now - lastSave >= run->configuration.stateSaveInterval) {
+            saveQuietly(*run, copy);
+            lastSave = now;
+        }
+    }
+}
+
+}  // namespace
+
+HTTPDownloadEngine::RestartRequired::RestartRequired()
+    : Error(QStringLiteral("The server's file changed; the download starts again.")) {}
+
+std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes, int connections,
+                                                              std::int64_t minimumSegmentBytes) {
+    if (!totalBytes || *totalBytes <= 0) {
+        DownloadSegment only;
+        if (totalBytes && *totalBytes == 0) {
+            only.length = 0;
+        }
+        return {only};
+    }
+    const std::int64_t total = *totalBytes;
+    std::int64_t count = 1;
+    if (connections >= 1 && total >= minimumSegmentBytes) {
+        count = std::min<std::int64_t>(connections, total / std::max<std::int64_t>(minimumSegmentBytes, 1));
+    }
+    count = std::max<std::int64_t>(count, 1);
+    const std::int64_t size = total / count;
+    std::vector<DownloadSegment> segments;
+    for (std::int64_t i = 0; i < count; ++i) {
+        DownloadSegment segment;
+        segment.start = i * size;
+        segment.length = i == count - 1 ? total - segment.start : size;
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, bool rangeSent, std::int64_t offset,
+                                                 const HTTPResumeState& state) {
+    const int status = head.statusCode;
+    if (status < 200) {
+        return;
+    }
+    if (status == 200) {
+        if (rangeSent) {
+            throw RestartRequired();
+        }
+        const HTTPProbeResult seen = probeResultFrom(head, state.url);
+        const std::int64_t announced = seen.contentLength.value_or(-1);
+        if (!state.totalBytes || announced < 1 || announced == *state.totalBytes) {
+            return;
+        }
+        throw RestartRequired();
+    }
+    if (status == 206) {
+        const std::optional<QString> value = headerText(head, "Content-Range");
+        const std::optional<ContentRange> range = value ? parseContentRange(*value) : std::nullopt;
+        if (!range || !range->start || *range->start != offset) {
+            throw RestartRequired();
+        }
+        if (range->total && state.totalBytes && *range->total != *state.totalBytes) {
+            throw RestartRequired();
+        }
+        // A server that ignores If-Range would splice two versions of the file: its validators
+        // must still be the record's.
+        const std::optional<QString> etag = headerText(head, "ETag");
+        const std::optional<QString> lastModified = headerText(head, "Last-Modified");
+        if ((etag && state.etag && *etag != *state.etag) ||
+            (lastModified && state.lastModified && *lastModified != *state.lastModified)) {
+            throw RestartRequired();
+        }
+        return;
+    }
+    if (status == 416) {
+        throw RestartRequired();
+    }
+    if (status < 300) {
+        throw DownloadError::invalidResponse();
+    }
+    throw DownloadError::http(status);
+}
+
+QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport,
+                                              QString statePath, EventHandler onEvent, CancellationToken cancel) {
+    auto run = std::make_shared<SegmentRun>();
+    run->configuration = configuration_;
+    run->now = [this] { return now(); };
+    run->jitter = [this] { return jitter(); };
+    run->transport = &transport;
+    run->begun = state;
+    run->tracker.state = state;
+    run->file = std::make_unique<DownloadPartFile>(partPath);
+    run->statePath = statePath;
+    run->onEvent = std::move(onEvent);
+    const CancellationRegistration byCaller = cancel.onCancel([group = run->group]() mutable { group.cancel(); });
+
+    std::vector<QCoro::Task<>> segmentTasks;
+    for (std::size_t i = 0; i < state.segments.size(); ++i) {
+        if (!state.segments[i].isComplete()) {
+            segmentTasks.push_back(segmentTask(run, int(i)));
+        }
+    }
+    QCoro::Task<> reporter = reportProgress(run);
+    for (QCoro::Task<>& task : segmentTasks) {
+        co_await task;
+    }
+    run->group.cancel();
+    co_await reporter;
+
+    state = run->tracker.snapshot();
+    saveQuietly(*run, state);
+    if (run->firstError) {
+        std::rethrow_exception(run->firstError);
+    }
+    for (const DownloadSegment& segment : state.segments) {
+        if (!segment.isComplete()) {
+            throw DownloadError::incomplete();
+        }
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Loopback servers for the download engine's tests, started for one test suite.
+
+Prints one line "READY {json}" with the ports once everything listens:
+  nginx    nginx-light over plain HTTP serving <workdir>/html with ranges, ETag and
+           Last-Modified; /nohead/ refuses HEAD with 405; /named/ adds a Content-Disposition;
+           .html is text/html and .torrent application/x-bittorrent
+  fault    aiohttp: a generated body of n bytes (byte i is i % 251) under routes that break one
+           thing each (see the handlers); counters are kept per "key" query parameter so that
+           tests running side by side never share one
+  tls      the same fault routes over HTTPS with a self-signed certificate (<workdir>/tls.pem)
+  raw      a socket that answers every request with a broken status line
+"""
+import asyncio
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import logging
+
+from aiohttp import web
+
+WORKDIR = sys.argv[1]
+logging.disable(logging.CRITICAL)
+COUNTERS = {}
+VERSIONS = {}
+
+
+def body(n, version=1):
+    pattern = bytes((i * version) % 251 for i in range(251 * 4))
+    reps = n // len(pattern) + 1
+    return (pattern * reps)[:n]
+
+
+def count(request, name):
+    key = (name, request.query.get("key", ""))
+    COUNTERS[key] = COUNTERS.get(key, 0) + 1
+    return COUNTERS[key]
+
+
+def ranged(request, data, etag, modified, honour_if_range=True, ignore_range=False):
+    headers = {"Accept-Ranges": "bytes", "ETag": etag, "Last-Modified": modified,
+               "Content-Type": "application/octet-stream"}
+    wanted = request.headers.get("Range")
+    if wanted and not ignore_range:
+        validator = request.headers.get("If-Range")
+        if validator is None or not honour_if_range or validator in (etag, modified):
+            m = re.match(r"bytes=(\d+)-(\d*)$", wanted)
+            if m:
+                start = int(m[1])
+                end = int(m[2]) if m[2] else len(data) - 1
+                if start >= len(data):
+                    return web.Response(status=416, headers={"Content-Range": f"bytes */{len(data)}"})
+                end = min(end, len(data) - 1)
+                headers["Content-Range"] = f"bytes {start}-{end}/{len(data)}"
+                return answer(request, 206, data[start:end + 1], headers)
+    return answer(request, 200, data, headers)
+
+
+def answer(request, status, data, headers):
+    """?slow=1 trickles the body out (16 KiB every 5 ms); ?chunked=1 sends it without a length."""
+    if request.method == "HEAD" or not (request.query.get("slow") or request.query.get("chunked")):
+        return web.Response(status=status, body=data, headers=headers)
+
+    async def stream():
+        response = web.StreamResponse(status=status, headers=headers)
+        if request.query.get("chunked"):
+            response.enable_chunked_encoding()
+        else:
+            response.content_length = len(data)
+        await response.prepare(request)
+        step = 16384
+        for i in range(0, len(data), step):
+            await response.write(data[i:i + step])
+            if request.query.get("slow"):
+                await asyncio.sleep(0.005)
+        await response.write_eof()
+        return response
+    return stream()
+
+
+async def settle(result):
+    return await result if asyncio.iscoroutine(result) else result
+
+
+async def plain(request):
+    n = int(request.match_info["n"])
+    return await settle(ranged(request, body(n), '"v1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
+
+
+async def versioned(request):
+    """The file changes when /setversion says so; ?ignoreifrange=1 answers ranges whatever If-Range says."""
+    n = int(request.match_info["n"])
+    v = VERSIONS.get(request.query.get("key", ""), 1)
+    return await settle(ranged(request, body(n, v), f'"v{v}"', f"Mon, 0{v} Jan 2024 00:00:00 GMT",
+                               honour_if_range=request.query.get("ignoreifrange") != "1"))
+
+
+async def set_version(request):
+    VERSIONS[request.query.get("key", "")] = int(request.query["v"])
+    return web.Response(text="ok")
+
+
+async def truncated(request):
+    """Announces n bytes and, on GET requests up to ?times, sends only ?after of them before it hangs up."""
+    n = int(request.match_info["n"])
+    after = int(request.query.get("after", "0"))
+    times = int(request.query.get("times", "1000000"))
+    data = body(n)
+    if request.method == "HEAD" or count(request, "truncated") > times:
+        return await settle(ranged(request, data, '"t1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
+    start = 0
+    m = re.match(r"bytes=(\d+)-(\d*)$", request.headers.get("Range", ""))
+    response = web.StreamResponse(status=206 if m else 200)
+    response.headers["Accept-Ranges"] = "bytes"
+    response.headers["ETag"] = '"t1"'
+    if m:
+        start = int(m[1])
+        end = int(m[2]) if m[2] else n - 1
+        response.headers["Content-Range"] = f"bytes {start}-{end}/{n}"
+        response.content_length = end - start + 1
+        chunk = data[start:min(end + 1, start + after)]
+    else:
+        response.content_length = n
+        chunk = data[:after]
+    await response.prepare(request)
+    await response.write(chunk)
+    await asyncio.sleep(0.05)
+    request.transport.close()
+    return response
+
+
+async def burst(request):
+    """503 for the first ?count GET requests, then the file."""
+    n = int(request.match_info["n"])
+    if request.method != "HEAD" and count(request, "burst") <= int(request.query.get("count", "1")):
+        return web.Response(status=503, text="busy")
+    return await settle(ranged(request, body(n), '"b1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
+
+
+async def status(request):
+    return web.Response(status=int(request.match_info["code"]), text="status")
+
+
+async def wrong_range(request):
+    """Ranges answered with a Content-Range that starts one byte later than asked."""
+    n = int(request.match_info["n"])
+    data = body(n)
+    m = re.match(r"bytes=(\d+)-(\d*)$", request.headers.get("Range", ""))
+    if not m or request.method == "HEAD":
+        return await settle(ranged(request, data, '"w1"', "Mon, 01 Jan 2024 00:00:00 GMT"))
+    start = int(m[1])
+    end = int(m[2]) if m[2] else n - 1
+    headers = {"Content-Range": f"bytes {start + 1}-{end}/{n}", "ETag": '"w1"'}
+    return web.Response(status=206, body=data[start + 1:end + 1], headers=headers)
+
+
+async def ignore_range(request):
+    """Says it serves ranges but answers every range with the whole file (200)."""
+    n = int(request.match_info["n"])
+    return await settle(ranged(request, body(n), '"i1"', "Mon, 01 Jan 2024 00:00:00 GMT", ignore_range=True))
+
+
+async def redirect(request):
+    kind = request.match_info["kind"]
+    base = f"http://127.0.0.1:{PORTS['fault']}"
+    targets = {
+        "loop": "/redirect/loop",
+        "file": "file:///etc/passwd",
+        "ftp": "ftp://127.0.0.1/file",
+        "plain": f"{base}/file/1000",
+        "ok": "/file/" + request.query.get("n", "1000"),
+    }
+    raise web.HTTPFound(targets[kind])
+
+
+async def disposition(request):
+    value = request.query["value"]
+    return web.Response(body=b"named", headers={"Content-Disposition": value,
+                                                 "Content-Type": "application/octet-stream"})
+
+
+PORTS = {}
+
+
+async def raw_broken(reader, writer):
+    try:
+        await reader.readuntil(b"\r\n\r\n")
+        writer.write(b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc")
+        await writer.drain()
+    except Exception:
+        pass
+    writer.close()
+
+
+def make_certificate():
+    pem = os.path.join(WORKDIR, "tls.pem")
+    key = os.path.join(WORKDIR, "tls.key")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", pem], check=True, capture_output=True)
+    import ssl
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(pem, key)
+    return context
+
+
+def die_with_parent():
+    import ctypes
+    import signal
+    ctypes.CDLL("libc.so.6").prctl(1, signal.SIGKILL)
+
+
+async def start_nginx():
+    """nginx takes no port 0: a port the system just handed out is given to it, again if taken."""
+    folder = os.path.join(WORKDIR, "nginx")
+    os.makedirs(os.path.join(WORKDIR, "html", "nohead"), exist_ok=True)
+    os.makedirs(os.path.join(WORKDIR, "html", "named"), exist_ok=True)
+    os.makedirs(folder, exist_ok=True)
+    for _ in range(10):
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        with open(os.path.join(folder, "nginx.conf"), "w") as conf:
+            conf.write(f"""
+daemon off; master_process off; worker_processes 1; pid {folder}/nginx.pid;
+error_log stderr crit;
+events {{ worker_connections 256; }}
+http {{
+  access_log off;
+  sendfile on;
+  types {{ text/html html; application/x-bittorrent torrent; }}
+  default_type application/octet-stream;
+  client_body_temp_path {folder}/body; proxy_temp_path {folder}/proxy; fastcgi_temp_path {folder}/fastcgi;
+  uwsgi_temp_path {folder}/uwsgi; scgi_temp_path {folder}/scgi;
+  server {{
+    listen 127.0.0.1:{port};
+    root {WORKDIR}/html;
+    location /nohead/ {{ if ($request_method = HEAD) {{ return 405; }} }}
+    location /named/ {{ add_header Content-Disposition 'attachment; filename="from-header.bin"'; }}
+  }}
+}}
+""")
+        process = subprocess.Popen(["nginx", "-c", os.path.join(folder, "nginx.conf"), "-p", folder],
+                                   stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        for _ in range(100):
+            if process.poll() is not None:
+                break
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                return process, port
+            except OSError:
+                await asyncio.sleep(0.05)
+        process.kill()
+        process.wait()
+    raise RuntimeError("nginx did not start")
+
+
+async def main():
+    app = web.Application()
+    app.router.add_get("/file/{n}", plain)
+    app.router.add_get("/versioned/{n}", versioned)
+    app.router.add_get("/setversion", set_version)
+    app.router.add_get("/truncated/{n}", truncated)
+    app.router.add_get("/burst/{n}", burst)
+    app.router.add_get("/status/{code}", status)
+    app.router.add_get("/wrongrange/{n}", wrong_range)
+    app.router.add_get("/ignorerange/{n}", ignore_range)
+    app.router.add_get("/redirect/{kind}", redirect)
+    app.router.add_get("/disposition", disposition)
+    runner = web.AppRunner(app, access_log=None)
+    await runner.setup()
+    for name, context in (("fault", None), ("tls", make_certificate())):
+        site = web.TCPSite(runner, "127.0.0.1", 0, ssl_context=context)
+        await site.start()
+        PORTS[name] = site._server.sockets[0].getsockname()[1]
+    raw = await asyncio.start_server(raw_broken, "127.0.0.1", 0)
+    PORTS["raw"] = raw.sockets[0].getsockname()[1]
+    nginx, PORTS["nginx"] = await start_nginx()
+    PORTS["cert"] = os.path.join(WORKDIR, "tls.pem")
+    print("READY " + json.dumps(PORTS), flush=True)
+    try:
+        # The test ends by closing our input; reading it must not block the event loop.
+        await asyncio.get_running_loop().run_in_executor(None, sys.stdin.read)
+    finally:
+        nginx.kill()
+        nginx.wait()
+
+
+asyncio.run(main())
