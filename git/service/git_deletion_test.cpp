@@ -40,13 +40,18 @@ QCoro::Task<> requestInto(GitRepositoryService& service, GitWire wire, GitReques
 class GitDeletionTest : public ::testing::Test {
 protected:
     GitDeletionTest() {
+        useExecutable(QStringLiteral("/usr/bin/git"));
+        work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+        id = add(work);
+    }
+
+    // A new service over `executable` (the holding stand-in passes runs through to git).
+    void useExecutable(const QString& executable) {
         GitRepositoryService::Options options;
         options.registryPath = registry();
         options.environment = holding.environment(sandbox.environment());
-        options.executable = holding.executable();
+        options.executable = executable;
         service = std::make_unique<GitRepositoryService>(options);
-        work = sandbox.cloneWithOrigin(QStringLiteral("work"));
-        id = add(work);
     }
 
     QString registry() const { return sandbox.root() + QStringLiteral("/data/git-repositories.json"); }
@@ -140,6 +145,9 @@ protected:
     QString work;
     QString id;
 };
+
+// The tables of many targets, in a process of their own.
+class GitDeletionLimitsTest : public GitDeletionTest {};
 
 TEST_F(GitDeletionTest, TheReviewShowsWhatAWorktreeHoldsAndTheDeletionRemovesItWithItsBranch) {
     const QString tree = addWorktree(QStringLiteral("feature-tree"), QStringLiteral("feature"));
@@ -403,7 +411,7 @@ TEST_F(GitDeletionTest, MissingDetachedAndKeptWorktrees) {
     EXPECT_TRUE(hasBranch(QStringLiteral("kept-branch")));
 }
 
-TEST_F(GitDeletionTest, ListsShrinkWithTheNumberOfTargets) {
+TEST_F(GitDeletionLimitsTest, ListsShrinkWithTheNumberOfTargets) {
     const QString tree = addWorktree(QStringLiteral("many"), QStringLiteral("many-branch"));
     for (int i = 0; i < 9; ++i) {
         commitFile(tree, QStringLiteral("c%1").arg(i), "c\n", QStringLiteral("Commit %1").arg(i));
@@ -424,7 +432,7 @@ TEST_F(GitDeletionTest, ListsShrinkWithTheNumberOfTargets) {
     }
 }
 
-TEST_F(GitDeletionTest, ALargeReviewIsCompactedAndTooManyTargetsAreRefused) {
+TEST_F(GitDeletionLimitsTest, ALargeReviewIsCompactedAndTooManyTargetsAreRefused) {
     // A worktree so deep that the refusal naming it is close to the 1,000-byte cut.
     QString deep = QStringLiteral("deep");
     while (deep.size() < 900) {
@@ -432,18 +440,24 @@ TEST_F(GitDeletionTest, ALargeReviewIsCompactedAndTooManyTargetsAreRefused) {
     }
     addWorktree(deep, QStringLiteral("deep-branch"));
     const GitDeleteTarget target = branchTarget(QStringLiteral("deep-branch"));
+    GitDeleteTarget headless = target;
+    headless.head.reset();
 
-    const GitWire refused = call(inspectRequest(std::vector<GitDeleteTarget>(501, target)));
-    EXPECT_EQ(refused.error, QStringLiteral("Choose items to delete."));
+    EXPECT_EQ(call(inspectRequest(std::vector<GitDeleteTarget>(501, headless))).error, QStringLiteral("Choose items to delete."));
     EXPECT_EQ(call(deleteRequest({}, false)).error, QStringLiteral("Choose items to delete."));
+    const GitWire most = call(inspectRequest(std::vector<GitDeleteTarget>(500, headless)));
+    EXPECT_EQ(most.deleteReports.value_or(std::vector<GitDeleteReport>{}).size(), 500u);
 
-    const GitWire reply = call(inspectRequest(std::vector<GitDeleteTarget>(500, target)));
+    // 120 refusals of about 1,000 bytes each are more than the reply may carry in full.
+    const GitWire reply = call(inspectRequest(std::vector<GitDeleteTarget>(120, target)));
     ASSERT_FALSE(reply.error) << reply.error->toStdString();
-    ASSERT_EQ(reply.deleteReports->size(), 500u);
+    ASSERT_EQ(reply.deleteReports->size(), 120u);
     const QString blocked = reply.deleteReports->front().blocked.value_or(QString());
     EXPECT_TRUE(blocked.startsWith(QStringLiteral("This branch is checked out in a worktree.")));
     EXPECT_TRUE(blocked.endsWith(QStringLiteral("\u2026")));
     EXPECT_LE(blocked.toUtf8().size(), 100 + 3);
+    const GitWire few = call(inspectRequest(std::vector<GitDeleteTarget>(20, target)));
+    EXPECT_GT(few.deleteReports->front().blocked.value_or(QString()).toUtf8().size(), 900) << "small replies stay whole";
 }
 
 TEST_F(GitDeletionTest, TheUnreviewedDeletionOnlyRemovesMergedWork) {
@@ -489,6 +503,7 @@ TEST_F(GitDeletionTest, AStateThatCannotBeReadIsRemovedWithForce) {
 }
 
 TEST_F(GitDeletionTest, ACancelledReviewAndAnEndedSessionStopInsideGit) {
+    useExecutable(holding.executable());
     git(work, {QStringLiteral("branch"), QStringLiteral("topic")});
     CancellationSource cancel;
     std::optional<GitWire> reply;
