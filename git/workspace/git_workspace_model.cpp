@@ -43,10 +43,11 @@ GitWire requestFor(const char* op, const std::optional<QString>& repositoryID) {
 }  // namespace
 
 GitWorkspaceModel::GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositoryService& local, bool remoteOnly,
-                                     QString hostName, QObject* parent)
+                                     QString hostName, Translate translate, QObject* parent)
     : QObject(parent),
       client_(remote),
       local_(local),
+      translate_(std::move(translate)),
       remoteOnly_(remoteOnly),
       hostName_(std::move(hostName)),
       authentication_(std::make_unique<GitAuthenticationModel>()) {
@@ -500,17 +501,7 @@ QCoro::Task<> GitWorkspaceModel::refreshOnce() {
     }
 
     if (path && selectedPath_ == path && preview_ == preview) {
-        bool reload = worktreeHead.has_value();
-        if (!reload && snapshot_) {
-            reload = std::any_of(snapshot_->changes.begin(), snapshot_->changes.end(), [&](const GitChange& change) {
-                if (change.path != *path) {
-                    return false;
-                }
-                return staged ? (change.index != QLatin1String(" ") && change.index != QLatin1String("?"))
-                              : change.worktree != QLatin1String(" ");
-            });
-        }
-        if (reload) {
+        if (worktreeHead.has_value() || showsSelectedSide()) {
             QCoro::Task<> reloading = reloadPreview(captured, *path, staged, worktreeHead, preview);
             co_await std::move(reloading);
             co_return;
@@ -539,6 +530,171 @@ QCoro::Task<> GitWorkspaceModel::reloadPreview(Captured captured, QString path, 
         refreshFailed(captured, outcome.failure);
     } else if (isCurrent(captured) && preview_ == preview && selectedPath_ == path) {
         applyDiff(*outcome.reply, worktreeHead.has_value());
+    }
+}
+
+bool GitWorkspaceModel::showsSelectedSide() const {
+    if (!selectedPath_ || !snapshot_) {
+        return false;
+    }
+    return std::any_of(snapshot_->changes.begin(), snapshot_->changes.end(), [&](const GitChange& change) {
+        if (change.path != *selectedPath_) {
+            return false;
+        }
+        return selectedStaged_ ? (change.index != QLatin1String(" ") && change.index != QLatin1String("?"))
+                               : change.worktree != QLatin1String(" ");
+    });
+}
+
+// ---- Operations ----
+
+QString GitWorkspaceModel::localizedMessage(const QString& text, const Translate& translate) {
+    if (!translate) {
+        return text;
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = translate(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString GitWorkspaceModel::failureText(const std::vector<QString>& failures, const Translate& translate) {
+    QStringList entries;
+    for (const QString& failure : failures) {
+        const qsizetype lineEnd = failure.indexOf(QLatin1Char('\n'));
+        entries << (lineEnd < 0 ? failure
+                                : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
+    }
+    return entries.join(QStringLiteral("\n\n"));
+}
+
+QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
+    if (busy_) {
+        co_return false;
+    }
+    if (operation.op == QLatin1String("clone") && !supportsClone()) {
+        setError(QStringLiteral("Update Brimvale on the remote computer to clone repositories."));
+        co_return false;
+    }
+    QPointer<GitWorkspaceModel> self(this);
+    setBusy(true);
+    ++revision_;
+    setError(std::nullopt);
+    refreshError_.reset();
+    preview_ = QUuid::createUuid();
+    const QUuid generation = generation_;
+
+    GitWire request = GitWire::make(operation.op);
+    request.repositoryID = repositoryID();
+    request.branch = operation.branch;
+    request.files = operation.files;
+    request.path = operation.path;
+    request.remoteURL = operation.remoteURL;
+    request.directoryName = operation.directoryName;
+    request.worktreeHead = operation.worktreeHead;
+    request.targets = operation.targets;
+    request.force = operation.force;
+    const bool history = operation.op == QLatin1String("history");
+    if (operation.op == QLatin1String("commit")) {
+        request.text = message_;
+    }
+    if (history) {
+        request.graph = true;
+        request.allBranches = historyAllBranches_;
+    }
+    QCoro::Task<Outcome> pending = trySend(std::move(request));
+    const Outcome outcome = co_await std::move(pending);
+    if (!self || generation_ != generation) {
+        co_return false;
+    }
+    if (!outcome.reply) {
+        setError(localizedMessage(outcome.failure, translate_));
+        setBusy(false);
+        launch(refresh(), [](std::exception_ptr) {});
+        co_return false;
+    }
+    const GitWire& reply = *outcome.reply;
+    if (reply.snapshot) {
+        applySnapshot(*reply.snapshot);
+    }
+    if (operation.op == QLatin1String("commit")) {
+        setMessage(QString());
+        drafts_[draftKey()] = QString();
+    }
+    if (reply.repositories) {
+        setRepositories(*reply.repositories);
+    }
+    if (history) {
+        setHistory(git_wire::historyCommits(reply));
+    }
+    setBusy(false);
+
+    if (operation.op == QLatin1String("add") || operation.op == QLatin1String("clone")) {
+        std::optional<GitRepository> added;
+        for (const GitRepository& candidate : repositories_) {
+            if (reply.repositoryID && candidate.id == *reply.repositoryID) {
+                added = candidate;
+                break;
+            }
+        }
+        QCoro::Task<> choosing = select(added);
+        co_await std::move(choosing);
+    } else if (operation.op == QLatin1String("remove")) {
+        const std::optional<GitRepository> first =
+            repositories_.empty() ? std::nullopt : std::optional<GitRepository>(repositories_.front());
+        QCoro::Task<> choosing = select(first);
+        co_await std::move(choosing);
+    } else if (!history) {
+        if (selectedPath_ && (selectedWorktreeHead_ || showsSelectedSide())) {
+            const QString path = *selectedPath_;
+            const std::optional<QString> head = selectedWorktreeHead_;
+            QCoro::Task<> reloading = select(path, selectedStaged_, head);
+            co_await std::move(reloading);
+        } else {
+            resetPreview();
+        }
+        if (self && tab_ == QLatin1String("history") && operation.op != QLatin1String("status")) {
+            QCoro::Task<bool> following = perform(Operation{QStringLiteral("history")});
+            co_await std::move(following);
+        }
+    }
+    if (!self) {
+        co_return false;
+    }
+    if (refreshQueued_) {
+        co_await refresh();
+    }
+    if (!self || generation_ != generation) {
+        co_return false;
+    }
+    if (reply.failures && !reply.failures->empty()) {
+        setError(failureText(*reply.failures, translate_));
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<> GitWorkspaceModel::discard(std::optional<QString> path, QString expectedHead, QString scope) {
+    if (scope != scopeKey() || !supportsDiscard()) {
+        co_return;
+    }
+    if (!snapshot_ || !snapshot_->worktreeHead || snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
+        co_return;
+    }
+    Operation operation{path ? QStringLiteral("discard") : QStringLiteral("discardAll")};
+    operation.path = path;
+    operation.worktreeHead = expectedHead;
+    QCoro::Task<bool> discarding = perform(std::move(operation));
+    co_await std::move(discarding);
+}
+
+QCoro::Task<> GitWorkspaceModel::refreshStorage() {
+    if (snapshot_ && snapshot_->storage) {
+        QCoro::Task<bool> measuring = perform(Operation{QStringLiteral("refreshStorage")});
+        co_await std::move(measuring);
+    } else {
+        co_await refresh();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,10 +49,33 @@ public:
         "No text diff available. The file may be renamed, have changed permissions, or contain binary data.");
     static inline const QString kRemoteDisconnected = QStringLiteral("The remote computer disconnected.");
 
+    // One line of a failure in the app language (the line itself when it has no translation).
+    using Translate = std::function<QString(const QString& line)>;
+
+    // The arguments of one operation; all but the op are optional.
+    struct Operation {
+        QString op;
+        std::optional<QString> branch;
+        std::optional<std::vector<QString>> files;
+        std::optional<QString> path;
+        std::optional<QString> remoteURL;
+        std::optional<QString> directoryName;
+        std::optional<QString> worktreeHead;
+        std::optional<std::vector<GitDeleteTarget>> targets;
+        std::optional<bool> force;
+    };
+
     // `remote` may be absent (no remote client in this process); `hostName` is this computer's name
-    // as the system gives it (empty: "This Mac" is shown).
+    // as the system gives it (empty: "This Mac" is shown); `translate` looks up failure lines in
+    // the app language (absent: lines stay as they are).
     GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositoryService& local, bool remoteOnly = false,
-                      QString hostName = {}, QObject* parent = nullptr);
+                      QString hostName = {}, Translate translate = {}, QObject* parent = nullptr);
+
+    // Each line of `text` looked up on its own, so that data lines (paths, names) pass unchanged.
+    static QString localizedMessage(const QString& text, const Translate& translate);
+    // The error line for a reply's failures: each entry's first line (what failed) as sent, the
+    // rest translated; entries separated by a blank line.
+    static QString failureText(const std::vector<QString>& failures, const Translate& translate);
     ~GitWorkspaceModel() override;
 
     // ---- Published state ----
@@ -99,6 +123,14 @@ public:
     void resetPreview();
     void applyDiff(const GitWire& reply, bool worktreeFile);
     QCoro::Task<std::optional<QString>> authenticate(GitWire prompt);
+
+    // The one routine of every user operation: refused (false) while another runs; true when the
+    // reply was applied and listed no failures.
+    QCoro::Task<bool> perform(Operation operation);
+    // Discards one file's unstaged changes (or all of them without a path), only while the scope
+    // and the working tree are still the ones the user confirmed.
+    QCoro::Task<> discard(std::optional<QString> path, QString expectedHead, QString scope);
+    QCoro::Task<> refreshStorage();
 
     // Number of refresh passes run so far (for tests of the coalescing).
     int refreshPasses() const { return refreshPasses_; }
@@ -153,6 +185,7 @@ private:
     void setSnapshot(std::optional<GitSnapshot> snapshot);
     void storeDraft();
     QCoro::Task<> runRefreshLoop();
+    bool showsSelectedSide() const;
     QCoro::Task<> refreshOnce();
     QCoro::Task<> reloadPreview(Captured captured, QString path, bool staged, std::optional<QString> worktreeHead,
                                 QUuid preview);
@@ -160,6 +193,7 @@ private:
 
     QPointer<GitWorkspaceRemote> client_;
     GitRepositoryService& local_;
+    Translate translate_;
     bool remoteOnly_;
     QString hostName_;
     std::unique_ptr<GitAuthenticationModel> authentication_;
