@@ -209,20 +209,21 @@ bool GitWorkspaceModel::isCurrent(const Captured& captured) const {
 
 // ---- Transport ----
 
-QCoro::Task<GitWire> GitWorkspaceModel::send(GitWire request) {
+QCoro::Task<GitWire> GitWorkspaceModel::send(GitWire request, CancellationToken cancel) {
     if (remote_ && !remoteAvailable()) {
         throw Error(kRemoteDisconnected);
     }
     GitAuthenticate authenticate;
     if (usesCredentials(request.op)) {
         QPointer<GitWorkspaceModel> weak(this);
-        authenticate = [weak](GitWire prompt, CancellationToken cancel) {
-            return askOnMain(weak, std::move(prompt), std::move(cancel));
+        authenticate = [weak](GitWire prompt, CancellationToken withdrawn) {
+            return askOnMain(weak, std::move(prompt), std::move(withdrawn));
         };
     }
     const GitRequestScopePtr noScope;
-    QCoro::Task<GitWire> pending = remote_ ? client_->git().request(std::move(request), std::move(authenticate))
-                                           : local_.request(std::move(request), noScope, std::move(authenticate));
+    QCoro::Task<GitWire> pending =
+        remote_ ? client_->git().request(std::move(request), std::move(authenticate), std::move(cancel))
+                : local_.request(std::move(request), noScope, std::move(authenticate), std::move(cancel));
     GitWire reply = co_await std::move(pending);
     if (reply.fileIssue == QLatin1String("conflict")) {
         throw GitFileConflict();
@@ -696,6 +697,104 @@ QCoro::Task<> GitWorkspaceModel::refreshStorage() {
     } else {
         co_await refresh();
     }
+}
+
+// ---- Review, file requests and browsing ----
+
+QCoro::Task<std::optional<std::vector<GitDeleteReport>>> GitWorkspaceModel::inspectDelete(
+    std::vector<GitDeleteTarget> targets, CancellationToken cancel) {
+    setError(std::nullopt);
+    if (!repository_) {
+        co_return std::nullopt;
+    }
+    if (!supportsReviewedDelete()) {
+        setError(kUpdateForReview);
+        co_return std::nullopt;
+    }
+    if (targets.empty()) {
+        co_return std::vector<GitDeleteReport>{};
+    }
+    QPointer<GitWorkspaceModel> self(this);
+    const QString scope = scopeKey();
+    const std::size_t count = targets.size();
+    GitWire request = GitWire::make(QStringLiteral("inspectDelete"));
+    request.repositoryID = repositoryID();
+    request.targets = std::move(targets);
+    Outcome outcome;
+    QCoro::Task<GitWire> pending = send(std::move(request), cancel);
+    bool cancelled = false;
+    try {
+        outcome.reply = co_await std::move(pending);
+    } catch (const CancellationError&) {
+        cancelled = true;
+    } catch (...) {
+        outcome.failure = describe(std::current_exception());
+    }
+    if (!self || scopeKey() != scope || cancelled || (!outcome.reply && cancel.isCancelled())) {
+        co_return std::nullopt;
+    }
+    if (!outcome.reply) {
+        setError(outcome.failure);
+        co_return std::nullopt;
+    }
+    if (!outcome.reply->deleteReports || outcome.reply->deleteReports->size() != count) {
+        setError(kUpdateForReview);
+        co_return std::nullopt;
+    }
+    std::vector<GitDeleteReport> reports = *outcome.reply->deleteReports;
+    co_return reports;
+}
+
+QCoro::Task<bool> GitWorkspaceModel::deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
+    setError(std::nullopt);
+    if (!supportsReviewedDelete()) {
+        co_return false;
+    }
+    std::vector<GitDeleteTarget> targets;
+    for (const auto& [reviewedTarget, report] : reviewed) {
+        if (report.blocked) {
+            continue;
+        }
+        GitDeleteTarget target;
+        target.branch = reviewedTarget.branch;
+        target.path = reviewedTarget.path;
+        target.head = reviewedTarget.head;
+        target.deleteBranch = reviewedTarget.deleteBranch;
+        target.state = report.state;
+        target.lost = report.onlyHere;
+        targets.push_back(std::move(target));
+    }
+    if (targets.empty()) {
+        co_return false;
+    }
+    Operation operation{QStringLiteral("deleteSelected")};
+    operation.targets = std::move(targets);
+    operation.force = true;
+    QCoro::Task<bool> deleting = perform(std::move(operation));
+    const bool done = co_await std::move(deleting);
+    co_return done;
+}
+
+QCoro::Task<GitWire> GitWorkspaceModel::sendFileRequest(GitWire request, QString scope) {
+    if (scope != scopeKey() || !supportsWorktreeFiles() || !repository_) {
+        throw GitFileConflict();
+    }
+    QPointer<GitWorkspaceModel> self(this);
+    request.repositoryID = repositoryID();
+    QCoro::Task<GitWire> pending = send(std::move(request));
+    GitWire reply = co_await std::move(pending);
+    if (!self || scope != scopeKey() || !supportsWorktreeFiles()) {
+        throw GitFileConflict();
+    }
+    co_return reply;
+}
+
+QCoro::Task<GitWire> GitWorkspaceModel::browse(std::optional<QString> path) {
+    GitWire request = GitWire::make(QStringLiteral("browse"));
+    request.path = std::move(path);
+    QCoro::Task<GitWire> pending = send(std::move(request));
+    GitWire reply = co_await std::move(pending);
+    co_return reply;
 }
 
 // ---- Preview ----

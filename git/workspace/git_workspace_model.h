@@ -111,7 +111,7 @@ public:
     // ---- Operations ----
     // The transport: the reply, or an Error with the reply's failure (GitFileConflict for a
     // conflict), or the remote client's failure.
-    QCoro::Task<GitWire> send(GitWire request);
+    QCoro::Task<GitWire> send(GitWire request, CancellationToken cancel = {});
     QCoro::Task<> setRemote(bool remote, bool force = false);
     QCoro::Task<> handleRemoteAvailability();
     QCoro::Task<> loadRepositories();
@@ -131,6 +131,21 @@ public:
     // and the working tree are still the ones the user confirmed.
     QCoro::Task<> discard(std::optional<QString> path, QString expectedHead, QString scope);
     QCoro::Task<> refreshStorage();
+
+    static inline const QString kUpdateForReview =
+        QStringLiteral("Update Brimvale on the remote computer to delete unmerged branches.");
+    // One report per target, in target order; none when the review cannot be shown (its reason in
+    // `error`, except for a changed scope or a cancelled review).
+    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(std::vector<GitDeleteTarget> targets,
+                                                                           CancellationToken cancel = {});
+    // Deletes the reviewed targets that were not blocked, each carrying its reviewed state and
+    // lost count; false when nothing was sent or something failed.
+    QCoro::Task<bool> deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed);
+    // A request of the file editor, bound to the scope it captured: GitFileConflict once the scope
+    // changed (before or after the reply) or the peer cannot serve files.
+    QCoro::Task<GitWire> sendFileRequest(GitWire request, QString scope);
+    // The folder listing of `path` (none: the service's starting folder).
+    QCoro::Task<GitWire> browse(std::optional<QString> path);
 
     // Number of refresh passes run so far (for tests of the coalescing).
     int refreshPasses() const { return refreshPasses_; }

@@ -3,6 +3,7 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "git/client/git_remote_client.h"
+#include "git/service/git_failure.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/workspace/git_workspace_remote.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace brimvale {
 namespace {
@@ -25,6 +28,9 @@ public:
     AnsweringGitPeer() {
         client.attach([this](const GitWire& wire) {
             sent.push_back(wire);
+            if (held.count(wire.op) != 0) {
+                return;
+            }
             GitWire reply = GitWire::resultFor(wire);
             if (answer) {
                 answer(wire, reply);
@@ -43,6 +49,8 @@ public:
     GitRemoteClient& git() override { return client; }
 
     bool clone = true;
+    // Requests of these ops stay unanswered until the test answers them.
+    std::set<QString> held;
     std::function<void(const GitWire& request, GitWire& reply)> answer;
     std::vector<GitWire> sent;
     GitRemoteClient client;
@@ -52,6 +60,27 @@ QCoro::Task<> performThenMark(GitWorkspaceModel& model, Operation operation, boo
     QCoro::Task<bool> running = model.perform(std::move(operation));
     co_await std::move(running);
     done = true;
+}
+
+// The tests wait for `out` before they end.
+QCoro::Task<> reviewInto(GitWorkspaceModel& model, GitDeleteTarget target,
+                         std::optional<std::optional<std::vector<GitDeleteReport>>>& out) {
+    std::vector<GitDeleteTarget> targets{std::move(target)};
+    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> review = model.inspectDelete(std::move(targets));
+    out = co_await std::move(review);
+}
+
+QCoro::Task<> readFileInto(GitWorkspaceModel& model, QString scope, std::optional<QString>& out) {
+    GitWire read = GitWire::make(QStringLiteral("readFile"));
+    read.path = QStringLiteral("README");
+    QCoro::Task<GitWire> pending = model.sendFileRequest(std::move(read), std::move(scope));
+    QString failure;
+    try {
+        co_await std::move(pending);
+    } catch (const GitFileConflict& conflict) {
+        failure = conflict.message();
+    }
+    out = failure;
 }
 
 class GitWorkspaceOperationsTest : public ::testing::Test {
@@ -179,6 +208,116 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
     peer.clone = false;
     EXPECT_FALSE(perform(model, op("clone")));
     EXPECT_EQ(model.error(), QStringLiteral("Update Brimvale on the remote computer to clone repositories."));
+}
+
+TEST_F(GitWorkspaceOperationsTest, TheReviewedDeletionOverRealWorktrees) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString dirty = sandbox.root() + QStringLiteral("/dirty");
+    const QString clean = sandbox.root() + QStringLiteral("/clean");
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+                       QStringLiteral("dirty-branch"), dirty});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+                       QStringLiteral("clean-branch"), clean});
+    GitSandbox::writeFile(dirty + QStringLiteral("/work.txt"), "w\n");
+    sandbox.git(dirty, {QStringLiteral("add"), QStringLiteral("work.txt")});
+    sandbox.git(dirty, {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("Unpublished")});
+    GitSandbox::writeFile(dirty + QStringLiteral("/scratch.txt"), "s\n");
+
+    GitWorkspaceModel model(nullptr, *service);
+    Operation add = op("add");
+    add.path = work;
+    ASSERT_TRUE(perform(model, add));
+    const auto target = [&](const QString& path, const QString& branch) {
+        GitDeleteTarget t;
+        t.path = path;
+        t.branch = branch;
+        t.head = sandbox.git(path, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")});
+        t.deleteBranch = true;
+        return t;
+    };
+    const std::vector<GitDeleteTarget> targets{target(dirty, QStringLiteral("dirty-branch")),
+                                               target(clean, QStringLiteral("clean-branch"))};
+    const auto reports = runSync(model.inspectDelete(targets));
+    ASSERT_TRUE(reports) << model.error().value_or(QString()).toStdString();
+    EXPECT_EQ((*reports)[0].files, std::vector<QString>{QStringLiteral("?? scratch.txt")});
+    EXPECT_EQ((*reports)[0].onlyHere, 1);
+    ASSERT_EQ((*reports)[0].commits.value_or(std::vector<QString>{}).size(), 1u);
+    EXPECT_TRUE((*reports)[0].commits->front().endsWith(QStringLiteral(" Unpublished")));
+    EXPECT_EQ((*reports)[1].onlyHere, 0);
+
+    GitSandbox::writeFile(dirty + QStringLiteral("/scratch.txt"), "edited after the review\n");
+    EXPECT_FALSE(runSync(model.deleteSelected({{targets[0], (*reports)[0]}, {targets[1], (*reports)[1]}})));
+    EXPECT_EQ(model.error(), dirty + QStringLiteral("\nThe worktree changed after the review. Review the deletion again."));
+    EXPECT_TRUE(QFileInfo::exists(dirty + QStringLiteral("/work.txt")));
+    const QString listing = sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("list")});
+    EXPECT_FALSE(listing.contains(clean)) << "the clean, merged worktree is gone";
+    EXPECT_TRUE(listing.contains(dirty));
+}
+
+TEST_F(GitWorkspaceOperationsTest, ReviewRepliesAndFileRequestsAreBoundToTheirScope) {
+    peer.answer = [](const GitWire& request, GitWire& reply) {
+        if (request.op == QLatin1String("list")) {
+            reply.repositories = std::vector<GitRepository>{GitRepository{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("/a")},
+                                                            GitRepository{QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("/b")}};
+        } else if (request.op == QLatin1String("status")) {
+            GitSnapshot snapshot;
+            snapshot.branch = QStringLiteral("main");
+            reply.snapshot = snapshot;
+        } else if (request.op == QLatin1String("inspectDelete")) {
+            reply.deleteReports = std::vector<GitDeleteReport>(request.targets->size() - 1);  // one short
+        }
+    };
+    GitWorkspaceModel model(&peer, *service);
+    runSync(model.setRemote(true));
+    ASSERT_TRUE(model.repository());
+
+    std::size_t sent = peer.sent.size();
+    EXPECT_EQ(runSync(model.inspectDelete({})), std::vector<GitDeleteReport>{});
+    EXPECT_EQ(peer.sent.size(), sent) << "an empty selection sends nothing";
+
+    GitDeleteTarget target;
+    target.branch = QStringLiteral("topic");
+    target.head = QStringLiteral("abc");
+    EXPECT_FALSE(runSync(model.inspectDelete({target, target})));
+    EXPECT_EQ(model.error(), GitWorkspaceModel::kUpdateForReview) << "fewer reports than targets";
+
+    GitDeleteReport blocked;
+    blocked.blocked = QStringLiteral("The worktree is locked.");
+    sent = peer.sent.size();
+    EXPECT_FALSE(runSync(model.deleteSelected({{target, blocked}})));
+    EXPECT_EQ(peer.sent.size(), sent) << "every report blocked: nothing to send";
+    GitDeleteReport losing;
+    losing.onlyHere = 3;
+    losing.state = QStringLiteral("0123456789abcdef0123456789abcdef");
+    runSync(model.deleteSelected({{target, blocked}, {target, losing}}));
+    ASSERT_EQ(peer.sent.at(sent).op, QStringLiteral("deleteSelected"));
+    ASSERT_EQ(peer.sent.at(sent).targets->size(), 1u);
+    EXPECT_EQ(peer.sent.at(sent).targets->front().lost, 3);
+    EXPECT_EQ(peer.sent.at(sent).targets->front().state, losing.state);
+
+    // A review outstanding while the user picks another repository comes back as nothing.
+    peer.held = {QStringLiteral("inspectDelete"), QStringLiteral("readFile")};
+    std::optional<std::optional<std::vector<GitDeleteReport>>> review;
+    launch(reviewInto(model, target, review), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return peer.sent.back().op == QLatin1String("inspectDelete"); }));
+    const GitWire heldReview = peer.sent.back();
+    runSync(model.select(model.repositories()[1]));
+    GitWire answer = GitWire::resultFor(heldReview);
+    answer.deleteReports = std::vector<GitDeleteReport>(1);
+    peer.client.receive(answer);
+    ASSERT_TRUE(waitUntil([&] { return review.has_value(); }));
+    EXPECT_FALSE(*review);
+    EXPECT_FALSE(model.error());
+
+    // A file request started before the scope changed fails as a conflict, even when answered.
+    std::optional<QString> fileFailure;
+    launch(readFileInto(model, model.scopeKey(), fileFailure), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return peer.sent.back().op == QLatin1String("readFile"); }));
+    const GitWire heldRead = peer.sent.back();
+    runSync(model.setRemote(false, true));
+    peer.client.receive(GitWire::resultFor(heldRead));
+    ASSERT_TRUE(waitUntil([&] { return fileFailure.has_value(); }));
+    EXPECT_EQ(fileFailure, GitFileConflict().message());
 }
 
 }  // namespace
