@@ -27,7 +27,9 @@ constexpr QStringView kKnownNames[] = {u"chevron_up",
                                        u"doc_text",
                                        u"bubble_left",
                                        u"waveform_path_ecg",
-                                       u"person_crop_circle_badge_minus"};
+                                       u"person_crop_circle_badge_minus",
+                                       u"arrow_up_arrow_down",
+                                       u"arrow_triangle_branch"};
 
 // The account section's row symbols, drawn on the same 24-point grid with the same 2-point pen.
 bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
@@ -72,6 +74,19 @@ bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
     } else if (name == u"waveform_path_ecg") {
         p.drawPolyline(QPolygonF({QPointF(2, 12), QPointF(7, 12), QPointF(9, 7), QPointF(12, 18),
                                   QPointF(15, 4), QPointF(17, 12), QPointF(22, 12)}));
+    } else if (name == u"arrow_up_arrow_down") {
+        // Push and pull: an arrow up beside an arrow down.
+        p.drawLine(QPointF(8, 20), QPointF(8, 4));
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(8, 4), QPointF(12, 8)}));
+        p.drawLine(QPointF(16, 4), QPointF(16, 20));
+        p.drawPolyline(QPolygonF({QPointF(12, 16), QPointF(16, 20), QPointF(20, 16)}));
+    } else if (name == u"arrow_triangle_branch") {
+        // Two lines of work that part: a stem forking into two arrows.
+        p.drawLine(QPointF(12, 22), QPointF(12, 13));
+        p.drawLine(QPointF(12, 13), QPointF(5, 5));
+        p.drawLine(QPointF(12, 13), QPointF(19, 5));
+        p.drawPolyline(QPolygonF({QPointF(5, 10), QPointF(5, 5), QPointF(10, 5)}));
+        p.drawPolyline(QPolygonF({QPointF(14, 5), QPointF(19, 5), QPointF(19, 10)}));
     } else if (name == u"person_crop_circle_badge_minus") {
         p.drawArc(QRectF(2, 2, 18, 18), 30 * 16, 300 * 16);
         p.drawEllipse(QRectF(8, 6, 6, 6));

@@ -3,6 +3,7 @@
 
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "git/testing/git_holding_executable.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/testing/git_test_servers.h"
 #include "link/connection/tolm_connection.h"
@@ -28,6 +29,7 @@ namespace {
 
 using git_testing::GitHttpServer;
 using git_testing::GitSandbox;
+using git_testing::HoldingGit;
 using git_testing::ScriptedAnswers;
 using testing::waitUntil;
 
@@ -68,11 +70,13 @@ struct Outcome {
 };
 
 QCoro::Task<> runRequest(GitRemoteClient& client, GitWire request, GitAuthenticate authenticate,
-                         std::shared_ptr<Outcome> outcome) {
+                         std::shared_ptr<Outcome> outcome, CancellationToken cancel = {}) {
     try {
-        outcome->reply = co_await client.request(std::move(request), std::move(authenticate));
+        outcome->reply = co_await client.request(std::move(request), std::move(authenticate), std::move(cancel));
     } catch (const TolmError& error) {
         outcome->error = error.message();
+    } catch (const CancellationError&) {
+        outcome->error = QStringLiteral("cancelled");
     }
     outcome->done = true;
 }
@@ -84,7 +88,8 @@ protected:
     GitHostLinkTest() {
         GitRepositoryService::Options options;
         options.registryPath = sandbox.root() + QStringLiteral("/data/git-repositories.json");
-        options.environment = sandbox.environment();
+        options.environment = holding.environment(sandbox.environment());
+        options.executable = holding.executable();
         service = std::make_unique<GitRepositoryService>(options);
         router = std::make_unique<GitHostRouter>(*service);
 
@@ -132,9 +137,10 @@ protected:
         }
     }
 
-    std::shared_ptr<Outcome> start(GitWire request, GitAuthenticate authenticate = {}) {
+    std::shared_ptr<Outcome> start(GitWire request, GitAuthenticate authenticate = {}, CancellationToken cancel = {}) {
         auto outcome = std::make_shared<Outcome>();
-        launch(runRequest(client, std::move(request), std::move(authenticate), outcome), [](std::exception_ptr) {});
+        launch(runRequest(client, std::move(request), std::move(authenticate), outcome, std::move(cancel)),
+               [](std::exception_ptr) {});
         return outcome;
     }
 
@@ -154,6 +160,8 @@ protected:
     // Expires with the fixture; what the links post afterwards finds it gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     GitSandbox sandbox;
+    // Passes every run through to git, except one a test holds inside git.
+    HoldingGit holding;
     std::unique_ptr<GitRepositoryService> service;
     std::unique_ptr<GitHostRouter> router;
     GitRemoteClient client;
@@ -225,6 +233,31 @@ TEST_F(GitHostLinkTest, ADisconnectFailsTheWaitingRequestAndEndsTheHostsRun) {
     const auto after = start(fetch);
     EXPECT_TRUE(after->done);
     EXPECT_EQ(after->error, GitRemoteClient::kUnsupported);
+}
+
+TEST_F(GitHostLinkTest, ACancelledReviewStopsTheHostsGit) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("topic")});
+    GitWire review = GitWire::make(QStringLiteral("inspectDelete"));
+    review.repositoryID = addLocally(work);
+    GitDeleteTarget target;
+    target.branch = QStringLiteral("topic");
+    target.head = sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("topic")});
+    review.targets = std::vector<GitDeleteTarget>{target};
+
+    holding.hold("show-ref");
+    CancellationSource cancel;
+    const auto waiting = start(review, {}, cancel.token());
+    ASSERT_TRUE(waitUntil([&] { return holding.held(); }, std::chrono::seconds(60))) << "the host is inside git";
+    cancel.cancel();
+    ASSERT_TRUE(waitUntil([&] { return waiting->done; }, std::chrono::seconds(60)));
+    EXPECT_EQ(waiting->error, QStringLiteral("cancelled"));
+
+    // The host's queue is free again only once the held git was stopped.
+    GitWire status = GitWire::make(QStringLiteral("status"));
+    status.repositoryID = review.repositoryID;
+    const GitWire after = finish(status);
+    EXPECT_TRUE(after.snapshot) << after.error.value_or(QString()).toStdString();
 }
 
 TEST_F(GitHostLinkTest, WorktreeFileRequestsNeedTheFilesCapability) {

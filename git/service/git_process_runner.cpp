@@ -34,10 +34,13 @@ bool isAskPassCommand(const QString& first) {
     return commands.contains(first);
 }
 
-// Commands that may run the repository's clean or smudge filters on working-tree files.
+// Commands that may run the repository's clean or smudge filters on working-tree files: besides
+// the obvious ones, every command that refreshes the index re-reads racily clean files through
+// their clean filter ("commit", "rm --cached", the modification check of "worktree remove").
 bool runsFilters(const QString& first) {
-    static const QStringList commands{QStringLiteral("add"), QStringLiteral("restore"), QStringLiteral("switch"),
-                                      QStringLiteral("pull"), QStringLiteral("status"), QStringLiteral("diff")};
+    static const QStringList commands{QStringLiteral("add"),    QStringLiteral("restore"), QStringLiteral("switch"),
+                                      QStringLiteral("pull"),   QStringLiteral("status"),  QStringLiteral("diff"),
+                                      QStringLiteral("commit"), QStringLiteral("rm"),      QStringLiteral("worktree")};
     return commands.contains(first);
 }
 

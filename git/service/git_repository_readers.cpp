@@ -66,11 +66,45 @@ std::vector<GitChange> readChanges(const GitRunContext& context, const QString& 
     return parsePorcelainStatus(runGitProcess(context, repository, arguments).toUtf8());
 }
 
-std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository) {
-    return parseWorktreeList(runGitProcess(context, repository,
-                                           {QStringLiteral("worktree"), QStringLiteral("list"),
-                                            QStringLiteral("--porcelain"), QStringLiteral("-z")}),
-                             repository);
+std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository,
+                                       const QString& commonDirectory,
+                                       const std::function<std::vector<QString>()>& registeredFolders) {
+    std::vector<GitWorktree> worktrees =
+        parseWorktreeList(runGitProcess(context, repository,
+                                        {QStringLiteral("worktree"), QStringLiteral("list"),
+                                         QStringLiteral("--porcelain"), QStringLiteral("-z")}),
+                          repository);
+    if (commonDirectory.isEmpty() || worktrees.empty() || !worktrees.front().main ||
+        resolvedPath(worktrees.front().path) != commonDirectory) {
+        return worktrees;
+    }
+    QStringList candidates{repository};
+    if (registeredFolders) {
+        for (const QString& folder : registeredFolders()) {
+            candidates << folder;
+        }
+    }
+    for (const QString& candidate : candidates) {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(candidate + QStringLiteral("/.git")).constData(), &status) != 0) {
+            continue;
+        }
+        QString gitDirectory;
+        try {
+            gitDirectory = runGitProcess(context, candidate, {QStringLiteral("rev-parse"), QStringLiteral("--absolute-git-dir")});
+        } catch (const GitFailure&) {
+            checkCancelled(context);
+            continue;
+        }
+        if (!gitDirectory.endsWith(QLatin1Char('\n')) || resolvedPath(gitDirectory.chopped(1)) != commonDirectory) {
+            continue;
+        }
+        GitWorktree& main = worktrees.front();
+        main.path = resolvedPath(candidate);
+        main.current = main.path == resolvedPath(repository);
+        break;
+    }
+    return worktrees;
 }
 
 QString headReference(const GitRunContext& context, const QString& repository) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,14 @@ std::vector<GitChange> readChanges(const GitRunContext& context, const QString& 
                                    const std::optional<QString>& path = std::nullopt);
 
 // "worktree list --porcelain -z": bare entries left out, the first record the main worktree, the
-// record whose folder resolves to the repository's the current one.
-std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository);
+// record whose folder resolves to the repository's the current one. With the common directory
+// given, a main worktree that git lists at its Git directory (a submodule's, whose Git directory
+// lies in the parent's) gets its folder back: the repository itself or the first registered folder
+// whose Git directory is that one. `registeredFolders` may throw (a damaged list), and that fails
+// the listing.
+std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository,
+                                       const QString& commonDirectory = {},
+                                       const std::function<std::vector<QString>()>& registeredFolders = {});
 
 
 // The symbolic HEAD ("refs/heads/<name>", also unborn), else the commit HEAD points at.

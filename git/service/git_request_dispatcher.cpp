@@ -84,6 +84,10 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
     if (op == QLatin1String("history")) {
         return historyOperation(context, request, repository);
     }
+    if (op == QLatin1String("inspectDelete") || op == QLatin1String("deleteSelected") ||
+        op == QLatin1String("deleteWorktree")) {
+        return deletionOperation(context, request, repository);
+    }
     throw GitFailure(QStringLiteral("Unsupported Git operation. Update Brimvale on both computers."));
 }
 

@@ -50,6 +50,11 @@ GitWire workingTreeOperation(GitRequestContext& context, const GitWire& request,
 GitWire discardOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 GitWire historyOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
 
+// The worktree list with the main worktree's folder repaired against the repository list.
+std::vector<GitWorktree> repositoryWorktrees(GitRequestContext& context, const QString& repository,
+                                             const QString& commonDirectory);
+GitWire deletionOperation(GitRequestContext& context, const GitWire& request, const QString& repository);
+
 // Whether a branch name passes our own checks and git's ("check-ref-format --branch").
 void validateBranchName(GitRequestContext& context, const QString& repository, const std::optional<QString>& name);
 

@@ -53,7 +53,7 @@ GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) 
     const GitRunContext& run = context.run;
     std::vector<GitChange> changes = git_readers::readChanges(run, repository);
     const QString common = git_readers::commonGitDirectory(run, repository);
-    const std::vector<GitWorktree> worktrees = git_readers::listWorktrees(run, repository);
+    const std::vector<GitWorktree> worktrees = repositoryWorktrees(context, repository, common);
     const QString listing = runGitProcess(
         run, repository,
         {QStringLiteral("for-each-ref"),

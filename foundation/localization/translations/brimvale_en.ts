@@ -1430,7 +1430,7 @@
     </message>
     <message>
         <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected '%@'.</translation>
+        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1442,15 +1442,15 @@
     </message>
     <message>
         <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected ',' or '%@' but found %@.</translation>
+        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
     </message>
     <message>
         <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before '%@' is not allowed.</translation>
+        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
     </message>
     <message>
         <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected '%@' but found '%@'.</translation>
+        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1506,7 +1506,7 @@
     </message>
     <message>
         <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing ':' after object key.</translation>
+        <translation>Missing &apos;:&apos; after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1526,7 +1526,7 @@
     </message>
     <message>
         <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with '+'.</translation>
+        <translation>Numbers cannot start with &apos;+&apos;.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
@@ -1534,7 +1534,7 @@
     </message>
     <message>
         <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after '-'.</translation>
+        <translation>Expected a digit after &apos;-&apos;.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1743,6 +1743,66 @@
     <message>
         <source>Copy Path</source>
         <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>Sync status unavailable · Update the remote app</source>
+        <translation>Sync status unavailable · Update the remote app</translation>
+    </message>
+    <message>
+        <source>Branch not on origin · Publish to share it</source>
+        <translation>Branch not on origin · Publish to share it</translation>
+    </message>
+    <message>
+        <source>Branches have diverged</source>
+        <translation>Branches have diverged</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>Up to date</translation>
+    </message>
+    <message>
+        <source>Changes to sync</source>
+        <translation>Changes to sync</translation>
+    </message>
+    <message>
+        <source>No upstream · Push to set tracking</source>
+        <translation>No upstream · Push to set tracking</translation>
+    </message>
+    <message>
+        <source>No origin remote</source>
+        <translation>No origin remote</translation>
+    </message>
+    <message>
+        <source>Upstream unavailable · Fetch to refresh</source>
+        <translation>Upstream unavailable · Fetch to refresh</translation>
+    </message>
+    <message>
+        <source>Detached HEAD · Select a local branch to sync</source>
+        <translation>Detached HEAD · Select a local branch to sync</translation>
+    </message>
+    <message>
+        <source>Create the first commit to sync</source>
+        <translation>Create the first commit to sync</translation>
+    </message>
+    <message>
+        <source>Sync status unavailable</source>
+        <translation>Sync status unavailable</translation>
+    </message>
+    <message>
+        <source>%lld to push · %lld to pull</source>
+        <translation>%lld to push · %lld to pull</translation>
+    </message>
+    <message>
+        <source>Fetched %@</source>
+        <translation>Fetched %@</translation>
+    </message>
+    <message>
+        <source>Fetch to update remote status</source>
+        <translation>Fetch to update remote status</translation>
+    </message>
+    <message>
+        <source>Tracking %@ · %@</source>
+        <translation>Tracking %@ · %@</translation>
     </message>
 </context>
 </TS>

@@ -1741,5 +1741,65 @@
         <source>Copy Path</source>
         <translation>复制路径</translation>
     </message>
+    <message>
+        <source>Sync status unavailable · Update the remote app</source>
+        <translation>同步状态不可用 · 请更新远程电脑上的应用</translation>
+    </message>
+    <message>
+        <source>Branch not on origin · Publish to share it</source>
+        <translation>分支不在 origin 上 · 发布后即可共享</translation>
+    </message>
+    <message>
+        <source>Branches have diverged</source>
+        <translation>分支已分叉</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>Changes to sync</source>
+        <translation>有待同步的更改</translation>
+    </message>
+    <message>
+        <source>No upstream · Push to set tracking</source>
+        <translation>没有上游分支 · 推送以设置跟踪</translation>
+    </message>
+    <message>
+        <source>No origin remote</source>
+        <translation>没有 origin 远程仓库</translation>
+    </message>
+    <message>
+        <source>Upstream unavailable · Fetch to refresh</source>
+        <translation>上游分支不可用 · 抓取以刷新</translation>
+    </message>
+    <message>
+        <source>Detached HEAD · Select a local branch to sync</source>
+        <translation>游离 HEAD · 请选择一个本地分支进行同步</translation>
+    </message>
+    <message>
+        <source>Create the first commit to sync</source>
+        <translation>创建第一个提交后即可同步</translation>
+    </message>
+    <message>
+        <source>Sync status unavailable</source>
+        <translation>同步状态不可用</translation>
+    </message>
+    <message>
+        <source>%lld to push · %lld to pull</source>
+        <translation>%lld 个待推送 · %lld 个待拉取</translation>
+    </message>
+    <message>
+        <source>Fetched %@</source>
+        <translation>抓取于 %@</translation>
+    </message>
+    <message>
+        <source>Fetch to update remote status</source>
+        <translation>抓取以更新远程状态</translation>
+    </message>
+    <message>
+        <source>Tracking %@ · %@</source>
+        <translation>跟踪 %@ · %@</translation>
+    </message>
 </context>
 </TS>

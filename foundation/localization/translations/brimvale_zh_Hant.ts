@@ -1741,5 +1741,65 @@
         <source>Copy Path</source>
         <translation>拷貝路徑</translation>
     </message>
+    <message>
+        <source>Sync status unavailable · Update the remote app</source>
+        <translation>同步狀態無法使用 · 請更新遠端電腦上的應用程式</translation>
+    </message>
+    <message>
+        <source>Branch not on origin · Publish to share it</source>
+        <translation>分支不在 origin 上 · 發佈後即可共享</translation>
+    </message>
+    <message>
+        <source>Branches have diverged</source>
+        <translation>分支已分歧</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>Changes to sync</source>
+        <translation>有待同步的變更</translation>
+    </message>
+    <message>
+        <source>No upstream · Push to set tracking</source>
+        <translation>沒有上游分支 · 推送以設定追蹤</translation>
+    </message>
+    <message>
+        <source>No origin remote</source>
+        <translation>沒有 origin 遠端儲存庫</translation>
+    </message>
+    <message>
+        <source>Upstream unavailable · Fetch to refresh</source>
+        <translation>上游分支無法使用 · 擷取以重新整理</translation>
+    </message>
+    <message>
+        <source>Detached HEAD · Select a local branch to sync</source>
+        <translation>分離的 HEAD · 請選擇一個本機分支進行同步</translation>
+    </message>
+    <message>
+        <source>Create the first commit to sync</source>
+        <translation>建立第一個提交後即可同步</translation>
+    </message>
+    <message>
+        <source>Sync status unavailable</source>
+        <translation>同步狀態無法使用</translation>
+    </message>
+    <message>
+        <source>%lld to push · %lld to pull</source>
+        <translation>%lld 個待推送 · %lld 個待拉取</translation>
+    </message>
+    <message>
+        <source>Fetched %@</source>
+        <translation>擷取於 %@</translation>
+    </message>
+    <message>
+        <source>Fetch to update remote status</source>
+        <translation>擷取以更新遠端狀態</translation>
+    </message>
+    <message>
+        <source>Tracking %@ · %@</source>
+        <translation>追蹤 %@ · %@</translation>
+    </message>
 </context>
 </TS>
