@@ -252,7 +252,9 @@ void TolmConnection::finishSend(PacketKind kind) {
 }
 
 void TolmConnection::cancel() {
-    onQueue([](TolmConnection& self) { self.close(std::nullopt); });
+    // Held until the close has run: an owner that lets go right after cancelling must still
+    // close a byte transport that others keep (an internet session keeps its audio pipes).
+    NetworkThread::instance().run([self = shared_from_this()] { self->close(std::nullopt); });
 }
 
 void TolmConnection::close(const std::optional<QString>& reason) {
