@@ -6,6 +6,9 @@
 #include "link/internet/rtc_data_pipe.h"
 #include "link/wire/tolm_message.h"
 #include "media/manual_media_clock.h"
+#include "media/remote_microphone_host.h"
+#include "media/remote_microphone_output.h"
+#include "link/wire/remote_microphone_wire.h"
 #include "media/system_audio_client.h"
 #include "media/system_audio_host.h"
 #include "media/system_audio_player.h"
@@ -15,6 +18,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +39,9 @@ public:
 };
 
 // A bare link to the channel, for the host's rules about what a controller sends.
-class RawLink {
+class ChannelTestLink {
 public:
-    explicit RawLink(std::shared_ptr<TolmConnection> link) : link_(std::move(link)) {
+    explicit ChannelTestLink(std::shared_ptr<TolmConnection> link) : link_(std::move(link)) {
         link_->onReady = [state = state_] {
             const std::scoped_lock guard(state->lock);
             state->ready = true;
@@ -52,7 +56,7 @@ public:
         };
         link_->start();
     }
-    ~RawLink() {
+    ~ChannelTestLink() {
         link_->cancel();
         NetworkThread::instance().waitForPosted();
     }
@@ -106,7 +110,7 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-QByteArray tone(int frames) {
+QByteArray stereoTone(int frames) {
     QByteArray bytes(frames * 4, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>((i * 7) & 0x7f);
@@ -172,14 +176,14 @@ TEST_F(AudioChannelFixture, AClientOverLoopbackTlsAttachesPlaysAudioAndAnswersTh
 
     // Packets of a bad length never leave the host; whole frames up to 100 ms do.
     host_.sendAudio(QByteArray());
-    host_.sendAudio(tone(2).left(6));
-    host_.sendAudio(tone(4801));
-    host_.sendAudio(tone(1));
+    host_.sendAudio(stereoTone(2).left(6));
+    host_.sendAudio(stereoTone(4801));
+    host_.sendAudio(stereoTone(1));
     ASSERT_TRUE(waitUntil([&] { return !player->packets.empty(); }));
-    host_.sendAudio(tone(4800));
+    host_.sendAudio(stereoTone(4800));
     ASSERT_TRUE(waitUntil([&] { return player->packets.size() == 2; }));
-    EXPECT_EQ(player->packets[0], tone(1));
-    EXPECT_EQ(player->packets[1], tone(4800));
+    EXPECT_EQ(player->packets[0], stereoTone(1));
+    EXPECT_EQ(player->packets[1], stereoTone(4800));
     EXPECT_EQ(client.status(), QStringLiteral("Playing computer audio"));
 
     // The host's heartbeat: a ping every 2 seconds, answered by the client, keeps the peer.
@@ -198,7 +202,7 @@ TEST_F(AudioChannelFixture, AClientOverLoopbackTlsAttachesPlaysAudioAndAnswersTh
 
 TEST_F(AudioChannelFixture, APeerSilentForMoreThan15SecondsIsDroppedAndTheListenerStays) {
     const quint16 port = listen();
-    RawLink controller(localLink(port, host_.token()));
+    ChannelTestLink controller(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return controller.ready(); }));
     controller.send(tolm_types::kAudioAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return host_.hasPeer(); }));
@@ -214,13 +218,13 @@ TEST_F(AudioChannelFixture, APeerSilentForMoreThan15SecondsIsDroppedAndTheListen
     EXPECT_FALSE(host_.hasPeer());
     EXPECT_EQ(enabledCalls_, (std::vector<bool>{true, false}));
 
-    RawLink again(localLink(port, host_.token()));
+    ChannelTestLink again(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return again.ready(); })) << "the same token opens the same listener";
 }
 
 TEST_F(AudioChannelFixture, WrongTokensAndOtherFirstMessagesCloseTheLinkWithoutAnAnswer) {
     const quint16 port = listen();
-    RawLink wrongKey(localLink(port, SystemAudioHost::makeToken()));
+    ChannelTestLink wrongKey(localLink(port, SystemAudioHost::makeToken()));
     ASSERT_TRUE(waitUntil([&] { return wrongKey.closed(); })) << "TLS keyed by another token fails";
     EXPECT_FALSE(wrongKey.ready());
 
@@ -237,7 +241,7 @@ TEST_F(AudioChannelFixture, WrongTokensAndOtherFirstMessagesCloseTheLinkWithoutA
         {"microphone without a taker", tolm_types::kMicrophoneAttach, host_.token()},
     };
     for (const Case& c : cases) {
-        RawLink link(localLink(port, host_.token()));
+        ChannelTestLink link(localLink(port, host_.token()));
         ASSERT_TRUE(waitUntil([&] { return link.ready(); })) << c.name;
         link.send(c.type, c.token);
         ASSERT_TRUE(waitUntil([&] { return link.closed(); })) << c.name;
@@ -251,28 +255,28 @@ TEST_F(AudioChannelFixture, PlaybackNotAllowedRefusesTheAttachAndDropsAudio) {
     bool allowed = false;
     host_.allowsPlayback = [&allowed] { return allowed; };
     const quint16 port = listen();
-    RawLink refused(localLink(port, host_.token()));
+    ChannelTestLink refused(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return refused.ready(); }));
     refused.send(tolm_types::kAudioAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return refused.closed(); }));
 
     allowed = true;
-    RawLink controller(localLink(port, host_.token()));
+    ChannelTestLink controller(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return controller.ready(); }));
     controller.send(tolm_types::kAudioAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return host_.hasPeer(); }));
     allowed = false;
-    host_.sendAudio(tone(10));
+    host_.sendAudio(stereoTone(10));
     allowed = true;
-    host_.sendAudio(tone(20));
+    host_.sendAudio(stereoTone(20));
     ASSERT_TRUE(waitUntil([&] { return !controller.audio().empty(); }));
-    EXPECT_EQ(controller.audio(), std::vector<QByteArray>{tone(20)});
+    EXPECT_EQ(controller.audio(), std::vector<QByteArray>{stereoTone(20)});
 }
 
 TEST_F(AudioChannelFixture, ASecondAttachReplacesThePeerWithoutReportingFalseInBetween) {
     const quint16 port = listen();
-    RawLink first(localLink(port, host_.token()));
-    RawLink second(localLink(port, host_.token()));
+    ChannelTestLink first(localLink(port, host_.token()));
+    ChannelTestLink second(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return first.ready() && second.ready(); }));
     first.send(tolm_types::kAudioAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return first.count(tolm_types::kAudioReady) == 1; }));
@@ -286,7 +290,7 @@ TEST_F(AudioChannelFixture, ASecondAttachReplacesThePeerWithoutReportingFalseInB
     TolmMessage big{QString(tolm_types::kPing)};
     big.text = QString(4090, QLatin1Char('x'));
     second.link().send(big);
-    RawLink probe(localLink(port, host_.token()));  // a round trip after the big message
+    ChannelTestLink probe(localLink(port, host_.token()));  // a round trip after the big message
     ASSERT_TRUE(waitUntil([&] { return probe.ready(); }));
     hostTime_.advance(std::chrono::seconds(2));
     ASSERT_TRUE(waitUntil([&] { return second.closed(); }));
@@ -304,33 +308,33 @@ TEST_F(AudioChannelFixture, AMicrophoneAttachIsHandedOverWhenTakenAndClosedWhenR
         }
         return take;
     };
-    RawLink refused(localLink(port, host_.token()));
+    ChannelTestLink refused(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return refused.ready(); }));
     refused.send(tolm_types::kMicrophoneAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return refused.closed(); }));
 
     take = true;
-    RawLink microphone(localLink(port, host_.token()));
+    ChannelTestLink microphone(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return microphone.ready(); }));
     microphone.send(tolm_types::kMicrophoneAttach, host_.token());
     ASSERT_TRUE(waitUntil([&] { return taken.size() == 1; }));
     EXPECT_EQ(host_.pendingCandidates(), 0u);
     host_.stop(false);
     hostTime_.advance(std::chrono::seconds(6));
-    RawLink probe(localLink(port, host_.token()));
+    ChannelTestLink probe(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return probe.ready(); }));
     EXPECT_FALSE(microphone.closed()) << "the channel's stop and time-outs leave a handed-over link alone";
 }
 
 TEST_F(AudioChannelFixture, ALinkThatSaysNothingIsClosedAfterFiveSeconds) {
     const quint16 port = listen();
-    RawLink quiet(localLink(port, host_.token()));
+    ChannelTestLink quiet(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return quiet.ready() && host_.pendingCandidates() == 1; }));
     hostTime_.advance(std::chrono::seconds(4));
-    RawLink probe(localLink(port, host_.token()));
+    ChannelTestLink probe(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return probe.ready() && host_.pendingCandidates() == 2; }));
     EXPECT_FALSE(quiet.closed());
-    RawLink third(localLink(port, host_.token()));
+    ChannelTestLink third(localLink(port, host_.token()));
     ASSERT_TRUE(waitUntil([&] { return third.closed(); })) << "a third candidate is closed at once";
     hostTime_.advance(std::chrono::seconds(2));
     ASSERT_TRUE(waitUntil([&] { return quiet.closed(); }));
@@ -341,14 +345,14 @@ TEST_F(AudioChannelFixture, AClientGivesUpAfter15SecondsWithoutAPacket) {
     // A host that attaches the client and then never answers.
     const QString token = SystemAudioHost::makeToken();
     std::mutex lock;
-    std::unique_ptr<RawLink> silentHost;
+    std::unique_ptr<ChannelTestLink> silentHost;
     const auto listener = network_.listen(QHostAddress::LocalHost, 0, TolmConnection::makeParameters(token),
                                           [&](PskConnectionPtr connection) {
-                                              auto link = std::make_unique<RawLink>(TolmConnection::make(std::move(connection)));
+                                              auto link = std::make_unique<ChannelTestLink>(TolmConnection::make(std::move(connection)));
                                               const std::scoped_lock guard(lock);
                                               silentHost = std::move(link);
                                           });
-    auto hostLink = [&]() -> RawLink* {
+    auto hostLink = [&]() -> ChannelTestLink* {
         const std::scoped_lock guard(lock);
         return silentHost.get();
     };
@@ -420,9 +424,9 @@ TEST_F(AudioChannelFixture, OverAWebRtcDataChannelTheTokenDecides) {
     client.configureFactory([&] { return TolmConnection::make(controllerPipe); }, host_.token());
     client.start();
     ASSERT_TRUE(waitUntil([&] { return host_.hasPeer(); }, std::chrono::seconds(30)));
-    host_.sendAudio(tone(960));
+    host_.sendAudio(stereoTone(960));
     ASSERT_TRUE(waitUntil([&] { return player->packets.size() == 1; }));
-    EXPECT_EQ(player->packets[0], tone(960));
+    EXPECT_EQ(player->packets[0], stereoTone(960));
     client.stop();
     ASSERT_TRUE(waitUntil([&] { return !host_.hasPeer(); }));
 
@@ -433,11 +437,58 @@ TEST_F(AudioChannelFixture, OverAWebRtcDataChannelTheTokenDecides) {
     refusedHost->attach(second->answererChannel);
     refusedController->attach(second->offererChannel);
     host_.accept(TolmConnection::make(refusedHost));
-    RawLink wrong(TolmConnection::make(refusedController));
+    ChannelTestLink wrong(TolmConnection::make(refusedController));
     ASSERT_TRUE(waitUntil([&] { return wrong.ready(); }, std::chrono::seconds(30)));
     wrong.send(tolm_types::kAudioAttach, SystemAudioHost::makeToken());
     ASSERT_TRUE(waitUntil([&] { return wrong.closed(); }));
     EXPECT_FALSE(host_.hasPeer());
+}
+
+// An input that is always there and that nobody records from.
+class QuietInput final : public RemoteMicrophoneOutput {
+public:
+    QCoro::Task<> prepare() override { co_return; }
+    void release() override {}
+    bool isActive() override { return true; }
+    bool isCapturing() override { return false; }
+    void write(const QByteArray&) override {}
+    void endLease() override {}
+};
+
+// The microphone host's 5-second silence rule, on a clock the test moves, with a controller
+// that attaches and then says nothing (not even "pong").
+TEST_F(AudioChannelFixture, TheMicrophoneHostLetsALinkGoAfterMoreThanFiveSecondsOfSilence) {
+    ManualMediaClock microphoneTime;
+    RemoteMicrophoneHost microphone(std::make_unique<QuietInput>(), microphoneTime.clock());
+    host_.onOtherAttachment = [&](std::shared_ptr<TolmConnection> link, const TolmMessage& message) {
+        microphone.attach(std::move(link), message.microphone->id, QStringLiteral("scope"));
+        return true;
+    };
+    microphone.prepareInput();
+    ASSERT_TRUE(waitUntil([&] { return microphone.inputPrepared(); }));
+    const quint16 port = listen();
+    ChannelTestLink controller(localLink(port, host_.token()));
+    ASSERT_TRUE(waitUntil([&] { return controller.ready(); }));
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    TolmMessage attach{QString(tolm_types::kMicrophoneAttach)};
+    attach.audioToken = host_.token();
+    attach.microphone = RemoteMicrophoneWire{QStringLiteral("attach"), id, {}, {}};
+    controller.link().send(attach);
+    ASSERT_TRUE(waitUntil([&] { return controller.count(tolm_types::kPing) == 1; }));
+    EXPECT_EQ(controller.messageTypes(),
+              (std::vector<QString>{QStringLiteral("microphone"), QStringLiteral("microphone"), QStringLiteral("ping")}))
+        << "ready, demand, ping";
+    EXPECT_TRUE(microphone.canStartVoice());
+
+    microphoneTime.advance(std::chrono::seconds(5));
+    ChannelTestLink probe(localLink(port, host_.token()));  // some turns of the loop
+    ASSERT_TRUE(waitUntil([&] { return probe.ready(); }));
+    EXPECT_TRUE(microphone.ready()) << "5 seconds are not more than 5";
+    microphoneTime.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return !microphone.ready(); }));
+    EXPECT_FALSE(microphone.hasLink());
+    ASSERT_TRUE(waitUntil([&] { return controller.closed(); }));
+    microphone.stopInput();
 }
 
 }  // namespace
