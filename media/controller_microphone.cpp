@@ -17,7 +17,7 @@ QString newRecordingEpoch() {
 
 }  // namespace
 
-ControllerMicrophone::ControllerMicrophone() : ControllerMicrophone(&openMicrophoneCapture) {}
+ControllerMicrophone::ControllerMicrophone() : ControllerMicrophone([] { return openMicrophoneCapture(); }) {}
 
 ControllerMicrophone::ControllerMicrophone(CaptureFactory openCapture)
     : openCapture_(std::move(openCapture)), epoch_(newRecordingEpoch()) {}

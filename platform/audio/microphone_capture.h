@@ -23,7 +23,8 @@ public:
     virtual void start(int framesPerChunk, ChunkHandler handler) = 0;
 };
 
-// Looks the default input up; throws AudioError when there is no sound server or no input.
-std::unique_ptr<MicrophoneCapture> openMicrophoneCapture();
+// Looks the input up (the default one when `sourceName` is empty); throws AudioError when
+// there is no sound server or no such input.
+std::unique_ptr<MicrophoneCapture> openMicrophoneCapture(const QByteArray& sourceName = {});
 
 }  // namespace brimvale

@@ -10,11 +10,15 @@ namespace {
 
 class PulseMicrophoneCapture final : public MicrophoneCapture {
 public:
-    PulseMicrophoneCapture() {
+    explicit PulseMicrophoneCapture(const QByteArray& sourceName) {
         connection_ = PulseConnection::open("Brimvale microphone", QStringLiteral("No sound server answers."));
         PulseConnection::Lock lock(*connection_);
         pa_context* context = connection_->context();
-        connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
+        if (sourceName.isEmpty()) {
+            connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
+        } else {
+            source_ = sourceName.toStdString();
+        }
         if (source_.empty()) {
             throw AudioError(QStringLiteral("This device has no microphone."));
         }
@@ -127,8 +131,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MicrophoneCapture> openMicrophoneCapture() {
-    return std::make_unique<PulseMicrophoneCapture>();
+std::unique_ptr<MicrophoneCapture> openMicrophoneCapture(const QByteArray& sourceName) {
+    return std::make_unique<PulseMicrophoneCapture>(sourceName);
 }
 
 }  // namespace brimvale
