@@ -1,5 +1,7 @@
 #include "media/desktop_media_services.h"
 
+#include "media/privacy_display_topology.h"
+
 #include "link/wire/tolm_error.h"
 #include "core/cancellable_sleep.h"
 #include "media/capturing_screen_streamer.h"
@@ -47,15 +49,13 @@ std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize si
 }
 
 std::vector<PhysicalDisplay> DesktopMediaServices::physicalDisplays() {
+    // One per physical picture (mirrors once), never one of our own monitors: a privacy cover
+    // would hide what we stream.
     std::vector<PhysicalDisplay> displays;
-    for (const Monitor& monitor : readMonitors(dependencies_.displayName)) {
-        if (DesktopVirtualMonitor::isOwnMonitorName(monitor.name)) {
-            continue;  // ours: a privacy cover would hide what we stream
-        }
+    for (const auto& [physical, screen] : physicalDisplayScreens(dependencies_.displayName)) {
         displays.push_back(PhysicalDisplay{
-            RemoteDisplay{QString::number(monitor.id), monitor.name, monitor.geometry.width(),
-                          monitor.geometry.height()},
-            QRectF(monitor.geometry)});
+            RemoteDisplay{QString::number(physical), screen.name, screen.geometry.width(), screen.geometry.height()},
+            QRectF(screen.geometry)});
     }
     return displays;
 }
