@@ -8,11 +8,32 @@
 #include "media/desktop_virtual_monitor.h"
 #include "media/owned_displays.h"
 #include "platform/audio/computer_audio_source.h"
+#include "platform/capture/capture_error.h"
 #include "platform/capture/screen_source.h"
+#include "media/media_logging.h"
 #include "platform/display/display_configuration.h"
 #include "platform/display/monitor_list.h"
 
 namespace brimvale {
+
+namespace {
+
+// A window alone is read from its own pixels (Composite), so what covers it does not show; a
+// server without Composite gets the window's rectangle of the screen.
+std::unique_ptr<ScreenSource> makeStreamSource(const ScreenStreamer::Start& start, const QRect& area,
+                                         const QByteArray& displayName) {
+    if (start.window && !start.display) {
+        try {
+            return makeWindowSource(*start.window, displayName);
+        } catch (const CaptureError& error) {
+            qCWarning(lcDesktopVideo).noquote() << "Window capture unavailable, reading its rectangle:"
+                                                << error.message();
+        }
+    }
+    return makeScreenSource(area, displayName);
+}
+
+}  // namespace
 
 DesktopMediaServices::DesktopMediaServices(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
@@ -25,7 +46,9 @@ std::unique_ptr<ScreenStreamer> DesktopMediaServices::makeStreamer(std::optional
         CapturingScreenStreamer::Dependencies{
             .connection = dependencies_.connection,
             .captureArea = [this](const ScreenStreamer::Start& start) { return captureArea(start); },
-            .makeSource = [displayName](const QRect& area) { return makeScreenSource(area, displayName); },
+            .makeSource = [displayName](const ScreenStreamer::Start& start, const QRect& area) {
+                return makeStreamSource(start, area, displayName);
+            },
             .startAudio = [](std::function<void(const QByteArray&)> chunks) { return startComputerAudio(std::move(chunks)); }},
         generation, awaitingAnnouncement);
 }
