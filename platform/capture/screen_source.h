@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace brimvale {
@@ -43,5 +44,13 @@ std::unique_ptr<ScreenSource> makeScreenSource(const QRect& area, const QByteArr
 // Throws CaptureError without a server, without Composite, or when the window is gone.
 std::unique_ptr<ScreenSource> makeWindowSource(std::uint32_t window, const QByteArray& displayName = {},
                                                ScreenSourceOptions options = ScreenSourceOptions());
+
+// Reads `area` (the whole screen when empty) composed from the own pixels of the mapped top-level
+// windows that `include` keeps, in stacking order over black: an app's windows alone, or a
+// display without the windows that cover it for privacy. Throws CaptureError without a server
+// or without Composite.
+std::unique_ptr<ScreenSource> makeComposedSource(const QRect& area, std::function<bool(std::uint32_t window)> include,
+                                                 const QByteArray& displayName = {},
+                                                 ScreenSourceOptions options = ScreenSourceOptions());
 
 }  // namespace brimvale

@@ -57,10 +57,28 @@ ChangeWatch::ChangeWatch(xcb_connection_t* connection, xcb_window_t root, xcb_dr
 }
 
 ChangeWatch::~ChangeWatch() {
+    for (const auto& [drawable, damage] : extraDamage_) {
+        xcb_damage_destroy(connection_, damage);
+    }
     if (damage_ != 0) {
         xcb_damage_destroy(connection_, damage_);
         xcb_flush(connection_);
     }
+}
+
+void ChangeWatch::addDrawable(xcb_drawable_t drawable) {
+    if (damage_ == 0 || extraDamage_.contains(drawable)) {
+        return;
+    }
+    const std::uint32_t damage = xcb_generate_id(connection_);
+    xcb_damage_create(connection_, damage, drawable, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    extraDamage_[drawable] = damage;
+}
+
+void ChangeWatch::watchTopLevelWindows() {
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
 }
 
 void ChangeWatch::readEvents() {
@@ -70,6 +88,9 @@ void ChangeWatch::readEvents() {
             damaged_ = true;
         } else if (fixes_ && type == fixesEvent_ + XCB_XFIXES_CURSOR_NOTIFY) {
             cursorChanged_ = true;
+        } else if (type == XCB_MAP_NOTIFY || type == XCB_UNMAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
+                   type == XCB_DESTROY_NOTIFY || type == XCB_CIRCULATE_NOTIFY || type == XCB_REPARENT_NOTIFY) {
+            damaged_ = true;
         }
         std::free(event);
     }
@@ -93,8 +114,13 @@ void ChangeWatch::markRead() {
     if (damage_ == 0) {
         return;
     }
+    // A round trip first: every event the server sent before now is then here to be read.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     readEvents();
     xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE);
+    for (const auto& [drawable, damage] : extraDamage_) {
+        xcb_damage_subtract(connection_, damage, XCB_NONE, XCB_NONE);
+    }
     damaged_ = false;
     cursorChanged_ = false;
     lastPointer_ = pointer();

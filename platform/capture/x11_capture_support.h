@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <map>
 
 namespace brimvale::x11capture {
 
@@ -25,6 +26,10 @@ public:
     ChangeWatch& operator=(const ChangeWatch&) = delete;
 
     bool mayHaveChanged();
+    // Also watches another drawable's damage (a window read from its own pixels), once.
+    void addDrawable(xcb_drawable_t drawable);
+    // Also counts windows appearing, moving, restacking or going as changes.
+    void watchTopLevelWindows();
     // Right before the pixels are read: what changes from now on is seen next time.
     void markRead();
     bool watchesDamage() const { return damage_ != 0; }
@@ -36,6 +41,7 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t root_;
     std::uint32_t damage_ = 0;
+    std::map<xcb_drawable_t, std::uint32_t> extraDamage_;
     std::uint8_t damageEvent_ = 0;
     std::uint8_t fixesEvent_ = 0;
     bool fixes_ = false;

@@ -112,6 +112,33 @@ TEST(X11ScreenSource, DrawsThePointerWhereItIs) {
     EXPECT_EQ(pixelAt(without, 100, 50), 0x808080u);
 }
 
+// A display without the windows that cover it, and an app's windows alone: each window's own
+// pixels in stacking order.
+TEST(X11ComposedSource, LeavesOutTheWindowsItIsToldToAndKeepsTheOrderOfTheRest) {
+    X11TestScreen screen(QSize(640, 480));
+    const std::uint32_t document = screen.addWindow(QRect(0, 0, 300, 200), 0xc00000);
+    const std::uint32_t cover = screen.addWindow(QRect(0, 0, 640, 480), 0x202020);
+    const std::uint32_t palette = screen.addWindow(QRect(250, 150, 100, 100), 0x00c000);
+    const auto source = makeComposedSource(QRect(0, 0, 400, 300), [cover](std::uint32_t window) { return window != cover; },
+                                           screen.displayName(), ScreenSourceOptions{false});
+    VideoPicture picture = source->capture();
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(pixelAt(picture, 10, 10), 0xc00000u) << "under the cover";
+    EXPECT_EQ(pixelAt(picture, 260, 160), 0x00c000u) << "the window above the document wins";
+    EXPECT_EQ(pixelAt(picture, 390, 10), 0x000000u) << "no window: black";
+    EXPECT_FALSE(source->mayHaveChanged());
+    screen.fillWindow(document, QRect(0, 0, 10, 10), 0x0000c0);
+    EXPECT_TRUE(source->mayHaveChanged());
+    picture = source->capture();
+    EXPECT_EQ(pixelAt(picture, 5, 5), 0x0000c0u);
+
+    const auto app = makeComposedSource(QRect(), [palette](std::uint32_t window) { return window == palette; },
+                                        screen.displayName(), ScreenSourceOptions{false});
+    picture = app->capture();
+    EXPECT_EQ(pixelAt(picture, 10, 10), 0x000000u);
+    EXPECT_EQ(pixelAt(picture, 300, 200), 0x00c000u);
+}
+
 TEST(FakeScreenSource, PaintsItsColourInTheServersLayout) {
     FakeScreenSource source(QSize(4, 2), 0x123456);
     EXPECT_EQ(pixelAt(source.capture(), 3, 1), 0x123456u);
