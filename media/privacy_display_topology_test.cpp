@@ -45,7 +45,7 @@ TEST(PrivacyDisplayTopology, ChoosesOnePhysicalDisplayPerPicture) {
     }
 }
 
-void setMonitor(const QByteArray& display, const QString& name, const QString& geometry, const QString& output) {
+void setRandrMonitor(const QByteArray& display, const QString& name, const QString& geometry, const QString& output) {
     QProcess xrandr;
     xrandr.start(QStringLiteral("xrandr"),
                  {"-display", QString::fromLatin1(display), "--setmonitor", name, geometry, output});
@@ -57,11 +57,11 @@ void setMonitor(const QByteArray& display, const QString& name, const QString& g
 // monitor is never offered.
 TEST(PrivacyDisplayTopology, UnderXvfbMirrorsShowOnceAndOwnMonitorsNever) {
     X11TestScreen screen(QSize(2560, 800));
-    setMonitor(screen.displayName(), QStringLiteral("Left"), QStringLiteral("1280/339x800/212+0+0"),
+    setRandrMonitor(screen.displayName(), QStringLiteral("Left"), QStringLiteral("1280/339x800/212+0+0"),
                QStringLiteral("screen"));
-    setMonitor(screen.displayName(), QStringLiteral("Copy"), QStringLiteral("1280/339x800/212+0+0"),
+    setRandrMonitor(screen.displayName(), QStringLiteral("Copy"), QStringLiteral("1280/339x800/212+0+0"),
                QStringLiteral("none"));
-    setMonitor(screen.displayName(), QStringLiteral("Brimvale-42560001"), QStringLiteral("1280/339x800/212+1280+0"),
+    setRandrMonitor(screen.displayName(), QStringLiteral("Brimvale-42560001"), QStringLiteral("1280/339x800/212+1280+0"),
                QStringLiteral("none"));
 
     const DisplayLayout layout = currentDisplayLayout(screen.displayName());
