@@ -8,6 +8,7 @@
 #include "link/wire/tolm_message.h"
 #include "media/controller_microphone_recording.h"
 #include "media/media_logging.h"
+#include "media/side_link_handlers.h"
 #include "media/task_completion.h"
 #include "platform/dispatch/main_thread.h"
 
@@ -66,7 +67,7 @@ RemoteMicrophoneClient::~RemoteMicrophoneClient() {
     }
     recorder_->stop();
     if (peer_) {
-        peer_->cancel();
+        cancelSideLink(peer_);
     }
 }
 
@@ -299,7 +300,7 @@ void RemoteMicrophoneClient::teardown() {
         const auto link = std::move(peer_);
         peer_.reset();
         id_.clear();
-        link->cancel();
+        cancelSideLink(link);
     }
     id_.clear();
     setStatus(unavailableReason_.value_or(kDisconnected));

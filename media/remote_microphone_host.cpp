@@ -36,7 +36,7 @@ RemoteMicrophoneHost::~RemoteMicrophoneHost() {
     preparationCancel_.cancel();
     linkCancel_.cancel();
     if (peer_) {
-        peer_->cancel();
+        cancelSideLink(peer_);
     }
 }
 
@@ -256,7 +256,7 @@ void RemoteMicrophoneHost::detach() {
     if (peer_) {
         const auto link = std::move(peer_);
         peer_.reset();
-        link->cancel();
+        cancelSideLink(link);
     }
     id_.clear();
     output_->endLease();

@@ -19,4 +19,13 @@ void replaceSideLinkHandlers(const std::shared_ptr<TolmConnection>& link,
     NetworkThread::instance().waitForPosted();
 }
 
+void cancelSideLink(const std::shared_ptr<TolmConnection>& link) {
+    if (!link) {
+        return;
+    }
+    link->cancel();
+    // Posted after the cancel's own work, which holds the link only weakly.
+    NetworkThread::instance().run([link] {});
+}
+
 }  // namespace brimvale

@@ -20,4 +20,9 @@ void replaceSideLinkHandlers(const std::shared_ptr<TolmConnection>& link,
                              std::function<void(const TolmPacket& packet)> onPacket,
                              std::function<void(const std::optional<QString>& reason)> onClose);
 
+// Cancels a side link and keeps it until the cancel has run on the network thread, so an owner
+// that lets go of it at once still closes it (a link over an internet pipe that the session
+// keeps would otherwise stay open). Its close handler runs as for any cancel. Any thread.
+void cancelSideLink(const std::shared_ptr<TolmConnection>& link);
+
 }  // namespace brimvale

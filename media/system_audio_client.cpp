@@ -6,6 +6,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/wire/tolm_message.h"
 #include "media/media_logging.h"
+#include "media/side_link_handlers.h"
 #include "media/system_audio_player.h"
 #include "platform/dispatch/main_thread.h"
 
@@ -32,7 +33,7 @@ SystemAudioClient::SystemAudioClient(Dependencies dependencies, QObject* parent)
 SystemAudioClient::~SystemAudioClient() {
     heartbeat_.cancel();
     if (peer_) {
-        peer_->cancel();
+        cancelSideLink(peer_);
     }
 }
 
@@ -214,7 +215,7 @@ void SystemAudioClient::stop() {
         qCInfo(lcSystemAudioClient) << "Stopping audio transport";
         const auto link = std::move(peer_);
         peer_.reset();
-        link->cancel();
+        cancelSideLink(link);
     }
     heartbeat_.cancel();
     if (dependencies_.player) {

@@ -4,6 +4,7 @@
 #include "core/launch.h"
 #include "link/connection/tolm_connection.h"
 #include "media/media_logging.h"
+#include "media/side_link_handlers.h"
 #include "media/system_audio_player.h"
 #include "platform/crypto/base64.h"
 #include "platform/crypto/constant_time.h"
@@ -60,13 +61,13 @@ SystemAudioHost::~SystemAudioHost() {
     heartbeat_.cancel();
     for (Handshake& handshake : handshakes_) {
         handshake.timeout.cancel();
-        handshake.link->cancel();
+        cancelSideLink(handshake.link);
     }
     for (auto& [id, link] : candidates_) {
-        link->cancel();
+        cancelSideLink(link);
     }
     if (peer_) {
-        peer_->cancel();
+        cancelSideLink(peer_);
     }
     sessionListener_.reset();
 }
@@ -91,7 +92,7 @@ QCoro::Task<quint16> SystemAudioHost::openSessionListener() {
                     auto link = TolmConnection::make(std::move(connection));
                     runOnMain([this, alive, serial, token, link] {
                         if (alive.expired()) {
-                            link->cancel();
+                            cancelSideLink(link);
                             return;
                         }
                         acceptFromListener(serial, token, link);
@@ -112,7 +113,7 @@ QCoro::Task<quint16> SystemAudioHost::openSessionListener() {
 void SystemAudioHost::acceptFromListener(std::uint64_t listenerSerial, const QString& listenerToken,
                                          std::shared_ptr<TolmConnection> link) {
     if (!sessionListener_ || listenerSerial != listenerSerial_ || listenerToken != token_) {
-        link->cancel();
+        cancelSideLink(link);
         return;
     }
     accept(std::move(link));
@@ -124,7 +125,7 @@ void SystemAudioHost::accept(std::shared_ptr<TolmConnection> link) {
         Handshake oldest = std::move(handshakes_.front());
         handshakes_.erase(handshakes_.begin());
         oldest.timeout.cancel();
-        oldest.link->cancel();
+        cancelSideLink(oldest.link);
     }
     Handshake handshake{id, link, CancellationSource()};
     launch(runStageTimeout(id, link, false, handshake.timeout.token()), [](std::exception_ptr) {});
@@ -179,7 +180,7 @@ QCoro::Task<> SystemAudioHost::runStageTimeout(QUuid id, std::weak_ptr<TolmConne
         const auto found = candidates_.find(id);
         if (found != candidates_.end() && found->second == current) {
             candidates_.erase(found);
-            current->cancel();
+            cancelSideLink(current);
         }
         co_return;
     }
@@ -187,7 +188,7 @@ QCoro::Task<> SystemAudioHost::runStageTimeout(QUuid id, std::weak_ptr<TolmConne
                                      [&](const Handshake& handshake) { return handshake.id == id; });
     if (found != handshakes_.end() && found->link == current) {
         handshakes_.erase(found);
-        current->cancel();
+        cancelSideLink(current);
     }
 }
 
@@ -204,7 +205,7 @@ void SystemAudioHost::promote(const QUuid& id, const std::shared_ptr<TolmConnect
         return;
     }
     if (candidates_.size() >= kMaximumCandidates) {
-        link->cancel();
+        cancelSideLink(link);
         return;
     }
     candidates_[id] = link;
@@ -244,14 +245,14 @@ void SystemAudioHost::handlePacket(const QUuid& id, const std::shared_ptr<TolmCo
         return;
     }
     candidates_.erase(found);
-    link->cancel();
+    cancelSideLink(link);
 }
 
 void SystemAudioHost::authenticate(const QUuid& id, const std::shared_ptr<TolmConnection>& link) {
     if (peer_) {
         const auto previous = peer_;
         setPeer(nullptr);
-        previous->cancel();
+        cancelSideLink(previous);
     }
     setPeer(link);
     candidates_.erase(id);
@@ -292,7 +293,7 @@ void SystemAudioHost::removeHandshake(const QUuid& id, bool closeLink) {
     }
     found->timeout.cancel();
     if (closeLink) {
-        found->link->cancel();
+        cancelSideLink(found->link);
     }
     handshakes_.erase(found);
 }
@@ -360,18 +361,18 @@ void SystemAudioHost::stop(bool rotateToken) {
         qCInfo(lcSystemAudioHost) << "Audio channel stopped";
         const auto previous = peer_;
         setPeer(nullptr);
-        previous->cancel();
+        cancelSideLink(previous);
     }
     std::vector<Handshake> handshakes = std::move(handshakes_);
     handshakes_.clear();
     for (Handshake& handshake : handshakes) {
         handshake.timeout.cancel();
-        handshake.link->cancel();
+        cancelSideLink(handshake.link);
     }
     std::map<QUuid, std::shared_ptr<TolmConnection>> candidates = std::move(candidates_);
     candidates_.clear();
     for (auto& [id, link] : candidates) {
-        link->cancel();
+        cancelSideLink(link);
     }
     stopHeartbeat();
     if (rotateToken) {

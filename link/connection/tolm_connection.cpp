@@ -252,13 +252,7 @@ void TolmConnection::finishSend(PacketKind kind) {
 }
 
 void TolmConnection::cancel() {
-    // Held until the close has run: an owner that lets go right after cancelling must still
-    // close a byte transport that others keep (an internet session keeps its audio pipes).
-    std::shared_ptr<TolmConnection> self = weak_from_this().lock();
-    if (!self) {
-        return;  // being destroyed: nothing is left to close
-    }
-    NetworkThread::instance().run([self = std::move(self)] { self->close(std::nullopt); });
+    onQueue([](TolmConnection& self) { self.close(std::nullopt); });
 }
 
 void TolmConnection::close(const std::optional<QString>& reason) {
