@@ -8,6 +8,7 @@
 #include "link/wire/tolm_message.h"
 #include "media/controller_microphone_recording.h"
 #include "media/media_logging.h"
+#include "media/media_task_count.h"
 #include "media/side_link_handlers.h"
 #include "media/task_completion.h"
 #include "platform/dispatch/main_thread.h"
@@ -220,6 +221,7 @@ void RemoteMicrophoneClient::handleClose(const std::shared_ptr<TolmConnection>&,
 }
 
 QCoro::Task<> RemoteMicrophoneClient::runWatchdog(std::weak_ptr<TolmConnection> link, CancellationToken cancel) {
+    const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     for (;;) {
         try {
@@ -266,6 +268,7 @@ void RemoteMicrophoneClient::scheduleRetry() {
 
 QCoro::Task<> RemoteMicrophoneClient::runRetry(std::chrono::milliseconds delay, QString epoch,
                                                CancellationToken cancel) {
+    const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     try {
         co_await clock_.sleep(delay, cancel);
@@ -317,6 +320,7 @@ void RemoteMicrophoneClient::startCapture() {
 
 QCoro::Task<> RemoteMicrophoneClient::runCapture(std::shared_ptr<CaptureRun> run, std::weak_ptr<TolmConnection> link,
                                                  QString id) {
+    const MediaTaskCount::Scope counted;
     const TaskCompletion::Guard finishing(run->done);
     const std::weak_ptr<bool> alive = alive_;
     try {

@@ -7,6 +7,7 @@
 #include "link/wire/tolm_error.h"
 #include "link/wire/tolm_message.h"
 #include "media/media_logging.h"
+#include "media/media_task_count.h"
 #include "media/remote_microphone_output.h"
 #include "media/side_link_handlers.h"
 #include "media/task_completion.h"
@@ -65,6 +66,7 @@ void RemoteMicrophoneHost::prepareInput() {
 QCoro::Task<> RemoteMicrophoneHost::runPreparation(QString epoch, std::shared_ptr<TaskCompletion> previous,
                                                    std::shared_ptr<TaskCompletion> linkTask,
                                                    CancellationToken cancel, std::shared_ptr<TaskCompletion> done) {
+    const MediaTaskCount::Scope counted;
     const TaskCompletion::Guard finishing(done);
     const std::weak_ptr<bool> alive = alive_;
     co_await TaskCompletion::waitFor(previous);
@@ -140,6 +142,7 @@ QCoro::Task<> RemoteMicrophoneHost::runLink(std::shared_ptr<TaskCompletion> prev
                                             std::shared_ptr<TaskCompletion> preparation,
                                             std::weak_ptr<TolmConnection> connection, QString scope,
                                             CancellationToken cancel, std::shared_ptr<TaskCompletion> done) {
+    const MediaTaskCount::Scope counted;
     const TaskCompletion::Guard finishing(done);
     const std::weak_ptr<bool> alive = alive_;
     co_await TaskCompletion::waitFor(previousLink);

@@ -9,6 +9,7 @@
 #include "link/wire/tolm_message.h"
 #include "media/controller_microphone_recording.h"
 #include "media/manual_media_clock.h"
+#include "media/media_task_count.h"
 #include "media/microphone_pcm_converter.h"
 #include "media/remote_microphone_client.h"
 #include "media/remote_microphone_host.h"
@@ -122,7 +123,11 @@ protected:
         client_.reset();
         microphone_.stopInput();
         audio_.stop(true);
+        microphoneOwner_.reset();
+        audioOwner_.reset();
         NetworkThread::instance().waitForPosted();
+        // Every watchdog, retry and link task of this test ends before the next test.
+        EXPECT_TRUE(waitUntil([] { return MediaTaskCount::running() == 0; }));
     }
 
     RemoteMicrophoneClient::Factory factory() {
@@ -141,11 +146,15 @@ protected:
     }
 
     TlsPskNetwork network_;
-    SystemAudioHost audio_{{0, QHostAddress::LocalHost, &network_, HostClock::system()}};
+    std::unique_ptr<SystemAudioHost> audioOwner_ =
+        std::make_unique<SystemAudioHost>(SystemAudioHost::Options{0, QHostAddress::LocalHost, &network_, HostClock::system()});
+    SystemAudioHost& audio_ = *audioOwner_;
     std::shared_ptr<OutputState> output_ = std::make_shared<OutputState>();
     ManualMediaClock hostTime_;
     bool manualHostTime_ = false;
-    RemoteMicrophoneHost microphone_{std::make_unique<FakeOutput>(output_), HostClock::system()};
+    std::unique_ptr<RemoteMicrophoneHost> microphoneOwner_ =
+        std::make_unique<RemoteMicrophoneHost>(std::make_unique<FakeOutput>(output_), HostClock::system());
+    RemoteMicrophoneHost& microphone_ = *microphoneOwner_;
     std::shared_ptr<FakeRecorder> recorder_ = std::make_shared<FakeRecorder>();
     std::unique_ptr<RemoteMicrophoneClient> client_;
     std::vector<QString> notices_;

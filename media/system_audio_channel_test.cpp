@@ -6,6 +6,7 @@
 #include "link/internet/rtc_data_pipe.h"
 #include "link/wire/tolm_message.h"
 #include "media/manual_media_clock.h"
+#include "media/media_task_count.h"
 #include "media/remote_microphone_host.h"
 #include "media/remote_microphone_output.h"
 #include "link/wire/remote_microphone_wire.h"
@@ -125,7 +126,10 @@ protected:
     }
     ~AudioChannelFixture() override {
         host_.stop(true);
+        hostOwner_.reset();
         NetworkThread::instance().waitForPosted();
+        // Every heartbeat and time-out of this test ends before the next test.
+        EXPECT_TRUE(waitUntil([] { return MediaTaskCount::running() == 0; }));
     }
 
     quint16 listen() { return runSync(host_.openSessionListener()); }
@@ -143,7 +147,9 @@ protected:
     UserDefaults defaults_{folder_.filePath(QStringLiteral("defaults.ini"))};
     TlsPskNetwork network_;
     ManualMediaClock hostTime_;
-    SystemAudioHost host_{{0, QHostAddress::LocalHost, &network_, hostTime_.clock()}};
+    std::unique_ptr<SystemAudioHost> hostOwner_ =
+        std::make_unique<SystemAudioHost>(SystemAudioHost::Options{0, QHostAddress::LocalHost, &network_, hostTime_.clock()});
+    SystemAudioHost& host_ = *hostOwner_;
     std::vector<bool> enabledCalls_;
 };
 

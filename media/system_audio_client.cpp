@@ -6,6 +6,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/wire/tolm_message.h"
 #include "media/media_logging.h"
+#include "media/media_task_count.h"
 #include "media/side_link_handlers.h"
 #include "media/system_audio_player.h"
 #include "platform/dispatch/main_thread.h"
@@ -189,6 +190,7 @@ void SystemAudioClient::handleClose() {
 }
 
 QCoro::Task<> SystemAudioClient::runHeartbeat(CancellationToken cancel) {
+    const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     for (;;) {
         try {

@@ -4,6 +4,7 @@
 #include "core/launch.h"
 #include "link/connection/tolm_connection.h"
 #include "media/media_logging.h"
+#include "media/media_task_count.h"
 #include "media/side_link_handlers.h"
 #include "media/system_audio_player.h"
 #include "platform/crypto/base64.h"
@@ -162,6 +163,7 @@ void SystemAudioHost::accept(std::shared_ptr<TolmConnection> link) {
 
 QCoro::Task<> SystemAudioHost::runStageTimeout(QUuid id, std::weak_ptr<TolmConnection> link, bool candidate,
                                                CancellationToken cancel) {
+    const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     const CancellationToken lifetime = lifetime_.token();
     try {
@@ -309,6 +311,7 @@ void SystemAudioHost::stopHeartbeat() {
 }
 
 QCoro::Task<> SystemAudioHost::runHeartbeat(CancellationToken cancel) {
+    const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     for (;;) {
         try {
