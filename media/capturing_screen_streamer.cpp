@@ -58,7 +58,7 @@ std::optional<VideoEncoding> CapturingScreenStreamer::videoEncoding() const {
 QCoro::Task<> CapturingScreenStreamer::start(Start start) {
     const bool peerAdaptive = dependencies_.connection->supportsAdaptiveDesktopVideo();
     const QRect area = dependencies_.captureArea(start);
-    source_ = dependencies_.makeSource(area);
+    source_ = dependencies_.makeSource(start, area);
     const QRect read = source_->area();
     const bool adaptive = usesAdaptiveDesktopVideo(start.configuration, peerAdaptive);
     encoder_ = std::make_unique<VideoEncoder>(start.configuration, start.hevc, adaptive, read.width(),
@@ -201,6 +201,17 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
     }
     VideoPicture picture;
     try {
+        // A still screen (no damage, the pointer unmoved) is not even read, once the last picture
+        // read has gone out or was the one already sent.
+        bool mustEncode = false;
+        {
+            std::scoped_lock lock(lock_);
+            mustEncode = forceKeyframe_;
+        }
+        if (settled_ && !mustEncode && !source_->mayHaveChanged()) {
+            return true;
+        }
+        settled_ = false;
         picture = source_->capture();
     } catch (const CaptureError& error) {
         fail(error.message());
@@ -233,6 +244,7 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
         }
         const bool unchanged = lastEncodedPixels && *lastEncodedPixels == picture.pixels;
         if (unchanged && !forceKeyframe_) {
+            settled_ = true;
             return true;  // a still screen costs nothing on the link
         }
         forced = forceKeyframe_;
@@ -260,6 +272,7 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
     }
     lastEncodedPixels = std::move(picture.pixels);
     sendPayload(withStreamIdentifier(generation_, *encoded.payload));
+    settled_ = true;
     return true;
 }
 

@@ -35,8 +35,8 @@ public:
         // The rectangle of the root window a start reads. Throws TolmError for a target that is
         // gone.
         std::function<QRect(const Start&)> captureArea;
-        // Throws CaptureError.
-        std::function<std::unique_ptr<ScreenSource>(const QRect&)> makeSource;
+        // The source of a start over the area captureArea gave. Throws CaptureError.
+        std::function<std::unique_ptr<ScreenSource>(const Start&, const QRect&)> makeSource;
         // Starts the computer audio of the stream; chunks arrive on the sound server's thread.
         // Throws AudioError.
         std::function<std::unique_ptr<ComputerAudioSource>(std::function<void(const QByteArray&)>)> startAudio;
@@ -77,6 +77,8 @@ private:
     const std::optional<std::uint32_t> generation_;
     // Posted callbacks run only while this lives; checked on the main thread.
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Stream thread: the last picture read went out or equalled the one that did.
+    bool settled_ = false;
 
     mutable std::mutex lock_;
     std::condition_variable wakeUp_;

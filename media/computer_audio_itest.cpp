@@ -1,7 +1,16 @@
 #include "core/cancellable_sleep.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "link/connection/tolm_connection.h"
+#include "link/wire/remote_microphone_wire.h"
+#include "media/controller_microphone.h"
+#include "media/remote_microphone_client.h"
 #include "media/remote_microphone_device.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
+#include "platform/audio/microphone_capture.h"
+#include "platform/dispatch/network_thread.h"
+#include "platform/net/tls_psk_network.h"
 #include "media/system_audio_player.h"
 #include "platform/audio/virtual_microphone.h"
 #include "link/wire/tolm_error.h"
@@ -263,6 +272,69 @@ TEST(RemoteMicrophoneDevice, WithoutASoundServerItIsNotInstalled) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Install the Brimvale remote microphone component")));
     }
     qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
+}
+
+// The whole microphone path on one sound server: the controller's recorder takes a tone from the
+// speakers' monitor, its client sends the blocks over a TLS side link to the host's audio
+// listener, the host writes them into "brimvale_mic", and parecord hears them there. The host
+// demands audio only while parecord records.
+TEST(RemoteMicrophonePath, TheControllersVoiceIsRecordedFromTheHostsInputOnlyWhileSomeoneRecords) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    Tone tone;
+
+    TlsPskNetwork network;
+    SystemAudioHost audio({0, QHostAddress::LocalHost, &network, HostClock::system()});
+    RemoteMicrophoneHost host(std::make_unique<RemoteMicrophoneDevice>(RemoteMicrophoneDevice::Dependencies{
+        &connectVirtualMicrophone, &defaults,
+        [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }}));
+    audio.onOtherAttachment = [&](std::shared_ptr<TolmConnection> link, const TolmMessage& message) {
+        host.attach(std::move(link), message.microphone->id, QStringLiteral("scope"));
+        return true;
+    };
+    const quint16 port = runSync(audio.openSessionListener());
+    host.prepareInput();
+    ASSERT_TRUE(waitUntil([&] { return host.inputPrepared(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+
+    auto recorder = std::make_shared<ControllerMicrophone>([] { return openMicrophoneCapture("speakers.monitor"); });
+    {
+        RemoteMicrophoneClient client(recorder);
+        client.configure(audio.token(), [&] {
+            return TolmConnection::make(
+                network.connect(QStringLiteral("127.0.0.1"), port, TolmConnection::makeParameters(audio.token())));
+        });
+        client.updateScope(std::nullopt, 1);
+        ASSERT_TRUE(waitUntil([&] { return client.ready(); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(client.recording()) << "nobody records on the host yet";
+
+        QProcess record;
+        const QString wav = folder.filePath(QStringLiteral("voice.wav"));
+        record.start(QStringLiteral("parecord"),
+                     {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
+        ASSERT_TRUE(waitUntil([&] { return client.recording(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(recorder->isRecording());
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo(wav).size() > 48000; }, std::chrono::seconds(30)));
+        record.terminate();
+        ASSERT_TRUE(record.waitForFinished(30000));
+        ASSERT_TRUE(waitUntil([&] { return !client.recording(); }, std::chrono::seconds(30)))
+            << "the host's demand ends with the recording";
+
+        QFile file(wav);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray recorded = file.readAll();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(recorded.constData() + 44);
+        int loud = 0;
+        for (qsizetype i = 0; i < (recorded.size() - 44) / 2; ++i) {
+            loud += std::abs(samples[i]) > 2000 ? 1 : 0;
+        }
+        EXPECT_GT(loud, 2400) << "the tone reached the host's recording";
+    }
+    host.stopInput();
+    EXPECT_EQ(defaultSource(), QStringLiteral("microphone")) << "the previous input returns";
+    audio.stop(true);
+    NetworkThread::instance().waitForPosted();
 }
 
 }  // namespace

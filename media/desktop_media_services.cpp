@@ -1,16 +1,39 @@
 #include "media/desktop_media_services.h"
 
+#include "media/privacy_display_topology.h"
+
 #include "link/wire/tolm_error.h"
 #include "core/cancellable_sleep.h"
 #include "media/capturing_screen_streamer.h"
 #include "media/desktop_virtual_monitor.h"
 #include "media/owned_displays.h"
 #include "platform/audio/computer_audio_source.h"
+#include "platform/capture/capture_error.h"
 #include "platform/capture/screen_source.h"
+#include "media/media_logging.h"
 #include "platform/display/display_configuration.h"
 #include "platform/display/monitor_list.h"
 
 namespace brimvale {
+
+namespace {
+
+// A window alone is read from its own pixels (Composite), so what covers it does not show; a
+// server without Composite gets the window's rectangle of the screen.
+std::unique_ptr<ScreenSource> makeStreamSource(const ScreenStreamer::Start& start, const QRect& area,
+                                         const QByteArray& displayName) {
+    if (start.window && !start.display) {
+        try {
+            return makeWindowSource(*start.window, displayName);
+        } catch (const CaptureError& error) {
+            qCWarning(lcDesktopVideo).noquote() << "Window capture unavailable, reading its rectangle:"
+                                                << error.message();
+        }
+    }
+    return makeScreenSource(area, displayName);
+}
+
+}  // namespace
 
 DesktopMediaServices::DesktopMediaServices(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
@@ -23,7 +46,9 @@ std::unique_ptr<ScreenStreamer> DesktopMediaServices::makeStreamer(std::optional
         CapturingScreenStreamer::Dependencies{
             .connection = dependencies_.connection,
             .captureArea = [this](const ScreenStreamer::Start& start) { return captureArea(start); },
-            .makeSource = [displayName](const QRect& area) { return makeScreenSource(area, displayName); },
+            .makeSource = [displayName](const ScreenStreamer::Start& start, const QRect& area) {
+                return makeStreamSource(start, area, displayName);
+            },
             .startAudio = [](std::function<void(const QByteArray&)> chunks) { return startComputerAudio(std::move(chunks)); }},
         generation, awaitingAnnouncement);
 }
@@ -47,15 +72,13 @@ std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize si
 }
 
 std::vector<PhysicalDisplay> DesktopMediaServices::physicalDisplays() {
+    // One per physical picture (mirrors once), never one of our own monitors: a privacy cover
+    // would hide what we stream.
     std::vector<PhysicalDisplay> displays;
-    for (const Monitor& monitor : readMonitors(dependencies_.displayName)) {
-        if (DesktopVirtualMonitor::isOwnMonitorName(monitor.name)) {
-            continue;  // ours: a privacy cover would hide what we stream
-        }
+    for (const auto& [physical, screen] : physicalDisplayScreens(dependencies_.displayName)) {
         displays.push_back(PhysicalDisplay{
-            RemoteDisplay{QString::number(monitor.id), monitor.name, monitor.geometry.width(),
-                          monitor.geometry.height()},
-            QRectF(monitor.geometry)});
+            RemoteDisplay{QString::number(physical), screen.name, screen.geometry.width(), screen.geometry.height()},
+            QRectF(screen.geometry)});
     }
     return displays;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/remote_microphone_output.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,7 @@ class VirtualMicrophone;
 // input while a controller's voice feeds it, remembers the input it replaced (also under
 // "remoteMicrophonePreviousInputUID", so an abnormal end can still restore it), and gives that
 // input back on release. Main thread.
-class RemoteMicrophoneDevice {
+class RemoteMicrophoneDevice final : public RemoteMicrophoneOutput {
 public:
     static constexpr const char* kPreviousInputKey = "remoteMicrophonePreviousInputUID";
 
@@ -30,23 +32,23 @@ public:
     };
 
     explicit RemoteMicrophoneDevice(Dependencies dependencies);
-    ~RemoteMicrophoneDevice();
+    ~RemoteMicrophoneDevice() override;
 
     // The virtual input can be made here (a sound server that takes pipe sources answers).
     bool isInstalled();
     // Makes the virtual input the default one. Throws TolmError with the install, switch or
     // prepare sentence.
-    QCoro::Task<> prepare();
+    QCoro::Task<> prepare() override;
     // Lets the input go and restores the previous default input when ours is still the default.
-    void release();
+    void release() override;
     // Lets go without touching the default input.
-    void endLease();
-    bool isActive();
+    void endLease() override;
+    bool isActive() override;
     // Some program records from the virtual input now.
-    bool isCapturing();
+    bool isCapturing() override;
     // One block of 16-bit mono samples at 48 kHz: 2 to 9,600 bytes, an even count. Others are
     // ignored. Throws TolmError with the prepare sentence when the input does not take it.
-    void write(const QByteArray& block);
+    void write(const QByteArray& block) override;
 
 private:
     Dependencies dependencies_;

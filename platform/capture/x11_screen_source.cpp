@@ -1,6 +1,7 @@
 #include "platform/capture/screen_source.h"
 
 #include "platform/capture/capture_error.h"
+#include "platform/capture/x11_capture_support.h"
 
 #include <QLoggingCategory>
 
@@ -30,7 +31,8 @@ const QString kLostText = QStringLiteral("Screen capture stopped: the display se
 // One connection and, where the server takes it, one shared segment the size of the area.
 class X11ScreenSource final : public ScreenSource {
 public:
-    X11ScreenSource(const QRect& wanted, const QByteArray& displayName) {
+    X11ScreenSource(const QRect& wanted, const QByteArray& displayName, ScreenSourceOptions options)
+        : options_(options) {
         int screenNumber = 0;
         connection_ = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
         if (xcb_connection_has_error(connection_) != 0) {
@@ -51,14 +53,16 @@ public:
         if (area_.isEmpty()) {
             throw CaptureError(QStringLiteral("The display was disconnected. Refresh and select it again."));
         }
-        if (!has32BitPixels(screens.data->root_depth)) {
+        if (!x11capture::has32BitPixels(connection_, screens.data->root_depth)) {
             throw CaptureError(QStringLiteral("Screen capture stopped: the display uses an unsupported pixel format."));
         }
         stride_ = area_.width() * 4;
         attachSharedMemory();
+        watch_ = std::make_unique<x11capture::ChangeWatch>(connection_, root_, root_);
     }
 
     ~X11ScreenSource() override {
+        watch_.reset();
         if (segment_ != 0) {
             xcb_shm_detach(connection_, segment_);
             xcb_flush(connection_);
@@ -76,7 +80,19 @@ public:
         return segment_ != 0 ? QStringLiteral("x11-shm") : QStringLiteral("x11-image");
     }
 
+    bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+
     VideoPicture capture() override {
+        watch_->markRead();
+        VideoPicture picture = read();
+        if (options_.showsCursor) {
+            x11capture::drawCursor(connection_, picture, area_.topLeft());
+        }
+        return picture;
+    }
+
+private:
+    VideoPicture read() {
         VideoPicture picture{area_.size(), stride_, {}};
         if (segment_ != 0) {
             xcb_generic_error_t* error = nullptr;
@@ -110,18 +126,6 @@ public:
         return picture;
     }
 
-private:
-    bool has32BitPixels(std::uint8_t depth) const {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-             xcb_format_next(&formats)) {
-            if (formats.data->depth == depth) {
-                return formats.data->bits_per_pixel == 32 && (depth == 24 || depth == 32);
-            }
-        }
-        return false;
-    }
-
     void attachSharedMemory() {
         const CaptureReply<xcb_shm_query_version_reply_t> version(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
@@ -152,7 +156,9 @@ private:
         segment_ = segment;
     }
 
+    ScreenSourceOptions options_;
     xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<x11capture::ChangeWatch> watch_;
     xcb_window_t root_ = 0;
     QRect area_;
     int stride_ = 0;
@@ -162,8 +168,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScreenSource> makeScreenSource(const QRect& area, const QByteArray& displayName) {
-    auto source = std::make_unique<X11ScreenSource>(area, displayName);
+std::unique_ptr<ScreenSource> makeScreenSource(const QRect& area, const QByteArray& displayName,
+                                               ScreenSourceOptions options) {
+    auto source = std::make_unique<X11ScreenSource>(area, displayName, options);
     qCDebug(lcCapture) << "capturing" << source->area() << "with" << source->mechanism();
     return source;
 }

@@ -48,6 +48,97 @@ TEST(X11ScreenSource, WithoutAServerSaysCaptureIsUnavailable) {
     EXPECT_THROW(makeScreenSource(QRect(), QByteArray(":65000")), CaptureError);
 }
 
+// Composite keeps a window's own pixels: the window on top of it does not show in its capture,
+// while the screen shows it.
+TEST(X11WindowSource, ReadsAWindowWholeUnderTheWindowsAboveIt) {
+    X11TestScreen screen(QSize(640, 480));
+    const std::uint32_t below = screen.addWindow(QRect(50, 50, 200, 100), 0xc00000);
+    const auto source = makeWindowSource(below, screen.displayName(), ScreenSourceOptions{false});
+    screen.fillWindow(below, QRect(0, 0, 20, 20), 0x00c000);
+    screen.addWindow(QRect(100, 80, 100, 100), 0x0000c0);
+    EXPECT_EQ(source->mechanism(), QStringLiteral("x11-composite"));
+    EXPECT_EQ(source->area(), QRect(50, 50, 200, 100));
+    const VideoPicture picture = source->capture();
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(picture.size, QSize(200, 100));
+    EXPECT_EQ(pixelAt(picture, 5, 5), 0x00c000u);
+    EXPECT_EQ(pixelAt(picture, 60, 40), 0xc00000u) << "covered on screen, whole in the window's pixels";
+    EXPECT_EQ(pixelAt(makeScreenSource(QRect(), screen.displayName(), ScreenSourceOptions{false})->capture(), 110, 90),
+              0x0000c0u);
+}
+
+TEST(X11WindowSource, AWindowThatIsGoneStopsTheCapture) {
+    X11TestScreen screen(QSize(320, 240));
+    EXPECT_THROW(makeWindowSource(0x7fffff, screen.displayName()), CaptureError);
+}
+
+// Damage and the pointer tell when a still screen need not be read.
+TEST(X11ScreenSource, SaysWhenNothingCanHaveChanged) {
+    X11TestScreen screen(QSize(640, 480));
+    screen.fill(QRect(0, 0, 640, 480), 0x102030);
+    const auto source = makeScreenSource(QRect(0, 0, 320, 240), screen.displayName());
+    EXPECT_TRUE(source->mayHaveChanged()) << "nothing read yet";
+    source->capture();
+    EXPECT_FALSE(source->mayHaveChanged());
+    screen.fill(QRect(10, 10, 5, 5), 0xffffff);
+    EXPECT_TRUE(source->mayHaveChanged());
+    source->capture();
+    EXPECT_FALSE(source->mayHaveChanged());
+    screen.movePointer(QPoint(100, 100));
+    EXPECT_TRUE(source->mayHaveChanged());
+    source->capture();
+    EXPECT_FALSE(source->mayHaveChanged());
+}
+
+// The pointer is in the picture, as x11grab and the screen show it; only near the pointer.
+TEST(X11ScreenSource, DrawsThePointerWhereItIs) {
+    X11TestScreen screen(QSize(640, 480));
+    screen.fill(QRect(0, 0, 640, 480), 0x808080);
+    screen.movePointer(QPoint(200, 150));
+    const QRect area(100, 100, 300, 200);
+    const VideoPicture with = makeScreenSource(area, screen.displayName())->capture();
+    const VideoPicture without = makeScreenSource(area, screen.displayName(), ScreenSourceOptions{false})->capture();
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            if (pixelAt(with, x, y) != pixelAt(without, x, y)) {
+                ++differing;
+                EXPECT_LT(std::abs(x + area.x() - 200), 40) << x << "," << y;
+                EXPECT_LT(std::abs(y + area.y() - 150), 40) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(differing, 10) << "the pointer shows";
+    EXPECT_EQ(pixelAt(without, 100, 50), 0x808080u);
+}
+
+// A display without the windows that cover it, and an app's windows alone: each window's own
+// pixels in stacking order.
+TEST(X11ComposedSource, LeavesOutTheWindowsItIsToldToAndKeepsTheOrderOfTheRest) {
+    X11TestScreen screen(QSize(640, 480));
+    const std::uint32_t document = screen.addWindow(QRect(0, 0, 300, 200), 0xc00000);
+    const std::uint32_t cover = screen.addWindow(QRect(0, 0, 640, 480), 0x202020);
+    const std::uint32_t palette = screen.addWindow(QRect(250, 150, 100, 100), 0x00c000);
+    const auto source = makeComposedSource(QRect(0, 0, 400, 300), [cover](std::uint32_t window) { return window != cover; },
+                                           screen.displayName(), ScreenSourceOptions{false});
+    VideoPicture picture = source->capture();
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(pixelAt(picture, 10, 10), 0xc00000u) << "under the cover";
+    EXPECT_EQ(pixelAt(picture, 260, 160), 0x00c000u) << "the window above the document wins";
+    EXPECT_EQ(pixelAt(picture, 390, 10), 0x000000u) << "no window: black";
+    EXPECT_FALSE(source->mayHaveChanged());
+    screen.fillWindow(document, QRect(0, 0, 10, 10), 0x0000c0);
+    EXPECT_TRUE(source->mayHaveChanged());
+    picture = source->capture();
+    EXPECT_EQ(pixelAt(picture, 5, 5), 0x0000c0u);
+
+    const auto app = makeComposedSource(QRect(), [palette](std::uint32_t window) { return window == palette; },
+                                        screen.displayName(), ScreenSourceOptions{false});
+    picture = app->capture();
+    EXPECT_EQ(pixelAt(picture, 10, 10), 0x000000u);
+    EXPECT_EQ(pixelAt(picture, 300, 200), 0x00c000u);
+}
+
 TEST(FakeScreenSource, PaintsItsColourInTheServersLayout) {
     FakeScreenSource source(QSize(4, 2), 0x123456);
     EXPECT_EQ(pixelAt(source.capture(), 3, 1), 0x123456u);

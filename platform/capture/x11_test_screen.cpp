@@ -112,3 +112,36 @@ void X11TestScreen::paintPattern(int seed) {
 }
 
 }  // namespace brimvale
+
+namespace brimvale {
+
+std::uint32_t X11TestScreen::addWindow(const QRect& rect, std::uint32_t rgb) {
+    auto& s = *server_;
+    const xcb_window_t window = xcb_generate_id(s.xcb);
+    const std::uint32_t values[] = {rgb, 1};  // background, override-redirect
+    xcb_create_window(s.xcb, XCB_COPY_FROM_PARENT, window, s.root, static_cast<std::int16_t>(rect.x()),
+                      static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(s.xcb, window);
+    s.sync();
+    return window;
+}
+
+void X11TestScreen::fillWindow(std::uint32_t window, const QRect& rect, std::uint32_t rgb) {
+    auto& s = *server_;
+    xcb_change_gc(s.xcb, s.gc, XCB_GC_FOREGROUND, &rgb);
+    const xcb_rectangle_t r{static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                            static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())};
+    xcb_poly_fill_rectangle(s.xcb, window, s.gc, 1, &r);
+    s.sync();
+}
+
+void X11TestScreen::movePointer(QPoint where) {
+    auto& s = *server_;
+    xcb_warp_pointer(s.xcb, XCB_NONE, s.root, 0, 0, 0, 0, static_cast<std::int16_t>(where.x()),
+                     static_cast<std::int16_t>(where.y()));
+    s.sync();
+}
+
+}  // namespace brimvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -29,6 +30,13 @@ public:
     void fill(const QRect& rect, std::uint32_t rgb);
     // A pattern with edges and text-like detail: bands of colour and a checkerboard.
     void paintPattern(int seed = 0);
+
+    // A mapped top-level window at `rect` (no window manager: it stays where it is put), filled
+    // with `rgb`, above the windows made before it. Returns its id.
+    std::uint32_t addWindow(const QRect& rect, std::uint32_t rgb);
+    // Paints `rect` of the window with `rgb` (window coordinates).
+    void fillWindow(std::uint32_t window, const QRect& rect, std::uint32_t rgb);
+    void movePointer(QPoint where);
 
 private:
     struct Server;

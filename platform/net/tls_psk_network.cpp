@@ -52,7 +52,8 @@ public:
             throw NetError(QStringLiteral("Could not listen on %1 port %2: %3")
                                .arg(address.toString())
                                .arg(port)
-                               .arg(server_->errorString()));
+                               .arg(server_->errorString()),
+                           server_->serverError() == QAbstractSocket::AddressInUseError);
         }
         port_ = server_->serverPort();
     }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/audio/pcm_format.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+
+namespace brimvale {
+
+// Records this computer's default input as 32-bit float samples at the input's own rate and
+// channel count, in chunks of a fixed number of frames. Chunks arrive on the sound server's
+// thread, in order, until the capture is destroyed.
+class MicrophoneCapture {
+public:
+    using ChunkHandler = std::function<void(const QByteArray& chunk)>;
+
+    virtual ~MicrophoneCapture() = default;
+    virtual PcmFormat format() const = 0;
+    // Starts the recording; the handler must be ready for chunks from now on. Throws AudioError
+    // with the server's description.
+    virtual void start(int framesPerChunk, ChunkHandler handler) = 0;
+};
+
+// Looks the input up (the default one when `sourceName` is empty); throws AudioError when
+// there is no sound server or no such input.
+std::unique_ptr<MicrophoneCapture> openMicrophoneCapture(const QByteArray& sourceName = {});
+
+}  // namespace brimvale

@@ -1,0 +1,60 @@
+#pragma once
+
+// Included by platform/capture/x11_*.cpp only: the X parts shared by the screen and window
+// sources.
+
+#include "platform/video/video_picture.h"
+
+#include <QPoint>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <map>
+
+namespace brimvale::x11capture {
+
+// What may have changed in one drawable since the last read: its damage (XDamage, "non-empty"
+// reports) and the pointer's shape and place (XFixes cursor notifications, the pointer's
+// position). Without those extensions everything always may have changed. Uses the events of
+// its own connection, which nothing else reads.
+class ChangeWatch {
+public:
+    ChangeWatch(xcb_connection_t* connection, xcb_window_t root, xcb_drawable_t drawable);
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    bool mayHaveChanged();
+    // Also watches another drawable's damage (a window read from its own pixels), once.
+    void addDrawable(xcb_drawable_t drawable);
+    // Also counts windows appearing, moving, restacking or going as changes.
+    void watchTopLevelWindows();
+    // Right before the pixels are read: what changes from now on is seen next time.
+    void markRead();
+    bool watchesDamage() const { return damage_ != 0; }
+
+private:
+    void readEvents();
+    QPoint pointer() const;
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    std::uint32_t damage_ = 0;
+    std::map<xcb_drawable_t, std::uint32_t> extraDamage_;
+    std::uint8_t damageEvent_ = 0;
+    std::uint8_t fixesEvent_ = 0;
+    bool fixes_ = false;
+    bool damaged_ = true;
+    bool cursorChanged_ = true;
+    QPoint lastPointer_{-1, -1};
+};
+
+// Draws the pointer over `picture`, whose top-left pixel is `origin` in root coordinates, as
+// the server shows it (XFixes' cursor image, premultiplied alpha). Nothing without XFixes.
+void drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin);
+
+// Whether the screen's pixels are 32 bits wide with 24 or 32 bits of depth.
+bool has32BitPixels(xcb_connection_t* connection, std::uint8_t depth);
+
+}  // namespace brimvale::x11capture

@@ -1,0 +1,171 @@
+#include "platform/capture/capture_error.h"
+#include "platform/capture/screen_source.h"
+#include "platform/capture/x11_capture_support.h"
+
+#include <xcb/composite.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace brimvale {
+
+namespace {
+
+struct ComposedReplyFree {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename Reply>
+using ComposedReply = std::unique_ptr<Reply, ComposedReplyFree>;
+
+const QString kComposedLostText = QStringLiteral("Screen capture stopped: the display server is not available.");
+
+// Every top-level window is redirected (automatically: the server still draws the screen), so
+// each keeps a pixmap of its own that is read whether or not other windows cover it.
+class X11ComposedSource final : public ScreenSource {
+public:
+    X11ComposedSource(const QRect& wanted, std::function<bool(std::uint32_t)> include, const QByteArray& displayName,
+                      ScreenSourceOptions options)
+        : include_(std::move(include)), options_(options) {
+        int screenNumber = 0;
+        connection_ = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+        if (xcb_connection_has_error(connection_) != 0) {
+            disconnect();
+            throw CaptureError(kComposedLostText);
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+            xcb_screen_next(&screens);
+        }
+        if (screens.rem == 0) {
+            disconnect();
+            throw CaptureError(kComposedLostText);
+        }
+        root_ = screens.data->root;
+        const QRect screen(0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels);
+        area_ = wanted.isEmpty() ? screen : wanted.intersected(screen);
+        if (area_.isEmpty()) {
+            disconnect();
+            throw CaptureError(QStringLiteral("The display was disconnected. Refresh and select it again."));
+        }
+        const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
+        const ComposedReply<xcb_composite_query_version_reply_t> version(
+            composite != nullptr && composite->present != 0
+                ? xcb_composite_query_version_reply(connection_, xcb_composite_query_version(connection_, 0, 4),
+                                                    nullptr)
+                : nullptr);
+        if (!version || (version->major_version == 0 && version->minor_version < 2)) {
+            disconnect();
+            throw CaptureError(QStringLiteral("Screen capture stopped: the display cannot show single windows."));
+        }
+        xcb_composite_redirect_subwindows(connection_, root_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        watch_ = std::make_unique<x11capture::ChangeWatch>(connection_, root_, root_);
+        watch_->watchTopLevelWindows();
+    }
+
+    ~X11ComposedSource() override { disconnect(); }
+
+    QRect area() const override { return area_; }
+    QString mechanism() const override { return QStringLiteral("x11-composite"); }
+    bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+
+    VideoPicture capture() override {
+        VideoPicture picture{area_.size(), area_.width() * 4, QByteArray(qsizetype(area_.width()) * 4 * area_.height(), '\0')};
+        const ComposedReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+        if (!tree) {
+            throw CaptureError(kComposedLostText);
+        }
+        // Bottom first, so each window covers those below it.
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = xcb_query_tree_children_length(tree.get());
+        // Each window's own changes count, also where other windows cover it on screen.
+        for (int i = 0; i < count; ++i) {
+            if (!include_ || include_(children[i])) {
+                watch_->addDrawable(children[i]);
+            }
+        }
+        watch_->markRead();
+        for (int i = 0; i < count; ++i) {
+            if (include_ && !include_(children[i])) {
+                continue;
+            }
+            paint(children[i], picture);
+        }
+        if (options_.showsCursor) {
+            x11capture::drawCursor(connection_, picture, area_.topLeft());
+        }
+        return picture;
+    }
+
+private:
+    // A window that went away meanwhile is left out.
+    void paint(xcb_window_t window, VideoPicture& picture) {
+        const ComposedReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+            return;
+        }
+        const ComposedReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        if (!geometry || !x11capture::has32BitPixels(connection_, geometry->depth)) {
+            return;
+        }
+        // The pixmap holds the border too.
+        const QRect outer(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                          geometry->height + 2 * geometry->border_width);
+        const QRect shown = outer.intersected(area_);
+        if (shown.isEmpty()) {
+            return;
+        }
+        const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_composite_name_window_pixmap_checked(connection_, window, pixmap));
+        if (error != nullptr) {
+            std::free(error);
+            return;
+        }
+        const ComposedReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, static_cast<std::int16_t>(shown.x() - outer.x()),
+                          static_cast<std::int16_t>(shown.y() - outer.y()), static_cast<std::uint16_t>(shown.width()),
+                          static_cast<std::uint16_t>(shown.height()), ~0u),
+            nullptr));
+        xcb_free_pixmap(connection_, pixmap);
+        const int rowBytes = shown.width() * 4;
+        if (!image || xcb_get_image_data_length(image.get()) < rowBytes * shown.height()) {
+            return;
+        }
+        const std::uint8_t* source = xcb_get_image_data(image.get());
+        for (int row = 0; row < shown.height(); ++row) {
+            std::memcpy(picture.pixels.data() + qsizetype(shown.y() - area_.y() + row) * picture.stride +
+                            qsizetype(shown.x() - area_.x()) * 4,
+                        source + qsizetype(row) * rowBytes, static_cast<std::size_t>(rowBytes));
+        }
+    }
+
+    void disconnect() {
+        watch_.reset();
+        if (connection_ != nullptr) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+        }
+    }
+
+    std::function<bool(std::uint32_t)> include_;
+    const ScreenSourceOptions options_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    QRect area_;
+    std::unique_ptr<x11capture::ChangeWatch> watch_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenSource> makeComposedSource(const QRect& area, std::function<bool(std::uint32_t window)> include,
+                                                 const QByteArray& displayName, ScreenSourceOptions options) {
+    return std::make_unique<X11ComposedSource>(area, std::move(include), displayName, options);
+}
+
+}  // namespace brimvale
