@@ -25,9 +25,6 @@ constexpr qint64 kLargestLayoutFile = 16 * 1024 * 1024;
 
 TerminalWorkspaceModel::TerminalWorkspaceModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), dependencies_(std::move(dependencies)) {
-    if (dependencies_.storageDirectory.isEmpty()) {
-        dependencies_.storageDirectory = dataPath(u"Terminal");
-    }
     if (dependencies_.homeDirectory.isEmpty()) {
         dependencies_.homeDirectory = QDir::homePath();
     }
@@ -47,6 +44,11 @@ QString TerminalWorkspaceModel::normalizedFolder(const QString& folder) {
     return QDir::cleanPath(canonical.isEmpty() ? QDir(folder).absolutePath() : canonical);
 }
 
+QString TerminalWorkspaceModel::storageDirectory() const {
+    // Looked up at each use, so a model made before the data folder is known still finds it.
+    return dependencies_.storageDirectory.isEmpty() ? dataPath(u"Terminal") : dependencies_.storageDirectory;
+}
+
 QString TerminalWorkspaceModel::homeFolder() const {
     return normalizedFolder(dependencies_.homeDirectory);
 }
@@ -60,7 +62,7 @@ std::optional<QString> TerminalWorkspaceModel::storageKey() const {
 
 QString TerminalWorkspaceModel::layoutFilePath() const {
     const auto key = storageKey();
-    return key ? dependencies_.storageDirectory + u'/' + *key + QStringLiteral(".json") : QString();
+    return key ? storageDirectory() + u'/' + *key + QStringLiteral(".json") : QString();
 }
 
 void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error) {
@@ -98,7 +100,7 @@ void TerminalWorkspaceModel::saveLayout() {
         return;
     }
     try {
-        ensureFolder(dependencies_.storageDirectory);
+        ensureFolder(storageDirectory());
         AtomicFile::write(layoutFilePath(), encodeTerminalLayoutFile(state_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
         setStorageError(error.message());

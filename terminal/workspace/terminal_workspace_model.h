@@ -100,6 +100,7 @@ private:
     void setStorageError(const std::optional<QString>& error);
     void updateSelectedTab(const std::function<void(TerminalTab&)>& change);
     QString homeFolder() const;
+    QString storageDirectory() const;
 
     Dependencies dependencies_;
     TerminalWorkspaceState state_;
