@@ -21,6 +21,14 @@ Q_LOGGING_CATEGORY(lcTerminalWorkspace, "brimvale.TerminalWorkspace")
 
 constexpr qint64 kLargestLayoutFile = 16 * 1024 * 1024;
 
+// One wait for the stops to end: it is told once and then goes, so no later report can reach
+// an awaiter that has already moved on.
+class StopWaiter : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void allStopped();
+};
+
 }  // namespace
 
 TerminalWorkspaceModel::TerminalWorkspaceModel(Dependencies dependencies, QObject* parent)
@@ -259,7 +267,13 @@ QCoro::Task<> TerminalWorkspaceModel::stopSession(QUuid token, TerminalSession* 
     if (guard) {
         guard->deleteLater();
     }
-    Q_EMIT self->stopFinished();
+    if (self->stopping_.empty()) {
+        for (const auto& waiter : std::exchange(self->stopWaiters_, {})) {
+            if (waiter) {
+                Q_EMIT static_cast<StopWaiter*>(waiter.data())->allStopped();
+            }
+        }
+    }
 }
 
 QCoro::Task<> TerminalWorkspaceModel::finishPendingWork() {
@@ -269,10 +283,14 @@ QCoro::Task<> TerminalWorkspaceModel::finishPendingWork() {
         all.push_back(pane);
     }
     stopSessions(all);
-    QPointer<TerminalWorkspaceModel> self = this;
-    while (self && !self->stopping_.empty()) {
-        co_await qCoro(self.data(), &TerminalWorkspaceModel::stopFinished);
+    if (stopping_.empty()) {
+        co_return;
     }
+    StopWaiter waiter;
+    stopWaiters_.emplace_back(&waiter);
+    co_await qCoro(&waiter, &StopWaiter::allStopped);
 }
 
 }  // namespace brimvale
+
+#include "terminal_workspace_model.moc"

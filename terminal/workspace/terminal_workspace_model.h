@@ -4,6 +4,7 @@
 #include "terminal/workspace/terminal_session.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
@@ -86,8 +87,6 @@ Q_SIGNALS:
     void unavailableProjectsChanged();
     void storageErrorChanged();
     void ownerIDChanged();
-    // A stopped session has ended.
-    void stopFinished();
 
 private:
     TerminalWorkspaceState loadLayout();
@@ -109,6 +108,8 @@ private:
     std::optional<QString> storageError_;
     std::map<QUuid, TerminalSession*> sessions_;
     std::map<QUuid, TerminalSession*> stopping_;
+    // Each told once, when the last stopping session has ended.
+    std::vector<QPointer<QObject>> stopWaiters_;
     std::optional<QString> ownerID_;
     bool visible_ = false;
     bool storageReadable_ = true;
