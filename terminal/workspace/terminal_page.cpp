@@ -244,12 +244,11 @@ QWidget* TerminalPage::makeMainColumn() {
 
 void TerminalPage::updateProjects() {
     projects_->clear();
-    const QString home = TerminalWorkspaceModel::normalizedFolder(QDir::homePath());
     const TerminalProject* selected = model_.state().selectedProject();
     int number = 0;
     for (const TerminalProject& project : model_.state().projects) {
         ++number;
-        const bool isHome = TerminalWorkspaceModel::normalizedFolder(project.path()) == home;
+        const bool isHome = model_.isHomeProject(project);
         QString text = isHome ? Localizer::tr("Home Folder") : folderName(project);
         const auto branch = model_.branches().find(project.id);
         if (branch != model_.branches().end()) {
@@ -303,9 +302,7 @@ void TerminalPage::updateMain() {
     }
     if (model_.unavailableProjects().contains(project->id)) {
         unavailablePath_->setText(project->path());
-        const bool isHome = TerminalWorkspaceModel::normalizedFolder(project->path()) ==
-                            TerminalWorkspaceModel::normalizedFolder(QDir::homePath());
-        unavailableActions_->setVisible(!isHome);
+        unavailableActions_->setVisible(!model_.isHomeProject(*project));
         main_->setCurrentIndex(unavailable);
         return;
     }

@@ -61,6 +61,10 @@ QString TerminalWorkspaceModel::homeFolder() const {
     return normalizedFolder(dependencies_.homeDirectory);
 }
 
+bool TerminalWorkspaceModel::isHomeProject(const TerminalProject& project) const {
+    return normalizedFolder(project.path()) == homeFolder();
+}
+
 std::optional<QString> TerminalWorkspaceModel::storageKey() const {
     if (!ownerID_) {
         return std::nullopt;

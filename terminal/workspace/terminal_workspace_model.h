@@ -77,6 +77,9 @@ public:
     void closePane(const QUuid& paneID);
     void setSplitFraction(const QUuid& splitID, double fraction);
 
+    // The home folder, normalised: its project can be neither moved nor removed.
+    QString homeFolder() const;
+    bool isHomeProject(const TerminalProject& project) const;
     // A folder with links resolved and the path cleaned, so one folder has one form.
     static QString normalizedFolder(const QString& folder);
 
@@ -98,7 +101,6 @@ private:
     void lookUpBranch(const TerminalProject& project);
     void setStorageError(const std::optional<QString>& error);
     void updateSelectedTab(const std::function<void(TerminalTab&)>& change);
-    QString homeFolder() const;
     QString storageDirectory() const;
 
     Dependencies dependencies_;
