@@ -1430,7 +1430,7 @@
     </message>
     <message>
         <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected '%@'.</translation>
+        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1442,15 +1442,15 @@
     </message>
     <message>
         <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected ',' or '%@' but found %@.</translation>
+        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
     </message>
     <message>
         <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before '%@' is not allowed.</translation>
+        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
     </message>
     <message>
         <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected '%@' but found '%@'.</translation>
+        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1506,7 +1506,7 @@
     </message>
     <message>
         <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing ':' after object key.</translation>
+        <translation>Missing &apos;:&apos; after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1526,7 +1526,7 @@
     </message>
     <message>
         <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with '+'.</translation>
+        <translation>Numbers cannot start with &apos;+&apos;.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
@@ -1534,7 +1534,7 @@
     </message>
     <message>
         <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after '-'.</translation>
+        <translation>Expected a digit after &apos;-&apos;.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1743,6 +1743,110 @@
     <message>
         <source>Copy Path</source>
         <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>Paste multiple lines into Terminal?</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>The pasted text may run commands immediately.</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>Starting Terminal…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>The shell exited with status %lld.</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>The shell has stopped.</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>Projects and Folders</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>Add Project or Folder…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>Locate Folder…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>Remove Project</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>New Terminal Tab</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>Split Right</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>Split Down</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>Rename Tab</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Close Tab</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>Folder Unavailable</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>No Terminal Tabs</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>Home Folder</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>Shell </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Choose Folder…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>Repositories</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>Remove this terminal project?</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>This will close the terminal sessions for </translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>Tab Name</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>Terminal Layout Could Not Be Saved or Loaded</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>The terminal directory is unavailable.</translation>
     </message>
 </context>
 </TS>

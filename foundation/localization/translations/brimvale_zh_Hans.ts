@@ -1741,5 +1741,109 @@
         <source>Copy Path</source>
         <translation>复制路径</translation>
     </message>
+    <message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>要将多行内容粘贴到终端吗？</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>粘贴的文本可能会立即运行命令。</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重新启动</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>正在启动终端…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>Shell 已退出，状态码 %lld。</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>Shell 已停止。</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>项目和文件夹</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>添加项目或文件夹…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>查找文件夹…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>移除项目</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>新建终端标签页</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>向右拆分</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>向下拆分</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>重命名标签页</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>文件夹不可用</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>没有终端标签页</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>个人文件夹</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>Shell </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>选择文件夹…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>仓库</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>要移除此终端项目吗？</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>这将关闭以下项目的终端会话：</translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>标签页名称</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>无法保存或载入终端布局</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>终端目录不可用。</translation>
+    </message>
 </context>
 </TS>

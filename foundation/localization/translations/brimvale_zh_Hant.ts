@@ -1741,5 +1741,109 @@
         <source>Copy Path</source>
         <translation>拷貝路徑</translation>
     </message>
+    <message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>要將多行內容貼上到終端機嗎？</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>貼上的文字可能會立即執行指令。</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>正在啟動終端機…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>Shell 已結束，狀態碼 %lld。</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>Shell 已停止。</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>專案和檔案夾</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>加入專案或檔案夾…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>尋找檔案夾…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>移除專案</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>新增終端機標籤頁</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>向右分割</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>向下分割</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>重新命名標籤頁</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>關閉標籤頁</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>檔案夾無法使用</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>沒有終端機標籤頁</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>個人檔案夾</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>Shell </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>選擇檔案夾…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>儲存庫</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>要移除此終端機專案嗎？</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>這將關閉以下專案的終端機工作階段：</translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>標籤頁名稱</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>無法儲存或載入終端機佈局</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>終端機目錄無法使用。</translation>
+    </message>
 </context>
 </TS>
