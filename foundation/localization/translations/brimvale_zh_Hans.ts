@@ -1815,7 +1815,7 @@
     </message>
     <message>
         <source>Shell </source>
-        <translation>Shell </translation>
+        <translation>终端 </translation>
     </message>
     <message>
         <source>Choose Folder…</source>
