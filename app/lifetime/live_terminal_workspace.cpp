@@ -1,5 +1,6 @@
 #include "app/lifetime/live_terminal_workspace.h"
 
+#include "app/menus/focused_actions.h"
 #include "core/launch.h"
 #include "git/service/git_repository_service.h"
 
@@ -66,7 +67,7 @@ void LiveTerminalWorkspace::refreshRepositories() {
 QWidget* LiveTerminalWorkspace::makePage(QWidget* parent) {
     refreshRepositories();
     auto cache = repositories_;
-    return new TerminalPage(
+    auto* page = new TerminalPage(
         model_,
         [this, cache] {
             // The menu shows the list as last read and asks for a fresh one for next time.
@@ -75,6 +76,47 @@ QWidget* LiveTerminalWorkspace::makePage(QWidget* parent) {
             return list;
         },
         parent);
+    publishCommands(page);
+    return page;
+}
+
+void LiveTerminalWorkspace::publishCommands(TerminalPage* page) {
+    // The menu's items are enabled by what is offered, so what is offered follows the model.
+    const auto update = [this, page = QPointer<TerminalPage>(page)] {
+        if (!page) {
+            return;
+        }
+        auto& focused = FocusedActions::shared();
+        const auto offer = [&](const QString& key, bool available, std::function<void()> action) {
+            if (available) {
+                focused.publish(page, key, std::move(action));
+            } else {
+                focused.withdraw(page, key);
+            }
+        };
+        const bool owned = model_.ownerID().has_value();
+        const TerminalProject* project = model_.state().selectedProject();
+        const bool hasTab = project != nullptr && project->selectedTab() != nullptr;
+        offer(FocusedActions::kTerminalNewHome, owned, [this] { model_.openHomeProject(); });
+        offer(FocusedActions::kTerminalAddProject, owned, [page] {
+            if (page) {
+                page->showAddProjectMenu();
+            }
+        });
+        offer(FocusedActions::kTerminalNewTab, model_.canSplit(), [this] {
+            if (const auto index = model_.selectedProjectIndex(); index && model_.canSplit()) {
+                model_.newTab(*index);
+            }
+        });
+        offer(FocusedActions::kTerminalSplitRight, hasTab && model_.canSplit(),
+              [this] { model_.splitFocusedPane(TerminalSplitDirection::right); });
+        offer(FocusedActions::kTerminalSplitDown, hasTab && model_.canSplit(),
+              [this] { model_.splitFocusedPane(TerminalSplitDirection::down); });
+    };
+    connect(&model_, &TerminalWorkspaceModel::stateChanged, page, update);
+    connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, page, update);
+    connect(&model_, &TerminalWorkspaceModel::unavailableProjectsChanged, page, update);
+    update();
 }
 
 }  // namespace brimvale

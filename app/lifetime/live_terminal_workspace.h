@@ -30,6 +30,7 @@ public:
 
 private:
     void refreshRepositories();
+    void publishCommands(TerminalPage* page);
 
     TerminalWorkspaceModel model_;
     NullMacTerminalCommandHistory history_;

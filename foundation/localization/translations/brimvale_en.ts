@@ -1848,5 +1848,17 @@
         <source>The terminal directory is unavailable.</source>
         <translation>The terminal directory is unavailable.</translation>
     </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>New Terminal in Home Folder</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>Open in Terminal</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>Show or Hide Command History</translation>
+    </message>
 </context>
 </TS>

@@ -1845,5 +1845,17 @@
         <source>The terminal directory is unavailable.</source>
         <translation>终端目录不可用。</translation>
     </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>在个人文件夹中新建终端</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>在终端中打开</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>显示或隐藏命令历史</translation>
+    </message>
 </context>
 </TS>

@@ -1845,5 +1845,17 @@
         <source>The terminal directory is unavailable.</source>
         <translation>終端機目錄無法使用。</translation>
     </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>在個人檔案夾中新增終端機</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>在終端機中開啟</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>顯示或隱藏指令記錄</translation>
+    </message>
 </context>
 </TS>
