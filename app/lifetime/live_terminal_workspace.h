@@ -29,11 +29,23 @@ public:
     TerminalWorkspaceModel& model() { return model_; }
 
 private:
+    // The shell's view of the account's command history.
+    class StoreHistory : public TerminalCommandHistory {
+    public:
+        explicit StoreHistory(TerminalCommandHistoryStore& store) : store_(store) {}
+        bool hasPendingSave() const override { return store_.hasPendingSave(); }
+        void cancelPendingSave() override { store_.cancelPendingSave(); }
+        void save() override { store_.save(); }
+
+    private:
+        TerminalCommandHistoryStore& store_;
+    };
+
     void refreshRepositories();
     void publishCommands(TerminalPage* page);
 
     TerminalWorkspaceModel model_;
-    NullMacTerminalCommandHistory history_;
+    StoreHistory history_{model_.history()};
     std::shared_ptr<std::vector<TerminalPage::Repository>> repositories_;
 };
 

@@ -407,6 +407,11 @@ void SurfaceContainerView::confirmPaste(const QString& text) {
         }
     });
     box->open();
+    // Showing the box makes a default button of its own; Return must still answer neither.
+    for (QPushButton* button : {cancel, paste}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void SurfaceContainerView::dismissPasteConfirmation() {

@@ -19,11 +19,15 @@ SurfaceMetrics SurfaceMetrics::forAppearance(const PlinketTerminalAppearance& ap
     return forFont(font);
 }
 
-SurfaceMetrics SurfaceMetrics::forFont(const QFont& font) {
+SurfaceMetrics SurfaceMetrics::forFont(const QFont& given) {
+    QFont font = given;
     const QFontMetricsF metrics(font);
     SurfaceMetrics result;
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    result.cellWidth = std::max(1, static_cast<int>(std::ceil(advance)));
+    // Each character then advances by exactly one cell, so a run of cells is drawn as one text.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, result.cellWidth - advance);
     result.font = font;
-    result.cellWidth = std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(QLatin1Char('M')))));
     result.cellHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
     result.ascent = static_cast<int>(std::ceil(metrics.ascent()));
     return result;

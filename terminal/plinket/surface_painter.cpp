@@ -49,8 +49,40 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
     const int firstRow = std::max(0, (area.top() - pad) / ch);
     const int endRow = std::min(engine.rows(), (area.bottom() - pad) / ch + 1);
     QFont font = metrics.font;
+    painter.setFont(font);
+    const auto setStyle = [&](const TerminalCell& cell) {
+        if (font.bold() != cell.bold || font.italic() != cell.italic) {
+            font.setBold(cell.bold);
+            font.setItalic(cell.italic);
+            painter.setFont(font);
+        }
+    };
     for (int row = firstRow; row < endRow; ++row) {
         const int y = pad + row * ch;
+        // Cells of one style are drawn as one text: characters of the terminal's font advance by
+        // exactly one cell. Wide and non-ASCII characters, which may come from other fonts, are
+        // drawn in their own cells.
+        QString run;
+        int runStart = 0;
+        TerminalCell runStyle;
+        QColor runColor;
+        const auto flush = [&] {
+            if (run.isEmpty()) {
+                return;
+            }
+            setStyle(runStyle);
+            painter.setPen(runColor);
+            const int left = pad + runStart * cw;
+            painter.drawText(left, y + metrics.ascent, run);
+            const int right = left + static_cast<int>(run.size()) * cw - 1;
+            if (runStyle.underline) {
+                painter.drawLine(left, y + ch - 1, right, y + ch - 1);
+            }
+            if (runStyle.strike) {
+                painter.drawLine(left, y + ch / 2, right, y + ch / 2);
+            }
+            run.clear();
+        };
         for (int column = 0; column < engine.columns(); ++column) {
             const TerminalCell cell = engine.cell(row, column);
             if (cell.width == 0) {
@@ -62,16 +94,27 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             if (c.paintBackground) {
                 painter.fillRect(rect, c.background);
             }
-            if (cell.chars[0] == 0 || cell.chars[0] == U' ') {
+            const bool blank = cell.chars[0] == 0 || cell.chars[0] == U' ';
+            const bool simple = cell.width == 1 && cell.chars[0] < 0x80 && cell.chars[1] == 0;
+            const bool sameStyle = !run.isEmpty() && c.foreground == runColor && cell.bold == runStyle.bold &&
+                                   cell.italic == runStyle.italic && cell.underline == runStyle.underline &&
+                                   cell.strike == runStyle.strike;
+            if (simple && (sameStyle || (blank && !cell.underline && !cell.strike && !run.isEmpty()))) {
+                run += blank ? QChar(u' ') : QChar(static_cast<char16_t>(cell.chars[0]));
                 continue;
             }
-            if (font.bold() != cell.bold || font.italic() != cell.italic) {
-                font.setBold(cell.bold);
-                font.setItalic(cell.italic);
-                painter.setFont(font);
-            } else if (painter.font() != font) {
-                painter.setFont(font);
+            flush();
+            if (blank && !cell.underline && !cell.strike) {
+                continue;
             }
+            if (simple) {
+                run = blank ? QString(u' ') : QString(QChar(static_cast<char16_t>(cell.chars[0])));
+                runStart = column;
+                runStyle = cell;
+                runColor = c.foreground;
+                continue;
+            }
+            setStyle(cell);
             painter.setPen(c.foreground);
             painter.drawText(rect.left(), y + metrics.ascent, cell.text());
             if (cell.underline) {
@@ -81,6 +124,7 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
                 painter.drawLine(rect.left(), y + ch / 2, rect.right(), y + ch / 2);
             }
         }
+        flush();
     }
 
     if (!state.showCursor || engine.viewportOffset() != 0 || !engine.cursorVisible()) {

@@ -3,6 +3,8 @@
 #include "terminal/plinket/local_pty_process.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/plinket/terminal_controller.h"
+#include "terminal/workspace/terminal_command_history_store.h"
+#include "terminal/workspace/terminal_shell_event_parser.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,8 +26,18 @@ class TerminalSession : public QObject {
 
 public:
     enum class Status { idle, starting, running, exited, failed };
+    enum class ShellIntegration { unsupported, starting, active };
 
-    explicit TerminalSession(QString directory, QObject* parent = nullptr);
+    struct Options {
+        // Empty: the login shell.
+        QString shell;
+        // Where the zsh start-up files and nonce files go; empty: no integration.
+        QString integrationFolder;
+        // Commands reported by zsh are recorded here; none records nothing.
+        TerminalCommandHistoryStore* history = nullptr;
+    };
+
+    TerminalSession(QString directory, Options options, QObject* parent = nullptr);
     ~TerminalSession() override;
 
     Status status() const { return status_; }
@@ -43,6 +55,7 @@ public:
     // Types text at the shell's cursor.
     void insertText(const QString& text);
     bool isRunning() const { return process_ != nullptr; }
+    ShellIntegration shellIntegration() const { return integration_; }
 
     // The account's shell when it is an executable file, else SHELL, else /bin/sh.
     static QString loginShellPath();
@@ -50,13 +63,24 @@ public:
 Q_SIGNALS:
     void statusChanged();
     void surfaceChanged();
+    void shellIntegrationChanged();
 
 private:
     void makeSurface();
     void setStatus(Status status);
     void handleExit(int generation, int code);
+    void handleOutput(const QByteArray& bytes);
+    void handleEvent(const TerminalShellEvent& event);
+    void removeNonceFile();
+    void setIntegration(ShellIntegration integration);
 
     QString directory_;
+    Options options_;
+    ShellIntegration integration_ = ShellIntegration::starting;
+    std::unique_ptr<TerminalShellEventParser> parser_;
+    int outputGeneration_ = 0;
+    std::optional<QString> nonceFile_;
+    std::optional<TerminalHistoryList::Recording> recordedRun_;
     Status status_ = Status::idle;
     int exitStatus_ = 0;
     QString failure_;

@@ -77,6 +77,18 @@ QString TerminalWorkspaceModel::layoutFilePath() const {
     return key ? storageDirectory() + u'/' + *key + QStringLiteral(".json") : QString();
 }
 
+std::optional<QString> TerminalWorkspaceModel::historyFilePath() const {
+    const auto key = storageKey();
+    if (!key) {
+        return std::nullopt;
+    }
+    try {
+        return storageDirectory() + QStringLiteral("/History/") + *key + QStringLiteral(".json");
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error) {
     if (error == storageError_) {
         return;
@@ -139,6 +151,7 @@ void TerminalWorkspaceModel::setOwner(const std::optional<QString>& ownerID) {
     setStorageError(std::nullopt);
     storageReadable_ = true;
     setState(loadLayout());
+    history_.useStorage(historyFilePath());
     Q_EMIT branchesChanged();
     Q_EMIT unavailableProjectsChanged();
     Q_EMIT ownerIDChanged();
@@ -185,7 +198,15 @@ void TerminalWorkspaceModel::refresh(bool lookUp) {
     if (const TerminalTab* tab = project->selectedTab()) {
         for (const QUuid& pane : tab->layout.paneIDs()) {
             if (!sessions_.contains(pane)) {
-                sessions_[pane] = new TerminalSession(normalizedFolder(project->path()));
+                TerminalSession::Options options;
+                options.shell = dependencies_.shell;
+                options.history = &history_;
+                try {
+                    options.integrationFolder = storageDirectory() + QStringLiteral("/ShellIntegration");
+                } catch (const Error&) {
+                    // Without a data folder the shell runs without reports.
+                }
+                sessions_[pane] = new TerminalSession(normalizedFolder(project->path()), options);
                 made = true;
             }
         }
@@ -281,6 +302,7 @@ QCoro::Task<> TerminalWorkspaceModel::stopSession(QUuid token, TerminalSession* 
 }
 
 QCoro::Task<> TerminalWorkspaceModel::finishPendingWork() {
+    history_.flushPendingSave();
     visible_ = false;
     std::vector<QUuid> all;
     for (const auto& [pane, session] : sessions_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terminal/workspace/terminal_command_history_store.h"
 #include "terminal/workspace/terminal_layout.h"
 #include "terminal/workspace/terminal_session.h"
 
@@ -34,6 +35,8 @@ public:
         QString storageDirectory;
         // The user's home folder, unless a test gives another.
         QString homeDirectory;
+        // The shell every session runs; empty: the login shell.
+        QString shell;
     };
 
     explicit TerminalWorkspaceModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -49,6 +52,8 @@ public:
     void setWorkspaceVisible(bool visible) { visible_ = visible; }
     bool hasSessions() const { return !sessions_.empty(); }
     bool hasStoppingSessions() const { return !stopping_.empty(); }
+    TerminalCommandHistoryStore& history() { return history_; }
+    std::optional<QString> historyFilePath() const;
 
     void setOwner(const std::optional<QString>& ownerID);
     void refresh(bool lookUpBranch);
@@ -104,6 +109,7 @@ private:
     QString storageDirectory() const;
 
     Dependencies dependencies_;
+    TerminalCommandHistoryStore history_;
     TerminalWorkspaceState state_;
     std::map<QUuid, QString> branches_;
     std::set<QUuid> unavailable_;
