@@ -112,6 +112,11 @@ void LiveTerminalWorkspace::publishCommands(TerminalPage* page) {
               [this] { model_.splitFocusedPane(TerminalSplitDirection::right); });
         offer(FocusedActions::kTerminalSplitDown, hasTab && model_.canSplit(),
               [this] { model_.splitFocusedPane(TerminalSplitDirection::down); });
+        offer(FocusedActions::kTerminalToggleHistory, true, [page] {
+            if (page) {
+                page->toggleHistory();
+            }
+        });
     };
     connect(&model_, &TerminalWorkspaceModel::stateChanged, page, update);
     connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, page, update);

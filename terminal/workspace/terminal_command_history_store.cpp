@@ -197,6 +197,26 @@ void TerminalCommandHistoryStore::scheduleSave() {
     saveTimer_.start();
 }
 
+void TerminalCommandHistoryStore::setRecording(bool recording) {
+    if (recording != recording_) {
+        recording_ = recording;
+        scheduleSave();
+        Q_EMIT listChanged();
+    }
+}
+
+void TerminalCommandHistoryStore::removeCommand(const QString& command) {
+    list_.removeCommand(command);
+    scheduleSave();
+    Q_EMIT listChanged();
+}
+
+void TerminalCommandHistoryStore::clear() {
+    list_.entries.clear();
+    scheduleSave();
+    Q_EMIT listChanged();
+}
+
 void TerminalCommandHistoryStore::flushPendingSave() {
     if (saveTimer_.isActive()) {
         saveTimer_.stop();

@@ -59,6 +59,10 @@ public:
     std::optional<TerminalHistoryList::Recording> record(const QString& line);
     void undo(const TerminalHistoryList::Recording& recording);
     void scheduleSave();
+    // The panel's changes; each schedules a save.
+    void setRecording(bool recording);
+    void removeCommand(const QString& command);
+    void clear();
     void cancelPendingSave() { saveTimer_.stop(); }
     void save();
     void flushPendingSave();

@@ -1,7 +1,9 @@
 #include "terminal/workspace/terminal_page.h"
 
 #include "foundation/localization/localizer.h"
+#include "core/user_defaults.h"
 #include "terminal/workspace/terminal_canvas.h"
+#include "terminal/workspace/terminal_history_panel.h"
 #include "terminal/workspace/terminal_palette.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 
@@ -96,11 +98,18 @@ TerminalPage::TerminalPage(TerminalWorkspaceModel& model, RepositoryList reposit
     paint(separator, terminal_palette::navy700, terminal_palette::mist100);
     layout->addWidget(separator);
     layout->addWidget(makeMainColumn(), 1);
+    historySeparator_ = new QWidget(this);
+    historySeparator_->setFixedWidth(1);
+    paint(historySeparator_, terminal_palette::navy700, terminal_palette::mist100);
+    layout->addWidget(historySeparator_);
+    historyPanel_ = new TerminalHistoryPanel(model_, this);
+    layout->addWidget(historyPanel_);
 
     connect(&model_, &TerminalWorkspaceModel::stateChanged, this, [this] {
         updateProjects();
         updateTabs();
         updateMain();
+        updateHistoryPanel();
     });
     connect(&model_, &TerminalWorkspaceModel::branchesChanged, this, &TerminalPage::updateProjects);
     connect(&model_, &TerminalWorkspaceModel::unavailableProjectsChanged, this, [this] {
@@ -115,7 +124,25 @@ TerminalPage::TerminalPage(TerminalWorkspaceModel& model, RepositoryList reposit
     updateProjects();
     updateTabs();
     updateMain();
+    updateHistoryPanel();
     addButton_->setEnabled(model_.ownerID().has_value());
+}
+
+bool TerminalPage::showingHistory() const {
+    return UserDefaults::standard().boolValue(QStringLiteral("terminal.historyPanel.visible"), true);
+}
+
+void TerminalPage::toggleHistory() {
+    UserDefaults::standard().setBool(QStringLiteral("terminal.historyPanel.visible"), !showingHistory());
+    updateHistoryPanel();
+}
+
+void TerminalPage::updateHistoryPanel() {
+    const bool shown = showingHistory() && model_.state().selectedProject() != nullptr;
+    historyPanel_->setVisible(shown);
+    historySeparator_->setVisible(shown);
+    historyToggle_->setText(showingHistory() ? Localizer::tr("Hide Command History")
+                                             : Localizer::tr("Show Command History"));
 }
 
 QWidget* TerminalPage::makeSidebar() {
@@ -179,6 +206,9 @@ QWidget* TerminalPage::makeMainColumn() {
     row->addWidget(addTab_);
     row->addWidget(splitRight_);
     row->addWidget(splitDown_);
+    historyToggle_ = toolButton(Localizer::tr("Show Command History"), QStringLiteral("terminalToggleHistory"), tabRow_);
+    row->addWidget(historyToggle_);
+    connect(historyToggle_, &QToolButton::clicked, this, &TerminalPage::toggleHistory);
     layout->addWidget(tabRow_);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -397,6 +427,7 @@ void TerminalPage::hideEvent(QHideEvent* event) {
 void TerminalPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     sidebar_->setFixedWidth(std::clamp(static_cast<int>(0.255 * width()), 156, 216));
+    historyPanel_->setFixedWidth(std::clamp(static_cast<int>(0.24 * width()), 200, 300));
 }
 
 }  // namespace brimvale

@@ -35,6 +35,9 @@ public:
 
     // The add menu's choices, for the menu bar's focused action.
     void showAddProjectMenu();
+    // Shows or hides the command history panel ("terminal.historyPanel.visible").
+    void toggleHistory();
+    bool showingHistory() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +50,7 @@ private:
     void updateProjects();
     void updateTabs();
     void updateMain();
+    void updateHistoryPanel();
     void showStorageError();
     void chooseFolder(const QUuid& relocating);
     void confirmRemoval(const QUuid& projectID);
@@ -66,6 +70,9 @@ private:
     QLabel* unavailablePath_ = nullptr;
     QWidget* unavailableActions_ = nullptr;
     TerminalCanvas* canvas_ = nullptr;
+    QWidget* historySeparator_ = nullptr;
+    QWidget* historyPanel_ = nullptr;
+    QToolButton* historyToggle_ = nullptr;
     bool updatingTabs_ = false;
 };
 

@@ -1860,5 +1860,81 @@
         <source>Show or Hide Command History</source>
         <translation>Show or Hide Command History</translation>
     </message>
+    <message>
+        <source>Command History</source>
+        <translation>Command History</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>Command History Options</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>Search History</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>Insert at Cursor</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>Command history stays in this computer’s data folder. It isn’t synced or backed up.</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>Command history and suggestions work with zsh. This terminal uses %@.</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>Commands you run in the terminal appear here. Click one to insert it at the cursor.</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>Saving new commands is off.</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>No matching commands.</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld times</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>Insert at the cursor</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>Save New Commands</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Clear History…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>Clear command history?</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>This removes every saved command. It can’t be undone.</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Clear History</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>Hide Command History</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>Show Command History</translation>
+    </message>
 </context>
 </TS>

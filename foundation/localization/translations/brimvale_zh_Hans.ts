@@ -1857,5 +1857,81 @@
         <source>Show or Hide Command History</source>
         <translation>显示或隐藏命令历史</translation>
     </message>
+    <message>
+        <source>Command History</source>
+        <translation>命令历史</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>命令历史选项</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>在光标处插入</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>从历史中移除</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>命令历史保存在这台电脑的数据文件夹中，不会同步或备份。</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>命令历史和建议适用于 zsh。此终端使用 %@。</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>你在终端中运行的命令会显示在这里。点按一条命令即可在光标处插入。</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>已关闭保存新命令。</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>没有匹配的命令。</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld 次</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>在光标处插入</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>保存新命令</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>清除历史…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>要清除命令历史吗？</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>这将移除所有已保存的命令，且无法撤销。</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>清除历史</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>隐藏命令历史</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>显示命令历史</translation>
+    </message>
 </context>
 </TS>

@@ -1857,5 +1857,81 @@
         <source>Show or Hide Command History</source>
         <translation>顯示或隱藏指令記錄</translation>
     </message>
+    <message>
+        <source>Command History</source>
+        <translation>指令記錄</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>指令記錄選項</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>搜尋記錄</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>在游標處插入</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>從記錄中移除</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>指令記錄保存在這台電腦的資料檔案夾中，不會同步或備份。</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>指令記錄和建議適用於 zsh。此終端機使用 %@。</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>你在終端機中執行的指令會顯示在這裡。按一下指令即可在游標處插入。</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>已關閉儲存新指令。</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>沒有符合的指令。</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld 次</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>在游標處插入</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>儲存新指令</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>清除記錄…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>要清除指令記錄嗎？</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>這將移除所有已儲存的指令，且無法復原。</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>清除記錄</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>隱藏指令記錄</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>顯示指令記錄</translation>
+    </message>
 </context>
 </TS>
