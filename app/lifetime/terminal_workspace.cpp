@@ -1,11 +1,12 @@
 #include "app/lifetime/terminal_workspace.h"
 
+#include "app/lifetime/live_terminal_workspace.h"
 #include "app/lifetime/shared_instance.h"
 
 namespace brimvale {
 
 TerminalWorkspace& TerminalWorkspace::shared() {
-    static TerminalWorkspace* const instance = makeSharedInstance<NullMacTerminalWorkspace>();
+    static TerminalWorkspace* const instance = makeSharedInstance<LiveTerminalWorkspace>();
     return *instance;
 }
 

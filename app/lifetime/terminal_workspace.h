@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +47,8 @@ public:
     virtual QCoro::Task<> prepareForQuit() = 0;
     // Opens a terminal in `folder`; nothing while no owner is set.
     virtual void openFolder(const QString& folder) = 0;
+    // The terminal page, or nothing when this workspace has none to show.
+    virtual QWidget* makePage(QWidget* parent) = 0;
 
 Q_SIGNALS:
     void ownerIDChanged();
@@ -72,6 +76,7 @@ public:
     TerminalCommandHistory& history() override { return history_; }
     QCoro::Task<> prepareForQuit() override;
     void openFolder(const QString&) override {}
+    QWidget* makePage(QWidget*) override { return nullptr; }
 
 private:
     std::optional<QString> owner_;

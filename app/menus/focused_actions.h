@@ -23,6 +23,11 @@ public:
     static inline const QString kTerminalAddProject = QStringLiteral("terminalAddProjectAction");
     static inline const QString kTerminalOpenRepository = QStringLiteral("terminalOpenRepositoryAction");
     static inline const QString kTerminalToggleHistory = QStringLiteral("terminalToggleHistoryAction");
+    // The terminal page's own commands, offered while the workspace can perform them.
+    static inline const QString kTerminalNewHome = QStringLiteral("terminalNewHomeAction");
+    static inline const QString kTerminalNewTab = QStringLiteral("terminalNewTabAction");
+    static inline const QString kTerminalSplitRight = QStringLiteral("terminalSplitRightAction");
+    static inline const QString kTerminalSplitDown = QStringLiteral("terminalSplitDownAction");
 
     static FocusedActions& shared();
 

@@ -2,6 +2,7 @@
 
 #include "app/lifetime/remote_client_controller.h"
 #include "app/menus/focused_actions.h"
+#include "app/menus/terminal_menu.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
     files_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     windowMenu_ = bar->addMenu(QString());
+    terminal_ = new TerminalMenu(*bar, windowMenu_->menuAction(), focused_, this);
     minimize_ = windowMenu_->addAction(QString(), this, [this] { window_.showMinimized(); });
     minimize_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     zoom_ = windowMenu_->addAction(
@@ -67,6 +69,7 @@ void MainMenuBar::retranslate() {
     quit_->setText(text("Quit Brimvale"));
     connection_->setTitle(text("Connection"));
     files_->setText(text("Files…"));
+    terminal_->retranslate();
     windowMenu_->setTitle(text("Window"));
     minimize_->setText(text("Minimize"));
     zoom_->setText(text("Zoom"));

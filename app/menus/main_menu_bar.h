@@ -13,8 +13,9 @@ namespace brimvale {
 
 class FocusedActions;
 class RemoteClientController;
+class TerminalMenu;
 
-// The main window's menu bar: File (no New Window), "Connection" with "Files…", Window with
+// The main window's menu bar: File (no New Window), "Connection" with "Files…", "Terminal", Window with
 // "Permission guide". Command keys are Ctrl keys. The shortcuts belong to the main window, so
 // the remote session windows and a terminal keep their own Ctrl keys.
 class MainMenuBar : public QObject {
@@ -36,6 +37,7 @@ public:
     QAction* settingsAction() const { return settings_; }
     QAction* quitAction() const { return quit_; }
     QMenu* connectionMenu() const { return connection_; }
+    TerminalMenu* terminalMenu() const { return terminal_; }
 
     // Enables "Files…" and "Permission guide" from the current state.
     void refresh();
@@ -52,6 +54,7 @@ private:
     QMenu* file_ = nullptr;
     QMenu* connection_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    TerminalMenu* terminal_ = nullptr;
     QAction* settings_ = nullptr;
     QAction* closeWindow_ = nullptr;
     QAction* quit_ = nullptr;

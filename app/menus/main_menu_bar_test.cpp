@@ -2,6 +2,7 @@
 
 #include "app/application/shell_test_doubles.h"
 #include "app/menus/focused_actions.h"
+#include "app/menus/terminal_menu.h"
 #include "testing/support/temporary_home.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(MenuBarTest, TheMenusAndTheirShortcuts) {
-    EXPECT_EQ(menuTitles(), (QStringList{"File", "Connection", "Window"}));
+    EXPECT_EQ(menuTitles(), (QStringList{"File", "Connection", "Terminal", "Window"}));
     QStringList fileItems;
     for (QAction* action : mainWindow.menuBar()->actions().first()->menu()->actions()) {
         fileItems << action->text();
@@ -122,6 +123,49 @@ TEST_F(MenuBarTest, ActionsBelongToTheWindowThatOffersThem) {
     QObject::connect(&focused, &FocusedActions::changed, [&] { ++changes; });
     delete other;
     EXPECT_GE(changes, 1) << "the menus hear that a window and its offers are gone";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(MenuBarTest, TerminalItemsFollowWhatTheKeyWindowOffers) {
+    QMenu* terminal = menus.terminalMenu()->menu();
+    struct Row {
+        QString title;
+        QKeySequence keys;
+    };
+    const Row rows[] = {
+        {"New Terminal in Home Folder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        {"Add Project or Folder…", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_N)},
+        {"New Terminal Tab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+        {"Open in Terminal", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T)},
+        {"Split Right", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"Split Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_D)},
+        {"Show or Hide Command History", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)},
+    };
+    std::vector<QAction*> items;
+    for (QAction* action : terminal->actions()) {
+        if (!action->isSeparator()) {
+            items.push_back(action);
+        }
+    }
+    ASSERT_EQ(items.size(), std::size(rows));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->text(), rows[i].title);
+        EXPECT_EQ(items[i]->shortcut(), rows[i].keys) << rows[i].title.toStdString();
+        EXPECT_FALSE(items[i]->isEnabled()) << rows[i].title.toStdString();
+    }
+    focused.publish(&mainWindow, FocusedActions::kTerminalSplitDown, [this] { world.log << QStringLiteral("split.down"); });
+    EXPECT_TRUE(items[5]->isEnabled());
+    EXPECT_FALSE(items[4]->isEnabled());
+    items[5]->trigger();
+    EXPECT_EQ(world.log.last(), QStringLiteral("split.down"));
+    keyWindow = &settingsWindow;
+    menus.terminalMenu()->refresh();
+    EXPECT_FALSE(items[5]->isEnabled());
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ int SharedTolmTools::pendingTaskChanges() const {
     return TasksStore::shared().pendingChangeCount();
 }
 
+QWidget* SharedTolmTools::makeTerminalPage(QWidget* parent) {
+    return TerminalWorkspace::shared().makePage(parent);
+}
+
 bool SharedTolmTools::openInTerminal(const QString& folder) {
     auto& terminal = TerminalWorkspace::shared();
     if (!terminal.ownerID()) {

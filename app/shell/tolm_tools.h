@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace brimvale {
 
 enum class CanvasToolKind;
@@ -32,6 +34,8 @@ public:
     virtual bool openInTerminal(const QString& folder) = 0;
     // Opens the permission guide for full disk access.
     virtual void requestDiskAccess() = 0;
+    // The terminal page, or nothing where there is no terminal to show.
+    virtual QWidget* makeTerminalPage(QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -46,6 +50,7 @@ public:
     int pendingTaskChanges() const override;
     bool openInTerminal(const QString& folder) override;
     void requestDiskAccess() override;
+    QWidget* makeTerminalPage(QWidget* parent) override;
 };
 
 }  // namespace brimvale

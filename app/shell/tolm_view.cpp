@@ -259,6 +259,12 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::jsonFormatter:
             page = new JSONFormatterView(model_->jsonFormatter(), pages_);
             break;
+        case TolmPage::terminal:
+            page = model_->services().tools.makeTerminalPage(pages_);
+            if (page == nullptr) {
+                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            }
+            break;
         case TolmPage::account: {
             auto* account = new AccountDevicesView(model_->services().utilities.account(),
                                                    accountEnvironment(), pages_);

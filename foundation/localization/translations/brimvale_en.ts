@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1803,6 +1803,198 @@
     <message>
         <source>Tracking %@ · %@</source>
         <translation>Tracking %@ · %@</translation>
+    </message>
+<message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>Paste multiple lines into Terminal?</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>The pasted text may run commands immediately.</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>Starting Terminal…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>The shell exited with status %lld.</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>The shell has stopped.</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>Projects and Folders</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>Add Project or Folder…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>Locate Folder…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>Remove Project</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>New Terminal Tab</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>Split Right</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>Split Down</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>Rename Tab</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Close Tab</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>Folder Unavailable</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>No Terminal Tabs</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>Home Folder</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>Shell </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Choose Folder…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>Repositories</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>Remove this terminal project?</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>This will close the terminal sessions for </translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>Tab Name</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>Terminal Layout Could Not Be Saved or Loaded</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>The terminal directory is unavailable.</translation>
+    </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>New Terminal in Home Folder</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>Open in Terminal</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>Show or Hide Command History</translation>
+    </message>
+    <message>
+        <source>Command History</source>
+        <translation>Command History</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>Command History Options</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>Search History</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>Insert at Cursor</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>Command history stays in this computer’s data folder. It isn’t synced or backed up.</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>Command history and suggestions work with zsh. This terminal uses %@.</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>Commands you run in the terminal appear here. Click one to insert it at the cursor.</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>Saving new commands is off.</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>No matching commands.</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld times</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>Insert at the cursor</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>Save New Commands</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Clear History…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>Clear command history?</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>This removes every saved command. It can’t be undone.</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Clear History</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>Hide Command History</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>Show Command History</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -1800,6 +1800,198 @@
     <message>
         <source>Tracking %@ · %@</source>
         <translation>跟踪 %@ · %@</translation>
+    </message>
+<message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>要将多行内容粘贴到终端吗？</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>粘贴的文本可能会立即运行命令。</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重新启动</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>正在启动终端…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>Shell 已退出，状态码 %lld。</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>Shell 已停止。</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>项目和文件夹</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>添加项目或文件夹…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>查找文件夹…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>移除项目</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>新建终端标签页</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>向右拆分</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>向下拆分</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>重命名标签页</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>文件夹不可用</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>没有终端标签页</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>个人文件夹</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>终端 </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>选择文件夹…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>仓库</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>要移除此终端项目吗？</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>这将关闭以下项目的终端会话：</translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>标签页名称</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>无法保存或载入终端布局</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>终端目录不可用。</translation>
+    </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>在个人文件夹中新建终端</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>在终端中打开</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>显示或隐藏命令历史</translation>
+    </message>
+    <message>
+        <source>Command History</source>
+        <translation>命令历史</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>命令历史选项</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>在光标处插入</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>从历史中移除</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>命令历史保存在这台电脑的数据文件夹中，不会同步或备份。</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>命令历史和建议适用于 zsh。此终端使用 %@。</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>你在终端中运行的命令会显示在这里。点按一条命令即可在光标处插入。</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>已关闭保存新命令。</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>没有匹配的命令。</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld 次</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>在光标处插入</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>保存新命令</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>清除历史…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>要清除命令历史吗？</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>这将移除所有已保存的命令，且无法撤销。</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>清除历史</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>隐藏命令历史</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>显示命令历史</translation>
     </message>
 </context>
 </TS>

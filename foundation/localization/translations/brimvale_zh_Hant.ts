@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -1800,6 +1800,198 @@
     <message>
         <source>Tracking %@ · %@</source>
         <translation>追蹤 %@ · %@</translation>
+    </message>
+<message>
+        <source>Paste multiple lines into Terminal?</source>
+        <translation>要將多行內容貼上到終端機嗎？</translation>
+    </message>
+    <message>
+        <source>The pasted text may run commands immediately.</source>
+        <translation>貼上的文字可能會立即執行指令。</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>Starting Terminal…</source>
+        <translation>正在啟動終端機…</translation>
+    </message>
+    <message>
+        <source>The shell exited with status %lld.</source>
+        <translation>Shell 已結束，狀態碼 %lld。</translation>
+    </message>
+    <message>
+        <source>The shell has stopped.</source>
+        <translation>Shell 已停止。</translation>
+    </message>
+    <message>
+        <source>Projects and Folders</source>
+        <translation>專案和檔案夾</translation>
+    </message>
+    <message>
+        <source>Add Project or Folder…</source>
+        <translation>加入專案或檔案夾…</translation>
+    </message>
+    <message>
+        <source>Locate Folder…</source>
+        <translation>尋找檔案夾…</translation>
+    </message>
+    <message>
+        <source>Remove Project</source>
+        <translation>移除專案</translation>
+    </message>
+    <message>
+        <source>New Terminal Tab</source>
+        <translation>新增終端機標籤頁</translation>
+    </message>
+    <message>
+        <source>Split Right</source>
+        <translation>向右分割</translation>
+    </message>
+    <message>
+        <source>Split Down</source>
+        <translation>向下分割</translation>
+    </message>
+    <message>
+        <source>Rename Tab</source>
+        <translation>重新命名標籤頁</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>關閉標籤頁</translation>
+    </message>
+    <message>
+        <source>Folder Unavailable</source>
+        <translation>檔案夾無法使用</translation>
+    </message>
+    <message>
+        <source>No Terminal Tabs</source>
+        <translation>沒有終端機標籤頁</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>個人檔案夾</translation>
+    </message>
+    <message>
+        <source>Shell </source>
+        <translation>終端 </translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>選擇檔案夾…</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>儲存庫</translation>
+    </message>
+    <message>
+        <source>Remove this terminal project?</source>
+        <translation>要移除此終端機專案嗎？</translation>
+    </message>
+    <message>
+        <source>This will close the terminal sessions for </source>
+        <translation>這將關閉以下專案的終端機工作階段：</translation>
+    </message>
+    <message>
+        <source>Tab Name</source>
+        <translation>標籤頁名稱</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved or Loaded</source>
+        <translation>無法儲存或載入終端機佈局</translation>
+    </message>
+    <message>
+        <source>The terminal directory is unavailable.</source>
+        <translation>終端機目錄無法使用。</translation>
+    </message>
+    <message>
+        <source>New Terminal in Home Folder</source>
+        <translation>在個人檔案夾中新增終端機</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>在終端機中開啟</translation>
+    </message>
+    <message>
+        <source>Show or Hide Command History</source>
+        <translation>顯示或隱藏指令記錄</translation>
+    </message>
+    <message>
+        <source>Command History</source>
+        <translation>指令記錄</translation>
+    </message>
+    <message>
+        <source>Command History Options</source>
+        <translation>指令記錄選項</translation>
+    </message>
+    <message>
+        <source>Search History</source>
+        <translation>搜尋記錄</translation>
+    </message>
+    <message>
+        <source>Insert at Cursor</source>
+        <translation>在游標處插入</translation>
+    </message>
+    <message>
+        <source>Remove from History</source>
+        <translation>從記錄中移除</translation>
+    </message>
+    <message>
+        <source>Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up.</source>
+        <translation>指令記錄保存在這台電腦的資料檔案夾中，不會同步或備份。</translation>
+    </message>
+    <message>
+        <source>Command history and suggestions work with zsh. This terminal uses %@.</source>
+        <translation>指令記錄和建議適用於 zsh。此終端機使用 %@。</translation>
+    </message>
+    <message>
+        <source>Commands you run in the terminal appear here. Click one to insert it at the cursor.</source>
+        <translation>你在終端機中執行的指令會顯示在這裡。按一下指令即可在游標處插入。</translation>
+    </message>
+    <message>
+        <source>Saving new commands is off.</source>
+        <translation>已關閉儲存新指令。</translation>
+    </message>
+    <message>
+        <source>No matching commands.</source>
+        <translation>沒有符合的指令。</translation>
+    </message>
+    <message>
+        <source>· %lld times</source>
+        <translation>· %lld 次</translation>
+    </message>
+    <message>
+        <source>Insert at the cursor</source>
+        <translation>在游標處插入</translation>
+    </message>
+    <message>
+        <source>Save New Commands</source>
+        <translation>儲存新指令</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>清除記錄…</translation>
+    </message>
+    <message>
+        <source>Clear command history?</source>
+        <translation>要清除指令記錄嗎？</translation>
+    </message>
+    <message>
+        <source>This removes every saved command. It can’t be undone.</source>
+        <translation>這將移除所有已儲存的指令，且無法復原。</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>清除記錄</translation>
+    </message>
+    <message>
+        <source>Hide Command History</source>
+        <translation>隱藏指令記錄</translation>
+    </message>
+    <message>
+        <source>Show Command History</source>
+        <translation>顯示指令記錄</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,778 @@
+#include "platform/terminal_engine/libvterm_terminal_engine.h"
+
+#include "platform/terminal_engine/private_mode_tracker.h"
+#include "platform/terminal_engine/terminal_color_spec.h"
+#include "platform/terminal_engine/terminal_default_palette.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+namespace brimvale {
+
+namespace {
+
+constexpr int kLargestSide = 4096;
+constexpr std::uint32_t kWideContinuation = 0xffffffffu;
+
+VTermModifier vtermModifiers(TerminalModifiers modifiers) {
+    int mod = VTERM_MOD_NONE;
+    if (modifiers.shift) {
+        mod |= VTERM_MOD_SHIFT;
+    }
+    if (modifiers.alt) {
+        mod |= VTERM_MOD_ALT;
+    }
+    if (modifiers.control) {
+        mod |= VTERM_MOD_CTRL;
+    }
+    return static_cast<VTermModifier>(mod);
+}
+
+VTermKey vtermKey(TerminalKey key) {
+    switch (key) {
+        case TerminalKey::enter: return VTERM_KEY_ENTER;
+        case TerminalKey::tab: return VTERM_KEY_TAB;
+        case TerminalKey::backspace: return VTERM_KEY_BACKSPACE;
+        case TerminalKey::escape: return VTERM_KEY_ESCAPE;
+        case TerminalKey::up: return VTERM_KEY_UP;
+        case TerminalKey::down: return VTERM_KEY_DOWN;
+        case TerminalKey::left: return VTERM_KEY_LEFT;
+        case TerminalKey::right: return VTERM_KEY_RIGHT;
+        case TerminalKey::insert: return VTERM_KEY_INS;
+        case TerminalKey::deleteForward: return VTERM_KEY_DEL;
+        case TerminalKey::home: return VTERM_KEY_HOME;
+        case TerminalKey::end: return VTERM_KEY_END;
+        case TerminalKey::pageUp: return VTERM_KEY_PAGEUP;
+        case TerminalKey::pageDown: return VTERM_KEY_PAGEDOWN;
+        default: break;
+    }
+    const int function = static_cast<int>(key) - static_cast<int>(TerminalKey::f1) + 1;
+    return static_cast<VTermKey>(VTERM_KEY_FUNCTION(function));
+}
+
+bool isBlank(const VTermScreenCell& cell) {
+    return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+           !cell.attrs.reverse;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+std::optional<int> number(std::string_view text) {
+    if (text.empty() || text.size() > 4) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+class LibvtermTerminalEngine final : public TerminalEngine {
+public:
+    LibvtermTerminalEngine(int rows, int columns, Events events);
+    ~LibvtermTerminalEngine() override;
+
+    void feed(const char* bytes, std::size_t length) override;
+    void resize(int rows, int columns) override;
+    int rows() const override { return rows_; }
+    int columns() const override { return columns_; }
+
+    void key(TerminalKey key, TerminalModifiers modifiers) override;
+    void text(char32_t character, TerminalModifiers modifiers) override;
+    void setFocused(bool focused) override;
+    void setPreedit(const QString& text) override;
+    QString preedit() const override { return preedit_; }
+
+    TerminalMouseTracking mouseTracking() const override { return mouseTracking_; }
+    void mouseMove(int row, int column, TerminalModifiers modifiers) override;
+    void mouseButton(int button, bool pressed, TerminalModifiers modifiers) override;
+    void scroll(int lines, TerminalModifiers modifiers) override;
+
+    TerminalCell cell(int viewportRow, int column) const override;
+    std::optional<TerminalDamage> takeDamage() override;
+    int scrollbackSize() const override { return static_cast<int>(scrollback_.size()); }
+    int viewportOffset() const override { return viewportOffset_; }
+    void setViewportOffset(int lines) override;
+    bool alternateScreen() const override { return alternateScreen_; }
+
+    TerminalPoint cursor() const override;
+    bool cursorVisible() const override { return cursorVisible_; }
+    TerminalCursorShape cursorShape() const override { return cursorShape_; }
+    QString title() const override { return title_; }
+
+    void setSelection(TerminalPoint anchor, TerminalPoint head) override;
+    void clearSelection() override;
+    bool hasSelection() const override { return selection_.has_value(); }
+    bool isSelected(int viewportRow, int column) const override;
+    QString selectionText() const override;
+    void selectWord(TerminalPoint point) override;
+    QString visibleText() const override;
+    QString lineText(int row) const override;
+
+    TerminalColors colors() const override { return colors_; }
+    TerminalRgb paletteColor(int index) const override;
+    void setBaseColors(const TerminalColors& colors, const std::array<TerminalRgb, 16>* palette) override;
+
+    bool bracketedPaste() const override { return modes_.bracketedPaste(); }
+    void paste(const QString& text) override;
+
+private:
+    struct Selection {
+        TerminalPoint start;
+        TerminalPoint end;
+    };
+
+    static void onOutput(const char* bytes, std::size_t length, void* user);
+    static int onDamage(VTermRect rect, void* user);
+    static int onMoveCursor(VTermPos position, VTermPos old, int visible, void* user);
+    static int onTermProp(VTermProp prop, VTermValue* value, void* user);
+    static int onBell(void* user);
+    static int onPushLine(int columns, const VTermScreenCell* cells, void* user);
+    static int onPopLine(int columns, VTermScreenCell* cells, void* user);
+    static int onOsc(const char* command, std::size_t length, void* user);
+
+    VTermScreenCell rawCell(int lineRow, int column) const;
+    TerminalRgb resolve(const VTermColor& color, bool foreground) const;
+    void handleOsc(std::string_view command);
+    void setPaletteEntries(std::string_view arguments);
+    void answerColor(int command, std::optional<int> index, TerminalRgb color);
+    void damageAll();
+    void damageRows(int firstViewportRow, int endViewportRow);
+    void snapToBottom();
+    void sendBytes(const std::string& bytes);
+
+    Events events_;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermState* state_ = nullptr;
+    int rows_ = 0;
+    int columns_ = 0;
+    PrivateModeTracker modes_;
+    std::deque<std::vector<VTermScreenCell>> scrollback_;
+    int viewportOffset_ = 0;
+    std::optional<Selection> selection_;
+    std::optional<TerminalDamage> damage_;
+    bool alternateScreen_ = false;
+    bool cursorVisible_ = true;
+    TerminalCursorShape cursorShape_ = TerminalCursorShape::block;
+    TerminalMouseTracking mouseTracking_ = TerminalMouseTracking::none;
+    QString title_;
+    QString preedit_;
+    TerminalColors baseColors_;
+    TerminalColors colors_;
+    std::array<TerminalRgb, 256> basePalette_;
+    std::array<TerminalRgb, 256> palette_;
+};
+
+LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events events)
+    : events_(std::move(events)),
+      rows_(std::clamp(rows, 1, kLargestSide)),
+      columns_(std::clamp(columns, 1, kLargestSide)),
+      basePalette_(defaultTerminalPalette()),
+      palette_(basePalette_) {
+    baseColors_.foreground = {0xe5, 0xe5, 0xe5};
+    baseColors_.background = {0, 0, 0};
+    colors_ = baseColors_;
+
+    vterm_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, &LibvtermTerminalEngine::onOutput, this);
+    screen_ = vterm_obtain_screen(vterm_);
+    state_ = vterm_obtain_state(vterm_);
+
+    static const VTermScreenCallbacks screenCallbacks = {
+        &LibvtermTerminalEngine::onDamage, nullptr, &LibvtermTerminalEngine::onMoveCursor,
+        &LibvtermTerminalEngine::onTermProp, &LibvtermTerminalEngine::onBell, nullptr,
+        &LibvtermTerminalEngine::onPushLine, &LibvtermTerminalEngine::onPopLine};
+    vterm_screen_set_callbacks(screen_, &screenCallbacks, this);
+    static const VTermParserCallbacks fallbacks = {nullptr, nullptr, nullptr, nullptr,
+                                                   &LibvtermTerminalEngine::onOsc, nullptr, nullptr};
+    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    damage_.reset();
+}
+
+LibvtermTerminalEngine::~LibvtermTerminalEngine() {
+    vterm_free(vterm_);
+}
+
+void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
+    if (length == 0) {
+        return;
+    }
+    modes_.feed(bytes, length);
+    vterm_input_write(vterm_, bytes, length);
+    vterm_screen_flush_damage(screen_);
+    if (damage_ && events_.damaged) {
+        events_.damaged();
+    }
+}
+
+void LibvtermTerminalEngine::resize(int rows, int columns) {
+    rows = std::clamp(rows, 1, kLargestSide);
+    columns = std::clamp(columns, 1, kLargestSide);
+    if (rows == rows_ && columns == columns_) {
+        return;
+    }
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vterm_, rows, columns);
+    vterm_screen_flush_damage(screen_);
+    viewportOffset_ = std::min(viewportOffset_, scrollbackSize());
+    damageAll();
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
+    snapToBottom();
+    vterm_keyboard_key(vterm_, vtermKey(key), vtermModifiers(modifiers));
+}
+
+void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
+    snapToBottom();
+    vterm_keyboard_unichar(vterm_, character, vtermModifiers(modifiers));
+}
+
+void LibvtermTerminalEngine::setFocused(bool focused) {
+    if (focused) {
+        vterm_state_focus_in(state_);
+    } else {
+        vterm_state_focus_out(state_);
+    }
+}
+
+void LibvtermTerminalEngine::setPreedit(const QString& text) {
+    if (text == preedit_) {
+        return;
+    }
+    preedit_ = text;
+    const int row = cursor().row + viewportOffset_;
+    damageRows(row, row + 1);
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+void LibvtermTerminalEngine::mouseMove(int row, int column, TerminalModifiers modifiers) {
+    vterm_mouse_move(vterm_, std::clamp(row, 0, rows_ - 1), std::clamp(column, 0, columns_ - 1),
+                     vtermModifiers(modifiers));
+}
+
+void LibvtermTerminalEngine::mouseButton(int button, bool pressed, TerminalModifiers modifiers) {
+    vterm_mouse_button(vterm_, button, pressed, vtermModifiers(modifiers));
+}
+
+void LibvtermTerminalEngine::scroll(int lines, TerminalModifiers modifiers) {
+    if (lines == 0) {
+        return;
+    }
+    const int count = std::min(std::abs(lines), rows_);
+    if (mouseTracking_ != TerminalMouseTracking::none) {
+        for (int i = 0; i < count; ++i) {
+            vterm_mouse_button(vterm_, lines > 0 ? 4 : 5, true, vtermModifiers(modifiers));
+        }
+        return;
+    }
+    if (alternateScreen_) {
+        for (int i = 0; i < count; ++i) {
+            vterm_keyboard_key(vterm_, lines > 0 ? VTERM_KEY_UP : VTERM_KEY_DOWN, VTERM_MOD_NONE);
+        }
+        return;
+    }
+    setViewportOffset(viewportOffset_ + lines);
+}
+
+VTermScreenCell LibvtermTerminalEngine::rawCell(int lineRow, int column) const {
+    VTermScreenCell cell{};
+    if (lineRow >= 0) {
+        vterm_screen_get_cell(screen_, VTermPos{lineRow, column}, &cell);
+        return cell;
+    }
+    const auto index = static_cast<long>(scrollback_.size()) + lineRow;
+    cell.width = 1;
+    vterm_state_get_default_colors(state_, &cell.fg, &cell.bg);
+    if (index < 0) {
+        return cell;
+    }
+    const auto& line = scrollback_[static_cast<std::size_t>(index)];
+    if (column < static_cast<int>(line.size())) {
+        return line[static_cast<std::size_t>(column)];
+    }
+    return cell;
+}
+
+TerminalRgb LibvtermTerminalEngine::resolve(const VTermColor& color, bool foreground) const {
+    if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&color)) {
+        return colors_.foreground;
+    }
+    if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&color)) {
+        return colors_.background;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&color)) {
+        return palette_[color.indexed.idx];
+    }
+    return {color.rgb.red, color.rgb.green, color.rgb.blue};
+}
+
+TerminalCell LibvtermTerminalEngine::cell(int viewportRow, int column) const {
+    TerminalCell result;
+    if (viewportRow < 0 || viewportRow >= rows_ || column < 0 || column >= columns_) {
+        result.foreground = colors_.foreground;
+        result.background = colors_.background;
+        return result;
+    }
+    const VTermScreenCell raw = rawCell(viewportRow - viewportOffset_, column);
+    if (raw.chars[0] == kWideContinuation) {
+        result.width = 0;
+    } else {
+        result.width = std::max(1, static_cast<int>(raw.width));
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+            result.chars[static_cast<std::size_t>(i)] = raw.chars[i];
+        }
+    }
+    result.foreground = resolve(raw.fg, true);
+    result.background = resolve(raw.bg, false);
+    result.defaultBackground = VTERM_COLOR_IS_DEFAULT_BG(&raw.bg);
+    result.bold = raw.attrs.bold;
+    result.italic = raw.attrs.italic;
+    result.underline = raw.attrs.underline != VTERM_UNDERLINE_OFF;
+    result.reverse = raw.attrs.reverse;
+    result.strike = raw.attrs.strike;
+    return result;
+}
+
+std::optional<TerminalDamage> LibvtermTerminalEngine::takeDamage() {
+    auto damage = damage_;
+    damage_.reset();
+    return damage;
+}
+
+void LibvtermTerminalEngine::setViewportOffset(int lines) {
+    const int offset = std::clamp(lines, 0, scrollbackSize());
+    if (offset == viewportOffset_) {
+        return;
+    }
+    viewportOffset_ = offset;
+    damageAll();
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+TerminalPoint LibvtermTerminalEngine::cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(state_, &position);
+    return {position.row, position.col};
+}
+
+void LibvtermTerminalEngine::setSelection(TerminalPoint anchor, TerminalPoint head) {
+    const auto before = [](TerminalPoint a, TerminalPoint b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    if (before(head, anchor)) {
+        std::swap(anchor, head);
+    }
+    selection_ = Selection{anchor, head};
+    damageAll();
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+void LibvtermTerminalEngine::clearSelection() {
+    if (!selection_) {
+        return;
+    }
+    selection_.reset();
+    damageAll();
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+bool LibvtermTerminalEngine::isSelected(int viewportRow, int column) const {
+    if (!selection_) {
+        return false;
+    }
+    const TerminalPoint point{viewportRow - viewportOffset_, column};
+    const auto& [start, end] = *selection_;
+    if (point.row < start.row || point.row > end.row) {
+        return false;
+    }
+    if (point.row == start.row && column < start.column) {
+        return false;
+    }
+    return !(point.row == end.row && column > end.column);
+}
+
+QString LibvtermTerminalEngine::lineText(int row) const {
+    QString text;
+    for (int column = 0; column < columns_; ++column) {
+        const VTermScreenCell raw = rawCell(row, column);
+        if (raw.chars[0] == kWideContinuation) {
+            continue;
+        }
+        if (raw.chars[0] == 0) {
+            text += u' ';
+            continue;
+        }
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+            const char32_t c = raw.chars[i];
+            text += QString::fromUcs4(&c, 1);
+        }
+    }
+    while (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+QString LibvtermTerminalEngine::selectionText() const {
+    if (!selection_) {
+        return {};
+    }
+    const auto& [start, end] = *selection_;
+    QStringList lines;
+    for (int row = start.row; row <= end.row; ++row) {
+        const int first = row == start.row ? start.column : 0;
+        const int last = row == end.row ? end.column : columns_ - 1;
+        QString text;
+        for (int column = std::max(0, first); column <= std::min(last, columns_ - 1); ++column) {
+            const VTermScreenCell raw = rawCell(row, column);
+            if (raw.chars[0] == kWideContinuation) {
+                continue;
+            }
+            if (raw.chars[0] == 0) {
+                text += u' ';
+                continue;
+            }
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+                const char32_t c = raw.chars[i];
+                text += QString::fromUcs4(&c, 1);
+            }
+        }
+        while (text.endsWith(u' ')) {
+            text.chop(1);
+        }
+        lines << text;
+    }
+    return lines.join(u'\n');
+}
+
+void LibvtermTerminalEngine::selectWord(TerminalPoint point) {
+    const auto isWordCell = [&](int column) {
+        const VTermScreenCell raw = rawCell(point.row, column);
+        return raw.chars[0] != 0 && raw.chars[0] != ' ';
+    };
+    if (point.column < 0 || point.column >= columns_ || !isWordCell(point.column)) {
+        clearSelection();
+        return;
+    }
+    int first = point.column;
+    int last = point.column;
+    while (first > 0 && isWordCell(first - 1)) {
+        --first;
+    }
+    while (last + 1 < columns_ && isWordCell(last + 1)) {
+        ++last;
+    }
+    setSelection({point.row, first}, {point.row, last});
+}
+
+QString LibvtermTerminalEngine::visibleText() const {
+    QStringList lines;
+    for (int row = 0; row < rows_; ++row) {
+        lines << lineText(lineRow(row));
+    }
+    return lines.join(u'\n');
+}
+
+TerminalRgb LibvtermTerminalEngine::paletteColor(int index) const {
+    return palette_[static_cast<std::size_t>(std::clamp(index, 0, 255))];
+}
+
+void LibvtermTerminalEngine::setBaseColors(const TerminalColors& colors, const std::array<TerminalRgb, 16>* palette) {
+    baseColors_ = colors;
+    colors_ = colors;
+    basePalette_ = defaultTerminalPalette();
+    if (palette) {
+        std::copy(palette->begin(), palette->end(), basePalette_.begin());
+    }
+    palette_ = basePalette_;
+    damageAll();
+    if (events_.damaged) {
+        events_.damaged();
+    }
+}
+
+void LibvtermTerminalEngine::paste(const QString& text) {
+    snapToBottom();
+    QString body = text;
+    if (modes_.bracketedPaste()) {
+        // The end marker inside the text would let it run as typed commands.
+        body.remove(QStringLiteral("\x1b[201~"));
+        sendBytes("\x1b[200~" + body.toStdString() + "\x1b[201~");
+        return;
+    }
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    body.replace(u'\n', u'\r');
+    sendBytes(body.toStdString());
+}
+
+void LibvtermTerminalEngine::sendBytes(const std::string& bytes) {
+    if (!bytes.empty() && events_.shellBytes) {
+        events_.shellBytes(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+}
+
+void LibvtermTerminalEngine::snapToBottom() {
+    setViewportOffset(0);
+}
+
+void LibvtermTerminalEngine::damageAll() {
+    damage_ = TerminalDamage{0, rows_};
+}
+
+void LibvtermTerminalEngine::damageRows(int firstViewportRow, int endViewportRow) {
+    firstViewportRow = std::clamp(firstViewportRow, 0, rows_);
+    endViewportRow = std::clamp(endViewportRow, 0, rows_);
+    if (firstViewportRow >= endViewportRow) {
+        return;
+    }
+    if (!damage_) {
+        damage_ = TerminalDamage{firstViewportRow, endViewportRow};
+        return;
+    }
+    damage_->firstRow = std::min(damage_->firstRow, firstViewportRow);
+    damage_->endRow = std::max(damage_->endRow, endViewportRow);
+}
+
+void LibvtermTerminalEngine::onOutput(const char* bytes, std::size_t length, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    self->sendBytes(std::string(bytes, length));
+}
+
+int LibvtermTerminalEngine::onDamage(VTermRect rect, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    self->damageRows(rect.start_row + self->viewportOffset_, rect.end_row + self->viewportOffset_);
+    return 1;
+}
+
+int LibvtermTerminalEngine::onMoveCursor(VTermPos position, VTermPos old, int visible, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    self->cursorVisible_ = visible != 0;
+    self->damageRows(old.row + self->viewportOffset_, old.row + self->viewportOffset_ + 1);
+    self->damageRows(position.row + self->viewportOffset_, position.row + self->viewportOffset_ + 1);
+    return 1;
+}
+
+int LibvtermTerminalEngine::onTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE:
+            self->cursorVisible_ = value->boolean != 0;
+            break;
+        case VTERM_PROP_ALTSCREEN:
+            self->alternateScreen_ = value->boolean != 0;
+            self->viewportOffset_ = 0;
+            self->damageAll();
+            break;
+        case VTERM_PROP_TITLE:
+            self->title_ = QString::fromUtf8(value->string ? value->string : "");
+            if (self->events_.titleChanged) {
+                self->events_.titleChanged(self->title_);
+            }
+            break;
+        case VTERM_PROP_CURSORSHAPE:
+            self->cursorShape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? TerminalCursorShape::underline
+                                 : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? TerminalCursorShape::bar
+                                                                                     : TerminalCursorShape::block;
+            break;
+        case VTERM_PROP_MOUSE:
+            self->mouseTracking_ = value->number == VTERM_PROP_MOUSE_CLICK  ? TerminalMouseTracking::click
+                                   : value->number == VTERM_PROP_MOUSE_DRAG ? TerminalMouseTracking::drag
+                                   : value->number == VTERM_PROP_MOUSE_MOVE ? TerminalMouseTracking::move
+                                                                            : TerminalMouseTracking::none;
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int LibvtermTerminalEngine::onBell(void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    if (self->events_.bell) {
+        self->events_.bell();
+    }
+    return 1;
+}
+
+int LibvtermTerminalEngine::onPushLine(int columns, const VTermScreenCell* cells, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    int length = columns;
+    while (length > 0 && isBlank(cells[length - 1])) {
+        --length;
+    }
+    self->scrollback_.emplace_back(cells, cells + length);
+    if (static_cast<int>(self->scrollback_.size()) > kScrollbackLines) {
+        self->scrollback_.pop_front();
+    }
+    if (self->selection_) {
+        --self->selection_->start.row;
+        --self->selection_->end.row;
+        if (self->selection_->end.row < -self->scrollbackSize()) {
+            self->selection_.reset();
+        }
+    }
+    if (self->viewportOffset_ > 0) {
+        self->viewportOffset_ = std::min(self->viewportOffset_ + 1, self->scrollbackSize());
+    }
+    return 1;
+}
+
+int LibvtermTerminalEngine::onPopLine(int columns, VTermScreenCell* cells, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    if (self->scrollback_.empty()) {
+        return 0;
+    }
+    const auto line = std::move(self->scrollback_.back());
+    self->scrollback_.pop_back();
+    VTermScreenCell blank{};
+    blank.width = 1;
+    vterm_state_get_default_colors(self->state_, &blank.fg, &blank.bg);
+    for (int column = 0; column < columns; ++column) {
+        cells[column] = column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
+    }
+    if (self->selection_) {
+        ++self->selection_->start.row;
+        ++self->selection_->end.row;
+    }
+    self->viewportOffset_ = std::min(self->viewportOffset_, self->scrollbackSize());
+    return 1;
+}
+
+int LibvtermTerminalEngine::onOsc(const char* command, std::size_t length, void* user) {
+    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+    self->handleOsc(std::string_view(command, length));
+    return 1;
+}
+
+void LibvtermTerminalEngine::handleOsc(std::string_view command) {
+    const auto semicolon = command.find(';');
+    const auto code = number(command.substr(0, semicolon));
+    if (!code) {
+        return;
+    }
+    const std::string_view argument =
+        semicolon == std::string_view::npos ? std::string_view{} : command.substr(semicolon + 1);
+    const auto setOptional = [&](std::optional<TerminalRgb>& target, int query) {
+        if (argument == "?") {
+            answerColor(query, std::nullopt, target.value_or(query == 12 ? colors_.foreground : colors_.background));
+        } else if (const auto color = parseColorSpec(argument)) {
+            target = *color;
+        }
+    };
+    switch (*code) {
+        case 4:
+            setPaletteEntries(argument);
+            break;
+        case 10:
+            if (argument == "?") {
+                answerColor(10, std::nullopt, colors_.foreground);
+            } else if (const auto color = parseColorSpec(argument)) {
+                colors_.foreground = *color;
+            }
+            break;
+        case 11:
+            if (argument == "?") {
+                answerColor(11, std::nullopt, colors_.background);
+            } else if (const auto color = parseColorSpec(argument)) {
+                colors_.background = *color;
+            }
+            break;
+        case 12:
+            setOptional(colors_.cursor, 12);
+            break;
+        case 17:
+            setOptional(colors_.selectionBackground, 17);
+            break;
+        case 19:
+            setOptional(colors_.selectionForeground, 19);
+            break;
+        case 104:
+            if (argument.empty()) {
+                palette_ = basePalette_;
+            } else {
+                for (const auto part : split(argument, ';')) {
+                    if (const auto index = number(part); index && *index < 256) {
+                        palette_[static_cast<std::size_t>(*index)] = basePalette_[static_cast<std::size_t>(*index)];
+                    }
+                }
+            }
+            break;
+        case 110: colors_.foreground = baseColors_.foreground; break;
+        case 111: colors_.background = baseColors_.background; break;
+        case 112: colors_.cursor = baseColors_.cursor; break;
+        case 117: colors_.selectionBackground = baseColors_.selectionBackground; break;
+        case 119: colors_.selectionForeground = baseColors_.selectionForeground; break;
+        default:
+            return;
+    }
+    damageAll();
+}
+
+void LibvtermTerminalEngine::setPaletteEntries(std::string_view arguments) {
+    const auto parts = split(arguments, ';');
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const auto index = number(parts[i]);
+        if (!index || *index > 255) {
+            continue;
+        }
+        if (parts[i + 1] == "?") {
+            answerColor(4, index, palette_[static_cast<std::size_t>(*index)]);
+        } else if (const auto color = parseColorSpec(parts[i + 1])) {
+            palette_[static_cast<std::size_t>(*index)] = *color;
+        }
+    }
+}
+
+void LibvtermTerminalEngine::answerColor(int command, std::optional<int> index, TerminalRgb color) {
+    std::string reply = "\x1b]" + std::to_string(command) + ";";
+    if (index) {
+        reply += std::to_string(*index) + ";";
+    }
+    sendBytes(reply + colorSpec(color) + "\x1b\\");
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalEngine> makeLibvtermTerminalEngine(int rows, int columns, TerminalEngine::Events events) {
+    return std::make_unique<LibvtermTerminalEngine>(rows, columns, std::move(events));
+}
+
+}  // namespace brimvale

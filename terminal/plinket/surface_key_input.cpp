@@ -1,0 +1,118 @@
+#include "terminal/plinket/surface_key_input.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace brimvale {
+
+namespace {
+
+TerminalModifiers modifiersOf(const QKeyEvent& event) {
+    const auto m = event.modifiers();
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::AltModifier) || m.testFlag(Qt::MetaModifier),
+            m.testFlag(Qt::ControlModifier)};
+}
+
+std::optional<TerminalKey> specialKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return TerminalKey::enter;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return TerminalKey::tab;
+        case Qt::Key_Backspace: return TerminalKey::backspace;
+        case Qt::Key_Escape: return TerminalKey::escape;
+        case Qt::Key_Up: return TerminalKey::up;
+        case Qt::Key_Down: return TerminalKey::down;
+        case Qt::Key_Left: return TerminalKey::left;
+        case Qt::Key_Right: return TerminalKey::right;
+        case Qt::Key_Insert: return TerminalKey::insert;
+        case Qt::Key_Delete: return TerminalKey::deleteForward;
+        case Qt::Key_Home: return TerminalKey::home;
+        case Qt::Key_End: return TerminalKey::end;
+        case Qt::Key_PageUp: return TerminalKey::pageUp;
+        case Qt::Key_PageDown: return TerminalKey::pageDown;
+        default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + (key - Qt::Key_F1));
+    }
+    return std::nullopt;
+}
+
+// The character a Ctrl combination stands for: the unshifted letter or symbol of the key.
+std::optional<char32_t> controlCharacter(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return static_cast<char32_t>(U'a' + (key - Qt::Key_A));
+    }
+    if (key == Qt::Key_Space) {
+        return U' ';
+    }
+    if (key >= 0x20 && key < 0x7f) {
+        return static_cast<char32_t>(key);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SurfaceShortcut surfaceShortcut(const QKeyEvent& event) {
+    const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m != (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return SurfaceShortcut::none;
+    }
+    if (event.key() == Qt::Key_C) {
+        return SurfaceShortcut::copy;
+    }
+    if (event.key() == Qt::Key_V) {
+        return SurfaceShortcut::paste;
+    }
+    return SurfaceShortcut::none;
+}
+
+bool isShellControlKey(const QKeyEvent& event) {
+    const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::AltModifier);
+}
+
+bool sendKeyToEngine(TerminalEngine& engine, const QKeyEvent& event) {
+    TerminalModifiers modifiers = modifiersOf(event);
+    if (event.key() == Qt::Key_Backtab) {
+        modifiers.shift = true;
+    }
+    if (const auto key = specialKey(event.key())) {
+        engine.key(*key, modifiers);
+        return true;
+    }
+    if (modifiers.control) {
+        if (const auto c = controlCharacter(event.key())) {
+            engine.text(*c, modifiers);
+            return true;
+        }
+        return false;
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    // Shift is already in the text; Alt is sent as the ESC prefix.
+    const TerminalModifiers textModifiers{false, modifiers.alt, false};
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || c == 0x7f) {
+            continue;
+        }
+        engine.text(c, textModifiers);
+    }
+    return true;
+}
+
+bool isCommittableText(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20) {
+            return false;
+        }
+    }
+    return !text.isEmpty();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,112 @@
+#include "terminal/plinket/surface_clipboard.h"
+#include "terminal/plinket/surface_container_view.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+struct SurfaceWindow {
+    SurfaceWindow() : view(&controller) {
+        controller.onTransportWrite = [this](const QByteArray& bytes) { sent += bytes; };
+        view.resize(500, 300);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    PlinketTerminalController controller;
+    SurfaceContainerView view;
+    QByteArray sent;
+};
+
+QPushButton* button(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == text) {
+            return qobject_cast<QPushButton*>(b);
+        }
+    }
+    return nullptr;
+}
+
+TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
+    SurfaceWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("echo one\necho two"));
+    EXPECT_TRUE(window.view.performBindingAction(QStringLiteral("paste_from_clipboard")));
+    QMessageBox* box = window.view.pasteConfirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Paste multiple lines into Terminal?"));
+    EXPECT_TRUE(window.sent.isEmpty());
+    // Return answers neither button.
+    for (QAbstractButton* b : box->buttons()) {
+        EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+    }
+    button(box, QStringLiteral("Paste"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return !window.sent.isEmpty(); }));
+    EXPECT_EQ(window.sent, QByteArray("echo one\recho two"));
+
+    window.sent.clear();
+    window.view.performBindingAction(QStringLiteral("paste_from_clipboard"));
+    ASSERT_TRUE(testing::waitUntil([&] { return window.view.pasteConfirmation() != nullptr; }));
+    button(window.view.pasteConfirmation(), QStringLiteral("Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.sent.isEmpty());
+}
+
+TEST(SurfacePaste, SafeTextAndBracketedPastesGoStraightThrough) {
+    SurfaceWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("ls -la"));
+    window.view.performBindingAction(QStringLiteral("paste_from_clipboard"));
+    EXPECT_EQ(window.sent, QByteArray("ls -la"));
+    EXPECT_EQ(window.view.pasteConfirmation(), nullptr);
+
+    window.sent.clear();
+    window.view.feedOutput("\x1b[?2004h");
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb"));
+    window.view.performBindingAction(QStringLiteral("paste_from_clipboard"));
+    EXPECT_EQ(window.sent, QByteArray("\x1b[200~a\nb\x1b[201~"));
+}
+
+TEST(SurfaceClipboard, FilesPasteAsQuotedPaths) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/plain.txt")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/it's here; rm -rf ~"))});
+    EXPECT_EQ(pasteText(&data), QStringLiteral("/tmp/plain.txt '/tmp/it'\\''s here; rm -rf ~'"));
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/"))});
+    web.setText(QStringLiteral("https://example.com/"));
+    EXPECT_EQ(pasteText(&web), QStringLiteral("https://example.com/"));
+}
+
+TEST(SurfaceKeys, ControlKeysBelongToTheShell) {
+    SurfaceWindow window;
+    window.view.setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {Qt::Key_W, Qt::ControlModifier, "\x17"},  {Qt::Key_D, Qt::ControlModifier, "\x04"},
+        {Qt::Key_Q, Qt::ControlModifier, "\x11"},  {Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {Qt::Key_Left, Qt::NoModifier, "\x1b[D"},  {Qt::Key_Return, Qt::NoModifier, "\r"},
+        {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_F1, Qt::NoModifier, "\x1bOP"},
+    };
+    for (const auto& c : cases) {
+        window.sent.clear();
+        QTest::keyClick(&window.view, c.key, c.modifiers);
+        EXPECT_EQ(window.sent, c.bytes) << c.key;
+        QKeyEvent shortcut(QEvent::ShortcutOverride, c.key, c.modifiers);
+        QCoreApplication::sendEvent(&window.view, &shortcut);
+        EXPECT_EQ(shortcut.isAccepted(), c.modifiers == Qt::ControlModifier) << c.key;
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

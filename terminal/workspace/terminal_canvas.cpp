@@ -1,0 +1,384 @@
+#include "terminal/workspace/terminal_canvas.h"
+
+#include "foundation/localization/localizer.h"
+#include "terminal/plinket/surface_container_view.h"
+#include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_session.h"
+#include "terminal/workspace/terminal_workspace_model.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace brimvale {
+
+namespace {
+
+constexpr int kDivider = 7;
+constexpr int kPaneInset = 2;
+constexpr double kKeyboardStep = 0.05;
+
+// A divider between the two children of one split. Dragging moves it; the fraction is stored
+// when the drag ends, and for every arrow-key step.
+class SplitDivider : public QWidget {
+public:
+    SplitDivider(TerminalWorkspaceModel& model, QUuid splitID, TerminalSplitDirection direction, double fraction,
+                 std::function<QRect()> area, QWidget* parent)
+        : QWidget(parent), model_(model), splitID_(splitID), direction_(direction), fraction_(fraction),
+          area_(std::move(area)) {
+        setCursor(direction == TerminalSplitDirection::right ? Qt::SplitHCursor : Qt::SplitVCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setObjectName(QStringLiteral("terminalSplitDivider-") +
+                      (direction == TerminalSplitDirection::right ? QStringLiteral("right") : QStringLiteral("down")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), terminal_palette::navy800);
+        painter.setPen(hasFocus() ? terminal_palette::sky300 : terminal_palette::slate550);
+        if (direction_ == TerminalSplitDirection::right) {
+            painter.drawLine(width() / 2, 0, width() / 2, height());
+        } else {
+            painter.drawLine(0, height() / 2, width(), height() / 2);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override { dragging_ = event->button() == Qt::LeftButton; }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!dragging_) {
+            return;
+        }
+        const QRect area = area_();
+        const QPoint at = parentWidget()->mapFromGlobal(event->globalPosition().toPoint());
+        const double extent = direction_ == TerminalSplitDirection::right ? area.width() - kDivider : area.height() - kDivider;
+        if (extent <= 0) {
+            return;
+        }
+        const double offset = direction_ == TerminalSplitDirection::right ? at.x() - area.left() : at.y() - area.top();
+        fraction_ = std::clamp(offset / extent, TerminalLayout::kMinimumFraction, TerminalLayout::kMaximumFraction);
+        const int position = static_cast<int>(std::round(fraction_ * extent));
+        if (direction_ == TerminalSplitDirection::right) {
+            move(area.left() + position, y());
+        } else {
+            move(x(), area.top() + position);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (dragging_) {
+            dragging_ = false;
+            model_.setSplitFraction(splitID_, fraction_);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool horizontal = direction_ == TerminalSplitDirection::right;
+        double step = 0;
+        if ((horizontal && event->key() == Qt::Key_Left) || (!horizontal && event->key() == Qt::Key_Up)) {
+            step = -kKeyboardStep;
+        } else if ((horizontal && event->key() == Qt::Key_Right) || (!horizontal && event->key() == Qt::Key_Down)) {
+            step = kKeyboardStep;
+        } else {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        model_.setSplitFraction(splitID_, fraction_ + step);
+    }
+
+private:
+    TerminalWorkspaceModel& model_;
+    QUuid splitID_;
+    TerminalSplitDirection direction_;
+    double fraction_;
+    std::function<QRect()> area_;
+    bool dragging_ = false;
+};
+
+void layOut(const TerminalLayout& layout, const QRect& area, TerminalCanvas::Geometry& geometry) {
+    const auto split = layout.splitNode();
+    if (!split) {
+        geometry.panes[layout.paneID()] = area;
+        return;
+    }
+    const bool right = split->direction == TerminalSplitDirection::right;
+    const int extent = std::max(0, (right ? area.width() : area.height()) - kDivider);
+    const int first = static_cast<int>(std::round(split->fraction * extent));
+    QRect a;
+    QRect divider;
+    QRect b;
+    if (right) {
+        a = QRect(area.left(), area.top(), first, area.height());
+        divider = QRect(area.left() + first, area.top(), kDivider, area.height());
+        b = QRect(divider.right() + 1, area.top(), extent - first, area.height());
+    } else {
+        a = QRect(area.left(), area.top(), area.width(), first);
+        divider = QRect(area.left(), area.top() + first, area.width(), kDivider);
+        b = QRect(area.left(), divider.bottom() + 1, area.width(), extent - first);
+    }
+    geometry.dividers.emplace_back(split->id, divider);
+    layOut(layout.first(), a, geometry);
+    layOut(layout.second(), b, geometry);
+}
+
+}  // namespace
+
+TerminalPaneView::TerminalPaneView(TerminalWorkspaceModel& model, QUuid paneID, int number, QWidget* parent)
+    : QWidget(parent), model_(model), paneID_(paneID) {
+    setObjectName(QStringLiteral("terminalFocusPane-%1").arg(number));
+    statusPanel_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(statusPanel_);
+    layout->addStretch();
+    statusLabel_ = new QLabel(statusPanel_);
+    statusLabel_->setAlignment(Qt::AlignCenter);
+    statusLabel_->setWordWrap(true);
+    QPalette palette = statusLabel_->palette();
+    palette.setColor(QPalette::WindowText, terminal_palette::mist200);
+    statusLabel_->setPalette(palette);
+    layout->addWidget(statusLabel_);
+    restartButton_ = new QPushButton(Localizer::tr("Restart"), statusPanel_);
+    restartButton_->setObjectName(QStringLiteral("terminalRestartPane-%1").arg(number));
+    layout->addWidget(restartButton_, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    connect(restartButton_, &QPushButton::clicked, this, [this] {
+        if (session_) {
+            session_->restart();
+        }
+    });
+    attachSession();
+}
+
+TerminalPaneView::~TerminalPaneView() {
+    releaseSurface();
+}
+
+void TerminalPaneView::releaseSurface() {
+    if (surface_ && surface_->parentWidget() == this) {
+        surface_->setRenderVisible(false);
+        surface_->setWantsFocus(false);
+        surface_->hide();
+        surface_->setParent(nullptr);
+    }
+    surface_ = nullptr;
+}
+
+void TerminalPaneView::attachSession() {
+    session_ = model_.sessionForPane(paneID_);
+    if (!session_) {
+        statusLabel_->setText(Localizer::tr("Starting Terminal…"));
+        restartButton_->hide();
+        return;
+    }
+    auto showSurface = [this] {
+        releaseSurface();
+        surface_ = session_->surface();
+        surface_->setParent(this);
+        surface_->setObjectName(objectName().replace(QStringLiteral("terminalFocusPane-"), QStringLiteral("terminalSurface-")));
+        surface_->onFocus = [this] { model_.focusPane(paneID_); };
+        surface_->setRenderVisible(true);
+        surface_->setWantsFocus(focused_);
+        resizeEvent(nullptr);
+        surface_->show();
+    };
+    connect(session_, &TerminalSession::surfaceChanged, this, [this, showSurface] {
+        showSurface();
+        surface_->requestFocus();
+    });
+    connect(session_, &TerminalSession::statusChanged, this, &TerminalPaneView::updateStatus);
+    showSurface();
+    if (session_->status() == TerminalSession::Status::idle) {
+        session_->start();
+    }
+    updateStatus();
+}
+
+void TerminalPaneView::updateStatus() {
+    if (!session_) {
+        return;
+    }
+    using Status = TerminalSession::Status;
+    const Status status = session_->status();
+    const bool live = status == Status::running || status == Status::starting;
+    statusPanel_->setVisible(!live);
+    if (surface_) {
+        surface_->setVisible(live);
+    }
+    if (status == Status::exited) {
+        statusLabel_->setText(Localizer::tr("The shell exited with status %lld.", session_->exitStatus()));
+    } else if (status == Status::failed) {
+        statusLabel_->setText(session_->failure());
+    } else if (status == Status::idle) {
+        statusLabel_->setText(Localizer::tr("The shell has stopped."));
+    }
+    restartButton_->setVisible(!live);
+}
+
+void TerminalPaneView::setFocusedPane(bool focused) {
+    focused_ = focused;
+    if (surface_) {
+        surface_->setWantsFocus(focused);
+    }
+    update();
+}
+
+void TerminalPaneView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), terminal_palette::navy900);
+    painter.setPen(focused_ ? terminal_palette::sky300 : terminal_palette::slate550);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TerminalPaneView::resizeEvent(QResizeEvent*) {
+    const QRect inner = rect().adjusted(kPaneInset, kPaneInset, -kPaneInset, -kPaneInset);
+    if (surface_) {
+        surface_->setGeometry(inner);
+    }
+    statusPanel_->setGeometry(inner);
+}
+
+TerminalCanvas::TerminalCanvas(TerminalWorkspaceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, terminal_palette::navy800);
+    setPalette(palette);
+    connect(&model_, &TerminalWorkspaceModel::stateChanged, this, &TerminalCanvas::rebuild);
+    connect(&model_, &TerminalWorkspaceModel::sessionsChanged, this, &TerminalCanvas::rebuild);
+    rebuild();
+}
+
+TerminalCanvas::~TerminalCanvas() {
+    for (auto& [id, pane] : panes_) {
+        pane->releaseSurface();
+    }
+}
+
+TerminalCanvas::Geometry TerminalCanvas::geometry(const TerminalLayout& layout, const QRect& area) {
+    Geometry result;
+    layOut(layout, area, result);
+    return result;
+}
+
+TerminalPaneView* TerminalCanvas::paneView(const QUuid& paneID) const {
+    const auto found = panes_.find(paneID);
+    return found == panes_.end() ? nullptr : found->second;
+}
+
+void TerminalCanvas::rebuild() {
+    const TerminalProject* project = model_.state().selectedProject();
+    const TerminalTab* tab = project ? project->selectedTab() : nullptr;
+    std::map<QUuid, TerminalSession*> wanted;
+    if (tab != nullptr) {
+        for (const QUuid& pane : tab->layout.paneIDs()) {
+            wanted[pane] = model_.sessionForPane(pane);
+        }
+    }
+    // Keep pane views whose session is unchanged, so a focused shell keeps its focus.
+    std::map<QUuid, TerminalPaneView*> kept;
+    for (auto& [id, pane] : panes_) {
+        const auto found = wanted.find(id);
+        if (found != wanted.end() && found->second != nullptr && model_.sessionForPane(id) == found->second &&
+            pane->property("session").value<void*>() == found->second) {
+            kept[id] = pane;
+        } else {
+            pane->releaseSurface();
+            delete pane;
+        }
+    }
+    panes_ = std::move(kept);
+    qDeleteAll(dividers_);
+    dividers_.clear();
+    layout_.reset();
+    if (tab == nullptr) {
+        return;
+    }
+    layout_ = tab->layout;
+    tabID_ = tab->id;
+    int number = 0;
+    for (const QUuid& pane : tab->layout.paneIDs()) {
+        ++number;
+        if (!panes_.contains(pane)) {
+            auto* view = new TerminalPaneView(model_, pane, number, this);
+            view->setProperty("session", QVariant::fromValue<void*>(model_.sessionForPane(pane)));
+            panes_[pane] = view;
+        }
+        panes_[pane]->setFocusedPane(pane == tab->focusedPaneID);
+    }
+    const Geometry g = geometry(*layout_, rect());
+    for (const auto& [splitID, area] : g.dividers) {
+        std::optional<TerminalLayout::Split> split;
+        std::function<void(const TerminalLayout&)> find = [&](const TerminalLayout& node) {
+            if (const auto s = node.splitNode()) {
+                if (s->id == splitID) {
+                    split = s;
+                    return;
+                }
+                find(node.first());
+                find(node.second());
+            }
+        };
+        find(*layout_);
+        const QUuid id = splitID;
+        auto areaOf = [this, id] {
+            // The area the split divides: its divider's rectangle grown over both children.
+            const Geometry now = geometry(*layout_, rect());
+            QRect united;
+            std::function<void(const TerminalLayout&, const QRect&)> walk = [&](const TerminalLayout& node,
+                                                                                const QRect& nodeArea) {
+                const auto s = node.splitNode();
+                if (!s) {
+                    return;
+                }
+                if (s->id == id) {
+                    united = nodeArea;
+                    return;
+                }
+                const Geometry inner = geometry(node, nodeArea);
+                QRect firstArea;
+                QRect secondArea;
+                for (const QUuid& pane : node.first().paneIDs()) {
+                    firstArea = firstArea.united(inner.panes.at(pane));
+                }
+                for (const QUuid& pane : node.second().paneIDs()) {
+                    secondArea = secondArea.united(inner.panes.at(pane));
+                }
+                walk(node.first(), firstArea);
+                walk(node.second(), secondArea);
+            };
+            walk(*layout_, rect());
+            (void)now;
+            return united;
+        };
+        auto* divider = new SplitDivider(model_, splitID, split->direction, split->fraction, areaOf, this);
+        divider->show();
+        dividers_.push_back(divider);
+    }
+    placeChildren();
+    for (auto& [id, pane] : panes_) {
+        pane->show();
+    }
+}
+
+void TerminalCanvas::placeChildren() {
+    if (!layout_) {
+        return;
+    }
+    const Geometry g = geometry(*layout_, rect());
+    for (const auto& [id, area] : g.panes) {
+        if (auto* pane = paneView(id)) {
+            pane->setGeometry(area);
+        }
+    }
+    for (std::size_t i = 0; i < dividers_.size() && i < g.dividers.size(); ++i) {
+        dividers_[i]->setGeometry(g.dividers[i].second);
+    }
+}
+
+void TerminalCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "terminal/workspace/terminal_layout.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace brimvale {
+
+class SurfaceContainerView;
+class TerminalSession;
+class TerminalWorkspaceModel;
+
+// One pane of the canvas: a frame around its session's surface, with the shell's end and a
+// restart button in place of the surface while no shell runs.
+class TerminalPaneView : public QWidget {
+    Q_OBJECT
+
+public:
+    TerminalPaneView(TerminalWorkspaceModel& model, QUuid paneID, int number, QWidget* parent = nullptr);
+    ~TerminalPaneView() override;
+
+    QUuid paneID() const { return paneID_; }
+    void setFocusedPane(bool focused);
+    // Takes the session's surface out, so that deleting the pane leaves it to its session.
+    void releaseSurface();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void attachSession();
+    void updateStatus();
+
+    TerminalWorkspaceModel& model_;
+    QUuid paneID_;
+    QPointer<TerminalSession> session_;
+    QPointer<SurfaceContainerView> surface_;
+    QWidget* statusPanel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QPushButton* restartButton_ = nullptr;
+    bool focused_ = false;
+};
+
+// The selected tab's split tree on screen: panes laid out by their fractions with dividers of
+// 7 pixels between them that can be dragged (or moved with the arrow keys) to change the split.
+class TerminalCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TerminalCanvas(TerminalWorkspaceModel& model, QWidget* parent = nullptr);
+    ~TerminalCanvas() override;
+
+    // Shows the selected tab of the selected project.
+    void rebuild();
+    // The rectangles panes and dividers take in an area, for a layout: a table the tests check.
+    struct Geometry {
+        std::map<QUuid, QRect> panes;
+        std::vector<std::pair<QUuid, QRect>> dividers;
+    };
+    static Geometry geometry(const TerminalLayout& layout, const QRect& area);
+    TerminalPaneView* paneView(const QUuid& paneID) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeChildren();
+
+    TerminalWorkspaceModel& model_;
+    std::optional<TerminalLayout> layout_;
+    QUuid tabID_;
+    std::map<QUuid, TerminalPaneView*> panes_;
+    std::vector<QWidget*> dividers_;
+};
+
+}  // namespace brimvale

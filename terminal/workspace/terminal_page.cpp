@@ -1,0 +1,433 @@
+#include "terminal/workspace/terminal_page.h"
+
+#include "foundation/localization/localizer.h"
+#include "core/user_defaults.h"
+#include "terminal/workspace/terminal_canvas.h"
+#include "terminal/workspace/terminal_history_panel.h"
+#include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_workspace_model.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brimvale {
+
+namespace {
+
+enum MainPage { starting = 0, unavailable = 1, noTabs = 2, canvas = 3 };
+
+void paint(QWidget* widget, const QColor& background, const QColor& text) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Button, terminal_palette::navy700);
+    palette.setColor(QPalette::Highlight, terminal_palette::slate600);
+    palette.setColor(QPalette::HighlightedText, terminal_palette::mist100);
+    widget->setPalette(palette);
+}
+
+QString folderName(const TerminalProject& project) {
+    const QString path = QDir::cleanPath(project.path());
+    const QString name = QDir(path).dirName();
+    return name.isEmpty() ? path : name;
+}
+
+QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* emptyState(const QString& title, QLabel** description, QWidget** actions, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    auto* heading = new QLabel(title, page);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    if (description != nullptr) {
+        *description = new QLabel(page);
+        (*description)->setAlignment(Qt::AlignCenter);
+        (*description)->setWordWrap(true);
+        (*description)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(*description);
+    }
+    *actions = new QWidget(page);
+    new QHBoxLayout(*actions);
+    layout->addWidget(*actions, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace
+
+TerminalPage::TerminalPage(TerminalWorkspaceModel& model, RepositoryList repositories, QWidget* parent)
+    : QWidget(parent), model_(model), repositories_(std::move(repositories)) {
+    paint(this, terminal_palette::navy800, terminal_palette::mist100);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    sidebar_ = makeSidebar();
+    layout->addWidget(sidebar_);
+    auto* separator = new QWidget(this);
+    separator->setFixedWidth(1);
+    paint(separator, terminal_palette::navy700, terminal_palette::mist100);
+    layout->addWidget(separator);
+    layout->addWidget(makeMainColumn(), 1);
+    historySeparator_ = new QWidget(this);
+    historySeparator_->setFixedWidth(1);
+    paint(historySeparator_, terminal_palette::navy700, terminal_palette::mist100);
+    layout->addWidget(historySeparator_);
+    historyPanel_ = new TerminalHistoryPanel(model_, this);
+    layout->addWidget(historyPanel_);
+
+    connect(&model_, &TerminalWorkspaceModel::stateChanged, this, [this] {
+        updateProjects();
+        updateTabs();
+        updateMain();
+        updateHistoryPanel();
+    });
+    connect(&model_, &TerminalWorkspaceModel::branchesChanged, this, &TerminalPage::updateProjects);
+    connect(&model_, &TerminalWorkspaceModel::unavailableProjectsChanged, this, [this] {
+        updateProjects();
+        updateMain();
+    });
+    connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, this, [this] {
+        addButton_->setEnabled(model_.ownerID().has_value());
+    });
+    connect(&model_, &TerminalWorkspaceModel::storageErrorChanged, this, &TerminalPage::showStorageError,
+            Qt::QueuedConnection);
+    updateProjects();
+    updateTabs();
+    updateMain();
+    updateHistoryPanel();
+    addButton_->setEnabled(model_.ownerID().has_value());
+}
+
+bool TerminalPage::showingHistory() const {
+    return UserDefaults::standard().boolValue(QStringLiteral("terminal.historyPanel.visible"), true);
+}
+
+void TerminalPage::toggleHistory() {
+    UserDefaults::standard().setBool(QStringLiteral("terminal.historyPanel.visible"), !showingHistory());
+    updateHistoryPanel();
+}
+
+void TerminalPage::updateHistoryPanel() {
+    const bool shown = showingHistory() && model_.state().selectedProject() != nullptr;
+    historyPanel_->setVisible(shown);
+    historySeparator_->setVisible(shown);
+    historyToggle_->setText(showingHistory() ? Localizer::tr("Hide Command History")
+                                             : Localizer::tr("Show Command History"));
+}
+
+QWidget* TerminalPage::makeSidebar() {
+    auto* sidebar = new QWidget(this);
+    paint(sidebar, terminal_palette::navy900, terminal_palette::mist100);
+    auto* layout = new QVBoxLayout(sidebar);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(Localizer::tr("Projects and Folders"), sidebar);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, terminal_palette::mist200);
+    title->setPalette(titlePalette);
+    header->addWidget(title, 1);
+    addButton_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddFolder"), sidebar);
+    addButton_->setToolTip(Localizer::tr("Add Project or Folder…"));
+    connect(addButton_, &QToolButton::clicked, this, &TerminalPage::showAddProjectMenu);
+    header->addWidget(addButton_);
+    layout->addLayout(header);
+    projects_ = new QListWidget(sidebar);
+    projects_->setFrameShape(QFrame::NoFrame);
+    projects_->setContextMenuPolicy(Qt::CustomContextMenu);
+    paint(projects_, terminal_palette::navy900, terminal_palette::mist100);
+    layout->addWidget(projects_, 1);
+    connect(projects_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        model_.selectProject(item->data(Qt::UserRole).toUuid());
+    });
+    connect(projects_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QListWidgetItem* item = projects_->itemAt(at);
+        if (item == nullptr || item->data(Qt::UserRole + 1).toBool()) {
+            return;  // the home-folder project stays
+        }
+        const QUuid id = item->data(Qt::UserRole).toUuid();
+        QMenu menu(this);
+        menu.addAction(Localizer::tr("Locate Folder…"), this, [this, id] { chooseFolder(id); });
+        menu.addAction(Localizer::tr("Remove Project"), this, [this, id] { confirmRemoval(id); });
+        menu.exec(projects_->viewport()->mapToGlobal(at));
+    });
+    return sidebar;
+}
+
+QWidget* TerminalPage::makeMainColumn() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tabRow_ = new QWidget(column);
+    paint(tabRow_, terminal_palette::navy900, terminal_palette::mist100);
+    auto* row = new QHBoxLayout(tabRow_);
+    row->setContentsMargins(6, 4, 6, 4);
+    tabs_ = new QTabBar(tabRow_);
+    tabs_->setTabsClosable(true);
+    tabs_->setExpanding(false);
+    tabs_->setDocumentMode(true);
+    tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    row->addWidget(tabs_, 1);
+    addTab_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddTab"), tabRow_);
+    addTab_->setToolTip(Localizer::tr("New Terminal Tab"));
+    splitRight_ = toolButton(Localizer::tr("Split Right"), QStringLiteral("terminalSplitRight"), tabRow_);
+    splitDown_ = toolButton(Localizer::tr("Split Down"), QStringLiteral("terminalSplitDown"), tabRow_);
+    row->addWidget(addTab_);
+    row->addWidget(splitRight_);
+    row->addWidget(splitDown_);
+    historyToggle_ = toolButton(Localizer::tr("Show Command History"), QStringLiteral("terminalToggleHistory"), tabRow_);
+    row->addWidget(historyToggle_);
+    connect(historyToggle_, &QToolButton::clicked, this, &TerminalPage::toggleHistory);
+    layout->addWidget(tabRow_);
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (!updatingTabs_ && index >= 0) {
+            model_.selectTab(tabs_->tabData(index).toUuid());
+        }
+    });
+    connect(tabs_, &QTabBar::tabCloseRequested, this,
+            [this](int index) { model_.closeTab(tabs_->tabData(index).toUuid()); });
+    connect(tabs_, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = tabs_->tabAt(at);
+        if (index < 0) {
+            return;
+        }
+        QMenu menu(this);
+        menu.addAction(Localizer::tr("Rename Tab"), this, [this, index] { renameTab(index); });
+        menu.addAction(Localizer::tr("Close Tab"), this,
+                       [this, index] { model_.closeTab(tabs_->tabData(index).toUuid()); });
+        menu.exec(tabs_->mapToGlobal(at));
+    });
+    const auto newTab = [this] {
+        if (const auto index = model_.selectedProjectIndex(); index && model_.canSplit()) {
+            model_.newTab(*index);
+        }
+    };
+    connect(addTab_, &QToolButton::clicked, this, newTab);
+    connect(splitRight_, &QToolButton::clicked, this,
+            [this] { model_.splitFocusedPane(TerminalSplitDirection::right); });
+    connect(splitDown_, &QToolButton::clicked, this, [this] { model_.splitFocusedPane(TerminalSplitDirection::down); });
+
+    main_ = new QStackedWidget(column);
+    auto* startingPage = new QLabel(Localizer::tr("Starting Terminal…"), main_);
+    startingPage->setAlignment(Qt::AlignCenter);
+    main_->addWidget(startingPage);
+
+    main_->addWidget(emptyState(Localizer::tr("Folder Unavailable"), &unavailablePath_, &unavailableActions_, main_));
+    auto* locate = new QPushButton(Localizer::tr("Locate Folder…"), unavailableActions_);
+    auto* remove = new QPushButton(Localizer::tr("Remove Project"), unavailableActions_);
+    unavailableActions_->layout()->addWidget(locate);
+    unavailableActions_->layout()->addWidget(remove);
+    connect(locate, &QPushButton::clicked, this, [this] {
+        if (const auto* project = model_.state().selectedProject()) {
+            chooseFolder(project->id);
+        }
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (const auto* project = model_.state().selectedProject()) {
+            confirmRemoval(project->id);
+        }
+    });
+
+    QWidget* noTabActions = nullptr;
+    main_->addWidget(emptyState(Localizer::tr("No Terminal Tabs"), nullptr, &noTabActions, main_));
+    auto* newTabButton = new QPushButton(Localizer::tr("New Terminal Tab"), noTabActions);
+    noTabActions->layout()->addWidget(newTabButton);
+    connect(newTabButton, &QPushButton::clicked, this, newTab);
+
+    canvas_ = new TerminalCanvas(model_, main_);
+    main_->addWidget(canvas_);
+    layout->addWidget(main_, 1);
+    return column;
+}
+
+void TerminalPage::updateProjects() {
+    projects_->clear();
+    const TerminalProject* selected = model_.state().selectedProject();
+    int number = 0;
+    for (const TerminalProject& project : model_.state().projects) {
+        ++number;
+        const bool isHome = model_.isHomeProject(project);
+        QString text = isHome ? Localizer::tr("Home Folder") : folderName(project);
+        const auto branch = model_.branches().find(project.id);
+        if (branch != model_.branches().end()) {
+            text += QStringLiteral("\n⎇ ") + branch->second;
+        }
+        if (model_.unavailableProjects().contains(project.id)) {
+            text += QStringLiteral("\n") + Localizer::tr("Folder Unavailable");
+        }
+        auto* item = new QListWidgetItem(text, projects_);
+        item->setToolTip(project.path());
+        item->setData(Qt::UserRole, project.id);
+        item->setData(Qt::UserRole + 1, isHome);
+        item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("terminalProject-%1").arg(number));
+        if (&project == selected) {
+            item->setSelected(true);
+            projects_->setCurrentItem(item);
+        }
+    }
+}
+
+void TerminalPage::updateTabs() {
+    updatingTabs_ = true;
+    while (tabs_->count() > 0) {
+        tabs_->removeTab(0);
+    }
+    const TerminalProject* project = model_.state().selectedProject();
+    if (project != nullptr) {
+        const TerminalTab* selected = project->selectedTab();
+        for (std::size_t i = 0; i < project->tabs.size(); ++i) {
+            const TerminalTab& tab = project->tabs[i];
+            const int index = tabs_->addTab(tab.name.value_or(Localizer::tr("Shell ") + QString::number(i + 1)));
+            tabs_->setTabData(index, tab.id);
+            if (&tab == selected) {
+                tabs_->setCurrentIndex(index);
+            }
+        }
+    }
+    const bool usable = model_.canSplit();
+    addTab_->setEnabled(usable);
+    splitRight_->setEnabled(usable && project != nullptr && project->selectedTab() != nullptr);
+    splitDown_->setEnabled(splitRight_->isEnabled());
+    updatingTabs_ = false;
+}
+
+void TerminalPage::updateMain() {
+    const TerminalProject* project = model_.state().selectedProject();
+    tabRow_->setVisible(project != nullptr);
+    if (project == nullptr) {
+        main_->setCurrentIndex(starting);
+        return;
+    }
+    if (model_.unavailableProjects().contains(project->id)) {
+        unavailablePath_->setText(project->path());
+        unavailableActions_->setVisible(!model_.isHomeProject(*project));
+        main_->setCurrentIndex(unavailable);
+        return;
+    }
+    main_->setCurrentIndex(project->selectedTab() == nullptr ? noTabs : canvas);
+}
+
+void TerminalPage::showAddProjectMenu() {
+    QMenu menu(this);
+    menu.addAction(Localizer::tr("Home Folder"), this, [this] { model_.openHomeProject(); });
+    menu.addAction(Localizer::tr("Choose Folder…"), this, [this] { chooseFolder({}); });
+    const auto repositories = repositories_ ? repositories_() : std::vector<Repository>{};
+    if (!repositories.empty()) {
+        menu.addSection(Localizer::tr("Repositories"));
+        for (const Repository& repository : repositories) {
+            const QString path = repository.path;
+            menu.addAction(repository.name, this, [this, path] { model_.addProjectFolder(path); });
+        }
+    }
+    menu.exec(addButton_->mapToGlobal(QPoint(0, addButton_->height())));
+}
+
+void TerminalPage::chooseFolder(const QUuid& relocating) {
+    const TerminalProject* selected = model_.state().selectedProject();
+    const QString start = selected ? selected->path() : QDir::homePath();
+    const QString folder = QFileDialog::getExistingDirectory(window(), QString(), start);
+    if (folder.isEmpty()) {
+        return;
+    }
+    if (relocating.isNull()) {
+        model_.addProjectFolder(folder);
+    } else {
+        model_.relocateProject(relocating, folder);
+    }
+}
+
+void TerminalPage::confirmRemoval(const QUuid& projectID) {
+    QString name;
+    for (const TerminalProject& project : model_.state().projects) {
+        if (project.id == projectID) {
+            name = folderName(project);
+        }
+    }
+    QMessageBox box(QMessageBox::Warning, Localizer::tr("Remove this terminal project?"),
+                    Localizer::tr("Remove this terminal project?"), QMessageBox::NoButton, this);
+    box.setInformativeText(Localizer::tr("This will close the terminal sessions for ") + name + u'.');
+    box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box.addButton(Localizer::tr("Remove Project"), QMessageBox::DestructiveRole);
+    box.exec();
+    if (box.clickedButton() == remove) {
+        model_.removeProject(projectID);
+    }
+}
+
+void TerminalPage::renameTab(int index) {
+    const QUuid id = tabs_->tabData(index).toUuid();
+    QString current;
+    if (const TerminalProject* project = model_.state().selectedProject()) {
+        for (const TerminalTab& tab : project->tabs) {
+            if (tab.id == id) {
+                current = tab.name.value_or(QString());
+            }
+        }
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, Localizer::tr("Rename Tab"), Localizer::tr("Tab Name"),
+                                               QLineEdit::Normal, current, &ok);
+    if (ok) {
+        model_.renameTab(id, name);
+    }
+}
+
+void TerminalPage::showStorageError() {
+    const auto error = model_.storageError();
+    if (!error) {
+        return;
+    }
+    QMessageBox::warning(this, Localizer::tr("Terminal Layout Could Not Be Saved or Loaded"), *error);
+    model_.clearStorageError();
+}
+
+void TerminalPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.setWorkspaceVisible(true);
+    model_.refresh(true);
+}
+
+void TerminalPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    model_.setWorkspaceVisible(false);
+}
+
+void TerminalPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sidebar_->setFixedWidth(std::clamp(static_cast<int>(0.255 * width()), 156, 216));
+    historyPanel_->setFixedWidth(std::clamp(static_cast<int>(0.24 * width()), 200, 300));
+}
+
+}  // namespace brimvale

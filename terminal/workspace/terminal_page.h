@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace brimvale {
+
+class TerminalCanvas;
+class TerminalWorkspaceModel;
+
+// The terminal page: the projects-and-folders sidebar, the selected project's tab bar above the
+// split-pane canvas, and the empty states ("Starting Terminal…", "Folder Unavailable", "No
+// Terminal Tabs"). Every control calls one workspace operation. Main thread.
+class TerminalPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Repository {
+        QString name;
+        QString path;
+    };
+    // The registered repositories the add menu offers; empty when there are none.
+    using RepositoryList = std::function<std::vector<Repository>()>;
+
+    TerminalPage(TerminalWorkspaceModel& model, RepositoryList repositories, QWidget* parent = nullptr);
+
+    // The add menu's choices, for the menu bar's focused action.
+    void showAddProjectMenu();
+    // Shows or hides the command history panel ("terminal.historyPanel.visible").
+    void toggleHistory();
+    bool showingHistory() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeSidebar();
+    QWidget* makeMainColumn();
+    void updateProjects();
+    void updateTabs();
+    void updateMain();
+    void updateHistoryPanel();
+    void showStorageError();
+    void chooseFolder(const QUuid& relocating);
+    void confirmRemoval(const QUuid& projectID);
+    void renameTab(int index);
+
+    TerminalWorkspaceModel& model_;
+    RepositoryList repositories_;
+    QWidget* sidebar_ = nullptr;
+    QListWidget* projects_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QToolButton* addTab_ = nullptr;
+    QToolButton* splitRight_ = nullptr;
+    QToolButton* splitDown_ = nullptr;
+    QWidget* tabRow_ = nullptr;
+    QStackedWidget* main_ = nullptr;
+    QLabel* unavailablePath_ = nullptr;
+    QWidget* unavailableActions_ = nullptr;
+    TerminalCanvas* canvas_ = nullptr;
+    QWidget* historySeparator_ = nullptr;
+    QWidget* historyPanel_ = nullptr;
+    QToolButton* historyToggle_ = nullptr;
+    bool updatingTabs_ = false;
+};
+
+}  // namespace brimvale

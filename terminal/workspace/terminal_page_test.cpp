@@ -1,0 +1,118 @@
+#include "terminal/workspace/terminal_page.h"
+
+#include "core/run_sync.h"
+#include "terminal/plinket/surface_container_view.h"
+#include "terminal/workspace/terminal_canvas.h"
+#include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_session.h"
+#include "terminal/workspace/terminal_workspace_model.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class TerminalPageTest : public ::testing::Test {
+protected:
+    TerminalPageTest() {
+        QDir().mkpath(dir_.filePath(QStringLiteral("home")));
+        QDir().mkpath(dir_.filePath(QStringLiteral("home/work")));
+    }
+    ~TerminalPageTest() override {
+        page_.reset();
+        runSync(model_.finishPendingWork());
+    }
+
+    SurfaceContainerView* focusedSurface() {
+        TerminalSession* session = model_.focusedSession();
+        return session ? session->surface() : nullptr;
+    }
+    bool waitForText(SurfaceContainerView* surface, const QString& text) {
+        return testing::waitUntil([&] { return surface->visibleText().contains(text); }, std::chrono::seconds(30));
+    }
+
+    testing::TemporaryHome temporaryHome_;
+    QTemporaryDir dir_;
+    TerminalWorkspaceModel model_{
+        {[](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("main"); },
+         dir_.filePath(QStringLiteral("Terminal")), dir_.filePath(QStringLiteral("home"))}};
+    std::unique_ptr<TerminalPage> page_;
+};
+
+TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
+    model_.setOwner(QStringLiteral("owner-1"));
+    page_ = std::make_unique<TerminalPage>(model_, [] {
+        return std::vector<TerminalPage::Repository>{};
+    });
+    page_->resize(1000, 560);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
+    SurfaceContainerView* first = focusedSurface();
+    ASSERT_TRUE(testing::waitUntil([&] { return model_.focusedSession()->status() == TerminalSession::Status::running; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return first->hasFocus(); }));
+    QTest::keyClicks(first, QStringLiteral("cd work && echo ready-$((2+3)) && pwd"));
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_TRUE(waitForText(first, QStringLiteral("ready-5"))) << first->visibleText().toStdString();
+    EXPECT_TRUE(first->visibleText().contains(QDir(dir_.filePath(QStringLiteral("home/work"))).canonicalPath()));
+
+    page_->findChild<QToolButton*>(QStringLiteral("terminalSplitRight"))->click();
+    ASSERT_EQ(model_.state().selectedProject()->selectedTab()->layout.paneIDs().size(), 2u);
+    SurfaceContainerView* second = focusedSurface();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(testing::waitUntil([&] { return second->hasFocus(); }));
+    QTest::keyClicks(second, QStringLiteral("printf '\\e[38;5;208mright pane %s\\e[0m\\n' $((6*7))"));
+    QTest::keyClick(second, Qt::Key_Return);
+    ASSERT_TRUE(waitForText(second, QStringLiteral("right pane 42")));
+    ASSERT_TRUE(testing::waitUntil([&] { return model_.branches().size() == 1; }));
+
+    // The panes sit side by side inside the canvas.
+    auto* canvas = page_->findChild<TerminalCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    const QRect left = first->parentWidget()->geometry();
+    const QRect right = second->parentWidget()->geometry();
+    EXPECT_LT(left.right(), right.left());
+    EXPECT_EQ(left.top(), right.top());
+
+    QTest::qWait(0);
+    const QImage image = page_->grab().toImage();
+    testing::keepScreenshot(image, QStringLiteral("terminal-page"));
+    const QPoint inSidebar = QPoint(20, page_->height() - 20) * image.devicePixelRatio();
+    EXPECT_EQ(image.pixelColor(inSidebar), terminal_palette::navy900);
+
+    auto* tabs = page_->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Shell 1"));
+}
+
+TEST(TerminalCanvasGeometry, SplitsTheAreaByFractionsAroundDividers) {
+    const QUuid a = QUuid::createUuid();
+    const QUuid b = QUuid::createUuid();
+    const QUuid c = QUuid::createUuid();
+    const QUuid s = QUuid::createUuid();
+    const QUuid t = QUuid::createUuid();
+    const auto layout = TerminalLayout::split(
+        s, TerminalSplitDirection::right, 0.25, TerminalLayout::pane(a),
+        TerminalLayout::split(t, TerminalSplitDirection::down, 0.5, TerminalLayout::pane(b), TerminalLayout::pane(c)));
+    const auto g = TerminalCanvas::geometry(layout, QRect(0, 0, 407, 207));
+    EXPECT_EQ(g.panes.at(a), QRect(0, 0, 100, 207));
+    EXPECT_EQ(g.dividers.at(0).second, QRect(100, 0, 7, 207));
+    EXPECT_EQ(g.panes.at(b), QRect(107, 0, 300, 100));
+    EXPECT_EQ(g.dividers.at(1).second, QRect(107, 100, 300, 7));
+    EXPECT_EQ(g.panes.at(c), QRect(107, 107, 300, 100));
+}
+
+}  // namespace
+}  // namespace brimvale
