@@ -139,6 +139,10 @@ void TlsPskConnection::start(Handlers handlers) {
     socket_ = new QSslSocket();
     configure(*socket_);
     connectSignals();
+    if (localAddress_ && !socket_->bind(*localAddress_)) {
+        finish(PskConnectionFailure::connect);
+        return;
+    }
     socket_->connectToHostEncrypted(host_, port_);
 }
 

@@ -36,6 +36,10 @@ public:
     std::optional<NetEndpoint> remoteEndpoint() const override;
     PskNetwork& network() const override { return network_; }
 
+    // Before start(): an outgoing connection leaves from this local address (tests give peers
+    // loopback addresses of their own, 127.0.0.2 and up).
+    void setLocalAddress(QHostAddress address) { localAddress_ = std::move(address); }
+
     // The TLS settings both ends use.
     static void configure(QSslSocket& socket);
 
@@ -48,6 +52,8 @@ private:
         std::optional<qint64> encryptedEnd;
         std::function<void(bool)> completion;
     };
+
+    std::optional<QHostAddress> localAddress_;
 
     void connectSignals();
     void onPreSharedKey(QSslPreSharedKeyAuthenticator* authenticator);
