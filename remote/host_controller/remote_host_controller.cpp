@@ -44,6 +44,7 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
     }
     remoteControlEnabled_ = d_.defaults->boolValue(kRemoteControlKey, false);
     privacyScreenEnabled_ = d_.defaults->boolValue(kPrivacyScreenKey, false);
+    gitPeersEnabled_ = d_.defaults->boolValue(kGitPeersKey, false);
     lastMessage_ = nowSeconds();
 
     if (d_.internet != nullptr) {
@@ -189,6 +190,22 @@ void RemoteHostController::setRemoteControlEnabled(bool on) {
 void RemoteHostController::setPrivacyScreenEnabled(bool on) {
     privacyScreenEnabled_ = on;
     d_.defaults->setBool(kPrivacyScreenKey, on);
+    Q_EMIT changed();
+}
+
+void RemoteHostController::setGitPeersEnabled(bool on) {
+    gitPeersEnabled_ = on;
+    d_.defaults->setBool(kGitPeersKey, on);
+    Q_EMIT changed();
+}
+
+void RemoteHostController::requestPrivacyScreen() {
+    refreshPermissions();
+    // The covers and the local input block join with the privacy screen; until then it cannot
+    // start, and says so.
+    privacyScreenError_ = QStringLiteral(
+        "Privacy Screen could not start. Check Input Monitoring and Accessibility, then reopen Brimvale if you "
+        "just granted access.");
     Q_EMIT changed();
 }
 

@@ -61,6 +61,7 @@ public:
     static inline const QString kServiceType = QStringLiteral("_lattenmoor._tcp");
     static inline const QString kRemoteControlKey = QStringLiteral("remoteControlEnabled");
     static inline const QString kPrivacyScreenKey = QStringLiteral("privacyScreenEnabled");
+    static inline const QString kGitPeersKey = QStringLiteral("hostGitFromConnectedDevices");
 
     struct Dependencies {
         AccountSession* account = nullptr;
@@ -121,6 +122,13 @@ public:
     // ---- Settings ----
     void setRemoteControlEnabled(bool on);
     void setPrivacyScreenEnabled(bool on);
+    // "Git from connected devices": off unless the user turns it on.
+    bool gitPeersEnabled() const { return gitPeersEnabled_; }
+    void setGitPeersEnabled(bool on);
+    // The lock button: the privacy screen starts now, or why it could not.
+    void requestPrivacyScreen();
+    const std::optional<QString>& privacyScreenError() const { return privacyScreenError_; }
+    bool privacyScreenActive() const { return false; }
     void refreshPermissions();
     void renewCode();
     void retryCredentialAccess();
@@ -138,6 +146,9 @@ public:
     // The hooks of the internet link, also installed on the given service at creation.
     bool acceptInternetConnection(const std::shared_ptr<TolmConnection>& connection);
     void acceptInternetAudio(const std::shared_ptr<TolmConnection>& connection);
+
+    // The internet link is going away: its hooks are cleared and it is not called again.
+    void forgetInternet();
 
     // Counted failures of one source (an address or an authenticated device), for tests.
     SourceAttemptLimiter& sourceAttempts() { return sourceAttempts_; }
@@ -205,6 +216,8 @@ private:
     std::optional<QString> deviceName_;
     bool remoteControlEnabled_ = false;
     bool privacyScreenEnabled_ = false;
+    bool gitPeersEnabled_ = false;
+    std::optional<QString> privacyScreenError_;
     bool desktopAllowed_ = false;
     bool listening_ = false;
     bool codeLoaded_ = false;

@@ -8,6 +8,7 @@
 #include "link/authorization/remote_permit_monitor.h"
 #include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
+#include "link/internet/internet_service.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
@@ -344,9 +345,18 @@ void RemoteHostController::shutdown() {
     advertisement_.reset();
     listening_ = false;
     takeoverPeers_.clear();
+    forgetInternet();
+}
+
+}  // namespace brimvale
+
+namespace brimvale {
+
+void RemoteHostController::forgetInternet() {
     if (d_.internet != nullptr) {
         d_.internet->onIncoming = nullptr;
         d_.internet->onIncomingAudio = nullptr;
+        d_.internet = nullptr;
     }
 }
 
