@@ -1430,7 +1430,7 @@
     </message>
     <message>
         <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected '%@'.</translation>
+        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1442,15 +1442,15 @@
     </message>
     <message>
         <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected ',' or '%@' but found %@.</translation>
+        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
     </message>
     <message>
         <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before '%@' is not allowed.</translation>
+        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
     </message>
     <message>
         <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected '%@' but found '%@'.</translation>
+        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1506,7 +1506,7 @@
     </message>
     <message>
         <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing ':' after object key.</translation>
+        <translation>Missing &apos;:&apos; after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1526,7 +1526,7 @@
     </message>
     <message>
         <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with '+'.</translation>
+        <translation>Numbers cannot start with &apos;+&apos;.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
@@ -1534,7 +1534,7 @@
     </message>
     <message>
         <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after '-'.</translation>
+        <translation>Expected a digit after &apos;-&apos;.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1743,6 +1743,118 @@
     <message>
         <source>Copy Path</source>
         <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>Remote control off</source>
+        <translation>Remote control off</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>Setup required</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>Ready to connect</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>Allow your other devices to connect to this computer.</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>Allow remote control</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>LAN address</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>For manual connections.</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>Change code</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>End remote control</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>Privacy Screen</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>Lock now</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>Git from connected devices</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>Lets a connected device add and clone repositories on this computer. You confirm each one.</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>Share your screen and app windows.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>Allow clicks, typing, and window control.</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>No local address available</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>Authorization code</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>Enter on your other device.</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>Permissions required</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>Grant permissions below.</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>Remote control is off</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>Turn on remote control to see the code.</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>Privacy Screen is on</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>Granted</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>No display available</translation>
     </message>
 </context>
 </TS>

@@ -1741,5 +1741,117 @@
         <source>Copy Path</source>
         <translation>复制路径</translation>
     </message>
+    <message>
+        <source>Remote control off</source>
+        <translation>远程控制已关闭</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>需要设置</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>可以连接</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>允许你的其他设备连接到这台电脑。</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>允许远程控制</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>局域网地址</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>用于手动连接。</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>更换代码</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>结束远程控制</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>隐私屏幕</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>立即锁定</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>在控制设备连接时遮盖这台电脑的显示器，或立即锁定并让应用继续运行。使用这台电脑的登录密码解除遮盖。</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>来自已连接设备的 Git</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>允许已连接的设备在这台电脑上添加和克隆仓库。每一次都需要你确认。</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>共享你的屏幕和应用窗口。</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>辅助功能</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>允许点按、输入和窗口控制。</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>没有可用的本地地址</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>授权代码</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>在你的其他设备上输入。</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>需要权限</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>请在下方授予权限。</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>远程控制已关闭</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>打开远程控制以查看代码。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>隐私屏幕已开启</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>已授权</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>没有可用的显示器</translation>
+    </message>
 </context>
 </TS>

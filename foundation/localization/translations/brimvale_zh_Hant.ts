@@ -1741,5 +1741,117 @@
         <source>Copy Path</source>
         <translation>拷貝路徑</translation>
     </message>
+    <message>
+        <source>Remote control off</source>
+        <translation>遠端控制已關閉</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>需要設定</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>可以連線</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>允許你的其他裝置連線到這台電腦。</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>允許遠端控制</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>區域網路位址</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>用於手動連線。</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>更換代碼</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>結束遠端控制</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>隱私螢幕</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>立即鎖定</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>在控制裝置連線時遮蓋這台電腦的顯示器，或立即鎖定並讓 App 繼續執行。使用這台電腦的登入密碼解除遮蓋。</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>來自已連線裝置的 Git</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>允許已連線的裝置在這台電腦上加入和複製儲存庫。每一次都需要你確認。</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>權限</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>分享你的螢幕和 App 視窗。</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>輔助使用</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>允許點按、輸入和視窗控制。</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>沒有可用的本機位址</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>授權代碼</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>在你的其他裝置上輸入。</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>需要權限</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>請在下方授予權限。</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>遠端控制已關閉</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>開啟遠端控制以查看代碼。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>隱私螢幕已開啟</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>已授權</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>沒有可用的顯示器</translation>
+    </message>
 </context>
 </TS>
