@@ -86,6 +86,8 @@ public:
         std::function<std::unique_ptr<MediaServices>(std::shared_ptr<TolmConnection>)> makeMedia;
         // Where the internet link finds the signalling service.
         QString serviceAddress;
+        // Where installed applications are found for "launchApp"; empty: the standard folders.
+        QStringList applicationFolders;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };
@@ -186,6 +188,7 @@ private:
     // Messages.
     void handleMessage(const TolmMessage& message, const std::shared_ptr<TolmConnection>& connection);
     void handleHello(const TolmMessage& message);
+    void handleLaunchApp(const TolmMessage& message);
     void handleAccountHello(const TolmMessage& message);
     void handleAccountAuthorize(const std::optional<RemoteAuthorizationWire>& auth);
     QCoro::Task<> redeemPermit(std::shared_ptr<TolmConnection> connection, RemoteAuthorizationWire received,

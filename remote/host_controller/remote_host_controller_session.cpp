@@ -12,6 +12,7 @@
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
+#include "remote/host_controller/desktop_application_launcher.h"
 
 #include <QCoreApplication>
 
@@ -108,12 +109,16 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
         stopRemoteContent();
         return;
     }
+    if (type == QStringLiteral("launchApp")) {
+        handleLaunchApp(message);
+        return;
+    }
     // The feature channels (shared text, Git, clipboards, files, workspaces, the app catalogue)
     // join as their subsystems do; until then their messages find nobody and are dropped.
     static const QStringList kFeatureTypes = {
-        QStringLiteral("sharedNote"), QStringLiteral("git"),         QStringLiteral("clipboard"),
-        QStringLiteral("file"),       QStringLiteral("workspace"),   QStringLiteral("launchApp"),
-        QStringLiteral("showDialogs"), QStringLiteral("catalog"),    QStringLiteral("captureReady"),
+        QStringLiteral("sharedNote"), QStringLiteral("git"),     QStringLiteral("clipboard"),
+        QStringLiteral("file"),       QStringLiteral("workspace"), QStringLiteral("showDialogs"),
+        QStringLiteral("catalog"),    QStringLiteral("captureReady"),
     };
     if (kFeatureTypes.contains(type)) {
         return;
@@ -153,6 +158,33 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     }
     Q_EMIT deviceNameChanged();
     Q_EMIT changed();
+}
+
+void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
+    if (!peer_ || (!clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked())) {
+        return;
+    }
+    std::optional<QString> requestID;
+    if (message.launchRequestID && !QUuid::fromString(*message.launchRequestID).isNull()) {
+        requestID = message.launchRequestID;
+    }
+    const auto fail = [this, &requestID](const QString& text) {
+        TolmMessage error{QString(tolm_types::kError)};
+        error.text = text;
+        error.launchRequestID = requestID;
+        send(error);
+    };
+    const DesktopApplicationLauncher launcher(d_.applicationFolders.isEmpty()
+                                                  ? DesktopApplicationLauncher::standardFolders()
+                                                  : d_.applicationFolders);
+    const std::optional<QString> entry = launcher.entryFor(message.text.value_or(QString()));
+    if (!entry) {
+        fail(QStringLiteral("This app is unavailable. Choose another task."));
+        return;
+    }
+    if (!DesktopApplicationLauncher::launch(*entry)) {
+        fail(QStringLiteral("Could not open this app. Check the host computer."));
+    }
 }
 
 // ---- Session start and stop ----
