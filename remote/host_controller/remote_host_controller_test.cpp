@@ -11,6 +11,11 @@
 #include "platform/net/psk_network.h"
 #include "platform/net/tls_psk_connection.h"
 #include "remote/host/desktop_access.h"
+#include "media/desktop_media_services.h"
+#include "media/video_decoder.h"
+#include "platform/capture/x11_test_screen.h"
+#include "platform/input/input_injector.h"
+#include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_capabilities.h"
 
 #include <QHostAddress>
@@ -42,10 +47,11 @@ public:
             state->ready = true;
         };
         link_->onPacket = [state](const TolmPacket& packet) {
-            if (packet.kind != PacketKind::control) {
+            std::lock_guard lock(state->mutex);
+            if (packet.kind == PacketKind::video) {
+                state->video.push_back(packet.payload);
                 return;
             }
-            std::lock_guard lock(state->mutex);
             state->received.push_back(TolmMessage::decoded(packet.payload));
         };
         link_->onClose = [state](const std::optional<QString>&) {
@@ -90,6 +96,10 @@ public:
         return found;
     }
     void send(const TolmMessage& message) { link_->send(message); }
+    std::vector<QByteArray> video() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->video;
+    }
 
 private:
     struct State {
@@ -97,6 +107,7 @@ private:
         bool ready = false;
         bool closed = false;
         std::vector<TolmMessage> received;
+        std::vector<QByteArray> video;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::shared_ptr<TolmConnection> link_;
@@ -138,6 +149,14 @@ protected:
         d.desktopPresent = [] { return true; };
         d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         d.desktopAccess = &desktop_;
+        if (screen_) {
+            d.windows = windows_.get();
+            d.injector = injector_.get();
+            d.makeMedia = [display = screen_->displayName()](std::shared_ptr<TolmConnection> connection) {
+                return std::unique_ptr<MediaServices>(
+                    std::make_unique<DesktopMediaServices>(DesktopMediaServices::Dependencies{connection, display, {}}));
+            };
+        }
         return std::make_unique<RemoteHostController>(std::move(d));
     }
 
@@ -230,6 +249,10 @@ protected:
     std::shared_ptr<MemoryDataStore> attemptStorage_ = std::make_shared<MemoryDataStore>();
     std::unique_ptr<UserDefaults> defaults_;
     FakeDesktopAccess desktop_;
+    // A screen of its own for the tests that stream.
+    std::unique_ptr<X11TestScreen> screen_;
+    std::unique_ptr<X11WindowList> windows_;
+    std::unique_ptr<InputInjector> injector_;
     std::unique_ptr<RemoteHostController> hostController_;
 };
 
@@ -421,6 +444,46 @@ TEST_F(HostControllerTest, ATakeoverReplacesTheRunningSession) {
     EXPECT_TRUE(waitUntil([&] { return first->closed(); }));
     EXPECT_TRUE(hostController_->isAuthorized());
     EXPECT_FALSE(second->closed());
+}
+
+TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+
+    const std::optional<TolmMessage> started = scripted->next(QString(tolm_types::kStarted));
+    ASSERT_TRUE(started.has_value());
+    EXPECT_EQ(started->configuration, configuration);
+    ASSERT_TRUE(started->size.has_value());
+    EXPECT_EQ(hostController_->status(), QString::fromUtf8("Remote control \u00b7 Desktop"));
+    ASSERT_TRUE(waitUntil([&] { return !scripted->video().empty(); }, std::chrono::seconds(30)));
+    VideoDecoder decoder;
+    // A single stream carries no stream identifier: the payload is the coded picture itself.
+    EXPECT_TRUE(decoder.decode(scripted->video().front()));
+    EXPECT_EQ(decoder.latestImage().size(), QSize(640, 480));
+
+    scripted->send(TolmMessage(QString(tolm_types::kStop)));
+    EXPECT_TRUE(scripted->next(QString(tolm_types::kStopped)).has_value());
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
 }
 
 TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListening) {
