@@ -78,6 +78,7 @@ void RemoteTakeoverHandshake::start() {
         });
     };
     arm(kLinkDeadline);
+    peer_->limitIncomingFrames(static_cast<std::uint32_t>(kLargestPeerControlPayload + 1));
     peer_->start();
 }
 

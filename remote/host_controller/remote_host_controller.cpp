@@ -400,6 +400,9 @@ void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& conn
         });
     };
     if (start) {
+        // Until it is authorized, a peer's frames are refused from their length field on when
+        // they could not hold a control message we would read.
+        connection->limitIncomingFrames(static_cast<std::uint32_t>(kLargestControlPayload + 1));
         connection->start();
     }
     armAuthorizationDeadline(connection, kAdoptionDeadline);

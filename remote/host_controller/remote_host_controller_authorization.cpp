@@ -190,6 +190,7 @@ QCoro::Task<> RemoteHostController::beginAuthorizedSession(std::shared_ptr<TolmC
         connection->didAuthorize();
     }
     connection->authorizationScope = permit.sessionId;
+    connection->limitIncomingFrames(std::nullopt);
 
     AccountSession* account = d_.account;
     permitMonitor_ = std::make_unique<RemotePermitMonitor>(

@@ -96,6 +96,7 @@ public:
         return found;
     }
     void send(const TolmMessage& message) { link_->send(message); }
+    void sendControl(const QByteArray& json) { link_->sendControl(json); }
     std::vector<QByteArray> video() const {
         std::lock_guard lock(state_->mutex);
         return state_->video;
@@ -346,6 +347,35 @@ TEST_F(HostControllerTest, RefusalsEndTheConnectionWithTheirCode) {
         EXPECT_FALSE(hostController_->hasPeer());
         EXPECT_EQ(hostController_->status(), AccountAPIError(c.code).message());
     }
+}
+
+TEST_F(HostControllerTest, AnUnauthorizedPeersControlPayloadIsReadUpTo128KiBAndRefusedBeyond) {
+    // The hello padded with a member nobody reads, to exactly `size` bytes.
+    const auto padded = [this](qsizetype size) {
+        TolmMessage hello{QString(tolm_types::kAccountHello)};
+        RemoteAuthorizationWire auth;
+        auth.controllerDeviceID = *controller_->localDeviceID();
+        auth.connectionNonce = makeAccountNonce();
+        hello.remoteAuth = auth;
+        QByteArray json = hello.encoded();
+        json.chop(1);
+        json += ",\"padding\":\"";
+        json += QByteArray(size - json.size() - 2, 'x');
+        json += "\"}";
+        EXPECT_EQ(json.size(), size);
+        return json;
+    };
+    auto exact = connect();
+    exact->sendControl(padded(131072));
+    EXPECT_TRUE(exact->next(QString(tolm_types::kAccountChallenge)).has_value());
+    exact->send(TolmMessage(QString(tolm_types::kDisconnect)));
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+
+    auto over = connect();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->hasPeer(); }));
+    over->sendControl(padded(131073));
+    EXPECT_TRUE(waitUntil([&] { return over->closed(); })) << "the frame is refused and the link closed";
+    EXPECT_TRUE(over->received().empty());
 }
 
 TEST_F(HostControllerTest, AnUnauthorizedPeerIsDeniedAtItsDeadline) {
