@@ -45,6 +45,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.bonjour = BonjourClient::system();
     d.codeStorage = std::make_shared<KeychainDataStore>(credentialsKeychainService(), HostPairingCodeStore::kItemName);
     d.attemptStorage = HostCodeAttemptLimiter::storageFor(account.environment().name);
+    d.attemptSetAside = HostCodeAttemptLimiter::setAsideStorageFor(account.environment().name);
     d.defaults = &UserDefaults::standard();
     d.clock = DiagnosticsClock::system();
     d.computerName = [] { return localComputerName(); };

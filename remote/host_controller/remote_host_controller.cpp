@@ -36,7 +36,7 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
       sourceAttempts_([clock = d_.clock] { return clock->continuousSeconds(); }),
       status_(QStringLiteral("Starting…")) {
     codeAttempts_ = std::make_unique<HostCodeAttemptLimiter>(
-        d_.attemptStorage, [clock = d_.clock] { return clock->now(); });
+        d_.attemptStorage, [clock = d_.clock] { return clock->now(); }, d_.attemptSetAside);
     if (!d_.after) {
         d_.after = [](int milliseconds, std::function<void()> fn) {
             QTimer::singleShot(milliseconds, std::move(fn));

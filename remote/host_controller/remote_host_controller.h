@@ -72,6 +72,8 @@ public:
         std::shared_ptr<BonjourClient> bonjour;  // none: not advertised
         std::shared_ptr<SecureDataStore> codeStorage;
         std::shared_ptr<SecureDataStore> attemptStorage;
+        // Where a damaged attempt record is set aside; none: such a record is a storage error.
+        std::shared_ptr<SecureDataStore> attemptSetAside;
         UserDefaults* defaults = nullptr;
         std::shared_ptr<DiagnosticsClock> clock;
         // The computer's name; none when the system gives none.
