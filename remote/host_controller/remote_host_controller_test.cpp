@@ -308,6 +308,16 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     const std::optional<TolmMessage> pong = scripted->next(QString(tolm_types::kPong));
     ASSERT_TRUE(pong.has_value());
     EXPECT_EQ(pong->pingID, 77u);
+
+    // An app that is not installed is refused with the request's id.
+    TolmMessage launch{QStringLiteral("launchApp")};
+    launch.text = QStringLiteral("org.brimvale.NoSuchApplication");
+    launch.launchRequestID = QStringLiteral("2F1C6A8E-3B4D-4E5F-8A9B-0C1D2E3F4A5B");
+    scripted->send(launch);
+    const std::optional<TolmMessage> refused = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, QStringLiteral("This app is unavailable. Choose another task."));
+    EXPECT_EQ(refused->launchRequestID, launch.launchRequestID);
 }
 
 TEST_F(HostControllerTest, RefusalsEndTheConnectionWithTheirCode) {
