@@ -9,6 +9,12 @@
 namespace brimvale {
 namespace {
 
+// A coroutine of its own: a lambda coroutine's captures die with the lambda, before it resumes.
+QCoro::Task<> markWhenUsable(HostDesktopAccess* access, bool* usable) {
+    co_await access->waitUntilUsable();
+    *usable = true;
+}
+
 TEST(HostDesktopAccessTest, ALockedOrBackgroundSessionBlocksAndCountsOneInterruption) {
     auto session = std::make_shared<FakeLoginSessionSource>();
     HostDesktopAccess access(session);
@@ -22,10 +28,7 @@ TEST(HostDesktopAccessTest, ALockedOrBackgroundSessionBlocksAndCountsOneInterrup
     session->state = LoginSessionState{true, true};
     Q_EMIT session->screenLocked();
     EXPECT_EQ(access.state(), RemoteDesktopAvailability::systemLocked);
-    launch([&]() -> QCoro::Task<> {
-        co_await access.waitUntilUsable();
-        usable = true;
-    }(), [](std::exception_ptr) {});
+    launch(markWhenUsable(&access, &usable), [](std::exception_ptr) {});
     session->state = LoginSessionState{false, false};
     Q_EMIT session->sessionDidResignActive();
     EXPECT_FALSE(usable);
