@@ -25,7 +25,7 @@ constexpr std::array<std::chrono::milliseconds, 3> kAddressInUseDelays{
     std::chrono::milliseconds(100), std::chrono::milliseconds(200), std::chrono::milliseconds(400)};
 
 bool sameToken(const QString& offered, const QString& token) {
-    return equalInConstantTime(offered.toUtf8(), token.toUtf8());
+    return constantTimeEquals(offered.toUtf8(), token.toUtf8());
 }
 
 // A token either side compares must never be empty.

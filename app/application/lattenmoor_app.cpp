@@ -8,6 +8,7 @@
 #include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
 #include "app/application/tray_menu_model.h"
+#include "app/lifetime/live_host_controller.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/local_approval_notifications.h"
 #include "app/updates/update_installer.h"
@@ -70,6 +71,10 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     if (objects_.account != nullptr) {
         internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
             *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {})));
+        // The host takes the link's incoming sessions while remote control is on.
+        if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
+            host->attach(*objects_.account, internet_.get());
+        }
     }
     language_ = std::make_unique<AppLanguageModel>();
     theme_ = std::make_unique<AppThemeController>(std::move(desktopColorScheme));
@@ -88,6 +93,9 @@ LattenmoorApp::~LattenmoorApp() {
     AccountSettingsAppliers::installed() = {};
     UpdateInstaller::setTerminationRequest({});
     // Its sessions end while the account and the recorder they report to are still there.
+    if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
+        host->detachInternet();
+    }
     internet_.reset();
     trayIcon_.reset();
     trayMenuView_.reset();

@@ -37,11 +37,13 @@ KeepAwakeControls::KeepAwakeControls(KeepAwakeService& service, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->setContentsMargins(20, 20, 20, 20);
-    for (QWidget* row :
-         {static_cast<QWidget*>(toggle_), static_cast<QWidget*>(explanation_), static_cast<QWidget*>(status_),
-          static_cast<QWidget*>(error_), static_cast<QWidget*>(retry_)}) {
-        layout->addWidget(row, 0, Qt::AlignLeft);
-    }
+    // Wrapping texts take the full width: aligned left, they would be laid out at their
+    // narrowest and clipped.
+    layout->addWidget(toggle_, 0, Qt::AlignLeft);
+    layout->addWidget(explanation_);
+    layout->addWidget(status_, 0, Qt::AlignLeft);
+    layout->addWidget(error_);
+    layout->addWidget(retry_, 0, Qt::AlignLeft);
     layout->addStretch();
 
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {

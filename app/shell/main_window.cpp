@@ -4,7 +4,7 @@
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
-#include "app/shell/computer_name.h"
+#include "foundation/connections/computer_name.h"
 #include "app/shell/null_tolm_tools.h"
 
 namespace brimvale {

@@ -1,5 +1,9 @@
 #include "app/shell/tolm_view.h"
 
+#include "app/host/host_page.h"
+#include "app/keepawake/keep_awake_service.h"
+#include "app/lifetime/live_host_controller.h"
+
 #include "account/views/pages/account_devices_view.h"
 #include "app/application/scene_windows.h"
 #include "app/client/client_view.h"
@@ -248,6 +252,15 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
     switch (detail.page) {
         case TolmPage::client: {
             page = new ClientView(model_->services().client, openWindow_, pages_);
+            break;
+        }
+        case TolmPage::host: {
+            auto* live = qobject_cast<LiveHostController*>(&model_->services().host);
+            if (live != nullptr && live->controller() != nullptr) {
+                page = new HostPage(*live->controller(), KeepAwakeService::shared(), pages_);
+            } else {
+                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            }
             break;
         }
         case TolmPage::archive:

@@ -1,5 +1,7 @@
 #include "foundation/connections/six_digit_code.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace brimvale {

@@ -5,9 +5,17 @@
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace brimvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAttemptLimiter, "brimvale.HostCodeAttempts")
+
+}  // namespace
 namespace {
 
 QString peerKey(const QString& scope, const QString& peer) {
@@ -30,11 +38,17 @@ int countAfter(const std::map<QString, std::vector<double>>& attempts, const QSt
 
 }  // namespace
 
-HostCodeAttemptLimiter::HostCodeAttemptLimiter(std::shared_ptr<SecureDataStore> storage, Clock now)
-    : storage_(std::move(storage)), now_(std::move(now)) {}
+HostCodeAttemptLimiter::HostCodeAttemptLimiter(std::shared_ptr<SecureDataStore> storage, Clock now,
+                                               std::shared_ptr<SecureDataStore> setAside)
+    : storage_(std::move(storage)), now_(std::move(now)), setAside_(std::move(setAside)) {}
 
 QString HostCodeAttemptLimiter::storageAccount(const QString& environmentName) {
     return QStringLiteral("host-code-attempts-v1-") + environmentName;
+}
+
+std::shared_ptr<SecureDataStore> HostCodeAttemptLimiter::setAsideStorageFor(const QString& environmentName) {
+    return std::make_shared<KeychainDataStore>(credentialsKeychainService(),
+                                               QStringLiteral("corrupt-") + storageAccount(environmentName));
 }
 
 std::shared_ptr<SecureDataStore> HostCodeAttemptLimiter::storageFor(const QString& environmentName) {
@@ -73,7 +87,18 @@ HostCodeAttemptLimiter::Attempts HostCodeAttemptLimiter::loadAttempts() {
     if (!bytes) {
         return {};
     }
-    return json::read<Attempts>(json::parse(*bytes), "");
+    try {
+        return json::read<Attempts>(json::parse(*bytes), "");
+    } catch (const json::JsonError& error) {
+        if (!setAside_) {
+            throw;
+        }
+        // Kept for inspection; a failed write leaves the damaged record where it was.
+        setAside_->write(*bytes);
+        storage_->remove();
+        qCWarning(lcAttemptLimiter) << "A damaged record of wrong host codes was set aside:" << error.what();
+        return {};
+    }
 }
 
 double HostCodeAttemptLimiter::nowSeconds() const {

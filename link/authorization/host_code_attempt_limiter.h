@@ -25,13 +25,19 @@ public:
 
     using Clock = std::function<QDateTime()>;
 
+    // With `setAside`, a record that does not decode is moved there (the previous one set aside
+    // is replaced) and counting starts afresh, so a damaged item can neither lock every
+    // controller out nor be lost; without it such a record is an error, as a storage failure is.
     explicit HostCodeAttemptLimiter(std::shared_ptr<SecureDataStore> storage,
-                                    Clock now = &QDateTime::currentDateTimeUtc);
+                                    Clock now = &QDateTime::currentDateTimeUtc,
+                                    std::shared_ptr<SecureDataStore> setAside = nullptr);
 
     // The record of the account-service environment `environmentName`, kept in the credential
     // vault as "host-code-attempts-v1-<environment>".
     static std::shared_ptr<SecureDataStore> storageFor(const QString& environmentName);
     static QString storageAccount(const QString& environmentName);
+    // Where a damaged record of that environment is set aside: "corrupt-" and the item's name.
+    static std::shared_ptr<SecureDataStore> setAsideStorageFor(const QString& environmentName);
 
     // Whether one more code may be checked for `peer` under the account `scope`. Throws when
     // the record cannot be read or decoded; writes nothing.
@@ -49,6 +55,7 @@ private:
 
     std::shared_ptr<SecureDataStore> storage_;
     Clock now_;
+    std::shared_ptr<SecureDataStore> setAside_;
 };
 
 }  // namespace brimvale

@@ -138,6 +138,25 @@ TEST_F(HostCodeAttemptLimiterTest, ADamagedRecordFailsBothOperationsAndStaysAsIt
     }
 }
 
+TEST_F(HostCodeAttemptLimiterTest, WithASetAsideItemADamagedRecordIsMovedThereAndCountingStartsAfresh) {
+    auto aside = std::make_shared<MemoryStore>();
+    HostCodeAttemptLimiter setting{store, [this] { return now; }, aside};
+    store->item = QByteArray("{\"user-1/all\": 5}");
+    EXPECT_TRUE(setting.allowsAttempt(QStringLiteral("user-1"), QStringLiteral("ctrl-a")));
+    EXPECT_EQ(aside->item, QByteArray("{\"user-1/all\": 5}")) << "kept, not deleted";
+    EXPECT_FALSE(store->item.has_value());
+    for (int i = 0; i < 5; ++i) {
+        setting.recordFailure(QStringLiteral("user-1"), QStringLiteral("ctrl-a"));
+    }
+    EXPECT_FALSE(setting.allowsAttempt(QStringLiteral("user-1"), QStringLiteral("ctrl-a")));
+
+    // When the damaged record cannot be set aside, it stays and the caller learns of it.
+    store->item = QByteArray("[]");
+    aside->failWrites = true;
+    EXPECT_ANY_THROW(setting.allowsAttempt(QStringLiteral("user-1"), QStringLiteral("ctrl-a")));
+    EXPECT_EQ(store->item, QByteArray("[]"));
+}
+
 TEST_F(HostCodeAttemptLimiterTest, StorageErrorsReachTheCaller) {
     failTimes(QStringLiteral("ctrl-a"), 1);
     const QByteArray before = *store->item;

@@ -251,6 +251,12 @@ void TolmConnection::finishSend(PacketKind kind) {
     pendingVideo_ = std::max(0, pendingVideo_ - 1);
 }
 
+void TolmConnection::limitIncomingFrames(std::optional<std::uint32_t> bytes) {
+    onQueue([bytes](TolmConnection& self) {
+        self.framing_.setFrameLimit(bytes.value_or(PacketFraming::kMaximumFrameLength));
+    });
+}
+
 void TolmConnection::cancel() {
     onQueue([](TolmConnection& self) { self.close(std::nullopt); });
 }

@@ -99,6 +99,10 @@ public:
     // while two video-kind packets already wait, so the delay never grows; else sendVideo().
     bool sendMicrophoneFrame(const QByteArray& block);
 
+    // Refuses, and closes on, any received frame longer than `bytes` from its length field on;
+    // none lifts the limit. Any thread; applies to bytes received after it runs.
+    void limitIncomingFrames(std::optional<std::uint32_t> bytes);
+
     // An orderly close from this side: onClose runs with no reason, unless the link had closed.
     void cancel();
 

@@ -84,7 +84,7 @@ std::vector<TolmPacket> PacketFraming::append(const QByteArray& chunk) {
             if (headerFilled_ == 0 && size - at >= kHeaderSize) {
                 // The usual case: the length field and maybe the whole frame are here.
                 const std::uint32_t length = readBigEndian32(data + at);
-                if (length == 0 || length > kMaximumFrameLength) {
+                if (length == 0 || length > frameLimit_) {
                     failWith(invalidLengthSentence());
                 }
                 if (size - at >= kHeaderSize + static_cast<qsizetype>(length)) {
@@ -109,7 +109,7 @@ std::vector<TolmPacket> PacketFraming::append(const QByteArray& chunk) {
                 }
             }
             length_ = readBigEndian32(header_);
-            if (length_ == 0 || length_ > kMaximumFrameLength) {
+            if (length_ == 0 || length_ > frameLimit_) {
                 failWith(invalidLengthSentence());
             }
             payload_.reserve(static_cast<qsizetype>(length_) - 1);

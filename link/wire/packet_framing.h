@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,6 +48,11 @@ public:
     // Bytes received that do not yet form a whole frame.
     qsizetype bufferedSize() const;
 
+    // The longest frame taken from now on (at most kMaximumFrameLength): a longer one is refused
+    // from its length field, before any of its bytes are held. A host keeps a peer that has not
+    // proved itself to small frames.
+    void setFrameLimit(std::uint32_t limit) { frameLimit_ = std::min(limit, kMaximumFrameLength); }
+
 private:
     void reset();
     // Empties the framing and throws TolmError with the sentence.
@@ -58,6 +64,7 @@ private:
     // From a whole length field on: the frame's length, whether its kind byte came, and its
     // payload so far, grown in place to the announced size so no byte is copied twice.
     std::uint32_t length_ = 0;
+    std::uint32_t frameLimit_ = kMaximumFrameLength;
     bool kindReceived_ = false;
     std::uint8_t rawKind_ = 0;
     QByteArray payload_;

@@ -4,11 +4,14 @@
 
 namespace brimvale {
 
-bool equalInConstantTime(QByteArrayView left, QByteArrayView right) {
-    if (left.size() != right.size()) {
+bool constantTimeEquals(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) {
         return false;
     }
-    return left.isEmpty() || CRYPTO_memcmp(left.data(), right.data(), static_cast<std::size_t>(left.size())) == 0;
+    if (a.isEmpty()) {
+        return true;
+    }
+    return CRYPTO_memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0;
 }
 
 }  // namespace brimvale

@@ -4,8 +4,8 @@
 
 namespace brimvale {
 
-// Whether two secrets are equal, in a time that depends only on their lengths, so a peer that
-// guesses a token learns nothing from how long a refusal takes.
-bool equalInConstantTime(QByteArrayView left, QByteArrayView right);
+// Whether two secrets (codes, tokens) are equal, in a time that depends only on their lengths, so
+// a peer cannot learn a secret byte by byte from how long a refusal takes.
+bool constantTimeEquals(QByteArrayView a, QByteArrayView b);
 
 }  // namespace brimvale

@@ -5,19 +5,12 @@
 namespace brimvale {
 namespace {
 
-TEST(ConstantTime, ComparesWholeSecretsOfEqualLength) {
-    struct Case {
-        QByteArrayView left;
-        QByteArrayView right;
-        bool equal;
-    };
-    const Case cases[] = {
-        {"token-a", "token-a", true},  {"token-a", "token-b", false}, {"token", "token-a", false},
-        {"", "", true},                {"", "x", false},              {"Xoken-a", "token-a", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(equalInConstantTime(c.left, c.right), c.equal) << c.left.toByteArray().constData();
-    }
+TEST(ConstantTimeTest, EqualOnlyForTheSameBytesOfTheSameLength) {
+    EXPECT_TRUE(constantTimeEquals("012345", "012345"));
+    EXPECT_TRUE(constantTimeEquals("", ""));
+    EXPECT_FALSE(constantTimeEquals("012345", "012346"));
+    EXPECT_FALSE(constantTimeEquals("012345", "0123456"));
+    EXPECT_FALSE(constantTimeEquals("", "0"));
 }
 
 }  // namespace

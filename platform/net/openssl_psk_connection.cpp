@@ -379,6 +379,10 @@ void OpenSslPskConnection::connectTcp() {
     });
     QObject::connect(connector_, &QAbstractSocket::errorOccurred, context_.get(),
                      [this] { finish(PskConnectionFailure::connect); });
+    if (localAddress_ && !connector_->bind(*localAddress_)) {
+        finish(PskConnectionFailure::connect);
+        return;
+    }
     connector_->connectToHost(host_, port_);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/net/psk_parameters.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,10 @@ public:
     std::optional<NetEndpoint> remoteEndpoint() const override;
     PskNetwork& network() const override { return network_; }
 
+    // Before start(): an outgoing connection leaves from this local address (tests give peers
+    // loopback addresses of their own, 127.0.0.2 and up).
+    void setLocalAddress(QHostAddress address) { localAddress_ = std::move(address); }
+
     // The key for `identity` on a server, the identity and key to offer on a client.
     const PskParameters& parameters() const { return parameters_; }
     // Asked by OpenSSL during the handshake, with this connection's SSL.
@@ -76,6 +81,7 @@ private:
     QString host_;
     quint16 port_ = 0;
     PskParameters parameters_;
+    std::optional<QHostAddress> localAddress_;
     std::function<void()> onHandshakeFailure_;
     bool server_ = false;
 

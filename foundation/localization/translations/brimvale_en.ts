@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1995,6 +1995,118 @@
     <message>
         <source>Show Command History</source>
         <translation>Show Command History</translation>
+    </message>
+<message>
+        <source>Remote control off</source>
+        <translation>Remote control off</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>Setup required</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>Ready to connect</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>Allow your other devices to connect to this computer.</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>Allow remote control</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>LAN address</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>For manual connections.</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>Change code</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>End remote control</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>Privacy Screen</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>Lock now</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>Git from connected devices</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>Lets a connected device add and clone repositories on this computer. You confirm each one.</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>Share your screen and app windows.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>Allow clicks, typing, and window control.</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>No local address available</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>Authorization code</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>Enter on your other device.</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>Permissions required</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>Grant permissions below.</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>Remote control is off</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>Turn on remote control to see the code.</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>Privacy Screen is on</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>Granted</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>No display available</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -1992,6 +1992,118 @@
     <message>
         <source>Show Command History</source>
         <translation>显示命令历史</translation>
+    </message>
+<message>
+        <source>Remote control off</source>
+        <translation>远程控制已关闭</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>需要设置</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>可以连接</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>允许你的其他设备连接到这台电脑。</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>允许远程控制</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>局域网地址</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>用于手动连接。</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>更换代码</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>结束远程控制</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>隐私屏幕</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>立即锁定</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>在控制设备连接时遮盖这台电脑的显示器，或立即锁定并让应用继续运行。使用这台电脑的登录密码解除遮盖。</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>来自已连接设备的 Git</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>允许已连接的设备在这台电脑上添加和克隆仓库。每一次都需要你确认。</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>共享你的屏幕和应用窗口。</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>辅助功能</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>允许点按、输入和窗口控制。</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>没有可用的本地地址</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>授权代码</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>在你的其他设备上输入。</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>需要权限</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>请在下方授予权限。</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>远程控制已关闭</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>打开远程控制以查看代码。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>隐私屏幕已开启</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>已授权</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>没有可用的显示器</translation>
     </message>
 </context>
 </TS>

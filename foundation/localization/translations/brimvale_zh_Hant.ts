@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -1992,6 +1992,118 @@
     <message>
         <source>Show Command History</source>
         <translation>顯示指令記錄</translation>
+    </message>
+<message>
+        <source>Remote control off</source>
+        <translation>遠端控制已關閉</translation>
+    </message>
+    <message>
+        <source>Setup required</source>
+        <translation>需要設定</translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation>可以連線</translation>
+    </message>
+    <message>
+        <source>Allow your other devices to connect to this computer.</source>
+        <translation>允許你的其他裝置連線到這台電腦。</translation>
+    </message>
+    <message>
+        <source>Allow remote control</source>
+        <translation>允許遠端控制</translation>
+    </message>
+    <message>
+        <source>LAN address</source>
+        <translation>區域網路位址</translation>
+    </message>
+    <message>
+        <source>For manual connections.</source>
+        <translation>用於手動連線。</translation>
+    </message>
+    <message>
+        <source>Change code</source>
+        <translation>更換代碼</translation>
+    </message>
+    <message>
+        <source>End remote control</source>
+        <translation>結束遠端控制</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>隱私螢幕</translation>
+    </message>
+    <message>
+        <source>Lock now</source>
+        <translation>立即鎖定</translation>
+    </message>
+    <message>
+        <source>Cover this computer’s displays when a controller connects, or lock now while keeping apps running. Use this computer’s login password to uncover them.</source>
+        <translation>在控制裝置連線時遮蓋這台電腦的顯示器，或立即鎖定並讓 App 繼續執行。使用這台電腦的登入密碼解除遮蓋。</translation>
+    </message>
+    <message>
+        <source>Git from connected devices</source>
+        <translation>來自已連線裝置的 Git</translation>
+    </message>
+    <message>
+        <source>Lets a connected device add and clone repositories on this computer. You confirm each one.</source>
+        <translation>允許已連線的裝置在這台電腦上加入和複製儲存庫。每一次都需要你確認。</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>權限</translation>
+    </message>
+    <message>
+        <source>Share your screen and app windows.</source>
+        <translation>分享你的螢幕和 App 視窗。</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>輔助使用</translation>
+    </message>
+    <message>
+        <source>Allow clicks, typing, and window control.</source>
+        <translation>允許點按、輸入和視窗控制。</translation>
+    </message>
+    <message>
+        <source>No local address available</source>
+        <translation>沒有可用的本機位址</translation>
+    </message>
+    <message>
+        <source>Authorization code</source>
+        <translation>授權代碼</translation>
+    </message>
+    <message>
+        <source>Enter on your other device.</source>
+        <translation>在你的其他裝置上輸入。</translation>
+    </message>
+    <message>
+        <source>Permissions required</source>
+        <translation>需要權限</translation>
+    </message>
+    <message>
+        <source>Grant permissions below.</source>
+        <translation>請在下方授予權限。</translation>
+    </message>
+    <message>
+        <source>Remote control is off</source>
+        <translation>遠端控制已關閉</translation>
+    </message>
+    <message>
+        <source>Turn on remote control to see the code.</source>
+        <translation>開啟遠端控制以查看代碼。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on</source>
+        <translation>隱私螢幕已開啟</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>已授權</translation>
+    </message>
+    <message>
+        <source>No display available</source>
+        <translation>沒有可用的顯示器</translation>
     </message>
 </context>
 </TS>

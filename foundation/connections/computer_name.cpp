@@ -1,4 +1,4 @@
-#include "app/shell/computer_name.h"
+#include "foundation/connections/computer_name.h"
 
 #include <QFile>
 #include <QSysInfo>

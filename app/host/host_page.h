@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace brimvale {
+
+class KeepAwakeService;
+class RemoteHostController;
+class TolmSessionButton;
+
+// The page where the user lets other devices control this computer: the remote-control switch
+// with its status, the authorization code and LAN addresses, the connected controller's stop
+// button, the privacy screen, keep-awake, Git from connected devices and what hosting needs of
+// the desktop. It keeps no state: it shows the host controller's and calls its operations.
+class HostPage : public QWidget {
+    Q_OBJECT
+
+public:
+    HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWidget* parent = nullptr);
+
+    // The status line and the colour of its dot ("grey", "orange", "green").
+    struct StatusLine {
+        QString text;
+        QString dot;
+    };
+    static StatusLine statusLine(const RemoteHostController& host);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<RemoteHostController> host_;
+    QLabel* computerName_;
+    QLabel* statusDot_;
+    QLabel* status_;
+    QCheckBox* enabled_;
+    QLabel* addresses_;
+    QLabel* codeTitle_;
+    QLabel* code_;
+    QPushButton* changeCode_;
+    QLabel* codeHint_;
+    QLabel* credentialError_;
+    QPushButton* retryKeychain_;
+    QWidget* connectedRow_;
+    QLabel* connectedName_;
+    TolmSessionButton* endRemoteControl_;
+    QCheckBox* privacy_;
+    QPushButton* lockNow_;
+    QLabel* privacyError_;
+    QCheckBox* git_;
+    QLabel* screenState_;
+    QLabel* inputState_;
+};
+
+}  // namespace brimvale

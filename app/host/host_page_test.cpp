@@ -1,0 +1,105 @@
+#include "app/host/host_page.h"
+
+#include "account/session/session_against_service.h"
+#include "app/keepawake/keep_awake_service.h"
+#include "core/user_defaults.h"
+#include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "platform/net/psk_network.h"
+#include "platform/power/fake_power_assertions.h"
+#include "remote/host/desktop_access.h"
+#include "remote/host_controller/remote_host_controller.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brimvale {
+namespace {
+
+using ::brimvale::testing::waitUntil;
+
+class HostPageTest : public session_test::SessionAgainstService {
+protected:
+    void SetUp() override {
+        SessionAgainstService::SetUp();
+        account_ = start(computer_);
+        signIn(*account_);
+        defaults_ = std::make_unique<UserDefaults>(folder_.filePath(QStringLiteral("defaults.ini")));
+        keepAwake_ = std::make_unique<KeepAwakeService>(*defaults_,
+                                                        std::make_unique<KeepAwakeRequests>(power_->api()));
+        RemoteHostController::Dependencies d;
+        d.account = account_.get();
+        d.network = &PskNetwork::system();
+        d.listenAddress = QHostAddress::LocalHost;
+        d.port = 0;
+        d.codeStorage = std::make_shared<MemoryDataStore>();
+        d.attemptStorage = std::make_shared<MemoryDataStore>();
+        d.defaults = defaults_.get();
+        d.clock = std::make_shared<ManualDiagnosticsClock>(QDateTime::currentDateTimeUtc());
+        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
+        d.desktopPresent = [] { return true; };
+        d.desktopAccess = &desktop_;
+        host_ = std::make_unique<RemoteHostController>(std::move(d));
+        page_ = std::make_unique<HostPage>(*host_, *keepAwake_);
+        page_->resize(900, 1100);
+        page_->show();
+    }
+
+    void TearDown() override {
+        page_.reset();
+        host_.reset();
+        SessionAgainstService::TearDown();
+    }
+
+    QString text(const char* name) const { return page_->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+    session_test::Computer computer_;
+    std::unique_ptr<AccountSession> account_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::shared_ptr<FakePowerAssertions> power_ = std::make_shared<FakePowerAssertions>();
+    std::unique_ptr<KeepAwakeService> keepAwake_;
+    FakeDesktopAccess desktop_;
+    std::unique_ptr<RemoteHostController> host_;
+    std::unique_ptr<HostPage> page_;
+};
+
+TEST_F(HostPageTest, TheSwitchTheCodeAndTheStatusFollowTheHost) {
+    auto* enabled = page_->findChild<QCheckBox*>(QStringLiteral("host-enabled"));
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_FALSE(enabled->isChecked());
+    EXPECT_EQ(text("hostStatus"), QStringLiteral("Remote control off"));
+    EXPECT_FALSE(page_->findChild<QLabel*>(QStringLiteral("pairingCode"))->isVisible());
+
+    enabled->click();
+    ASSERT_TRUE(waitUntil([this] { return text("hostStatus") == QStringLiteral("Ready to connect"); }))
+        << text("hostStatus").toStdString();
+    EXPECT_TRUE(host_->listening());
+    const QString code = text("pairingCode");
+    EXPECT_EQ(code, host_->code());
+    EXPECT_EQ(code.size(), 6);
+
+    QPushButton* change = nullptr;
+    for (QPushButton* button : page_->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Change code")) {
+            change = button;
+        }
+    }
+    ASSERT_NE(change, nullptr);
+    change->click();
+    EXPECT_NE(text("pairingCode"), code) << "a new code is shown at once";
+    EXPECT_EQ(text("pairingCode"), host_->code());
+    ASSERT_TRUE(waitUntil([this] { return text("hostStatus") == QStringLiteral("Ready to connect"); }))
+        << "the listener restarts with the new code";
+
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-ready.png"));
+    }
+
+    enabled->click();
+    EXPECT_EQ(text("hostStatus"), QStringLiteral("Remote control off"));
+    EXPECT_FALSE(host_->listening());
+    EXPECT_TRUE(defaults_->contains(RemoteHostController::kRemoteControlKey));
+}
+
+}  // namespace
+}  // namespace brimvale

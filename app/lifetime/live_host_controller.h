@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/lifetime/host_controller.h"
+
+#include <memory>
+
+namespace brimvale {
+
+class AccountSession;
+class InternetService;
+class LoginSessionSource;
+class RemoteHostController;
+class HostDesktopAccess;
+class InputInjector;
+class X11WindowList;
+
+// The shell's host controller over the real one: idle until the application attaches the
+// account and its internet link, then this computer hosts remote control as the user's switch
+// says. The shared text and file transfer of a host session join when their subsystems do.
+class LiveHostController : public HostController {
+    Q_OBJECT
+
+public:
+    explicit LiveHostController(QObject* parent = nullptr);
+    ~LiveHostController() override;
+
+    // Starts the real controller; once.
+    void attach(AccountSession& account, InternetService* internet);
+    // The internet link is going away: the host forgets it first.
+    void detachInternet();
+    RemoteHostController* controller() const { return controller_.get(); }
+
+    bool hasPeer() const override;
+    void cancelPeer() override;
+    std::optional<QString> deviceName() const override;
+    SharedNoteSession& sharedNote() override { return sharedNote_; }
+    FileTransferModel& files() override { return files_; }
+    void resetSession(const std::optional<QString>& status) override;
+    void stop() override;
+
+private:
+    std::shared_ptr<LoginSessionSource> login_;
+    std::unique_ptr<HostDesktopAccess> desktop_;
+    std::unique_ptr<X11WindowList> windows_;
+    std::unique_ptr<InputInjector> injector_;
+    std::unique_ptr<RemoteHostController> controller_;
+    NullSharedNoteSession sharedNote_{this};
+    FileTransferModel files_{this};
+};
+
+}  // namespace brimvale

@@ -1,0 +1,264 @@
+#pragma once
+
+#include "foundation/diagnostics/diagnostics_clock.h"
+#include "foundation/secure_storage/secure_data_store.h"
+#include "link/wire/desktop_size.h"
+#include "link/wire/remote_authorization_wire.h"
+#include "link/wire/remote_permit.h"
+#include "link/wire/session_configuration.h"
+#include "link/wire/tolm_message.h"
+#include "remote/host_controller/session_operations.h"
+#include "remote/host_controller/source_attempt_limiter.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brimvale {
+
+class AccountSession;
+class BonjourClient;
+class BonjourOperation;
+class DesktopAccess;
+class HostCodeAttemptLimiter;
+class InputInjector;
+class InternetService;
+class MediaServices;
+class PskListener;
+class PskNetwork;
+class RemotePermitMonitor;
+class RemoteSession;
+class RemoteTakeoverHandshake;
+class TolmConnection;
+class UserDefaults;
+class WindowList;
+struct TolmPacket;
+
+// This computer as the host of remote control: the user's switch, the authorization code, the
+// local TLS listener advertised over DNS-SD, the internet link's sessions, and the one controller
+// (the peer) with its authorization, "welcome" and session. Further controllers are offered a
+// takeover. Lives on the main thread; connection events are moved there.
+class RemoteHostController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kDefaultPort = 9876;
+    static constexpr double kTickSeconds = 2;
+    static constexpr double kSilenceSeconds = 15;
+    static constexpr double kAdoptionDeadline = 120;
+    static constexpr double kReadinessDeadline = 60;
+    static constexpr qsizetype kLargestControlPayload = 131072;
+    static constexpr int kMostTakeovers = 4;
+    static constexpr int kMostRejected = 4;
+    static inline const QString kServiceType = QStringLiteral("_lattenmoor._tcp");
+    static inline const QString kRemoteControlKey = QStringLiteral("remoteControlEnabled");
+    static inline const QString kPrivacyScreenKey = QStringLiteral("privacyScreenEnabled");
+    static inline const QString kGitPeersKey = QStringLiteral("hostGitFromConnectedDevices");
+
+    struct Dependencies {
+        AccountSession* account = nullptr;
+        InternetService* internet = nullptr;  // none: no internet sessions
+        PskNetwork* network = nullptr;
+        QHostAddress listenAddress = QHostAddress::Any;
+        quint16 port = kDefaultPort;
+        std::shared_ptr<BonjourClient> bonjour;  // none: not advertised
+        std::shared_ptr<SecureDataStore> codeStorage;
+        std::shared_ptr<SecureDataStore> attemptStorage;
+        // Where a damaged attempt record is set aside; none: such a record is a storage error.
+        std::shared_ptr<SecureDataStore> attemptSetAside;
+        UserDefaults* defaults = nullptr;
+        std::shared_ptr<DiagnosticsClock> clock;
+        // The computer's name; none when the system gives none.
+        std::function<std::optional<QString>()> computerName;
+        // Whether there is a desktop to show and drive: capture and input need no grant on X11.
+        std::function<bool()> desktopPresent;
+        QString deviceIdentifier;
+        DesktopAccess* desktopAccess = nullptr;
+        WindowList* windows = nullptr;
+        InputInjector* injector = nullptr;
+        // The media of one controller's connection.
+        std::function<std::unique_ptr<MediaServices>(std::shared_ptr<TolmConnection>)> makeMedia;
+        // Where the internet link finds the signalling service.
+        QString serviceAddress;
+        // Where installed applications are found for "launchApp"; empty: the standard folders.
+        QStringList applicationFolders;
+        // A delay on the real clock, for the short pauses between a refusal and the close.
+        std::function<void(int milliseconds, std::function<void()>)> after;
+    };
+
+    explicit RemoteHostController(Dependencies dependencies, QObject* parent = nullptr);
+    ~RemoteHostController() override;
+
+    // ---- Published state ----
+    const QString& code() const { return code_; }
+    const QString& status() const { return status_; }
+    const std::optional<QString>& credentialError() const { return credentialError_; }
+    const std::optional<QString>& deviceName() const { return deviceName_; }
+    bool remoteControlEnabled() const { return remoteControlEnabled_; }
+    bool privacyScreenEnabled() const { return privacyScreenEnabled_; }
+    bool listening() const { return listening_; }
+    bool desktopAllowed() const { return desktopAllowed_; }
+    const std::optional<SessionConfiguration>& activeConfiguration() const { return activeConfiguration_; }
+    const std::optional<DesktopSize>& actualSize() const { return actualSize_; }
+    std::int64_t frames() const { return frames_; }
+
+    // Remote control on and a desktop to show.
+    bool isReady() const;
+    bool isControllerConnected() const;
+    bool hasPeer() const { return peer_ != nullptr; }
+    bool isAuthorized() const { return remotePermit_.has_value(); }
+    // The listener's port while it listens (the one picked when port 0 was asked for).
+    std::optional<quint16> listenerPort() const;
+    // The name the listener is advertised under.
+    QString serviceName() const;
+    const std::optional<QString>& advertisedName() const { return advertisedName_; }
+    // The host's "deviceName": the computer's name, or "My Mac".
+    QString hostName() const;
+
+    // ---- Settings ----
+    void setRemoteControlEnabled(bool on);
+    void setPrivacyScreenEnabled(bool on);
+    // "Git from connected devices": off unless the user turns it on.
+    bool gitPeersEnabled() const { return gitPeersEnabled_; }
+    void setGitPeersEnabled(bool on);
+    // The lock button: the privacy screen starts now, or why it could not.
+    void requestPrivacyScreen();
+    const std::optional<QString>& privacyScreenError() const { return privacyScreenError_; }
+    bool privacyScreenActive() const { return false; }
+    void refreshPermissions();
+    void renewCode();
+    void retryCredentialAccess();
+
+    // ---- Session ----
+    // Ends the peer's session: every per-peer state cleared, `status` the given text or
+    // "Waiting for a connection".
+    void endSession(const std::optional<QString>& status);
+    // Closes the peer's connection once; its close ends the session.
+    void cancelPeer();
+    void stopRemoteContent();
+    // At quit: the peer cancelled and its session ended; nothing listens or restarts afterwards.
+    void shutdown();
+
+    // The hooks of the internet link, also installed on the given service at creation.
+    bool acceptInternetConnection(const std::shared_ptr<TolmConnection>& connection);
+    void acceptInternetAudio(const std::shared_ptr<TolmConnection>& connection);
+
+    // The internet link is going away: its hooks are cleared and it is not called again.
+    void forgetInternet();
+
+    // Counted failures of one source (an address or an authenticated device), for tests.
+    SourceAttemptLimiter& sourceAttempts() { return sourceAttempts_; }
+
+Q_SIGNALS:
+    void changed();
+    void deviceNameChanged();
+
+private:
+    friend class HostAuthorization;
+
+    // Listener and intake.
+    void restartHosting();
+    void relaunchListener(QUuid generation);
+    void startListener();
+    void listenerReady(QUuid generation);
+    void acceptLocalConnection(const std::shared_ptr<TolmConnection>& connection, const QString& source);
+    void adoptPeer(const std::shared_ptr<TolmConnection>& connection, bool start, const QString& source);
+    void receivePacket(const std::shared_ptr<TolmConnection>& connection, const TolmPacket& packet);
+    void armAuthorizationDeadline(const std::shared_ptr<TolmConnection>& connection, double seconds);
+    void peerClosed(const std::shared_ptr<TolmConnection>& connection, const std::optional<QString>& reason);
+    void reportHostState(std::optional<QString> serviceName);
+    QString hostStateByRule() const;
+
+    // Code.
+    void loadCode();
+    void forgetCode();
+
+    // Takeover and rejection.
+    void offerTakeover(const std::shared_ptr<TolmConnection>& connection, const QString& source);
+    void rejectPeer(const std::shared_ptr<TolmConnection>& connection, const QString& errorCode,
+                    std::optional<QString> replacingSessionID = std::nullopt);
+    void closeSoon(const std::shared_ptr<TolmConnection>& connection, int milliseconds);
+
+    // Messages.
+    void handleMessage(const TolmMessage& message, const std::shared_ptr<TolmConnection>& connection);
+    void handleHello(const TolmMessage& message);
+    void handleLaunchApp(const TolmMessage& message);
+    void handleAccountHello(const TolmMessage& message);
+    void handleAccountAuthorize(const std::optional<RemoteAuthorizationWire>& auth);
+    QCoro::Task<> redeemPermit(std::shared_ptr<TolmConnection> connection, RemoteAuthorizationWire received,
+                               RemoteAuthorizationWire challenge, std::int64_t codeVersion);
+    void denyController(const QString& errorCode, std::optional<int> httpStatus = std::nullopt);
+    QCoro::Task<> beginAuthorizedSession(std::shared_ptr<TolmConnection> connection, RemotePermit permit);
+    void sendAccountStatus(bool offline);
+    void send(const TolmMessage& message);
+    void tick();
+    void scheduleTick();
+    double nowSeconds() const;
+
+    // Session start and stop.
+    void startRequestedSession(const SessionConfiguration& configuration);
+    QCoro::Task<> runSessionStart(std::shared_ptr<RemoteSession> retired, SessionConfiguration configuration,
+                                  std::weak_ptr<TolmConnection> peer, CancellationToken cancel);
+    QCoro::Task<> runSessionStop(std::shared_ptr<RemoteSession> retired, std::weak_ptr<TolmConnection> peer,
+                                 CancellationToken cancel);
+    void setStatus(const QString& text);
+
+    Dependencies d_;
+    std::unique_ptr<HostCodeAttemptLimiter> codeAttempts_;
+    SourceAttemptLimiter sourceAttempts_;
+
+    QString code_;
+    QString status_;
+    std::optional<QString> credentialError_;
+    std::optional<QString> deviceName_;
+    bool remoteControlEnabled_ = false;
+    bool privacyScreenEnabled_ = false;
+    bool gitPeersEnabled_ = false;
+    std::optional<QString> privacyScreenError_;
+    bool desktopAllowed_ = false;
+    bool listening_ = false;
+    bool codeLoaded_ = false;
+    bool shutDown_ = false;
+    std::optional<SessionConfiguration> activeConfiguration_;
+    std::optional<DesktopSize> actualSize_;
+    std::int64_t frames_ = 0;
+
+    std::unique_ptr<PskListener> listener_;
+    std::unique_ptr<BonjourOperation> advertisement_;
+    std::optional<QString> advertisedName_;
+    QUuid listenerGeneration_ = QUuid::createUuid();
+
+    std::shared_ptr<TolmConnection> peer_;
+    QUuid peerID_ = QUuid::createUuid();
+    QString peerSource_;
+    std::vector<std::unique_ptr<DiagnosticsClock::Timer>> peerDeadlines_;
+    std::map<QUuid, std::shared_ptr<TolmConnection>> rejectedPeers_;
+    std::map<QUuid, std::shared_ptr<RemoteTakeoverHandshake>> takeoverPeers_;
+    std::int64_t codeVersion_ = 0;
+    std::optional<RemoteAuthorizationWire> pendingChallenge_;
+    std::optional<RemotePermit> remotePermit_;
+    std::unique_ptr<RemotePermitMonitor> permitMonitor_;
+    bool redeemInProgress_ = false;
+
+    std::shared_ptr<RemoteSession> session_;
+    SessionOperations configurationOperations_;
+    double lastMessage_ = 0;
+    bool clientKnowsDesktopAvailability_ = false;
+    bool clientSupportsHEVC_ = false;
+    bool clientSupportsAppActions_ = false;
+    bool clientSupportsScreenshotPaste_ = false;
+    std::unique_ptr<DiagnosticsClock::Timer> tickTimer_;
+    std::uint64_t nextPingID_ = 1;
+    // Lets queued work see that the controller is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace brimvale

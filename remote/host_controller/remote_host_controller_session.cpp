@@ -1,0 +1,395 @@
+// The messages of the host's peer by phase, the controller's introduction, the single-stream
+// session's start and stop, and the end of a session.
+#include "remote/host_controller/remote_host_controller.h"
+
+#include "core/error.h"
+#include "core/launch.h"
+#include "core/logging.h"
+#include "link/authorization/remote_permit_monitor.h"
+#include "link/authorization/remote_takeover_handshake.h"
+#include "link/connection/tolm_connection.h"
+#include "link/internet/internet_service.h"
+#include "remote/host/desktop_access.h"
+#include "remote/host/media_services.h"
+#include "remote/host/remote_session.h"
+#include "remote/host_controller/desktop_application_launcher.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <utility>
+
+namespace brimvale {
+
+namespace {
+
+QString modeLabel(CaptureSelection selection) {
+    switch (selection) {
+    case CaptureSelection::desktop:
+        return QStringLiteral("Virtual desktop");
+    case CaptureSelection::application:
+        return QStringLiteral("App Windows");
+    case CaptureSelection::window:
+        return QStringLiteral("Window");
+    case CaptureSelection::display:
+        return QStringLiteral("Desktop");
+    case CaptureSelection::appPanels:
+        return QStringLiteral("App Split");
+    }
+    return QString();
+}
+
+// Stops a session that no longer streams to anyone: capture, then the session, then its display.
+QCoro::Task<> retireSession(std::shared_ptr<RemoteSession> session) {
+    if (!session) {
+        co_return;
+    }
+    try {
+        co_await session->stopStream();
+    } catch (const std::exception&) {
+    }
+    session->stop(true);
+    session->releaseDisplay();
+}
+
+}  // namespace
+
+void RemoteHostController::handleMessage(const TolmMessage& message,
+                                         const std::shared_ptr<TolmConnection>& connection) {
+    lastMessage_ = nowSeconds();
+    const QString& type = message.type;
+    if (!remotePermit_) {
+        // Before a permit only the account handshake and a goodbye are taken.
+        if (type == tolm_types::kAccountHello) {
+            handleAccountHello(message);
+        } else if (type == tolm_types::kAccountAuthorize) {
+            handleAccountAuthorize(message.remoteAuth);
+        } else if (type == tolm_types::kDisconnect) {
+            connection->cancel();
+            endSession(std::nullopt);
+        }
+        return;
+    }
+    if (!deviceName_ && type != tolm_types::kHello && type != tolm_types::kDisconnect &&
+        type != tolm_types::kPing && type != tolm_types::kPong) {
+        return;
+    }
+    if (type == tolm_types::kHello) {
+        if (!deviceName_) {
+            handleHello(message);
+        }
+        return;
+    }
+    if (type == tolm_types::kDisconnect) {
+        connection->cancel();
+        endSession(std::nullopt);
+        return;
+    }
+    if (type == tolm_types::kPing) {
+        TolmMessage pong{QString(tolm_types::kPong)};
+        pong.pingID = message.pingID;
+        send(pong);
+        return;
+    }
+    if (type == tolm_types::kPong) {
+        return;
+    }
+    if (type == tolm_types::kStart) {
+        if (!message.configuration) {
+            return;
+        }
+        if (!clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
+            send(TolmMessage(QString(tolm_types::kStopped)));
+            return;
+        }
+        startRequestedSession(*message.configuration);
+        return;
+    }
+    if (type == tolm_types::kStop) {
+        stopRemoteContent();
+        return;
+    }
+    if (type == QStringLiteral("launchApp")) {
+        handleLaunchApp(message);
+        return;
+    }
+    // The feature channels (shared text, Git, clipboards, files, workspaces, the app catalogue)
+    // join as their subsystems do; until then their messages find nobody and are dropped.
+    static const QStringList kFeatureTypes = {
+        QStringLiteral("sharedNote"), QStringLiteral("git"),     QStringLiteral("clipboard"),
+        QStringLiteral("file"),       QStringLiteral("workspace"), QStringLiteral("showDialogs"),
+        QStringLiteral("catalog"),    QStringLiteral("captureReady"),
+    };
+    if (kFeatureTypes.contains(type)) {
+        return;
+    }
+    if (d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
+        return;
+    }
+    if (session_) {
+        session_->handleMessage(message);
+    }
+}
+
+void RemoteHostController::handleHello(const TolmMessage& message) {
+    if (message.version != kTolmProtocolVersion) {
+        if (peer_) {
+            TolmMessage error{QString(tolm_types::kError)};
+            error.text = QStringLiteral("These app versions are incompatible. Update Brimvale on both devices.");
+            send(error);
+            closeSoon(peer_, 100);
+        }
+        endSession(std::nullopt);
+        return;
+    }
+    deviceName_ = message.deviceName.value_or(QStringLiteral("Remote device"));
+    const QStringList capabilities = message.capabilities.value_or(QStringList());
+    clientKnowsDesktopAvailability_ = capabilities.contains(QStringLiteral("macDesktopAvailabilityV1"));
+    clientSupportsHEVC_ = capabilities.contains(QStringLiteral("hevc"));
+    clientSupportsAppActions_ = capabilities.contains(QStringLiteral("appActionsV1"));
+    clientSupportsScreenshotPaste_ = capabilities.contains(QStringLiteral("screenshotPasteV1"));
+    if (peer_) {
+        peer_->updateAdaptiveVideoSupport(message);
+    }
+    if (clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr) {
+        TolmMessage state{QStringLiteral("desktopState")};
+        state.text = rawValue(d_.desktopAccess->state());
+        send(state);
+    }
+    Q_EMIT deviceNameChanged();
+    Q_EMIT changed();
+}
+
+void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
+    if (!peer_ || (!clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked())) {
+        return;
+    }
+    std::optional<QString> requestID;
+    if (message.launchRequestID && !QUuid::fromString(*message.launchRequestID).isNull()) {
+        requestID = message.launchRequestID;
+    }
+    const auto fail = [this, &requestID](const QString& text) {
+        TolmMessage error{QString(tolm_types::kError)};
+        error.text = text;
+        error.launchRequestID = requestID;
+        send(error);
+    };
+    const DesktopApplicationLauncher launcher(d_.applicationFolders.isEmpty()
+                                                  ? DesktopApplicationLauncher::standardFolders()
+                                                  : d_.applicationFolders);
+    const std::optional<QString> entry = launcher.entryFor(message.text.value_or(QString()));
+    if (!entry) {
+        fail(QStringLiteral("This app is unavailable. Choose another task."));
+        return;
+    }
+    if (!DesktopApplicationLauncher::launch(*entry)) {
+        fail(QStringLiteral("Could not open this app. Check the host computer."));
+    }
+}
+
+// ---- Session start and stop ----
+
+void RemoteHostController::startRequestedSession(const SessionConfiguration& configuration) {
+    if (!peer_) {
+        return;
+    }
+    configurationOperations_.cancelAll();
+    setStatus(QString::fromUtf8("Preparing remote desktop…"));
+    std::shared_ptr<RemoteSession> retired = std::move(session_);
+    const std::weak_ptr<TolmConnection> peer = peer_;
+    QPointer<RemoteHostController> self(this);
+    configurationOperations_.enqueue(
+        [self, retired, configuration, peer](CancellationToken cancel) -> QCoro::Task<> {
+            if (self.isNull()) {
+                co_await retireSession(retired);
+                co_return;
+            }
+            co_await self->runSessionStart(retired, configuration, peer, cancel);
+        });
+}
+
+QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSession> retired,
+                                                    SessionConfiguration configuration,
+                                                    std::weak_ptr<TolmConnection> peer, CancellationToken cancel) {
+    QPointer<RemoteHostController> self(this);
+    co_await retireSession(std::move(retired));
+    const auto connection = peer.lock();
+    if (self.isNull() || cancel.isCancelled() || !connection || self->peer_ != connection || !self->d_.makeMedia) {
+        co_return;
+    }
+    // The session's media live exactly as long as the session.
+    MediaServices* media = self->d_.makeMedia(connection).release();
+    RemoteSession::Dependencies dependencies;
+    dependencies.send = [peer](const TolmMessage& message) {
+        if (const auto live = peer.lock()) {
+            try {
+                live->send(message);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    dependencies.desktopAccess = self->d_.desktopAccess;
+    dependencies.media = media;
+    dependencies.windows = self->d_.windows;
+    dependencies.injector = self->d_.injector;
+    dependencies.ownProcessID = QCoreApplication::applicationPid();
+    std::shared_ptr<RemoteSession> session(
+        new RemoteSession(std::move(dependencies), std::nullopt, self->clientSupportsAppActions_,
+                          self->clientSupportsScreenshotPaste_),
+        [media](RemoteSession* ended) {
+            delete ended;
+            delete media;
+        });
+    self->session_ = session;
+    const std::weak_ptr<RemoteSession> weakSession = session;
+    session->setOnFailure([self, weakSession, peer](QString text) {
+        const auto failed = weakSession.lock();
+        const auto live = peer.lock();
+        if (self.isNull() || !failed || !live || self->session_ != failed || self->peer_ != live) {
+            return;
+        }
+        TolmMessage error{QString(tolm_types::kError)};
+        error.text = text;
+        self->send(error);
+        self->stopRemoteContent();
+        self->setStatus(text);
+    });
+    const QString deviceName = self->deviceName_.value_or(QStringLiteral("Remote device"));
+    std::optional<DesktopSize> size;
+    QString failure;
+    try {
+        size = co_await session->start(configuration, deviceName, self->clientSupportsHEVC_);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+        if (const auto* described = dynamic_cast<const Error*>(&error)) {
+            failure = described->message();
+        }
+    }
+    if (size && cancel.isCancelled()) {
+        size.reset();
+    }
+    if (self.isNull()) {
+        co_await retireSession(session);
+        co_return;
+    }
+    if (!size) {
+        co_await retireSession(session);
+        if (self.isNull()) {
+            co_return;
+        }
+        if (self->session_ == session) {
+            self->session_.reset();
+        }
+        if (self->peer_ == connection && !cancel.isCancelled()) {
+            self->activeConfiguration_.reset();
+            self->setStatus(failure);
+            TolmMessage error{QString(tolm_types::kError)};
+            error.text = failure;
+            self->send(error);
+        }
+        co_return;
+    }
+    if (self->peer_ != connection || self->session_ != session) {
+        co_await retireSession(session);
+        co_return;
+    }
+    self->activeConfiguration_ = configuration;
+    self->actualSize_ = size;
+    self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
+    if (ScreenStreamer* streamer = session->streamer()) {
+        streamer->onFrames = [self](std::int64_t count) {
+            if (!self.isNull()) {
+                self->frames_ = count;
+            }
+        };
+    }
+    TolmMessage started{QString(tolm_types::kStarted)};
+    started.sourceName = session->sourceName();
+    started.configuration = configuration;
+    started.size = size;
+    if (size->width != configuration.size.width || size->height != configuration.size.height) {
+        started.text = QString::fromUtf8(
+            "The desktop was enlarged to fit the app\u2019s minimum window size. The view scales automatically.");
+    }
+    started.encoding = session->videoEncoding();
+    self->send(started);
+}
+
+void RemoteHostController::stopRemoteContent() {
+    configurationOperations_.cancelAll();
+    std::shared_ptr<RemoteSession> retired = std::move(session_);
+    activeConfiguration_.reset();
+    actualSize_.reset();
+    frames_ = 0;
+    setStatus(isControllerConnected() ? QStringLiteral("Connected. Choose remote content on your controller.")
+                                      : QStringLiteral("Waiting for a connection"));
+    const std::weak_ptr<TolmConnection> peer = peer_;
+    QPointer<RemoteHostController> self(this);
+    configurationOperations_.enqueue([self, retired, peer](CancellationToken cancel) -> QCoro::Task<> {
+        co_await retireSession(retired);
+        const auto connection = peer.lock();
+        if (!self.isNull() && !cancel.isCancelled() && connection && self->peer_ == connection) {
+            self->send(TolmMessage(QString(tolm_types::kStopped)));
+        }
+    });
+}
+
+// ---- End of a session ----
+
+void RemoteHostController::endSession(const std::optional<QString>& status) {
+    const bool hadName = deviceName_.has_value();
+    peer_.reset();
+    peerID_ = QUuid::createUuid();
+    peerSource_.clear();
+    peerDeadlines_.clear();
+    pendingChallenge_.reset();
+    remotePermit_.reset();
+    redeemInProgress_ = false;
+    if (permitMonitor_) {
+        permitMonitor_->stop();
+        permitMonitor_.reset();
+    }
+    deviceName_.reset();
+    clientKnowsDesktopAvailability_ = false;
+    clientSupportsHEVC_ = false;
+    clientSupportsAppActions_ = false;
+    clientSupportsScreenshotPaste_ = false;
+    configurationOperations_.cancelAll();
+    if (std::shared_ptr<RemoteSession> retired = std::move(session_)) {
+        configurationOperations_.enqueue(
+            [retired](CancellationToken) -> QCoro::Task<> { co_await retireSession(retired); });
+    }
+    activeConfiguration_.reset();
+    actualSize_.reset();
+    frames_ = 0;
+    setStatus(status.value_or(QStringLiteral("Waiting for a connection")));
+    if (hadName) {
+        Q_EMIT deviceNameChanged();
+    }
+}
+
+void RemoteHostController::shutdown() {
+    cancelPeer();
+    endSession(std::nullopt);
+    shutDown_ = true;
+    tickTimer_.reset();
+    listener_.reset();
+    advertisement_.reset();
+    listening_ = false;
+    takeoverPeers_.clear();
+    forgetInternet();
+}
+
+}  // namespace brimvale
+
+namespace brimvale {
+
+void RemoteHostController::forgetInternet() {
+    if (d_.internet != nullptr) {
+        d_.internet->onIncoming = nullptr;
+        d_.internet->onIncomingAudio = nullptr;
+        d_.internet = nullptr;
+    }
+}
+
+}  // namespace brimvale

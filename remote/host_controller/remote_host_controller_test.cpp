@@ -1,0 +1,542 @@
+// The host controller against scripted controllers over real TLS on loopback, with both computers
+// signed in to one account at the stand-in service, so tickets, challenges and permits are real.
+// Deadlines run on a clock the tests move.
+#include "remote/host_controller/remote_host_controller.h"
+
+#include "account/session/session_against_service.h"
+#include "core/user_defaults.h"
+#include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "link/authorization/host_code_attempt_limiter.h"
+#include "link/connection/tolm_connection.h"
+#include "platform/net/psk_network.h"
+#include "platform/net/openssl_psk_connection.h"
+#include "remote/host/desktop_access.h"
+#include "media/desktop_media_services.h"
+#include "media/video_decoder.h"
+#include "platform/capture/x11_test_screen.h"
+#include "platform/input/input_injector.h"
+#include "platform/windows/x11_window_list.h"
+#include "remote/host_controller/host_capabilities.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+using session_test::Computer;
+using ::brimvale::testing::waitUntil;
+
+// A controller played message by message: its link to the host and everything the host sent.
+class ScriptedController {
+public:
+    ScriptedController(quint16 port, const QString& code, std::optional<QHostAddress> from = std::nullopt) {
+        PskConnectionPtr raw = PskNetwork::system().connect(QStringLiteral("127.0.0.1"), port,
+                                                            TolmConnection::makeParameters(code));
+        if (from) {
+            dynamic_cast<OpenSslPskConnection&>(*raw).setLocalAddress(*from);
+        }
+        link_ = TolmConnection::make(std::move(raw));
+        const std::shared_ptr<State> state = state_;
+        link_->onReady = [state] {
+            std::lock_guard lock(state->mutex);
+            state->ready = true;
+        };
+        link_->onPacket = [state](const TolmPacket& packet) {
+            std::lock_guard lock(state->mutex);
+            if (packet.kind == PacketKind::video) {
+                state->video.push_back(packet.payload);
+                return;
+            }
+            state->received.push_back(TolmMessage::decoded(packet.payload));
+        };
+        link_->onClose = [state](const std::optional<QString>&) {
+            std::lock_guard lock(state->mutex);
+            state->closed = true;
+        };
+        link_->start();
+    }
+    ~ScriptedController() {
+        link_->cancel();
+        // Let the close run on the network thread before the handlers' state may go.
+        waitUntil([this] { return closed(); }, std::chrono::seconds(5));
+    }
+
+    bool waitReady() {
+        return waitUntil([this] {
+            std::lock_guard lock(state_->mutex);
+            return state_->ready;
+        });
+    }
+    bool closed() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->closed;
+    }
+    std::vector<TolmMessage> received() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->received;
+    }
+    // The next message of `type`, waiting for it; none when it does not come.
+    std::optional<TolmMessage> next(const QString& type) {
+        std::optional<TolmMessage> found;
+        waitUntil([&] {
+            std::lock_guard lock(state_->mutex);
+            for (const TolmMessage& message : state_->received) {
+                if (message.type == type) {
+                    found = message;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    void send(const TolmMessage& message) { link_->send(message); }
+    void sendControl(const QByteArray& json) { link_->sendControl(json); }
+    std::vector<QByteArray> video() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->video;
+    }
+
+private:
+    struct State {
+        mutable std::mutex mutex;
+        bool ready = false;
+        bool closed = false;
+        std::vector<TolmMessage> received;
+        std::vector<QByteArray> video;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<TolmConnection> link_;
+};
+
+class HostControllerTest : public session_test::SessionAgainstService {
+protected:
+    void SetUp() override {
+        SessionAgainstService::SetUp();
+        hostComputer_.name = QStringLiteral("Host");
+        host_ = start(hostComputer_);
+        signIn(*host_);
+        controller_ = start(controllerComputer_);
+        signIn(*controller_);
+        ASSERT_EQ(userOf(*host_), userOf(*controller_));
+        defaults_ = std::make_unique<UserDefaults>(folder_.filePath(QStringLiteral("defaults.ini")));
+        defaults_->setBool(RemoteHostController::kRemoteControlKey, true);
+        hostController_ = makeHost();
+        ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+        ASSERT_EQ(hostController_->code().size(), 6);
+    }
+
+    void TearDown() override {
+        hostController_.reset();
+        SessionAgainstService::TearDown();
+    }
+
+    std::unique_ptr<RemoteHostController> makeHost() {
+        RemoteHostController::Dependencies d;
+        d.account = host_.get();
+        d.network = &PskNetwork::system();
+        d.listenAddress = QHostAddress::LocalHost;
+        d.port = 0;
+        d.codeStorage = codeStorage_;
+        d.attemptStorage = attemptStorage_;
+        d.defaults = defaults_.get();
+        d.clock = clock_;
+        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
+        d.desktopPresent = [] { return true; };
+        d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        d.desktopAccess = &desktop_;
+        if (screen_) {
+            d.windows = windows_.get();
+            d.injector = injector_.get();
+            d.makeMedia = [display = screen_->displayName()](std::shared_ptr<TolmConnection> connection) {
+                return std::unique_ptr<MediaServices>(
+                    std::make_unique<DesktopMediaServices>(DesktopMediaServices::Dependencies{connection, display, {}}));
+            };
+        }
+        return std::make_unique<RemoteHostController>(std::move(d));
+    }
+
+    quint16 port() const { return *hostController_->listenerPort(); }
+
+    std::unique_ptr<ScriptedController> connect(std::optional<QHostAddress> from = std::nullopt) {
+        auto scripted = std::make_unique<ScriptedController>(port(), hostController_->code(), std::move(from));
+        EXPECT_TRUE(scripted->waitReady());
+        return scripted;
+    }
+
+    // "accountHello" with a fresh nonce; the permit the controller's account prepared for it.
+    struct Attempt {
+        QString nonce;
+        RemotePermit prepared;
+    };
+    Attempt sayHello(ScriptedController& scripted, std::optional<QString> replacing = std::nullopt) {
+        Attempt attempt;
+        attempt.nonce = makeAccountNonce();
+        attempt.prepared = runSync(controller_->prepareRemoteConnection(*host_->localDeviceID(),
+                                                                        QStringLiteral("lan"), attempt.nonce));
+        TolmMessage hello{QString(tolm_types::kAccountHello)};
+        RemoteAuthorizationWire auth;
+        auth.controllerDeviceID = *controller_->localDeviceID();
+        auth.connectionNonce = attempt.nonce;
+        auth.replacingSessionID = std::move(replacing);
+        hello.remoteAuth = auth;
+        scripted.send(hello);
+        return attempt;
+    }
+
+    void authorize(ScriptedController& scripted, const Attempt& attempt, const RemoteAuthorizationWire& challenge,
+                   const QString& code, std::optional<QString> ticket = std::nullopt) {
+        TolmMessage message{QString(tolm_types::kAccountAuthorize)};
+        RemoteAuthorizationWire auth;
+        auth.controllerDeviceID = *controller_->localDeviceID();
+        auth.connectionNonce = attempt.nonce;
+        auth.hostChallengeNonce = challenge.hostChallengeNonce;
+        auth.codeVersion = challenge.codeVersion;
+        auth.ticket = ticket ? ticket : attempt.prepared.ticket;
+        auth.code = code;
+        message.remoteAuth = auth;
+        scripted.send(message);
+    }
+
+    // The whole handshake with `code`; the host's answer to "accountAuthorize".
+    std::optional<TolmMessage> handshake(ScriptedController& scripted, const QString& code,
+                                         std::optional<QString> ticket = std::nullopt,
+                                         std::optional<QString> replacing = std::nullopt) {
+        const Attempt attempt = sayHello(scripted, std::move(replacing));
+        const std::optional<TolmMessage> challenge = scripted.next(QString(tolm_types::kAccountChallenge));
+        if (!challenge) {
+            return scripted.next(QString(tolm_types::kAccountDenied));
+        }
+        EXPECT_TRUE(challenge->remoteAuth->verifyHostChallenge(attempt.prepared, environment_.name,
+                                                               environment_.originText()));
+        authorize(scripted, attempt, *challenge->remoteAuth, code, std::move(ticket));
+        std::optional<TolmMessage> answer;
+        waitUntil([&] {
+            for (const TolmMessage& message : scripted.received()) {
+                if (message.type == tolm_types::kWelcome || message.type == tolm_types::kAccountDenied) {
+                    answer = message;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return answer;
+    }
+
+    QString wrongCode() const {
+        return hostController_->code() == QStringLiteral("000000") ? QStringLiteral("000001")
+                                                                   : QStringLiteral("000000");
+    }
+
+    static std::optional<QString> deniedCode(const std::optional<TolmMessage>& message) {
+        if (!message || message->type != tolm_types::kAccountDenied || !message->remoteAuth) {
+            return std::nullopt;
+        }
+        return message->remoteAuth->errorCode;
+    }
+
+    Computer hostComputer_;
+    Computer controllerComputer_;
+    std::unique_ptr<AccountSession> host_;
+    std::unique_ptr<AccountSession> controller_;
+    std::shared_ptr<ManualDiagnosticsClock> clock_ =
+        std::make_shared<ManualDiagnosticsClock>(QDateTime::currentDateTimeUtc());
+    std::shared_ptr<MemoryDataStore> codeStorage_ = std::make_shared<MemoryDataStore>();
+    std::shared_ptr<MemoryDataStore> attemptStorage_ = std::make_shared<MemoryDataStore>();
+    std::unique_ptr<UserDefaults> defaults_;
+    FakeDesktopAccess desktop_;
+    // A screen of its own for the tests that stream.
+    std::unique_ptr<X11TestScreen> screen_;
+    std::unique_ptr<X11WindowList> windows_;
+    std::unique_ptr<InputInjector> injector_;
+    std::unique_ptr<RemoteHostController> hostController_;
+};
+
+TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
+    auto scripted = connect();
+    EXPECT_TRUE(waitUntil([this] { return hostController_->status() == QStringLiteral("Verifying this connection…"); }));
+    // Before a permit a "hello" (or anything but the account handshake) gets nothing: the first
+    // answer the controller sees is the challenge to its "accountHello".
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    scripted->send(hello);
+    scripted->send(TolmMessage(QString(tolm_types::kPing)));
+
+    const std::optional<TolmMessage> answer = handshake(*scripted, hostController_->code());
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->type, QString(tolm_types::kWelcome)) << deniedCode(answer).value_or("").toStdString();
+    EXPECT_EQ(scripted->received().front().type, QString(tolm_types::kAccountChallenge));
+
+    const TolmMessage& welcome = *answer;
+    EXPECT_EQ(welcome.version, 1);
+    EXPECT_EQ(welcome.deviceName, QStringLiteral("Studio"));
+    EXPECT_EQ(welcome.capabilities, hostCapabilities());
+    EXPECT_EQ(welcome.capabilities->size(), 34);
+    EXPECT_EQ(welcome.desktopSizeLimits, (DesktopSizeLimits{5120, 5120, 11289600, false}));
+    EXPECT_EQ(welcome.deviceID, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    EXPECT_EQ(welcome.accountDeviceID, host_->localDeviceID());
+    ASSERT_TRUE(welcome.remoteAuth.has_value());
+    RemoteAuthorizationWire expectedAuth;
+    expectedAuth.hostDeviceID = host_->localDeviceID();
+    expectedAuth.controllerDeviceID = controller_->localDeviceID();
+    expectedAuth.connectionNonce = welcome.remoteAuth->connectionNonce;
+    expectedAuth.sessionID = welcome.remoteAuth->sessionID;
+    EXPECT_EQ(*welcome.remoteAuth, expectedAuth);
+    EXPECT_TRUE(welcome.remoteAuth->sessionID.has_value());
+    // No audio channel is offered yet, and nothing of a stream or a platform.
+    EXPECT_FALSE(welcome.audioPort.has_value());
+    EXPECT_FALSE(welcome.audioToken.has_value());
+    EXPECT_FALSE(welcome.audioUnavailableReason.has_value());
+    EXPECT_FALSE(welcome.platform.has_value());
+    EXPECT_FALSE(welcome.sourceName.has_value());
+    EXPECT_FALSE(welcome.configuration.has_value());
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
+
+    // Authorized, the controller introduces itself and is answered.
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+    EXPECT_EQ(hostController_->deviceName(), QStringLiteral("Pad"));
+    TolmMessage ping{QString(tolm_types::kPing)};
+    ping.pingID = 77;
+    scripted->send(ping);
+    const std::optional<TolmMessage> pong = scripted->next(QString(tolm_types::kPong));
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->pingID, 77u);
+
+    // An app that is not installed is refused with the request's id.
+    TolmMessage launch{QStringLiteral("launchApp")};
+    launch.text = QStringLiteral("org.brimvale.NoSuchApplication");
+    launch.launchRequestID = QStringLiteral("2F1C6A8E-3B4D-4E5F-8A9B-0C1D2E3F4A5B");
+    scripted->send(launch);
+    const std::optional<TolmMessage> refused = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, QStringLiteral("This app is unavailable. Choose another task."));
+    EXPECT_EQ(refused->launchRequestID, launch.launchRequestID);
+}
+
+TEST_F(HostControllerTest, RefusalsEndTheConnectionWithTheirCode) {
+    struct Case {
+        const char* name;
+        std::function<std::optional<TolmMessage>(ScriptedController&)> run;
+        QString code;
+    };
+    const Case cases[] = {
+        {"an authorize before any challenge",
+         [](ScriptedController& scripted) {
+             TolmMessage early{QString(tolm_types::kAccountAuthorize)};
+             early.remoteAuth = RemoteAuthorizationWire{};
+             scripted.send(early);
+             return scripted.next(QString(tolm_types::kAccountDenied));
+         },
+         QStringLiteral("invalid_code")},
+        {"a wrong code",
+         [this](ScriptedController& scripted) {
+             return handshake(scripted, wrongCode());
+         },
+         QStringLiteral("invalid_code")},
+        {"a ticket the service does not know",
+         [this](ScriptedController& scripted) {
+             return handshake(scripted, hostController_->code(), QStringLiteral("forged-ticket"));
+         },
+         QStringLiteral("invalid_ticket")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scripted = connect();
+        const std::optional<TolmMessage> denied = c.run(*scripted);
+        EXPECT_EQ(deniedCode(denied), c.code);
+        ASSERT_TRUE(denied.has_value());
+        EXPECT_EQ(denied->text, AccountAPIError(c.code).message());
+        EXPECT_TRUE(waitUntil([&] { return scripted->closed(); }));
+        EXPECT_FALSE(hostController_->hasPeer());
+        EXPECT_EQ(hostController_->status(), AccountAPIError(c.code).message());
+    }
+}
+
+TEST_F(HostControllerTest, AnUnauthorizedPeersControlPayloadIsReadUpTo128KiBAndRefusedBeyond) {
+    // The hello padded with a member nobody reads, to exactly `size` bytes.
+    const auto padded = [this](qsizetype size) {
+        TolmMessage hello{QString(tolm_types::kAccountHello)};
+        RemoteAuthorizationWire auth;
+        auth.controllerDeviceID = *controller_->localDeviceID();
+        auth.connectionNonce = makeAccountNonce();
+        hello.remoteAuth = auth;
+        QByteArray json = hello.encoded();
+        json.chop(1);
+        json += ",\"padding\":\"";
+        json += QByteArray(size - json.size() - 2, 'x');
+        json += "\"}";
+        EXPECT_EQ(json.size(), size);
+        return json;
+    };
+    auto exact = connect();
+    exact->sendControl(padded(131072));
+    EXPECT_TRUE(exact->next(QString(tolm_types::kAccountChallenge)).has_value());
+    exact->send(TolmMessage(QString(tolm_types::kDisconnect)));
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+
+    auto over = connect();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->hasPeer(); }));
+    over->sendControl(padded(131073));
+    EXPECT_TRUE(waitUntil([&] { return over->closed(); })) << "the frame is refused and the link closed";
+    EXPECT_TRUE(over->received().empty());
+}
+
+TEST_F(HostControllerTest, AnUnauthorizedPeerIsDeniedAtItsDeadline) {
+    // Ready but silent: 60 seconds from readiness.
+    auto scripted = connect();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->status() == QStringLiteral("Verifying this connection…"); }));
+    clock_->advance(59);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hostController_->hasPeer());
+    clock_->advance(1.5);
+    EXPECT_EQ(deniedCode(scripted->next(QString(tolm_types::kAccountDenied))), QStringLiteral("ticket_expired"));
+    EXPECT_TRUE(waitUntil([&] { return scripted->closed(); }));
+
+    // A link whose TLS never starts never becomes ready: 120 seconds from adoption.
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(silent.waitForConnected(10000));
+    ASSERT_TRUE(waitUntil([this] { return hostController_->hasPeer(); }));
+    clock_->advance(119);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hostController_->hasPeer());
+    clock_->advance(1.5);
+    EXPECT_FALSE(hostController_->hasPeer());
+    EXPECT_EQ(hostController_->status(), AccountAPIError(QStringLiteral("ticket_expired")).message());
+}
+
+TEST_F(HostControllerTest, AnAuthorizedControllerSilentForFifteenSecondsIsDropped) {
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    clock_->advance(2);
+    EXPECT_TRUE(scripted->next(QString(tolm_types::kPing)).has_value()) << "each tick pings";
+    for (int i = 0; i < 6; ++i) {
+        clock_->advance(2);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(hostController_->hasPeer()) << "14 seconds of silence are allowed";
+    clock_->advance(2);
+    EXPECT_TRUE(waitUntil([&] { return scripted->closed(); }));
+    EXPECT_FALSE(hostController_->hasPeer());
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Waiting for a connection"));
+}
+
+TEST_F(HostControllerTest, WrongCodesFromOtherSourcesDoNotLockTheControllerOutButItsOwnDo) {
+    // Four strangers without an account's ticket, five wrong tries each from their own address.
+    for (int source = 2; source <= 5; ++source) {
+        const QHostAddress from(QStringLiteral("127.0.0.%1").arg(source));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            auto scripted = connect(from);
+            EXPECT_EQ(deniedCode(handshake(*scripted, wrongCode(), QStringLiteral("guessed"))),
+                      QStringLiteral("invalid_ticket"));
+        }
+        auto turnedAway = connect(from);
+        EXPECT_EQ(deniedCode(handshake(*turnedAway, hostController_->code(), QStringLiteral("guessed"))),
+                  QStringLiteral("rate_limited"))
+            << "a sixth try from the same source is turned away";
+    }
+    {
+        auto genuine = connect();
+        ASSERT_EQ(handshake(*genuine, hostController_->code())->type, QString(tolm_types::kWelcome));
+        genuine->send(TolmMessage(QString(tolm_types::kDisconnect)));
+        ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+    }
+    // The controller's own wrong codes count against its device, whatever address it uses.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto scripted = connect(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + attempt)));
+        EXPECT_EQ(deniedCode(handshake(*scripted, wrongCode())), QStringLiteral("invalid_code"));
+    }
+    auto locked = connect(QHostAddress(QStringLiteral("127.0.0.20")));
+    EXPECT_EQ(deniedCode(handshake(*locked, hostController_->code())), QStringLiteral("rate_limited"));
+}
+
+TEST_F(HostControllerTest, ATakeoverReplacesTheRunningSession) {
+    auto first = connect();
+    const std::optional<TolmMessage> welcome = handshake(*first, hostController_->code());
+    ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
+    const QString sessionID = *welcome->remoteAuth->sessionID;
+
+    // A newcomer that names no session learns which one runs.
+    {
+        auto newcomer = connect();
+        sayHello(*newcomer);
+        const std::optional<TolmMessage> busy = newcomer->next(QString(tolm_types::kAccountDenied));
+        EXPECT_EQ(deniedCode(busy), QStringLiteral("host_busy"));
+        ASSERT_TRUE(busy.has_value());
+        EXPECT_EQ(busy->remoteAuth->replacingSessionID, sessionID);
+        EXPECT_TRUE(waitUntil([&] { return newcomer->closed(); }));
+    }
+    EXPECT_TRUE(hostController_->isAuthorized()) << "the running session goes on";
+
+    auto second = connect();
+    const std::optional<TolmMessage> secondWelcome = handshake(*second, hostController_->code(), std::nullopt, sessionID);
+    ASSERT_TRUE(secondWelcome.has_value());
+    ASSERT_EQ(secondWelcome->type, QString(tolm_types::kWelcome));
+    EXPECT_NE(secondWelcome->remoteAuth->sessionID, sessionID);
+    EXPECT_EQ(deniedCode(first->next(QString(tolm_types::kAccountDenied))), QStringLiteral("session_replaced"));
+    EXPECT_TRUE(waitUntil([&] { return first->closed(); }));
+    EXPECT_TRUE(hostController_->isAuthorized());
+    EXPECT_FALSE(second->closed());
+}
+
+TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+
+    const std::optional<TolmMessage> started = scripted->next(QString(tolm_types::kStarted));
+    ASSERT_TRUE(started.has_value());
+    EXPECT_EQ(started->configuration, configuration);
+    ASSERT_TRUE(started->size.has_value());
+    EXPECT_EQ(hostController_->status(), QString::fromUtf8("Remote control \u00b7 Desktop"));
+    ASSERT_TRUE(waitUntil([&] { return !scripted->video().empty(); }, std::chrono::seconds(30)));
+    VideoDecoder decoder;
+    // A single stream carries no stream identifier: the payload is the coded picture itself.
+    EXPECT_TRUE(decoder.decode(scripted->video().front()));
+    EXPECT_EQ(decoder.latestImage().size(), QSize(640, 480));
+
+    scripted->send(TolmMessage(QString(tolm_types::kStop)));
+    EXPECT_TRUE(scripted->next(QString(tolm_types::kStopped)).has_value());
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
+}
+
+TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListening) {
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    hostController_->setRemoteControlEnabled(false);
+    EXPECT_TRUE(waitUntil([&] { return scripted->closed(); }));
+    EXPECT_FALSE(hostController_->listening());
+    EXPECT_FALSE(hostController_->listenerPort().has_value());
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Remote control off"));
+    EXPECT_EQ(host_->hostStatus(), QStringLiteral("off"));
+    EXPECT_FALSE(defaults_->boolValue(RemoteHostController::kRemoteControlKey, true));
+}
+
+}  // namespace
+}  // namespace brimvale
