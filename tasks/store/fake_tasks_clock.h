@@ -2,12 +2,12 @@
 
 #include "core/error.h"
 #include "tasks/store/tasks_clock.h"
+#include "tasks/store/tasks_wakeup.h"
 
 #include <QObject>
 
 #include <vector>
 
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -20,9 +20,13 @@ public:
         requested_.push_back(duration);
         ++sleeping_;
         const auto deadline = elapsed_ + duration;
-        const CancellationRegistration wake = token.onCancel([this] { QMetaObject::invokeMethod(this, &FakeTasksClock::moved, Qt::QueuedConnection); });
+        TasksWakeup wakeup;
+        const QMetaObject::Connection link = connect(this, &FakeTasksClock::moved, &wakeup, [&wakeup] { wakeup.wake(); });
+        const CancellationRegistration wake = token.onCancel([&wakeup] {
+            QMetaObject::invokeMethod(&wakeup, [&wakeup] { wakeup.wake(); }, Qt::QueuedConnection);
+        });
         while (elapsed_ < deadline && !token.isCancelled()) {
-            co_await qCoro(this, &FakeTasksClock::moved);
+            co_await wakeup.wait();
         }
         --sleeping_;
         token.throwIfCancelled();

@@ -1,32 +1,28 @@
 #pragma once
 
+#include "tasks/store/tasks_wakeup.h"
+
 #include <QByteArray>
-#include <QObject>
 
 #include <deque>
 
 namespace brimvale {
 
-// The live events socket's callbacks turned into something a coroutine can wait for: messages
-// queue up and `changed` wakes the waiter. Main thread; owned by the event loop's frame.
-class TasksEventInbox : public QObject {
-    Q_OBJECT
-
-public:
+// The live events socket's callbacks as something a coroutine can wait for: messages queue up
+// and the waiter is woken. Main thread; lives in the event loop's frame.
+struct TasksEventInbox {
     std::deque<QByteArray> messages;
     bool closed = false;
+    TasksWakeup wakeup;
 
     void push(const QByteArray& message) {
         messages.push_back(message);
-        Q_EMIT changed();
+        wakeup.wake();
     }
     void close() {
         closed = true;
-        Q_EMIT changed();
+        wakeup.wake();
     }
-
-Q_SIGNALS:
-    void changed();
 };
 
 }  // namespace brimvale

@@ -7,7 +7,6 @@
 
 #include <QLoggingCategory>
 
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 namespace {
@@ -68,12 +67,12 @@ QCoro::Task<> TasksStore::runEventStream(QString owner, int generation, Cancella
             socket->onMessage = [&inbox](const QByteArray& message) { inbox.push(message); };
             socket->onClosed = [&inbox] { inbox.close(); };
             const CancellationRegistration wake = token.onCancel([&inbox] {
-                QMetaObject::invokeMethod(&inbox, [&inbox] { inbox.close(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&inbox.wakeup, [&inbox] { inbox.close(); }, Qt::QueuedConnection);
             });
             socket->open(*request);
             for (;;) {
                 while (inbox.messages.empty() && !inbox.closed) {
-                    co_await qCoro(&inbox, &TasksEventInbox::changed);
+                    co_await inbox.wakeup.wait();
                 }
                 if (!inbox.messages.empty()) {
                     const QByteArray message = inbox.messages.front();

@@ -1,6 +1,7 @@
 // Bringing the board up to date: upload what waits, then pull the service's changes by cursor.
 #include "account/api/account_api.h"
 #include "account/api/account_api_error.h"
+#include "core/cancellable_sleep.h"
 #include "core/error.h"
 #include "core/json.h"
 #include "core/json_reader.h"
@@ -8,7 +9,6 @@
 #include "tasks/store/tasks_store.h"
 #include "tasks/store/tasks_store_texts.h"
 
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -28,9 +28,12 @@ QCoro::Task<> TasksStore::runRefresh(CancellationToken token) {
     const QString owner = *owner_;
     const int generation = generation_;
     setRefreshing(true);
-    // A running upload finishes first; its end is announced, so the wait needs no polling.
+    // A running upload finishes first.
     while (uploading_ && generation_ == generation && !token.isCancelled()) {
-        co_await qCoro(this, &TasksStore::uploadingChanged);
+        try {
+            co_await sleepFor(std::chrono::milliseconds(100), token);
+        } catch (const CancellationError&) {
+        }
         if (self.isNull()) {
             co_return;
         }

@@ -198,6 +198,8 @@ public:
     // and data (absent when deleted), in the wire form.
     std::map<QString, nlohmann::json> taskRecords(const QString& userId) const;
     std::int64_t lastTaskSeq(const QString& userId) const;
+    // Closes every task-events socket of the user, as a dropped connection would.
+    void dropTaskEventSockets(const QString& userId);
     // The next pull of the user answers "reset_required".
     void requireTasksReset(const QString& userId);
     // The next `count` operations pushed by the user are refused with `text`.

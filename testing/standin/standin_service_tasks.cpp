@@ -308,6 +308,21 @@ std::int64_t StandInService::lastTaskSeq(const QString& userId) const {
     return board == state_->taskBoards.end() ? 0 : board->second.lastSeq;
 }
 
+void StandInService::dropTaskEventSockets(const QString& userId) {
+    const std::scoped_lock lock(mutex_);
+    const auto [begin, end] = state_->taskSockets.equal_range(userId);
+    for (auto it = begin; it != end; ++it) {
+        const QPointer<QWebSocket> socket = it->second.socket;
+        if (socket) {
+            QMetaObject::invokeMethod(socket, [socket] {
+                if (socket) {
+                    socket->abort();
+                }
+            });
+        }
+    }
+}
+
 void StandInService::requireTasksReset(const QString& userId) {
     const std::scoped_lock lock(mutex_);
     state_->taskBoards[userId].resetRequested = true;
