@@ -99,7 +99,7 @@ function(brimvale_area name)
             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
         # Sub-folders that are areas of their own (EXCLUDE_DIRS) stay out of this one.
         foreach(excluded IN LISTS ARG_EXCLUDE_DIRS)
-            list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+            list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(\\./)?${excluded}/")
         endforeach()
         foreach(file IN LISTS found)
             if(file MATCHES "_test\\.cpp$")
