@@ -1430,7 +1430,7 @@
     </message>
     <message>
         <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected '%@'.</translation>
+        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1442,15 +1442,15 @@
     </message>
     <message>
         <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected ',' or '%@' but found %@.</translation>
+        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
     </message>
     <message>
         <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before '%@' is not allowed.</translation>
+        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
     </message>
     <message>
         <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected '%@' but found '%@'.</translation>
+        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1506,7 +1506,7 @@
     </message>
     <message>
         <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing ':' after object key.</translation>
+        <translation>Missing &apos;:&apos; after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1526,7 +1526,7 @@
     </message>
     <message>
         <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with '+'.</translation>
+        <translation>Numbers cannot start with &apos;+&apos;.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
@@ -1534,7 +1534,7 @@
     </message>
     <message>
         <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after '-'.</translation>
+        <translation>Expected a digit after &apos;-&apos;.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -1743,6 +1743,54 @@
     <message>
         <source>Copy Path</source>
         <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>Title must be %lld characters or fewer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes must be %lld characters or fewer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name must be %lld characters or fewer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in to manage your tasks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a task title.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A %@ with this name already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device. Check available storage and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read saved tasks. Your local file has been preserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not upload this change.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1741,5 +1741,53 @@
         <source>Copy Path</source>
         <translation>复制路径</translation>
     </message>
+    <message>
+        <source>Title must be %lld characters or fewer.</source>
+        <translation>标题不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Notes must be %lld characters or fewer.</source>
+        <translation>备注不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Name must be %lld characters or fewer.</source>
+        <translation>名称不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Sign in to manage your tasks.</source>
+        <translation>登录后即可管理任务。</translation>
+    </message>
+    <message>
+        <source>Enter a task title.</source>
+        <translation>请输入任务标题。</translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation>请输入名称。</translation>
+    </message>
+    <message>
+        <source>A %@ with this name already exists.</source>
+        <translation>已存在同名的 %@。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device. Check available storage and try again.</source>
+        <translation>无法在此设备上保存任务。请检查可用存储空间后重试。</translation>
+    </message>
+    <message>
+        <source>Could not read saved tasks. Your local file has been preserved.</source>
+        <translation>无法读取已保存的任务。你的本地文件已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device. </source>
+        <translation>无法上传。你的更改已保存在此设备上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept. </source>
+        <translation>无法刷新。现有任务已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload this change.</source>
+        <translation>无法上传此更改。</translation>
+    </message>
 </context>
 </TS>

@@ -1741,5 +1741,53 @@
         <source>Copy Path</source>
         <translation>拷貝路徑</translation>
     </message>
+    <message>
+        <source>Title must be %lld characters or fewer.</source>
+        <translation>標題不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Notes must be %lld characters or fewer.</source>
+        <translation>備註不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Name must be %lld characters or fewer.</source>
+        <translation>名稱不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Sign in to manage your tasks.</source>
+        <translation>登入後即可管理任務。</translation>
+    </message>
+    <message>
+        <source>Enter a task title.</source>
+        <translation>請輸入任務標題。</translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation>請輸入名稱。</translation>
+    </message>
+    <message>
+        <source>A %@ with this name already exists.</source>
+        <translation>已存在同名的 %@。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device. Check available storage and try again.</source>
+        <translation>無法在此裝置上儲存任務。請檢查可用儲存空間後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not read saved tasks. Your local file has been preserved.</source>
+        <translation>無法讀取已儲存的任務。你的本機檔案已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device. </source>
+        <translation>無法上傳。你的變更已儲存在此裝置上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept. </source>
+        <translation>無法重新整理。現有任務已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload this change.</source>
+        <translation>無法上傳此變更。</translation>
+    </message>
 </context>
 </TS>
