@@ -325,11 +325,9 @@ void TasksStore::applyDeleteEffects(const QString& kind, const QString& id, cons
     if (kind == kTasksStatusKind) {
         rewriteOperations(previousField, TasksValue());
     }
+    const QStringList taskFields =
+        kind == kTasksStatusKind ? QStringList{field, previousField} : QStringList{field};
     for (const TasksRecord& task : tasks()) {
-        std::vector<QString> taskFields = {field};
-        if (kind == kTasksStatusKind) {
-            taskFields.push_back(previousField);
-        }
         for (const QString& name : taskFields) {
             const TasksValue* value = task.field(name);
             if (value == nullptr || !(*value == idValue)) {

@@ -9,8 +9,15 @@
 #include "tasks/store/tasks_store.h"
 #include "tasks/store/tasks_store_texts.h"
 
+#include <QElapsedTimer>
+
 
 namespace brimvale {
+namespace {
+
+constexpr std::chrono::milliseconds kPullSaveInterval{1000};
+
+}  // namespace
 
 QCoro::Task<> TasksStore::refresh() {
     co_await runRefresh(CancellationToken());
@@ -69,6 +76,13 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
         co_return false;
     }
     pulling_ = true;
+    // The board as last written. A long pull writes it at most once a second and at its end
+    // (rewriting a large board after every page would cost more than the pull itself); what is
+    // not yet written comes again from the written cursor after a crash, and a page that cannot
+    // be kept takes the board back to this copy.
+    TasksSnapshot lastSaved = state_;
+    QElapsedTimer sinceSave;
+    sinceSave.start();
     for (;;) {
         QList<AccountQueryItem> query;
         query.append(AccountQueryItem{QStringLiteral("after"), QString::number(state_.cursor)});
@@ -95,8 +109,8 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
         if (!stillServes(owner, generation)) {
             co_return false;
         }
-        const TasksSnapshot previous = state_;
         if (reply.reset_required) {
+            const TasksSnapshot previous = state_;
             if (resetHonoured) {
                 report(std::make_exception_ptr(AccountAPIError(QStringLiteral("invalid_response"))));
                 co_return false;
@@ -129,6 +143,8 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
             if (!persist(previous)) {
                 co_return false;
             }
+            lastSaved = state_;
+            sinceSave.restart();
             resetHonoured = true;
         } else {
             for (const TasksRecord& change : reply.changes) {
@@ -147,7 +163,7 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
             if (reply.has_more && state_.cursor >= reply.cursor) {
                 // A page that does not move the cursor would be asked for again and again; it is
                 // not kept either.
-                state_ = previous;
+                state_ = lastSaved;
                 publish();
                 report(std::make_exception_ptr(AccountAPIError(QStringLiteral("invalid_response"))));
                 co_return false;
@@ -164,13 +180,17 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
                 state_.lastPulled = clock_->now();
                 setUpdatesAvailable(false);
             }
-            try {
-                save();
-            } catch (const std::exception&) {
-                state_ = previous;
-                setMessage(tasks_texts::saveFailed());
-                publish();
-                co_return false;
+            if (!reply.has_more || sinceSave.elapsed() >= kPullSaveInterval.count()) {
+                try {
+                    save();
+                } catch (const std::exception&) {
+                    state_ = lastSaved;
+                    setMessage(tasks_texts::saveFailed());
+                    publish();
+                    co_return false;
+                }
+                lastSaved = state_;
+                sinceSave.restart();
             }
             publish();
             if (!reply.has_more) {

@@ -56,6 +56,12 @@ bool holdsText(const std::optional<nlohmann::json>& data, const char* field, con
 std::vector<nlohmann::json> applyEffects(StandInTaskBoard& board, const QString& kind, const QString& id, bool deleted,
                                          const std::optional<QString>& migration, const nlohmann::json& patch) {
     std::vector<nlohmann::json> effects;
+    const bool deletesReferenced = deleted && (kind == QStringLiteral("project") || kind == QStringLiteral("status"));
+    const bool takesFlag = !deleted && kind == QStringLiteral("status") &&
+                           (patch.value("is_default", false) == true || patch.value("is_quick_complete", false) == true);
+    if (!deletesReferenced && !takesFlag) {
+        return effects;
+    }
     std::vector<std::pair<QString, nlohmann::json>> changes;  // key, new data
     for (const auto& [key, record] : board.records) {
         if (!record.data) {
