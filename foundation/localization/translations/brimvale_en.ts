@@ -1746,51 +1746,51 @@
     </message>
     <message>
         <source>Title must be %lld characters or fewer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Title must be %lld characters or fewer.</translation>
     </message>
     <message>
         <source>Notes must be %lld characters or fewer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes must be %lld characters or fewer.</translation>
     </message>
     <message>
         <source>Name must be %lld characters or fewer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Name must be %lld characters or fewer.</translation>
     </message>
     <message>
         <source>Sign in to manage your tasks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in to manage your tasks.</translation>
     </message>
     <message>
         <source>Enter a task title.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a task title.</translation>
     </message>
     <message>
         <source>Enter a name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a name.</translation>
     </message>
     <message>
         <source>A %@ with this name already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>A %@ with this name already exists.</translation>
     </message>
     <message>
         <source>Could not save tasks on this device. Check available storage and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save tasks on this device. Check available storage and try again.</translation>
     </message>
     <message>
         <source>Could not read saved tasks. Your local file has been preserved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read saved tasks. Your local file has been preserved.</translation>
     </message>
     <message>
         <source>Could not upload. Your changes are saved on this device. </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not upload. Your changes are saved on this device. </translation>
     </message>
     <message>
         <source>Could not refresh. Existing tasks have been kept. </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not refresh. Existing tasks have been kept. </translation>
     </message>
     <message>
         <source>Could not upload this change.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not upload this change.</translation>
     </message>
 </context>
 </TS>
