@@ -10,6 +10,12 @@ double sortKey(const TasksRecord& record, const QString& field) {
     return value != nullptr ? value->number().value_or(0.0) : 0.0;
 }
 
+// Ids compare by Unicode scalar values: UTF-16 code units would put characters beyond the Basic
+// Multilingual Plane before U+E000..U+FFFF.
+bool idLess(const QString& a, const QString& b) {
+    return a != b && a.toUcs4() < b.toUcs4();
+}
+
 }  // namespace
 
 void sortTasksRecordsByOrder(std::vector<TasksRecord>& records) {
@@ -20,7 +26,7 @@ void sortTasksRecordsByOrder(std::vector<TasksRecord>& records) {
         if (ka != kb) {
             return ka < kb;
         }
-        return a.id < b.id;
+        return idLess(a.id, b.id);
     });
 }
 
@@ -32,7 +38,7 @@ void sortTasksRecordsNewestFirst(std::vector<TasksRecord>& records) {
         if (ka != kb) {
             return ka > kb;
         }
-        return a.id < b.id;
+        return idLess(a.id, b.id);
     });
 }
 

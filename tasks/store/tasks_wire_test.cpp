@@ -152,6 +152,13 @@ TEST(TasksWire, RecordsSortByOrderOrNewestFirstWithTheIdBreakingTies) {
     EXPECT_EQ(tasks[0].id, QStringLiteral("c"));
     EXPECT_EQ(tasks[1].id, QStringLiteral("a"));
     EXPECT_EQ(tasks[2].id, QStringLiteral("b"));
+
+    // Ties go by Unicode scalar value, not by UTF-16 unit.
+    std::vector<TasksRecord> tied = {make("x", "order", TasksValue(0.0)), make("y", "order", TasksValue(0.0))};
+    tied[0].id = QString::fromUcs4(U"\U0001F600");
+    tied[1].id = QString::fromUcs4(U"\uFFFD");
+    sortTasksRecordsByOrder(tied);
+    EXPECT_EQ(tied[0].id, QString::fromUcs4(U"\uFFFD"));
 }
 
 }  // namespace
