@@ -91,12 +91,16 @@ endfunction()
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files
 # are integration tests that need a fixture: the area's CMakeLists adds them by name.
 function(brimvale_area name)
-    cmake_parse_arguments(ARG "GUI" "" "DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "DIRS;EXCLUDE_DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
     set(lib_sources)
     set(test_sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+        # Sub-folders that are areas of their own (EXCLUDE_DIRS) stay out of this one.
+        foreach(excluded IN LISTS ARG_EXCLUDE_DIRS)
+            list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(\\./)?${excluded}/")
+        endforeach()
         foreach(file IN LISTS found)
             if(file MATCHES "_test\\.cpp$")
                 list(APPEND test_sources ${file})

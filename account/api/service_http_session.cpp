@@ -14,6 +14,7 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -186,9 +187,13 @@ QCoro::Task<AccountHttpReply> transfer(QNetworkAccessManager& manager, AccountHt
         if (state->exceededCap) {
             return;
         }
-        state->body.append(raw->read(cap - state->body.size()));
-        if (state->body.size() >= cap) {
-            stopAtCap();
+        // Slices: read(n) sets aside n bytes at once, and the cap is tens of megabytes.
+        while (!state->exceededCap && raw->bytesAvailable() > 0) {
+            state->body.append(raw->read(std::min(kReadSlice, cap - state->body.size())));
+            if (state->body.size() >= cap) {
+                stopAtCap();
+                break;
+            }
         }
     });
     QObject::connect(raw, &QNetworkReply::sslErrors, raw,
@@ -200,8 +205,8 @@ QCoro::Task<AccountHttpReply> transfer(QNetworkAccessManager& manager, AccountHt
     if (!raw->isFinished()) {
         co_await qCoro(raw, &QNetworkReply::finished);
     }
-    if (!state->exceededCap && reply->bytesAvailable() > 0) {
-        state->body.append(reply->read(cap - state->body.size()));
+    while (!state->exceededCap && reply->bytesAvailable() > 0) {
+        state->body.append(reply->read(std::min(kReadSlice, cap - state->body.size())));
         if (state->body.size() >= cap) {
             state->exceededCap = true;
         }

@@ -36,12 +36,15 @@ T read(const nlohmann::json& data) {
     }
 }
 
-// Sends one request and returns the "data" member of its reply (keys converted to camelCase).
+// Sends one request and returns the "data" member of its reply (keys converted to camelCase
+// unless asked not to).
 inline QCoro::Task<nlohmann::json> requestData(AccountAPI api, QString path,
                                                std::optional<nlohmann::json> body,
-                                               std::optional<QString> accessToken) {
-    const nlohmann::json document =
-        co_await api.requestDocument(std::move(path), std::move(body), std::move(accessToken), {}, true, {});
+                                               std::optional<QString> accessToken,
+                                               QList<AccountQueryItem> query = {}, bool convertKeys = true) {
+    const nlohmann::json document = co_await api.requestDocument(std::move(path), std::move(body),
+                                                                 std::move(accessToken), std::move(query),
+                                                                 convertKeys, {});
     if (!document.is_object() || !document.contains("data")) {
         const json::JsonError missing(std::string("data"), QStringLiteral("is missing."));
         AccountAPI::logDecodingFailure(missing);

@@ -202,6 +202,10 @@ public:
     // returns the reply's "data" member with its keys in camelCase.
     QCoro::Task<nlohmann::json> authorizedRequest(QString path,
                                                   std::optional<nlohmann::json> body = std::nullopt);
+    // The same with query items, and with the reply's keys as the service wrote them when
+    // `convertKeys` is false (the tasks board keeps its snake_case keys).
+    QCoro::Task<nlohmann::json> authorizedRequest(QString path, std::optional<nlohmann::json> body,
+                                                  QList<AccountQueryItem> query, bool convertKeys);
     void markServiceReachable();
     void clearLocalSession();
     // Shows a failure in `message`; cancellations are never shown.

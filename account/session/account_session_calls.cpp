@@ -202,6 +202,15 @@ QCoro::Task<nlohmann::json> AccountSession::authorizedRequest(QString path,
     co_return co_await serviceGuarded(std::move(operation));
 }
 
+QCoro::Task<nlohmann::json> AccountSession::authorizedRequest(QString path, std::optional<nlohmann::json> body,
+                                                              QList<AccountQueryItem> query, bool convertKeys) {
+    const AccountAPI api = api_;
+    TokenOperation operation = [api, path, body, query, convertKeys](QString token) {
+        return account_reply::requestData(api, path, body, std::move(token), query, convertKeys);
+    };
+    co_return co_await serviceGuarded(std::move(operation));
+}
+
 // ---- Devices ----
 
 void AccountSession::applyAccountUser(const std::optional<AccountTokens::User>& user) {

@@ -16,7 +16,7 @@
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "app/lifetime/tasks_store.h"
+#include "tasks/store/tasks_store.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/main_menu_bar.h"
 #include "app/permissions/permission_guide.h"
@@ -47,7 +47,7 @@ namespace {
 // Every gate brings the tasks board in line with the account it restored.
 AccountGate::Options gateOptions() {
     AccountGate::Options options;
-    options.afterSignedInRestore = [] { TasksStore::shared().syncOwner(); };
+    options.afterSignedInRestore = [] { TasksStore::shared().reload(); };
     return options;
 }
 

@@ -2,7 +2,7 @@
 #include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
-#include "app/lifetime/tasks_store.h"
+#include "tasks/store/tasks_store.h"
 #include "app/permissions/permission_guide.h"
 #include "app/shell/tolm_tools.h"
 #include "core/launch.h"

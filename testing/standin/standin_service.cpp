@@ -129,6 +129,9 @@ void StandInService::routeAll() {
     serve("POST", QStringLiteral("/v1/remote/renew"), bind(&StandInService::remoteRenew), true);
     serve("POST", QStringLiteral("/v1/signaling/ticket"), bind(&StandInService::signalingTicket), true);
     serve("POST", QStringLiteral("/v1/account/delete"), bind(&StandInService::deletionSubmit), false);
+    serve("GET", QStringLiteral("/v1/tasks/pull"), requestOnly(&StandInService::tasksPull), true);
+    serve("POST", QStringLiteral("/v1/tasks/push"), bind(&StandInService::tasksPush), true);
+    serve("POST", QStringLiteral("/v1/tasks/import"), bind(&StandInService::tasksImport), true);
     serve("POST", QStringLiteral("/v1/account/deletion/status"), bodyOnly(&StandInService::deletionStatus),
           false);
 
@@ -189,6 +192,12 @@ HttpResponse StandInService::dispatch(const HttpRequest& request, const Handler&
         found != state_->faults.end() && !found->second.empty()) {
         const StandInState::Fault fault = found->second.front();
         found->second.pop_front();
+        if (fault.cut) {
+            HttpResponse cut;
+            cut.cut = HttpResponse::Cut::BeforeReply;
+            cut.delay = fault.delay;
+            return cut;
+        }
         if (fault.status != 0) {
             HttpResponse failure = refuse(fault.status, fault.code);
             failure.delay = fault.delay;
@@ -385,6 +394,13 @@ void StandInService::failPath(const QString& path, int status, const QString& co
     }
 }
 
+void StandInService::cutPath(const QString& path, int times) {
+    const std::scoped_lock lock(mutex_);
+    for (int i = 0; i < times; ++i) {
+        state_->faults[path].push_back({0, {}, {}, true});
+    }
+}
+
 void StandInService::delayPath(const QString& path, std::chrono::milliseconds delay, int times) {
     const std::scoped_lock lock(mutex_);
     for (int i = 0; i < times; ++i) {
@@ -504,7 +520,7 @@ void StandInService::sendTaskEvent(const QString& userId, const QString& text) {
         const std::scoped_lock lock(mutex_);
         const auto [begin, end] = state_->taskSockets.equal_range(userId);
         for (auto it = begin; it != end; ++it) {
-            sockets.push_back(it->second);
+            sockets.push_back(it->second.socket);
         }
     }
     for (const QPointer<QWebSocket>& socket : sockets) {
@@ -523,7 +539,7 @@ int StandInService::taskEventSocketCount(const QString& userId) const {
     int count = 0;
     const auto [begin, end] = state_->taskSockets.equal_range(userId);
     for (auto it = begin; it != end; ++it) {
-        count += it->second ? 1 : 0;
+        count += it->second.socket ? 1 : 0;
     }
     return count;
 }

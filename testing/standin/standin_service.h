@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -145,6 +147,8 @@ public:
     // The next `times` requests to `path` (e.g. "/v1/devices") are answered with this failure
     // before anything else happens.
     void failPath(const QString& path, int status, const QString& code, int times = 1);
+    // The next `times` requests to `path` find their connection closed without a reply.
+    void cutPath(const QString& path, int times = 1);
     // The next `times` requests to `path` are handled at once but answered after `delay`.
     void delayPath(const QString& path, std::chrono::milliseconds delay, int times = 1);
     // Moves the service's clock forward: tokens, challenges, codes and permits expire by it.
@@ -188,6 +192,23 @@ public:
     // Sends a text message to every open task-events socket of the user.
     void sendTaskEvent(const QString& userId, const QString& text);
     int taskEventSocketCount(const QString& userId) const;
+
+    // ---- The tasks board (docs/standin.md) ----
+    // The user's board as the service holds it: records by "kind/id" with their seq, version
+    // and data (absent when deleted), in the wire form.
+    std::map<QString, nlohmann::json> taskRecords(const QString& userId) const;
+    std::int64_t lastTaskSeq(const QString& userId) const;
+    // Closes every task-events socket of the user, as a dropped connection would.
+    void dropTaskEventSockets(const QString& userId);
+    // The next pull of the user answers "reset_required".
+    void requireTasksReset(const QString& userId);
+    // The next `count` operations pushed by the user are refused with `text`.
+    void refuseTaskOperations(const QString& userId, int count, const QString& text);
+    // Another device changes (or with no data, deletes) a record: a new version and sequence
+    // number, and an "updated" event on every task-events socket of the user.
+    nlohmann::json changeTaskRecord(const QString& userId, const QString& kind, const QString& id,
+                                    std::optional<nlohmann::json> data);
+
     // Whether the signalling service should admit that ticket (issued, not expired).
     bool isValidSignalingTicket(const QString& ticket) const;
 
@@ -246,6 +267,11 @@ private:
     HttpResponse deletionSubmit(const HttpRequest& request, const nlohmann::json& body);
     HttpResponse deletionStatus(const nlohmann::json& body);
     std::optional<HttpResponse> admitTaskEvents(const HttpRequest& request);
+    HttpResponse tasksPull(const HttpRequest& request);
+    HttpResponse tasksPush(const HttpRequest& request, const nlohmann::json& body);
+    HttpResponse tasksImport(const HttpRequest& request, const nlohmann::json& body);
+    // Under the lock: tells every task-events socket of the user but those of `exceptSession`.
+    void announceTaskChange(const QString& userId, const QString& exceptSession);
     void acceptTaskEvents(QWebSocket* socket, const HttpRequest& request);
 
     // Routes hold this; a request that arrives after the service is gone is refused.

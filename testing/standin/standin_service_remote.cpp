@@ -230,7 +230,7 @@ void StandInService::acceptTaskEvents(QWebSocket* socket, const HttpRequest& req
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
         return;
     }
-    state_->taskSockets.emplace(session->userId, QPointer<QWebSocket>(socket));
+    state_->taskSockets.emplace(session->userId, StandInTaskSocket{QPointer<QWebSocket>(socket), session->id});
 }
 
 }  // namespace brimvale::testing

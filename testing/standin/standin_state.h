@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -39,6 +40,29 @@ struct StandInDeletion {
     QString userId;
     std::optional<nlohmann::json> receipt;
     QString submittedRequestId;  // lower-case
+};
+
+// One account's tasks board at the service: every record with the sequence number of its last
+// change, so a pull pages through the records changed after a cursor in sequence order.
+struct StandInTaskBoard {
+    struct Record {
+        std::int64_t seq = 0;
+        QString kind;
+        QString id;
+        std::int64_t version = 0;
+        std::optional<nlohmann::json> data;  // none: deleted
+    };
+    std::int64_t lastSeq = 0;
+    std::map<QString, Record> records;  // by "kind/id"
+    bool resetRequested = false;        // the next pull answers reset_required
+    int refusalsRequested = 0;          // the next operations are refused with refusalText
+    QString refusalText;
+};
+
+// An open task-events socket and the login session that opened it.
+struct StandInTaskSocket {
+    QPointer<QWebSocket> socket;
+    QString sessionId;
 };
 
 // The stand-in service's memory. Only StandInService uses it, always under its lock.
@@ -97,6 +121,7 @@ struct StandInState {
         int status = 0;
         QString code;
         std::chrono::milliseconds delay{0};
+        bool cut = false;  // close the connection without a reply
     };
 
     double clockOffset = 0;
@@ -116,7 +141,8 @@ struct StandInState {
     std::vector<StandInService::Feedback> feedback;
     QStringList refreshRequestIds;
     std::map<QString, std::deque<Fault>> faults;               // by path
-    std::multimap<QString, QPointer<QWebSocket>> taskSockets;  // by user id
+    std::multimap<QString, StandInTaskSocket> taskSockets;  // by user id
+    std::map<QString, StandInTaskBoard> taskBoards;          // by user id
 };
 
 }  // namespace brimvale::testing

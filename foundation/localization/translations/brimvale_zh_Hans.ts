@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -2104,6 +2104,54 @@
     <message>
         <source>No display available</source>
         <translation>没有可用的显示器</translation>
+    </message>
+<message>
+        <source>Title must be %lld characters or fewer.</source>
+        <translation>标题不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Notes must be %lld characters or fewer.</source>
+        <translation>备注不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Name must be %lld characters or fewer.</source>
+        <translation>名称不能超过 %lld 个字符。</translation>
+    </message>
+    <message>
+        <source>Sign in to manage your tasks.</source>
+        <translation>登录后即可管理任务。</translation>
+    </message>
+    <message>
+        <source>Enter a task title.</source>
+        <translation>请输入任务标题。</translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation>请输入名称。</translation>
+    </message>
+    <message>
+        <source>A %@ with this name already exists.</source>
+        <translation>已存在同名的 %@。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device. Check available storage and try again.</source>
+        <translation>无法在此设备上保存任务。请检查可用存储空间后重试。</translation>
+    </message>
+    <message>
+        <source>Could not read saved tasks. Your local file has been preserved.</source>
+        <translation>无法读取已保存的任务。你的本地文件已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device. </source>
+        <translation>无法上传。你的更改已保存在此设备上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept. </source>
+        <translation>无法刷新。现有任务已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload this change.</source>
+        <translation>无法上传此更改。</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -2104,6 +2104,54 @@
     <message>
         <source>No display available</source>
         <translation>沒有可用的顯示器</translation>
+    </message>
+<message>
+        <source>Title must be %lld characters or fewer.</source>
+        <translation>標題不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Notes must be %lld characters or fewer.</source>
+        <translation>備註不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Name must be %lld characters or fewer.</source>
+        <translation>名稱不能超過 %lld 個字元。</translation>
+    </message>
+    <message>
+        <source>Sign in to manage your tasks.</source>
+        <translation>登入後即可管理任務。</translation>
+    </message>
+    <message>
+        <source>Enter a task title.</source>
+        <translation>請輸入任務標題。</translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation>請輸入名稱。</translation>
+    </message>
+    <message>
+        <source>A %@ with this name already exists.</source>
+        <translation>已存在同名的 %@。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device. Check available storage and try again.</source>
+        <translation>無法在此裝置上儲存任務。請檢查可用儲存空間後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not read saved tasks. Your local file has been preserved.</source>
+        <translation>無法讀取已儲存的任務。你的本機檔案已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device. </source>
+        <translation>無法上傳。你的變更已儲存在此裝置上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept. </source>
+        <translation>無法重新整理。現有任務已保留。</translation>
+    </message>
+    <message>
+        <source>Could not upload this change.</source>
+        <translation>無法上傳此變更。</translation>
     </message>
 </context>
 </TS>
