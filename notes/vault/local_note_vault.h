@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace brimvale {
 
@@ -79,6 +80,38 @@ public:
                                             const std::optional<QString>& existing, const QString& version,
                                             const std::optional<QString>& expectedFileIdentity, bool requireUnchanged,
                                             bool samePath) const;
+    // One listed file or folder of the vault.
+    struct ListEntry {
+        QString path;
+        bool isDirectory = false;
+        bool readOnly = false;
+        bool pending = false;
+        QString stamp;
+        QString fileIdentity;
+        bool incomplete = false;
+    };
+    struct ReadReply {
+        QString text;
+        QString version;
+        QString fileIdentity;
+        QString rootIdentity;
+    };
+
+    // The vault's answers to the page's disk commands.
+    void collectEntries(const QString& folder, const QString& prefix, bool recover, std::vector<ListEntry>& entries) const;
+    ReadReply readNote(const QString& path, const std::optional<QString>& expectedFileIdentity) const;
+    void hydrate(const QString& path) const;
+    std::map<QString, QString> saveNote(const QString& path, const QString& version, const QString& text,
+                                        const std::optional<QString>& expectedFileIdentity, bool requireUnchanged) const;
+    std::map<QString, QString> saveCopy(const QString& path, const QString& text) const;
+    void createItem(const QString& path, const QString& kind) const;
+    void renameItem(const QString& path, const QString& to, const std::optional<QString>& expectedFileIdentity) const;
+    // Moves the item to the desktop's trash (never deletes it).
+    void trashItem(const QString& path, const std::optional<QString>& expectedFileIdentity) const;
+    // Copies an outside file into a vault folder; the new item's vault-relative path.
+    QString attachFile(const QString& source, const QString& folder) const;
+    QString resolveForReveal(const QString& path) const;
+
     // Gives a hidden leftover of an interrupted save or rename back under an ordinary name; its new
     // path, or none when it is not a recoverable leftover. Never fails.
     std::optional<QString> recoverLeftover(const QString& path) const;
