@@ -109,9 +109,10 @@ void NoteDraftRecovery::startCapture(ReadPage readPage, const QString& login, st
         [](NoteDraftRecovery* recovery, QUuid captureId, ReadPage read, QString owner,
            std::shared_ptr<Completion> before, std::optional<QString> replaced, bool keep,
            std::function<void(const QString&)> written, std::function<void(bool)> finished) -> QCoro::Task<> {
-            const bool result =
-                co_await recovery->captureDraft(captureId, std::move(read), std::move(owner), std::move(before),
-                                                std::move(replaced), keep, std::move(written));
+            QCoro::Task<bool> capture = recovery->captureDraft(captureId, std::move(read), std::move(owner),
+                                                               std::move(before), std::move(replaced), keep,
+                                                               std::move(written));
+            const bool result = co_await std::move(capture);
             finished(result);
         }(this, id, std::move(readPage), login, std::move(predecessor), std::move(replacing), keepOnFailure,
                                                                                 std::move(onWritten), finish),
