@@ -133,7 +133,7 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
     profile_ = makeLocalPageProfile(kScheme, dependencies_.pageFolder, this);
     view_ = new QWebEngineView;
     view_->setObjectName(QStringLiteral("noteWebView"));
-    view_->setAccessibleName(tr("Note"));
+    view_->setAccessibleName(dependencies_.accessibleName);
     auto* webPage = new QWebEnginePage(profile_, view_);
     view_->setPage(webPage);
     bridge_ = new WebMessageBridge(webPage, {QStringLiteral("note")}, webPage);

@@ -43,6 +43,8 @@ public:
         // Where the page's files are; ":/note-web" in the program.
         QString pageFolder = QStringLiteral(":/note-web");
         QString language = QStringLiteral("en");
+        // What assistive technology calls the page; the app passes its translation of "Note".
+        QString accessibleName;
     };
 
     NoteHost(QString login, Dependencies dependencies, QObject* parent = nullptr);
