@@ -5,6 +5,7 @@
 #include "notes/search/note_search.h"
 #include "notes/vault/note_disk_error.h"
 #include "notes/vault/note_file_io.h"
+#include "notes/watch/note_folder_watch.h"
 #include "platform/files/item_revealer.h"
 #include "platform/files/posix_error.h"
 #include "platform/web/canvas_scheme_handler.h"
@@ -168,6 +169,7 @@ QWebEnginePage* NoteHost::page() const {
 void NoteHost::close() {
     lease_->end();
     runner_.close();
+    watch_.reset();
 }
 
 void NoteHost::activateRoot(const QString& folder, bool temporary) {
@@ -175,6 +177,12 @@ void NoteHost::activateRoot(const QString& folder, bool temporary) {
     root_ = standardizedPath(folder);
     selectedIdentity_.reset();
     temporaryRoot_ = temporary;
+    QPointer<NoteHost> self(this);
+    watch_ = std::make_unique<NoteFolderWatch>(*root_, [self](const std::optional<QStringList>& paths) {
+        if (self && self->lease_->isActive()) {
+            self->refresh(paths.value_or(QStringList()));
+        }
+    });
 }
 
 void NoteHost::openExternalFile(const QString& path) {

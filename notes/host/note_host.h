@@ -24,6 +24,7 @@ class QWebEngineProfile;
 namespace brimvale {
 
 class ItemRevealer;
+class NoteFolderWatch;
 class WebMessageBridge;
 
 // The native side of the note page: it owns the page's web view in an off-the-record profile,
@@ -99,6 +100,7 @@ private:
     std::optional<QString> restoredDraftId_;
     QStringList pendingExternalFiles_;
     bool pickerOpen_ = false;
+    std::unique_ptr<NoteFolderWatch> watch_;
     bool ready_ = false;
 };
 

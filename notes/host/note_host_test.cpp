@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QWebEnginePage>
@@ -125,7 +126,10 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
         shot = page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage();
         return !shot.isNull() && previewColours(shot) > 8;
     }, std::chrono::seconds(30))) << "the preview looks blank";
-    shot.save(QDir::tempPath() + QStringLiteral("/brimvale-notes-page.png"));
+    // Kept for a person to look at when asked for (BRIMVALE_SCREENSHOTS names a folder).
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        shot.save(folder + QStringLiteral("/notes-page.png"));
+    }
 
     page.type("name", QStringLiteral("plan.md"));
     page.click("rename");
@@ -212,6 +216,25 @@ TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
     EXPECT_EQ(draft->at(QStringLiteral("text")), QStringLiteral("unsaved edit"));
     EXPECT_EQ(draft->at(QStringLiteral("path")), QStringLiteral("a.md"));
     EXPECT_FALSE(afterRestart.latestDraftNow(QStringLiteral("bob@example.com")));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(NoteHostPage, AnOutsideAppendReachesTheOpenNote) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "first\n");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    page.evaluate(QStringLiteral("document.querySelector('#tree li').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo second >> \"$0\""),
+                                                       page.folder.path(QStringLiteral("a.md"))}),
+              0);
+    EXPECT_TRUE(page.waitFor(QStringLiteral("document.getElementById('editor').value === 'first\\nsecond\\n'")));
 }
 
 }  // namespace

@@ -47,6 +47,26 @@ std::optional<QByteArray> readNoteBytes(const QString& path) {
     }
 }
 
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where both sides are ASCII, composition changes nothing and folding is plain lower case, so
+// the bytes are compared directly; the Unicode path is only taken for other text.
+bool mayContain(const QByteArray& bytes, const QString& needle, const QByteArray& asciiNeedle) {
+    if (!asciiNeedle.isEmpty() && isAscii(bytes)) {
+        return bytes.toLower().contains(asciiNeedle);
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError() && foldedForSearch(text).contains(needle);
+}
+
 QString snippetOf(const QString& line) {
     const QString trimmed = line.trimmed();
     return trimmed.size() <= kSnippetLength ? trimmed : trimmed.left(kSnippetLength - 1) + QChar(0x2026);
@@ -60,6 +80,7 @@ NoteSearch::Result NoteSearch::search(const LocalNoteVault& vault, const QString
     if (needle.trimmed().isEmpty()) {
         return result;
     }
+    const QByteArray asciiNeedle = isAscii(query.toUtf8()) ? query.toUtf8().toLower() : QByteArray();
     vault.verifyAccess();
     std::vector<LocalNoteVault::ListEntry> entries;
     vault.collectEntries(vault.root, QString(), false, entries);
@@ -69,12 +90,12 @@ NoteSearch::Result NoteSearch::search(const LocalNoteVault& vault, const QString
         }
         vault.lease->check();
         const std::optional<QByteArray> bytes = readNoteBytes(vault.root + QLatin1Char('/') + entry.path);
-        if (!bytes) {
+        if (!bytes || !mayContain(*bytes, needle, asciiNeedle)) {
             continue;
         }
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(*bytes);
-        if (decoder.hasError() || !foldedForSearch(text).contains(needle)) {
+        if (decoder.hasError()) {
             continue;
         }
         const QStringList lines = text.split(QLatin1Char('\n'));
