@@ -8,7 +8,9 @@
 
 namespace brimvale {
 
-// Finds text in every note of the vault, letter case and Unicode normalisation ignored. Runs on
+// Finds text in every note of the vault, letter case and Unicode normalisation ignored: notes are
+// found by walking the folders from the vault's open root descriptor and read by descriptor,
+// hidden items and links passed over. Runs on
 // the host's reader queue; the vault's lease is checked between files, so a sign-out or a folder
 // switch stops a long search at the next note.
 class NoteSearch {
