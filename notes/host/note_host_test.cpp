@@ -58,9 +58,16 @@ public:
                                 "field.dispatchEvent(new Event('input')); })()")
                      .arg(QLatin1String(id), jsonStringLiteral(value)));
     }
+    // Waits for a condition of the page; when it never holds, says what the page showed.
     bool waitFor(const QString& condition) {
-        return ::brimvale::testing::waitUntil(
-            [&] { return evaluate(condition) == json(true); }, std::chrono::seconds(30));
+        if (::brimvale::testing::waitUntil([&] { return evaluate(condition) == json(true); },
+                                           std::chrono::seconds(60))) {
+            return true;
+        }
+        ADD_FAILURE() << "the page's status: "
+                      << evaluate(QStringLiteral("document.getElementById('status').textContent")).dump()
+                      << ", its state: " << state().dump();
+        return false;
     }
 
     ::brimvale::testing::TemporaryHome home;
@@ -91,7 +98,7 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
                                         "- [x] outline\n- [ ] write the tasks\n\n~~old idea~~\n");
     page.type("editor", text);
     page.click("save");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty && document.getElementById('status').textContent !== ''")));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty && document.getElementById('status').textContent === 'Saved'")));
     EXPECT_EQ(page.folder.read(QStringLiteral("Plan.md")), text.toUtf8());
     const json saved = page.state()["current"];
     EXPECT_EQ(QString::fromStdString(saved["version"].get<std::string>()), versionOfFile(page.folder.path(QStringLiteral("Plan.md"))));

@@ -222,9 +222,17 @@
     held: () => dirty(),
     refresh: async (paths) => {
       await loadList();
-      if (state.current && !dirty() && (!paths || paths.includes(state.current.path))) {
-        try { await open(state.current.path); } catch (error) { failed(error); }
-      }
+      if (!state.current || dirty() || (paths && !paths.includes(state.current.path))) { return; }
+      // The note changed on disk: show it again, unless the user typed (or an attachment was
+      // inserted) while it was being read.
+      const path = state.current.path;
+      const before = $("editor").value;
+      try {
+        const reply = await call("read", { path });
+        if (state.current && state.current.path === path && $("editor").value === before && !dirty()) {
+          await show(path, reply);
+        }
+      } catch (error) { failed(error); }
     },
     setLanguage: (lang) => applyLanguage(lang),
     openExternal: async () => {
