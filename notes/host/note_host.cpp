@@ -31,6 +31,13 @@ using json = nlohmann::json;
     throwNoteDisk(code);
 }
 
+// A command resumed after its host was closed and destroyed touches nothing of it.
+void requireHost(const QPointer<NoteHost>& host) {
+    if (!host) {
+        throwNoteDisk(NoteDiskError::kSignIn);
+    }
+}
+
 QString requiredString(const json& body, const char* key) {
     const auto it = body.find(key);
     if (it == body.end() || !it->is_string()) {
@@ -250,10 +257,12 @@ QCoro::Task<json> NoteHost::onVault(const json& body, bool readOnly, Operation o
 }
 
 QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
+    const QPointer<NoteHost> self(this);
     if (op == QLatin1String("restoreDraft")) {
         NoteDraftRecovery& drafts = dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
         QCoro::Task<std::optional<NoteDraftRecovery::Draft>> latest = drafts.latestDraft(login_);
         const std::optional<NoteDraftRecovery::Draft> draft = co_await std::move(latest);
+        requireHost(self);
         lease_->check();
         if (!draft) {
             restoredDraftId_.reset();
@@ -335,9 +344,12 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
             QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(false);
             chosen = co_await std::move(panel);
         } catch (...) {
-            pickerOpen_ = false;
+            if (self) {
+                pickerOpen_ = false;
+            }
             throw;
         }
+        requireHost(self);
         pickerOpen_ = false;
         lease_->check();
         if (!chosen) {
@@ -411,6 +423,7 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
             return text(vault.resolveForReveal(path));
         });
         const json found = co_await std::move(task);
+        requireHost(self);
         lease_->check();
         if (dependencies_.revealer) {
             dependencies_.revealer->reveal(QString::fromStdString(found.get<std::string>()), [](bool) {});
@@ -421,6 +434,7 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
 }
 
 QCoro::Task<json> NoteHost::list() {
+    const QPointer<NoteHost> self(this);
     if (!root_) {
         co_return json{{"root", ""}, {"rootIdentity", ""}, {"entries", json::array()}, {"temporaryRoot", temporaryRoot_}};
     }
@@ -440,6 +454,7 @@ QCoro::Task<json> NoteHost::list() {
         listed = co_await std::move(task);
     } catch (const Error&) {
     }
+    requireHost(self);
     if (listed && root_ == captured) {
         selectedIdentity_ = QString::fromStdString((*listed)["rootIdentity"].get<std::string>());
         (*listed)["root"] = text(captured);
@@ -455,6 +470,7 @@ QCoro::Task<json> NoteHost::list() {
 }
 
 QCoro::Task<json> NoteHost::choose() {
+    const QPointer<NoteHost> self(this);
     if (pickerOpen_ || !dependencies_.picker) {
         failWith(NoteDiskError::kBusy);
     }
@@ -464,9 +480,12 @@ QCoro::Task<json> NoteHost::choose() {
         QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(true);
         chosen = co_await std::move(panel);
     } catch (...) {
-        pickerOpen_ = false;
+        if (self) {
+            pickerOpen_ = false;
+        }
         throw;
     }
+    requireHost(self);
     pickerOpen_ = false;
     lease_->check();
     if (!chosen) {
@@ -486,6 +505,7 @@ QCoro::Task<json> NoteHost::choose() {
     };
     QCoro::Task<bool> validation = runner_.work<bool>(folder, std::nullopt, true, std::move(validate));
     co_await std::move(validation);
+    requireHost(self);
     lease_->check();
     if (dependencies_.authorized && !dependencies_.authorized()) {
         failWith(NoteDiskError::kSignIn);
