@@ -1,0 +1,538 @@
+#include "notes/host/note_host.h"
+
+#include "core/launch.h"
+#include "notes/markdown/note_markdown.h"
+#include "notes/search/note_search.h"
+#include "notes/vault/note_disk_error.h"
+#include "notes/vault/note_file_io.h"
+#include "notes/watch/note_folder_watch.h"
+#include "platform/files/item_revealer.h"
+#include "platform/files/posix_error.h"
+#include "platform/web/canvas_scheme_handler.h"
+#include "platform/web/web_message_bridge.h"
+#include "platform/web/web_profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace brimvale {
+
+namespace {
+
+using json = nlohmann::json;
+
+[[noreturn]] void failWith(const char* code) {
+    throwNoteDisk(code);
+}
+
+// A command resumed after its host was closed and destroyed touches nothing of it.
+void requireHost(const QPointer<NoteHost>& host) {
+    if (!host) {
+        throwNoteDisk(NoteDiskError::kSignIn);
+    }
+}
+
+QString requiredString(const json& body, const char* key) {
+    const auto it = body.find(key);
+    if (it == body.end() || !it->is_string()) {
+        failWith(NoteDiskError::kInvalid);
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> optionalString(const json& body, const char* key) {
+    const auto it = body.find(key);
+    if (it == body.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+bool optionalBool(const json& body, const char* key) {
+    const auto it = body.find(key);
+    return it != body.end() && it->is_boolean() && it->get<bool>();
+}
+
+json text(const QString& value) {
+    return value.toStdString();
+}
+
+json stringMap(const std::map<QString, QString>& values) {
+    json object = json::object();
+    for (const auto& [key, value] : values) {
+        object[key.toStdString()] = value.toStdString();
+    }
+    return object;
+}
+
+json entryJson(const LocalNoteVault::ListEntry& entry) {
+    json object{{"path", text(entry.path)},
+                {"kind", entry.isDirectory ? "dir" : "file"},
+                {"readOnly", entry.readOnly},
+                {"pending", entry.pending},
+                {"stamp", text(entry.stamp)},
+                {"fileIdentity", text(entry.fileIdentity)}};
+    if (entry.incomplete) {
+        object["incomplete"] = true;
+    }
+    return object;
+}
+
+QString errorText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NoteDiskError& error) {
+        return error.code();
+    } catch (const Error& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("failed");
+    }
+}
+
+// An image a note names, relative to the note's folder, read from the vault by descriptor.
+std::optional<NoteMarkdown::Image> vaultImage(const LocalNoteVault& vault, const QString& notePath, const QString& url) {
+    const QString mime = NoteMarkdown::imageTypeForName(url);
+    if (mime.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString folder = notePath.contains(QLatin1Char('/')) ? notePath.section(QLatin1Char('/'), 0, -2) : QString();
+    const QString relative = QDir::cleanPath(folder.isEmpty() ? url : folder + QLatin1Char('/') + url);
+    if (relative.startsWith(QLatin1String("..")) || relative.startsWith(QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    try {
+        const QString found = vault.resolveExisting(relative);
+        if (!vault.itemValues(found).isRegular() ||
+            statusOfPath(found).size > NoteMarkdown::kMaxInlineImage) {
+            return std::nullopt;
+        }
+        QFile file(found);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        return NoteMarkdown::Image{file.read(NoteMarkdown::kMaxInlineImage + 1), mime};
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void NoteHost::registerScheme() {
+    CanvasSchemeHandler::registerScheme(kScheme);
+}
+
+NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
+    : QObject(parent), login_(std::move(login)), dependencies_(std::move(dependencies)) {
+    registerScheme();
+    pageUrl_ = QUrl(QStringLiteral("brimvale-note://app/index.html"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("lang"), dependencies_.language);
+    pageUrl_.setQuery(query);
+
+    profile_ = makeLocalPageProfile(kScheme, dependencies_.pageFolder, this);
+    view_ = new QWebEngineView;
+    view_->setObjectName(QStringLiteral("noteWebView"));
+    view_->setAccessibleName(dependencies_.accessibleName);
+    auto* webPage = new QWebEnginePage(profile_, view_);
+    view_->setPage(webPage);
+    bridge_ = new WebMessageBridge(webPage, {QStringLiteral("note")}, webPage);
+    bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
+        receive(body, std::move(reply));
+    });
+    connect(webPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        ready_ = ok;
+        Q_EMIT readyChanged(ok);
+        if (ok && !pendingExternalFiles_.isEmpty()) {
+            bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
+        }
+    });
+    connect(webPage, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!lease_->isActive()) {
+            return;
+        }
+        view_->load(pageUrl_);
+    });
+    view_->load(pageUrl_);
+}
+
+NoteHost::~NoteHost() {
+    close();
+    delete view_;
+}
+
+QWebEnginePage* NoteHost::page() const {
+    return view_ ? view_->page() : nullptr;
+}
+
+void NoteHost::close() {
+    lease_->end();
+    runner_.close();
+    watch_.reset();
+}
+
+void NoteHost::activateRoot(const QString& folder, bool temporary) {
+    runner_.renewLease();
+    root_ = standardizedPath(folder);
+    selectedIdentity_.reset();
+    temporaryRoot_ = temporary;
+    QPointer<NoteHost> self(this);
+    watch_ = std::make_unique<NoteFolderWatch>(*root_, [self](const std::optional<QStringList>& paths) {
+        if (self && self->lease_->isActive()) {
+            self->refresh(paths.value_or(QStringList()));
+        }
+    });
+}
+
+void NoteHost::openExternalFile(const QString& path) {
+    pendingExternalFiles_.append(QDir::cleanPath(path));
+    if (ready_) {
+        bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
+    }
+}
+
+void NoteHost::refresh(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        bridge_->run(QStringLiteral("window.Note?.refresh()"));
+        return;
+    }
+    json list = json::array();
+    for (const QString& path : paths) {
+        list.push_back(path.toStdString());
+    }
+    bridge_->run(QStringLiteral("window.Note?.refresh(%1)").arg(QString::fromStdString(list.dump())));
+}
+
+void NoteHost::receive(const QString& body, std::function<void(bool, const QString&)> reply) {
+    // Only our own page, in the main frame, while the session allows it, may ask anything.
+    const bool fromOurPage = page() && page()->url() == pageUrl_;
+    const bool allowed = !dependencies_.authorized || dependencies_.authorized();
+    const json parsed = json::parse(body.toStdString(), nullptr, false);
+    if (!fromOurPage || !allowed || !parsed.is_object() || !parsed.contains("op") || !parsed["op"].is_string()) {
+        reply(false, QStringLiteral("signin"));
+        return;
+    }
+    QPointer<NoteHost> self(this);
+    launch(
+        [](NoteHost* host, QPointer<NoteHost> guard, json message,
+           std::function<void(bool, const QString&)> answer) -> QCoro::Task<> {
+            QCoro::Task<json> task = host->dispatch(std::move(message));
+            const json value = co_await std::move(task);
+            if (!guard || !guard->lease_->isActive()) {
+                answer(false, QStringLiteral("signin"));
+                co_return;
+            }
+            answer(true, QString::fromStdString(value.dump(-1, ' ', false, json::error_handler_t::replace)));
+        }(this, self, parsed, reply),
+        [reply](std::exception_ptr failure) { reply(false, errorText(failure)); });
+}
+
+QCoro::Task<json> NoteHost::dispatch(json body) {
+    lease_->check();
+    const QString op = QString::fromStdString(body.value("op", std::string()));
+    QCoro::Task<json> task = command(op, body);
+    co_return co_await std::move(task);
+}
+
+template <typename Operation>
+QCoro::Task<json> NoteHost::onVault(const json& body, bool readOnly, Operation operation) {
+    if (!root_) {
+        failWith("unavailable");
+    }
+    // GCC 12 mishandles temporaries inside a co_await expression: every argument is named first.
+    const std::optional<QString> given = optionalString(body, "expectedRootIdentity");
+    const std::optional<QString> identity = given ? given : selectedIdentity_;
+    std::function<json(const LocalNoteVault&)> work(std::move(operation));
+    QCoro::Task<json> task = runner_.work<json>(*root_, identity, readOnly, std::move(work));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
+    const QPointer<NoteHost> self(this);
+    if (op == QLatin1String("restoreDraft")) {
+        NoteDraftRecovery& drafts = dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
+        QCoro::Task<std::optional<NoteDraftRecovery::Draft>> latest = drafts.latestDraft(login_);
+        const std::optional<NoteDraftRecovery::Draft> draft = co_await std::move(latest);
+        requireHost(self);
+        lease_->check();
+        if (!draft) {
+            restoredDraftId_.reset();
+            co_return json();
+        }
+        const auto id = draft->find(QStringLiteral("id"));
+        restoredDraftId_ = id == draft->end() ? std::nullopt : std::optional<QString>(id->second);
+        co_return stringMap(*draft);
+    }
+    if (op == QLatin1String("clearDraft")) {
+        const QString id = requiredString(body, "draftId");
+        if (!restoredDraftId_ || *restoredDraftId_ != id) {
+            failWith(NoteDiskError::kInvalid);
+        }
+        NoteDraftRecovery& drafts = dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
+        drafts.deleteDraft(id, login_);
+        restoredDraftId_.reset();
+        co_return true;
+    }
+    if (op == QLatin1String("consumeExternal")) {
+        if (pendingExternalFiles_.isEmpty()) {
+            co_return json();
+        }
+        co_return consumeExternal(pendingExternalFiles_.takeFirst());
+    }
+    if (const std::optional<QString> expectedRoot = optionalString(body, "expectedRoot")) {
+        if (!root_ || *root_ != *expectedRoot) {
+            failWith(NoteDiskError::kChangedRoot);
+        }
+    }
+    if (op == QLatin1String("choose")) {
+        co_return co_await choose();
+    }
+    if (op == QLatin1String("migrate")) {
+        if (temporaryRoot_) {
+            failWith("temporaryRoot");
+        }
+        // Moving the vault to another folder is not offered by this build.
+        failWith(NoteDiskError::kUnsupported);
+    }
+    if (op == QLatin1String("list")) {
+        co_return co_await list();
+    }
+    if (op == QLatin1String("render")) {
+        const QString markdown = requiredString(body, "text");
+        const QString path = optionalString(body, "path").value_or(QString());
+        if (!root_) {
+            co_return text(NoteMarkdown::toHtml(markdown));
+        }
+        QCoro::Task<json> task = onVault(body, true, [markdown, path](const LocalNoteVault& vault) {
+            return text(NoteMarkdown::toHtml(markdown, [&](const QString& url) { return vaultImage(vault, path, url); }));
+        });
+        co_return co_await std::move(task);
+    }
+    if (!root_) {
+        failWith("unavailable");
+    }
+    const std::optional<QString> fileIdentity = optionalString(body, "expectedFileIdentity");
+    if (op == QLatin1String("search")) {
+        const QString query = requiredString(body, "query");
+        QCoro::Task<json> task = onVault(body, true, [query](const LocalNoteVault& vault) {
+            const NoteSearch::Result result = NoteSearch::search(vault, query);
+            json hits = json::array();
+            for (const auto& hit : result.hits) {
+                hits.push_back({{"path", text(hit.path)}, {"line", hit.line}, {"snippet", text(hit.snippet)}});
+            }
+            return json{{"hits", hits}, {"truncated", result.truncated}};
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("attach")) {
+        const QString folder = requiredString(body, "folder");
+        if (pickerOpen_) {
+            failWith(NoteDiskError::kBusy);
+        }
+        pickerOpen_ = true;
+        std::optional<QString> chosen;
+        try {
+            QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(false);
+            chosen = co_await std::move(panel);
+        } catch (...) {
+            if (self) {
+                pickerOpen_ = false;
+            }
+            throw;
+        }
+        requireHost(self);
+        pickerOpen_ = false;
+        lease_->check();
+        if (!chosen) {
+            co_return json();
+        }
+        const QString source = *chosen;
+        QCoro::Task<json> task = onVault(body, false, [source, folder](const LocalNoteVault& vault) {
+            return text(vault.attachFile(source, folder));
+        });
+        co_return co_await std::move(task);
+    }
+    const QString path = requiredString(body, "path");
+    if (op == QLatin1String("read")) {
+        QCoro::Task<json> task = onVault(body, true, [path, fileIdentity](const LocalNoteVault& vault) {
+            const LocalNoteVault::ReadReply reply = vault.readNote(path, fileIdentity);
+            return json{{"text", text(reply.text)},
+                        {"version", text(reply.version)},
+                        {"fileIdentity", text(reply.fileIdentity)},
+                        {"rootIdentity", text(reply.rootIdentity)}};
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("hydrate")) {
+        QCoro::Task<json> task = onVault(body, true, [path](const LocalNoteVault& vault) {
+            vault.hydrate(path);
+            return json(true);
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("save")) {
+        const QString version = requiredString(body, "version");
+        const QString note = requiredString(body, "text");
+        const bool requireUnchanged = optionalBool(body, "requireUnchanged");
+        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
+            return stringMap(vault.saveNote(path, version, note, fileIdentity, requireUnchanged));
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("saveCopy")) {
+        const QString note = requiredString(body, "text");
+        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
+            return stringMap(vault.saveCopy(path, note));
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("create")) {
+        const QString kind = requiredString(body, "kind");
+        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
+            vault.createItem(path, kind);
+            return json(true);
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("rename")) {
+        const QString to = requiredString(body, "to");
+        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
+            vault.renameItem(path, to, fileIdentity);
+            return json(true);
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("trash")) {
+        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
+            vault.trashItem(path, fileIdentity);
+            return json(true);
+        });
+        co_return co_await std::move(task);
+    }
+    if (op == QLatin1String("reveal")) {
+        QCoro::Task<json> task = onVault(body, true, [path](const LocalNoteVault& vault) {
+            return text(vault.resolveForReveal(path));
+        });
+        const json found = co_await std::move(task);
+        requireHost(self);
+        lease_->check();
+        if (dependencies_.revealer) {
+            dependencies_.revealer->reveal(QString::fromStdString(found.get<std::string>()), [](bool) {});
+        }
+        co_return true;
+    }
+    failWith(NoteDiskError::kInvalid);
+}
+
+QCoro::Task<json> NoteHost::list() {
+    const QPointer<NoteHost> self(this);
+    if (!root_) {
+        co_return json{{"root", ""}, {"rootIdentity", ""}, {"entries", json::array()}, {"temporaryRoot", temporaryRoot_}};
+    }
+    const QString captured = *root_;
+    std::optional<json> listed;
+    try {
+        std::function<json(const LocalNoteVault&)> work = [](const LocalNoteVault& vault) {
+            std::vector<LocalNoteVault::ListEntry> entries;
+            vault.collectEntries(vault.root, QString(), NoteFileIO::volumeSupportsSafeReplace(vault.root), entries);
+            json array = json::array();
+            for (const auto& entry : entries) {
+                array.push_back(entryJson(entry));
+            }
+            return json{{"rootIdentity", text(vault.rootIdentity)}, {"entries", array}};
+        };
+        QCoro::Task<json> task = runner_.work<json>(captured, std::nullopt, true, std::move(work));
+        listed = co_await std::move(task);
+    } catch (const Error&) {
+    }
+    requireHost(self);
+    if (listed && root_ == captured) {
+        selectedIdentity_ = QString::fromStdString((*listed)["rootIdentity"].get<std::string>());
+        (*listed)["root"] = text(captured);
+        (*listed)["temporaryRoot"] = temporaryRoot_;
+        co_return *listed;
+    }
+    lease_->check();
+    co_return json{{"root", text(captured)},
+                   {"rootIdentity", text(selectedIdentity_.value_or(QString()))},
+                   {"entries", json::array()},
+                   {"unavailable", true},
+                   {"temporaryRoot", temporaryRoot_}};
+}
+
+QCoro::Task<json> NoteHost::choose() {
+    const QPointer<NoteHost> self(this);
+    if (pickerOpen_ || !dependencies_.picker) {
+        failWith(NoteDiskError::kBusy);
+    }
+    pickerOpen_ = true;
+    std::optional<QString> chosen;
+    try {
+        QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(true);
+        chosen = co_await std::move(panel);
+    } catch (...) {
+        if (self) {
+            pickerOpen_ = false;
+        }
+        throw;
+    }
+    requireHost(self);
+    pickerOpen_ = false;
+    lease_->check();
+    if (!chosen) {
+        co_return false;
+    }
+    const QString folder = *chosen;
+    std::function<bool(const LocalNoteVault&)> validate = [](const LocalNoteVault& vault) {
+        if (!NoteFileIO::volumeSupportsSafeReplace(vault.root)) {
+            failWith(NoteDiskError::kVolume);
+        }
+        vault.hydrate(QString());
+        vault.verifyAccess();
+        std::vector<LocalNoteVault::ListEntry> entries;
+        vault.collectEntries(vault.root, QString(), true, entries);
+        vault.verifyAccess();
+        return true;
+    };
+    QCoro::Task<bool> validation = runner_.work<bool>(folder, std::nullopt, true, std::move(validate));
+    co_await std::move(validation);
+    requireHost(self);
+    lease_->check();
+    if (dependencies_.authorized && !dependencies_.authorized()) {
+        failWith(NoteDiskError::kSignIn);
+    }
+    activateRoot(folder, false);
+    co_return true;
+}
+
+json NoteHost::consumeExternal(const QString& path) {
+    const QString file = standardizedPath(path);
+    const QString name = file.section(QLatin1Char('/'), -1);
+    const QString lower = name.toLower();
+    if (name.startsWith(QLatin1Char('.')) || !(lower.endsWith(QLatin1String(".md")) || lower.endsWith(QLatin1String(".markdown")))) {
+        failWith(NoteDiskError::kInvalid);
+    }
+    if (!statusOfPath(file).isRegular()) {
+        failWith(NoteDiskError::kUnsupported);
+    }
+    if (root_ && (file.startsWith(*root_ + QLatin1Char('/')))) {
+        const QString relative = file.mid(root_->size() + 1);
+        if (!relative.split(QLatin1Char('/')).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty()) {
+            failWith(NoteDiskError::kInvalid);
+        }
+        return json{{"path", text(relative)}, {"switched", false}};
+    }
+    activateRoot(file.section(QLatin1Char('/'), 0, -2), true);
+    return json{{"path", text(name)}, {"switched", true}};
+}
+
+}  // namespace brimvale

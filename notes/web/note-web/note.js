@@ -1,0 +1,267 @@
+"use strict";
+// The note editor page. It never touches the disk: every step is a request to the program over
+// the "note" channel, which answers or fails with a short code.
+(() => {
+  const texts = {
+    "en": { chooseFolder: "Choose Folder", namePlaceholder: "Name", newNote: "New Note", newFolder: "New Folder",
+      rename: "Rename", trash: "Move to Trash", attach: "Attach Image", reveal: "Show in Files", save: "Save",
+      searchPlaceholder: "Search notes", results: "Search results", keep: "Keep", discard: "Discard",
+      recovered: "Unsaved text from last time was recovered.", noFolder: "Choose a folder for your notes.",
+      saved: "Saved", conflict: "The file changed elsewhere; your text was saved as a copy.", noHits: "Nothing found",
+      more: "More results were left out.", unsaved: "Unsaved changes", error: "Could not finish: " },
+    "zh-Hans": { chooseFolder: "选择文件夹", namePlaceholder: "名称", newNote: "新建笔记", newFolder: "新建文件夹",
+      rename: "重命名", trash: "移到废纸篓", attach: "附加图片", reveal: "在文件中显示", save: "保存",
+      searchPlaceholder: "搜索笔记", results: "搜索结果", keep: "保留", discard: "丢弃",
+      recovered: "已恢复上次未保存的文本。", noFolder: "请为笔记选择一个文件夹。", saved: "已保存",
+      conflict: "文件已在别处更改；你的文本已另存为副本。", noHits: "未找到", more: "还有更多结果未显示。",
+      unsaved: "有未保存的更改", error: "无法完成：" },
+    "zh-Hant": { chooseFolder: "選擇資料夾", namePlaceholder: "名稱", newNote: "新增筆記", newFolder: "新增資料夾",
+      rename: "重新命名", trash: "丟到垃圾桶", attach: "附加圖片", reveal: "在檔案中顯示", save: "儲存",
+      searchPlaceholder: "搜尋筆記", results: "搜尋結果", keep: "保留", discard: "捨棄",
+      recovered: "已復原上次未儲存的文字。", noFolder: "請為筆記選擇一個資料夾。", saved: "已儲存",
+      conflict: "檔案已在別處變更；你的文字已另存為副本。", noHits: "找不到", more: "還有更多結果未顯示。",
+      unsaved: "有未儲存的變更", error: "無法完成：" },
+  };
+  const $ = (id) => document.getElementById(id);
+  const state = { lang: "en", root: "", rootIdentity: "", entries: [], current: null, saved: "", restoredDraft: null,
+    previewTimer: 0 };
+  const t = (key) => (texts[state.lang] || texts.en)[key] || texts.en[key];
+
+  function call(op, args) {
+    const body = Object.assign({ op }, args || {});
+    if (state.root && !["restoreDraft", "clearDraft", "consumeExternal", "choose"].includes(op)) {
+      body.expectedRoot = state.root;
+      if (state.rootIdentity) { body.expectedRootIdentity = state.rootIdentity; }
+    }
+    return window.brimvale.messageHandlers.note.postMessage(body);
+  }
+  function status(text, isError) {
+    $("status").textContent = text || "";
+    $("status").classList.toggle("error", !!isError);
+  }
+  const failed = (error) => status(t("error") + (error && error.message || error), true);
+  const dirty = () => state.current !== null && $("editor").value !== state.saved;
+  const folderOf = (path) => path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
+
+  function applyLanguage(lang) {
+    state.lang = texts[lang] ? lang : "en";
+    document.documentElement.lang = state.lang;
+    document.querySelectorAll("[data-text]").forEach((node) => { node.textContent = t(node.dataset.text); });
+    document.querySelectorAll("[data-placeholder]").forEach((node) => { node.placeholder = t(node.dataset.placeholder); });
+  }
+
+  function renderTree() {
+    const tree = $("tree");
+    tree.replaceChildren();
+    $("rootName").textContent = state.root || t("noFolder");
+    for (const entry of state.entries) {
+      const item = document.createElement("li");
+      const depth = entry.path.split("/").length - 1;
+      item.textContent = entry.path.split("/").pop();
+      item.style.paddingLeft = (12 + depth * 14) + "px";
+      item.tabIndex = 0;
+      item.dataset.path = entry.path;
+      if (entry.kind === "dir") { item.classList.add("dir"); }
+      if (state.current && state.current.path === entry.path) { item.classList.add("selected"); }
+      if (entry.kind !== "dir") {
+        item.addEventListener("click", () => open(entry.path).catch(failed));
+        item.addEventListener("keydown", (event) => { if (event.key === "Enter") { open(entry.path).catch(failed); } });
+      }
+      tree.appendChild(item);
+    }
+  }
+
+  async function loadList() {
+    const reply = await call("list");
+    state.root = reply.root;
+    state.rootIdentity = reply.rootIdentity;
+    state.entries = reply.entries;
+    renderTree();
+  }
+
+  async function renderPreview() {
+    const html = await call("render", { text: $("editor").value, path: state.current ? state.current.path : "" });
+    // The program renders in a safe mode that leaves no script, handler or unsafe link behind.
+    $("preview").innerHTML = html;
+  }
+  function schedulePreview() {
+    clearTimeout(state.previewTimer);
+    state.previewTimer = setTimeout(() => renderPreview().catch(failed), 120);
+    status(dirty() ? t("unsaved") : "");
+  }
+
+  function show(path, reply) {
+    state.current = { path, version: reply.version, fileIdentity: reply.fileIdentity };
+    state.saved = reply.text;
+    $("editor").value = reply.text;
+    $("notePath").textContent = path;
+    renderTree();
+    return renderPreview();
+  }
+
+  async function open(path) {
+    const reply = await call("read", { path, interactive: true });
+    await show(path, reply);
+    status("");
+  }
+
+  async function save() {
+    if (!state.current) { return; }
+    const text = $("editor").value;
+    const reply = await call("save", { path: state.current.path, version: state.current.version, text,
+      expectedFileIdentity: state.current.fileIdentity });
+    const conflict = reply.path !== state.current.path;
+    state.current = { path: reply.path, version: reply.version, fileIdentity: reply.fileIdentity };
+    state.saved = text;
+    $("notePath").textContent = reply.path;
+    await loadList();
+    status(conflict ? t("conflict") : t("saved"));
+    return reply;
+  }
+
+  function targetPath(name) {
+    const folder = state.current ? folderOf(state.current.path) : "";
+    return folder ? folder + "/" + name : name;
+  }
+
+  async function create(kind) {
+    let name = $("name").value.trim();
+    if (!name) { return; }
+    if (kind === "page" && !/\.(md|markdown)$/i.test(name)) { name += ".md"; }
+    const path = targetPath(name);
+    await call("create", { path, kind });
+    $("name").value = "";
+    await loadList();
+    if (kind === "page") { await open(path); }
+  }
+
+  async function rename() {
+    const name = $("name").value.trim();
+    if (!state.current || !name) { return; }
+    const to = targetPath(name);
+    await call("rename", { path: state.current.path, to, expectedFileIdentity: state.current.fileIdentity });
+    $("name").value = "";
+    const text = $("editor").value;
+    await loadList();
+    const reply = await call("read", { path: to });
+    await show(to, reply);
+    $("editor").value = text;
+  }
+
+  async function trash() {
+    if (!state.current) { return; }
+    await call("trash", { path: state.current.path, expectedFileIdentity: state.current.fileIdentity });
+    state.current = null;
+    state.saved = "";
+    $("editor").value = "";
+    $("notePath").textContent = "";
+    $("preview").replaceChildren();
+    await loadList();
+  }
+
+  async function attach() {
+    const folder = state.current ? folderOf(state.current.path) : "";
+    const added = await call("attach", { folder });
+    if (!added) { return; }
+    const editor = $("editor");
+    const relative = folder ? added.slice(folder.length + 1) : added;
+    const link = "![" + relative.split("/").pop() + "](" + encodeURI(relative) + ")";
+    const at = editor.selectionStart;
+    editor.value = editor.value.slice(0, at) + link + editor.value.slice(editor.selectionEnd);
+    await loadList();
+    await renderPreview();
+    status(t("unsaved"));
+  }
+
+  async function search() {
+    const query = $("search").value;
+    const results = $("results");
+    results.replaceChildren();
+    $("resultsTitle").hidden = !query;
+    if (!query) { return; }
+    const reply = await call("search", { query });
+    for (const hit of reply.hits) {
+      const item = document.createElement("li");
+      item.tabIndex = 0;
+      item.textContent = hit.path + ":" + hit.line;
+      const snippet = document.createElement("small");
+      snippet.textContent = hit.snippet;
+      item.appendChild(snippet);
+      item.addEventListener("click", () => open(hit.path).catch(failed));
+      results.appendChild(item);
+    }
+    status(reply.hits.length ? (reply.truncated ? t("more") : "") : t("noHits"));
+  }
+
+  async function restoreDraft() {
+    const draft = await call("restoreDraft");
+    if (!draft) { return; }
+    state.restoredDraft = draft;
+    $("bannerText").textContent = t("recovered");
+    $("banner").hidden = false;
+    if (draft.path) {
+      try { await open(draft.path); } catch (error) { state.current = null; }
+    }
+    $("editor").value = draft.text;
+    schedulePreview();
+  }
+  async function finishDraft(keep) {
+    const draft = state.restoredDraft;
+    state.restoredDraft = null;
+    $("banner").hidden = true;
+    if (!keep) { $("editor").value = state.saved; schedulePreview(); }
+    if (draft && draft.id) { await call("clearDraft", { draftId: draft.id }); }
+  }
+
+  let frozen = false;
+  window.Note = Object.freeze({
+    captureDraft: () => dirty() || (state.current === null && $("editor").value)
+      ? { text: $("editor").value, path: state.current ? state.current.path : "", version: state.current ? state.current.version : "" }
+      : null,
+    flush: async () => { frozen = true; if (dirty()) { try { await save(); } catch (error) { failed(error); } } },
+    held: () => dirty(),
+    refresh: async (paths) => {
+      await loadList();
+      if (!state.current || dirty() || (paths && !paths.includes(state.current.path))) { return; }
+      // The note changed on disk: show it again, unless the user typed (or an attachment was
+      // inserted) while it was being read.
+      const path = state.current.path;
+      const before = $("editor").value;
+      try {
+        const reply = await call("read", { path });
+        if (state.current && state.current.path === path && $("editor").value === before && !dirty()) {
+          await show(path, reply);
+        }
+      } catch (error) { failed(error); }
+    },
+    setLanguage: (lang) => applyLanguage(lang),
+    openExternal: async () => {
+      const taken = await call("consumeExternal");
+      if (!taken) { return; }
+      await loadList();
+      await open(taken.path);
+    },
+    // For the program's own checks of what the page shows.
+    state: () => ({ root: state.root, current: state.current, dirty: dirty(), frozen, entries: state.entries.map((e) => e.path) }),
+  });
+
+  const on = (id, action) => $(id).addEventListener("click", () => action().catch(failed));
+  on("choose", async () => { if (await call("choose")) { state.current = null; await loadList(); } });
+  on("newNote", () => create("page"));
+  on("newFolder", () => create("dir"));
+  on("rename", rename);
+  on("trash", trash);
+  on("attach", attach);
+  on("reveal", async () => { if (state.current) { await call("reveal", { path: state.current.path }); } });
+  on("save", save);
+  on("bannerKeep", () => finishDraft(true));
+  on("bannerDiscard", () => finishDraft(false));
+  $("editor").addEventListener("input", schedulePreview);
+  $("editor").addEventListener("keydown", (event) => {
+    if ((event.ctrlKey || event.metaKey) && event.key === "s") { event.preventDefault(); save().catch(failed); }
+  });
+  $("search").addEventListener("keydown", (event) => { if (event.key === "Enter") { search().catch(failed); } });
+
+  applyLanguage(new URLSearchParams(location.search).get("lang") || "en");
+  loadList().then(restoreDraft).catch(failed);
+})();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace brimvale {
+
+// Text as compared when the letter case and Unicode normalisation should not count: canonical
+// composition (NFC) and then ICU's full case folding ("Straße" and "STRASSE" fold alike).
+QString foldedForSearch(const QString& text);
+
+}  // namespace brimvale
