@@ -43,18 +43,4 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now, const QLoc
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-QString foldedForSearch(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining ||
-            c.category() == QChar::Mark_Enclosing) {
-            continue;
-        }
-        folded += c;
-    }
-    return folded.toCaseFolded();
-}
-
 }  // namespace brimvale

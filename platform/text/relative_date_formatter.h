@@ -10,8 +10,4 @@ namespace brimvale {
 // formats it (the largest whole unit from seconds to years). Any thread.
 QString relativeDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale);
 
-// Text folded for search: lower-cased, with accents and other combining marks removed, so that
-// "Café" and "cafe" compare equal.
-QString foldedForSearch(const QString& text);
-
 }  // namespace brimvale

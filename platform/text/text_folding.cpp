@@ -24,4 +24,18 @@ QString foldedForSearch(const QString& text) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(folded.data()), length);
 }
 
+QString foldedIgnoringMarks(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining ||
+            c.category() == QChar::Mark_Enclosing) {
+            continue;
+        }
+        folded += c;
+    }
+    return folded.toCaseFolded();
+}
+
 }  // namespace brimvale

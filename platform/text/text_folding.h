@@ -8,4 +8,8 @@ namespace brimvale {
 // composition (NFC) and then ICU's full case folding ("Straße" and "STRASSE" fold alike).
 QString foldedForSearch(const QString& text);
 
+// Text folded for a search where accents should not count either: compatibility decomposition,
+// combining marks removed, case folded ("Café" and "cafe" fold alike).
+QString foldedIgnoringMarks(const QString& text);
+
 }  // namespace brimvale

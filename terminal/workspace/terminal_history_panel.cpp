@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "platform/text/relative_date_formatter.h"
+#include "platform/text/text_folding.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_palette.h"
 #include "terminal/workspace/terminal_session.h"
@@ -25,14 +26,14 @@ namespace brimvale {
 
 std::vector<TerminalHistoryEntry> filterHistoryEntries(const std::vector<TerminalHistoryEntry>& entries,
                                                        const QString& query) {
-    const QStringList words = foldedForSearch(query).split(QRegularExpression(QStringLiteral("\\s+")),
+    const QStringList words = foldedIgnoringMarks(query).split(QRegularExpression(QStringLiteral("\\s+")),
                                                            Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         return entries;
     }
     std::vector<TerminalHistoryEntry> kept;
     for (const TerminalHistoryEntry& entry : entries) {
-        const QString command = foldedForSearch(entry.command);
+        const QString command = foldedIgnoringMarks(entry.command);
         if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return command.contains(word); })) {
             kept.push_back(entry);
         }
