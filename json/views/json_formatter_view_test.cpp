@@ -106,6 +106,9 @@ TEST(JSONFormatterView, PastedFaultIsMarkedAndGoToErrorSelectsIt) {
         ASSERT_TRUE(waitUntil([&] { return !page.view.editor()->flashedRange().has_value(); }));
         // The find bar searches the editor beside the mark.
         auto* textView = page.view.editor()->textView();
+        // Shortcuts reach only the active window, and other tests' windows share the display.
+        page.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
         QTest::keyClick(textView, Qt::Key_F, Qt::ControlModifier);
         auto* findBar = child<TasksFindBar>(page.view, "jsonFormatterEditorFindBar");
         ASSERT_TRUE(findBar->isVisible());
