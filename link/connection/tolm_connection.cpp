@@ -55,7 +55,16 @@ TolmConnection::TolmConnection(Private, PskConnectionPtr connection,
                                std::shared_ptr<TolmByteTransport> transport, Options options)
     : connection_(std::move(connection)), transport_(std::move(transport)), options_(options) {}
 
-TolmConnection::~TolmConnection() = default;
+TolmConnection::~TolmConnection() {
+    dropDeadline();
+}
+
+void TolmConnection::dropDeadline() {
+    if (QTimer* const deadline = std::exchange(deadline_, nullptr)) {
+        // Any thread: the timer belongs to the network thread, which deletes it.
+        deadline->deleteLater();
+    }
+}
 
 std::shared_ptr<TolmConnection> TolmConnection::make(PskConnectionPtr connection, Options options) {
     return std::make_shared<TolmConnection>(Private{}, std::move(connection), nullptr, options);
@@ -96,8 +105,11 @@ void TolmConnection::startLocal() {
     const std::weak_ptr<TolmConnection> weak = weak_from_this();
     PskConnection::Handlers handlers;
     handlers.onReady = [weak] {
-        if (auto self = weak.lock(); self && !self->closed_ && self->onReady) {
-            self->onReady();
+        if (auto self = weak.lock()) {
+            self->dropDeadline();
+            if (!self->closed_ && self->onReady) {
+                self->onReady();
+            }
         }
     };
     handlers.onBytes = [weak](const QByteArray& chunk) {
@@ -111,11 +123,16 @@ void TolmConnection::startLocal() {
         }
     };
     connection_->start(std::move(handlers));
-    QTimer::singleShot(options_.connectDeadline, NetworkThread::instance().context(), [weak] {
+    // The link's own timer, gone with the link once it is ready or closed, rather than one
+    // that outlives it by up to a minute.
+    deadline_ = new QTimer(NetworkThread::instance().context());
+    deadline_->setSingleShot(true);
+    QObject::connect(deadline_, &QTimer::timeout, deadline_, [weak] {
         if (auto self = weak.lock()) {
             self->connectDeadlinePassed();
         }
     });
+    deadline_->start(options_.connectDeadline);
 }
 
 void TolmConnection::startTransport() {
@@ -144,6 +161,7 @@ void TolmConnection::startTransport() {
 }
 
 void TolmConnection::connectDeadlinePassed() {
+    dropDeadline();
     if (closed_ || connection_->isReady()) {
         return;
     }
@@ -266,6 +284,7 @@ void TolmConnection::close(const std::optional<QString>& reason) {
         return;
     }
     closed_ = true;
+    dropDeadline();
     if (connection_) {
         connection_->cancel();
     }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QTimer;
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -132,6 +134,7 @@ private:
     void startLocal();
     void startTransport();
     void connectDeadlinePassed();
+    void dropDeadline();
     void receive(const QByteArray& bytes);
     void sendPacket(PacketKind kind, const QByteArray& payload, std::optional<std::uint64_t> bufferLimit);
     void finishSend(PacketKind kind);
@@ -145,6 +148,7 @@ private:
     PacketFraming framing_;
     bool started_ = false;
     bool closed_ = false;
+    QTimer* deadline_ = nullptr;  // the connect deadline; lives on the network thread
 
     mutable std::mutex lock_;
     int pendingVideo_ = 0;
