@@ -61,7 +61,7 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
     SurfaceContainerView* first = focusedSurface();
     ASSERT_TRUE(testing::waitUntil([&] { return model_.focusedSession()->status() == TerminalSession::Status::running; }));
-    ASSERT_TRUE(testing::waitUntil([&] { return first->hasFocus(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return first->window()->focusWidget() == first; }));
     QTest::keyClicks(first, QStringLiteral("cd work && echo ready-$((2+3)) && pwd"));
     QTest::keyClick(first, Qt::Key_Return);
     ASSERT_TRUE(waitForText(first, QStringLiteral("ready-5"))) << first->visibleText().toStdString();
@@ -71,7 +71,7 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     ASSERT_EQ(model_.state().selectedProject()->selectedTab()->layout.paneIDs().size(), 2u);
     SurfaceContainerView* second = focusedSurface();
     ASSERT_NE(second, first);
-    ASSERT_TRUE(testing::waitUntil([&] { return second->hasFocus(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return second->window()->focusWidget() == second; }));
     QTest::keyClicks(second, QStringLiteral("printf '\\e[38;5;208mright pane %s\\e[0m\\n' $((6*7))"));
     QTest::keyClick(second, Qt::Key_Return);
     ASSERT_TRUE(waitForText(second, QStringLiteral("right pane 42")));
