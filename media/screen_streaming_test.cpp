@@ -154,7 +154,8 @@ TEST(ScreenStreaming, AScreenArrivesOverTheLinkAndDecodesToWhatX11grabSees) {
     ASSERT_GE(types.size(), 3u);
     EXPECT_EQ(types[0], 7);
     EXPECT_EQ(types[1], 8);
-    EXPECT_TRUE(streamer->flags().sentVideo);
+    // The stream thread marks the frame sent just after the link took it.
+    EXPECT_TRUE(waitUntil([&] { return streamer->flags().sentVideo; }));
 
     VideoDecoder decoder;
     ASSERT_TRUE(decoder.decode(withoutIdentifier(first)));
