@@ -1,7 +1,7 @@
 #include "platform/terminal_engine/libvterm_terminal_engine.h"
 
 #include "platform/terminal_engine/private_mode_tracker.h"
-#include "platform/terminal_engine/terminal_color_spec.h"
+#include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
 
 #include <algorithm>

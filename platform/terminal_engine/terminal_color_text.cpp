@@ -1,4 +1,4 @@
-#include "platform/terminal_engine/terminal_color_spec.h"
+#include "platform/terminal_engine/terminal_color_text.h"
 
 #include <cstdio>
 #include <string>
