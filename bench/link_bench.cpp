@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -110,10 +111,34 @@ int runReceiver(QCoreApplication& app) {
     return app.exec();
 }
 
+// Sends `count` video packets from the link's own thread, as fast as the senders' limit lets
+// it: at most two video packets waiting for the network, the next one sent as soon as one
+// completes. Fed from another thread, every packet would also wait for that thread to be
+// scheduled again, which on a busy machine measures the scheduler rather than the link; polled,
+// the poll would take a core from the link.
+struct Feeder {
+    std::shared_ptr<TolmConnection> sender;
+    QByteArray payload;
+    int left = 0;
+    qint64 mark = 0;
+
+    // On the network thread.
+    void pump() {
+        while (left > 0 && sender->pendingVideoCount() < 2) {
+            --left;
+            sender->sendVideo(payload);
+        }
+        if (left == 0 && mark != 0) {
+            sender->sendControl(QByteArray::number(std::exchange(mark, 0)));
+        }
+    }
+};
+
 // A sender linked to a receiver in a child process on 127.0.0.1, made once for all iterations.
 struct Loopback {
     QProcess receiverProcess;
     std::shared_ptr<TolmConnection> sender;
+    std::shared_ptr<Feeder> feeder = std::make_shared<Feeder>();
     std::mutex mutex;
     std::condition_variable changed;
     qint64 echoed = 0;
@@ -140,30 +165,20 @@ struct Loopback {
             echoed = packet.payload.toLongLong();
             changed.notify_all();
         };
+        feeder->sender = sender;
+        sender->onVideoSent = [raw = feeder.get()] { raw->pump(); };
         sender->start();
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return ready; });
     }
 };
 
-// Sends `count` video packets from the link's own thread, as fast as the senders' limit lets
-// it: at most two video packets waiting for the network. Fed from another thread, every packet
-// would also wait for that thread to be scheduled again, which on a busy machine measures the
-// scheduler rather than the link.
-void sendFromLinkThread(const std::shared_ptr<TolmConnection>& sender, const QByteArray& payload, int count,
-                        qint64 mark) {
-    NetworkThread::instance().run([sender, payload, count, mark] {
-        int left = count;
-        while (left > 0 && sender->pendingVideoCount() < 2) {
-            sender->sendVideo(payload);
-            --left;
-        }
-        if (left > 0) {
-            // Queued behind the sends just made and their completions.
-            sendFromLinkThread(sender, payload, left, mark);
-            return;
-        }
-        sender->sendControl(QByteArray::number(mark));
+void sendFromLinkThread(const std::shared_ptr<Feeder>& feeder, const QByteArray& payload, int count, qint64 mark) {
+    NetworkThread::instance().run([feeder, payload, count, mark] {
+        feeder->payload = payload;
+        feeder->left = count;
+        feeder->mark = mark;
+        feeder->pump();
     });
 }
 
@@ -178,7 +193,7 @@ void BM_LinkLoopback(benchmark::State& state) {
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++mark;
-        sendFromLinkThread(loopback.sender, payload, kPackets, mark);
+        sendFromLinkThread(loopback.feeder, payload, kPackets, mark);
         std::unique_lock lock(loopback.mutex);
         loopback.changed.wait(lock, [&] { return loopback.echoed >= mark; });
     }

@@ -20,6 +20,8 @@ Q_LOGGING_CATEGORY(lcLink, "brimvale.Link")
 namespace {
 
 constexpr qsizetype kAudioTokenSize = 32;
+// Payloads from this size on are written behind their header without being copied into one frame.
+constexpr qsizetype kSeparateHeaderSize = 8192;
 
 void checkPayloadSize(const QByteArray& payload) {
     if (payload.size() > PacketFraming::kMaximumPayloadSize) {
@@ -117,6 +119,16 @@ void TolmConnection::startLocal() {
             self->receive(chunk);
         }
     };
+    // Only the network thread touches the framing, and these run there.
+    handlers.receiveSpace = [weak]() -> std::span<char> {
+        auto self = weak.lock();
+        return self && !self->closed_ ? self->framing_.payloadSpace() : std::span<char>{};
+    };
+    handlers.onReceivedInto = [weak](qsizetype count) {
+        if (auto self = weak.lock()) {
+            self->receiveInto(count);
+        }
+    };
     handlers.onFailure = [weak](PskConnectionFailure failure) {
         if (auto self = weak.lock()) {
             self->close(reasonFor(failure));
@@ -189,6 +201,22 @@ void TolmConnection::receive(const QByteArray& bytes) {
     }
 }
 
+void TolmConnection::receiveInto(qsizetype count) {
+    if (closed_) {
+        return;
+    }
+    std::optional<TolmPacket> packet;
+    try {
+        packet = framing_.payloadReceived(count);
+    } catch (const TolmError& error) {
+        close(error.message());
+        return;
+    }
+    if (packet && onPacket) {
+        onPacket(*packet);
+    }
+}
+
 void TolmConnection::send(const TolmMessage& message) {
     QByteArray json;
     try {
@@ -246,7 +274,7 @@ void TolmConnection::sendPacket(PacketKind kind, const QByteArray& payload,
         return;
     }
     if (connection_ && connection_->isReady()) {
-        connection_->send(PacketFraming::encode(payload, kind), [weak, kind](bool sent) {
+        auto completion = [weak, kind](bool sent) {
             auto self = weak.lock();
             if (!self) {
                 return;
@@ -255,7 +283,14 @@ void TolmConnection::sendPacket(PacketKind kind, const QByteArray& payload,
             if (!sent) {
                 self->close(QString::fromUtf8(kInterruptedReason));
             }
-        });
+        };
+        // A large payload goes behind its header as it is; a small one is cheaper to copy
+        // than to give a TLS record of its own.
+        if (payload.size() >= kSeparateHeaderSize) {
+            connection_->sendParts(PacketFraming::header(payload.size(), kind), payload, std::move(completion));
+        } else {
+            connection_->send(PacketFraming::encode(payload, kind), std::move(completion));
+        }
         return;
     }
     finishSend(kind);
@@ -265,8 +300,13 @@ void TolmConnection::finishSend(PacketKind kind) {
     if (kind != PacketKind::video) {
         return;
     }
-    std::scoped_lock lock(lock_);
-    pendingVideo_ = std::max(0, pendingVideo_ - 1);
+    {
+        std::scoped_lock lock(lock_);
+        pendingVideo_ = std::max(0, pendingVideo_ - 1);
+    }
+    if (onVideoSent) {
+        onVideoSent();
+    }
 }
 
 void TolmConnection::limitIncomingFrames(std::optional<std::uint32_t> bytes) {

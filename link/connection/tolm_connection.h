@@ -69,6 +69,9 @@ public:
     std::function<void(const TolmPacket& packet)> onPacket;
     // Exactly once when the link closes: the user-facing reason, none for an orderly close.
     std::function<void(const std::optional<QString>& reason)> onClose;
+    // After each video packet left pendingVideoCount(), sent or dropped: a sender that always
+    // has a packet ready sends the next one from here instead of polling the count.
+    std::function<void()> onVideoSent;
 
     // Kept for the link's owners, which bind authorization to the link; the link never reads
     // them. Owners set them before handing the link on and use them from one thread.
@@ -136,6 +139,8 @@ private:
     void connectDeadlinePassed();
     void dropDeadline();
     void receive(const QByteArray& bytes);
+    // `count` more payload bytes were decrypted straight into the framing's buffer.
+    void receiveInto(qsizetype count);
     void sendPacket(PacketKind kind, const QByteArray& payload, std::optional<std::uint64_t> bufferLimit);
     void finishSend(PacketKind kind);
     void close(const std::optional<QString>& reason);

@@ -6,6 +6,7 @@
 #include "platform/crypto/sha256.h"
 #include "platform/dispatch/network_thread.h"
 #include "platform/net/fake_psk_network.h"
+#include "platform/net/tls_psk_network.h"
 #include "testing/support/wait_until.h"
 
 #include <QTimer>
@@ -43,7 +44,7 @@ struct LinkPair {
 };
 
 // A host listening with hostCode and a client connecting with clientCode, both started.
-void connectPair(FakePskNetwork& network, LinkPair& pair, const QString& hostCode, const QString& clientCode,
+void connectPair(PskNetwork& network, LinkPair& pair, const QString& hostCode, const QString& clientCode,
                  TolmConnection::Options options = {}) {
     pair.listener = network.listen(QHostAddress::LocalHost, 0, TolmConnection::makeParameters(hostCode),
                                    [&pair, options](PskConnectionPtr accepted) {
@@ -87,6 +88,40 @@ TEST(TolmConnection, CarriesControlAndVideoPacketsBothWays) {
     EXPECT_EQ(pair.hostEvents.received()[1], (TolmPacket{PacketKind::video, QByteArray(300000, 'v')}));
     EXPECT_EQ(pair.clientEvents.received()[0], (TolmPacket{PacketKind::control, R"({"type":"welcome"})"}));
     EXPECT_TRUE(waitUntil([&] { return pair.client->pendingVideoCount() == 0; }));
+}
+
+// Large payloads leave behind their header without being copied into one frame and arrive
+// decrypted straight into their own buffer; small ones travel whole. Mixed, over real TLS,
+// every byte must still arrive in order.
+TEST(TolmConnection, PacketsOfEverySizeCrossARealTlsLinkIntactAndInOrder) {
+    TlsPskNetwork network;
+    LinkPair pair;
+    connectPair(network, pair, QStringLiteral("5150"), QStringLiteral("5150"));
+    ASSERT_TRUE(waitUntil([&] { return pair.clientEvents.isReady() && pair.hostEvents.isReady(); }));
+
+    std::vector<TolmPacket> sent;
+    int seed = 1;
+    for (const qsizetype size : {qsizetype{0}, qsizetype{5}, qsizetype{8191}, qsizetype{8192}, qsizetype{16384},
+                                 qsizetype{16385}, qsizetype{262144}, qsizetype{1000003}, qsizetype{1}}) {
+        QByteArray payload(size, '\0');
+        for (qsizetype i = 0; i < size; ++i) {
+            payload[i] = static_cast<char>((i * 31 + seed) % 251);
+        }
+        ++seed;
+        sent.push_back({PacketKind::video, payload});
+        sent.push_back({PacketKind::control, QByteArray::number(size)});
+    }
+    for (const TolmPacket& packet : sent) {
+        if (packet.kind == PacketKind::video) {
+            pair.client->sendVideo(packet.payload);
+        } else {
+            pair.client->sendControl(packet.payload);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return pair.hostEvents.packetCount() == sent.size(); },
+                          std::chrono::seconds(60)));
+    EXPECT_EQ(pair.hostEvents.received(), sent);
+    EXPECT_EQ(pair.hostEvents.closeCount(), 0);
 }
 
 TEST(TolmConnection, CancelClosesOnceWithoutAReasonAndThePeerSeesDisconnected) {

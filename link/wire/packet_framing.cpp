@@ -39,24 +39,28 @@ std::optional<PacketKind> packetKindFromRaw(std::uint8_t raw) {
     }
 }
 
-QByteArray PacketFraming::encode(const QByteArray& payload, PacketKind kind) {
-    if (payload.size() > kMaximumPayloadSize) {
+QByteArray PacketFraming::header(qsizetype payloadSize, PacketKind kind) {
+    if (payloadSize > kMaximumPayloadSize) {
         throw TolmError(invalidLengthSentence());
     }
-    const auto length = static_cast<std::uint32_t>(payload.size() + 1);
-    QByteArray frame;
-    frame.reserve(kHeaderSize + 1 + payload.size());
-    frame.append(static_cast<char>((length >> 24) & 0xff));
-    frame.append(static_cast<char>((length >> 16) & 0xff));
-    frame.append(static_cast<char>((length >> 8) & 0xff));
-    frame.append(static_cast<char>(length & 0xff));
-    frame.append(static_cast<char>(kind));
+    const auto length = static_cast<std::uint32_t>(payloadSize + 1);
+    const char bytes[kHeaderSize + 1] = {
+        static_cast<char>((length >> 24) & 0xff), static_cast<char>((length >> 16) & 0xff),
+        static_cast<char>((length >> 8) & 0xff),  static_cast<char>(length & 0xff),
+        static_cast<char>(kind),
+    };
+    return QByteArray(bytes, sizeof bytes);
+}
+
+QByteArray PacketFraming::encode(const QByteArray& payload, PacketKind kind) {
+    QByteArray frame = header(payload.size(), kind);
+    frame.reserve(frame.size() + payload.size());
     frame.append(payload);
     return frame;
 }
 
 qsizetype PacketFraming::bufferedSize() const {
-    return headerFilled_ + (kindReceived_ ? 1 : 0) + payload_.size();
+    return headerFilled_ + (kindReceived_ ? 1 : 0) + payloadFilled_;
 }
 
 void PacketFraming::reset() {
@@ -65,6 +69,7 @@ void PacketFraming::reset() {
     kindReceived_ = false;
     rawKind_ = 0;
     payload_ = QByteArray();
+    payloadFilled_ = 0;
 }
 
 void PacketFraming::failWith(const QString& sentence) {
@@ -112,7 +117,9 @@ std::vector<TolmPacket> PacketFraming::append(const QByteArray& chunk) {
             if (length_ == 0 || length_ > frameLimit_) {
                 failWith(invalidLengthSentence());
             }
-            payload_.reserve(static_cast<qsizetype>(length_) - 1);
+            // Left unfilled: resize() does not clear the bytes it adds.
+            payload_.resize(static_cast<qsizetype>(length_) - 1);
+            payloadFilled_ = 0;
             continue;
         }
         if (!kindReceived_) {
@@ -120,20 +127,37 @@ std::vector<TolmPacket> PacketFraming::append(const QByteArray& chunk) {
             kindReceived_ = true;
             ++at;
         }
-        const qsizetype taken = std::min(static_cast<qsizetype>(length_) - 1 - payload_.size(), size - at);
-        payload_.append(data + at, taken);
+        const qsizetype taken = std::min(payload_.size() - payloadFilled_, size - at);
+        std::copy_n(data + at, taken, payload_.data() + payloadFilled_);
         at += taken;
-        if (payload_.size() < static_cast<qsizetype>(length_) - 1) {
+        if (std::optional<TolmPacket> packet = payloadReceived(taken)) {
+            packets.push_back(std::move(*packet));
+        } else {
             break;
         }
-        const auto kind = packetKindFromRaw(rawKind_);
-        if (!kind) {
-            failWith(unknownTypeSentence());
-        }
-        packets.push_back(TolmPacket{*kind, std::move(payload_)});
-        reset();
     }
     return packets;
+}
+
+std::span<char> PacketFraming::payloadSpace() {
+    if (headerFilled_ < kHeaderSize || !kindReceived_) {
+        return {};
+    }
+    return {payload_.data() + payloadFilled_, static_cast<std::size_t>(payload_.size() - payloadFilled_)};
+}
+
+std::optional<TolmPacket> PacketFraming::payloadReceived(qsizetype count) {
+    payloadFilled_ += count;
+    if (payloadFilled_ < payload_.size()) {
+        return std::nullopt;
+    }
+    const auto kind = packetKindFromRaw(rawKind_);
+    if (!kind) {
+        failWith(unknownTypeSentence());
+    }
+    TolmPacket packet{*kind, std::move(payload_)};
+    reset();
+    return packet;
 }
 
 std::vector<QByteArray> annexBUnits(const QByteArray& stream) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace brimvale {
@@ -39,11 +40,22 @@ public:
     // above kMaximumPayloadSize: a peer would refuse the frame and drop the link, so it never
     // goes on the wire.
     static QByteArray encode(const QByteArray& payload, PacketKind kind);
+    // The five bytes in front of the payload (length field and kind), for a sender that writes
+    // a large payload after them without copying it into one frame. Throws like encode().
+    static QByteArray header(qsizetype payloadSize, PacketKind kind);
 
     // The whole packets completed by the next received chunk, in stream order; the bytes of an
     // unfinished frame stay for the next call. Throws TolmError on a bad frame; the buffer is
     // then emptied and no packet of this call is returned.
     std::vector<TolmPacket> append(const QByteArray& chunk);
+
+    // Where the next bytes of the stream belong when they are all payload of the frame being
+    // received: the rest of that payload, to read straight into it. Empty at a frame's start.
+    // Whoever writes there reports the count with payloadReceived() before anything else.
+    std::span<char> payloadSpace();
+    // `count` bytes were written at the start of payloadSpace(); the packet they complete, if
+    // any.
+    std::optional<TolmPacket> payloadReceived(qsizetype count);
 
     // Bytes received that do not yet form a whole frame.
     qsizetype bufferedSize() const;
@@ -62,12 +74,14 @@ private:
     char header_[4] = {};
     qsizetype headerFilled_ = 0;
     // From a whole length field on: the frame's length, whether its kind byte came, and its
-    // payload so far, grown in place to the announced size so no byte is copied twice.
+    // payload, sized at once to the announced length and filled up to payloadFilled_, so no byte
+    // is copied twice.
     std::uint32_t length_ = 0;
     std::uint32_t frameLimit_ = kMaximumFrameLength;
     bool kindReceived_ = false;
     std::uint8_t rawKind_ = 0;
     QByteArray payload_;
+    qsizetype payloadFilled_ = 0;
 };
 
 // The NAL units of an H.264 or HEVC Annex-B byte stream, without their start codes, in stream

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 namespace brimvale {
 namespace {
 
@@ -60,6 +63,72 @@ TEST(PacketFraming, DecodesWhatItEncodesOverAnyChunking) {
         }
         EXPECT_EQ(received, sent) << "chunks of " << chunkSize;
         EXPECT_EQ(framing.bufferedSize(), 0);
+    }
+}
+
+// A reader may put a frame's payload straight into the framing's buffer once the header and
+// kind are in, then go on appending; the packets must be those of appending every byte.
+TEST(PacketFraming, PayloadWrittenIntoItsSpaceCompletesTheSamePackets) {
+    QByteArray payload(70000, '\0');
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        payload[i] = static_cast<char>(i % 253);
+    }
+    const QByteArray frame = PacketFraming::encode(payload, PacketKind::video);
+    const QByteArray next = PacketFraming::encode("{}", PacketKind::control);
+    // How many payload bytes arrive by append() before the rest goes into the space, in one or
+    // two writes.
+    for (const qsizetype appended : {qsizetype{0}, qsizetype{1}, qsizetype{40000}}) {
+        for (const bool twoWrites : {false, true}) {
+            PacketFraming framing;
+            EXPECT_TRUE(framing.payloadSpace().empty());
+            EXPECT_TRUE(framing.append(frame.left(5 + appended)).empty());
+            std::span<char> space = framing.payloadSpace();
+            ASSERT_EQ(static_cast<qsizetype>(space.size()), payload.size() - appended);
+            const QByteArray rest = payload.mid(appended);
+            std::vector<TolmPacket> received;
+            if (twoWrites) {
+                std::copy_n(rest.constData(), 100, space.data());
+                EXPECT_FALSE(framing.payloadReceived(100));
+                EXPECT_EQ(framing.bufferedSize(), 5 + appended + 100);
+                space = framing.payloadSpace();
+                ASSERT_EQ(static_cast<qsizetype>(space.size()), rest.size() - 100);
+                std::copy_n(rest.constData() + 100, rest.size() - 100, space.data());
+                received.push_back(framing.payloadReceived(rest.size() - 100).value());
+            } else {
+                std::copy_n(rest.constData(), rest.size(), space.data());
+                received.push_back(framing.payloadReceived(rest.size()).value());
+            }
+            EXPECT_TRUE(framing.payloadSpace().empty()) << "a new frame has no space before its header";
+            for (auto& packet : framing.append(next)) {
+                received.push_back(std::move(packet));
+            }
+            const std::vector<TolmPacket> expected = {{PacketKind::video, payload}, {PacketKind::control, "{}"}};
+            EXPECT_EQ(received, expected) << appended << " appended, two writes: " << twoWrites;
+            EXPECT_EQ(framing.bufferedSize(), 0);
+        }
+    }
+}
+
+TEST(PacketFraming, AnUnknownKindIsRefusedWhenItsPayloadWasWrittenIntoTheSpace) {
+    PacketFraming framing;
+    EXPECT_TRUE(framing.append(QByteArray::fromHex("0000000309")).empty());
+    const std::span<char> space = framing.payloadSpace();
+    ASSERT_EQ(space.size(), 2u);
+    space[0] = 'a';
+    space[1] = 'b';
+    try {
+        framing.payloadReceived(2);
+        FAIL() << "an unknown kind was taken";
+    } catch (const TolmError& error) {
+        EXPECT_EQ(error.message(), kUnknownType);
+    }
+    EXPECT_EQ(framing.bufferedSize(), 0);
+}
+
+TEST(PacketFraming, HeaderIsTheFrontOfTheEncodedFrame) {
+    for (const qsizetype size : {qsizetype{0}, qsizetype{1}, qsizetype{70000}}) {
+        EXPECT_EQ(PacketFraming::header(size, PacketKind::video),
+                  PacketFraming::encode(QByteArray(size, 'h'), PacketKind::video).left(5));
     }
 }
 

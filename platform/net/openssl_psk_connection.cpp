@@ -15,6 +15,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 #include <cerrno>
 #include <climits>
@@ -33,8 +34,8 @@ namespace {
 constexpr std::chrono::seconds kLingerTime{10};
 // OpenSSL reads ahead this much from the socket at a time: many records per system call.
 constexpr std::size_t kReadAheadLength = 256 * 1024;
-// Received chunks handed on per wake-up before other work on the network thread gets a turn.
-constexpr int kChunksPerTurn = 4;
+// Received bytes handed on per wake-up before other work on the network thread gets a turn.
+constexpr qsizetype kBytesPerTurn = 4 * PskConnection::kMaximumReceiveSize;
 
 int connectionIndex() {
     static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
@@ -225,10 +226,10 @@ private:
         }
         if (!closeNotified_) {
             for (auto& packet : outgoing_) {
-                while (packet.written < packet.bytes.size()) {
+                while (!packet.done()) {
                     ERR_clear_error();
-                    const int written = SSL_write(ssl_, packet.bytes.constData() + packet.written,
-                                                  static_cast<int>(std::min<qsizetype>(packet.bytes.size() - packet.written, INT_MAX)));
+                    const auto [bytes, length] = packet.rest();
+                    const int written = SSL_write(ssl_, bytes, length);
                     if (written <= 0) {
                         end();
                         return;
@@ -468,32 +469,58 @@ void OpenSslPskConnection::advanceHandshake() {
 }
 
 void OpenSslPskConnection::readRecords() {
-    for (int turn = 0; turn < kChunksPerTurn; ++turn) {
-        // One buffer serves every chunk; it is copied (by detaching) only when a handler kept
-        // the last one.
-        QByteArray& chunk = received_;
-        chunk.resize(kMaximumReceiveSize);
-        qsizetype filled = 0;
+    const bool direct = handlers_.receiveSpace && handlers_.onReceivedInto;
+    qsizetype budget = kBytesPerTurn;
+    while (budget > 0) {
         int error = SSL_ERROR_NONE;
-        while (filled < chunk.size()) {
-            ERR_clear_error();
-            const int count = SSL_read(ssl_, chunk.data() + filled, static_cast<int>(chunk.size() - filled));
-            if (count > 0) {
-                filled += count;
-                continue;
+        qsizetype filled = 0;
+        if (std::span<char> space = direct ? handlers_.receiveSpace() : std::span<char>{}; !space.empty()) {
+            // The rest of a large packet: decrypted where it belongs instead of into the chunk.
+            const auto size = static_cast<qsizetype>(std::min<std::size_t>(space.size(), kMaximumReceiveSize));
+            while (filled < size) {
+                ERR_clear_error();
+                const int count = SSL_read(ssl_, space.data() + filled, static_cast<int>(size - filled));
+                if (count > 0) {
+                    filled += count;
+                    continue;
+                }
+                error = SSL_get_error(ssl_, count);
+                break;
             }
-            error = SSL_get_error(ssl_, count);
-            break;
+            if (filled > 0) {
+                handlers_.onReceivedInto(filled);
+            }
+        } else {
+            // One buffer serves every chunk; it is copied (by detaching) only when a handler
+            // kept the last one.
+            QByteArray& chunk = received_;
+            chunk.resize(kMaximumReceiveSize);
+            while (filled < chunk.size()) {
+                ERR_clear_error();
+                const int count = SSL_read(ssl_, chunk.data() + filled, static_cast<int>(chunk.size() - filled));
+                if (count > 0) {
+                    filled += count;
+                    // Each record goes on at once to a reader that may want the next one
+                    // straight in its own buffer.
+                    if (direct) {
+                        break;
+                    }
+                    continue;
+                }
+                error = SSL_get_error(ssl_, count);
+                break;
+            }
+            if (filled > 0) {
+                chunk.resize(filled);
+                if (handlers_.onBytes) {
+                    handlers_.onBytes(chunk);
+                }
+            }
         }
-        if (filled > 0) {
-            chunk.resize(filled);
-            if (handlers_.onBytes) {
-                handlers_.onBytes(chunk);
-            }
-            if (finished_) {
-                return;
-            }
+        if (finished_) {
+            return;
         }
+        budget -= filled;
         switch (error) {
             case SSL_ERROR_NONE:
                 continue;
@@ -513,16 +540,15 @@ void OpenSslPskConnection::writeRecords() {
     for (;;) {
         while (!outgoing_.empty() && output_->waiting() < kEncryptAhead) {
             Outgoing& front = outgoing_.front();
-            const qsizetype left = front.bytes.size() - front.written;
+            const auto [bytes, length] = front.rest();
             ERR_clear_error();
-            const int written = SSL_write(ssl_, front.bytes.constData() + front.written,
-                                          static_cast<int>(std::min<qsizetype>(left, INT_MAX)));
+            const int written = SSL_write(ssl_, bytes, length);
             if (written <= 0) {
                 finish(failureNow());
                 return;
             }
             front.written += written;
-            if (front.written == front.bytes.size()) {
+            if (front.done()) {
                 unsent_.emplace_back(output_->total, std::move(front.completion));
                 outgoing_.pop_front();
             }
@@ -578,16 +604,28 @@ void OpenSslPskConnection::watchWritable(bool on) {
     }
 }
 
+std::pair<const char*, int> OpenSslPskConnection::Outgoing::rest() const {
+    const bool inHead = written < head.size();
+    const QByteArray& part = inHead ? head : body;
+    const qsizetype at = inHead ? written : written - head.size();
+    return {part.constData() + at, static_cast<int>(std::min<qsizetype>(part.size() - at, INT_MAX))};
+}
+
 void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool sent)> completion) {
+    sendParts(bytes, QByteArray(), std::move(completion));
+}
+
+void OpenSslPskConnection::sendParts(const QByteArray& head, const QByteArray& body,
+                                std::function<void(bool sent)> completion) {
     if (!ready_ || finished_) {
         post(std::move(completion), false);
         return;
     }
-    if (bytes.isEmpty()) {
+    if (head.isEmpty() && body.isEmpty()) {
         post(std::move(completion), true);
         return;
     }
-    outgoing_.push_back(Outgoing{bytes, 0, std::move(completion)});
+    outgoing_.push_back(Outgoing{head, body, 0, std::move(completion)});
     // Encrypt and hand the records to the kernel now, in this turn of the loop, unless the
     // socket is full: then the writable notifier goes on with it.
     if (writable_ == nullptr || !writable_->isEnabled()) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class QObject;
 class QSocketNotifier;
@@ -41,6 +42,7 @@ public:
     void start(Handlers handlers) override;
     bool isReady() const override { return ready_; }
     void send(const QByteArray& bytes, std::function<void(bool sent)> completion) override;
+    void sendParts(const QByteArray& head, const QByteArray& body, std::function<void(bool sent)> completion) override;
     void cancel() override;
     std::optional<NetEndpoint> remoteEndpoint() const override;
     PskNetwork& network() const override { return network_; }
@@ -55,9 +57,15 @@ public:
     static OpenSslPskConnection* fromSsl(SSL* ssl);
 
     struct Outgoing {
-        QByteArray bytes;
+        QByteArray head;
+        QByteArray body;
+        // Of the head, then of the body.
         qsizetype written = 0;
         std::function<void(bool)> completion;
+
+        bool done() const { return written == head.size() + body.size(); }
+        // What is left of the part being written: a record never spans the two parts.
+        std::pair<const char*, int> rest() const;
     };
 
 private:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace brimvale {
 
@@ -41,6 +42,12 @@ public:
         std::function<void()> onReady;
         // The next received chunk, in stream order, only after onReady.
         std::function<void(const QByteArray& chunk)> onBytes;
+        // Optional, for a reader that knows how many bytes it expects next: where they may be
+        // decrypted straight into, saving a copy (empty when the reader has no such place), and
+        // how many were. Bytes that went there are not passed to onBytes; either way the stream's
+        // order holds.
+        std::function<std::span<char>()> receiveSpace;
+        std::function<void(qsizetype count)> onReceivedInto;
         // At most once, and never after cancel().
         std::function<void(PskConnectionFailure failure)> onFailure;
     };
@@ -53,6 +60,11 @@ public:
     // true once the bytes have been handed to the operating system, with false when they were
     // dropped (not ready, a write error, the connection ended or was cancelled first).
     virtual void send(const QByteArray& bytes, std::function<void(bool sent)> completion) = 0;
+    // The same for two parts that go on the wire one after the other; a connection that can
+    // write them apart saves copying a large body behind its small head.
+    virtual void sendParts(const QByteArray& head, const QByteArray& body, std::function<void(bool sent)> completion) {
+        send(head + body, std::move(completion));
+    }
     // Closes the connection from this side; no handler runs afterwards.
     virtual void cancel() = 0;
     // The peer as this side reached it (numeric once connected); nothing when unknown. Any
