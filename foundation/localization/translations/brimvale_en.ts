@@ -2156,5 +2156,33 @@
         <source>Could not upload this change.</source>
         <translation>Could not upload this change.</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Rendering preview…</source>
+        <translation>Rendering preview…</translation>
+    </message>
+    <message>
+        <source>Edit Markdown</source>
+        <translation>Edit Markdown</translation>
+    </message>
+    <message>
+        <source>Preview Markdown</source>
+        <translation>Preview Markdown</translation>
+    </message>
+    <message>
+        <source>Could not load Markdown preview.</source>
+        <translation>Could not load Markdown preview.</translation>
+    </message>
+    <message>
+        <source>Markdown preview stopped. Switch to Edit and reopen Preview.</source>
+        <translation>Markdown preview stopped. Switch to Edit and reopen Preview.</translation>
+    </message>
+    <message>
+        <source>Could not render Markdown: </source>
+        <translation>Could not render Markdown: </translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,33 @@
         <source>Could not upload this change.</source>
         <translation>无法上传此更改。</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Rendering preview…</source>
+        <translation>正在渲染预览…</translation>
+    </message>
+    <message>
+        <source>Edit Markdown</source>
+        <translation>编辑 Markdown</translation>
+    </message>
+    <message>
+        <source>Preview Markdown</source>
+        <translation>预览 Markdown</translation>
+    </message>
+    <message>
+        <source>Could not load Markdown preview.</source>
+        <translation>无法载入 Markdown 预览。</translation>
+    </message>
+    <message>
+        <source>Markdown preview stopped. Switch to Edit and reopen Preview.</source>
+        <translation>Markdown 预览已停止。请切换到编辑，然后重新打开预览。</translation>
+    </message>
+    <message>
+        <source>Could not render Markdown: </source>
+        <translation>无法渲染 Markdown：</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,33 @@
         <source>Could not upload this change.</source>
         <translation>無法上傳此變更。</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>預覽</translation>
+    </message>
+    <message>
+        <source>Rendering preview…</source>
+        <translation>正在轉譯預覽…</translation>
+    </message>
+    <message>
+        <source>Edit Markdown</source>
+        <translation>編輯 Markdown</translation>
+    </message>
+    <message>
+        <source>Preview Markdown</source>
+        <translation>預覽 Markdown</translation>
+    </message>
+    <message>
+        <source>Could not load Markdown preview.</source>
+        <translation>無法載入 Markdown 預覽。</translation>
+    </message>
+    <message>
+        <source>Markdown preview stopped. Switch to Edit and reopen Preview.</source>
+        <translation>Markdown 預覽已停止。請切換到編輯，然後重新打開預覽。</translation>
+    </message>
+    <message>
+        <source>Could not render Markdown: </source>
+        <translation>無法轉譯 Markdown：</translation>
+    </message>
 </context>
 </TS>

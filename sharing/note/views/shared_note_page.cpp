@@ -6,6 +6,8 @@
 #include "foundation/theme/app_theme.h"
 #include "sharing/note/views/shared_note_conflict_view.h"
 #include "sharing/note/views/shared_note_editor.h"
+#include "sharing/note/views/shared_note_preview.h"
+#include "sharing/note/views/shared_note_preview_page.h"
 #include "sharing/note/views/shared_note_status.h"
 
 #include <QApplication>
@@ -70,6 +72,7 @@ SharedNotePage::SharedNotePage(SharedNoteSession* session, bool active, std::fun
     connect_ = new TolmButton(Localizer::tr("Connect"), false);
     connect_->setObjectName(QStringLiteral("sharedNoteConnect"));
     connect(connect_, &QPushButton::clicked, this, [this] {
+        endTextEditing();
         if (onConnect_) {
             onConnect_();
         }
@@ -88,9 +91,12 @@ SharedNotePage::SharedNotePage(SharedNoteSession* session, bool active, std::fun
     clear_ = new TolmButton(Localizer::tr("Clear text"), false);
     clear_->setObjectName(QStringLiteral("sharedNoteClear"));
     clear_->setToolTip(Localizer::tr("Clear all shared text"));
-    for (QPushButton* button : {copy_, paste_, clear_}) {
+    previewButton_ = new TolmButton(Localizer::tr("Preview"), false);
+    previewButton_->setObjectName(QStringLiteral("sharedNotePreview"));
+    for (QPushButton* button : {copy_, paste_, clear_, previewButton_}) {
         actions->addWidget(button);
     }
+    connect(previewButton_, &QPushButton::clicked, this, &SharedNotePage::togglePreview);
     connect(copy_, &QPushButton::clicked, this, &SharedNotePage::copyText);
     connect(clear_, &QPushButton::clicked, this, &SharedNotePage::requestClear);
     column->addLayout(actions);
@@ -140,6 +146,17 @@ SharedNotePage::SharedNotePage(SharedNoteSession* session, bool active, std::fun
     cover.setColor(QPalette::Window, veil);
     syncing_->setPalette(cover);
     layers->addWidget(syncing_, 0, 0);
+    rendering_ = new QLabel(Localizer::tr("Rendering preview…"));
+    rendering_->setObjectName(QStringLiteral("sharedNoteRendering"));
+    rendering_->setAlignment(Qt::AlignCenter);
+    rendering_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layers->addWidget(rendering_, 0, 0);
+    previewErrorText_ = new QLabel;
+    previewErrorText_->setObjectName(QStringLiteral("sharedNotePreviewError"));
+    previewErrorText_->setStyleSheet(QStringLiteral("color: #B91C1C;"));
+    previewErrorText_->setContentsMargins(18, 18, 18, 18);
+    previewErrorText_->setWordWrap(true);
+    layers->addWidget(previewErrorText_, 0, 0, Qt::AlignTop | Qt::AlignLeft);
     main_->addWidget(editorStack_);
     column->addWidget(main_, 1);
     connect(paste_, &QPushButton::clicked, editor_, &SharedNoteEditor::pasteAtCursor);
@@ -174,6 +191,92 @@ void SharedNotePage::showEvent(QShowEvent* event) {
     }
 }
 
+SharedNotePreview* SharedNotePage::preview() const {
+    return previewView_.data();
+}
+
+void SharedNotePage::endTextEditing() {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+}
+
+void SharedNotePage::togglePreview() {
+    endTextEditing();
+    if (previewError_ && !preview_) {
+        // A new preview replaces the one that failed.
+        ++previewGeneration_;
+        previewError_.reset();
+        previewLoading_ = true;
+    }
+    if (!hasPreview_) {
+        previewLoading_ = true;
+        hasPreview_ = true;
+    }
+    if (preview_ && session_) {
+        // The hidden preview keeps the text of the moment it was hidden.
+        cachedPreview_ = session_->document().text;
+    }
+    preview_ = !preview_;
+    refresh();
+}
+
+void SharedNotePage::updatePreview() {
+    if (!hasPreview_ || !session_) {
+        return;
+    }
+    if (previewView_ && shownGeneration_ != previewGeneration_) {
+        previewView_->hide();
+        previewView_->deleteLater();
+        previewView_ = nullptr;
+    }
+    const QString text = preview_ ? session_->document().text : cachedPreview_;
+    const QString emptyText = localizedStringForAppLanguage(QStringLiteral("Shared clipboard is empty."));
+    if (!previewView_) {
+        previewView_ = new SharedNotePreview(text, emptyText, sharedNotePreviewHtml());
+        previewView_->setObjectName(QStringLiteral("sharedNotePreviewView"));
+        shownGeneration_ = previewGeneration_;
+        auto* layers = static_cast<QGridLayout*>(editorStack_->layout());
+        layers->addWidget(previewView_, 0, 0);
+        // Above the editor, below the placeholder, the covers and the messages.
+        previewView_->stackUnder(placeholder_);
+    }
+    const QPointer<SharedNotePage> self(this);
+    const int generation = previewGeneration_;
+    previewView_->setNote(
+        text, emptyText,
+        [self, generation] {
+            if (self && self->previewGeneration_ == generation) {
+                self->previewLoading_ = false;
+                self->showPreviewState();
+            }
+        },
+        [self, generation](const QString& sentence) {
+            if (self && self->previewGeneration_ == generation) {
+                self->previewLoading_ = false;
+                self->previewError_ = sentence;
+                self->showPreviewState();
+            }
+        });
+}
+
+void SharedNotePage::showPreviewState() {
+    if (previewView_) {
+        previewView_->setVisible(preview_);
+    }
+    editor_->setVisible(!preview_);
+    rendering_->setVisible(preview_ && previewLoading_);
+    previewErrorText_->setVisible(preview_ && previewError_.has_value());
+    if (previewError_) {
+        const QString prefix = QString::fromLatin1(kSharedNoteRenderFailure);
+        previewErrorText_->setText(previewError_->startsWith(prefix)
+                                       ? Localizer::tr(kSharedNoteRenderFailure) + previewError_->mid(prefix.size())
+                                       : Localizer::tr(previewError_->toUtf8().constData()));
+    }
+    previewButton_->setText(preview_ ? Localizer::tr("Edit") : Localizer::tr("Preview"));
+    previewButton_->setToolTip(preview_ ? Localizer::tr("Edit Markdown") : Localizer::tr("Preview Markdown"));
+}
+
 void SharedNotePage::copyText() {
     if (session_ && session_->canEdit()) {
         QApplication::clipboard()->setText(session_->document().text);
@@ -181,6 +284,7 @@ void SharedNotePage::copyText() {
 }
 
 void SharedNotePage::requestClear() {
+    endTextEditing();
     if (!session_ || !session_->canEdit() || session_->document().text.isEmpty()) {
         return;
     }
@@ -208,6 +312,11 @@ void SharedNotePage::confirmClear(const QString& revision) {
         return;
     }
     if (session_->applyEdit(QString())) {
+        preview_ = false;
+        cachedPreview_.clear();
+        previewError_.reset();
+        previewLoading_ = false;
+        refresh();
         editor_->focusAtStart();
     }
 }
@@ -238,6 +347,9 @@ void SharedNotePage::refresh() {
     if (clearRevision_ && (*clearRevision_ != revisionKey() || (available && ready) != clearSynced_ ||
                            state == State::conflict)) {
         closeConfirmation();
+    }
+    if (state == State::conflict && lastState_ != State::conflict) {
+        endTextEditing();
     }
     if (available && !wasAvailable_ && active_) {
         wasAvailable_ = true;
@@ -289,11 +401,14 @@ void SharedNotePage::refresh() {
 
     const QString& text = session_->document().text;
     const bool canEdit = session_->canEdit();
-    placeholder_->setVisible(text.isEmpty() && canEdit);
+    placeholder_->setVisible(text.isEmpty() && canEdit && !preview_);
     syncing_->setVisible(available && !ready && state == State::syncing);
     copy_->setEnabled(canEdit);
-    paste_->setEnabled(canEdit);
+    paste_->setEnabled(canEdit && !preview_);
     clear_->setEnabled(canEdit && !text.isEmpty());
+    previewButton_->setEnabled(canEdit);
+    updatePreview();
+    showPreviewState();
 
     if (const auto& notice = session_->notice()) {
         footer_->setText(localizedStatusMessage(*notice, QLocale()));

@@ -17,6 +17,7 @@ namespace brimvale {
 
 class SharedNoteConflictView;
 class SharedNoteEditor;
+class SharedNotePreview;
 
 // The page of the shared Markdown text for one session: header with the peer and the sync
 // state, the error banner, the editor (or the conflict view), the size counter, and Copy, Paste
@@ -38,6 +39,12 @@ public:
     void copyText();
     void requestClear();
     void confirmClear(const QString& revision);
+    // Preview and Edit: the rendered text in front of the editor, or back.
+    void togglePreview();
+
+    bool isPreviewing() const { return preview_; }
+    // The preview once made (it is kept while the editor is in front), else none.
+    SharedNotePreview* preview() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +52,9 @@ protected:
 private:
     void refresh();
     void closeConfirmation();
+    void endTextEditing();
+    void updatePreview();
+    void showPreviewState();
 
     QPointer<SharedNoteSession> session_;
     bool active_;
@@ -66,6 +76,17 @@ private:
     QPushButton* copy_ = nullptr;
     QPushButton* paste_ = nullptr;
     QPushButton* clear_ = nullptr;
+    QPushButton* previewButton_ = nullptr;
+    QLabel* rendering_ = nullptr;
+    QLabel* previewErrorText_ = nullptr;
+    QPointer<SharedNotePreview> previewView_;
+    bool preview_ = false;
+    bool previewLoading_ = false;
+    std::optional<QString> previewError_;
+    bool hasPreview_ = false;
+    int previewGeneration_ = 0;
+    int shownGeneration_ = 0;
+    QString cachedPreview_;
     QPointer<QMessageBox> confirmation_;
     std::optional<QString> clearRevision_;
     bool clearSynced_ = false;

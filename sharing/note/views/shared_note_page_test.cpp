@@ -1,13 +1,21 @@
 #include "sharing/note/views/shared_note_page.h"
 
 #include "sharing/note/views/shared_note_conflict_view.h"
+#include "sharing/note/views/shared_note_editor.h"
+#include "sharing/note/views/shared_note_preview.h"
 #include "testing/support/wait_until.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+
+#include <csignal>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +122,87 @@ TEST_F(SharedNotePageTest, APeerWithoutTheFeatureAndAConflictShowWhatTheyMean) {
     QTest::mouseClick(button(page, "sharedNoteKeepRemote"), Qt::LeftButton);
     EXPECT_EQ(session_.document().text, QStringLiteral("there"));
     EXPECT_EQ(label(page, "sharedNoteFooter"), QStringLiteral("Updated from Studio"));
+}
+
+// The text of the first heading the preview shows, or empty.
+QString previewHeading(SharedNotePreview* preview) {
+    auto result = std::make_shared<std::optional<QVariant>>();
+    preview->page()->runJavaScript(QStringLiteral("(document.querySelector('h1') || {}).textContent || ''"),
+                                   [result](const QVariant& value) { *result = value; });
+    EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return result->has_value(); }, std::chrono::seconds(60)));
+    return result->value_or(QVariant()).toString();
+}
+
+TEST_F(SharedNotePageTest, PreviewRendersTheLiveTextAndEditFreezesItBehindTheEditor) {
+    ASSERT_TRUE(session_.applyEdit(QStringLiteral("# Shopping\n\n- *milk*\n- bread\n\n> from the other computer")));
+    SharedNotePage page(&session_, true);
+    page.resize(640, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* rendering = page.findChild<QLabel*>(QStringLiteral("sharedNoteRendering"));
+    auto* editor = page.findChild<SharedNoteEditor*>();
+    EXPECT_EQ(page.preview(), nullptr) << "no web view before the first Preview";
+    EXPECT_EQ(button(page, "sharedNotePreview")->text(), QStringLiteral("Preview"));
+
+    QTest::mouseClick(button(page, "sharedNotePreview"), Qt::LeftButton);
+    ASSERT_NE(page.preview(), nullptr);
+    EXPECT_TRUE(page.isPreviewing());
+    EXPECT_TRUE(rendering->isVisible());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(button(page, "sharedNotePaste")->isEnabled());
+    EXPECT_EQ(button(page, "sharedNotePreview")->text(), QStringLiteral("Edit"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(previewHeading(page.preview()), QStringLiteral("Shopping"));
+    EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("sharedNotePreviewError"))->isVisible());
+    // The page's own look, for a person to judge, once the web view has painted the text.
+    EXPECT_TRUE(::brimvale::testing::waitUntil([&] {
+        const QImage shot = page.preview()->grab().toImage();
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                if (qGray(shot.pixel(x, y)) < 80) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-preview.png")));
+
+    // Back to the editor: the hidden preview keeps the text of that moment.
+    page.togglePreview();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(page.preview()->isVisible());
+    ASSERT_TRUE(session_.applyEdit(QStringLiteral("# Changed")));
+    EXPECT_EQ(previewHeading(page.preview()), QStringLiteral("Shopping"));
+    SharedNotePreview* const first = page.preview();
+    page.togglePreview();
+    EXPECT_EQ(page.preview(), first) << "the preview is kept, not made again";
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return previewHeading(page.preview()) == QStringLiteral("Changed"); },
+                                               std::chrono::seconds(60)));
+}
+
+TEST_F(SharedNotePageTest, AFailedPreviewShowsWhyAndTheNextPreviewIsANewOne) {
+    ASSERT_TRUE(session_.applyEdit(QStringLiteral("# Title")));
+    SharedNotePage page(&session_, true);
+    page.resize(640, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.togglePreview();
+    auto* rendering = page.findChild<QLabel*>(QStringLiteral("sharedNoteRendering"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    SharedNotePreview* const failed = page.preview();
+    ASSERT_EQ(::kill(static_cast<pid_t>(failed->page()->renderProcessPid()), SIGKILL), 0);
+    auto* error = page.findChild<QLabel*>(QStringLiteral("sharedNotePreviewError"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return error->isVisible(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(error->text(), QStringLiteral("Markdown preview stopped. Switch to Edit and reopen Preview."));
+
+    page.togglePreview();  // Edit
+    EXPECT_FALSE(error->isVisible());
+    page.togglePreview();  // Preview again: a new web view
+    EXPECT_FALSE(error->isVisible());
+    ASSERT_NE(page.preview(), nullptr);
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(previewHeading(page.preview()), QStringLiteral("Title"));
 }
 
 }  // namespace
