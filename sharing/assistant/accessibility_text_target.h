@@ -44,6 +44,7 @@ public:
     AccessibilityStatus select(const AccessibleTextRange& range);
 
     const AccessibleElement& element() const { return element_; }
+    const AccessibilityHelpers& helpers() const { return helpers_; }
     const std::optional<QRectF>& composerBounds() const { return composerBounds_; }
 
 private:
