@@ -37,16 +37,6 @@ FileBatchJournal readJournal(const QString& path) {
     return journal;
 }
 
-std::int64_t completedBytes(const FileBatchJournal& journal) {
-    std::int64_t sum = 0;
-    for (const auto& [name, record] : journal.records) {
-        if (record.complete) {
-            sum += record.size;
-        }
-    }
-    return sum;
-}
-
 void checkRegularFile(const QString& path) {
     const batchfs::ItemStatus found = batchfs::status(path);
     if (!found.regular || found.link) {

@@ -80,4 +80,14 @@ void validateJournal(const FileBatchJournal& journal) {
     }
 }
 
+std::int64_t completedBytes(const FileBatchJournal& journal) {
+    std::int64_t sum = 0;
+    for (const auto& [name, record] : journal.records) {
+        if (record.complete) {
+            sum += record.size;
+        }
+    }
+    return sum;
+}
+
 }  // namespace brimvale
