@@ -132,7 +132,7 @@ TEST(SharedNotePreview, HandsThePageTheTextUnchanged) {
     ASSERT_TRUE(fixture.waitForLoads(1));
     fixture.evaluate(QStringLiteral("window.updateNote = function (text, empty) { window.got = [text, empty]; }"));
     const QString text = QStringLiteral("quote \" apostrophe ' backslash \\ line\nbreak </script> tab\t") +
-                         QChar(0x2028) + QStringLiteral(" %1 %2 ") + QChar(0x1F600);
+                         QChar(0x2028) + QStringLiteral(" %1 %2 ") + QString::fromUtf8("\xF0\x9F\x98\x80");
     fixture.setNote(text, QStringLiteral("empty \" </script>"));
     ASSERT_TRUE(fixture.waitForLoads(2));
     const QVariantList got = fixture.evaluate(QStringLiteral("window.got")).toList();
