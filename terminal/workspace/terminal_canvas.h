@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terminal/workspace/terminal_layout.h"
+#include "terminal/workspace/terminal_suggestion_popup.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -16,7 +17,6 @@ namespace brimvale {
 
 class SurfaceContainerView;
 class TerminalSession;
-class TerminalSuggestionPopup;
 class TerminalWorkspaceModel;
 
 // One pane of the canvas: a frame around its session's surface, with the shell's end and a

@@ -140,7 +140,7 @@ const std::map<QString, TerminalCommandSpecLibrary::Command>& TerminalCommandSpe
     if (!directory_) {
         return *commands_;
     }
-    const auto bytes = readWhole(QDir(*directory_).filePath(QStringLiteral("index.SpecJson")));
+    const auto bytes = readWhole(QDir(*directory_).filePath(QStringLiteral("index.json")));
     if (!bytes) {
         return *commands_;
     }
@@ -166,7 +166,7 @@ std::shared_ptr<const TerminalCommandSpec> TerminalCommandSpecLibrary::specNamed
     std::shared_ptr<const TerminalCommandSpec> spec;
     // Only index keys name files, so a typed word never reaches the file system as a path.
     if (commands().contains(name) && directory_) {
-        if (const auto bytes = readWhole(QDir(*directory_).filePath(name + QStringLiteral(".SpecJson")))) {
+        if (const auto bytes = readWhole(QDir(*directory_).filePath(name + QStringLiteral(".json")))) {
             try {
                 spec = TerminalCommandSpec::decode(*bytes);
             } catch (const std::exception&) {
