@@ -66,13 +66,14 @@ public:
     void acceptSuggestion(const QString& text, bool addsSpace);
     // Replaces the pending refresh; 0 runs it on the next turn of the event loop.
     void scheduleRefresh(int milliseconds);
+    // Computes the list at once (the pending refresh is dropped).
+    void refreshSuggestions();
 
 Q_SIGNALS:
     // Items, selection or cursor changed.
     void changed();
 
 private:
-    void refreshSuggestions();
     void refreshExecutables();
     bool isLineCurrent() const;
     bool handleNavigationKey(int key);
