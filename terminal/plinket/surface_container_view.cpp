@@ -116,6 +116,12 @@ void SurfaceContainerView::attachController(PlinketTerminalController* controlle
             self->startRenderBurst(kBurstInputMs);
         }
     };
+    controller->pasteTextImpl = [self](const QString& text) {
+        if (self && !text.isEmpty()) {
+            self->engine_->paste(text);
+            self->startRenderBurst(kBurstInputMs);
+        }
+    };
     controller->cursorRectImpl = [self]() -> std::optional<QRect> {
         return self ? std::optional<QRect>(self->cursorRect()) : std::nullopt;
     };

@@ -298,9 +298,12 @@ void TerminalSession::insertText(const QString& text) {
     if (!process_) {
         return;
     }
-    if (!holdsLineBreak(text) ||
-        (integration_ == ShellIntegration::active && suggestions_->isEditing() && bracketedPaste_)) {
+    if (!holdsLineBreak(text)) {
         controller_->insertText(text);
+        return;
+    }
+    if (integration_ == ShellIntegration::active && suggestions_->isEditing() && bracketedPaste_) {
+        controller_->pasteText(text);
         return;
     }
     QWidget* window = surface_ ? surface_->window() : nullptr;
@@ -329,7 +332,7 @@ void TerminalSession::insertText(const QString& text) {
         }
         self->insertConfirmation_ = nullptr;
         if (box->clickedButton() == paste && self->process_) {
-            self->controller_->insertText(text);
+            self->controller_->pasteText(text);
             if (self->surface_) {
                 self->surface_->setWantsFocus(true);
                 self->surface_->requestFocus();
