@@ -50,8 +50,8 @@ protected:
 
 TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     model_.setOwner(QStringLiteral("owner-1"));
-    page_ = std::make_unique<TerminalPage>(model_, [] {
-        return std::vector<TerminalPage::Repository>{};
+    page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+        co_return std::vector<TerminalRepository>{};
     });
     page_->resize(1000, 560);
     page_->show();
