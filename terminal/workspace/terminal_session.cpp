@@ -303,7 +303,12 @@ void TerminalSession::insertText(const QString& text) {
         return;
     }
     if (integration_ == ShellIntegration::active && suggestions_->isEditing() && bracketedPaste_) {
-        controller_->pasteText(text);
+        // zsh said it reads pastes bracketed; its switch-on sequence may still be on the way to
+        // the screen, so the brackets go out here rather than by the screen's mode. The end
+        // marker is taken out of the text so that the text cannot close the bracket early.
+        QString body = text;
+        body.remove(QStringLiteral("\x1b[201~"));
+        process_->write(QByteArrayLiteral("\x1b[200~") + body.toUtf8() + QByteArrayLiteral("\x1b[201~"));
         return;
     }
     QWidget* window = surface_ ? surface_->window() : nullptr;
