@@ -1886,7 +1886,7 @@
     </message>
     <message>
         <source>Repositories</source>
-        <translation>Repositories</translation>
+        <translation type="vanished">Repositories</translation>
     </message>
     <message>
         <source>Remove this terminal project?</source>
@@ -2155,6 +2155,38 @@
     <message>
         <source>Could not upload this change.</source>
         <translation>Could not upload this change.</translation>
+    </message>
+    <message>
+        <source>New Terminal</source>
+        <translation>New Terminal</translation>
+    </message>
+    <message>
+        <source>Search repositories</source>
+        <translation>Search repositories</translation>
+    </message>
+    <message>
+        <source>Couldn’t load Git repositories.</source>
+        <translation>Couldn’t load Git repositories.</translation>
+    </message>
+    <message>
+        <source>No local Git repositories added.</source>
+        <translation>No local Git repositories added.</translation>
+    </message>
+    <message>
+        <source>No matching repositories.</source>
+        <translation>No matching repositories.</translation>
+    </message>
+    <message>
+        <source>Show Command Suggestions</source>
+        <translation>Show Command Suggestions</translation>
+    </message>
+    <message>
+        <source>Command Suggestions</source>
+        <translation>Command Suggestions</translation>
+    </message>
+    <message>
+        <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
+        <translation>↓ Select   ⏎ Insert   ⎋ Hide</translation>
     </message>
 </context>
 </TS>

@@ -1883,7 +1883,7 @@
     </message>
     <message>
         <source>Repositories</source>
-        <translation>仓库</translation>
+        <translation type="vanished">仓库</translation>
     </message>
     <message>
         <source>Remove this terminal project?</source>
@@ -2152,6 +2152,38 @@
     <message>
         <source>Could not upload this change.</source>
         <translation>无法上传此更改。</translation>
+    </message>
+    <message>
+        <source>New Terminal</source>
+        <translation>新建终端</translation>
+    </message>
+    <message>
+        <source>Search repositories</source>
+        <translation>搜索仓库</translation>
+    </message>
+    <message>
+        <source>Couldn’t load Git repositories.</source>
+        <translation>无法载入 Git 仓库。</translation>
+    </message>
+    <message>
+        <source>No local Git repositories added.</source>
+        <translation>尚未添加本地 Git 仓库。</translation>
+    </message>
+    <message>
+        <source>No matching repositories.</source>
+        <translation>没有匹配的仓库。</translation>
+    </message>
+    <message>
+        <source>Show Command Suggestions</source>
+        <translation>显示命令建议</translation>
+    </message>
+    <message>
+        <source>Command Suggestions</source>
+        <translation>命令建议</translation>
+    </message>
+    <message>
+        <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
+        <translation>↓ 选择   ⏎ 插入   ⎋ 隐藏</translation>
     </message>
 </context>
 </TS>

@@ -1883,7 +1883,7 @@
     </message>
     <message>
         <source>Repositories</source>
-        <translation>儲存庫</translation>
+        <translation type="vanished">儲存庫</translation>
     </message>
     <message>
         <source>Remove this terminal project?</source>
@@ -2152,6 +2152,38 @@
     <message>
         <source>Could not upload this change.</source>
         <translation>無法上傳此變更。</translation>
+    </message>
+    <message>
+        <source>New Terminal</source>
+        <translation>新增終端機</translation>
+    </message>
+    <message>
+        <source>Search repositories</source>
+        <translation>搜尋儲存庫</translation>
+    </message>
+    <message>
+        <source>Couldn’t load Git repositories.</source>
+        <translation>無法載入 Git 儲存庫。</translation>
+    </message>
+    <message>
+        <source>No local Git repositories added.</source>
+        <translation>尚未加入本機 Git 儲存庫。</translation>
+    </message>
+    <message>
+        <source>No matching repositories.</source>
+        <translation>沒有符合的儲存庫。</translation>
+    </message>
+    <message>
+        <source>Show Command Suggestions</source>
+        <translation>顯示指令建議</translation>
+    </message>
+    <message>
+        <source>Command Suggestions</source>
+        <translation>指令建議</translation>
+    </message>
+    <message>
+        <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
+        <translation>↓ 選擇   ⏎ 插入   ⎋ 隱藏</translation>
     </message>
 </context>
 </TS>
