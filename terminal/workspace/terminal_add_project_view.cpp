@@ -201,9 +201,6 @@ TerminalAddProjectView::TerminalAddProjectView(RepositoryLoader loader, QWidget*
     spinnerLayout->addWidget(spinner, 0, Qt::AlignVCenter);
     column->addWidget(spinner_);
 
-    message_ = secondaryMessage(this);
-    column->addWidget(message_);
-
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("terminalRepositorySearch"));
     search_->setPlaceholderText(Localizer::tr("Search repositories"));
@@ -222,6 +219,9 @@ TerminalAddProjectView::TerminalAddProjectView(RepositoryLoader loader, QWidget*
     listLayout_->setSpacing(0);
     list_->setWidget(listContent_);
     column->addWidget(list_);
+
+    message_ = secondaryMessage(this);
+    column->addWidget(message_);
     column->addStretch();
 
     updateSection();
