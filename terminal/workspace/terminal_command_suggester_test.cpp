@@ -9,7 +9,7 @@
 namespace brimvale {
 namespace {
 
-using Kind = TerminalSuggestion::Kind;
+using SuggestionKind = TerminalSuggestion::Kind;
 
 const QDateTime kNow = QDateTime::fromString(QStringLiteral("2025-03-01T12:00:00Z"), Qt::ISODate);
 
@@ -105,7 +105,7 @@ TEST_F(TerminalSuggesterWithSpecs, HistoryRanksByUseAndRecencyAndOnlyExtendsTheL
     };
     const auto list = suggest(QStringLiteral("make "), history);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], (TerminalSuggestion{"make often", std::nullopt, Kind::history, false}));
+    EXPECT_EQ(list[0], (TerminalSuggestion{"make often", std::nullopt, SuggestionKind::history, false}));
     EXPECT_EQ(list[1].text, QStringLiteral("make old"));
 
     TerminalCommandSuggester suggester(library_, {}, std::nullopt, 8, kNow);
@@ -124,7 +124,7 @@ TEST_F(TerminalSuggesterWithSpecs, BlankLinesAndLineFeedsGiveNothing) {
 TEST_F(TerminalSuggesterWithSpecs, CommandNamesExtendThePartialWordAfterWrappersAndAssignments) {
     const auto list = suggest(QStringLiteral("gi"));
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], (TerminalSuggestion{"git", QStringLiteral("Version control"), Kind::command, true}));
+    EXPECT_EQ(list[0], (TerminalSuggestion{"git", QStringLiteral("Version control"), SuggestionKind::command, true}));
     EXPECT_EQ(list[1].text, QStringLiteral("gist"));
     EXPECT_EQ(texts("sudo -E FOO=1 gi"), (QStringList{"sudo -E FOO=1 git", "sudo -E FOO=1 gist"}));
     ASSERT_EQ(suggest(QStringLiteral("gi"), {}, std::set<QString>{"git", "ls"}).size(), 1u)
@@ -149,8 +149,8 @@ TEST_F(TerminalSuggesterWithSpecs, HistoryLiftsASubcommandAndOpensItsOwn) {
     }
     EXPECT_EQ(shown, (QStringList{"git stash pop", "git stash", "git stash list", "git commit", "git status",
                                   "git checkout"}));
-    EXPECT_EQ(list[0].kind, Kind::history);
-    EXPECT_EQ(list[2], (TerminalSuggestion{"git stash list", std::nullopt, Kind::subcommand, true}));
+    EXPECT_EQ(list[0].kind, SuggestionKind::history);
+    EXPECT_EQ(list[2], (TerminalSuggestion{"git stash list", std::nullopt, SuggestionKind::subcommand, true}));
 }
 
 TEST_F(TerminalSuggesterWithSpecs, OptionValuesThenTheUsualRulesAgain) {
@@ -164,8 +164,8 @@ TEST_F(TerminalSuggesterWithSpecs, OptionValuesThenTheUsualRulesAgain) {
 TEST_F(TerminalSuggesterWithSpecs, OptionsByTheirLongOrShortNamesAndNeverTwice) {
     const auto list = suggest(QStringLiteral("git commit -"));
     ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[0], (TerminalSuggestion{"git commit --amend", std::nullopt, Kind::option, true}));
-    EXPECT_EQ(list[1], (TerminalSuggestion{"git commit --message", QStringLiteral("-m · Message"), Kind::option, true}));
+    EXPECT_EQ(list[0], (TerminalSuggestion{"git commit --amend", std::nullopt, SuggestionKind::option, true}));
+    EXPECT_EQ(list[1], (TerminalSuggestion{"git commit --message", QStringLiteral("-m · Message"), SuggestionKind::option, true}));
     EXPECT_EQ(list[2].text, QStringLiteral("git commit --all"));
     EXPECT_EQ(list[3].text, QStringLiteral("git commit -C"));
     EXPECT_EQ(list[4].text, QStringLiteral("git commit --no-pager"));
@@ -201,7 +201,7 @@ TEST_F(TerminalSuggesterWithSpecs, NeverMoreThanTheLimitNorTheSameTextTwice) {
         shown << s.text;
     }
     EXPECT_EQ(shown, (QStringList{"git status", "git stash"}));
-    EXPECT_EQ(list[0].kind, Kind::history);
+    EXPECT_EQ(list[0].kind, SuggestionKind::history);
     EXPECT_EQ(suggest(QStringLiteral("git"), {}, std::nullopt, 2).size(), 2u);
 }
 

@@ -2188,5 +2188,29 @@
         <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
         <translation>↓ Select   ⏎ Insert   ⎋ Hide</translation>
     </message>
+    <message>
+        <source>Ready to start local shell.</source>
+        <translation>Ready to start local shell.</translation>
+    </message>
+    <message>
+        <source>Starting %@…</source>
+        <translation>Starting %@…</translation>
+    </message>
+    <message>
+        <source>Local shell failed: %@</source>
+        <translation>Local shell failed: %@</translation>
+    </message>
+    <message>
+        <source>Running %@.</source>
+        <translation>Running %@.</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>Disconnected.</translation>
+    </message>
+    <message>
+        <source>Local shell exited with code %lld.</source>
+        <translation>Local shell exited with code %lld.</translation>
+    </message>
 </context>
 </TS>

@@ -2185,5 +2185,29 @@
         <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
         <translation>↓ 选择   ⏎ 插入   ⎋ 隐藏</translation>
     </message>
+    <message>
+        <source>Ready to start local shell.</source>
+        <translation>准备启动本地 Shell。</translation>
+    </message>
+    <message>
+        <source>Starting %@…</source>
+        <translation>正在启动 %@…</translation>
+    </message>
+    <message>
+        <source>Local shell failed: %@</source>
+        <translation>本地 Shell 启动失败：%@</translation>
+    </message>
+    <message>
+        <source>Running %@.</source>
+        <translation>正在运行 %@。</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>已断开连接。</translation>
+    </message>
+    <message>
+        <source>Local shell exited with code %lld.</source>
+        <translation>本地 Shell 已退出，代码 %lld。</translation>
+    </message>
 </context>
 </TS>

@@ -2185,5 +2185,29 @@
         <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
         <translation>↓ 選擇   ⏎ 插入   ⎋ 隱藏</translation>
     </message>
+    <message>
+        <source>Ready to start local shell.</source>
+        <translation>準備啟動本機 Shell。</translation>
+    </message>
+    <message>
+        <source>Starting %@…</source>
+        <translation>正在啟動 %@…</translation>
+    </message>
+    <message>
+        <source>Local shell failed: %@</source>
+        <translation>本機 Shell 啟動失敗：%@</translation>
+    </message>
+    <message>
+        <source>Running %@.</source>
+        <translation>正在執行 %@。</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>已中斷連線。</translation>
+    </message>
+    <message>
+        <source>Local shell exited with code %lld.</source>
+        <translation>本機 Shell 已結束，代碼 %lld。</translation>
+    </message>
 </context>
 </TS>
