@@ -1885,10 +1885,6 @@
         <translation>Choose Folder…</translation>
     </message>
     <message>
-        <source>Repositories</source>
-        <translation type="vanished">Repositories</translation>
-    </message>
-    <message>
         <source>Remove this terminal project?</source>
         <translation>Remove this terminal project?</translation>
     </message>

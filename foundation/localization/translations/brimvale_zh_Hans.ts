@@ -1882,10 +1882,6 @@
         <translation>选择文件夹…</translation>
     </message>
     <message>
-        <source>Repositories</source>
-        <translation type="vanished">仓库</translation>
-    </message>
-    <message>
         <source>Remove this terminal project?</source>
         <translation>要移除此终端项目吗？</translation>
     </message>

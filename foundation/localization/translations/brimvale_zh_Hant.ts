@@ -1882,10 +1882,6 @@
         <translation>選擇檔案夾…</translation>
     </message>
     <message>
-        <source>Repositories</source>
-        <translation type="vanished">儲存庫</translation>
-    </message>
-    <message>
         <source>Remove this terminal project?</source>
         <translation>要移除此終端機專案嗎？</translation>
     </message>
