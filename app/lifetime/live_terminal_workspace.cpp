@@ -1,19 +1,13 @@
 #include "app/lifetime/live_terminal_workspace.h"
 
 #include "app/menus/focused_actions.h"
-#include "core/launch.h"
 #include "git/service/git_repository_service.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace brimvale {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLiveTerminal, "brimvale.TerminalWorkspace.Shell")
 
 TerminalWorkspaceModel::Dependencies gitBackedDependencies() {
     TerminalWorkspaceModel::Dependencies dependencies;
@@ -27,8 +21,7 @@ TerminalWorkspaceModel::Dependencies gitBackedDependencies() {
 
 LiveTerminalWorkspace::LiveTerminalWorkspace(QObject* parent)
     : TerminalWorkspace(parent),
-      model_(gitBackedDependencies()),
-      repositories_(std::make_shared<std::vector<TerminalPage::Repository>>()) {
+      model_(gitBackedDependencies()) {
     connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, this, &TerminalWorkspace::ownerIDChanged);
     connect(&model_, &TerminalWorkspaceModel::sessionsChanged, this, &TerminalWorkspace::sessionsChanged);
 }
@@ -45,37 +38,17 @@ void LiveTerminalWorkspace::openFolder(const QString& folder) {
     model_.openDirectory(folder);
 }
 
-void LiveTerminalWorkspace::refreshRepositories() {
-    auto load = [](std::weak_ptr<std::vector<TerminalPage::Repository>> target) -> QCoro::Task<> {
-        const auto repositories = co_await GitRepositoryService::shared().repositories();
-        std::vector<TerminalPage::Repository> list;
-        for (const auto& repository : repositories) {
-            list.push_back({repository.name, repository.path});
-        }
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-        });
-        if (auto cache = target.lock()) {
-            *cache = std::move(list);
-        }
-    };
-    launch(load(repositories_), [](std::exception_ptr) {
-        qCInfo(lcLiveTerminal) << "The repository list could not be read for the terminal's add menu.";
-    });
+QCoro::Task<std::vector<TerminalRepository>> LiveTerminalWorkspace::registeredRepositories() {
+    const auto repositories = co_await GitRepositoryService::shared().repositories();
+    std::vector<TerminalRepository> list;
+    for (const auto& repository : repositories) {
+        list.push_back({repository.id, repository.name, repository.path});
+    }
+    co_return list;
 }
 
 QWidget* LiveTerminalWorkspace::makePage(QWidget* parent) {
-    refreshRepositories();
-    auto cache = repositories_;
-    auto* page = new TerminalPage(
-        model_,
-        [this, cache] {
-            // The menu shows the list as last read and asks for a fresh one for next time.
-            auto list = *cache;
-            refreshRepositories();
-            return list;
-        },
-        parent);
+    auto* page = new TerminalPage(model_, &LiveTerminalWorkspace::registeredRepositories, parent);
     publishCommands(page);
     return page;
 }
@@ -100,7 +73,7 @@ void LiveTerminalWorkspace::publishCommands(TerminalPage* page) {
         offer(FocusedActions::kTerminalNewHome, owned, [this] { model_.openHomeProject(); });
         offer(FocusedActions::kTerminalAddProject, owned, [page] {
             if (page) {
-                page->showAddProjectMenu();
+                page->showAddProject();
             }
         });
         offer(FocusedActions::kTerminalNewTab, model_.canSplit(), [this] {

@@ -41,12 +41,12 @@ private:
         TerminalCommandHistoryStore& store_;
     };
 
-    void refreshRepositories();
+    // The Git service's registered repositories, read afresh; its read errors are thrown.
+    static QCoro::Task<std::vector<TerminalRepository>> registeredRepositories();
     void publishCommands(TerminalPage* page);
 
     TerminalWorkspaceModel model_;
     StoreHistory history_{model_.history()};
-    std::shared_ptr<std::vector<TerminalPage::Repository>> repositories_;
 };
 
 }  // namespace brimvale

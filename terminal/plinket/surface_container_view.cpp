@@ -1,6 +1,7 @@
 #include "terminal/plinket/surface_container_view.h"
 
 #include "foundation/localization/localizer.h"
+#include "foundation/theme/adaptive_color.h"
 #include "terminal/plinket/surface_clipboard.h"
 #include "terminal/plinket/surface_key_input.h"
 #include "terminal/plinket/surface_painter.h"
@@ -71,6 +72,7 @@ SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller
     sizeReportTimer_.setInterval(kSizeReportMs);
     connect(&sizeReportTimer_, &QTimer::timeout, this, &SurfaceContainerView::reportSize);
     attachController(controller);
+    watchWindow();
 }
 
 SurfaceContainerView::~SurfaceContainerView() {
@@ -113,6 +115,12 @@ void SurfaceContainerView::attachController(PlinketTerminalController* controlle
     controller->insertTextImpl = [self](const QString& text) {
         if (self && !text.isEmpty()) {
             self->engine_->text(text);
+            self->startRenderBurst(kBurstInputMs);
+        }
+    };
+    controller->pasteTextImpl = [self](const QString& text) {
+        if (self && !text.isEmpty()) {
+            self->engine_->paste(text);
             self->startRenderBurst(kBurstInputMs);
         }
     };
@@ -254,9 +262,14 @@ void SurfaceContainerView::applyColors() {
             given = &palette;
         }
         engine_->setBaseColors(colors, given);
-    } else {
+    } else if ((plainAppearance_ = currentAppearance()) == Appearance::dark) {
         colors.foreground = {0xe5, 0xe5, 0xe5};
         colors.background = {0, 0, 0};
+        engine_->setBaseColors(colors, nullptr);
+    } else {
+        colors.foreground = {0x1d, 0x1d, 0x1f};
+        colors.background = {0xff, 0xff, 0xff};
+        colors.cursor = {0x1d, 0x1d, 0x1f};
         engine_->setBaseColors(colors, nullptr);
     }
     QPalette palette = this->palette();
@@ -323,9 +336,63 @@ void SurfaceContainerView::reportSize() {
     }
 }
 
+bool SurfaceContainerView::isOnScreen() const {
+    return renderVisible_ && windowVisible_ && isVisible();
+}
+
+void SurfaceContainerView::watchWindow() {
+    QWidget* top = window();
+    if (watchedWindow_ != top) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = top;
+        if (top != this) {
+            top->installEventFilter(this);
+        }
+    }
+    updateWindowVisibility();
+}
+
+// X11 tells minimising and unmapping apart from other windows' covering only with a compositor,
+// so a minimised or hidden window is what counts as covered here.
+void SurfaceContainerView::updateWindowVisibility() {
+    const QWidget* top = window();
+    const bool visible = top->isVisible() && !top->windowState().testFlag(Qt::WindowMinimized);
+    if (visible != windowVisible_) {
+        windowVisible_ = visible;
+        updateRenderVisibility();
+    }
+}
+
+void SurfaceContainerView::updateRenderVisibility() {
+    if (!isOnScreen()) {
+        renderTimer_.stop();
+        return;
+    }
+    if (needsDrawOnReveal_) {
+        needsDrawOnReveal_ = false;
+        update();
+    }
+}
+
+bool SurfaceContainerView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) {
+            updateWindowVisibility();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SurfaceContainerView::repaintDamage() {
     const auto damage = engine_->takeDamage();
-    if (!damage || !renderVisible_) {
+    if (!damage) {
+        return;
+    }
+    if (!isOnScreen()) {
+        needsDrawOnReveal_ = true;
         return;
     }
     const int top = SurfaceMetrics::kPadding + damage->firstRow * metrics_.cellHeight;
@@ -334,7 +401,7 @@ void SurfaceContainerView::repaintDamage() {
 }
 
 void SurfaceContainerView::startRenderBurst(int milliseconds) {
-    if (!renderVisible_ || !isVisible()) {
+    if (!isOnScreen()) {
         return;
     }
     const QDeadlineTimer deadline(milliseconds);
@@ -347,7 +414,7 @@ void SurfaceContainerView::startRenderBurst(int milliseconds) {
 }
 
 void SurfaceContainerView::renderTick() {
-    if (!renderVisible_ || !isVisible()) {
+    if (!isOnScreen()) {
         renderTimer_.stop();
         return;
     }
@@ -422,6 +489,27 @@ void SurfaceContainerView::dismissPasteConfirmation() {
 }
 
 bool SurfaceContainerView::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ParentChange:
+            watchWindow();
+            break;
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (window() == this) {
+                QMetaObject::invokeMethod(this, &SurfaceContainerView::updateWindowVisibility, Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::ApplicationPaletteChange:
+            // Without a theme the terminal follows the desktop's dark or light choice.
+            if (!appearance_.theme) {
+                applyColors();
+                update();
+            }
+            break;
+        default:
+            break;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (surfaceShortcut(*key) != SurfaceShortcut::none || isShellControlKey(*key)) {
@@ -433,6 +521,10 @@ bool SurfaceContainerView::event(QEvent* event) {
 }
 
 void SurfaceContainerView::paintEvent(QPaintEvent* event) {
+    // The app theme repaints every window when the light or dark choice changes.
+    if (!appearance_.theme && plainAppearance_ != currentAppearance()) {
+        applyColors();
+    }
     QPainter painter(this);
     paintTerminal(painter, *engine_, metrics_, {hasFocus(), true}, event->rect());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/theme/adaptive_color.h"
 #include "platform/terminal_engine/terminal_engine.h"
 #include "terminal/plinket/surface_metrics.h"
 #include "terminal/plinket/terminal_appearance.h"
@@ -60,6 +61,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether the window holding the view is shown and not minimised.
+    bool isWindowVisible() const { return windowVisible_; }
+    // Drawn only when the owner wants it, the window is on screen and the view is shown.
+    bool isOnScreen() const;
+    // Output arrived while off screen; the view draws when it comes back.
+    bool needsDrawOnReveal() const { return needsDrawOnReveal_; }
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -76,9 +84,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void forwardTransportWrite(const QByteArray& bytes);
+    void watchWindow();
+    void updateWindowVisibility();
+    void updateRenderVisibility();
     void syncGridSize();
     void scheduleSizeReport();
     void reportSize();
@@ -100,6 +112,11 @@ private:
     SurfaceMetrics metrics_;
     std::optional<double> fontSizeOverride_;
     bool renderVisible_ = true;
+    bool windowVisible_ = true;
+    // The desktop's choice the colours were made for while no theme is set.
+    std::optional<Appearance> plainAppearance_;
+    bool needsDrawOnReveal_ = false;
+    QPointer<QWidget> watchedWindow_;
     bool wantsFocus_ = false;
     QTimer renderTimer_;
     QDeadlineTimer burstDeadline_;

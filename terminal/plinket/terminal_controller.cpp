@@ -33,6 +33,12 @@ std::deque<QByteArray> PlinketTerminalController::takePendingOutput() {
     return std::exchange(pendingOutput_, {});
 }
 
+void PlinketTerminalController::pasteText(const QString& text) {
+    if (!text.isEmpty() && pasteTextImpl) {
+        pasteTextImpl(text);
+    }
+}
+
 void PlinketTerminalController::insertText(const QString& text) {
     if (!text.isEmpty() && insertTextImpl) {
         insertTextImpl(text);

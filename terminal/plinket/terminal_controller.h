@@ -43,6 +43,9 @@ public:
     // Host side.
     void processRemoteOutput(const QByteArray& bytes);
     void insertText(const QString& text);
+    // Gives text as a paste: bracketed when the program asked for it, so that a shell editing a
+    // line takes its line breaks as text instead of running each line.
+    void pasteText(const QString& text);
     void focus();
     void blur();
     std::optional<PlinketTerminalSize> currentSize() const;
@@ -67,6 +70,7 @@ public:
     std::function<std::optional<QString>()> visibleTextImpl;
     std::function<std::optional<PlinketSurfaceDiagnostics>()> diagnosticsImpl;
     std::function<void(const QString&)> insertTextImpl;
+    std::function<void(const QString&)> pasteTextImpl;
     std::function<std::optional<QRect>()> cursorRectImpl;
 
     // Takes the held output, oldest first.

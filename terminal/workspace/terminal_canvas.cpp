@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "terminal/workspace/terminal_suggestion_popup.h"
 #include "terminal/workspace/terminal_palette.h"
 #include "terminal/workspace/terminal_session.h"
 #include "terminal/workspace/terminal_workspace_model.h"
@@ -183,6 +184,18 @@ void TerminalPaneView::attachSession() {
         resizeEvent(nullptr);
         surface_->show();
     };
+    popup_ = new TerminalSuggestionPopup(session_->suggestions(), this);
+    connect(popup_, &TerminalSuggestionPopup::accepted, this, [this](const TerminalSuggestion& suggestion) {
+        if (!session_) {
+            return;
+        }
+        session_->suggestions()->acceptSuggestion(suggestion.text, suggestion.addsSpace);
+        model_.focusPane(paneID_);
+        if (surface_) {
+            surface_->setWantsFocus(true);
+            surface_->requestFocus();
+        }
+    });
     connect(session_, &TerminalSession::surfaceChanged, this, [this, showSurface] {
         showSurface();
         surface_->requestFocus();
@@ -237,6 +250,9 @@ void TerminalPaneView::resizeEvent(QResizeEvent*) {
         surface_->setGeometry(inner);
     }
     statusPanel_->setGeometry(inner);
+    if (popup_) {
+        popup_->setTerminalArea(inner);
+    }
 }
 
 TerminalCanvas::TerminalCanvas(TerminalWorkspaceModel& model, QWidget* parent) : QWidget(parent), model_(model) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terminal/workspace/terminal_layout.h"
+#include "terminal/workspace/terminal_suggestion_popup.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -31,6 +32,7 @@ public:
     void setFocusedPane(bool focused);
     // Takes the session's surface out, so that deleting the pane leaves it to its session.
     void releaseSurface();
+    TerminalSuggestionPopup* suggestionPopup() const { return popup_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +46,7 @@ private:
     QUuid paneID_;
     QPointer<TerminalSession> session_;
     QPointer<SurfaceContainerView> surface_;
+    QPointer<TerminalSuggestionPopup> popup_;
     QWidget* statusPanel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QPushButton* restartButton_ = nullptr;

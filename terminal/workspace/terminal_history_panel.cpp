@@ -1,5 +1,7 @@
 #include "terminal/workspace/terminal_history_panel.h"
 
+#include "terminal/workspace/terminal_suggestion_controller.h"
+
 #include "foundation/localization/localizer.h"
 #include "platform/text/relative_date_formatter.h"
 #include "platform/text/text_folding.h"
@@ -202,6 +204,13 @@ void TerminalHistoryPanel::showOptions() {
     recording->setCheckable(true);
     recording->setChecked(history.isRecording());
     connect(recording, &QAction::toggled, this, [this](bool on) { model_.history().setRecording(on); });
+    QAction* suggestions = menu.addAction(Localizer::tr("Show Command Suggestions"));
+    suggestions->setCheckable(true);
+    suggestions->setChecked(TerminalSuggestionController::suggestionsEnabled());
+    connect(suggestions, &QAction::toggled, this, [this](bool on) {
+        TerminalSuggestionController::setSuggestionsEnabled(on);
+        model_.refreshAllSuggestions();
+    });
     menu.addSeparator();
     QAction* clear = menu.addAction(Localizer::tr("Clear History…"), this, [this] {
         QMessageBox box(QMessageBox::Warning, Localizer::tr("Clear command history?"),

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -85,7 +86,8 @@ QWidget* emptyState(const QString& title, QLabel** description, QWidget** action
 
 }  // namespace
 
-TerminalPage::TerminalPage(TerminalWorkspaceModel& model, RepositoryList repositories, QWidget* parent)
+TerminalPage::TerminalPage(TerminalWorkspaceModel& model, TerminalAddProjectView::RepositoryLoader repositories,
+                           QWidget* parent)
     : QWidget(parent), model_(model), repositories_(std::move(repositories)) {
     paint(this, terminal_palette::navy800, terminal_palette::mist100);
     auto* layout = new QHBoxLayout(this);
@@ -158,7 +160,7 @@ QWidget* TerminalPage::makeSidebar() {
     header->addWidget(title, 1);
     addButton_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddFolder"), sidebar);
     addButton_->setToolTip(Localizer::tr("Add Project or Folder…"));
-    connect(addButton_, &QToolButton::clicked, this, &TerminalPage::showAddProjectMenu);
+    connect(addButton_, &QToolButton::clicked, this, &TerminalPage::showAddProject);
     header->addWidget(addButton_);
     layout->addLayout(header);
     projects_ = new QListWidget(sidebar);
@@ -339,19 +341,43 @@ void TerminalPage::updateMain() {
     main_->setCurrentIndex(project->selectedTab() == nullptr ? noTabs : canvas);
 }
 
-void TerminalPage::showAddProjectMenu() {
-    QMenu menu(this);
-    menu.addAction(Localizer::tr("Home Folder"), this, [this] { model_.openHomeProject(); });
-    menu.addAction(Localizer::tr("Choose Folder…"), this, [this] { chooseFolder({}); });
-    const auto repositories = repositories_ ? repositories_() : std::vector<Repository>{};
-    if (!repositories.empty()) {
-        menu.addSection(Localizer::tr("Repositories"));
-        for (const Repository& repository : repositories) {
-            const QString path = repository.path;
-            menu.addAction(repository.name, this, [this, path] { model_.addProjectFolder(path); });
-        }
+void TerminalPage::showAddProject() {
+    if (addProjectView_) {
+        return;
     }
-    menu.exec(addButton_->mapToGlobal(QPoint(0, addButton_->height())));
+    // A fresh popover each time: empty search, repositories read again.
+    auto* popover = new QFrame(this, Qt::Popup);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TerminalAddProjectView(repositories_, popover);
+    layout->addWidget(view);
+    addProjectView_ = view;
+    QPointer<QFrame> frame = popover;
+    const auto closeThen = [this, frame](std::function<void()> action) {
+        return [frame, action = std::move(action)] {
+            if (frame) {
+                frame->close();
+            }
+            action();
+        };
+    };
+    connect(view, &TerminalAddProjectView::newTerminalChosen, this,
+            closeThen([this] { model_.openHomeProject(); }));
+    connect(view, &TerminalAddProjectView::chooseFolderChosen, this, closeThen([this] { chooseFolder({}); }),
+            Qt::QueuedConnection);
+    connect(view, &TerminalAddProjectView::repositoryChosen, this, [this, frame](const TerminalRepository& repository) {
+        if (frame) {
+            frame->close();
+        }
+        model_.addProjectFolder(repository.path);
+    });
+    popover->adjustSize();
+    const QPoint below = addButton_->isVisible() ? addButton_->mapToGlobal(QPoint(0, addButton_->height()))
+                                                 : mapToGlobal(QPoint(12, 12));
+    popover->move(below);
+    popover->show();
 }
 
 void TerminalPage::chooseFolder(const QUuid& relocating) {

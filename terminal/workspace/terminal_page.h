@@ -1,5 +1,8 @@
 #pragma once
 
+#include "terminal/workspace/terminal_add_project_view.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -24,17 +27,13 @@ class TerminalPage : public QWidget {
     Q_OBJECT
 
 public:
-    struct Repository {
-        QString name;
-        QString path;
-    };
-    // The registered repositories the add menu offers; empty when there are none.
-    using RepositoryList = std::function<std::vector<Repository>()>;
+    TerminalPage(TerminalWorkspaceModel& model, TerminalAddProjectView::RepositoryLoader repositories,
+                 QWidget* parent = nullptr);
 
-    TerminalPage(TerminalWorkspaceModel& model, RepositoryList repositories, QWidget* parent = nullptr);
-
-    // The add menu's choices, for the menu bar's focused action.
-    void showAddProjectMenu();
+    // The add-project popover under the add button, also for the menu bar's focused action.
+    void showAddProject();
+    // The popover while it is shown.
+    TerminalAddProjectView* addProjectView() const { return addProjectView_; }
     // Shows or hides the command history panel ("terminal.historyPanel.visible").
     void toggleHistory();
     bool showingHistory() const;
@@ -57,7 +56,8 @@ private:
     void renameTab(int index);
 
     TerminalWorkspaceModel& model_;
-    RepositoryList repositories_;
+    TerminalAddProjectView::RepositoryLoader repositories_;
+    QPointer<TerminalAddProjectView> addProjectView_;
     QWidget* sidebar_ = nullptr;
     QListWidget* projects_ = nullptr;
     QToolButton* addButton_ = nullptr;

@@ -10,7 +10,9 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,8 +52,8 @@ protected:
 
 TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     model_.setOwner(QStringLiteral("owner-1"));
-    page_ = std::make_unique<TerminalPage>(model_, [] {
-        return std::vector<TerminalPage::Repository>{};
+    page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+        co_return std::vector<TerminalRepository>{};
     });
     page_->resize(1000, 560);
     page_->show();
@@ -95,6 +97,27 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Shell 1"));
+}
+
+TEST_F(TerminalPageTest, TheAddPopoverOpensARegisteredRepositoryAsAProject) {
+    model_.setOwner(QStringLiteral("owner-2"));
+    const QString repository = QDir(dir_.filePath(QStringLiteral("home/work"))).canonicalPath();
+    page_ = std::make_unique<TerminalPage>(model_, [repository]() -> QCoro::Task<std::vector<TerminalRepository>> {
+        co_return std::vector<TerminalRepository>{{QStringLiteral("r1"), QStringLiteral("work"), repository}};
+    });
+    page_->resize(1000, 560);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+
+    page_->findChild<QToolButton*>(QStringLiteral("terminalAddFolder"))->click();
+    QPointer<TerminalAddProjectView> popover = page_->addProjectView();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return popover->catalog() == TerminalAddProjectView::Catalog::loaded; }));
+    popover->findChild<QAbstractButton*>(QStringLiteral("terminalRepository-r1"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return popover.isNull(); })) << "the popover closes first";
+    const TerminalProject* project = model_.state().selectedProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(QDir(project->path()).canonicalPath(), repository);
 }
 
 TEST(TerminalCanvasGeometry, SplitsTheAreaByFractionsAroundDividers) {

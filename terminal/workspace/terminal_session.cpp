@@ -3,8 +3,12 @@
 #include "foundation/localization/localizer.h"
 #include "terminal/workspace/terminal_palette.h"
 
+#include "terminal/workspace/terminal_command_spec.h"
 #include "terminal/workspace/terminal_shell_integration.h"
 
+#include <QPushButton>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -16,6 +20,17 @@ namespace brimvale {
 
 TerminalSession::TerminalSession(QString directory, Options options, QObject* parent)
     : QObject(parent), directory_(std::move(directory)), options_(std::move(options)) {
+    suggestions_ =
+        std::make_unique<TerminalSuggestionController>(options_.history, TerminalCommandSpecLibrary::shared());
+    QPointer<TerminalSession> self = this;
+    suggestions_->cursorRect = [self]() -> std::optional<QRect> {
+        return self ? self->controller_->cursorRect() : std::nullopt;
+    };
+    suggestions_->apply = [self](int count, const QString& text) {
+        if (self) {
+            self->replaceLine(count, text);
+        }
+    };
     makeSurface();
 }
 
@@ -24,6 +39,7 @@ TerminalSession::~TerminalSession() {
         process_->terminate();
     }
     removeNonceFile();
+    delete insertConfirmation_.data();
     delete surface_.data();
 }
 
@@ -86,11 +102,19 @@ void TerminalSession::handleEvent(const TerminalShellEvent& event) {
             recordedRun_.reset();
             break;
         case Kind::lineStarted:
+            setIntegration(ShellIntegration::active);
+            bracketedPaste_ = event.bracketedPaste;
+            suggestions_->handleLineStarted();
+            break;
         case Kind::path:
             setIntegration(ShellIntegration::active);
+            suggestions_->handlePathReport(event.text);
             break;
         case Kind::lineChanged:
+            suggestions_->handleLineChanged(event.line);
+            break;
         case Kind::lineFinished:
+            suggestions_->handleLineFinished();
             break;
     }
 }
@@ -103,6 +127,12 @@ void TerminalSession::makeSurface() {
             self->process_->write(bytes);
         }
     };
+    controller->onFocusChange = [self](bool focused) {
+        if (self) {
+            self->suggestions_->setFocused(focused);
+        }
+    };
+    controller->onKeyDown = [self](QKeyEvent* event) { return self && self->suggestions_->handleKeyDown(*event); };
     controller->setOnSizeChange([self](const PlinketTerminalSize& size) {
         if (self && self->process_) {
             self->process_->resize({size.columns, size.rows});
@@ -146,6 +176,8 @@ void TerminalSession::start(std::optional<PlinketTerminalSize> size) {
     removeNonceFile();
     parser_.reset();
     recordedRun_.reset();
+    bracketedPaste_ = false;
+    suggestions_->hideSuggestions();
     std::optional<TerminalShellIntegration::Launch> launch;
     const QString nonce = TerminalShellIntegration::randomNonce();
     if (!options_.integrationFolder.isEmpty()) {
@@ -216,6 +248,8 @@ void TerminalSession::handleExit(int generation, int code) {
     process_.reset();
     parser_.reset();
     removeNonceFile();
+    suggestions_->handleSessionEnded();
+    recordedRun_.reset();
     exitStatus_ = code;
     setStatus(stopping_ ? Status::idle : Status::exited);
     stopping_ = false;
@@ -246,8 +280,71 @@ QCoro::Task<> TerminalSession::stop() {
     }
 }
 
+void TerminalSession::replaceLine(int count, const QString& text) {
+    if (!process_) {
+        return;
+    }
+    QByteArray bytes(std::max(count, 0), '\x7f');
+    bytes += text.toUtf8();
+    process_->write(bytes);
+}
+
+bool TerminalSession::holdsLineBreak(const QString& text) {
+    static const QString breaks = QStringLiteral("\n\v\f\r\u0085\u2028\u2029");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return breaks.contains(c); });
+}
+
 void TerminalSession::insertText(const QString& text) {
-    controller_->insertText(text);
+    if (!process_) {
+        return;
+    }
+    if (!holdsLineBreak(text)) {
+        controller_->insertText(text);
+        return;
+    }
+    if (integration_ == ShellIntegration::active && suggestions_->isEditing() && bracketedPaste_) {
+        // zsh said it reads pastes bracketed; its switch-on sequence may still be on the way to
+        // the screen, so the brackets go out here rather than by the screen's mode. The end
+        // marker is taken out of the text so that the text cannot close the bracket early.
+        QString body = text;
+        body.remove(QStringLiteral("\x1b[201~"));
+        process_->write(QByteArrayLiteral("\x1b[200~") + body.toUtf8() + QByteArrayLiteral("\x1b[201~"));
+        return;
+    }
+    QWidget* window = surface_ ? surface_->window() : nullptr;
+    if (insertConfirmation_ || window == nullptr || !window->isVisible()) {
+        return;
+    }
+    const auto questions = window->findChildren<QMessageBox*>();
+    if (std::any_of(questions.begin(), questions.end(), [](QMessageBox* box) { return box->isVisible(); })) {
+        return;  // one question at a time on a window
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Paste multiple lines into Terminal?"),
+                                Localizer::tr("Paste multiple lines into Terminal?"),
+                                QMessageBox::NoButton, window);
+    box->setInformativeText(Localizer::tr("The pasted text may run commands immediately."));
+    QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* paste = box->addButton(Localizer::tr("Paste"), QMessageBox::AcceptRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    insertConfirmation_ = box;
+    QPointer<TerminalSession> self = this;
+    connect(box, &QMessageBox::finished, this, [self, box, paste, text] {
+        if (!self) {
+            return;
+        }
+        self->insertConfirmation_ = nullptr;
+        if (box->clickedButton() == paste && self->process_) {
+            self->controller_->pasteText(text);
+            if (self->surface_) {
+                self->surface_->setWantsFocus(true);
+                self->surface_->requestFocus();
+            }
+        }
+    });
+    box->open();
 }
 
 }  // namespace brimvale

@@ -5,7 +5,9 @@
 #include "terminal/plinket/terminal_controller.h"
 #include "terminal/workspace/terminal_command_history_store.h"
 #include "terminal/workspace/terminal_shell_event_parser.h"
+#include "terminal/workspace/terminal_suggestion_controller.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -52,11 +54,17 @@ public:
     void restart();
     // Ends the shell and finishes when it has ended.
     QCoro::Task<> stop();
-    // Types text at the shell's cursor.
+    // Types text at the shell's cursor; text holding a line break is asked about first, unless
+    // zsh is editing a line with bracketed paste on.
     void insertText(const QString& text);
+    // The multi-line question while it is open.
+    QMessageBox* insertConfirmation() const { return insertConfirmation_; }
+    TerminalSuggestionController* suggestions() const { return suggestions_.get(); }
     bool isRunning() const { return process_ != nullptr; }
     ShellIntegration shellIntegration() const { return integration_; }
 
+    // Line feed, vertical tab, form feed, carriage return, U+0085, U+2028 or U+2029.
+    static bool holdsLineBreak(const QString& text);
     // The account's shell when it is an executable file, else SHELL, else /bin/sh.
     static QString loginShellPath();
 
@@ -73,11 +81,15 @@ private:
     void handleEvent(const TerminalShellEvent& event);
     void removeNonceFile();
     void setIntegration(ShellIntegration integration);
+    void replaceLine(int count, const QString& text);
 
     QString directory_;
     Options options_;
     ShellIntegration integration_ = ShellIntegration::starting;
     std::unique_ptr<TerminalShellEventParser> parser_;
+    std::unique_ptr<TerminalSuggestionController> suggestions_;
+    QPointer<QMessageBox> insertConfirmation_;
+    bool bracketedPaste_ = false;
     int outputGeneration_ = 0;
     std::optional<QString> nonceFile_;
     std::optional<TerminalHistoryList::Recording> recordedRun_;

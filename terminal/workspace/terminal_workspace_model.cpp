@@ -254,6 +254,12 @@ TerminalSession* TerminalWorkspaceModel::sessionForPane(const QUuid& paneID) con
     return found == sessions_.end() ? nullptr : found->second;
 }
 
+void TerminalWorkspaceModel::refreshAllSuggestions() {
+    for (const auto& [paneID, session] : sessions_) {
+        session->suggestions()->scheduleRefresh(0);
+    }
+}
+
 TerminalSession* TerminalWorkspaceModel::focusedSession() const {
     const TerminalProject* project = state_.selectedProject();
     const TerminalTab* tab = project ? project->selectedTab() : nullptr;

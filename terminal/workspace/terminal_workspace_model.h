@@ -59,6 +59,8 @@ public:
     void refresh(bool lookUpBranch);
     TerminalSession* sessionForPane(const QUuid& paneID) const;
     TerminalSession* focusedSession() const;
+    // Every session computes its suggestions again at once (after the switch changed).
+    void refreshAllSuggestions();
     std::optional<QString> storageKey() const;
     QString layoutFilePath() const;
     // Saves nothing left, hides the workspace, stops every session and waits for them.

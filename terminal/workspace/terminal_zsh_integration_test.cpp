@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,7 +40,7 @@ protected:
 
     QString historyFile() const { return dir_.filePath(QStringLiteral("Terminal/History/key.json")); }
     QString integration() const { return dir_.filePath(QStringLiteral("Terminal/ShellIntegration")); }
-    void type(const QString& line) { session_->insertText(line + u'\r'); }
+    void type(const QString& line) { session_->controller()->insertText(line + u'\r'); }
     const TerminalHistoryEntry* entry(const QString& command) const {
         for (const auto& e : history_.list().entries) {
             if (e.command == command) {
@@ -113,6 +114,50 @@ TEST_F(ZshIntegrationTest, TheUsersOwnZdotdirFilesStillRun) {
     ASSERT_TRUE(testing::waitUntil(
         [&] { return session_->controller()->visibleText()->contains(QStringLiteral("mark=from-user-zshenv zdotdir=unset nonce=hidden")); },
         std::chrono::seconds(30)))
+        << session_->controller()->visibleText()->toStdString();
+}
+
+TEST_F(ZshIntegrationTest, SuggestionsFollowTheLineAndTheChosenOneIsTypedIntoZsh) {
+    start();
+    type(QStringLiteral("echo suggested-$((40+2))"));
+    ASSERT_TRUE(waitForEntry(QStringLiteral("echo suggested-$((40+2))")));
+    TerminalSuggestionController* suggestions = session_->suggestions();
+    suggestions->setFocused(true);
+
+    session_->controller()->insertText(QStringLiteral("echo sugg"));
+    ASSERT_TRUE(testing::waitUntil([&] { return suggestions->isShowingSuggestions(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(suggestions->line(), QStringLiteral("echo sugg"));
+    EXPECT_EQ(suggestions->items().front().text, QStringLiteral("echo suggested-$((40+2))"));
+    const QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(suggestions->handleKeyDown(down));
+    EXPECT_TRUE(suggestions->handleKeyDown(enter));
+    session_->controller()->insertText(QStringLiteral("\r"));
+    ASSERT_TRUE(testing::waitUntil([&] { return entry(QStringLiteral("echo suggested-$((40+2))"))->count == 2; },
+                                   std::chrono::seconds(30)));
+    EXPECT_TRUE(session_->controller()->visibleText()->contains(QStringLiteral("\nsuggested-42\n")));
+    EXPECT_FALSE(suggestions->isShowingSuggestions()) << "a new prompt starts without a list";
+
+    // What the popup's insertion sends: deletions, then the text, in one write.
+    session_->controller()->insertText(QStringLiteral("echo abcdef"));
+    ASSERT_TRUE(testing::waitUntil([&] { return session_->controller()->visibleText()->contains(QStringLiteral("echo abcdef")); },
+                                   std::chrono::seconds(30)));
+    suggestions->apply(3, QStringLiteral("xyz\r"));
+    ASSERT_TRUE(testing::waitUntil([&] { return entry(QStringLiteral("echo abcxyz")) != nullptr; },
+                                   std::chrono::seconds(30)));
+}
+
+TEST_F(ZshIntegrationTest, ABracketedPasteAtThePromptNeedsNoQuestion) {
+    start();
+    ASSERT_TRUE(testing::waitUntil([&] { return session_->suggestions()->isEditing(); }, std::chrono::seconds(30)));
+    session_->insertText(QStringLiteral("echo pasted-one\necho pasted-two"));
+    EXPECT_EQ(session_->insertConfirmation(), nullptr);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return session_->controller()->visibleText()->contains(QStringLiteral("echo pasted-two")); },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(history_.list().entries.size(), 0u) << "a pasted line break does not run the first line";
+    session_->controller()->insertText(QStringLiteral("\r"));
+    ASSERT_TRUE(waitForEntry(QStringLiteral("echo pasted-one\necho pasted-two")))
         << session_->controller()->visibleText()->toStdString();
 }
 

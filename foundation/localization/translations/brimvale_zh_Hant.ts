@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -2180,6 +2180,62 @@
     <message>
         <source>Could not render Markdown: </source>
         <translation>無法轉譯 Markdown：</translation>
+    </message>
+<message>
+        <source>New Terminal</source>
+        <translation>新增終端機</translation>
+    </message>
+    <message>
+        <source>Search repositories</source>
+        <translation>搜尋儲存庫</translation>
+    </message>
+    <message>
+        <source>Couldn’t load Git repositories.</source>
+        <translation>無法載入 Git 儲存庫。</translation>
+    </message>
+    <message>
+        <source>No local Git repositories added.</source>
+        <translation>尚未加入本機 Git 儲存庫。</translation>
+    </message>
+    <message>
+        <source>No matching repositories.</source>
+        <translation>沒有符合的儲存庫。</translation>
+    </message>
+    <message>
+        <source>Show Command Suggestions</source>
+        <translation>顯示指令建議</translation>
+    </message>
+    <message>
+        <source>Command Suggestions</source>
+        <translation>指令建議</translation>
+    </message>
+    <message>
+        <source>↓ Select   ⏎ Insert   ⎋ Hide</source>
+        <translation>↓ 選擇   ⏎ 插入   ⎋ 隱藏</translation>
+    </message>
+    <message>
+        <source>Ready to start local shell.</source>
+        <translation>準備啟動本機 Shell。</translation>
+    </message>
+    <message>
+        <source>Starting %@…</source>
+        <translation>正在啟動 %@…</translation>
+    </message>
+    <message>
+        <source>Local shell failed: %@</source>
+        <translation>本機 Shell 啟動失敗：%@</translation>
+    </message>
+    <message>
+        <source>Running %@.</source>
+        <translation>正在執行 %@。</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>已中斷連線。</translation>
+    </message>
+    <message>
+        <source>Local shell exited with code %lld.</source>
+        <translation>本機 Shell 已結束，代碼 %lld。</translation>
     </message>
 </context>
 </TS>
