@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace brimvale {
 
 LocalNotes& LocalNotes::shared() {
@@ -86,8 +88,17 @@ void LocalNotes::closeEditor() {
     }
     // The closed host lives on until its draft is captured and its page blanked.
     NoteHost* closing = editor_.release();
-    connect(closing, &NoteHost::finished, closing, &QObject::deleteLater);
+    // Deleted from the event loop, never inside its own signal.
+    connect(closing, &NoteHost::finished, closing, [closing] {
+        QMetaObject::invokeMethod(closing, [closing] { delete closing; }, Qt::QueuedConnection);
+    });
+    std::erase_if(closing_, [](const QPointer<NoteHost>& host) { return host.isNull(); });
+    closing_.emplace_back(closing);
     closing->close();
+}
+
+bool LocalNotes::hasClosingHosts() const {
+    return std::any_of(closing_.begin(), closing_.end(), [](const QPointer<NoteHost>& host) { return !host.isNull(); });
 }
 
 void LocalNotes::signedInChanged(bool signedIn) {

@@ -4,6 +4,7 @@
 #include "notes/host/note_questions.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -70,10 +72,13 @@ public:
     virtual void resumeAfterCancel();
 
     NoteDraftRecovery& recovery() const;
+    // Closed hosts still capturing their drafts or blanking their pages.
+    bool hasClosingHosts() const;
 
 private:
     Dependencies dependencies_;
     std::unique_ptr<NoteHost> editor_;
+    std::vector<QPointer<NoteHost>> closing_;
 };
 
 }  // namespace brimvale

@@ -258,6 +258,8 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
         }
         view_->load(pageUrl_);
     });
+    // A view taken down with the window that showed it leaves a host with no page.
+    connect(view_, &QObject::destroyed, this, [this] { ready_ = false; });
     restoreSavedRoot();
     view_->load(pageUrl_);
 }
@@ -311,9 +313,11 @@ void NoteHost::close() {
     if (view_) {
         view_->hide();
     }
-    bridge_->setHandler([](const QString&, const QString&, WebMessageBridge::Reply reply) {
-        reply(false, QString::fromLatin1(NoteDiskError::kSignIn));
-    });
+    if (bridge_) {
+        bridge_->setHandler([](const QString&, const QString&, WebMessageBridge::Reply reply) {
+            reply(false, QString::fromLatin1(NoteDiskError::kSignIn));
+        });
+    }
     root_.reset();
     savedRoot_.reset();
     selectedIdentity_.reset();

@@ -3,6 +3,7 @@
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/note_disk_work_runner.h"
 #include "notes/host/note_folder_picker.h"
+#include "platform/web/web_message_bridge.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,7 +28,6 @@ namespace brimvale {
 class ItemRevealer;
 class NoteFolderWatch;
 class UserDefaults;
-class WebMessageBridge;
 
 // The native side of the note page: it owns the page's web view in an off-the-record profile,
 // answers the page's "note" messages (the page never touches the disk itself), holds the active
@@ -127,7 +127,7 @@ private:
     QUrl pageUrl_;
     QWebEngineProfile* profile_ = nullptr;
     QPointer<QWebEngineView> view_;
-    WebMessageBridge* bridge_ = nullptr;
+    QPointer<WebMessageBridge> bridge_;
     NoteDiskWorkRunner runner_;
     std::shared_ptr<NoteAccessLease> lease_ = NoteAccessLease::make();
     std::optional<QString> root_;

@@ -18,6 +18,15 @@ NoteView::NoteView(LocalNotes& notes, QWidget* parent) : QWidget(parent), notes_
     takeEditorView();
 }
 
+NoteView::~NoteView() {
+    // The page belongs to its host: it is handed back, not destroyed with this view.
+    if (shown_ && shown_->parentWidget() == this) {
+        layout_->removeWidget(shown_);
+        shown_->hide();
+        shown_->setParent(nullptr);
+    }
+}
+
 void NoteView::takeEditorView() {
     NoteHost* editor = notes_.currentEditor();
     QWebEngineView* view = editor != nullptr && !editor->isClosed() ? editor->view() : nullptr;

@@ -18,6 +18,7 @@ class NoteView : public QWidget {
 
 public:
     explicit NoteView(LocalNotes& notes, QWidget* parent = nullptr);
+    ~NoteView() override;
 
     QWebEngineView* shownView() const { return shown_; }
 
