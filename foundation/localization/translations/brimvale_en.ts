@@ -2156,5 +2156,9 @@
         <source>Could not upload this change.</source>
         <translation>Could not upload this change.</translation>
     </message>
+    <message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>Note changes could not be saved. Discard the unsaved edits and sign out?</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,9 @@
         <source>Could not upload this change.</source>
         <translation>无法上传此更改。</translation>
     </message>
+    <message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>无法保存笔记的更改。要放弃未保存的编辑并退出登录吗？</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,9 @@
         <source>Could not upload this change.</source>
         <translation>無法上傳此變更。</translation>
     </message>
+    <message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>無法儲存筆記的變更。要捨棄未儲存的編輯並登出嗎？</translation>
+    </message>
 </context>
 </TS>
