@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -285,6 +286,37 @@ TEST(NoteHostRoot, TheRememberedFolderComesBackAtTheNextStart) {
     world.defaults.remove(QString::fromLatin1(NoteHost::kBookmarkKey));
     auto none = world.makeHost(kAnn, [] { return true; });
     EXPECT_FALSE(none->root());
+}
+
+TEST(NoteHostRoot, AFileFromOutsideOpensInTheFolderThatHoldsIt) {
+    NotesWorld world;
+    QTemporaryDir elsewhere;
+    const QString folder = QFileInfo(world.folder.root()).canonicalFilePath();
+    world.folder.write(QStringLiteral("Sub/inside.md"), "in");
+    world.folder.write(QStringLiteral(".hidden/secret.md"), "s");
+    QFile outside(elsewhere.filePath(QStringLiteral("outside.md")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    auto host = world.makeHost(kAnn, [] { return true; });
+    host->activateRoot(folder, false);
+    const auto consume = [&](const QString& file) {
+        host->openExternalFile(file);
+        return runSync(host->dispatch(json{{"op", "consumeExternal"}}));
+    };
+
+    EXPECT_EQ(consume(outside.fileName()), (json{{"path", "outside.md"}, {"switched", true}}));
+    EXPECT_EQ(host->root(), QFileInfo(elsewhere.path()).canonicalFilePath());
+    EXPECT_EQ(host->savedRoot(), folder);
+    // Back to the user's folder for a file inside it, by the folder's identity.
+    EXPECT_EQ(consume(world.folder.path(QStringLiteral("Sub/../Sub/inside.md"))),
+              (json{{"path", "Sub/inside.md"}, {"switched", true}}));
+    EXPECT_EQ(host->root(), folder);
+    EXPECT_EQ(consume(world.folder.path(QStringLiteral("Sub/inside.md"))), (json{{"path", "Sub/inside.md"}, {"switched", false}}));
+    // A hidden folder is not part of the notes: its file opens on its own.
+    EXPECT_EQ(consume(world.folder.path(QStringLiteral(".hidden/secret.md"))), (json{{"path", "secret.md"}, {"switched", true}}));
+    EXPECT_EQ(host->root(), folder + QStringLiteral("/.hidden"));
+    EXPECT_EQ(host->savedRoot(), folder);
+    EXPECT_FALSE(world.defaults.contains(QString::fromLatin1(NoteHost::kPathKey)));
 }
 
 TEST(NoteView, ShowsTheSignedInEditorsPageAndTellsItTheLanguage) {

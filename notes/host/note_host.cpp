@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -25,6 +24,8 @@
 #include <QWebEngineView>
 
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 namespace brimvale {
 
@@ -84,6 +85,40 @@ std::optional<QString> resolvedBookmark(const QByteArray& data) {
         return std::nullopt;
     }
     return resolvedFolder(path);
+}
+
+// The file's path below `folder`, found by the folder's identity rather than by the path's text;
+// none when the file is not inside it or lies in a hidden folder.
+std::optional<QString> relativePathInside(const QString& file, const QString& folder) {
+    std::optional<FileStatus> wanted;
+    try {
+        wanted = statusIfPresent(resolvedFolder(folder));
+    } catch (const Error&) {
+    }
+    if (!wanted) {
+        return std::nullopt;
+    }
+    QStringList components{file.section(QLatin1Char('/'), -1)};
+    if (components.constFirst().startsWith(QLatin1Char('.'))) {
+        return std::nullopt;
+    }
+    QString current = file.section(QLatin1Char('/'), 0, -2);
+    while (true) {
+        try {
+            const FileStatus status = statusOfPath(current.isEmpty() ? QStringLiteral("/") : current);
+            if (status.device == wanted->device && status.inode == wanted->inode) {
+                std::reverse(components.begin(), components.end());
+                return components.join(QLatin1Char('/'));
+            }
+        } catch (const Error&) {
+        }
+        const QString name = current.section(QLatin1Char('/'), -1);
+        if (current.isEmpty() || name.startsWith(QLatin1Char('.'))) {
+            return std::nullopt;
+        }
+        components.append(name);
+        current = current.section(QLatin1Char('/'), 0, -2);
+    }
 }
 
 QCoro::Task<nlohmann::json> readDraftOfPage(QPointer<WebMessageBridge> bridge) {
@@ -247,7 +282,7 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
         }
         ready_ = ok;
         Q_EMIT readyChanged(ok);
-        if (ok && !pendingExternalFiles_.isEmpty()) {
+        if (ok && !pendingExternalFiles_.isEmpty() && isAuthorized()) {
             bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
         }
     });
@@ -446,7 +481,7 @@ void NoteHost::activateRoot(const QString& folder, bool temporary, bool persist)
 
 void NoteHost::openExternalFile(const QString& path) {
     pendingExternalFiles_.append(QDir::cleanPath(path));
-    if (ready_) {
+    if (ready_ && isAuthorized()) {
         bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
     }
 }
@@ -770,7 +805,7 @@ QCoro::Task<json> NoteHost::choose() {
 }
 
 json NoteHost::consumeExternal(const QString& path) {
-    const QString file = standardizedPath(path);
+    const QString file = resolvedFolder(path);
     const QString name = file.section(QLatin1Char('/'), -1);
     const QString lower = name.toLower();
     if (name.startsWith(QLatin1Char('.')) || !(lower.endsWith(QLatin1String(".md")) || lower.endsWith(QLatin1String(".markdown")))) {
@@ -779,12 +814,16 @@ json NoteHost::consumeExternal(const QString& path) {
     if (!statusOfPath(file).isRegular()) {
         failWith(NoteDiskError::kUnsupported);
     }
-    if (root_ && (file.startsWith(*root_ + QLatin1Char('/')))) {
-        const QString relative = file.mid(root_->size() + 1);
-        if (!relative.split(QLatin1Char('/')).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty()) {
-            failWith(NoteDiskError::kInvalid);
+    if (temporaryRoot_ && savedRoot_) {
+        if (const std::optional<QString> relative = relativePathInside(file, *savedRoot_)) {
+            activateRoot(*savedRoot_, false, false);
+            return json{{"path", text(*relative)}, {"switched", true}};
         }
-        return json{{"path", text(relative)}, {"switched", false}};
+    }
+    if (root_) {
+        if (const std::optional<QString> relative = relativePathInside(file, *root_)) {
+            return json{{"path", text(*relative)}, {"switched", false}};
+        }
     }
     activateRoot(file.section(QLatin1Char('/'), 0, -2), true);
     return json{{"path", text(name)}, {"switched", true}};
