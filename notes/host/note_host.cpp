@@ -512,18 +512,28 @@ void NoteHost::receive(const QString& body, std::function<void(bool, const QStri
         return;
     }
     QPointer<NoteHost> self(this);
+    ++commandsInFlight_;
+    const auto finished = [self] {
+        if (self) {
+            --self->commandsInFlight_;
+        }
+    };
     launch(
         [](NoteHost* host, QPointer<NoteHost> guard, json message,
-           std::function<void(bool, const QString&)> answer) -> QCoro::Task<> {
+           std::function<void(bool, const QString&)> answer, std::function<void()> done) -> QCoro::Task<> {
             QCoro::Task<json> task = host->dispatch(std::move(message));
             const json value = co_await std::move(task);
+            done();
             if (!guard || !guard->lease_->isActive()) {
                 answer(false, QStringLiteral("signin"));
                 co_return;
             }
             answer(true, QString::fromStdString(value.dump(-1, ' ', false, json::error_handler_t::replace)));
-        }(this, self, parsed, reply),
-        [reply](std::exception_ptr failure) { reply(false, errorText(failure)); });
+        }(this, self, parsed, reply, finished),
+        [reply, finished](std::exception_ptr failure) {
+            finished();
+            reply(false, errorText(failure));
+        });
 }
 
 QCoro::Task<json> NoteHost::dispatch(json body) {

@@ -76,6 +76,8 @@ public:
     void setDiscarding() { discarding_ = true; }
     const std::optional<QString>& restoredDraftId() const { return restoredDraftId_; }
     const std::optional<QString>& quitDraftId() const { return quitDraftId_; }
+    // Page requests still being answered.
+    int commandsInFlight() const { return commandsInFlight_; }
     NoteDraftRecovery& recovery() const;
 
     // Makes `folder` the notes folder and ends the disk lease of the previous one; `persist`
@@ -139,6 +141,7 @@ private:
     bool discarding_ = false;
     bool closed_ = false;
     bool blanking_ = false;
+    int commandsInFlight_ = 0;
     QStringList pendingExternalFiles_;
     bool pickerOpen_ = false;
     std::unique_ptr<NoteFolderWatch> watch_;
