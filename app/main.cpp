@@ -8,6 +8,7 @@
 #include "app/instance/single_instance.h"
 #include "archives/private_temporary_folder.h"
 #include "core/build_info.h"
+#include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     // The sign-in's verification page reports through its own scheme, which the web engine must
     // know before it starts.
     brimvale::TurnstileResultScheme::registerScheme();
+    brimvale::NoteHost::registerScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));

@@ -7,13 +7,14 @@
 #include "app/lifetime/local_approval_notifications.h"
 #include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "core/launch.h"
+#include "notes/drafts/note_draft_recovery.h"
+#include "notes/host/local_notes.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
@@ -74,6 +75,13 @@ void LattenmoorAppDelegate::applicationWillFinishLaunching() {
     terminalAccountObservation_->deliver(account.isSignedIn());
 
     LocalNotes& notes = services_.notes;
+    notes.setSignedInLogin([&account]() -> std::optional<QString> {
+        if (!account.isSignedIn() || !account.record()) {
+            return std::nullopt;
+        }
+        return account.record()->email;
+    });
+    connect(&account, &AccountSession::isSignedInChanged, &notes, &LocalNotes::signedInChanged);
     account.setPrepareLocalEditsForLogout([&notes] { return notes.prepareForSignOut(); });
 
     LocalApprovalNotifications& notifications = services_.notifications;
@@ -116,7 +124,7 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     const bool pending = utilities.isBusy() || isActive(utilities.recorder().phase()) ||
                          utilities.isFinishing() || services_.terminal.hasSessions() ||
                          services_.terminal.hasStoppingSessions() || !services_.canvasTools.hosts().empty() ||
-                         services_.notes.hasPendingWork();
+                         services_.notes.hasUnsavedWork();
     if (!pending) {
         return TerminateReply::now;
     }
@@ -152,7 +160,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     NoteDraftRecovery& drafts = services_.drafts;
 
     // Both run together; the notes' answer is always awaited, so no work outlives the reply.
-    QCoro::Task<LocalNotes::QuitReadiness> readinessTask = notes.prepareForQuit();
+    QCoro::Task<LocalNotes::QuitReadiness> readinessTask = notes.quitReadiness();
     bool canvasAnswered = false;
     std::exception_ptr canvasFailure;
     try {
@@ -171,7 +179,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
         failQuit(false);
         co_return;
     }
-    if (readiness == LocalNotes::QuitReadiness::failed && !notes.confirmDiscardingNote()) {
+    if (readiness == LocalNotes::QuitReadiness::failed && !notes.confirmQuitWithoutSaving()) {
         failQuit(true);
         co_return;
     }
@@ -185,20 +193,18 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     }
     co_await terminal.prepareForQuit();
     co_await utilities.prepareForQuit();
-    if (drafts.hasPendingWrite()) {
-        co_await drafts.waitForPendingWrite();
+    if (drafts.isCapturing()) {
+        co_await drafts.waitForCaptures();
     }
     if (!self) {
         co_return;
     }
-    drafts.persistAll();
+    drafts.persistUnpersisted();
     Q_EMIT terminationReplied(true);
 }
 
 void LattenmoorAppDelegate::failQuit(bool canvasAnswered) {
-    if (NoteHost* editor = services_.notes.editor()) {
-        editor->resumeEditing();
-    }
+    services_.notes.resumeAfterCancel();
     if (canvasAnswered) {
         for (const auto& [kind, host] : services_.canvasTools.hosts()) {
             if (host != nullptr && host->loaded()) {

@@ -8,13 +8,14 @@
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/permissions/permission_guide.h"
 #include "app/routing/external_file_router.h"
+#include "notes/drafts/note_draft_recovery.h"
+#include "notes/host/local_notes.h"
 
 namespace brimvale {
 

@@ -11,14 +11,16 @@
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
+#include "notes/drafts/note_draft_recovery.h"
+#include "notes/host/local_notes.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -208,34 +210,21 @@ private:
     Log& log_;
 };
 
-class FakeNoteHost : public NoteHost {
+class FakeNotes : public LocalNotes {
 public:
-    explicit FakeNoteHost(Log& log) : log_(log) {}
-    void addPendingExternalFile(const QUrl&) override {}
-    bool ready() const override { return true; }
-    bool authorized() const override { return true; }
-    void evaluateScript(const QString& script) override { log_ << QStringLiteral("note.script:") + script; }
-    void resumeEditing() override { log_ << QStringLiteral("note.resumeEditing"); }
-
-private:
-    Log& log_;
-};
-
-class FakeNotes : public NullMacLocalNotes {
-public:
-    explicit FakeNotes(Log& log) : log_(log), editor_(log) {}
-    bool hasPendingWork() const override { return pendingWork; }
+    explicit FakeNotes(Log& log) : LocalNotes(Dependencies{}), log_(log) {}
+    bool hasUnsavedWork() const override { return pendingWork; }
     QCoro::Task<> prepareForSignOut() override {
         log_ << QStringLiteral("notes.prepareForSignOut");
         co_return;
     }
-    QCoro::Task<QuitReadiness> prepareForQuit() override {
+    QCoro::Task<QuitReadiness> quitReadiness() override {
         log_ << QStringLiteral("notes.prepareForQuit");
         co_await gate.wait();
         log_ << QStringLiteral("notes.ready");
         co_return readiness;
     }
-    bool confirmDiscardingNote() override {
+    bool confirmQuitWithoutSaving() override {
         log_ << QStringLiteral("notes.confirmDiscarding");
         return discard;
     }
@@ -243,7 +232,12 @@ public:
         log_ << QStringLiteral("notes.finishQuit");
         co_return finishes;
     }
-    NoteHost* editor() const override { return hasEditor ? const_cast<FakeNoteHost*>(&editor_) : nullptr; }
+    void resumeAfterCancel() override {
+        if (hasEditor) {
+            log_ << QStringLiteral("note.resumeEditing");
+        }
+    }
+    NoteHost* currentEditor() override { return nullptr; }
 
     bool pendingWork = false;
     bool hasEditor = false;
@@ -254,18 +248,24 @@ public:
 
 private:
     Log& log_;
-    FakeNoteHost editor_;
 };
 
-class FakeDrafts : public NullMacNoteDraftRecovery {
+// The folder is made before the drafts that live in it.
+struct FakeDraftsFolder {
+    QTemporaryDir folder;
+};
+
+// Drafts in a folder of their own that nothing is written to unless a test captures.
+class FakeDrafts : private FakeDraftsFolder, public NoteDraftRecovery {
 public:
-    explicit FakeDrafts(Log& log) : log_(log) {}
-    bool hasPendingWrite() const override { return pendingWrite; }
-    QCoro::Task<> waitForPendingWrite() override {
+    explicit FakeDrafts(Log& log)
+        : NoteDraftRecovery(folder.path() + QStringLiteral("/Note Recovery")), log_(log) {}
+    bool isCapturing() const override { return pendingWrite; }
+    QCoro::Task<> waitForCaptures() override {
         log_ << QStringLiteral("drafts.wait");
         co_return;
     }
-    bool persistAll() override {
+    bool persistUnpersisted() override {
         log_ << QStringLiteral("drafts.persistAll");
         return false;  // the outcome of the quit does not depend on it
     }

@@ -1,5 +1,4 @@
 #include "app/lifetime/canvas_tools.h"
-#include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "tasks/store/tasks_store.h"
@@ -7,6 +6,8 @@
 #include "app/shell/tolm_tools.h"
 #include "core/launch.h"
 #include "core/logging.h"
+#include "notes/host/local_notes.h"
+#include "notes/host/note_view.h"
 
 #include <QLoggingCategory>
 
@@ -17,14 +18,15 @@ Q_LOGGING_CATEGORY(lcMainWindow, "brimvale.MainWindow")
 namespace brimvale {
 
 void SharedTolmTools::queueNoteFile(const QUrl& file) {
-    auto* editor = LocalNotes::shared().currentEditor();
+    NoteHost* editor = LocalNotes::shared().currentEditor();
     if (editor == nullptr) {
         return;
     }
-    editor->addPendingExternalFile(file.adjusted(QUrl::NormalizePathSegments));
-    if (editor->ready() && editor->authorized()) {
-        editor->evaluateScript(QStringLiteral("window.Note?.openExternal?.()"));
-    }
+    editor->openExternalFile(file.adjusted(QUrl::NormalizePathSegments).toLocalFile());
+}
+
+QWidget* SharedTolmTools::makeNotesPage(QWidget* parent) {
+    return new NoteView(LocalNotes::shared(), parent);
 }
 
 void SharedTolmTools::queueCanvasFile(CanvasToolKind kind, const QUrl& file) {

@@ -36,6 +36,8 @@ public:
     virtual void requestDiskAccess() = 0;
     // The terminal page, or nothing where there is no terminal to show.
     virtual QWidget* makeTerminalPage(QWidget* /*parent*/) { return nullptr; }
+    // The notes page, or nothing where there are no notes to show.
+    virtual QWidget* makeNotesPage(QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -51,6 +53,7 @@ public:
     bool openInTerminal(const QString& folder) override;
     void requestDiskAccess() override;
     QWidget* makeTerminalPage(QWidget* parent) override;
+    QWidget* makeNotesPage(QWidget* parent) override;
 };
 
 }  // namespace brimvale

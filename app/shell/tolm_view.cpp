@@ -291,6 +291,14 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             page = account;
             break;
         }
+        case TolmPage::toolDetail:
+            if (detail.tool && *detail.tool == UtilityTool::note) {
+                page = model_->services().tools.makeNotesPage(pages_);
+            }
+            if (page == nullptr) {
+                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            }
+            break;
         default:
             page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             break;

@@ -40,9 +40,9 @@ public:
     // true when there was nothing to keep or the draft was written.
     void startCapture(ReadPage readPage, const QString& login, std::optional<QString> replacing, bool keepOnFailure,
                       std::function<void(const QString& id)> onWritten, std::function<void(bool)> done);
-    bool isCapturing() const { return static_cast<bool>(pending_); }
+    virtual bool isCapturing() const { return static_cast<bool>(pending_); }
     // Completes when the capture started last has finished.
-    QCoro::Task<> waitForCaptures();
+    virtual QCoro::Task<> waitForCaptures();
 
     // Throw FileError.
     void writeDraft(const Draft& draft, const QUuid& id);
@@ -53,7 +53,7 @@ public:
     QCoro::Task<std::optional<Draft>> latestDraft(QString login);
     std::optional<Draft> latestDraftNow(const QString& login);
     // Writes every held draft; true when none is left held.
-    bool persistUnpersisted();
+    virtual bool persistUnpersisted();
     bool hasUnpersisted() const { return !unpersisted_.empty(); }
 
     static QString loginDigest(const QString& login);

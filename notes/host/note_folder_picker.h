@@ -14,6 +14,8 @@ public:
     virtual ~NoteFolderPicker() = default;
     // The chosen folder (directory) or file, or none when the user cancelled.
     virtual QCoro::Task<std::optional<QString>> choose(bool directory) = 0;
+    // Closes a panel still open; its choose() then answers none.
+    virtual void cancel() {}
 };
 
 // Answers with a fixed choice; for tests.

@@ -1,6 +1,8 @@
 #include "notes/host/note_host.h"
 
 #include "core/launch.h"
+#include "core/user_defaults.h"
+#include "notes/host/note_page_answer.h"
 #include "notes/markdown/note_markdown.h"
 #include "notes/search/note_search.h"
 #include "notes/vault/note_disk_error.h"
@@ -15,15 +17,138 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
+
+// The page may navigate only to itself, in its main frame, and opens no windows.
+class GuardedNotePage : public QWebEnginePage {
+public:
+    GuardedNotePage(QWebEngineProfile* profile, QObject* parent, std::function<bool(const QUrl&, bool)> allow)
+        : QWebEnginePage(profile, parent), allow_(std::move(allow)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        return allow_(url, isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    std::function<bool(const QUrl&, bool)> allow_;
+};
+
+// The folder with its links resolved, when it can be reached.
+QString resolvedFolder(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? standardizedPath(folder) : canonical;
+}
+
+// The remembered folder: its path and identity, so that another folder put at the same path is
+// not taken for it.
+QByteArray folderBookmark(const QString& folder) {
+    try {
+        const FileStatus status = statusOfPath(folder);
+        if (!status.isDirectory()) {
+            return {};
+        }
+        return QByteArray::fromStdString(
+            nlohmann::json{{"path", folder.toStdString()}, {"identity", status.identity().toStdString()}}.dump());
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+std::optional<QString> resolvedBookmark(const QByteArray& data) {
+    const nlohmann::json value = nlohmann::json::parse(data.toStdString(), nullptr, false);
+    if (!value.is_object() || !value.contains("path") || !value["path"].is_string() || !value.contains("identity") ||
+        !value["identity"].is_string()) {
+        return std::nullopt;
+    }
+    const QString path = QString::fromStdString(value["path"].get<std::string>());
+    try {
+        const std::optional<FileStatus> status = statusIfPresent(path);
+        if (!status || !status->isDirectory() ||
+            status->identity() != QString::fromStdString(value["identity"].get<std::string>())) {
+            return std::nullopt;
+        }
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return resolvedFolder(path);
+}
+
+// The file's path below `folder`, found by the folder's identity rather than by the path's text;
+// none when the file is not inside it or lies in a hidden folder.
+std::optional<QString> relativePathInside(const QString& file, const QString& folder) {
+    std::optional<FileStatus> wanted;
+    try {
+        wanted = statusIfPresent(resolvedFolder(folder));
+    } catch (const Error&) {
+    }
+    if (!wanted) {
+        return std::nullopt;
+    }
+    QStringList components{file.section(QLatin1Char('/'), -1)};
+    if (components.constFirst().startsWith(QLatin1Char('.'))) {
+        return std::nullopt;
+    }
+    QString current = file.section(QLatin1Char('/'), 0, -2);
+    while (true) {
+        try {
+            const FileStatus status = statusOfPath(current.isEmpty() ? QStringLiteral("/") : current);
+            if (status.device == wanted->device && status.inode == wanted->inode) {
+                std::reverse(components.begin(), components.end());
+                return components.join(QLatin1Char('/'));
+            }
+        } catch (const Error&) {
+        }
+        const QString name = current.section(QLatin1Char('/'), -1);
+        if (current.isEmpty() || name.startsWith(QLatin1Char('.'))) {
+            return std::nullopt;
+        }
+        components.append(name);
+        current = current.section(QLatin1Char('/'), 0, -2);
+    }
+}
+
+QCoro::Task<nlohmann::json> readDraftOfPage(QPointer<WebMessageBridge> bridge) {
+    if (!bridge) {
+        throwNoteDisk(NoteDiskError::kSignIn);
+    }
+    const QString value = co_await bridge->evaluate(QStringLiteral("window.Note?.captureDraft()"));
+    const nlohmann::json parsed = nlohmann::json::parse(value.toStdString(), nullptr, false);
+    co_return parsed.is_discarded() ? nlohmann::json() : parsed;
+}
+
+QCoro::Task<> answerFlush(QPointer<WebMessageBridge> bridge, bool freeze, std::shared_ptr<NotePageAnswer> answer) {
+    try {
+        if (!bridge) {
+            throwNoteDisk(NoteDiskError::kSignIn);
+        }
+        const QString body = QStringLiteral(
+            "(async (freeze) => {\n"
+            "if (freeze) { document.activeElement?.blur(); document.documentElement.inert = true; }\n"
+            "try { await window.Note?.flush(); return false }\n"
+            "catch (error) { if (window.Note?.held?.()) return true; throw error }\n"
+            "})(%1)")
+                                 .arg(freeze ? QStringLiteral("true") : QStringLiteral("false"));
+        const QString value = co_await bridge->evaluate(body);
+        const nlohmann::json parsed = nlohmann::json::parse(value.toStdString(), nullptr, false);
+        answer->settle(parsed.is_boolean() && parsed.get<bool>());
+    } catch (...) {
+        answer->fail(std::current_exception());
+    }
+}
 
 using json = nlohmann::json;
 
@@ -143,31 +268,64 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
     view_ = new QWebEngineView;
     view_->setObjectName(QStringLiteral("noteWebView"));
     view_->setAccessibleName(dependencies_.accessibleName);
-    auto* webPage = new QWebEnginePage(profile_, view_);
+    auto* webPage = new GuardedNotePage(profile_, view_, [this](const QUrl& url, bool isMainFrame) {
+        return blanking_ || (isMainFrame && url == pageUrl_ && isAuthorized());
+    });
     view_->setPage(webPage);
     bridge_ = new WebMessageBridge(webPage, {QStringLiteral("note")}, webPage);
     bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
         receive(body, std::move(reply));
     });
     connect(webPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (closed_) {
+            return;
+        }
         ready_ = ok;
         Q_EMIT readyChanged(ok);
-        if (ok && !pendingExternalFiles_.isEmpty()) {
+        if (ok && !pendingExternalFiles_.isEmpty() && isAuthorized()) {
             bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
         }
     });
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        if (!lease_->isActive()) {
+        ready_ = false;
+        if (closed_ || !isAuthorized()) {
             return;
         }
         view_->load(pageUrl_);
     });
+    // A view taken down with the window that showed it leaves a host with no page.
+    connect(view_, &QObject::destroyed, this, [this] { ready_ = false; });
+    restoreSavedRoot();
     view_->load(pageUrl_);
 }
 
 NoteHost::~NoteHost() {
+    // A host destroyed without being closed first keeps no draft: nothing would be left to read it.
+    discarding_ = true;
     close();
     delete view_;
+}
+
+NoteDraftRecovery& NoteHost::recovery() const {
+    return dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
+}
+
+void NoteHost::restoreSavedRoot() {
+    UserDefaults* defaults = dependencies_.defaults;
+    if (defaults == nullptr) {
+        return;
+    }
+    const QString pathKey = QString::fromLatin1(kPathKey);
+    if (defaults->contains(QString::fromLatin1(kBookmarkKey))) {
+        if (const std::optional<QString> folder = resolvedBookmark(defaults->dataValue(QString::fromLatin1(kBookmarkKey)))) {
+            const bool persist = !defaults->contains(pathKey) || defaults->stringValue(pathKey) != *folder;
+            activateRoot(*folder, false, persist);
+            return;
+        }
+    }
+    if (defaults->contains(pathKey)) {
+        activateRoot(defaults->stringValue(pathKey), false, false);
+    }
 }
 
 QWebEnginePage* NoteHost::page() const {
@@ -175,16 +333,144 @@ QWebEnginePage* NoteHost::page() const {
 }
 
 void NoteHost::close() {
-    lease_->end();
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    const bool capture = ready_ && !discarding_;
     runner_.close();
+    lease_->end();
     watch_.reset();
+    ready_ = false;
+    if (pickerOpen_ && dependencies_.picker) {
+        dependencies_.picker->cancel();
+    }
+    if (view_) {
+        view_->hide();
+    }
+    if (bridge_) {
+        bridge_->setHandler([](const QString&, const QString&, WebMessageBridge::Reply reply) {
+            reply(false, QString::fromLatin1(NoteDiskError::kSignIn));
+        });
+    }
+    root_.reset();
+    savedRoot_.reset();
+    selectedIdentity_.reset();
+    temporaryRoot_ = false;
+    if (!capture) {
+        blankPage();
+        return;
+    }
+    const QPointer<NoteHost> self(this);
+    const QPointer<WebMessageBridge> bridge(bridge_);
+    recovery().startCapture([bridge] { return readDraftOfPage(bridge); }, login_, restoredDraftId_, true,
+                            [self](const QString&) {
+                                if (self) {
+                                    self->dropQuitDraft();
+                                }
+                            },
+                            [self](bool) {
+                                if (self) {
+                                    self->blankPage();
+                                }
+                            });
 }
 
-void NoteHost::activateRoot(const QString& folder, bool temporary) {
+void NoteHost::blankPage() {
+    blanking_ = true;
+    if (view_) {
+        view_->stop();
+        view_->setHtml(QString());
+    }
+    if (closed_) {
+        Q_EMIT finished();
+    }
+}
+
+QCoro::Task<bool> NoteHost::flush(std::chrono::milliseconds timeout, bool freeze) {
+    if (!ready_ || !isAuthorized()) {
+        co_return false;
+    }
+    if (pickerOpen_ && dependencies_.picker) {
+        dependencies_.picker->cancel();
+    }
+    auto answer = std::make_shared<NotePageAnswer>();
+    QTimer::singleShot(timeout, answer.get(), [answer] {
+        answer->fail(std::make_exception_ptr(WebScriptError(QStringLiteral("The request timed out."))));
+    });
+    launch(answerFlush(QPointer<WebMessageBridge>(bridge_), freeze, answer), [](std::exception_ptr) {});
+    if (!answer->isSettled()) {
+        co_await qCoro(answer.get(), &NotePageAnswer::settledNow);
+    }
+    if (answer->failure()) {
+        std::rethrow_exception(answer->failure());
+    }
+    co_return answer->value();
+}
+
+QCoro::Task<bool> NoteHost::captureQuitDraft() {
+    if (!ready_) {
+        co_return true;
+    }
+    auto answer = std::make_shared<NotePageAnswer>();
+    const QPointer<NoteHost> self(this);
+    const QPointer<WebMessageBridge> bridge(bridge_);
+    recovery().startCapture([bridge] { return readDraftOfPage(bridge); }, login_, std::nullopt, false,
+                            [self](const QString& id) {
+                                if (self) {
+                                    self->recordQuitDraft(id);
+                                }
+                            },
+                            [answer](bool written) { answer->settle(written); });
+    if (!answer->isSettled()) {
+        co_await qCoro(answer.get(), &NotePageAnswer::settledNow);
+    }
+    co_return answer->value();
+}
+
+void NoteHost::dropQuitDraft() {
+    if (quitDraftId_) {
+        try {
+            recovery().deleteDraft(*quitDraftId_, login_);
+        } catch (const Error&) {
+        }
+    }
+    quitDraftId_.reset();
+}
+
+void NoteHost::resumeAfterCancel() {
+    discarding_ = false;
+    if (!closed_) {
+        dropQuitDraft();
+    }
+    if (ready_) {
+        bridge_->run(QStringLiteral("document.documentElement.inert = false"));
+    }
+}
+
+void NoteHost::activateRoot(const QString& folder, bool temporary, bool persist) {
     runner_.renewLease();
-    root_ = standardizedPath(folder);
-    selectedIdentity_.reset();
+    root_ = resolvedFolder(folder);
     temporaryRoot_ = temporary;
+    if (!temporary) {
+        savedRoot_ = root_;
+    }
+    selectedIdentity_.reset();
+    try {
+        if (const std::optional<FileStatus> status = statusIfPresent(*root_)) {
+            selectedIdentity_ = status->identity();
+        }
+    } catch (const Error&) {
+    }
+    if (persist && dependencies_.defaults != nullptr) {
+        UserDefaults& defaults = *dependencies_.defaults;
+        defaults.remove(QString::fromLatin1(kBookmarkKey));
+        defaults.setString(QString::fromLatin1(kPathKey), *root_);
+        const QByteArray bookmark = folderBookmark(*root_);
+        if (!bookmark.isEmpty()) {
+            defaults.setData(QString::fromLatin1(kBookmarkKey), bookmark);
+        }
+    }
     QPointer<NoteHost> self(this);
     watch_ = std::make_unique<NoteFolderWatch>(*root_, [self](const std::optional<QStringList>& paths) {
         if (self && self->lease_->isActive()) {
@@ -195,12 +481,16 @@ void NoteHost::activateRoot(const QString& folder, bool temporary) {
 
 void NoteHost::openExternalFile(const QString& path) {
     pendingExternalFiles_.append(QDir::cleanPath(path));
-    if (ready_) {
+    if (ready_ && isAuthorized()) {
         bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
     }
 }
 
 void NoteHost::refresh(const QStringList& paths) {
+    // A change seen while the page cannot take it is dropped: the page lists afresh when it loads.
+    if (!ready_ || !isAuthorized()) {
+        return;
+    }
     if (paths.isEmpty()) {
         bridge_->run(QStringLiteral("window.Note?.refresh()"));
         return;
@@ -222,18 +512,28 @@ void NoteHost::receive(const QString& body, std::function<void(bool, const QStri
         return;
     }
     QPointer<NoteHost> self(this);
+    ++commandsInFlight_;
+    const auto finished = [self] {
+        if (self) {
+            --self->commandsInFlight_;
+        }
+    };
     launch(
         [](NoteHost* host, QPointer<NoteHost> guard, json message,
-           std::function<void(bool, const QString&)> answer) -> QCoro::Task<> {
+           std::function<void(bool, const QString&)> answer, std::function<void()> done) -> QCoro::Task<> {
             QCoro::Task<json> task = host->dispatch(std::move(message));
             const json value = co_await std::move(task);
+            done();
             if (!guard || !guard->lease_->isActive()) {
                 answer(false, QStringLiteral("signin"));
                 co_return;
             }
             answer(true, QString::fromStdString(value.dump(-1, ' ', false, json::error_handler_t::replace)));
-        }(this, self, parsed, reply),
-        [reply](std::exception_ptr failure) { reply(false, errorText(failure)); });
+        }(this, self, parsed, reply, finished),
+        [reply, finished](std::exception_ptr failure) {
+            finished();
+            reply(false, errorText(failure));
+        });
 }
 
 QCoro::Task<json> NoteHost::dispatch(json body) {
@@ -510,12 +810,12 @@ QCoro::Task<json> NoteHost::choose() {
     if (dependencies_.authorized && !dependencies_.authorized()) {
         failWith(NoteDiskError::kSignIn);
     }
-    activateRoot(folder, false);
+    activateRoot(folder, false, true);
     co_return true;
 }
 
 json NoteHost::consumeExternal(const QString& path) {
-    const QString file = standardizedPath(path);
+    const QString file = resolvedFolder(path);
     const QString name = file.section(QLatin1Char('/'), -1);
     const QString lower = name.toLower();
     if (name.startsWith(QLatin1Char('.')) || !(lower.endsWith(QLatin1String(".md")) || lower.endsWith(QLatin1String(".markdown")))) {
@@ -524,12 +824,16 @@ json NoteHost::consumeExternal(const QString& path) {
     if (!statusOfPath(file).isRegular()) {
         failWith(NoteDiskError::kUnsupported);
     }
-    if (root_ && (file.startsWith(*root_ + QLatin1Char('/')))) {
-        const QString relative = file.mid(root_->size() + 1);
-        if (!relative.split(QLatin1Char('/')).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty()) {
-            failWith(NoteDiskError::kInvalid);
+    if (temporaryRoot_ && savedRoot_) {
+        if (const std::optional<QString> relative = relativePathInside(file, *savedRoot_)) {
+            activateRoot(*savedRoot_, false, false);
+            return json{{"path", text(*relative)}, {"switched", true}};
         }
-        return json{{"path", text(relative)}, {"switched", false}};
+    }
+    if (root_) {
+        if (const std::optional<QString> relative = relativePathInside(file, *root_)) {
+            return json{{"path", text(*relative)}, {"switched", false}};
+        }
     }
     activateRoot(file.section(QLatin1Char('/'), 0, -2), true);
     return json{{"path", text(name)}, {"switched", true}};

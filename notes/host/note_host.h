@@ -3,6 +3,7 @@
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/note_disk_work_runner.h"
 #include "notes/host/note_folder_picker.h"
+#include "platform/web/web_message_bridge.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +27,7 @@ namespace brimvale {
 
 class ItemRevealer;
 class NoteFolderWatch;
-class WebMessageBridge;
+class UserDefaults;
 
 // The native side of the note page: it owns the page's web view in an off-the-record profile,
 // answers the page's "note" messages (the page never touches the disk itself), holds the active
@@ -39,6 +41,8 @@ public:
         std::shared_ptr<NoteFolderPicker> picker;
         std::shared_ptr<ItemRevealer> revealer;
         NoteDraftRecovery* drafts = nullptr;
+        // Where the chosen folder is remembered; none keeps it for this host only.
+        UserDefaults* defaults = nullptr;
         // Whether the session still allows the page to act.
         std::function<bool()> authorized;
         // Where the page's files are; ":/note-web" in the program.
@@ -52,6 +56,9 @@ public:
     ~NoteHost() override;
 
     static constexpr const char* kScheme = "brimvale-note";
+    static constexpr const char* kPathKey = "localNote.root.path";
+    // Holds the folder's path and identity; it resolves only while that folder is still there.
+    static constexpr const char* kBookmarkKey = "localNote.root.bookmark";
     // Must run before the first web view of the process is made.
     static void registerScheme();
 
@@ -61,21 +68,50 @@ public:
     const QUrl& pageUrl() const { return pageUrl_; }
     bool isReady() const { return ready_; }
     const std::optional<QString>& root() const { return root_; }
+    const std::optional<QString>& savedRoot() const { return savedRoot_; }
+    const QString& login() const { return login_; }
+    bool isAuthorized() const { return !dependencies_.authorized || dependencies_.authorized(); }
+    bool isClosed() const { return closed_; }
+    bool isDiscarding() const { return discarding_; }
+    void setDiscarding() { discarding_ = true; }
+    const std::optional<QString>& restoredDraftId() const { return restoredDraftId_; }
+    const std::optional<QString>& quitDraftId() const { return quitDraftId_; }
+    // Page requests still being answered.
+    int commandsInFlight() const { return commandsInFlight_; }
+    NoteDraftRecovery& recovery() const;
 
-    // Makes `folder` the notes folder; ends the disk lease of the previous one.
-    void activateRoot(const QString& folder, bool temporary);
+    // Makes `folder` the notes folder and ends the disk lease of the previous one; `persist`
+    // remembers it in the defaults.
+    void activateRoot(const QString& folder, bool temporary, bool persist = false);
     // Files handed in from outside wait here until the page takes them.
     void openExternalFile(const QString& path);
     // Asks the page to reload the listing, or the named notes.
     void refresh(const QStringList& paths = {});
-    // Ends every lease: work still queued or running fails with "signin".
+    // Final: ends both leases (work still queued or running fails with "signin"), stops the
+    // watch, hides the page and, unless the user chose to discard them, captures its unsaved
+    // edits as a recovery draft before the page is blanked. `finished` follows.
     void close();
+    // Asks the page to save its edits within `timeout`; with `freeze` the page takes no more
+    // input until resumeAfterCancel(). False when saved (or nothing to ask), true when the page
+    // could not save but holds the edits; throws the page's error, or "timed out".
+    QCoro::Task<bool> flush(std::chrono::milliseconds timeout, bool freeze);
+    // A draft for a quit that goes on with edits the page could not save; true when none was
+    // needed or it was written.
+    QCoro::Task<bool> captureQuitDraft();
+    void recordQuitDraft(const QString& id) { quitDraftId_ = id; }
+    void dropQuitDraft();
+    // The quit or sign-out was called off: the page takes input again.
+    void resumeAfterCancel();
+    // Drops the page and its edits held in memory.
+    void blankPage();
 
     // One page message, as the page sends it; the reply as JSON text, or the error text.
     QCoro::Task<nlohmann::json> dispatch(nlohmann::json body);
 
 Q_SIGNALS:
     void readyChanged(bool ready);
+    // Closed, and the page is blank: nothing of the host is needed any more.
+    void finished();
 
 private:
     void receive(const QString& body, std::function<void(bool, const QString&)> reply);
@@ -83,6 +119,8 @@ private:
     QCoro::Task<nlohmann::json> list();
     QCoro::Task<nlohmann::json> choose();
     nlohmann::json consumeExternal(const QString& path);
+    void restoreSavedRoot();
+
     template <typename Operation>
     QCoro::Task<nlohmann::json> onVault(const nlohmann::json& body, bool readOnly, Operation operation);
 
@@ -91,13 +129,19 @@ private:
     QUrl pageUrl_;
     QWebEngineProfile* profile_ = nullptr;
     QPointer<QWebEngineView> view_;
-    WebMessageBridge* bridge_ = nullptr;
+    QPointer<WebMessageBridge> bridge_;
     NoteDiskWorkRunner runner_;
     std::shared_ptr<NoteAccessLease> lease_ = NoteAccessLease::make();
     std::optional<QString> root_;
     std::optional<QString> selectedIdentity_;
     bool temporaryRoot_ = false;
+    std::optional<QString> savedRoot_;
     std::optional<QString> restoredDraftId_;
+    std::optional<QString> quitDraftId_;
+    bool discarding_ = false;
+    bool closed_ = false;
+    bool blanking_ = false;
+    int commandsInFlight_ = 0;
     QStringList pendingExternalFiles_;
     bool pickerOpen_ = false;
     std::unique_ptr<NoteFolderWatch> watch_;

@@ -48,6 +48,11 @@ public:
         EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->isReady(); }, std::chrono::seconds(90)));
     }
 
+    // Requests of the page still being answered would resume after the test.
+    ~NoteHostPage() {
+        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->commandsInFlight() == 0; }, std::chrono::seconds(60)));
+    }
+
     json evaluate(const QString& expression) {
         return json::parse(runSync(host->bridge().evaluate(expression)).toStdString());
     }

@@ -2240,5 +2240,9 @@
         <source>Local shell exited with code %lld.</source>
         <translation>Local shell exited with code %lld.</translation>
     </message>
+<message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>Note changes could not be saved. Discard the unsaved edits and sign out?</translation>
+    </message>
 </context>
 </TS>

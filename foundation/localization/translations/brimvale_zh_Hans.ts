@@ -2237,5 +2237,9 @@
         <source>Local shell exited with code %lld.</source>
         <translation>本地 Shell 已退出，代码 %lld。</translation>
     </message>
+<message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>无法保存笔记的更改。要放弃未保存的编辑并退出登录吗？</translation>
+    </message>
 </context>
 </TS>

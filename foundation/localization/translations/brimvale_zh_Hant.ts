@@ -2237,5 +2237,9 @@
         <source>Local shell exited with code %lld.</source>
         <translation>本機 Shell 已結束，代碼 %lld。</translation>
     </message>
+<message>
+        <source>Note changes could not be saved. Discard the unsaved edits and sign out?</source>
+        <translation>無法儲存筆記的變更。要捨棄未儲存的編輯並登出嗎？</translation>
+    </message>
 </context>
 </TS>

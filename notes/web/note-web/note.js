@@ -213,13 +213,19 @@
     if (draft && draft.id) { await call("clearDraft", { draftId: draft.id }); }
   }
 
-  let frozen = false;
+  // Text typed before any note was opened has no file to go to.
+  const homeless = () => state.current === null && !!$("editor").value;
   window.Note = Object.freeze({
     captureDraft: () => dirty() || (state.current === null && $("editor").value)
       ? { text: $("editor").value, path: state.current ? state.current.path : "", version: state.current ? state.current.version : "" }
       : null,
-    flush: async () => { frozen = true; if (dirty()) { try { await save(); } catch (error) { failed(error); } } },
-    held: () => dirty(),
+    // Saves what is unsaved; fails when that cannot be done, and held() then says the edits are
+    // still here to be kept as a draft.
+    flush: async () => {
+      if (homeless()) { throw new Error("unsaved"); }
+      if (dirty()) { try { await save(); } catch (error) { failed(error); throw error; } }
+    },
+    held: () => dirty() || homeless(),
     refresh: async (paths) => {
       await loadList();
       if (!state.current || dirty() || (paths && !paths.includes(state.current.path))) { return; }
@@ -242,7 +248,7 @@
       await open(taken.path);
     },
     // For the program's own checks of what the page shows.
-    state: () => ({ root: state.root, current: state.current, dirty: dirty(), frozen, entries: state.entries.map((e) => e.path) }),
+    state: () => ({ root: state.root, current: state.current, dirty: dirty(), frozen: document.documentElement.inert === true, entries: state.entries.map((e) => e.path) }),
   });
 
   const on = (id, action) => $(id).addEventListener("click", () => action().catch(failed));

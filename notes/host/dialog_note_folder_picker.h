@@ -1,0 +1,28 @@
+#pragma once
+
+#include "notes/host/note_folder_picker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QFileDialog;
+
+namespace brimvale {
+
+// The panels as a window-modal file dialog over the note page's window (application-modal when
+// the page is in none): a folder that may be created, or one existing file.
+class DialogNoteFolderPicker : public NoteFolderPicker {
+public:
+    explicit DialogNoteFolderPicker(QWidget* over = nullptr) : over_(over) {}
+
+    void setWindow(QWidget* over) { over_ = over; }
+
+    QCoro::Task<std::optional<QString>> choose(bool directory) override;
+    void cancel() override;
+
+private:
+    QPointer<QWidget> over_;
+    QPointer<QFileDialog> dialog_;
+};
+
+}  // namespace brimvale

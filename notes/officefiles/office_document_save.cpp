@@ -1,0 +1,246 @@
+#include "notes/officefiles/canvas_store_error.h"
+#include "notes/officefiles/office_file_error.h"
+#include "notes/officefiles/office_local_files.h"
+#include "platform/files/exclusive_rename.h"
+#include "platform/files/file_coordinator.h"
+#include "platform/files/metadata_copy.h"
+#include "platform/files/content_copy.h"
+#include "platform/files/posix_error.h"
+#include "platform/files/staged_copy.h"
+#include "platform/files/unique_fd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <exception>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimvale {
+
+namespace {
+
+QString freshName() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void removeQuietly(const QString& path) {
+    QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        QDir(path).removeRecursively();
+    } else {
+        ::unlink(QFile::encodeName(path).constData());
+    }
+}
+
+bool existsAt(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// A new file with the bytes and settings of another; never replaces anything.
+void copyWithSettings(const QString& from, const QString& to) {
+    const UniqueFd source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!source) {
+        PosixError::throwErrno();
+    }
+    const UniqueFd copy(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!copy) {
+        PosixError::throwErrno();
+    }
+    copyContent(source.get(), copy.get());
+    copyMetadata(source.get(), copy.get());
+}
+
+void writeNewFile(const QString& path, const QByteArray& bytes) {
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd) {
+        PosixError::throwErrno();
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            PosixError::throwErrno();
+        }
+        done += written;
+    }
+}
+
+QString savedText(const QDateTime& date) {
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+QString messageOf(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("The file could not be saved.");
+    }
+}
+
+}  // namespace
+
+OfficeLocalFiles::Entry OfficeLocalFiles::write(const QByteArray& bytes, const QString& target,
+                                                const std::optional<QString>& expectedVersion) const {
+    if (bytes.size() > kMaxBytes) {
+        throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
+    }
+    if (expectedVersion) {
+        return replace(bytes, target, *expectedVersion);
+    }
+    const QString newVersion = contentVersion(bytes);
+    const QString temporary = QDir(directory_).filePath(freshName() + QStringLiteral(".tmp"));
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { ::unlink(QFile::encodeName(path).constData()); }
+    } cleanup{temporary};
+    writeNewFile(temporary, bytes);
+    const Metadata metadata = Metadata::read(temporary);
+    try {
+        renameExclusive(temporary, target);
+    } catch (const PosixError& error) {
+        if (error.code() == EEXIST) {
+            return Entry{{QStringLiteral("collision"), QStringLiteral("true")}};
+        }
+        throw;
+    }
+    return Entry{{QStringLiteral("name"), QFileInfo(target).fileName()},
+                 {QStringLiteral("modified"), savedText(metadata.modified)},
+                 {QStringLiteral("version"), newVersion}};
+}
+
+OfficeLocalFiles::Entry OfficeLocalFiles::replace(const QByteArray& bytes, const QString& target,
+                                                  const QString& expectedVersion) const {
+    const QString newVersion = contentVersion(bytes);
+    const QString name = QFileInfo(target).fileName();
+    // Whole milliseconds, so that the time written and the time reported agree.
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
+    bool done = false;
+    const bool ran = coordinator().coordinate(target, true, [&](const QString& current) {
+        const QString staging = QFileInfo(current).dir().filePath(QStringLiteral(".brimvale-save-") + freshName());
+        if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) {
+            PosixError::throwErrno();
+        }
+        struct RemoveWhenEmpty {
+            QString path;
+            ~RemoveWhenEmpty() { ::rmdir(QFile::encodeName(path).constData()); }
+        } stagingFolder{staging};
+        const QString staged = staging + QLatin1Char('/') + name;
+        QString oldVersion;
+        try {
+            writeStagedCopy(bytes, staged, current, saved);
+            oldVersion = verifyContent(current, expectedVersion).second;
+        } catch (...) {
+            ::unlink(QFile::encodeName(staged).constData());
+            throw;
+        }
+        swapIn(staged, current, oldVersion, newVersion);
+        done = true;
+    });
+    if (!ran || !done) {
+        throw OfficeFileError::notWritten();
+    }
+    return Entry{{QStringLiteral("name"), name},
+                 {QStringLiteral("modified"), savedText(saved)},
+                 {QStringLiteral("version"), newVersion}};
+}
+
+void OfficeLocalFiles::swapIn(const QString& staged, const QString& target, const QString& oldVersion,
+                              const QString& newVersion) const {
+    const QString staging = QFileInfo(staged).path();
+    const QString id = freshName();
+    const QString backup = staging + QLatin1Char('/') + id + QLatin1Char('.') + ext_;
+    const QString rollback = staging + QLatin1Char('/') + id + QStringLiteral("-rollback.") + ext_;
+    const QString stagedIdentity = Metadata::read(staged).identity;
+
+    std::exception_ptr failure;
+    try {
+        const Exchanged first = exchange(staged, target, oldVersion, backup);
+        if (first.confirmed) {
+            if (::unlink(QFile::encodeName(first.displaced).constData()) != 0) {
+                PosixError::throwErrno();
+            }
+            return;
+        }
+        // Someone wrote the target between the check and the exchange: their bytes go back.
+        if (holds(target, stagedIdentity, newVersion)) {
+            const Exchanged back = exchange(first.displaced, target, newVersion, rollback);
+            if (back.confirmed && holds(back.displaced, stagedIdentity, newVersion)) {
+                if (::unlink(QFile::encodeName(back.displaced).constData()) != 0) {
+                    PosixError::throwErrno();
+                }
+            }
+        }
+        throw OfficeFileError::changedOnDisk();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (holds(staged, stagedIdentity, newVersion)) {
+        ::unlink(QFile::encodeName(staged).constData());
+    }
+    QStringList left;
+    for (const QString& path : {staged, backup, rollback}) {
+        if (existsAt(path)) {
+            left.append(path);
+        }
+    }
+    if (left.isEmpty()) {
+        std::rethrow_exception(failure);
+    }
+    throw OfficeFileError(OfficeFileError::Code::writeUnknown,
+                          messageOf(failure) + QStringLiteral(" Recovery files are in ") + left.join(QStringLiteral(", ")));
+}
+
+OfficeLocalFiles::Exchanged OfficeLocalFiles::exchange(const QString& source, const QString& target,
+                                                       const QString& expectedVersion, const QString& backup) const {
+    try {
+        exchangeAt(AT_FDCWD, source, AT_FDCWD, target);
+        Exchanged result{source, false};
+        try {
+            result.confirmed = read(source, false).contentVersion == expectedVersion;
+        } catch (const Error&) {
+        }
+        return result;
+    } catch (const PosixError& error) {
+        if (error.code() != EINVAL && error.code() != ENOSYS && error.code() != EOPNOTSUPP) {
+            throw;
+        }
+    }
+    // The file system cannot exchange: the target is copied aside, then replaced by a rename.
+    try {
+        copyWithSettings(target, backup);
+        verify(backup, expectedVersion);
+        verify(target, expectedVersion);
+        if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+            PosixError::throwErrno();
+        }
+    } catch (...) {
+        if (existsAt(target)) {
+            removeQuietly(backup);
+        }
+        throw;
+    }
+    return Exchanged{backup, true};
+}
+
+bool OfficeLocalFiles::holds(const QString& path, const QString& identity, const QString& version) const {
+    try {
+        return Metadata::read(path).identity == identity && read(path, false).contentVersion == version;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace brimvale

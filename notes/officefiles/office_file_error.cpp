@@ -1,0 +1,13 @@
+#include "notes/officefiles/office_file_error.h"
+
+namespace brimvale {
+
+OfficeFileError OfficeFileError::changedOnDisk() {
+    return OfficeFileError(Code::changedOnDisk, QStringLiteral("The file changed on disk. Reopen it or export a copy."));
+}
+
+OfficeFileError OfficeFileError::notWritten() {
+    return OfficeFileError(Code::writeUnknown, QStringLiteral("The file could not be saved."));
+}
+
+}  // namespace brimvale
