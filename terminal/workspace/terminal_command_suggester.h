@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terminal/workspace/terminal_command_history_store.h"
-#include "terminal/workspace/terminal_command_spec.h"
+#include "terminal/workspace/terminal_command_descriptions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,8 +25,8 @@ struct TerminalSuggestion {
 };
 
 // Completions for a command line at a zsh prompt: whole commands from the history, command
-// names from the spec index, and subcommands, options and argument words from the specs. Built
-// afresh for each computation; keeps no state. Main thread (the library reads files lazily).
+// names from the descriptions' index, and subcommands, options and argument words from the
+// descriptions. Built afresh for each computation; keeps no state. Main thread (the library reads files lazily).
 class TerminalCommandSuggester {
 public:
     struct Token {

@@ -3,7 +3,7 @@
 #include "foundation/localization/localizer.h"
 #include "terminal/workspace/terminal_palette.h"
 
-#include "terminal/workspace/terminal_command_spec.h"
+#include "terminal/workspace/terminal_command_descriptions.h"
 #include "terminal/workspace/terminal_shell_integration.h"
 
 #include <QPushButton>

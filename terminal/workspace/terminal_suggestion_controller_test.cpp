@@ -1,7 +1,7 @@
 #include "terminal/workspace/terminal_suggestion_controller.h"
 
 #include "terminal/workspace/terminal_command_history_store.h"
-#include "terminal/workspace/terminal_command_spec.h"
+#include "terminal/workspace/terminal_command_descriptions.h"
 #include "terminal/workspace/terminal_suggestion_popup.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"

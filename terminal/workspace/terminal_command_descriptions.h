@@ -19,7 +19,7 @@ struct TerminalCommandSpec {
         std::optional<QString> description;
         // How many following words the option takes as its values (0: a flag).
         int valueCount = 0;
-        // Also valid after every subcommand below the spec that declares it.
+        // Also valid after every subcommand below the command description that declares it.
         bool isPersistent = false;
         QStringList suggestions;
         int usage = 0;
@@ -49,7 +49,7 @@ public:
     };
     using SpecPath = std::vector<const TerminalCommandSpec*>;
 
-    // The folder of the spec files; none: no specs at all.
+    // The folder of the command descriptions; none: no descriptions at all.
     explicit TerminalCommandSpecLibrary(std::optional<QString> directory);
 
     // The specs among the application's resources.

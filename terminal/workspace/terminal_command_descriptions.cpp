@@ -1,4 +1,4 @@
-#include "terminal/workspace/terminal_command_spec.h"
+#include "terminal/workspace/terminal_command_descriptions.h"
 
 #include <QDir>
 #include <QFile>
