@@ -24,9 +24,9 @@ struct HTTPRequest {
 
 // Turns platform/http's transfers into one awaitable call per request with a head handler and a
 // chunk handler, either of which may stop the transfer (answer false: the call then succeeds) or
-// throw (the call then throws exactly that). Each transfer runs on a thread of its own inside
-// platform/http, and both handlers are called there; the handlers of different requests may run
-// at the same time, so what they share needs its own lock.
+// throw (the call then throws exactly that). Every transfer is driven by the network thread
+// inside platform/http, and both handlers are called there, one at a time; what they share with
+// the caller's thread still needs its own lock.
 //
 // Redirects are followed to http and https addresses only, never from https down to http, at
 // most `maxRedirects` hops. One transport carries the requests of one download or fetch; its

@@ -1,15 +1,19 @@
 #include "platform/http/http_transfer.h"
 
+#include "platform/dispatch/network_thread.h"
+#include "platform/http/curl_multi_driver.h"
+
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cmath>
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <functional>
 
 #include <curl/curl.h>
 #include <qcoro/qcorofuture.h>
@@ -50,14 +54,26 @@ private:
     std::array<std::mutex, kLocks> mutexes_;
 };
 
-// Everything one transfer shares between the awaiting coroutine and the thread that runs it.
-// The coroutine reads it only after the thread has finished with it.
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct EasyFree {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+// Everything one transfer shares between the awaiting coroutine and the network thread that
+// runs it. The coroutine reads it only after `done` has finished, which the thread does last.
 struct CurlTransfer {
     HttpTransferRequest request;
     HttpTransferEvents events;
     HttpClientSettings settings;
     std::atomic<bool> cancelled{false};
+    QPromise<void> done;
+    bool ended = false;  // network thread only
 
+    std::unique_ptr<CURL, EasyFree> handle;
+    std::unique_ptr<curl_slist, SlistFree> headerList;
+    char errorText[CURL_ERROR_SIZE] = {};
     CURL* easy = nullptr;
     HttpTransferResult result;
     HttpResponseHead pendingHead;
@@ -88,8 +104,22 @@ bool isFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// An exception must not cross libcurl: a handler that throws stops the transfer instead.
+template <typename Handler, typename Argument>
+bool callSafely(const Handler& handler, const Argument& argument) {
+    try {
+        return handler(argument);
+    } catch (...) {
+        qWarning("An HTTP transfer handler threw; the transfer stops.");
+        return false;
+    }
+}
+
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<CurlTransfer*>(user);
+    if (transfer.cancelled) {
+        return 0;
+    }
     const QByteArray line(data, qsizetype(size * count));
     const QByteArray trimmed = line.trimmed();
     if (line.startsWith("HTTP/")) {
@@ -114,7 +144,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
             }
             transfer.result.head = transfer.pendingHead;
             transfer.headDelivered = true;
-            if (transfer.events.head && !transfer.events.head(transfer.result.head)) {
+            if (transfer.events.head && !callSafely(transfer.events.head, transfer.result.head)) {
                 transfer.stoppedByEvents = true;
                 return 0;
             }
@@ -134,7 +164,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     if (transfer.cancelled) {
         return 0;
     }
-    if (transfer.events.chunk && !transfer.events.chunk(QByteArray(data, qsizetype(length)))) {
+    if (transfer.events.chunk && !callSafely(transfer.events.chunk, QByteArray(data, qsizetype(length)))) {
         transfer.stoppedByEvents = true;
         return 0;
     }
@@ -255,19 +285,19 @@ QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) 
     return QStringLiteral("The server redirected to %1, which is not an http or https address.").arg(target);
 }
 
-struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct EasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
+// Requests libcurl may send again on its own, when a reused connection turns out closed
+// before any answer came.
+bool isSafeToResend(const HttpTransferRequest& request) {
+    static const QList<QByteArray> idempotent = {"GET", "HEAD", "OPTIONS", "TRACE", "PUT", "DELETE"};
+    return !request.body && idempotent.contains(request.method);
+}
 
-void runTransfer(CurlTransfer& transfer) {
-    std::unique_ptr<CURL, EasyFree> handle(curl_easy_init());
-    CURL* easy = handle.get();
+void prepareTransfer(CurlTransfer& transfer) {
+    transfer.handle.reset(curl_easy_init());
+    CURL* easy = transfer.handle.get();
     transfer.easy = easy;
     const HttpTransferRequest& request = transfer.request;
-    char errorText[CURL_ERROR_SIZE] = {};
+    char* errorText = transfer.errorText;
     const QByteArray url = request.url.toUtf8();
     const QByteArray noProxy = noProxyList();
     const QByteArray certificates = transfer.settings.extraCertificates.toLocal8Bit();
@@ -276,6 +306,11 @@ void runTransfer(CurlTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    // libcurl resends a request whose reused connection died under it; a request that must go
+    // out at most once gets a connection of its own.
+    if (!isSafeToResend(request)) {
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    }
     const bool secure = url.startsWith("https:");
     if (request.maxRedirects > 0) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -340,11 +375,15 @@ void runTransfer(CurlTransfer& transfer) {
     if (request.body && !headerValue(request.headers, "Content-Type")) {
         headers = curl_slist_append(headers, "Content-Type:");
     }
-    const std::unique_ptr<curl_slist, SlistFree> headerList(headers);
+    transfer.headerList.reset(headers);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+}
 
-    transfer.clock.start();
-    const CURLcode code = curl_easy_perform(easy);
+void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
+    CURL* easy = transfer.easy;
+    const HttpTransferRequest& request = transfer.request;
+    const bool secure = request.url.startsWith(QLatin1String("https:"));
+    const char* errorText = transfer.errorText;
 
     HttpTransferResult& result = transfer.result;
     result.sentHeaders = parseSentHeaders(transfer.sentHeaderBlock);
@@ -395,6 +434,91 @@ void runTransfer(CurlTransfer& transfer) {
     transfer.error = std::make_exception_ptr(HttpTransferError(errorKind(code), int(code), description));
 }
 
+// The last step of a transfer, on the network thread, once it is out of the multi handle: the
+// handle goes, then the waiting coroutine is woken.
+void endTransfer(CurlTransfer& transfer, std::exception_ptr error) {
+    if (transfer.ended) {
+        return;
+    }
+    transfer.ended = true;
+    if (error) {
+        transfer.error = std::move(error);
+    }
+    transfer.easy = nullptr;
+    transfer.handle.reset();
+    transfer.headerList.reset();
+    transfer.done.finish();
+}
+
+void finishTransfer(CurlTransfer& transfer, std::optional<CURLcode> code) {
+    if (!code) {
+        endTransfer(transfer, std::make_exception_ptr(HttpTransferError(
+                                  HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
+                                  QStringLiteral("The network thread stopped before the transfer ended."))));
+        return;
+    }
+    try {
+        concludeTransfer(transfer, *code);
+    } catch (...) {
+        transfer.error = std::current_exception();
+    }
+    endTransfer(transfer, nullptr);
+}
+
+// On the network thread.
+void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
+    if (transfer->cancelled) {
+        endTransfer(*transfer, std::make_exception_ptr(CancellationError()));
+        return;
+    }
+    CurlMultiDriver* driver = CurlMultiDriver::current();
+    if (driver == nullptr) {
+        finishTransfer(*transfer, std::nullopt);
+        return;
+    }
+    prepareTransfer(*transfer);
+    transfer->clock.start();
+    const bool added = driver->add(transfer->easy, [transfer](std::optional<CURLcode> code) {
+        finishTransfer(*transfer, code);
+    });
+    if (!added) {
+        endTransfer(*transfer, std::make_exception_ptr(HttpTransferError(
+                                   HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
+                                   QStringLiteral("The transfer could not be started."))));
+    }
+}
+
+// On the network thread: a cancelled transfer leaves the multi handle at once, whatever it was
+// waiting for.
+void stopTransfer(CurlTransfer& transfer) {
+    if (transfer.ended) {
+        return;
+    }
+    if (transfer.easy != nullptr) {
+        if (CurlMultiDriver* driver = CurlMultiDriver::current()) {
+            driver->remove(transfer.easy);
+        }
+    }
+    endTransfer(transfer, std::make_exception_ptr(CancellationError()));
+}
+
+// Posted to the network thread; if the thread drops it unrun (it stopped), the transfer still
+// ends, so the coroutine waiting for it does not wait for ever.
+struct TransferStart {
+    std::shared_ptr<CurlTransfer> transfer;
+    bool ran = false;
+
+    ~TransferStart() {
+        if (!ran && !transfer->ended) {
+            transfer->ended = true;
+            transfer->error = std::make_exception_ptr(HttpTransferError(
+                HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
+                QStringLiteral("The network thread stopped before the transfer started.")));
+            transfer->done.finish();
+        }
+    }
+};
+
 class CurlHttpClient : public HttpClient {
 public:
     explicit CurlHttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}
@@ -405,26 +529,33 @@ public:
         transfer->request = std::move(request);
         transfer->events = std::move(events);
         transfer->settings = settings_;
-        // Ends the transfer when this coroutine ends early (its caller went away): the thread
-        // then stops at its next progress call.
-        struct StopOnExit {
-            std::shared_ptr<CurlTransfer> transfer;
-            ~StopOnExit() { transfer->cancelled = true; }
-        } stopOnExit{transfer};
-        const CancellationRegistration registration = cancel.onCancel([transfer] { transfer->cancelled = true; });
+        QFuture<void> done = transfer->done.future();
+        transfer->done.start();
 
-        QPromise<void> promise;
-        QFuture<void> done = promise.future();
-        promise.start();
-        std::thread([transfer, promise = std::move(promise)]() mutable {
-            try {
-                runTransfer(*transfer);
-            } catch (...) {
-                transfer->error = std::current_exception();
+        auto start = std::make_shared<TransferStart>();
+        start->transfer = transfer;
+        NetworkThread::instance().run([start] {
+            start->ran = true;
+            startTransfer(start->transfer);
+        });
+        // Ends the transfer when this coroutine ends early (its caller went away). Posted, since
+        // a cancel may come from inside one of the transfer's own callbacks.
+        const auto stop = [transfer] {
+            transfer->cancelled = true;
+            NetworkThread::instance().run([transfer] { stopTransfer(*transfer); });
+        };
+        struct StopOnExit {
+            std::function<void()> stop;
+            bool armed = true;
+            ~StopOnExit() {
+                if (armed) {
+                    stop();
+                }
             }
-            promise.finish();
-        }).detach();
+        } stopOnExit{stop};
+        const CancellationRegistration registration = cancel.onCancel(stop);
         co_await done;
+        stopOnExit.armed = false;
 
         if (transfer->error) {
             std::rethrow_exception(transfer->error);

@@ -80,8 +80,10 @@ private:
     int code_;
 };
 
-// The calls a transfer makes while it runs, on the transfer's own thread, in order. Returning
-// false from either stops the transfer, which then fails with Kind::stoppedByCaller.
+// The calls a transfer makes while it runs, on the network thread (which drives every transfer),
+// in order. They must not block for long: every other transfer and socket of the process waits
+// meanwhile. Returning false from either, or throwing, stops the transfer, which then fails with
+// Kind::stoppedByCaller.
 struct HttpTransferEvents {
     std::function<bool(const HttpResponseHead&)> head;  // the final (non-1xx) response head
     std::function<bool(const QByteArray&)> chunk;       // body bytes as they arrive, decoded
@@ -100,7 +102,11 @@ struct HttpClientSettings {
 };
 
 // Performs HTTP transfers. Proxies come from http_proxy, https_proxy and no_proxy, and are never
-// used for loopback addresses. HTTP/2 is negotiated by ALPN on TLS.
+// used for loopback addresses. HTTP/2 is negotiated by ALPN on TLS. Every client of the process
+// shares one pool of connections: an idle one to the same origin (and the same TLS and proxy
+// settings) is reused, at most 16 are open to one host, and a request that may not go out twice
+// (one with a body, or a method other than GET, HEAD, OPTIONS, TRACE, PUT, DELETE) always opens
+// its own.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

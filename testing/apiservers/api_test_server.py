@@ -83,6 +83,8 @@ async def echo(request):
         "body": base64.b64encode(body).decode("ascii"),
         "host": request.host,
         "scheme": request.scheme,
+        # Which connection carried the request: the client's port.
+        "peerPort": request.transport.get_extra_info("peername")[1],
     })
 
 
@@ -109,6 +111,15 @@ async def many_bytes(request):
         sent += len(part)
     await response.write_eof()
     return response
+
+
+async def stall(request):
+    # A head and a first part of the body, then nothing until the client goes away.
+    response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
+    response.content_length = 1 << 30
+    await response.prepare(request)
+    await response.write(b"s" * 1024)
+    await asyncio.Event().wait()
 
 
 async def set_cookie(request):
@@ -243,6 +254,7 @@ async def main():
     app.router.add_route("*", "/status/{code}", status)
     app.router.add_get("/bytes/{n}", many_bytes)
     app.router.add_get("/cookie/set", set_cookie)
+    app.router.add_get("/stall", stall)
     app.router.add_post("/graphql", graphql_endpoint)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()

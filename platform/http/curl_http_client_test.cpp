@@ -1,0 +1,134 @@
+#include "platform/http/http_transfer.h"
+
+#include "core/run_sync.h"
+#include "testing/support/api_test_servers.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+using testing::ApiTestServers;
+
+struct Exchange {
+    HttpTransferResult result;
+    QByteArray body;
+};
+
+Exchange exchange(HttpClient& client, HttpTransferRequest request) {
+    auto body = std::make_shared<QByteArray>();
+    HttpTransferEvents events;
+    events.chunk = [body](const QByteArray& chunk) {
+        body->append(chunk);
+        return true;
+    };
+    Exchange answer;
+    answer.result = runSync(client.perform(std::move(request), std::move(events), {}));
+    answer.body = *body;
+    return answer;
+}
+
+// The client port the echo route saw: which connection carried the request.
+int peerPortOf(const Exchange& answer) {
+    return QJsonDocument::fromJson(answer.body).object().value("peerPort").toInt();
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    HttpTransferRequest request(const QByteArray& method, const QString& path) {
+        HttpTransferRequest r;
+        r.method = method;
+        r.url = servers_.url("http", path);
+        return r;
+    }
+
+    ApiTestServers servers_;
+};
+
+TEST_F(CurlHttpClientTest, RequestsThatMaySafelyRepeatShareAConnectionOthersGetTheirOwn) {
+    const std::shared_ptr<HttpClient> client = makeHttpClient();
+    const Exchange first = exchange(*client, request("GET", "/echo/one"));
+    const Exchange second = exchange(*client, request("GET", "/echo/two"));
+    ASSERT_EQ(first.result.head.statusCode, 200);
+    ASSERT_EQ(second.result.head.statusCode, 200);
+    EXPECT_FALSE(first.result.reusedConnection);
+    EXPECT_TRUE(first.result.timings.connectDone.has_value());
+    EXPECT_TRUE(second.result.reusedConnection);
+    EXPECT_EQ(peerPortOf(first), peerPortOf(second));
+    // A reused connection had no lookup, connect or handshake of its own.
+    EXPECT_FALSE(second.result.timings.nameLookupDone.has_value());
+    EXPECT_FALSE(second.result.timings.connectDone.has_value());
+    EXPECT_FALSE(second.result.timings.tlsDone.has_value());
+    EXPECT_TRUE(second.result.timings.firstResponseByte.has_value());
+
+    // Sent at most once: never on a connection that might turn out dead and be retried.
+    struct Case {
+        QByteArray method;
+        std::optional<QByteArray> body;
+    };
+    for (const Case& c : {Case{"POST", QByteArray("a=1")}, Case{"PATCH", std::nullopt}, Case{"PUT", QByteArray("x")},
+                          Case{"POST", QByteArray()}}) {
+        HttpTransferRequest once = request(c.method, "/echo/once");
+        once.body = c.body;
+        const Exchange answer = exchange(*client, once);
+        EXPECT_EQ(answer.result.head.statusCode, 200) << c.method.constData();
+        EXPECT_FALSE(answer.result.reusedConnection) << c.method.constData();
+        EXPECT_NE(peerPortOf(answer), peerPortOf(first)) << c.method.constData();
+        EXPECT_TRUE(answer.result.timings.connectDone.has_value()) << c.method.constData();
+    }
+    // A DELETE without a body may go again, so it takes a kept connection.
+    EXPECT_TRUE(exchange(*client, request("DELETE", "/echo/gone")).result.reusedConnection);
+}
+
+TEST_F(CurlHttpClientTest, CancellingMidBodyEndsAStalledTransferAndLeavesTheClientWorking) {
+    const std::shared_ptr<HttpClient> client = makeHttpClient();
+    CancellationSource source;
+    QObject mainThread;
+    auto received = std::make_shared<qint64>(0);
+    HttpTransferEvents events;
+    events.chunk = [received, &mainThread, &source](const QByteArray& chunk) {
+        // The first part came; the server now sends nothing more. Cancelled from the waiting
+        // thread, as a user would.
+        if (*received == 0) {
+            QMetaObject::invokeMethod(&mainThread, [&source] { source.cancel(); }, Qt::QueuedConnection);
+        }
+        *received += chunk.size();
+        return true;
+    };
+    HttpTransferRequest stalled = request("GET", "/stall");
+    stalled.idleTimeout = 600;
+    EXPECT_THROW(runSync(client->perform(stalled, events, source.token())), CancellationError);
+    EXPECT_EQ(*received, 1024);
+
+    const Exchange after = exchange(*client, request("GET", "/echo/after"));
+    EXPECT_EQ(after.result.head.statusCode, 200);
+}
+
+TEST_F(CurlHttpClientTest, AHandlerThatStopsOrThrowsEndsTheTransferAsStoppedByCaller) {
+    const std::shared_ptr<HttpClient> client = makeHttpClient();
+    for (const bool throws : {false, true}) {
+        HttpTransferEvents events;
+        events.head = [throws](const HttpResponseHead&) -> bool {
+            if (throws) {
+                throw std::runtime_error("handler failed");
+            }
+            return false;
+        };
+        try {
+            runSync(client->perform(request("GET", "/bytes/10000000"), events, {}));
+            ADD_FAILURE() << "the transfer went on";
+        } catch (const HttpTransferError& error) {
+            EXPECT_EQ(error.kind(), HttpTransferError::Kind::stoppedByCaller);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
