@@ -12,14 +12,23 @@
 #include "link/internet/internet_service.h"
 #include "media/desktop_media_services.h"
 #include "platform/bonjour/bonjour_client.h"
+#include "platform/auth/password_check.h"
+#include "platform/display/monitor_list.h"
 #include "platform/input/input_injector.h"
+#include "platform/input/keyboard_grab.h"
+#include "platform/input/local_input_devices.h"
 #include "platform/net/psk_network.h"
 #include "platform/power/logind_session_source.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_desktop_access.h"
+#include "remote/host_controller/privacy_input_gate.h"
+#include "remote/host_controller/privacy_screen.h"
 #include "remote/host_controller/remote_host_controller.h"
 
 #include <QDBusConnection>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace brimvale {
 
@@ -33,11 +42,32 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     }
     const bool hasDisplay = !qgetenv("DISPLAY").isEmpty();
     login_ = std::make_shared<LogindSessionSource>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    desktop_ = std::make_unique<HostDesktopAccess>(login_);
     if (hasDisplay) {
         windows_ = std::make_unique<X11WindowList>();
         injector_ = makeInputInjector();
+        PrivacyScreen::Dependencies privacy;
+        privacy.monitors = [] {
+            std::vector<QRect> rects;
+            for (const Monitor& monitor : readMonitors()) {
+                rects.push_back(monitor.geometry);
+            }
+            return rects;
+        };
+        privacy.devices = makeLocalInputDevices();
+        privacy.makeListener = [] { return makeRawInputListener(); };
+        privacy.injectedDevices = [injector = injector_.get()] {
+            const std::vector<std::uint16_t> tag = injector->sessionInputTag();
+            return std::set<std::uint16_t>(tag.begin(), tag.end());
+        };
+        privacy.passwordCheck = std::make_shared<PamPasswordCheck>();
+        if (const passwd* user = getpwuid(getuid())) {
+            privacy.userName = QString::fromLocal8Bit(user->pw_name);
+        }
+        privacy.secureInput = [] { return keyboardHeldByAnotherClient(); };
+        privacy_ = std::make_unique<PrivacyScreen>(std::move(privacy));
+        gate_ = std::make_unique<PrivacyInputGate>(*injector_, [this] { return privacy_.get(); });
     }
+    desktop_ = std::make_unique<HostDesktopAccess>(login_, privacy_.get());
     RemoteHostController::Dependencies d;
     d.account = &account;
     d.internet = internet;
@@ -54,7 +84,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.deviceIdentifier = LocalDeviceIdentifier::shared();
     d.desktopAccess = desktop_.get();
     d.windows = windows_.get();
-    d.injector = injector_.get();
+    d.injector = gate_ ? static_cast<InputInjector*>(gate_.get()) : injector_.get();
     if (hasDisplay) {
         d.makeMedia = [windows = windows_.get()](std::shared_ptr<TolmConnection> connection) {
             DesktopMediaServices::Dependencies media;
@@ -71,6 +101,8 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.serviceAddress = account.environment().originText();
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);
+    connect(desktop_.get(), &HostDesktopAccess::stateChanged, controller_.get(),
+            [controller = controller_.get()] { controller->sendDesktopAvailability(false); });
 }
 
 void LiveHostController::detachInternet() {
@@ -103,6 +135,10 @@ void LiveHostController::resetSession(const std::optional<QString>& status) {
 void LiveHostController::stop() {
     if (controller_) {
         controller_->shutdown();
+    }
+    // The local keyboards and pointers never stay floating after the host is gone.
+    if (privacy_) {
+        privacy_->stop();
     }
 }
 

@@ -201,12 +201,26 @@ void RemoteHostController::setGitPeersEnabled(bool on) {
 
 void RemoteHostController::requestPrivacyScreen() {
     refreshPermissions();
-    // The covers and the local input block join with the privacy screen; until then it cannot
-    // start, and says so.
-    privacyScreenError_ = QStringLiteral(
-        "Privacy Screen could not start. Check Input Monitoring and Accessibility, then reopen Brimvale if you "
-        "just granted access.");
+    const PrivacyScreenStart result =
+        d_.desktopAccess != nullptr ? d_.desktopAccess->showPrivacyScreen() : PrivacyScreenStart::unavailable;
+    switch (result) {
+        case PrivacyScreenStart::started:
+            privacyScreenError_.reset();
+            break;
+        case PrivacyScreenStart::noDisplay:
+            privacyScreenError_ = QStringLiteral("Privacy Screen requires a connected physical display.");
+            break;
+        case PrivacyScreenStart::unavailable:
+            privacyScreenError_ = QStringLiteral(
+                "Privacy Screen could not start. Check Input Monitoring and Accessibility, then reopen Brimvale if "
+                "you just granted access.");
+            break;
+    }
     Q_EMIT changed();
+}
+
+bool RemoteHostController::privacyScreenActive() const {
+    return d_.desktopAccess != nullptr && d_.desktopAccess->privacyScreenShowing();
 }
 
 QString RemoteHostController::hostStateByRule() const {

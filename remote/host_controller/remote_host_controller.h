@@ -132,7 +132,10 @@ public:
     // The lock button: the privacy screen starts now, or why it could not.
     void requestPrivacyScreen();
     const std::optional<QString>& privacyScreenError() const { return privacyScreenError_; }
-    bool privacyScreenActive() const { return false; }
+    bool privacyScreenActive() const;
+    // Tells the controller the desktop's state: the bare state to one that knows the states, a
+    // sentence to an older one ("available" only when `force`).
+    void sendDesktopAvailability(bool force);
     void refreshPermissions();
     void renewCode();
     void retryCredentialAccess();

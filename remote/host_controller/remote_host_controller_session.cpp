@@ -151,13 +151,59 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     if (peer_) {
         peer_->updateAdaptiveVideoSupport(message);
     }
-    if (clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr) {
-        TolmMessage state{QStringLiteral("desktopState")};
-        state.text = rawValue(d_.desktopAccess->state());
-        send(state);
+    if (d_.desktopAccess != nullptr) {
+        // A privacy screen asked for in the settings comes up with the controller.
+        d_.desktopAccess->setPrivacyRequested(privacyScreenEnabled_);
+    }
+    if (clientKnowsDesktopAvailability_) {
+        sendDesktopAvailability(false);
     }
     Q_EMIT deviceNameChanged();
     Q_EMIT changed();
+}
+
+void RemoteHostController::sendDesktopAvailability(bool force) {
+    if (!peer_ || !deviceName_ || d_.desktopAccess == nullptr) {
+        return;
+    }
+    const RemoteDesktopAvailability state = d_.desktopAccess->state();
+    if (clientKnowsDesktopAvailability_) {
+        TolmMessage message{QStringLiteral("desktopState")};
+        message.text = rawValue(state);
+        send(message);
+        return;
+    }
+    std::optional<QString> sentence;
+    switch (state) {
+        case RemoteDesktopAvailability::available:
+            if (force) {
+                send(TolmMessage(QStringLiteral("sessionNotice")));
+            }
+            return;
+        case RemoteDesktopAvailability::privacyScreen: {
+            TolmMessage notice{QStringLiteral("sessionNotice")};
+            notice.text = QStringLiteral("Privacy Screen is on. The Mac\u2019s displays are covered.");
+            send(notice);
+            return;
+        }
+        case RemoteDesktopAvailability::privacyAuthentication:
+            sentence = QStringLiteral("Someone is unlocking Privacy Screen on the Mac. Remote control is paused.");
+            break;
+        case RemoteDesktopAvailability::privacySecureInput:
+            sentence = QStringLiteral(
+                "Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.");
+            break;
+        case RemoteDesktopAvailability::privacyUnavailable:
+            sentence = QStringLiteral(
+                "Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.");
+            break;
+        case RemoteDesktopAvailability::systemLocked:
+            sentence = QStringLiteral("The Mac is locked. Unlock it locally to resume the remote desktop.");
+            break;
+    }
+    TolmMessage error{QString(tolm_types::kError)};
+    error.text = sentence;
+    send(error);
 }
 
 void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
