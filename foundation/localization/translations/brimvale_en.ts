@@ -2156,5 +2156,33 @@
         <source>Could not upload this change.</source>
         <translation>Could not upload this change.</translation>
     </message>
+    <message>
+        <source>Brimvale Privacy Screen</source>
+        <translation>Brimvale Privacy Screen</translation>
+    </message>
+    <message>
+        <source>Login password</source>
+        <translation>Login password</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>Enter the login password for this computer.</source>
+        <translation>Enter the login password for this computer.</translation>
+    </message>
+    <message>
+        <source>Click or press a key to unlock.</source>
+        <translation>Click or press a key to unlock.</translation>
+    </message>
+    <message>
+        <source>Try again in a moment.</source>
+        <translation>Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Could not verify the login password.</source>
+        <translation>Could not verify the login password.</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,33 @@
         <source>Could not upload this change.</source>
         <translation>无法上传此更改。</translation>
     </message>
+    <message>
+        <source>Brimvale Privacy Screen</source>
+        <translation>Brimvale 隐私屏幕</translation>
+    </message>
+    <message>
+        <source>Login password</source>
+        <translation>登录密码</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Enter the login password for this computer.</source>
+        <translation>输入这台电脑的登录密码。</translation>
+    </message>
+    <message>
+        <source>Click or press a key to unlock.</source>
+        <translation>点按或按任意键以解锁。</translation>
+    </message>
+    <message>
+        <source>Try again in a moment.</source>
+        <translation>请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Could not verify the login password.</source>
+        <translation>无法验证登录密码。</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,33 @@
         <source>Could not upload this change.</source>
         <translation>無法上傳此變更。</translation>
     </message>
+    <message>
+        <source>Brimvale Privacy Screen</source>
+        <translation>Brimvale 隱私螢幕</translation>
+    </message>
+    <message>
+        <source>Login password</source>
+        <translation>登入密碼</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解鎖</translation>
+    </message>
+    <message>
+        <source>Enter the login password for this computer.</source>
+        <translation>輸入這部電腦的登入密碼。</translation>
+    </message>
+    <message>
+        <source>Click or press a key to unlock.</source>
+        <translation>按一下或按任意鍵以解鎖。</translation>
+    </message>
+    <message>
+        <source>Try again in a moment.</source>
+        <translation>請稍後再試。</translation>
+    </message>
+    <message>
+        <source>Could not verify the login password.</source>
+        <translation>無法驗證登入密碼。</translation>
+    </message>
 </context>
 </TS>
