@@ -10,7 +10,12 @@
 #include "link/authorization/host_code_attempt_limiter.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
+#include "core/cancellable_sleep.h"
 #include "media/desktop_media_services.h"
+#include "media/remote_microphone_device.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
+#include "platform/audio/virtual_microphone.h"
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/auth/password_check.h"
 #include "platform/display/monitor_list.h"
@@ -98,6 +103,15 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(std::move(media)));
         };
     }
+    audio_ = std::make_unique<SystemAudioHost>();
+    RemoteMicrophoneDevice::Dependencies microphone;
+    microphone.connect = [] { return connectVirtualMicrophone(); };
+    microphone.defaults = &UserDefaults::standard();
+    microphone.sleep = [](std::chrono::milliseconds wait) { return sleepFor(wait, CancellationToken()); };
+    microphone_ = std::make_unique<RemoteMicrophoneHost>(std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
+    d.audio = audio_.get();
+    d.microphone = microphone_.get();
+    d.audioPort = SystemAudioHost::kListeningPort;
     d.serviceAddress = account.environment().originText();
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);

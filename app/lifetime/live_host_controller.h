@@ -13,6 +13,8 @@ class RemoteHostController;
 class HostDesktopAccess;
 class InputInjector;
 class PrivacyInputGate;
+class RemoteMicrophoneHost;
+class SystemAudioHost;
 class PrivacyScreen;
 class X11WindowList;
 
@@ -48,6 +50,9 @@ private:
     std::unique_ptr<InputInjector> injector_;
     // The remote user's input passes the privacy screen on its way to `injector_`.
     std::unique_ptr<PrivacyInputGate> gate_;
+    // The computer-audio channel and the remote microphone, for the life of the process.
+    std::unique_ptr<SystemAudioHost> audio_;
+    std::unique_ptr<RemoteMicrophoneHost> microphone_;
     std::unique_ptr<RemoteHostController> controller_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};

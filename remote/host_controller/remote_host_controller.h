@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,8 @@ class BonjourOperation;
 class DesktopAccess;
 class HostCodeAttemptLimiter;
 class InputInjector;
+class RemoteMicrophoneHost;
+class SystemAudioHost;
 class InternetService;
 class MediaServices;
 class PskListener;
@@ -90,6 +93,12 @@ public:
         QString serviceAddress;
         // Where installed applications are found for "launchApp"; empty: the standard folders.
         QStringList applicationFolders;
+        // The computer-audio side channel and the remote microphone, both made once per process;
+        // none: the welcome offers no audio.
+        SystemAudioHost* audio = nullptr;
+        RemoteMicrophoneHost* microphone = nullptr;
+        // The audio channel's listening port, for the reason a welcome gives when it is taken.
+        quint16 audioPort = 9879;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };
@@ -153,6 +162,14 @@ public:
     // The hooks of the internet link, also installed on the given service at creation.
     bool acceptInternetConnection(const std::shared_ptr<TolmConnection>& connection);
     void acceptInternetAudio(const std::shared_ptr<TolmConnection>& connection);
+    // Computer audio plays only to an authorized controller with a stream on a usable desktop.
+    void updateAudioPermission();
+    // The audio channel offers a "microphoneAttach" link: taken only for the running stream of
+    // this controller, with the channel's token.
+    bool acceptMicrophoneAttachment(const std::shared_ptr<TolmConnection>& link, const TolmMessage& message);
+    // While the controller's microphone input is being prepared, presses of the pointer and the
+    // keyboard wait (with a notice at most every 3 seconds); releases pass.
+    bool passesMicrophoneGate(const TolmMessage& message);
 
     // The internet link is going away: its hooks are cleared and it is not called again.
     void forgetInternet();
@@ -258,6 +275,10 @@ private:
     bool clientSupportsHEVC_ = false;
     bool clientSupportsAppActions_ = false;
     bool clientSupportsScreenshotPaste_ = false;
+    bool clientSupportsMicrophone_ = false;
+    double lastMicrophoneNotice_ = -1e9;
+    // Read by the audio capture thread: computer audio may play now.
+    std::shared_ptr<std::atomic<bool>> audioAllowed_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<DiagnosticsClock::Timer> tickTimer_;
     std::uint64_t nextPingID_ = 1;
     // Lets queued work see that the controller is gone.

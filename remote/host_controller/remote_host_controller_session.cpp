@@ -9,6 +9,9 @@
 #include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
+#include "link/wire/key_events.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
@@ -126,9 +129,36 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
     if (d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
         return;
     }
+    if (!passesMicrophoneGate(message)) {
+        return;
+    }
     if (session_) {
         session_->handleMessage(message);
     }
+}
+
+bool RemoteHostController::passesMicrophoneGate(const TolmMessage& message) {
+    static const QStringList kInputTypes = {QStringLiteral("pointer"), QStringLiteral("mouse"), QStringLiteral("key"),
+                                            QStringLiteral("keyboard")};
+    if (!clientSupportsMicrophone_ || d_.microphone == nullptr || d_.microphone->inputPrepared() ||
+        !kInputTypes.contains(message.type)) {
+        return true;
+    }
+    // Releases always pass, so nothing stays held while the input is being prepared.
+    const QString phase = message.phase.value_or(QString());
+    if (phase == QStringLiteral("up") || phase == QStringLiteral("reset") ||
+        (message.hardwareKey && message.hardwareKey->phase == HardwareKeyEvent::Phase::up)) {
+        return true;
+    }
+    const double now = nowSeconds();
+    if (now - lastMicrophoneNotice_ >= 3) {
+        lastMicrophoneNotice_ = now;
+        TolmMessage notice{QStringLiteral("sessionNotice")};
+        notice.text = d_.microphone->inputError().value_or(
+            QStringLiteral("Preparing the remote microphone input. Please try again in a moment."));
+        send(notice);
+    }
+    return false;
 }
 
 void RemoteHostController::handleHello(const TolmMessage& message) {
@@ -148,6 +178,7 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     clientSupportsHEVC_ = capabilities.contains(QStringLiteral("hevc"));
     clientSupportsAppActions_ = capabilities.contains(QStringLiteral("appActionsV1"));
     clientSupportsScreenshotPaste_ = capabilities.contains(QStringLiteral("screenshotPasteV1"));
+    clientSupportsMicrophone_ = capabilities.contains(QStringLiteral("remoteMicrophoneV1"));
     if (peer_) {
         peer_->updateAdaptiveVideoSupport(message);
     }
@@ -265,6 +296,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     }
     // The session's media live exactly as long as the session.
     MediaServices* media = self->d_.makeMedia(connection).release();
+
     RemoteSession::Dependencies dependencies;
     dependencies.send = [peer](const TolmMessage& message) {
         if (const auto live = peer.lock()) {
@@ -341,6 +373,13 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     }
     self->activeConfiguration_ = configuration;
     self->actualSize_ = size;
+    if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
+        self->d_.microphone->prepareInput();
+    }
+    // Computer audio of the stream goes to the audio channel.
+    if (ScreenStreamer* streamer = session->streamer(); streamer != nullptr && self->d_.audio != nullptr) {
+        streamer->onAudio = [audio = self->d_.audio](QByteArray payload) { audio->sendAudio(payload); };
+    }
     self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
     if (ScreenStreamer* streamer = session->streamer()) {
         streamer->onFrames = [self](std::int64_t count) {
@@ -362,6 +401,12 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
 }
 
 void RemoteHostController::stopRemoteContent() {
+    if (d_.audio != nullptr) {
+        d_.audio->stop(false);
+    }
+    if (d_.microphone != nullptr) {
+        d_.microphone->stopInput();
+    }
     configurationOperations_.cancelAll();
     std::shared_ptr<RemoteSession> retired = std::move(session_);
     activeConfiguration_.reset();
@@ -400,6 +445,13 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
     clientSupportsHEVC_ = false;
     clientSupportsAppActions_ = false;
     clientSupportsScreenshotPaste_ = false;
+    clientSupportsMicrophone_ = false;
+    if (d_.audio != nullptr) {
+        d_.audio->stop(true);
+    }
+    if (d_.microphone != nullptr) {
+        d_.microphone->stopInput();
+    }
     configurationOperations_.cancelAll();
     if (std::shared_ptr<RemoteSession> retired = std::move(session_)) {
         configurationOperations_.enqueue(

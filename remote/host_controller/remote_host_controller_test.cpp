@@ -14,11 +14,13 @@
 #include "media/desktop_media_services.h"
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
+#include "media/system_audio_host.h"
 #include "platform/input/input_injector.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_capabilities.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
@@ -150,6 +152,8 @@ protected:
         d.desktopPresent = [] { return true; };
         d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         d.desktopAccess = &desktop_;
+        d.audio = audio_.get();
+        d.audioPort = audioPort_;
         if (screen_) {
             d.windows = windows_.get();
             d.injector = injector_.get();
@@ -250,6 +254,10 @@ protected:
     std::shared_ptr<MemoryDataStore> attemptStorage_ = std::make_shared<MemoryDataStore>();
     std::unique_ptr<UserDefaults> defaults_;
     FakeDesktopAccess desktop_;
+    // The computer-audio channel, on loopback at a port of its own unless a test takes one.
+    quint16 audioPort_ = 0;
+    std::unique_ptr<SystemAudioHost> audio_ = std::make_unique<SystemAudioHost>(
+        SystemAudioHost::Options{0, QHostAddress::LocalHost, &PskNetwork::system(), HostClock::system()});
     // A screen of its own for the tests that stream.
     std::unique_ptr<X11TestScreen> screen_;
     std::unique_ptr<X11WindowList> windows_;
@@ -289,10 +297,14 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     expectedAuth.sessionID = welcome.remoteAuth->sessionID;
     EXPECT_EQ(*welcome.remoteAuth, expectedAuth);
     EXPECT_TRUE(welcome.remoteAuth->sessionID.has_value());
-    // No audio channel is offered yet, and nothing of a stream or a platform.
-    EXPECT_FALSE(welcome.audioPort.has_value());
-    EXPECT_FALSE(welcome.audioToken.has_value());
+    // The audio channel: its token, and the port its listener opened for this session.
+    EXPECT_EQ(welcome.audioToken, audio_->token());
+    EXPECT_EQ(welcome.audioToken->size(), 43);
+    ASSERT_TRUE(welcome.audioPort.has_value());
+    EXPECT_EQ(welcome.audioPort, audio_->sessionPort());
+    EXPECT_NE(*welcome.audioPort, 0);
     EXPECT_FALSE(welcome.audioUnavailableReason.has_value());
+    // Nothing of a stream or a platform.
     EXPECT_FALSE(welcome.platform.has_value());
     EXPECT_FALSE(welcome.sourceName.has_value());
     EXPECT_FALSE(welcome.configuration.has_value());
@@ -318,6 +330,27 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->text, QStringLiteral("This app is unavailable. Choose another task."));
     EXPECT_EQ(refused->launchRequestID, launch.launchRequestID);
+}
+
+TEST_F(HostControllerTest, AWelcomeSaysWhyThereIsNoAudioWhenItsPortIsTaken) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    hostController_.reset();
+    audioPort_ = taken.serverPort();
+    audio_ = std::make_unique<SystemAudioHost>(
+        SystemAudioHost::Options{audioPort_, QHostAddress::LocalHost, &PskNetwork::system(), HostClock::system()});
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    const std::optional<TolmMessage> welcome = handshake(*scripted, hostController_->code());
+    ASSERT_TRUE(welcome.has_value());
+    ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
+    EXPECT_EQ(welcome->audioToken, audio_->token()) << "the token still serves the internet's audio links";
+    EXPECT_FALSE(welcome->audioPort.has_value());
+    EXPECT_EQ(welcome->audioUnavailableReason,
+              QStringLiteral("Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.")
+                  .arg(audioPort_));
 }
 
 TEST_F(HostControllerTest, RefusalsEndTheConnectionWithTheirCode) {
