@@ -7,6 +7,8 @@
 #include "foundation/connections/local_device_identifier.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
+#include "git/host/git_host_router.h"
+#include "git/service/git_repository_service.h"
 #include "link/authorization/host_code_attempt_limiter.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
@@ -112,6 +114,8 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.audio = audio_.get();
     d.microphone = microphone_.get();
     d.audioPort = SystemAudioHost::kListeningPort;
+    gitRouter_ = std::make_unique<GitHostRouter>(GitRepositoryService::shared());
+    d.git = gitRouter_.get();
     d.serviceAddress = account.environment().originText();
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);

@@ -12,6 +12,7 @@ class LoginSessionSource;
 class RemoteHostController;
 class HostDesktopAccess;
 class InputInjector;
+class GitHostRouter;
 class PrivacyInputGate;
 class RemoteMicrophoneHost;
 class SystemAudioHost;
@@ -53,6 +54,8 @@ private:
     // The computer-audio channel and the remote microphone, for the life of the process.
     std::unique_ptr<SystemAudioHost> audio_;
     std::unique_ptr<RemoteMicrophoneHost> microphone_;
+    // Git for connected computers, over the process's repository service.
+    std::unique_ptr<GitHostRouter> gitRouter_;
     std::unique_ptr<RemoteHostController> controller_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};

@@ -31,6 +31,8 @@ class BonjourOperation;
 class DesktopAccess;
 class HostCodeAttemptLimiter;
 class InputInjector;
+class FileTransferCoordinator;
+class GitHostRouter;
 class RemoteMicrophoneHost;
 class SystemAudioHost;
 class InternetService;
@@ -99,6 +101,12 @@ public:
         RemoteMicrophoneHost* microphone = nullptr;
         // The audio channel's listening port, for the reason a welcome gives when it is taken.
         quint16 audioPort = 9879;
+        // The feature channels a controller may use; none: that channel is not offered.
+        GitHostRouter* git = nullptr;
+        std::shared_ptr<FileTransferCoordinator> files;
+        // The key of the file-transfer scopes (32 bytes, kept in the credential vault); empty: no
+        // resumable batches.
+        std::function<QByteArray()> fileTransferKey;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };
@@ -170,6 +178,14 @@ public:
     // While the controller's microphone input is being prepared, presses of the pointer and the
     // keyboard wait (with a notice at most every 3 seconds); releases pass.
     bool passesMicrophoneGate(const TolmMessage& message);
+    // The feature channels of the controller that said "hello", and their end.
+    void startChannels(const TolmMessage& hello);
+    void stopChannels();
+    // True when the message belonged to a feature channel (taken or dropped).
+    bool routeChannelMessage(const TolmMessage& message);
+    // Sends on the current controller's connection from any thread, in order, never after the
+    // connection changed.
+    std::function<void(const TolmMessage&)> channelSend();
 
     // The internet link is going away: its hooks are cleared and it is not called again.
     void forgetInternet();
@@ -277,6 +293,11 @@ private:
     bool clientSupportsScreenshotPaste_ = false;
     bool clientSupportsMicrophone_ = false;
     double lastMicrophoneNotice_ = -1e9;
+    // The Git scope of the current controller, while it has one.
+    std::optional<QString> gitConnectionID_;
+    bool channelsStarted_ = false;
+    // Receives what feature engines send from their own threads; lives until those sends are in.
+    std::shared_ptr<QObject> channelMailbox_{new QObject, [](QObject* mailbox) { mailbox->deleteLater(); }};
     // Read by the audio capture thread: computer audio may play now.
     std::shared_ptr<std::atomic<bool>> audioAllowed_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<DiagnosticsClock::Timer> tickTimer_;

@@ -116,11 +116,13 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
         handleLaunchApp(message);
         return;
     }
-    // The feature channels (shared text, Git, clipboards, files, workspaces, the app catalogue)
-    // join as their subsystems do; until then their messages find nobody and are dropped.
+    if (routeChannelMessage(message)) {
+        return;
+    }
+    // The shared text, the clipboards, workspaces and the app catalogue join as their subsystems
+    // do; until then their messages find nobody and are dropped.
     static const QStringList kFeatureTypes = {
-        QStringLiteral("sharedNote"), QStringLiteral("git"),     QStringLiteral("clipboard"),
-        QStringLiteral("file"),       QStringLiteral("workspace"), QStringLiteral("showDialogs"),
+        QStringLiteral("sharedNote"), QStringLiteral("clipboard"), QStringLiteral("workspace"), QStringLiteral("showDialogs"),
         QStringLiteral("catalog"),    QStringLiteral("captureReady"),
     };
     if (kFeatureTypes.contains(type)) {
@@ -179,6 +181,7 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     clientSupportsAppActions_ = capabilities.contains(QStringLiteral("appActionsV1"));
     clientSupportsScreenshotPaste_ = capabilities.contains(QStringLiteral("screenshotPasteV1"));
     clientSupportsMicrophone_ = capabilities.contains(QStringLiteral("remoteMicrophoneV1"));
+    startChannels(message);
     if (peer_) {
         peer_->updateAdaptiveVideoSupport(message);
     }
@@ -446,6 +449,7 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
     clientSupportsAppActions_ = false;
     clientSupportsScreenshotPaste_ = false;
     clientSupportsMicrophone_ = false;
+    stopChannels();
     if (d_.audio != nullptr) {
         d_.audio->stop(true);
     }

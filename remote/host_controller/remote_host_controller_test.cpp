@@ -14,6 +14,7 @@
 #include "media/desktop_media_services.h"
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
+#include "git/host/git_host_router.h"
 #include "media/system_audio_host.h"
 #include "platform/input/input_injector.h"
 #include "platform/windows/x11_window_list.h"
@@ -138,7 +139,8 @@ protected:
         SessionAgainstService::TearDown();
     }
 
-    std::unique_ptr<RemoteHostController> makeHost() {
+    std::unique_ptr<RemoteHostController> makeHost(
+        const std::function<void(RemoteHostController::Dependencies&)>& adjust = {}) {
         RemoteHostController::Dependencies d;
         d.account = host_.get();
         d.network = &PskNetwork::system();
@@ -161,6 +163,9 @@ protected:
                 return std::unique_ptr<MediaServices>(
                     std::make_unique<DesktopMediaServices>(DesktopMediaServices::Dependencies{connection, display, {}}));
             };
+        }
+        if (adjust) {
+            adjust(d);
         }
         return std::make_unique<RemoteHostController>(std::move(d));
     }
@@ -569,6 +574,105 @@ TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListen
     EXPECT_EQ(hostController_->status(), QStringLiteral("Remote control off"));
     EXPECT_EQ(host_->hostStatus(), QStringLiteral("off"));
     EXPECT_FALSE(defaults_->boolValue(RemoteHostController::kRemoteControlKey, true));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The Git channel against a real repository service with an empty registry of its own.
+class HostGitChannelTest : public HostControllerTest {
+protected:
+    void SetUp() override {
+        HostControllerTest::SetUp();
+        GitRepositoryService::Options options;
+        options.registryPath = folder_.filePath(QStringLiteral("git-repositories.json"));
+        gitService_ = std::make_unique<GitRepositoryService>(options);
+        gitRouter_ = std::make_unique<GitHostRouter>(*gitService_);
+    }
+
+    void TearDown() override {
+        HostControllerTest::TearDown();
+        gitRouter_.reset();
+        gitService_.reset();
+    }
+
+    // A controller that says "hello" as a computer with Git, then asks for the repository list.
+    std::unique_ptr<ScriptedController> askForRepositories() {
+        hostController_.reset();
+        hostController_ = makeHost([this](RemoteHostController::Dependencies& d) { d.git = gitRouter_.get(); });
+        EXPECT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+        auto scripted = connect();
+        EXPECT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+        TolmMessage hello{QString(tolm_types::kHello)};
+        hello.version = 1;
+        hello.deviceName = QStringLiteral("Laptop");
+        hello.platform = QStringLiteral("macos");
+        hello.capabilities = QStringList{QStringLiteral("gitRepositoriesV1")};
+        scripted->send(hello);
+        TolmMessage request{QStringLiteral("git")};
+        GitWire list;
+        list.op = QStringLiteral("list");
+        list.requestID = QStringLiteral("request-1");
+        request.git = list;
+        scripted->send(request);
+        return scripted;
+    }
+
+    std::unique_ptr<GitRepositoryService> gitService_;
+    std::unique_ptr<GitHostRouter> gitRouter_;
+};
+
+TEST_F(HostGitChannelTest, GitIsServedOnlyWhileTheUserAllowsIt) {
+    // Off (as it starts): the request finds no channel; a ping after it is answered, nothing else.
+    auto refused = askForRepositories();
+    TolmMessage ping{QString(tolm_types::kPing)};
+    ping.pingID = 5;
+    refused->send(ping);
+    ASSERT_TRUE(refused->next(QString(tolm_types::kPong)).has_value());
+    for (const TolmMessage& message : refused->received()) {
+        EXPECT_NE(message.type, QStringLiteral("git"));
+    }
+    refused.reset();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+
+    defaults_->setBool(RemoteHostController::kGitPeersKey, true);
+    auto served = askForRepositories();
+    const std::optional<TolmMessage> reply = served->next(QStringLiteral("git"));
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_TRUE(reply->git.has_value());
+    EXPECT_EQ(reply->git->requestID, QStringLiteral("request-1"));
+    EXPECT_EQ(reply->git->repositories.value_or(std::vector<GitRepository>{}).size(), 0u);
+}
+
+TEST_F(HostControllerTest, AnOlderControllerHearsTheDesktopStateAsSentences) {
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Old pad");
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+
+    desktop_.block();
+    hostController_->sendDesktopAvailability(false);
+    const std::optional<TolmMessage> locked = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(locked.has_value());
+    EXPECT_EQ(locked->text, QStringLiteral("The Mac is locked. Unlock it locally to resume the remote desktop."));
+
+    desktop_.availability = RemoteDesktopAvailability::available;
+    hostController_->sendDesktopAvailability(false);
+    hostController_->sendDesktopAvailability(true);
+    const std::optional<TolmMessage> cleared = scripted->next(QStringLiteral("sessionNotice"));
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_FALSE(cleared->text.has_value()) << "an empty notice clears the last one";
+    int notices = 0;
+    for (const TolmMessage& message : scripted->received()) {
+        notices += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 1) << "\"available\" is told only when forced";
 }
 
 }  // namespace
