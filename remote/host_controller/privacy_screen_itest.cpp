@@ -4,6 +4,8 @@
 // X server has only the XTEST devices); the covers, the prompt and the keyboard grab are real.
 #include "remote/host_controller/privacy_screen.h"
 
+#include "platform/power/login_session_source.h"
+#include "remote/host_controller/host_desktop_access.h"
 #include "remote/host_controller/privacy_cover_window.h"
 #include "remote/host_controller/privacy_input_tap.h"
 #include "testing/support/pixel_contrast.h"
@@ -239,6 +241,49 @@ TEST_F(PrivacyScreenOnDesktop, StartsOnlyWithSomethingToCoverAndDevicesItCanHold
     devices_->failing = false;
     EXPECT_EQ(screen_->start(true), PrivacyScreenStart::started);
     EXPECT_EQ(screen_->start(true), PrivacyScreenStart::started) << "already up";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(PrivacyScreenOnDesktop, AControllersRequestShowsTheScreenOnceTheConsoleIsUsable) {
+    auto session = std::make_shared<FakeLoginSessionSource>();
+    session->state = LoginSessionState{true, true};  // locked
+    HostDesktopAccess access(session, screen_.get());
+    std::vector<RemoteDesktopAvailability> seen;
+    access.onChange = [&seen](RemoteDesktopAvailability, RemoteDesktopAvailability now) { seen.push_back(now); };
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::systemLocked);
+
+    access.setPrivacyRequested(true);
+    EXPECT_FALSE(screen_->isShowing()) << "not while the session is locked";
+    EXPECT_EQ(access.showPrivacyScreen(), PrivacyScreenStart::unavailable);
+
+    session->state = LoginSessionState{false, true};
+    Q_EMIT session->screenUnlocked();
+    EXPECT_TRUE(screen_->isShowing());
+    EXPECT_TRUE(access.privacyScreenShowing());
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyScreen);
+    EXPECT_FALSE(access.isBlocked()) << "control goes on behind the covers";
+
+    // An unlock here blocks the controller until it ends.
+    screen_->beginUnlock();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyAuthentication);
+    EXPECT_TRUE(access.isBlocked());
+    screen_->cancelAuthentication();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyScreen);
+
+    // Locking the session hands the devices back and says so.
+    session->state = LoginSessionState{true, true};
+    Q_EMIT session->screenLocked();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::systemLocked);
+    EXPECT_TRUE(attached(0));
+    // Locked at the start, the unlock here, the lock now.
+    EXPECT_EQ(access.interruption(), 3);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), RemoteDesktopAvailability::systemLocked);
 }
 
 }  // namespace
