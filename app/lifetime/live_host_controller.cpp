@@ -1,6 +1,7 @@
 #include "app/lifetime/live_host_controller.h"
 
 #include "account/session/account_session.h"
+#include "core/data_folder.h"
 #include "core/user_defaults.h"
 #include "foundation/connections/computer_name.h"
 #include "foundation/connections/host_pairing_code_store.h"
@@ -24,6 +25,7 @@
 #include "platform/input/input_injector.h"
 #include "platform/input/keyboard_grab.h"
 #include "platform/input/local_input_devices.h"
+#include "platform/input/recorded_local_input_devices.h"
 #include "platform/net/psk_network.h"
 #include "platform/power/logind_session_source.h"
 #include "platform/windows/x11_window_list.h"
@@ -60,7 +62,14 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             }
             return rects;
         };
-        privacy.devices = makeLocalInputDevices();
+        // Floated devices are recorded, so that a run that ended while holding them gives them back
+        // at the next start.
+        if (std::shared_ptr<LocalInputDevices> devices = makeLocalInputDevices()) {
+            auto recorded = std::make_shared<RecordedLocalInputDevices>(
+                std::move(devices), dataFolder() + QStringLiteral("/privacy-floated-input.json"));
+            recorded->restore();
+            privacy.devices = recorded;
+        }
         privacy.makeListener = [] { return makeRawInputListener(); };
         privacy.injectedDevices = [injector = injector_.get()] {
             const std::vector<std::uint16_t> tag = injector->sessionInputTag();
