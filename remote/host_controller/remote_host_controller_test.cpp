@@ -15,6 +15,8 @@
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
 #include "git/host/git_host_router.h"
+#include "media/remote_microphone_host.h"
+#include "media/remote_microphone_output.h"
 #include "media/system_audio_host.h"
 #include "platform/input/input_injector.h"
 #include "platform/windows/x11_window_list.h"
@@ -673,6 +675,71 @@ TEST_F(HostControllerTest, AnOlderControllerHearsTheDesktopStateAsSentences) {
         notices += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
     }
     EXPECT_EQ(notices, 1) << "\"available\" is told only when forced";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// An input that is there at once and that nobody records from.
+class ReadyMicrophoneInput final : public RemoteMicrophoneOutput {
+public:
+    QCoro::Task<> prepare() override { co_return; }
+    void release() override {}
+    bool isActive() override { return true; }
+    bool isCapturing() override { return false; }
+    void write(const QByteArray&) override {}
+    void endLease() override {}
+};
+
+TEST_F(HostControllerTest, PressesWaitWhileTheMicrophoneInputIsNotPreparedWithOneNoticeInThreeSeconds) {
+    RemoteMicrophoneHost microphone(std::make_unique<ReadyMicrophoneInput>());
+    hostController_.reset();
+    hostController_ = makeHost([&microphone](RemoteHostController::Dependencies& d) { d.microphone = &microphone; });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("remoteMicrophoneV1")};
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+
+    const auto pointer = [](const char* phase) {
+        TolmMessage message{QStringLiteral("pointer")};
+        message.phase = QString::fromLatin1(phase);
+        message.x = 0.5;
+        message.y = 0.5;
+        return message;
+    };
+    const auto notices = [&scripted] {
+        int count = 0;
+        for (const TolmMessage& message : scripted->received()) {
+            count += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
+        }
+        return count;
+    };
+    scripted->send(pointer("down"));
+    const std::optional<TolmMessage> notice = scripted->next(QStringLiteral("sessionNotice"));
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->text, QStringLiteral("Preparing the remote microphone input. Please try again in a moment."));
+    // A second press soon after, and a release, bring no further notice.
+    scripted->send(pointer("down"));
+    scripted->send(pointer("up"));
+    TolmMessage ping{QString(tolm_types::kPing)};
+    ping.pingID = 9;
+    scripted->send(ping);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kPong)).has_value());
+    EXPECT_EQ(notices(), 1);
+
+    clock_->advance(3);
+    scripted->send(pointer("drag"));
+    EXPECT_TRUE(waitUntil([&] { return notices() == 2; }));
+    // The host goes before the microphone it was given.
+    hostController_.reset();
 }
 
 }  // namespace
