@@ -335,6 +335,15 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         self->stopRemoteContent();
         self->setStatus(text);
     });
+    // Computer audio of every stream of the session goes to the audio channel, a restarted one's too.
+    if (SystemAudioHost* audio = self->d_.audio) {
+        session->setOnAudio([audio](QByteArray payload) { audio->sendAudio(payload); });
+    }
+    session->setOnFrames([self, weakSession](std::int64_t count) {
+        if (!self.isNull() && self->session_ == weakSession.lock()) {
+            self->frames_ = count;
+        }
+    });
     const QString deviceName = self->deviceName_.value_or(QStringLiteral("Remote device"));
     std::optional<DesktopSize> size;
     QString failure;
@@ -379,18 +388,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
         self->d_.microphone->prepareInput();
     }
-    // Computer audio of the stream goes to the audio channel.
-    if (ScreenStreamer* streamer = session->streamer(); streamer != nullptr && self->d_.audio != nullptr) {
-        streamer->onAudio = [audio = self->d_.audio](QByteArray payload) { audio->sendAudio(payload); };
-    }
     self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
-    if (ScreenStreamer* streamer = session->streamer()) {
-        streamer->onFrames = [self](std::int64_t count) {
-            if (!self.isNull()) {
-                self->frames_ = count;
-            }
-        };
-    }
     TolmMessage started{QString(tolm_types::kStarted)};
     started.sourceName = session->sourceName();
     started.configuration = configuration;
