@@ -24,6 +24,7 @@
 #include "platform/display/monitor_list.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/keyboard_grab.h"
+#include "platform/input/keyboard_grab_cache.h"
 #include "platform/input/local_input_devices.h"
 #include "platform/input/recorded_local_input_devices.h"
 #include "platform/net/psk_network.h"
@@ -35,6 +36,8 @@
 #include "remote/host_controller/remote_host_controller.h"
 
 #include <QDBusConnection>
+
+#include <memory>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -79,7 +82,10 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
         if (const passwd* user = getpwuid(getuid())) {
             privacy.userName = QString::fromLocal8Bit(user->pw_name);
         }
-        privacy.secureInput = [] { return keyboardHeldByAnotherClient(); };
+        // Asked at each remote keystroke while the screen shows: a recent reading serves.
+        privacy.secureInput = [grab = std::make_shared<KeyboardGrabCache>([] { return keyboardHeldByAnotherClient(); })] {
+            return grab->held();
+        };
         privacy_ = std::make_unique<PrivacyScreen>(std::move(privacy));
         gate_ = std::make_unique<PrivacyInputGate>(*injector_, [this] { return privacy_.get(); });
     }
