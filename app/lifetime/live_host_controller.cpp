@@ -1,25 +1,46 @@
 #include "app/lifetime/live_host_controller.h"
 
 #include "account/session/account_session.h"
+#include "core/data_folder.h"
 #include "core/user_defaults.h"
 #include "foundation/connections/computer_name.h"
 #include "foundation/connections/host_pairing_code_store.h"
 #include "foundation/connections/local_device_identifier.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
+#include "git/host/git_host_router.h"
+#include "git/service/git_repository_service.h"
 #include "link/authorization/host_code_attempt_limiter.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
+#include "core/cancellable_sleep.h"
 #include "media/desktop_media_services.h"
+#include "media/remote_microphone_device.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
+#include "platform/audio/virtual_microphone.h"
 #include "platform/bonjour/bonjour_client.h"
+#include "platform/auth/password_check.h"
+#include "platform/display/monitor_list.h"
 #include "platform/input/input_injector.h"
+#include "platform/input/keyboard_grab.h"
+#include "platform/input/keyboard_grab_cache.h"
+#include "platform/input/local_input_devices.h"
+#include "platform/input/recorded_local_input_devices.h"
 #include "platform/net/psk_network.h"
 #include "platform/power/logind_session_source.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_desktop_access.h"
+#include "remote/host_controller/privacy_input_gate.h"
+#include "remote/host_controller/privacy_screen.h"
 #include "remote/host_controller/remote_host_controller.h"
 
 #include <QDBusConnection>
+
+#include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace brimvale {
 
@@ -33,11 +54,42 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     }
     const bool hasDisplay = !qgetenv("DISPLAY").isEmpty();
     login_ = std::make_shared<LogindSessionSource>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    desktop_ = std::make_unique<HostDesktopAccess>(login_);
     if (hasDisplay) {
         windows_ = std::make_unique<X11WindowList>();
         injector_ = makeInputInjector();
+        PrivacyScreen::Dependencies privacy;
+        privacy.monitors = [] {
+            std::vector<QRect> rects;
+            for (const Monitor& monitor : readMonitors()) {
+                rects.push_back(monitor.geometry);
+            }
+            return rects;
+        };
+        // Floated devices are recorded, so that a run that ended while holding them gives them back
+        // at the next start.
+        if (std::shared_ptr<LocalInputDevices> devices = makeLocalInputDevices()) {
+            auto recorded = std::make_shared<RecordedLocalInputDevices>(
+                std::move(devices), dataFolder() + QStringLiteral("/privacy-floated-input.json"));
+            recorded->restore();
+            privacy.devices = recorded;
+        }
+        privacy.makeListener = [] { return makeRawInputListener(); };
+        privacy.injectedDevices = [injector = injector_.get()] {
+            const std::vector<std::uint16_t> tag = injector->sessionInputTag();
+            return std::set<std::uint16_t>(tag.begin(), tag.end());
+        };
+        privacy.passwordCheck = std::make_shared<PamPasswordCheck>();
+        if (const passwd* user = getpwuid(getuid())) {
+            privacy.userName = QString::fromLocal8Bit(user->pw_name);
+        }
+        // Asked at each remote keystroke while the screen shows: a recent reading serves.
+        privacy.secureInput = [grab = std::make_shared<KeyboardGrabCache>([] { return keyboardHeldByAnotherClient(); })] {
+            return grab->held();
+        };
+        privacy_ = std::make_unique<PrivacyScreen>(std::move(privacy));
+        gate_ = std::make_unique<PrivacyInputGate>(*injector_, [this] { return privacy_.get(); });
     }
+    desktop_ = std::make_unique<HostDesktopAccess>(login_, privacy_.get());
     RemoteHostController::Dependencies d;
     d.account = &account;
     d.internet = internet;
@@ -54,7 +106,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.deviceIdentifier = LocalDeviceIdentifier::shared();
     d.desktopAccess = desktop_.get();
     d.windows = windows_.get();
-    d.injector = injector_.get();
+    d.injector = gate_ ? static_cast<InputInjector*>(gate_.get()) : injector_.get();
     if (hasDisplay) {
         d.makeMedia = [windows = windows_.get()](std::shared_ptr<TolmConnection> connection) {
             DesktopMediaServices::Dependencies media;
@@ -68,9 +120,22 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(std::move(media)));
         };
     }
+    audio_ = std::make_unique<SystemAudioHost>();
+    RemoteMicrophoneDevice::Dependencies microphone;
+    microphone.connect = [] { return connectVirtualMicrophone(); };
+    microphone.defaults = &UserDefaults::standard();
+    microphone.sleep = [](std::chrono::milliseconds wait) { return sleepFor(wait, CancellationToken()); };
+    microphone_ = std::make_unique<RemoteMicrophoneHost>(std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
+    d.audio = audio_.get();
+    d.microphone = microphone_.get();
+    d.audioPort = SystemAudioHost::kListeningPort;
+    gitRouter_ = std::make_unique<GitHostRouter>(GitRepositoryService::shared());
+    d.git = gitRouter_.get();
     d.serviceAddress = account.environment().originText();
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);
+    connect(desktop_.get(), &HostDesktopAccess::stateChanged, controller_.get(),
+            [controller = controller_.get()] { controller->sendDesktopAvailability(false); });
 }
 
 void LiveHostController::detachInternet() {
@@ -103,6 +168,10 @@ void LiveHostController::resetSession(const std::optional<QString>& status) {
 void LiveHostController::stop() {
     if (controller_) {
         controller_->shutdown();
+    }
+    // The local keyboards and pointers never stay floating after the host is gone.
+    if (privacy_) {
+        privacy_->stop();
     }
 }
 

@@ -12,6 +12,11 @@ class LoginSessionSource;
 class RemoteHostController;
 class HostDesktopAccess;
 class InputInjector;
+class GitHostRouter;
+class PrivacyInputGate;
+class RemoteMicrophoneHost;
+class SystemAudioHost;
+class PrivacyScreen;
 class X11WindowList;
 
 // The shell's host controller over the real one: idle until the application attaches the
@@ -40,9 +45,17 @@ public:
 
 private:
     std::shared_ptr<LoginSessionSource> login_;
+    std::unique_ptr<PrivacyScreen> privacy_;
     std::unique_ptr<HostDesktopAccess> desktop_;
     std::unique_ptr<X11WindowList> windows_;
     std::unique_ptr<InputInjector> injector_;
+    // The remote user's input passes the privacy screen on its way to `injector_`.
+    std::unique_ptr<PrivacyInputGate> gate_;
+    // The computer-audio channel and the remote microphone, for the life of the process.
+    std::unique_ptr<SystemAudioHost> audio_;
+    std::unique_ptr<RemoteMicrophoneHost> microphone_;
+    // Git for connected computers, over the process's repository service.
+    std::unique_ptr<GitHostRouter> gitRouter_;
     std::unique_ptr<RemoteHostController> controller_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};

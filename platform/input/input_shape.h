@@ -12,3 +12,11 @@ namespace brimvale {
 bool clearInputShape(std::uint32_t window, const QByteArray& displayName = {});
 
 }  // namespace brimvale
+
+namespace brimvale {
+
+// Gives the window back its ordinary input shape, so it takes the pointer again (the privacy
+// screen's password prompt). False without a server or XFixes.
+bool resetInputShape(std::uint32_t window, const QByteArray& displayName = {});
+
+}  // namespace brimvale

@@ -8,6 +8,9 @@
 
 namespace brimvale {
 
+// How an attempt to show the privacy screen went.
+enum class PrivacyScreenStart { started, noDisplay, unavailable };
+
 // Whether the desktop may be shown and driven now, and how often it was interrupted. The host
 // controller's monitor implements it; sessions only read it. Main thread.
 class DesktopAccess {
@@ -19,6 +22,11 @@ public:
     // Returns once the state is not blocked; throws CancellationError when cancelled.
     virtual QCoro::Task<> waitUntilUsable() = 0;
     virtual void refresh() = 0;
+    // The privacy screen, where the desktop has one: asked for by a controller's session (shown
+    // once the console is usable), or shown now by the user at this computer.
+    virtual void setPrivacyRequested(bool /*requested*/) {}
+    virtual PrivacyScreenStart showPrivacyScreen() { return PrivacyScreenStart::unavailable; }
+    virtual bool privacyScreenShowing() const { return false; }
 
     bool isBlocked() const { return brimvale::isBlocked(state()); }
 };

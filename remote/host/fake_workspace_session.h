@@ -75,6 +75,8 @@ public:
     bool hasProducedVideo() const override { return producedVideo; }
     void setOnFailure(std::function<void(QString)> handler) override { onFailure = std::move(handler); }
     void setOnLayoutChange(std::function<void()> handler) override { onLayoutChange = std::move(handler); }
+    void setOnAudio(std::function<void(QByteArray)> handler) override { onAudio = std::move(handler); }
+    void setOnFrames(std::function<void(std::int64_t)> handler) override { onFrames = std::move(handler); }
 
     // Set by the test or by the session's own operations.
     std::optional<std::uint32_t> generation;
@@ -85,6 +87,8 @@ public:
     bool producedVideo = true;
     std::function<void(QString)> onFailure;
     std::function<void()> onLayoutChange;
+    std::function<void(QByteArray)> onAudio;
+    std::function<void(std::int64_t)> onFrames;
     std::vector<TolmMessage> received;
 
 private:

@@ -363,7 +363,11 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
     auto streamer = dependencies_.media->makeStreamer(generation, restart);
     ScreenStreamer* raw = streamer.get();
     const std::weak_ptr<bool> alive = alive_;
-    const auto current = [this, alive, raw] { return !alive.expired() && streamer_.get() == raw; };
+    // A new streamer may take the freed address of the one before: the serial tells them apart.
+    const std::uint64_t serial = ++streamerSerial_;
+    const auto current = [this, alive, raw, serial] {
+        return !alive.expired() && streamerSerial_ == serial && streamer_.get() == raw;
+    };
     streamer->onFailure = [this, current, raw](QString text) {
         if (!current()) {
             return;
@@ -376,13 +380,22 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
             onFailure_(text);
         }
     };
-    streamer->onFrames = [this, current, raw](std::int64_t) {
+    streamer->onFrames = [this, current, raw](std::int64_t count) {
         if (!current()) {
             return;
         }
         const auto flags = raw->flags();
         if (flags.sentVideo && !flags.videoPaused && !flags.stopped) {
             hasProducedVideo_ = true;
+        }
+        if (onFrames_) {
+            onFrames_(count);
+        }
+    };
+    // A stopped or replaced streamer's late chunks are not this session's any more.
+    streamer->onAudio = [this, current](QByteArray chunk) {
+        if (current() && onAudio_) {
+            onAudio_(std::move(chunk));
         }
     };
     streamer_ = std::move(streamer);

@@ -80,6 +80,8 @@ public:
     bool hasProducedVideo() const override { return hasProducedVideo_; }
     void setOnFailure(std::function<void(QString)> handler) override { onFailure_ = std::move(handler); }
     void setOnLayoutChange(std::function<void()> handler) override { onLayoutChange_ = std::move(handler); }
+    void setOnAudio(std::function<void(QByteArray)> handler) override { onAudio_ = std::move(handler); }
+    void setOnFrames(std::function<void(std::int64_t)> handler) override { onFrames_ = std::move(handler); }
 
     // Whether results made for `streamer` and `generation` still belong to what the controller
     // sees: the session goes on, the desktop is usable, and that stream is this session's, live.
@@ -117,6 +119,7 @@ private:
     std::optional<std::uint32_t> generation_;
     std::unique_ptr<VirtualMonitor> monitor_;
     std::unique_ptr<ScreenStreamer> streamer_;
+    std::uint64_t streamerSerial_ = 0;
     std::optional<DesktopWindow> target_;
     CancellationSource windowWatch_;
     std::optional<SessionConfiguration> configuration_;
@@ -129,6 +132,8 @@ private:
     bool hasProducedVideo_ = false;
     std::function<void(QString)> onFailure_;
     std::function<void()> onLayoutChange_;
+    std::function<void(QByteArray)> onAudio_;
+    std::function<void(std::int64_t)> onFrames_;
 };
 
 }  // namespace brimvale

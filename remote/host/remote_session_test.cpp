@@ -177,6 +177,33 @@ TEST(RemoteSession, ResumesOnlyAPausedStreamAndRestartsItAwaitingAnnouncement) {
     EXPECT_EQ(*probe.media.log, (QStringList{"stop", "streamer none awaiting", "start", "audio on"}));
 }
 
+TEST(RemoteSession, ARestartedStreamStillReportsItsAudioAndFramesAndTheOldOneNoLonger) {
+    SessionProbe probe;
+    QList<QByteArray> audio;
+    std::vector<std::int64_t> frames;
+    probe.session->setOnAudio([&audio](QByteArray chunk) { audio.append(chunk); });
+    probe.session->setOnFrames([&frames](std::int64_t count) { frames.push_back(count); });
+    probe.startDesktop();
+    ScreenStreamer* first = probe.session->streamer();
+    first->onAudio(QByteArrayLiteral("first"));
+    first->onFrames(1);
+    const auto firstAudio = first->onAudio;
+    const auto firstFrames = first->onFrames;
+
+    probe.session->suspend();
+    ASSERT_TRUE(runSync(probe.session->resumeStream()));
+    ScreenStreamer* second = probe.session->streamer();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->onAudio) << "the restarted stream has no audio hook";
+    second->onAudio(QByteArrayLiteral("second"));
+    second->onFrames(7);
+    firstAudio(QByteArrayLiteral("late"));
+    firstFrames(99);
+
+    EXPECT_EQ(audio, (QList<QByteArray>{"first", "second"}));
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 7}));
+}
+
 TEST(RemoteSession, AWindowSessionMovesTheWindowBelowTheStripAndPutsItBack) {
     SessionProbe probe;
     probe.startWindow();

@@ -5,6 +5,7 @@
 #include "link/wire/tolm_message.h"
 #include "link/wire/video_encoding.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
 
     virtual void setOnFailure(std::function<void(QString)> handler) = 0;
     virtual void setOnLayoutChange(std::function<void()> handler) = 0;
+    // Every stream the session runs reports through these, a restarted one too: hooks set on one
+    // streamer would be lost with it.
+    virtual void setOnAudio(std::function<void(QByteArray)> handler) = 0;
+    virtual void setOnFrames(std::function<void(std::int64_t)> handler) = 0;
 };
 
 }  // namespace brimvale

@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "platform/power/login_session_source.h"
+#include "remote/host_controller/privacy_screen.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -9,8 +10,12 @@
 
 namespace brimvale {
 
-HostDesktopAccess::HostDesktopAccess(std::shared_ptr<LoginSessionSource> session, QObject* parent)
-    : QObject(parent), session_(std::move(session)) {
+HostDesktopAccess::HostDesktopAccess(std::shared_ptr<LoginSessionSource> session, PrivacyScreen* privacy,
+                                     QObject* parent)
+    : QObject(parent), session_(std::move(session)), privacy_(privacy) {
+    if (privacy_ != nullptr) {
+        privacy_->onChange = [this] { refresh(); };
+    }
     if (session_) {
         for (auto signal : {&LoginSessionSource::screenLocked, &LoginSessionSource::screenUnlocked,
                             &LoginSessionSource::sessionDidResignActive, &LoginSessionSource::sessionDidBecomeActive,
@@ -21,13 +26,39 @@ HostDesktopAccess::HostDesktopAccess(std::shared_ptr<LoginSessionSource> session
     refresh();
 }
 
-HostDesktopAccess::~HostDesktopAccess() = default;
+HostDesktopAccess::~HostDesktopAccess() {
+    if (privacy_ != nullptr) {
+        privacy_->onChange = nullptr;
+    }
+}
+
+bool HostDesktopAccess::consoleAvailable() const {
+    const std::optional<LoginSessionState> login = session_ ? session_->currentState() : std::nullopt;
+    return !login || (login->active && !login->locked);
+}
 
 void HostDesktopAccess::refresh() {
-    const std::optional<LoginSessionState> login = session_ ? session_->currentState() : std::nullopt;
-    const bool consoleAvailable = !login || (login->active && !login->locked);
-    const RemoteDesktopAvailability next =
-        consoleAvailable ? RemoteDesktopAvailability::available : RemoteDesktopAvailability::systemLocked;
+    // The screen reports its own changes through here; one pass at a time.
+    if (refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    const bool console = consoleAvailable();
+    RemoteDesktopAvailability next =
+        console ? RemoteDesktopAvailability::available : RemoteDesktopAvailability::systemLocked;
+    if (privacy_ != nullptr) {
+        privacy_->setConsoleAvailable(console);
+        if (console && privacyRequested_ && !privacy_->isShowing() &&
+            privacy_->start(false) == PrivacyScreenStart::started) {
+            privacyRequested_ = false;
+        }
+        if (console && privacy_->isShowing()) {
+            next = privacy_->availability();
+        } else if (console && privacyRequested_) {
+            next = RemoteDesktopAvailability::privacyUnavailable;
+        }
+    }
+    refreshing_ = false;
     if (next == state_) {
         return;
     }
@@ -40,6 +71,28 @@ void HostDesktopAccess::refresh() {
         onChange(previous, next);
     }
     Q_EMIT stateChanged();
+}
+
+void HostDesktopAccess::setPrivacyRequested(bool requested) {
+    privacyRequested_ = requested && privacy_ != nullptr && !privacy_->isShowing();
+    refresh();
+}
+
+PrivacyScreenStart HostDesktopAccess::showPrivacyScreen() {
+    if (privacy_ == nullptr || !consoleAvailable()) {
+        refresh();
+        return PrivacyScreenStart::unavailable;
+    }
+    const PrivacyScreenStart result = privacy_->start(true);
+    if (result == PrivacyScreenStart::started) {
+        privacyRequested_ = false;
+    }
+    refresh();
+    return result;
+}
+
+bool HostDesktopAccess::privacyScreenShowing() const {
+    return privacy_ != nullptr && privacy_->isShowing();
 }
 
 QCoro::Task<> HostDesktopAccess::waitUntilUsable() {

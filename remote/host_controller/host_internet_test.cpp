@@ -10,6 +10,7 @@
 #include "link/internet/internet_peer_session.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/signaling_web_socket.h"
+#include "media/system_audio_host.h"
 #include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
 #include "testing/standin/standin_signaling.h"
@@ -127,6 +128,8 @@ protected:
     std::unique_ptr<InternetService> hostInternet_;
     std::unique_ptr<InternetService> controllerInternet_;
     FakeDesktopAccess desktop_;
+    std::unique_ptr<SystemAudioHost> audio_ = std::make_unique<SystemAudioHost>(
+        SystemAudioHost::Options{0, QHostAddress::LocalHost, &PskNetwork::system(), HostClock::system()});
     std::unique_ptr<RemoteHostController> hostController_;
 };
 
@@ -144,6 +147,8 @@ TEST_F(HostOverTheInternet, RemoteControlBringsTheLinkOnlineAndAControllerIsWelc
     d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
     d.desktopPresent = [] { return true; };
     d.desktopAccess = &desktop_;
+    d.audio = audio_.get();
+    d.audioPort = 0;
     d.serviceAddress = environment_.originText();
     hostController_ = std::make_unique<RemoteHostController>(std::move(d));
     EXPECT_FALSE(hostInternet_->enabled());
@@ -206,6 +211,9 @@ TEST_F(HostOverTheInternet, RemoteControlBringsTheLinkOnlineAndAControllerIsWelc
     ASSERT_TRUE(welcome.has_value());
     EXPECT_EQ(welcome->remoteAuth->sessionID, permit.sessionId);
     EXPECT_FALSE(welcome->audioPort.has_value()) << "an internet session has no audio port";
+    EXPECT_FALSE(welcome->audioUnavailableReason.has_value());
+    EXPECT_EQ(welcome->audioToken, audio_->token()) << "the token keys the audio links of the peer connection";
+    EXPECT_FALSE(audio_->sessionPort().has_value()) << "no listener was opened for it";
     EXPECT_TRUE(hostController_->isAuthorized());
 
     link->cancel();

@@ -2,6 +2,7 @@
 
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
+#include "core/launch.h"
 #include "core/logging.h"
 #include "core/user_defaults.h"
 #include "foundation/connections/host_pairing_code_store.h"
@@ -11,6 +12,8 @@
 #include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
@@ -58,6 +61,19 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
             }
         };
     }
+    if (d_.audio != nullptr) {
+        const std::weak_ptr<bool> alive = alive_;
+        d_.audio->allowsPlayback = [allowed = audioAllowed_] { return allowed->load(); };
+        d_.audio->onEnabled = [this, alive](bool enabled) {
+            if (!alive.expired() && session_) {
+                launch(session_->setAudioEnabled(enabled), [](std::exception_ptr) {});
+            }
+        };
+        d_.audio->onOtherAttachment = [this, alive](std::shared_ptr<TolmConnection> link, const TolmMessage& message) {
+            return !alive.expired() && acceptMicrophoneAttachment(link, message);
+        };
+        connect(this, &RemoteHostController::changed, this, &RemoteHostController::updateAudioPermission);
+    }
     refreshPermissions();
 
     connect(d_.account, &AccountSession::isSignedInChanged, this, [this](bool signedIn) {
@@ -103,6 +119,15 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
 
 RemoteHostController::~RemoteHostController() {
     *alive_ = false;
+    if (d_.audio != nullptr) {
+        audioAllowed_->store(false);
+        d_.audio->onEnabled = nullptr;
+        d_.audio->onOtherAttachment = nullptr;
+        d_.audio->stop(true);
+    }
+    if (d_.microphone != nullptr) {
+        d_.microphone->stopInput();
+    }
     if (d_.internet != nullptr) {
         d_.internet->onIncoming = nullptr;
         d_.internet->onIncomingAudio = nullptr;
@@ -201,12 +226,26 @@ void RemoteHostController::setGitPeersEnabled(bool on) {
 
 void RemoteHostController::requestPrivacyScreen() {
     refreshPermissions();
-    // The covers and the local input block join with the privacy screen; until then it cannot
-    // start, and says so.
-    privacyScreenError_ = QStringLiteral(
-        "Privacy Screen could not start. Check Input Monitoring and Accessibility, then reopen Brimvale if you "
-        "just granted access.");
+    const PrivacyScreenStart result =
+        d_.desktopAccess != nullptr ? d_.desktopAccess->showPrivacyScreen() : PrivacyScreenStart::unavailable;
+    switch (result) {
+        case PrivacyScreenStart::started:
+            privacyScreenError_.reset();
+            break;
+        case PrivacyScreenStart::noDisplay:
+            privacyScreenError_ = QStringLiteral("Privacy Screen requires a connected physical display.");
+            break;
+        case PrivacyScreenStart::unavailable:
+            privacyScreenError_ = QStringLiteral(
+                "Privacy Screen could not start. Check Input Monitoring and Accessibility, then reopen Brimvale if "
+                "you just granted access.");
+            break;
+    }
     Q_EMIT changed();
+}
+
+bool RemoteHostController::privacyScreenActive() const {
+    return d_.desktopAccess != nullptr && d_.desktopAccess->privacyScreenShowing();
 }
 
 QString RemoteHostController::hostStateByRule() const {
@@ -355,8 +394,41 @@ bool RemoteHostController::acceptInternetConnection(const std::shared_ptr<TolmCo
 }
 
 void RemoteHostController::acceptInternetAudio(const std::shared_ptr<TolmConnection>& connection) {
-    // The computer-audio host takes internet audio once it exists; until then nothing plays it.
+    // Audio links of the internet belong to the authorized controller only.
+    if (d_.audio != nullptr && peer_ && remotePermit_ && !shutDown_) {
+        d_.audio->accept(connection);
+        return;
+    }
     connection->cancel();
+}
+
+void RemoteHostController::updateAudioPermission() {
+    const bool blocked = d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked();
+    audioAllowed_->store(peer_ != nullptr && remotePermit_.has_value() && session_ != nullptr && !blocked);
+}
+
+bool RemoteHostController::acceptMicrophoneAttachment(const std::shared_ptr<TolmConnection>& link,
+                                                      const TolmMessage& message) {
+    if (d_.microphone == nullptr || d_.audio == nullptr || !peer_ || !deviceName_ || !clientSupportsMicrophone_ ||
+        !session_) {
+        return false;
+    }
+    if (!message.audioToken || *message.audioToken != d_.audio->token() || !message.microphone ||
+        message.microphone->op != QLatin1String(RemoteMicrophoneWire::kAttach) ||
+        QUuid::fromString(message.microphone->id).isNull()) {
+        return false;
+    }
+    // The single-stream session has no workspace: an attach for one is not for it.
+    if (message.workspaceID.has_value()) {
+        return false;
+    }
+    if (!session_->isCurrentLiveStream(session_->streamer(), message.streamGeneration)) {
+        return false;
+    }
+    const QString scope = d_.audio->token() + QStringLiteral("/legacy/") +
+                          QString::number(message.streamGeneration.value_or(0));
+    d_.microphone->attach(link, message.microphone->id, scope);
+    return true;
 }
 
 void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& connection, bool start,

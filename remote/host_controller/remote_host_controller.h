@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,10 @@ class BonjourOperation;
 class DesktopAccess;
 class HostCodeAttemptLimiter;
 class InputInjector;
+class FileTransferCoordinator;
+class GitHostRouter;
+class RemoteMicrophoneHost;
+class SystemAudioHost;
 class InternetService;
 class MediaServices;
 class PskListener;
@@ -90,6 +95,18 @@ public:
         QString serviceAddress;
         // Where installed applications are found for "launchApp"; empty: the standard folders.
         QStringList applicationFolders;
+        // The computer-audio side channel and the remote microphone, both made once per process;
+        // none: the welcome offers no audio.
+        SystemAudioHost* audio = nullptr;
+        RemoteMicrophoneHost* microphone = nullptr;
+        // The audio channel's listening port, for the reason a welcome gives when it is taken.
+        quint16 audioPort = 9879;
+        // The feature channels a controller may use; none: that channel is not offered.
+        GitHostRouter* git = nullptr;
+        std::shared_ptr<FileTransferCoordinator> files;
+        // The key of the file-transfer scopes (32 bytes, kept in the credential vault); empty: no
+        // resumable batches.
+        std::function<QByteArray()> fileTransferKey;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };
@@ -132,7 +149,10 @@ public:
     // The lock button: the privacy screen starts now, or why it could not.
     void requestPrivacyScreen();
     const std::optional<QString>& privacyScreenError() const { return privacyScreenError_; }
-    bool privacyScreenActive() const { return false; }
+    bool privacyScreenActive() const;
+    // Tells the controller the desktop's state: the bare state to one that knows the states, a
+    // sentence to an older one ("available" only when `force`).
+    void sendDesktopAvailability(bool force);
     void refreshPermissions();
     void renewCode();
     void retryCredentialAccess();
@@ -150,6 +170,22 @@ public:
     // The hooks of the internet link, also installed on the given service at creation.
     bool acceptInternetConnection(const std::shared_ptr<TolmConnection>& connection);
     void acceptInternetAudio(const std::shared_ptr<TolmConnection>& connection);
+    // Computer audio plays only to an authorized controller with a stream on a usable desktop.
+    void updateAudioPermission();
+    // The audio channel offers a "microphoneAttach" link: taken only for the running stream of
+    // this controller, with the channel's token.
+    bool acceptMicrophoneAttachment(const std::shared_ptr<TolmConnection>& link, const TolmMessage& message);
+    // While the controller's microphone input is being prepared, presses of the pointer and the
+    // keyboard wait (with a notice at most every 3 seconds); releases pass.
+    bool passesMicrophoneGate(const TolmMessage& message);
+    // The feature channels of the controller that said "hello", and their end.
+    void startChannels(const TolmMessage& hello);
+    void stopChannels();
+    // True when the message belonged to a feature channel (taken or dropped).
+    bool routeChannelMessage(const TolmMessage& message);
+    // Sends on the current controller's connection from any thread, in order, never after the
+    // connection changed.
+    std::function<void(const TolmMessage&)> channelSend();
 
     // The internet link is going away: its hooks are cleared and it is not called again.
     void forgetInternet();
@@ -255,6 +291,15 @@ private:
     bool clientSupportsHEVC_ = false;
     bool clientSupportsAppActions_ = false;
     bool clientSupportsScreenshotPaste_ = false;
+    bool clientSupportsMicrophone_ = false;
+    double lastMicrophoneNotice_ = -1e9;
+    // The Git scope of the current controller, while it has one.
+    std::optional<QString> gitConnectionID_;
+    bool channelsStarted_ = false;
+    // Receives what feature engines send from their own threads; lives until those sends are in.
+    std::shared_ptr<QObject> channelMailbox_{new QObject, [](QObject* mailbox) { mailbox->deleteLater(); }};
+    // Read by the audio capture thread: computer audio may play now.
+    std::shared_ptr<std::atomic<bool>> audioAllowed_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<DiagnosticsClock::Timer> tickTimer_;
     std::uint64_t nextPingID_ = 1;
     // Lets queued work see that the controller is gone.

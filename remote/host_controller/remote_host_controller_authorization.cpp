@@ -11,8 +11,11 @@
 #include "link/authorization/remote_permit_monitor.h"
 #include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
+#include "media/system_audio_host.h"
 #include "platform/crypto/constant_time.h"
 #include "remote/host_controller/host_capabilities.h"
+
+#include <QDebug>
 
 #include <exception>
 #include <utility>
@@ -226,8 +229,27 @@ QCoro::Task<> RemoteHostController::beginAuthorizedSession(std::shared_ptr<TolmC
     auth.connectionNonce = permit.connectionNonce;
     auth.sessionID = permit.sessionId;
     welcome.remoteAuth = auth;
-    // The computer-audio channel joins here once it exists: its token on every connection, its
-    // port on a local one. Until then the welcome offers no audio.
+    // The computer-audio channel: its token on every connection, its port on a local one only
+    // (over the internet the audio rides on the session's own peer connection).
+    if (d_.audio != nullptr) {
+        welcome.audioToken = d_.audio->token();
+        if (!peerSource_.startsWith(QStringLiteral("device:"))) {
+            std::optional<quint16> port;
+            try {
+                port = co_await d_.audio->openSessionListener();
+            } catch (const std::exception& error) {
+                qWarning() << "Audio listener on TCP port" << d_.audioPort << "failed:" << error.what();
+            }
+            if (self.isNull() || peer_ != connection) {
+                co_return;
+            }
+            if (port) {
+                welcome.audioPort = *port;
+            } else {
+                welcome.audioUnavailableReason = audioUnavailableReason(d_.audioPort);
+            }
+        }
+    }
     setStatus(QStringLiteral("Connected. Choose remote content on your controller."));
     send(welcome);
     co_return;

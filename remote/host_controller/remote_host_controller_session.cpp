@@ -9,6 +9,9 @@
 #include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
+#include "link/wire/key_events.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
@@ -113,11 +116,13 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
         handleLaunchApp(message);
         return;
     }
-    // The feature channels (shared text, Git, clipboards, files, workspaces, the app catalogue)
-    // join as their subsystems do; until then their messages find nobody and are dropped.
+    if (routeChannelMessage(message)) {
+        return;
+    }
+    // The shared text, the clipboards, workspaces and the app catalogue join as their subsystems
+    // do; until then their messages find nobody and are dropped.
     static const QStringList kFeatureTypes = {
-        QStringLiteral("sharedNote"), QStringLiteral("git"),     QStringLiteral("clipboard"),
-        QStringLiteral("file"),       QStringLiteral("workspace"), QStringLiteral("showDialogs"),
+        QStringLiteral("sharedNote"), QStringLiteral("clipboard"), QStringLiteral("workspace"), QStringLiteral("showDialogs"),
         QStringLiteral("catalog"),    QStringLiteral("captureReady"),
     };
     if (kFeatureTypes.contains(type)) {
@@ -126,9 +131,36 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
     if (d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
         return;
     }
+    if (!passesMicrophoneGate(message)) {
+        return;
+    }
     if (session_) {
         session_->handleMessage(message);
     }
+}
+
+bool RemoteHostController::passesMicrophoneGate(const TolmMessage& message) {
+    static const QStringList kInputTypes = {QStringLiteral("pointer"), QStringLiteral("mouse"), QStringLiteral("key"),
+                                            QStringLiteral("keyboard")};
+    if (!clientSupportsMicrophone_ || d_.microphone == nullptr || d_.microphone->inputPrepared() ||
+        !kInputTypes.contains(message.type)) {
+        return true;
+    }
+    // Releases always pass, so nothing stays held while the input is being prepared.
+    const QString phase = message.phase.value_or(QString());
+    if (phase == QStringLiteral("up") || phase == QStringLiteral("reset") ||
+        (message.hardwareKey && message.hardwareKey->phase == HardwareKeyEvent::Phase::up)) {
+        return true;
+    }
+    const double now = nowSeconds();
+    if (now - lastMicrophoneNotice_ >= 3) {
+        lastMicrophoneNotice_ = now;
+        TolmMessage notice{QStringLiteral("sessionNotice")};
+        notice.text = d_.microphone->inputError().value_or(
+            QStringLiteral("Preparing the remote microphone input. Please try again in a moment."));
+        send(notice);
+    }
+    return false;
 }
 
 void RemoteHostController::handleHello(const TolmMessage& message) {
@@ -148,16 +180,64 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     clientSupportsHEVC_ = capabilities.contains(QStringLiteral("hevc"));
     clientSupportsAppActions_ = capabilities.contains(QStringLiteral("appActionsV1"));
     clientSupportsScreenshotPaste_ = capabilities.contains(QStringLiteral("screenshotPasteV1"));
+    clientSupportsMicrophone_ = capabilities.contains(QStringLiteral("remoteMicrophoneV1"));
+    startChannels(message);
     if (peer_) {
         peer_->updateAdaptiveVideoSupport(message);
     }
-    if (clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr) {
-        TolmMessage state{QStringLiteral("desktopState")};
-        state.text = rawValue(d_.desktopAccess->state());
-        send(state);
+    if (d_.desktopAccess != nullptr) {
+        // A privacy screen asked for in the settings comes up with the controller.
+        d_.desktopAccess->setPrivacyRequested(privacyScreenEnabled_);
+    }
+    if (clientKnowsDesktopAvailability_) {
+        sendDesktopAvailability(false);
     }
     Q_EMIT deviceNameChanged();
     Q_EMIT changed();
+}
+
+void RemoteHostController::sendDesktopAvailability(bool force) {
+    if (!peer_ || !deviceName_ || d_.desktopAccess == nullptr) {
+        return;
+    }
+    const RemoteDesktopAvailability state = d_.desktopAccess->state();
+    if (clientKnowsDesktopAvailability_) {
+        TolmMessage message{QStringLiteral("desktopState")};
+        message.text = rawValue(state);
+        send(message);
+        return;
+    }
+    std::optional<QString> sentence;
+    switch (state) {
+        case RemoteDesktopAvailability::available:
+            if (force) {
+                send(TolmMessage(QStringLiteral("sessionNotice")));
+            }
+            return;
+        case RemoteDesktopAvailability::privacyScreen: {
+            TolmMessage notice{QStringLiteral("sessionNotice")};
+            notice.text = QStringLiteral("Privacy Screen is on. The Mac\u2019s displays are covered.");
+            send(notice);
+            return;
+        }
+        case RemoteDesktopAvailability::privacyAuthentication:
+            sentence = QStringLiteral("Someone is unlocking Privacy Screen on the Mac. Remote control is paused.");
+            break;
+        case RemoteDesktopAvailability::privacySecureInput:
+            sentence = QStringLiteral(
+                "Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.");
+            break;
+        case RemoteDesktopAvailability::privacyUnavailable:
+            sentence = QStringLiteral(
+                "Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.");
+            break;
+        case RemoteDesktopAvailability::systemLocked:
+            sentence = QStringLiteral("The Mac is locked. Unlock it locally to resume the remote desktop.");
+            break;
+    }
+    TolmMessage error{QString(tolm_types::kError)};
+    error.text = sentence;
+    send(error);
 }
 
 void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
@@ -219,6 +299,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     }
     // The session's media live exactly as long as the session.
     MediaServices* media = self->d_.makeMedia(connection).release();
+
     RemoteSession::Dependencies dependencies;
     dependencies.send = [peer](const TolmMessage& message) {
         if (const auto live = peer.lock()) {
@@ -253,6 +334,15 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         self->send(error);
         self->stopRemoteContent();
         self->setStatus(text);
+    });
+    // Computer audio of every stream of the session goes to the audio channel, a restarted one's too.
+    if (SystemAudioHost* audio = self->d_.audio) {
+        session->setOnAudio([audio](QByteArray payload) { audio->sendAudio(payload); });
+    }
+    session->setOnFrames([self, weakSession](std::int64_t count) {
+        if (!self.isNull() && self->session_ == weakSession.lock()) {
+            self->frames_ = count;
+        }
     });
     const QString deviceName = self->deviceName_.value_or(QStringLiteral("Remote device"));
     std::optional<DesktopSize> size;
@@ -295,14 +385,10 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     }
     self->activeConfiguration_ = configuration;
     self->actualSize_ = size;
-    self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
-    if (ScreenStreamer* streamer = session->streamer()) {
-        streamer->onFrames = [self](std::int64_t count) {
-            if (!self.isNull()) {
-                self->frames_ = count;
-            }
-        };
+    if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
+        self->d_.microphone->prepareInput();
     }
+    self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
     TolmMessage started{QString(tolm_types::kStarted)};
     started.sourceName = session->sourceName();
     started.configuration = configuration;
@@ -316,6 +402,12 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
 }
 
 void RemoteHostController::stopRemoteContent() {
+    if (d_.audio != nullptr) {
+        d_.audio->stop(false);
+    }
+    if (d_.microphone != nullptr) {
+        d_.microphone->stopInput();
+    }
     configurationOperations_.cancelAll();
     std::shared_ptr<RemoteSession> retired = std::move(session_);
     activeConfiguration_.reset();
@@ -354,6 +446,14 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
     clientSupportsHEVC_ = false;
     clientSupportsAppActions_ = false;
     clientSupportsScreenshotPaste_ = false;
+    clientSupportsMicrophone_ = false;
+    stopChannels();
+    if (d_.audio != nullptr) {
+        d_.audio->stop(true);
+    }
+    if (d_.microphone != nullptr) {
+        d_.microphone->stopInput();
+    }
     configurationOperations_.cancelAll();
     if (std::shared_ptr<RemoteSession> retired = std::move(session_)) {
         configurationOperations_.enqueue(

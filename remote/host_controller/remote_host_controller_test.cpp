@@ -14,11 +14,16 @@
 #include "media/desktop_media_services.h"
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
+#include "git/host/git_host_router.h"
+#include "media/remote_microphone_host.h"
+#include "media/remote_microphone_output.h"
+#include "media/system_audio_host.h"
 #include "platform/input/input_injector.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_capabilities.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
@@ -136,7 +141,8 @@ protected:
         SessionAgainstService::TearDown();
     }
 
-    std::unique_ptr<RemoteHostController> makeHost() {
+    std::unique_ptr<RemoteHostController> makeHost(
+        const std::function<void(RemoteHostController::Dependencies&)>& adjust = {}) {
         RemoteHostController::Dependencies d;
         d.account = host_.get();
         d.network = &PskNetwork::system();
@@ -150,6 +156,8 @@ protected:
         d.desktopPresent = [] { return true; };
         d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         d.desktopAccess = &desktop_;
+        d.audio = audio_.get();
+        d.audioPort = audioPort_;
         if (screen_) {
             d.windows = windows_.get();
             d.injector = injector_.get();
@@ -157,6 +165,9 @@ protected:
                 return std::unique_ptr<MediaServices>(
                     std::make_unique<DesktopMediaServices>(DesktopMediaServices::Dependencies{connection, display, {}}));
             };
+        }
+        if (adjust) {
+            adjust(d);
         }
         return std::make_unique<RemoteHostController>(std::move(d));
     }
@@ -250,6 +261,10 @@ protected:
     std::shared_ptr<MemoryDataStore> attemptStorage_ = std::make_shared<MemoryDataStore>();
     std::unique_ptr<UserDefaults> defaults_;
     FakeDesktopAccess desktop_;
+    // The computer-audio channel, on loopback at a port of its own unless a test takes one.
+    quint16 audioPort_ = 0;
+    std::unique_ptr<SystemAudioHost> audio_ = std::make_unique<SystemAudioHost>(
+        SystemAudioHost::Options{0, QHostAddress::LocalHost, &PskNetwork::system(), HostClock::system()});
     // A screen of its own for the tests that stream.
     std::unique_ptr<X11TestScreen> screen_;
     std::unique_ptr<X11WindowList> windows_;
@@ -289,10 +304,14 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     expectedAuth.sessionID = welcome.remoteAuth->sessionID;
     EXPECT_EQ(*welcome.remoteAuth, expectedAuth);
     EXPECT_TRUE(welcome.remoteAuth->sessionID.has_value());
-    // No audio channel is offered yet, and nothing of a stream or a platform.
-    EXPECT_FALSE(welcome.audioPort.has_value());
-    EXPECT_FALSE(welcome.audioToken.has_value());
+    // The audio channel: its token, and the port its listener opened for this session.
+    EXPECT_EQ(welcome.audioToken, audio_->token());
+    EXPECT_EQ(welcome.audioToken->size(), 43);
+    ASSERT_TRUE(welcome.audioPort.has_value());
+    EXPECT_EQ(welcome.audioPort, audio_->sessionPort());
+    EXPECT_NE(*welcome.audioPort, 0);
     EXPECT_FALSE(welcome.audioUnavailableReason.has_value());
+    // Nothing of a stream or a platform.
     EXPECT_FALSE(welcome.platform.has_value());
     EXPECT_FALSE(welcome.sourceName.has_value());
     EXPECT_FALSE(welcome.configuration.has_value());
@@ -318,6 +337,27 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->text, QStringLiteral("This app is unavailable. Choose another task."));
     EXPECT_EQ(refused->launchRequestID, launch.launchRequestID);
+}
+
+TEST_F(HostControllerTest, AWelcomeSaysWhyThereIsNoAudioWhenItsPortIsTaken) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    hostController_.reset();
+    audioPort_ = taken.serverPort();
+    audio_ = std::make_unique<SystemAudioHost>(
+        SystemAudioHost::Options{audioPort_, QHostAddress::LocalHost, &PskNetwork::system(), HostClock::system()});
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    const std::optional<TolmMessage> welcome = handshake(*scripted, hostController_->code());
+    ASSERT_TRUE(welcome.has_value());
+    ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
+    EXPECT_EQ(welcome->audioToken, audio_->token()) << "the token still serves the internet's audio links";
+    EXPECT_FALSE(welcome->audioPort.has_value());
+    EXPECT_EQ(welcome->audioUnavailableReason,
+              QStringLiteral("Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.")
+                  .arg(audioPort_));
 }
 
 TEST_F(HostControllerTest, RefusalsEndTheConnectionWithTheirCode) {
@@ -536,6 +576,170 @@ TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListen
     EXPECT_EQ(hostController_->status(), QStringLiteral("Remote control off"));
     EXPECT_EQ(host_->hostStatus(), QStringLiteral("off"));
     EXPECT_FALSE(defaults_->boolValue(RemoteHostController::kRemoteControlKey, true));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The Git channel against a real repository service with an empty registry of its own.
+class HostGitChannelTest : public HostControllerTest {
+protected:
+    void SetUp() override {
+        HostControllerTest::SetUp();
+        GitRepositoryService::Options options;
+        options.registryPath = folder_.filePath(QStringLiteral("git-repositories.json"));
+        gitService_ = std::make_unique<GitRepositoryService>(options);
+        gitRouter_ = std::make_unique<GitHostRouter>(*gitService_);
+    }
+
+    void TearDown() override {
+        HostControllerTest::TearDown();
+        gitRouter_.reset();
+        gitService_.reset();
+    }
+
+    // A controller that says "hello" as a computer with Git, then asks for the repository list.
+    std::unique_ptr<ScriptedController> askForRepositories() {
+        hostController_.reset();
+        hostController_ = makeHost([this](RemoteHostController::Dependencies& d) { d.git = gitRouter_.get(); });
+        EXPECT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+        auto scripted = connect();
+        EXPECT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+        TolmMessage hello{QString(tolm_types::kHello)};
+        hello.version = 1;
+        hello.deviceName = QStringLiteral("Laptop");
+        hello.platform = QStringLiteral("macos");
+        hello.capabilities = QStringList{QStringLiteral("gitRepositoriesV1")};
+        scripted->send(hello);
+        TolmMessage request{QStringLiteral("git")};
+        GitWire list;
+        list.op = QStringLiteral("list");
+        list.requestID = QStringLiteral("request-1");
+        request.git = list;
+        scripted->send(request);
+        return scripted;
+    }
+
+    std::unique_ptr<GitRepositoryService> gitService_;
+    std::unique_ptr<GitHostRouter> gitRouter_;
+};
+
+TEST_F(HostGitChannelTest, GitIsServedOnlyWhileTheUserAllowsIt) {
+    // Off (as it starts): the request finds no channel; a ping after it is answered, nothing else.
+    auto refused = askForRepositories();
+    TolmMessage ping{QString(tolm_types::kPing)};
+    ping.pingID = 5;
+    refused->send(ping);
+    ASSERT_TRUE(refused->next(QString(tolm_types::kPong)).has_value());
+    for (const TolmMessage& message : refused->received()) {
+        EXPECT_NE(message.type, QStringLiteral("git"));
+    }
+    refused.reset();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+
+    defaults_->setBool(RemoteHostController::kGitPeersKey, true);
+    auto served = askForRepositories();
+    const std::optional<TolmMessage> reply = served->next(QStringLiteral("git"));
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_TRUE(reply->git.has_value());
+    EXPECT_EQ(reply->git->requestID, QStringLiteral("request-1"));
+    EXPECT_EQ(reply->git->repositories.value_or(std::vector<GitRepository>{}).size(), 0u);
+}
+
+TEST_F(HostControllerTest, AnOlderControllerHearsTheDesktopStateAsSentences) {
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Old pad");
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+
+    desktop_.block();
+    hostController_->sendDesktopAvailability(false);
+    const std::optional<TolmMessage> locked = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(locked.has_value());
+    EXPECT_EQ(locked->text, QStringLiteral("The Mac is locked. Unlock it locally to resume the remote desktop."));
+
+    desktop_.availability = RemoteDesktopAvailability::available;
+    hostController_->sendDesktopAvailability(false);
+    hostController_->sendDesktopAvailability(true);
+    const std::optional<TolmMessage> cleared = scripted->next(QStringLiteral("sessionNotice"));
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_FALSE(cleared->text.has_value()) << "an empty notice clears the last one";
+    int notices = 0;
+    for (const TolmMessage& message : scripted->received()) {
+        notices += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 1) << "\"available\" is told only when forced";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// An input that is there at once and that nobody records from.
+class ReadyMicrophoneInput final : public RemoteMicrophoneOutput {
+public:
+    QCoro::Task<> prepare() override { co_return; }
+    void release() override {}
+    bool isActive() override { return true; }
+    bool isCapturing() override { return false; }
+    void write(const QByteArray&) override {}
+    void endLease() override {}
+};
+
+TEST_F(HostControllerTest, PressesWaitWhileTheMicrophoneInputIsNotPreparedWithOneNoticeInThreeSeconds) {
+    RemoteMicrophoneHost microphone(std::make_unique<ReadyMicrophoneInput>());
+    hostController_.reset();
+    hostController_ = makeHost([&microphone](RemoteHostController::Dependencies& d) { d.microphone = &microphone; });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("remoteMicrophoneV1")};
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+
+    const auto pointer = [](const char* phase) {
+        TolmMessage message{QStringLiteral("pointer")};
+        message.phase = QString::fromLatin1(phase);
+        message.x = 0.5;
+        message.y = 0.5;
+        return message;
+    };
+    const auto notices = [&scripted] {
+        int count = 0;
+        for (const TolmMessage& message : scripted->received()) {
+            count += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
+        }
+        return count;
+    };
+    scripted->send(pointer("down"));
+    const std::optional<TolmMessage> notice = scripted->next(QStringLiteral("sessionNotice"));
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->text, QStringLiteral("Preparing the remote microphone input. Please try again in a moment."));
+    // A second press soon after, and a release, bring no further notice.
+    scripted->send(pointer("down"));
+    scripted->send(pointer("up"));
+    TolmMessage ping{QString(tolm_types::kPing)};
+    ping.pingID = 9;
+    scripted->send(ping);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kPong)).has_value());
+    EXPECT_EQ(notices(), 1);
+
+    clock_->advance(3);
+    scripted->send(pointer("drag"));
+    EXPECT_TRUE(waitUntil([&] { return notices() == 2; }));
+    // The host goes before the microphone it was given.
+    hostController_.reset();
 }
 
 }  // namespace

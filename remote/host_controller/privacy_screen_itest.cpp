@@ -1,0 +1,290 @@
+// The privacy screen on a desktop of its own (testing/desktop/with-desktop): covers, the local
+// devices held back, the unlock prompt, the password check with its spacing and back-off, and the
+// remote user's input held back during an unlock. The local devices are a stand-in list (a virtual
+// X server has only the XTEST devices); the covers, the prompt and the keyboard grab are real.
+#include "remote/host_controller/privacy_screen.h"
+
+#include "platform/power/login_session_source.h"
+#include "remote/host_controller/host_desktop_access.h"
+#include "remote/host_controller/privacy_cover_window.h"
+#include "remote/host_controller/privacy_input_tap.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QThreadPool>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using ::brimvale::testing::waitUntil;
+
+class QuietListener : public RawInputListener {
+public:
+    bool start(std::function<void(const RawInputEvent&)>) override { return running = true; }
+    void stop() override { running = false; }
+    bool isRunning() const override { return running; }
+    bool running = false;
+};
+
+class KnownPassword : public PasswordCheck {
+public:
+    bool check(const QString& user, const QByteArray& password) override {
+        ++checks;
+        return user == QStringLiteral("alex") && password == "correct horse";
+    }
+    std::atomic<int> checks{0};
+};
+
+constexpr std::uint16_t kInjectedKeyboard = 5;
+
+class PrivacyScreenOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        devices_ = std::make_shared<FakeLocalInputDevices>();
+        devices_->devices = {{10, QStringLiteral("USB keyboard"), true, 3}, {11, QStringLiteral("Mouse"), false, 2}};
+        password_ = std::make_shared<KnownPassword>();
+        PrivacyScreen::Dependencies d;
+        d.monitors = [this] { return monitors_; };
+        d.devices = devices_;
+        d.makeListener = [] { return std::make_unique<QuietListener>(); };
+        d.injectedDevices = [] { return std::set<std::uint16_t>{kInjectedKeyboard}; };
+        d.passwordCheck = password_;
+        d.userName = QStringLiteral("alex");
+        d.now = [this] { return now_; };
+        d.secureInput = [this] { return secure_; };
+        screen_ = std::make_unique<PrivacyScreen>(std::move(d));
+    }
+
+    void TearDown() override {
+        screen_.reset();
+        // A check still running must not report into the next test.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
+    // A local key press as the listener reports it.
+    void localKeyPress() {
+        screen_->tap()->handle({RawInputEvent::Kind::keyPress, 10, 10, 38, false});
+    }
+
+    bool attached(std::size_t index) const { return devices_->devices[index].master.has_value(); }
+
+    void submit(const QString& password) {
+        PrivacyCoverWindow* window = screen_->authenticationWindow();
+        ASSERT_NE(window, nullptr);
+        window->passwordField()->setText(password);
+        window->unlockButton()->click();
+    }
+
+    std::vector<QRect> monitors_{QRect(0, 0, 640, 800), QRect(640, 0, 640, 800)};
+    std::shared_ptr<FakeLocalInputDevices> devices_;
+    std::shared_ptr<KnownPassword> password_;
+    std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    bool secure_ = false;
+    std::unique_ptr<PrivacyScreen> screen_;
+};
+
+TEST_F(PrivacyScreenOnDesktop, ALocalKeyBringsThePromptAndTheRightPasswordLiftsTheScreen) {
+    ASSERT_EQ(screen_->start(true), PrivacyScreenStart::started);
+    ASSERT_EQ(screen_->covers().size(), 2u);
+    EXPECT_EQ(screen_->covers()[1]->geometry(), monitors_[1]);
+    EXPECT_FALSE(attached(0));
+    EXPECT_FALSE(attached(1));
+    EXPECT_EQ(screen_->availability(), RemoteDesktopAvailability::privacyScreen);
+    EXPECT_EQ(screen_->tapMode(), PrivacyTapMode::covered(true));
+    // The session's input goes on while covered.
+    EXPECT_TRUE(screen_->admitsInjectedPointer({PointerAction::leftDown, {10, 10}}));
+    EXPECT_TRUE(screen_->routeInjectedKey({12, true}).has_value());
+
+    // A held key asks once; its repeats and further presses wait until the screen took it up.
+    localKeyPress();
+    localKeyPress();
+    ASSERT_TRUE(waitUntil([&] { return screen_->phase() == PrivacyScreen::Phase::prompt; }));
+    PrivacyCoverWindow* prompt = screen_->authenticationWindow();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->prompting());
+    EXPECT_TRUE(attached(0)) << "the keyboard comes back for the prompt";
+    EXPECT_FALSE(attached(1)) << "the pointer stays away";
+    EXPECT_EQ(screen_->availability(), RemoteDesktopAvailability::privacyAuthentication);
+    EXPECT_EQ(screen_->tapMode().kind, PrivacyTapMode::Kind::password);
+    // The remote user waits: presses are held back, marked releases still go.
+    EXPECT_FALSE(screen_->admitsInjectedPointer({PointerAction::leftDown, {10, 10}}));
+    EXPECT_TRUE(screen_->admitsInjectedPointer({PointerAction::leftUp, {10, 10}, 0, 1, true}));
+    EXPECT_FALSE(screen_->routeInjectedKey({12, true}).has_value());
+
+    ASSERT_TRUE(waitUntil([&] { return prompt->windowHandle() && prompt->windowHandle()->isExposed(); }));
+    // The screen shows the prompt once the field is painted (it is light on the black cover).
+    const QPoint field = prompt->passwordField()->mapTo(prompt, prompt->passwordField()->rect().center());
+    QImage shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = QGuiApplication::primaryScreen()
+                   ->grabWindow(0, prompt->x(), prompt->y(), prompt->width(), prompt->height())
+                   .toImage();
+        return !shot.isNull() && shot.pixelColor(field).lightness() > 128;
+    })) << "the prompt was never painted";
+    ::brimvale::testing::keepScreenshot(shot, QStringLiteral("privacy-screen-prompt"));
+    const QLabel* hint = prompt->findChild<QLabel*>(QStringLiteral("privacyCoverHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Enter the login password for this computer."));
+    const QRect hintArea(hint->mapTo(prompt, QPoint(0, 0)), hint->size());
+    EXPECT_GE(::brimvale::testing::areaContrast(shot, hintArea).ratio, 4.5);
+
+    // An empty password does nothing at all.
+    submit(QString());
+    EXPECT_EQ(password_->checks, 0);
+    submit(QStringLiteral("wrong"));
+    EXPECT_TRUE(prompt->passwordField()->text().isEmpty()) << "the field is emptied at once";
+    ASSERT_TRUE(waitUntil([&] { return !prompt->feedback().isEmpty(); }));
+    EXPECT_EQ(prompt->feedback(), QStringLiteral("Could not verify the login password."));
+    // Too soon after the last check.
+    submit(QStringLiteral("correct horse"));
+    EXPECT_EQ(prompt->feedback(), QStringLiteral("Try again in a moment."));
+    EXPECT_EQ(password_->checks, 1);
+
+    now_ += std::chrono::seconds(3);
+    prompt->passwordField()->setText(QStringLiteral("correct horse"));
+    Q_EMIT prompt->passwordField()->returnPressed();
+    ASSERT_TRUE(waitUntil([&] { return !screen_->isShowing(); }));
+    EXPECT_TRUE(screen_->covers().empty());
+    EXPECT_TRUE(attached(0));
+    EXPECT_TRUE(attached(1));
+    EXPECT_EQ(devices_->devices[0].master, 3);
+    EXPECT_EQ(devices_->devices[1].master, 2);
+    EXPECT_EQ(screen_->tapMode(), PrivacyTapMode::system());
+}
+
+TEST_F(PrivacyScreenOnDesktop, AfterFiveFailuresEachCheckWaitsAMinuteThenTwo) {
+    ASSERT_EQ(screen_->start(true), PrivacyScreenStart::started);
+    screen_->beginUnlock();
+    ASSERT_TRUE(waitUntil([&] { return screen_->phase() == PrivacyScreen::Phase::prompt; }));
+    PrivacyCoverWindow* prompt = screen_->authenticationWindow();
+    for (int failure = 1; failure <= 5; ++failure) {
+        submit(QStringLiteral("wrong"));
+        ASSERT_TRUE(waitUntil([&] { return screen_->backoff().failures() == failure; }));
+        now_ += std::chrono::seconds(3);
+    }
+    // Three seconds after the fifth failure: the minute is not over.
+    submit(QStringLiteral("correct horse"));
+    EXPECT_EQ(prompt->feedback(), QStringLiteral("Try again in a moment."));
+    EXPECT_EQ(password_->checks, 5);
+    now_ += std::chrono::seconds(57);
+    submit(QStringLiteral("wrong"));
+    ASSERT_TRUE(waitUntil([&] { return screen_->backoff().failures() == 6; }));
+    now_ += std::chrono::seconds(61);
+    submit(QStringLiteral("correct horse"));
+    EXPECT_EQ(prompt->feedback(), QStringLiteral("Try again in a moment.")) << "the wait doubled";
+    now_ += std::chrono::seconds(60);
+    submit(QStringLiteral("correct horse"));
+    ASSERT_TRUE(waitUntil([&] { return !screen_->isShowing(); }));
+    EXPECT_EQ(screen_->backoff().failures(), 0);
+}
+
+TEST_F(PrivacyScreenOnDesktop, CancelOrALostMonitorEndsTheAttemptAndHoldsTheKeyboardAgain) {
+    ASSERT_EQ(screen_->start(true), PrivacyScreenStart::started);
+    screen_->beginUnlock();
+    ASSERT_TRUE(waitUntil([&] { return screen_->phase() == PrivacyScreen::Phase::prompt; }));
+    screen_->authenticationWindow()->cancelButton()->click();
+    EXPECT_EQ(screen_->phase(), PrivacyScreen::Phase::covered);
+    EXPECT_FALSE(attached(0));
+    EXPECT_TRUE(screen_->routeInjectedKey({12, true}).has_value());
+
+    screen_->beginUnlock();
+    ASSERT_TRUE(waitUntil([&] { return screen_->phase() == PrivacyScreen::Phase::prompt; }));
+    const QRect promptMonitor = screen_->authenticationWindow()->geometry();
+    std::erase(monitors_, promptMonitor);
+    screen_->layoutCovers();
+    EXPECT_EQ(screen_->phase(), PrivacyScreen::Phase::covered);
+    EXPECT_EQ(screen_->covers().size(), 1u);
+    EXPECT_FALSE(attached(0));
+
+    // The system's lock screen gets the devices back; the covers stay.
+    screen_->setConsoleAvailable(false);
+    EXPECT_TRUE(attached(0));
+    EXPECT_TRUE(attached(1));
+    EXPECT_EQ(screen_->tapMode(), PrivacyTapMode::system());
+    screen_->beginUnlock();
+    EXPECT_EQ(screen_->phase(), PrivacyScreen::Phase::covered) << "no unlock while the console is away";
+    screen_->setConsoleAvailable(true);
+    EXPECT_FALSE(attached(0));
+    EXPECT_TRUE(screen_->isShowing());
+}
+
+TEST_F(PrivacyScreenOnDesktop, ASecureEntryHoldsTheSessionsKeysBack) {
+    ASSERT_EQ(screen_->start(true), PrivacyScreenStart::started);
+    const std::optional<KeyEvent> press = screen_->routeInjectedKey({12, true});
+    ASSERT_TRUE(press.has_value());
+    secure_ = true;
+    EXPECT_EQ(screen_->availability(), RemoteDesktopAvailability::privacySecureInput);
+    EXPECT_FALSE(screen_->routeInjectedKey({13, true}).has_value());
+    // The key pressed before still comes up.
+    EXPECT_TRUE(screen_->routeInjectedKey({12, false, false, false, 0, true}).has_value());
+}
+
+TEST_F(PrivacyScreenOnDesktop, StartsOnlyWithSomethingToCoverAndDevicesItCanHold) {
+    monitors_.clear();
+    EXPECT_EQ(screen_->start(true), PrivacyScreenStart::noDisplay);
+    EXPECT_FALSE(screen_->isShowing());
+    monitors_ = {QRect(0, 0, 640, 800)};
+    devices_->failing = true;
+    EXPECT_EQ(screen_->start(true), PrivacyScreenStart::unavailable);
+    EXPECT_FALSE(screen_->isShowing());
+    EXPECT_TRUE(attached(0));
+    devices_->failing = false;
+    EXPECT_EQ(screen_->start(true), PrivacyScreenStart::started);
+    EXPECT_EQ(screen_->start(true), PrivacyScreenStart::started) << "already up";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(PrivacyScreenOnDesktop, AControllersRequestShowsTheScreenOnceTheConsoleIsUsable) {
+    auto session = std::make_shared<FakeLoginSessionSource>();
+    session->state = LoginSessionState{true, true};  // locked
+    HostDesktopAccess access(session, screen_.get());
+    std::vector<RemoteDesktopAvailability> seen;
+    access.onChange = [&seen](RemoteDesktopAvailability, RemoteDesktopAvailability now) { seen.push_back(now); };
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::systemLocked);
+
+    access.setPrivacyRequested(true);
+    EXPECT_FALSE(screen_->isShowing()) << "not while the session is locked";
+    EXPECT_EQ(access.showPrivacyScreen(), PrivacyScreenStart::unavailable);
+
+    session->state = LoginSessionState{false, true};
+    Q_EMIT session->screenUnlocked();
+    EXPECT_TRUE(screen_->isShowing());
+    EXPECT_TRUE(access.privacyScreenShowing());
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyScreen);
+    EXPECT_FALSE(access.isBlocked()) << "control goes on behind the covers";
+
+    // An unlock here blocks the controller until it ends.
+    screen_->beginUnlock();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyAuthentication);
+    EXPECT_TRUE(access.isBlocked());
+    screen_->cancelAuthentication();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyScreen);
+
+    // Locking the session hands the devices back and says so.
+    session->state = LoginSessionState{true, true};
+    Q_EMIT session->screenLocked();
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::systemLocked);
+    EXPECT_TRUE(attached(0));
+    // Locked at the start, the unlock here, the lock now.
+    EXPECT_EQ(access.interruption(), 3);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), RemoteDesktopAvailability::systemLocked);
+}
+
+}  // namespace
+}  // namespace brimvale

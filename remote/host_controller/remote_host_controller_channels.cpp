@@ -1,0 +1,97 @@
+// The feature channels of a connected controller: Git and file transfer. Each starts at the controller's "hello" from what it announced, gets the controller's
+// payloads, and ends with the session.
+#include "remote/host_controller/remote_host_controller.h"
+
+#include "files/file_transfer_coordinator.h"
+#include "git/host/git_host_router.h"
+#include "link/connection/tolm_connection.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <exception>
+
+namespace brimvale {
+
+std::function<void(const TolmMessage&)> RemoteHostController::channelSend() {
+    const std::weak_ptr<TolmConnection> peer = peer_;
+    const std::weak_ptr<QObject> mailbox = channelMailbox_;
+    return [peer, mailbox](const TolmMessage& message) {
+        const std::shared_ptr<QObject> box = mailbox.lock();
+        if (!box) {
+            return;
+        }
+        // Posted in order to the main thread; the connection is looked at only there.
+        QMetaObject::invokeMethod(
+            box.get(),
+            [peer, message] {
+                if (const auto live = peer.lock()) {
+                    try {
+                        live->send(message);
+                    } catch (const std::exception&) {
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void RemoteHostController::startChannels(const TolmMessage& hello) {
+    stopChannels();
+    if (!peer_) {
+        return;
+    }
+    channelsStarted_ = true;
+    const QStringList capabilities = hello.capabilities.value_or(QStringList());
+    const QString peerName = hello.deviceName.value_or(QStringLiteral("Remote computer"));
+    if (d_.files && capabilities.contains(QStringLiteral("fileTransferV1"))) {
+        // Resumable batches only for a peer that names itself by a UUID; the scope never goes on
+        // the wire.
+        const QString deviceID = hello.deviceID.value_or(QString());
+        const QByteArray key = d_.fileTransferKey ? d_.fileTransferKey() : QByteArray();
+        const bool batches = capabilities.contains(QStringLiteral("fileTransferV2")) &&
+                             !QUuid::fromString(deviceID).isNull() && !key.isEmpty();
+        d_.files->connectionStarted(capabilities.contains(QStringLiteral("fileTransferDirectoriesV1")), peerName,
+                                    batches, batches ? fileTransferScopeKey(deviceID, key) : QString(),
+                                    capabilities.contains(QStringLiteral("fileDeletionV1")), channelSend());
+    }
+    // Git only while the user allows it here; the router refuses what the peer's platform may not.
+    if (d_.git != nullptr && gitPeersEnabled_) {
+        gitConnectionID_ = peerID_.toString(QUuid::WithoutBraces);
+        d_.git->attach(*gitConnectionID_, hello.platform, hello.capabilities, channelSend());
+    }
+}
+
+void RemoteHostController::stopChannels() {
+    if (!channelsStarted_) {
+        return;
+    }
+    channelsStarted_ = false;
+    if (d_.files) {
+        d_.files->connectionEnded();
+    }
+    if (d_.git != nullptr && gitConnectionID_) {
+        d_.git->detach(*gitConnectionID_);
+    }
+    gitConnectionID_.reset();
+}
+
+bool RemoteHostController::routeChannelMessage(const TolmMessage& message) {
+    const QString& type = message.type;
+    const bool open = peer_ && remotePermit_ && deviceName_ && channelsStarted_;
+    if (type == QStringLiteral("git")) {
+        if (open && message.git && d_.git != nullptr && gitConnectionID_) {
+            d_.git->receive(*gitConnectionID_, *message.git);
+        }
+        return true;
+    }
+    if (type == QStringLiteral("file")) {
+        if (open && message.file && d_.files) {
+            d_.files->receive(*message.file);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace brimvale
