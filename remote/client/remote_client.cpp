@@ -62,14 +62,7 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
             Q_EMIT self->frameDecoded();
         }
     };
-    if (d_.connectionMemory) {
-        try {
-            d_.connectionMemory->load();
-            savedConnection_ = d_.connectionMemory->saved();
-        } catch (const std::exception&) {
-            error_ = QStringLiteral("Could not read the saved connection. Enter the address and authorization code again.");
-        }
-    }
+    useConnectionMemory(d_.connectionMemory);
     trafficMeter_.begin(uptime());
     scheduleStatistics();
     scheduleHeartbeat();
@@ -242,6 +235,13 @@ void RemoteClient::runInternetAttempt(QUuid attemptID, QString hostDeviceID) {
         // The app's internet link is switched on for the attempt; it stays on afterwards, since
         // the host side may rely on it too.
         InternetService* internet = self->d_.internet;
+        if (!internet) {
+            self->failAttempt(attempt, AccountAPIError(QStringLiteral("service_unavailable")).message());
+            co_return;
+        }
+        if (!internet->enabled()) {
+            internet->enable(account->environment().originText());
+        }
         internet->requestConnection(
             *permit, self->replacingSessionID_,
             [self, attempt](std::shared_ptr<TolmConnection> link) {
@@ -488,6 +488,27 @@ void RemoteClient::acceptTakeover(const QUuid& id) {
 void RemoteClient::declineTakeover() {
     connectionTakeover_.reset();
     publish();
+}
+
+void RemoteClient::useConnectionMemory(std::shared_ptr<ConnectionMemory> memory) {
+    d_.connectionMemory = std::move(memory);
+    savedConnection_.reset();
+    if (d_.connectionMemory) {
+        try {
+            d_.connectionMemory->load();
+            savedConnection_ = d_.connectionMemory->saved();
+        } catch (const std::exception&) {
+            error_ = QStringLiteral("Could not read the saved connection. Enter the address and authorization code again.");
+        }
+    }
+    publish();
+}
+
+void RemoteClient::forgetInternet() {
+    if (isInternetSession_) {
+        disconnect();
+    }
+    d_.internet = nullptr;
 }
 
 void RemoteClient::clearError() {

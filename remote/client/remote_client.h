@@ -76,7 +76,7 @@ public:
         // The local device identifier ("deviceID").
         QString deviceIdentifier;
         // The last successful connection; none: nothing is remembered.
-        ConnectionMemory* connectionMemory = nullptr;
+        std::shared_ptr<ConnectionMemory> connectionMemory;
         // Whether this computer decodes HEVC in hardware.
         std::function<bool()> decodesHevc;
     };
@@ -158,6 +158,10 @@ public:
     void acceptTakeover(const QUuid& id);
     void declineTakeover();
     void clearError();
+    // Another store of the last connection (another account signed in); none forgets it.
+    void useConnectionMemory(std::shared_ptr<ConnectionMemory> memory);
+    // The internet link is going away: an internet session ends and it is not used again.
+    void forgetInternet();
     // At quit: disconnects, stops discovery and both timers.
     void shutdown();
 

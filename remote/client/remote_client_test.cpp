@@ -3,6 +3,8 @@
 // on a clock the tests move.
 #include "remote/client/remote_client.h"
 
+#include "account/session/memory_data_store.h"
+#include "foundation/connections/connection_memory.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/packet_framing.h"
@@ -271,6 +273,43 @@ TEST_F(RemoteClientScriptedHostTest, HelloIntroducesThisComputerAndWelcomeConnec
     EXPECT_TRUE(waitUntil([this] { return host_->closed(); }));
     EXPECT_EQ(client_->status(), QStringLiteral("Choose a computer"));
     EXPECT_FALSE(client_->connected());
+}
+
+TEST_F(RemoteClientScriptedHostTest, AWelcomedConnectionIsRememberedAndAFailedOneIsNot) {
+    auto storage = std::make_shared<MemoryDataStore>();
+    const auto memoryOver = [](const std::shared_ptr<MemoryDataStore>& store) {
+        struct Shared : SecureDataStore {
+            explicit Shared(std::shared_ptr<MemoryDataStore> inner) : inner_(std::move(inner)) {}
+            std::optional<QByteArray> read() override { return inner_->read(); }
+            void write(const QByteArray& bytes) override { inner_->write(bytes); }
+            void remove() override { inner_->remove(); }
+            std::shared_ptr<MemoryDataStore> inner_;
+        };
+        return std::make_shared<ConnectionMemory>(std::make_unique<Shared>(store));
+    };
+    client_->useConnectionMemory(memoryOver(storage));
+    EXPECT_FALSE(client_->savedConnection().has_value());
+
+    // Refused by its version: nothing is saved.
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage old = welcomeWith({});
+    old.version = 2;
+    host_->send(old);
+    ASSERT_TRUE(waitUntil([this] { return client_->error().has_value(); }));
+    EXPECT_FALSE(client_->savedConnection().has_value());
+
+    host_ = std::make_unique<ScriptedHost>();
+    SetUp();
+    client_->useConnectionMemory(memoryOver(storage));
+    connectWith({});
+    const SavedMacConnection expected{SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kCode,
+                                      QStringLiteral("Studio"), std::nullopt};
+    EXPECT_EQ(client_->savedConnection(), expected);
+    // Read back by a controller started afresh.
+    host_ = std::make_unique<ScriptedHost>();
+    SetUp();
+    client_->useConnectionMemory(memoryOver(storage));
+    EXPECT_EQ(client_->savedConnection(), expected);
 }
 
 TEST_F(RemoteClientScriptedHostTest, BadCodesAndAddressesAreRefusedBeforeAnyLink) {
