@@ -1,6 +1,7 @@
 #include "app/lifetime/live_remote_client_controller.h"
 
 #include "account/session/account_session.h"
+#include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/computer_name.h"
 #include "foundation/connections/connection_memory.h"
 #include "foundation/connections/local_device_identifier.h"
@@ -47,6 +48,7 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
     d.localDeviceName = localComputerName().value_or(QStringLiteral("Mac"));
     d.deviceIdentifier = LocalDeviceIdentifier::shared();
     d.decodesHevc = [] { return hasHardwareHevcDecoder(); };
+    d.accountHostMemory = std::make_shared<AccountHostMemory>(account.environment().name);
     client_ = std::make_unique<RemoteClient>(std::move(d));
     connect(client_.get(), &RemoteClient::connectedChanged, this, &RemoteClientController::connectedChanged);
     connect(client_.get(), &RemoteClient::computerNameChanged, this, &RemoteClientController::computerNameChanged);
@@ -65,13 +67,18 @@ void LiveRemoteClientController::accountChanged() {
     const std::optional<QString> user = account_->isSignedIn() ? account_->currentUserID() : std::nullopt;
     if (!user) {
         client_->disconnect();
-        client_->useConnectionMemory(nullptr);
+        client_->useHistory(nullptr, nullptr);
         return;
     }
-    // Each signed-in account keeps its own last connection.
+    // Each signed-in account keeps its own last connection and saved computers.
     const QString scope = account_->environment().name + QLatin1Char('-') + *user;
-    client_->useConnectionMemory(std::make_shared<ConnectionMemory>(std::make_unique<KeychainDataStore>(
-        credentialsKeychainService(), ConnectionMemory::accountItemName(scope))));
+    const QString libraryItem = WorkspaceLibrary::accountItemName(scope);
+    client_->useHistory(
+        std::make_shared<ConnectionMemory>(
+            std::make_unique<KeychainDataStore>(credentialsKeychainService(), ConnectionMemory::accountItemName(scope))),
+        std::make_shared<WorkspaceLibrary>(
+            std::make_shared<KeychainDataStore>(credentialsKeychainService(), libraryItem),
+            std::make_shared<KeychainDataStore>(credentialsKeychainService(), QStringLiteral("corrupt-") + libraryItem)));
     client_->startBrowsing();
 }
 
@@ -79,6 +86,10 @@ void LiveRemoteClientController::detachInternet() {
     if (client_) {
         client_->forgetInternet();
     }
+}
+
+std::vector<SavedTask> LiveRemoteClientController::recentAppTasks() const {
+    return client_ ? client_->recentAppTasks() : std::vector<SavedTask>();
 }
 
 bool LiveRemoteClientController::connected() const {

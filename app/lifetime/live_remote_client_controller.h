@@ -41,7 +41,7 @@ public:
     FileTransferModel& files() override { return files_; }
     ApprovalNotifier& approvalNotifier() override { return approvalNotifier_; }
     AppActionsClient& appActions() override { return appActions_; }
-    std::vector<SavedTask> recentAppTasks() const override { return {}; }
+    std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
     bool activateWorkspace(const QString& id) override;

@@ -4,6 +4,7 @@
 #include "account/session/account_session.h"
 #include "account/session/account_session_types.h"
 #include "core/launch.h"
+#include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/connection_memory.h"
 #include "foundation/connections/six_digit_code.h"
 #include "link/connection/tolm_connection.h"
@@ -13,6 +14,8 @@
 #include "platform/dispatch/main_thread.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 #include <exception>
 #include <utility>
@@ -40,6 +43,9 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
         d_.clock = DiagnosticsClock::system();
     }
     lastMessage_ = d_.clock->continuousSeconds();
+    if (d_.defaults) {
+        pointerMode_ = storedPointerControlMode(*d_.defaults);
+    }
     QPointer<RemoteClient> self(this);
     legacyDecoder_.onFrameReady = [self] {
         if (self) {
@@ -62,7 +68,7 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
             Q_EMIT self->frameDecoded();
         }
     };
-    useConnectionMemory(d_.connectionMemory);
+    useHistory(d_.connectionMemory, d_.library);
     trafficMeter_.begin(uptime());
     scheduleStatistics();
     scheduleHeartbeat();
@@ -145,12 +151,19 @@ void RemoteClient::connect(const SavedMacEndpoint& endpoint, const QString& code
     replacingSessionID_ = std::move(replacingSessionID);
     if (accountDeviceID) {
         requestedAccountDeviceID_ = accountDeviceID;
-    } else if (savedConnection_ && savedConnection_->endpoint == endpoint) {
-        requestedAccountDeviceID_ = savedConnection_->accountDeviceID;
+    } else {
+        const auto saved = std::find_if(savedComputers_.begin(), savedComputers_.end(),
+                                        [&endpoint](const SavedComputer& computer) {
+                                            return computer.connection.endpoint == endpoint &&
+                                                   computer.connection.accountDeviceID.has_value();
+                                        });
+        if (saved != savedComputers_.end()) {
+            requestedAccountDeviceID_ = saved->connection.accountDeviceID;
+        } else if (savedConnection_ && savedConnection_->endpoint == endpoint) {
+            requestedAccountDeviceID_ = savedConnection_->accountDeviceID;
+        }
     }
-    if (d_.account && d_.account->isSignedIn()) {
-        requestedAccountOwner_ = d_.account->currentUserID();
-    }
+    requestedAccountOwner_ = accountOwner();
     requestedEndpoint_ = endpoint;
     requestedCode_ = code;
     remoteNonce_ = makeAccountNonce();
@@ -385,6 +398,8 @@ void RemoteClient::resetSession() {
     interruptedWorkspaceGeneration_.reset();
     requestedCode_.clear();
     requestedEndpoint_.reset();
+    activeDeviceID_.reset();
+    accountRecentTasks_.clear();
     supportsTasks_ = false;
     supportsLaunchCatalogID_ = false;
     if (peer_) {
@@ -407,6 +422,7 @@ void RemoteClient::resetSession() {
     hostDesktopAvailability_ = RemoteDesktopAvailability::available;
     supportsNativeInput_ = false;
     supportsWindowsInput_ = false;
+    remoteKeyboardPlatform_ = RemoteKeyboardPlatform::macOS;
     supportsRelativeMouse_ = false;
     supportsStreamTuning_ = false;
     supportsHEVC_ = false;
@@ -490,9 +506,11 @@ void RemoteClient::declineTakeover() {
     publish();
 }
 
-void RemoteClient::useConnectionMemory(std::shared_ptr<ConnectionMemory> memory) {
+void RemoteClient::useHistory(std::shared_ptr<ConnectionMemory> memory, std::shared_ptr<WorkspaceLibrary> library) {
     d_.connectionMemory = std::move(memory);
+    d_.library = std::move(library);
     savedConnection_.reset();
+    savedComputers_.clear();
     if (d_.connectionMemory) {
         try {
             d_.connectionMemory->load();
@@ -501,7 +519,60 @@ void RemoteClient::useConnectionMemory(std::shared_ptr<ConnectionMemory> memory)
             error_ = QStringLiteral("Could not read the saved connection. Enter the address and authorization code again.");
         }
     }
+    if (d_.library) {
+        try {
+            d_.library->load();
+            if (d_.library->computers().empty() && savedConnection_) {
+                d_.library->recordConnection(*savedConnection_);
+            }
+            savedComputers_ = d_.library->computers();
+        } catch (const std::exception&) {
+            error_ = QStringLiteral("Could not load saved devices. Please try again.");
+        }
+    }
     publish();
+}
+
+void RemoteClient::forgetDevice(const QString& id) {
+    if (!d_.library) {
+        return;
+    }
+    try {
+        d_.library->forget(id);
+    } catch (const std::exception&) {
+        setError(QStringLiteral("Could not forget this device."));
+        return;
+    }
+    savedComputers_ = d_.library->computers();
+    if (savedConnection_ && SavedComputer::identifier(*savedConnection_) == id && d_.connectionMemory) {
+        try {
+            d_.connectionMemory->forget();
+            savedConnection_.reset();
+        } catch (const std::exception&) {
+            error_ = QStringLiteral("Could not forget this device.");
+        }
+    }
+    publish();
+}
+
+std::optional<QString> RemoteClient::accountOwner() const {
+    if (d_.account && d_.account->isSignedIn()) {
+        return d_.account->currentUserID();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RemoteClient::savedCode(const QString& hostDeviceID) {
+    const std::optional<QString> owner = accountOwner();
+    if (!owner || !d_.accountHostMemory) {
+        return std::nullopt;
+    }
+    try {
+        return d_.accountHostMemory->savedCode(*owner, hostDeviceID);
+    } catch (const std::exception&) {
+        setError(QStringLiteral("Could not read the saved authorization code. Please enter it again."));
+        return std::nullopt;
+    }
 }
 
 void RemoteClient::forgetInternet() {

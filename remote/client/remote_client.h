@@ -18,7 +18,10 @@
 #include "link/wire/workspace_wire.h"
 #include "media/stream_statistics.h"
 #include "media/video_decoder.h"
+#include "remote/client/pointer_control_mode.h"
 #include "remote/client/remote_connection_takeover.h"
+#include "remote/client/remote_keyboard_input.h"
+#include "remote/client/workspace_library.h"
 #include "remote/client/workspace_video_stream.h"
 
 #include <QHash>
@@ -37,11 +40,13 @@
 
 namespace brimvale {
 
+class AccountHostMemory;
 class AccountSession;
 class ConnectionMemory;
 class InternetService;
 class LocalDeviceDiscovery;
 class TolmConnection;
+class UserDefaults;
 struct TolmPacket;
 
 // This computer as the controlling side of a remote session, from the connection attempt to the
@@ -77,8 +82,14 @@ public:
         QString deviceIdentifier;
         // The last successful connection; none: nothing is remembered.
         std::shared_ptr<ConnectionMemory> connectionMemory;
+        // The saved computers and their tasks; none: nothing is remembered.
+        std::shared_ptr<WorkspaceLibrary> library;
+        // Codes, connections and tasks of the account's hosts; none: not remembered.
+        std::shared_ptr<AccountHostMemory> accountHostMemory;
         // Whether this computer decodes HEVC in hardware.
         std::function<bool()> decodesHevc;
+        // Where "pointerControlMode" is read once; none: mouse.
+        const UserDefaults* defaults = nullptr;
     };
 
     explicit RemoteClient(Dependencies dependencies, QObject* parent = nullptr);
@@ -114,6 +125,8 @@ public:
     const std::optional<QString>& displayedWorkspaceID() const { return displayedWorkspaceID_; }
     int workspaceLimit() const { return workspaceLimit_; }
     const std::optional<SavedTask>& pendingTask() const { return pendingTask_; }
+    const std::vector<SavedComputer>& savedComputers() const { return savedComputers_; }
+    const std::vector<SavedTask>& accountRecentTasks() const { return accountRecentTasks_; }
 
     // Host capabilities from "welcome".
     bool supportsWorkspaces() const { return supportsWorkspaces_; }
@@ -127,6 +140,9 @@ public:
     bool supportsTasks() const { return supportsTasks_; }
     bool supportsLaunchCatalogID() const { return supportsLaunchCatalogID_; }
     bool supportsAdaptiveDesktopVideo() const { return supportsAdaptiveDesktopVideo_; }
+    RemoteKeyboardPlatform remoteKeyboardPlatform() const { return remoteKeyboardPlatform_; }
+    PointerControlMode pointerMode() const { return pointerMode_; }
+    RemoteKeyboardInput& keyboardInput() { return keyboardInput_; }
 
     // ---- Derived values ----
     bool isSessionVisible() const;
@@ -144,6 +160,8 @@ public:
     }
     // The title of a workspace's tab: "Left", "Center" or "Right" for App Split panels.
     QString tabTitle(const RemoteWorkspace& workspace) const;
+    // The recent application tasks of the connected computer, newest first, at most 10.
+    std::vector<SavedTask> recentAppTasks() const;
     // The capabilities this computer announces in "hello".
     QStringList helloCapabilities() const;
 
@@ -158,8 +176,12 @@ public:
     void acceptTakeover(const QUuid& id);
     void declineTakeover();
     void clearError();
-    // Another store of the last connection (another account signed in); none forgets it.
-    void useConnectionMemory(std::shared_ptr<ConnectionMemory> memory);
+    // The stores of another history (another account signed in), loaded at once; an empty
+    // library is seeded with the saved connection. None forgets the history.
+    void useHistory(std::shared_ptr<ConnectionMemory> memory, std::shared_ptr<WorkspaceLibrary> library);
+    void forgetDevice(const QString& id);
+    // The code remembered for a host of the signed-in account.
+    std::optional<QString> savedCode(const QString& hostDeviceID);
     // The internet link is going away: an internet session ends and it is not used again.
     void forgetInternet();
     // At quit: disconnects, stops discovery and both timers.
@@ -177,10 +199,6 @@ public:
     void showWindowsAndDialogs();
     void restoreWindow();
     void releaseInput();
-
-    // Every held key and button the host must let go of is released here; the soft keyboard's
-    // reset sends nothing itself. Called by releaseInput().
-    std::function<void()> onInputReleased;
 
 Q_SIGNALS:
     // Any published value changed.
@@ -231,6 +249,9 @@ private:
     void handleAppIcon(const TolmMessage& message);
     void suspendForUnavailableDesktop();
     void resumePendingTask(const std::optional<QString>& launchRequestID);
+    void rememberStartedApp();
+    void rememberAccountHost(const TolmMessage& welcome);
+    std::optional<QString> accountOwner() const;
 
     // Streams.
     void requestKeyframe();
@@ -337,6 +358,9 @@ private:
     bool supportsTasks_ = false;
     bool supportsLaunchCatalogID_ = false;
     int workspaceLimit_ = 3;
+    RemoteKeyboardPlatform remoteKeyboardPlatform_ = RemoteKeyboardPlatform::macOS;
+    PointerControlMode pointerMode_ = PointerControlMode::mouse;
+    RemoteKeyboardInput keyboardInput_;
 
     // Workspaces.
     std::vector<RemoteWorkspace> workspaces_;
@@ -349,7 +373,10 @@ private:
     std::optional<std::uint32_t> streamGeneration_;
     std::optional<std::uint32_t> interruptedWorkspaceGeneration_;
 
-    // Tasks.
+    // History and tasks.
+    std::vector<SavedComputer> savedComputers_;
+    std::vector<SavedTask> accountRecentTasks_;
+    std::optional<QString> activeDeviceID_;
     std::optional<SavedTask> pendingTask_;
     std::optional<SessionConfiguration> resolvedTaskConfiguration_;
     std::optional<QString> launchRequestID_;

@@ -3,6 +3,7 @@
 #include "remote/client/remote_client.h"
 
 #include "account/session/account_session.h"
+#include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/connection_memory.h"
 #include "link/connection/tolm_connection.h"
 
@@ -157,6 +158,7 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
         setError(QStringLiteral("Version mismatch. Update Brimvale on both devices."));
         return;
     }
+    rememberAccountHost(message);
     connecting_ = false;
     setConnected(true);
     applyCapabilities(message);
@@ -168,12 +170,80 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
         try {
             d_.connectionMemory->confirm(computerName_, requestedAccountDeviceID_);
             savedConnection_ = d_.connectionMemory->saved();
+            if (savedConnection_ && d_.library) {
+                d_.library->recordConnection(*savedConnection_);
+                savedComputers_ = d_.library->computers();
+                activeDeviceID_ = SavedComputer::identifier(*savedConnection_);
+            }
         } catch (const std::exception&) {
             error_ = QStringLiteral(
                 "Connected, but the connection details could not be saved. Enter them again next time.");
         }
     }
+    const std::optional<QString> owner = accountOwner();
+    if (requestedAccountDeviceID_ && requestedAccountOwner_ && owner == requestedAccountOwner_ &&
+        d_.accountHostMemory) {
+        try {
+            accountRecentTasks_ = d_.accountHostMemory->savedTasks(*requestedAccountOwner_, *requestedAccountDeviceID_);
+        } catch (const std::exception&) {
+            note_ = QStringLiteral("Connected, but recent apps could not be loaded from this device.");
+        }
+    }
     publish();
+}
+
+void RemoteClient::rememberAccountHost(const TolmMessage& welcome) {
+    const std::optional<QString> owner = accountOwner();
+    if (!requestedAccountDeviceID_ || !requestedAccountOwner_ || owner != requestedAccountOwner_ ||
+        !d_.accountHostMemory) {
+        return;
+    }
+    try {
+        if (!requestedEndpoint_) {
+            d_.accountHostMemory->rememberCode(requestedCode_, *requestedAccountOwner_, *requestedAccountDeviceID_);
+        } else {
+            d_.accountHostMemory->rememberConnection(
+                SavedMacConnection{*requestedEndpoint_, requestedCode_,
+                                   welcome.deviceName.value_or(QStringLiteral("Computer")), requestedAccountDeviceID_},
+                *requestedAccountOwner_, *requestedAccountDeviceID_);
+        }
+    } catch (const std::exception&) {
+        note_ = QStringLiteral("Connected, but the authorization code could not be saved securely.");
+    }
+}
+
+void RemoteClient::rememberStartedApp() {
+    std::optional<RemoteWindow> window;
+    if (configuration_.selection != CaptureSelection::desktop && configuration_.selection != CaptureSelection::display) {
+        const auto found = std::find_if(windows_.begin(), windows_.end(), [this](const RemoteWindow& candidate) {
+            return configuration_.windowID && candidate.id == *configuration_.windowID;
+        });
+        if (found == windows_.end()) {
+            return;
+        }
+        window = *found;
+    }
+    const QString failed = QStringLiteral("Remote control started, but the recent app could not be saved on this device.");
+    const std::optional<QString> owner = accountOwner();
+    if (requestedAccountDeviceID_ && requestedAccountOwner_ && owner == requestedAccountOwner_ &&
+        d_.accountHostMemory) {
+        try {
+            d_.accountHostMemory->rememberTask(configuration_, window, *requestedAccountOwner_,
+                                               *requestedAccountDeviceID_);
+            accountRecentTasks_ = d_.accountHostMemory->savedTasks(*requestedAccountOwner_, *requestedAccountDeviceID_);
+        } catch (const std::exception&) {
+            note_ = failed;
+            return;
+        }
+    }
+    if (activeDeviceID_ && d_.library) {
+        try {
+            d_.library->recordTask(*activeDeviceID_, configuration_, window);
+            savedComputers_ = d_.library->computers();
+        } catch (const std::exception&) {
+            note_ = failed;
+        }
+    }
 }
 
 void RemoteClient::applyCapabilities(const TolmMessage& message) {
@@ -186,6 +256,12 @@ void RemoteClient::applyCapabilities(const TolmMessage& message) {
     workspaceLimit_ = has("multiAppFourV1") && supportsSimultaneousWorkspaces_ ? 4 : 3;
     supportsNativeInput_ = has("nativeInput");
     supportsWindowsInput_ = has("windowsInput");
+    remoteKeyboardPlatform_ = detectRemoteKeyboardPlatform(message.platform, message.capabilities);
+    {
+        RemoteKeyboardState keyboard = keyboardInput_.state();
+        keyboard.platform = remoteKeyboardPlatform_;
+        keyboardInput_.setState(std::move(keyboard));
+    }
     supportsRelativeMouse_ = has("relativeMouse");
     supportsStreamTuning_ = has("streamTuning");
     supportsHEVC_ = has("hevc") && d_.decodesHevc && d_.decodesHevc();
@@ -213,6 +289,7 @@ void RemoteClient::handleStarted(const TolmMessage& message) {
     }
     note_ = message.text;
     status_ = QStringLiteral("Controlling ") + computerName_;
+    rememberStartedApp();
     publish();
 }
 

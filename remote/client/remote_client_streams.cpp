@@ -4,6 +4,8 @@
 #include "remote/client/remote_client.h"
 
 #include "core/error.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/workspace_frame_generation.h"
 
@@ -81,16 +83,47 @@ VideoDecoder& RemoteClient::currentDecoder() {
     return legacyDecoder_;
 }
 
+std::vector<SavedTask> RemoteClient::recentAppTasks() const {
+    if (!connected_) {
+        return {};
+    }
+    std::vector<SavedTask> tasks = accountRecentTasks_;
+    for (const SavedComputer& computer : savedComputers_) {
+        const bool ours = (activeDeviceID_ && computer.id == *activeDeviceID_) ||
+                          (requestedAccountDeviceID_ && computer.connection.accountDeviceID == requestedAccountDeviceID_);
+        if (ours) {
+            tasks.insert(tasks.end(), computer.tasks.begin(), computer.tasks.end());
+        }
+    }
+    for (SavedTask& task : tasks) {
+        task = task.normalized();
+    }
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const SavedTask& a, const SavedTask& b) { return a.usedAt > b.usedAt; });
+    std::vector<SavedTask> result;
+    QSet<QString> seen;
+    for (const SavedTask& task : tasks) {
+        if (seen.contains(task.id)) {
+            continue;
+        }
+        seen.insert(task.id);
+        if (task.configuration.selection == CaptureSelection::application && result.size() < 10) {
+            result.push_back(task);
+        }
+    }
+    return result;
+}
+
 QString RemoteClient::tabTitle(const RemoteWorkspace& workspace) const {
     if (workspace.configuration.selection == CaptureSelection::appPanels) {
         const std::optional<std::size_t> index = appSplitPanelIndex(workspace, workspaces_);
         if (index && *index < 3) {
             static const char* const kTitles[] = {
-                QT_TRANSLATE_NOOP("App Split tab", "Left"),
-                QT_TRANSLATE_NOOP("App Split tab", "Center"),
-                QT_TRANSLATE_NOOP("App Split tab", "Right"),
+                QT_TRANSLATE_NOOP("Localizable", "Left"),
+                QT_TRANSLATE_NOOP("Localizable", "Center"),
+                QT_TRANSLATE_NOOP("Localizable", "Right"),
             };
-            return QCoreApplication::translate("App Split tab", kTitles[*index]);
+            return localizedStringForAppLanguage(kTitles[*index]);
         }
     }
     return workspace.name;
@@ -133,9 +166,8 @@ void RemoteClient::sendRelativeMouse(const QString& phase, std::optional<double>
 }
 
 void RemoteClient::releaseInput() {
-    if (onInputReleased) {
-        onInputReleased();
-    }
+    // The soft keyboard lets go of everything; what the host is told is decided here.
+    keyboardInput_.reset();
     if (supportsNativeInput_ || supportsWindowsInput_) {
         send(TolmMessage(QString(tolm_types::kReleaseInput)));
     } else if (supportsRelativeMouse_) {
@@ -312,8 +344,7 @@ void RemoteClient::start(const SessionConfiguration& configuration) {
         return;
     }
     if (!canAddWorkspace(configuration.selection, workspaces_)) {
-        failStart(QCoreApplication::translate("Exclusive App Split session",
-                                              "End the current tabs before starting App Split or adding other windows."));
+        failStart(Localizer::tr("End the current tabs before starting App Split or adding other windows."));
         return;
     }
     SessionConfiguration validated;
@@ -637,6 +668,9 @@ void RemoteClient::handleWorkspaceReply(const WorkspaceWire& wire) {
                                : QStringLiteral("Choose a workspace to continue");
     }
     note_ = hostErrorText(wire.text);
+    if (activeWorkspaceID_) {
+        rememberStartedApp();
+    }
     publish();
 }
 
@@ -762,6 +796,9 @@ void RemoteClient::applySimultaneousState(const WorkspaceWire& wire) {
         requestStreamKeyframe(stream);
     }
     note_ = hostErrorText(wire.text);
+    if (activeWorkspaceID_) {
+        rememberStartedApp();
+    }
     publish();
 }
 
