@@ -2340,5 +2340,13 @@
         <source>End the current tabs before starting App Split or adding other windows.</source>
         <translation>End the current tabs before starting App Split or adding other windows.</translation>
     </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>Drag Brimvale into the system permissions list</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>If already listed, turn on Brimvale. Reopen it if prompted.</translation>
+    </message>
 </context>
 </TS>

@@ -2227,7 +2227,7 @@
     </message>
     <message>
         <source>%lld fps</source>
-        <translation>%lld fps</translation>
+        <translation>%lld 帧/秒</translation>
     </message>
     <message>
         <source>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</source>
@@ -2336,6 +2336,14 @@
     <message>
         <source>End the current tabs before starting App Split or adding other windows.</source>
         <translation>请先结束当前标签页，再开始分屏应用或添加其他窗口。</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>将 Brimvale 拖到系统权限列表中</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>如果已在列表中，请打开 Brimvale。如有提示，请重新打开它。</translation>
     </message>
 </context>
 </TS>

@@ -2227,7 +2227,7 @@
     </message>
     <message>
         <source>%lld fps</source>
-        <translation>%lld fps</translation>
+        <translation>%lld 格/秒</translation>
     </message>
     <message>
         <source>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</source>
@@ -2336,6 +2336,14 @@
     <message>
         <source>End the current tabs before starting App Split or adding other windows.</source>
         <translation>請先結束目前的標籤頁，再開始分割 App 或加入其他視窗。</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>將 Brimvale 拖到系統權限列表中</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>如果已在列表中，請開啟 Brimvale。如有提示，請重新開啟它。</translation>
     </message>
 </context>
 </TS>
