@@ -2342,11 +2342,11 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Drag Brimvale into the system permissions list</translation>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
-        <translation>If already listed, turn on Brimvale. Reopen it if prompted.</translation>
+        <translation>No list here needs the tile to grant access; drop it where a setting asks for the program, such as autostart.</translation>
     </message>
 </context>
 </TS>

@@ -2339,11 +2339,11 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>将 Brimvale 拖到系统权限列表中</translation>
+        <translation>将 Brimvale 程序文件拖到需要该程序的设置中</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
-        <translation>如果已在列表中，请打开 Brimvale。如有提示，请重新打开它。</translation>
+        <translation>这里没有需要拖入此图块才能授权的列表；可将它拖到需要该程序的设置中，例如自动启动。</translation>
     </message>
 </context>
 </TS>

@@ -2339,11 +2339,11 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>將 Brimvale 拖到系統權限列表中</translation>
+        <translation>將 Brimvale 程式檔案拖到需要該程式的設定中</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
-        <translation>如果已在列表中，請開啟 Brimvale。如有提示，請重新開啟它。</translation>
+        <translation>這裡沒有需要拖入此圖塊才能授權的列表；可將它拖到需要該程式的設定中，例如自動啟動。</translation>
     </message>
 </context>
 </TS>
