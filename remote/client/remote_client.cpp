@@ -208,8 +208,14 @@ void RemoteClient::connectOverInternet(const QString& deviceID, const QString& c
     if (connecting_) {
         return;
     }
-    if (!isSixDigitCode(QStringView(code)) || !d_.account || !d_.internet) {
+    if (!isSixDigitCode(QStringView(code))) {
         setError(QStringLiteral("Enter the 6-digit authorization code shown on the computer."));
+        return;
+    }
+    if (!d_.account || !d_.internet) {
+        // A controller made without an account or internet link cannot reach a host this way;
+        // blaming the code would send the user after the wrong fault.
+        setError(AccountAPIError(QStringLiteral("service_unavailable")).message());
         return;
     }
     disconnect();
