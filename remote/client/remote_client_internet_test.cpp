@@ -145,6 +145,39 @@ TEST_F(RemoteClientOverTheInternetTest, ConnectsThroughTheSignallingServiceAndLe
     EXPECT_TRUE(controllerInternet_->enabled()) << "the controller never switches the link off";
 }
 
+TEST_F(RemoteClientOverTheInternetTest, ASecondControllerTakesTheHostOverTheInternetToo) {
+    RemoteClient& first = makeClient(*controller_, controllerInternet_.get());
+    first.connectOverInternet(hostDeviceID(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return first.connected() || first.error(); }, kInternetPatience));
+    ASSERT_TRUE(first.connected()) << first.error().value_or(QString()).toStdString();
+
+    Computer laptopComputer;
+    std::unique_ptr<AccountSession> laptop = start(laptopComputer);
+    signIn(*laptop);
+    ASSERT_EQ(userOf(*laptop), userOf(*controller_));
+    std::unique_ptr<InternetService> laptopInternet = makeInternet(*laptop, laptopComputer);
+    RemoteClient& second = makeClient(*laptop, laptopInternet.get());
+    second.connectOverInternet(hostDeviceID(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return second.connectionTakeover().has_value() || second.error(); },
+                          kInternetPatience));
+    ASSERT_TRUE(second.connectionTakeover().has_value()) << second.error().value_or(QString()).toStdString();
+    EXPECT_TRUE(second.connectionTakeover()->internet);
+    EXPECT_TRUE(first.connected()) << "an offer changes nothing yet";
+
+    second.acceptTakeover(second.connectionTakeover()->id);
+    ASSERT_TRUE(waitUntil([&] { return second.connected() || second.error(); }, kInternetPatience));
+    ASSERT_TRUE(second.connected()) << second.error().value_or(QString()).toStdString();
+    EXPECT_TRUE(second.isInternetSession());
+    ASSERT_TRUE(waitUntil([&] { return !first.connected(); }, kInternetPatience));
+    EXPECT_EQ(first.error(), QStringLiteral("Another device connected to this computer and ended this connection."));
+
+    second.disconnect();
+    EXPECT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }, kInternetPatience));
+    // The laptop's link goes before its account and service do.
+    clients_.clear();
+    laptopInternet.reset();
+}
+
 TEST_F(RemoteClientOverTheInternetTest, AWrongCodeIsRefusedByTheHostAndNoSessionStays) {
     RemoteClient& client = makeClient(*controller_, controllerInternet_.get());
     const QString wrong =
