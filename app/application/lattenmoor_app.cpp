@@ -9,6 +9,7 @@
 #include "app/application/scene_windows.h"
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/live_host_controller.h"
+#include "app/lifetime/live_remote_client_controller.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/local_approval_notifications.h"
 #include "app/updates/update_installer.h"
@@ -75,6 +76,11 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
             host->attach(*objects_.account, internet_.get());
         }
+        // The controlling side switches the link on for an internet attempt; neither side
+        // switches it off under the other.
+        if (auto* client = qobject_cast<LiveRemoteClientController*>(objects_.client)) {
+            client->attach(*objects_.account, internet_.get());
+        }
     }
     language_ = std::make_unique<AppLanguageModel>();
     theme_ = std::make_unique<AppThemeController>(std::move(desktopColorScheme));
@@ -95,6 +101,9 @@ LattenmoorApp::~LattenmoorApp() {
     // Its sessions end while the account and the recorder they report to are still there.
     if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
         host->detachInternet();
+    }
+    if (auto* client = qobject_cast<LiveRemoteClientController*>(objects_.client)) {
+        client->detachInternet();
     }
     internet_.reset();
     trayIcon_.reset();

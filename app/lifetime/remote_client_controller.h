@@ -29,8 +29,8 @@ class RemoteClientController : public QObject {
     Q_PROPERTY(bool starting READ starting NOTIFY startingChanged)
 
 public:
-    // The process-wide controller, made on first use; never connected until the client
-    // subsystem lands.
+    // The process-wide controller, made on first use; it connects once the application has
+    // attached the account to it.
     static RemoteClientController& shared();
 
     using QObject::QObject;

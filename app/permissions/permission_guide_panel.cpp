@@ -2,9 +2,17 @@
 
 #include "foundation/localization/localizer.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -19,7 +27,43 @@ PermissionGuidePanel::PermissionGuidePanel(QWidget* parent)
     text_->setWordWrap(true);
     close_->setObjectName(QStringLiteral("closePermissionGuide"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(9);
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("permissionGuideIcon"));
+    icon_->setFixedSize(24, 24);
+    QFont instruction = text_->font();
+    instruction.setWeight(QFont::DemiBold);
+    text_->setFont(instruction);
+    header->addWidget(icon_, 0, Qt::AlignTop);
+    header->addWidget(text_, 1);
+    layout->addLayout(header);
+
+    // The application as a tile a drag takes along.
+    tile_ = new QFrame(this);
+    tile_->setObjectName(QStringLiteral("permissionAppDragSource"));
+    tile_->setFrameShape(QFrame::StyledPanel);
+    tile_->setAccessibleName(Localizer::tr("Drag Brimvale into the system permissions list"));
+    tile_->setCursor(Qt::OpenHandCursor);
+    auto* tileLayout = new QHBoxLayout(tile_);
+    tileLayout->setContentsMargins(10, 7, 10, 7);
+    tileLayout->setSpacing(9);
+    auto* appIcon = new QLabel(tile_);
+    appIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    appIcon->setFixedSize(32, 32);
+    tileLayout->addWidget(appIcon);
+    tileLayout->addWidget(new QLabel(QStringLiteral("Brimvale"), tile_));
+    tileLayout->addStretch(1);
+    tile_->installEventFilter(this);
+    layout->addWidget(tile_);
+
+    auto* hint = new QLabel(Localizer::tr("If already listed, turn on Brimvale. Reopen it if prompted."), this);
+    hint->setObjectName(QStringLiteral("permissionGuideHint"));
+    hint->setWordWrap(true);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(hint);
     layout->addWidget(close_, 0, Qt::AlignRight);
     connect(close_, &QPushButton::clicked, this, [this] {
         if (onDismiss) {
@@ -32,8 +76,44 @@ void PermissionGuidePanel::setContent(Permission permission, int width, bool ver
     width_ = width;
     verified_ = verifiedPane;
     text_->setText(instructionText(permission, verifiedPane));
+    icon_->setPixmap(style()
+                         ->standardIcon(verifiedPane ? QStyle::SP_ArrowUp : QStyle::SP_MessageBoxInformation)
+                         .pixmap(24, 24));
+    icon_->setAccessibleName(iconName());
     setFixedWidth(width);
     adjustSize();
+}
+
+QUrl PermissionGuidePanel::draggedURL() {
+    return QUrl::fromLocalFile(QCoreApplication::applicationFilePath());
+}
+
+QString PermissionGuidePanel::iconName() const {
+    return verified_ ? QStringLiteral("arrow.up") : QStringLiteral("lock.shield");
+}
+
+bool PermissionGuidePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != tile_) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if ((move->buttons() & Qt::LeftButton) != 0 &&
+            (move->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            auto* drag = new QDrag(tile_);
+            auto* data = new QMimeData;
+            data->setUrls({draggedURL()});
+            drag->setMimeData(data);
+            drag->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+            drag->exec(Qt::CopyAction | Qt::LinkAction);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString PermissionGuidePanel::instruction() const {

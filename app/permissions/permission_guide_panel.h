@@ -2,17 +2,22 @@
 
 #include "app/permissions/permission.h"
 
+#include <QPoint>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace brimvale {
 
 // The small floating window of the permission guide: what to do in the settings for one
-// permission, and a button that closes the guide. Escape closes it too.
+// permission, the application as a tile that can be dragged (its program file), a hint, and a
+// button that closes the guide. Escape closes it too. On X11 no settings list takes the drop as
+// a grant; the tile is kept so the program's path can be dropped where a desktop asks for it.
 class PermissionGuidePanel : public QWidget {
     Q_OBJECT
 
@@ -29,15 +34,23 @@ public:
 
     // The instruction for a permission, before and after its page was seen.
     static QString instructionText(Permission permission, bool verifiedPane);
+    // The file the tile hands to a drop: the running program.
+    static QUrl draggedURL();
+    // "arrow.up" once the page was seen (the list is above), else "lock.shield".
+    QString iconName() const;
 
     std::function<void()> onDismiss;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* text_;
     QPushButton* close_;
+    QLabel* icon_ = nullptr;
+    QFrame* tile_ = nullptr;
+    QPoint pressedAt_;
     int width_ = 0;
     bool verified_ = false;
 };

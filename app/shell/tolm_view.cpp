@@ -3,6 +3,8 @@
 #include "app/host/host_page.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/live_host_controller.h"
+#include "app/lifetime/live_remote_client_controller.h"
+#include "remote/client/content_picker.h"
 
 #include "account/views/pages/account_devices_view.h"
 #include "app/application/scene_windows.h"
@@ -251,7 +253,15 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
     QWidget* page = nullptr;
     switch (detail.page) {
         case TolmPage::client: {
-            page = new ClientView(model_->services().client, openWindow_, pages_);
+            auto* view = new ClientView(model_->services().client, openWindow_, pages_);
+            auto* live = qobject_cast<LiveRemoteClientController*>(&model_->services().client);
+            if (live != nullptr && live->client() != nullptr) {
+                RemoteClient* real = live->client();
+                view->setPickerFactory([real](QWidget* parent, std::function<void()> onOpen) -> QDialog* {
+                    return new ContentPicker(*real, std::move(onOpen), parent);
+                });
+            }
+            page = view;
             break;
         }
         case TolmPage::host: {

@@ -15,7 +15,11 @@ std::optional<QPointF> RelativeMouseCursor::anchoredPoint(std::optional<QPointF>
         return std::nullopt;
     }
     if (!normalizedPoint) {
-        if (cursorLocation && frame.contains(*cursorLocation)) {
+        // The far edges belong to the next display, so they count as outside.
+        const bool inside = cursorLocation && std::isfinite(cursorLocation->x()) && std::isfinite(cursorLocation->y()) &&
+                            cursorLocation->x() >= frame.left() && cursorLocation->x() < frame.right() &&
+                            cursorLocation->y() >= frame.top() && cursorLocation->y() < frame.bottom();
+        if (inside) {
             normalizedPoint = QPointF((cursorLocation->x() - frame.x()) / frame.width(),
                                       (cursorLocation->y() - frame.y()) / frame.height());
         } else {
@@ -24,8 +28,9 @@ std::optional<QPointF> RelativeMouseCursor::anchoredPoint(std::optional<QPointF>
     }
     const double maxX = (frame.width() - 1) / frame.width();
     const double maxY = (frame.height() - 1) / frame.height();
-    const double x = std::isfinite(normalizedPoint->x()) ? std::clamp(normalizedPoint->x(), 0.0, maxX) : 0.5;
-    const double y = std::isfinite(normalizedPoint->y()) ? std::clamp(normalizedPoint->y(), 0.0, maxY) : 0.5;
+    // A coordinate that is not a number takes the upper bound, like one beyond it.
+    const double x = std::isnan(normalizedPoint->x()) ? maxX : std::clamp(normalizedPoint->x(), 0.0, maxX);
+    const double y = std::isnan(normalizedPoint->y()) ? maxY : std::clamp(normalizedPoint->y(), 0.0, maxY);
     normalizedPoint = QPointF(x, y);
     return mapNormalizedPoint(x, y, frame);
 }

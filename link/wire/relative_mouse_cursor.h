@@ -17,6 +17,10 @@ struct RelativeMouseCursor {
     // point is kept off the right and bottom edges (at most (size - 1) / size). Nothing for a
     // frame that is not finite or narrower or lower than one point.
     std::optional<QPointF> anchoredPoint(std::optional<QPointF> cursorLocation, const QRectF& frame);
+    // The same, as the controlling side names it: the frame first, then the real pointer.
+    std::optional<QPointF> resolve(const QRectF& frame, std::optional<QPointF> current) {
+        return anchoredPoint(current, frame);
+    }
 };
 
 }  // namespace brimvale

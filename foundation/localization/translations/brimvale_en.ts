@@ -2272,5 +2272,197 @@
         <source>Could not verify the login password.</source>
         <translation>Could not verify the login password.</translation>
     </message>
+<message>
+        <source>Remote content</source>
+        <translation>Remote content</translation>
+    </message>
+    <message>
+        <source>End the current control session before choosing other content.</source>
+        <translation>End the current control session before choosing other content.</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>App Windows</source>
+        <translation>App Windows</translation>
+    </message>
+    <message>
+        <source>Capture mode</source>
+        <translation>Capture mode</translation>
+    </message>
+    <message>
+        <source>Choose apps</source>
+        <translation>Choose apps</translation>
+    </message>
+    <message>
+        <source>Refresh windows</source>
+        <translation>Refresh windows</translation>
+    </message>
+    <message>
+        <source>Search apps or windows</source>
+        <translation>Search apps or windows</translation>
+    </message>
+    <message>
+        <source>Windows return to their original positions and sizes when control ends.</source>
+        <translation>Windows return to their original positions and sizes when control ends.</translation>
+    </message>
+    <message>
+        <source>Choose a display</source>
+        <translation>Choose a display</translation>
+    </message>
+    <message>
+        <source>Refresh displays</source>
+        <translation>Refresh displays</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensions</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Desktop size</source>
+        <translation>Desktop size</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>%lld fps</source>
+        <translation>%lld fps</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</source>
+        <translation>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</translation>
+    </message>
+    <message>
+        <source>Quality and bandwidth</source>
+        <translation>Quality and bandwidth</translation>
+    </message>
+    <message>
+        <source>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</source>
+        <translation>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</translation>
+    </message>
+    <message>
+        <source>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</source>
+        <translation>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</translation>
+    </message>
+    <message>
+        <source>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</source>
+        <translation>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</translation>
+    </message>
+    <message>
+        <source>The Mac is locked. Unlock it locally to resume the remote desktop.</source>
+        <translation>The Mac is locked. Unlock it locally to resume the remote desktop.</translation>
+    </message>
+    <message>
+        <source>Already open</source>
+        <translation>Already open</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>Not selected</translation>
+    </message>
+    <message>
+        <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
+        <translation>No windows available. Enable Screen Recording on the computer, open an app and refresh.</translation>
+    </message>
+    <message>
+        <source>No matching apps or windows.</source>
+        <translation>No matching apps or windows.</translation>
+    </message>
+    <message>
+        <source>%lld selected · %lld available slots</source>
+        <translation>%lld selected · %lld available slots</translation>
+    </message>
+    <message>
+        <source>Custom · %lld × %lld</source>
+        <translation>Custom · %lld × %lld</translation>
+    </message>
+    <message>
+        <source>Primary display</source>
+        <translation>Primary display</translation>
+    </message>
+    <message>
+        <source>Connected apps (%lld/%lld)</source>
+        <translation>Connected apps (%lld/%lld)</translation>
+    </message>
+    <message>
+        <source>Connected screens</source>
+        <translation>Connected screens</translation>
+    </message>
+    <message>
+        <source>All app screens stream together. Select a tab to switch. Removing an app restores its windows without quitting it.</source>
+        <translation>All app screens stream together. Select a tab to switch. Removing an app restores its windows without quitting it.</translation>
+    </message>
+    <message>
+        <source>Apps stay connected when switching tabs. Only the active app streams. Removing an app restores its windows without quitting it.</source>
+        <translation>Apps stay connected when switching tabs. Only the active app streams. Removing an app restores its windows without quitting it.</translation>
+    </message>
+    <message>
+        <source>Mirror the computer’s existing desktop.</source>
+        <translation>Mirror the computer’s existing desktop.</translation>
+    </message>
+    <message>
+        <source>Show each app’s windows and dialogs on a dedicated desktop.</source>
+        <translation>Show each app’s windows and dialogs on a dedicated desktop.</translation>
+    </message>
+    <message>
+        <source>Add and open</source>
+        <translation>Add and open</translation>
+    </message>
+    <message>
+        <source>Start control</source>
+        <translation>Start control</translation>
+    </message>
+    <message>
+        <source>Enter a valid desktop width and height.</source>
+        <translation>Enter a valid desktop width and height.</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>End the current tabs before starting App Split or adding other windows.</source>
+        <translation>End the current tabs before starting App Split or adding other windows.</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>No list here needs the tile to grant access; drop it where a setting asks for the program, such as autostart.</translation>
+    </message>
 </context>
 </TS>

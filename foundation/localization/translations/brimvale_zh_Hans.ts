@@ -2269,5 +2269,197 @@
         <source>Could not verify the login password.</source>
         <translation>无法验证登录密码。</translation>
     </message>
+<message>
+        <source>Remote content</source>
+        <translation>远程内容</translation>
+    </message>
+    <message>
+        <source>End the current control session before choosing other content.</source>
+        <translation>请先结束当前控制会话，再选择其他内容。</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>App Windows</source>
+        <translation>应用窗口</translation>
+    </message>
+    <message>
+        <source>Capture mode</source>
+        <translation>捕获模式</translation>
+    </message>
+    <message>
+        <source>Choose apps</source>
+        <translation>选择应用</translation>
+    </message>
+    <message>
+        <source>Refresh windows</source>
+        <translation>刷新窗口</translation>
+    </message>
+    <message>
+        <source>Search apps or windows</source>
+        <translation>搜索应用或窗口</translation>
+    </message>
+    <message>
+        <source>Windows return to their original positions and sizes when control ends.</source>
+        <translation>控制结束后，窗口会恢复到原来的位置和大小。</translation>
+    </message>
+    <message>
+        <source>Choose a display</source>
+        <translation>选择显示器</translation>
+    </message>
+    <message>
+        <source>Refresh displays</source>
+        <translation>刷新显示器</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示器</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Desktop size</source>
+        <translation>桌面大小</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>%lld fps</source>
+        <translation>%lld 帧/秒</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</source>
+        <translation>请在这台电脑上更新 Brimvale，以选择 10、15 或 20 fps 并调整画质。</translation>
+    </message>
+    <message>
+        <source>Quality and bandwidth</source>
+        <translation>画质和带宽</translation>
+    </message>
+    <message>
+        <source>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</source>
+        <translation>有人正在解锁这台电脑的隐私屏幕。远程控制已暂停。</translation>
+    </message>
+    <message>
+        <source>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</source>
+        <translation>这台电脑正在使用安全键盘输入。结束后远程控制将恢复。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</source>
+        <translation>隐私屏幕无法启动。请检查这台电脑上的输入监控和辅助功能权限。</translation>
+    </message>
+    <message>
+        <source>The Mac is locked. Unlock it locally to resume the remote desktop.</source>
+        <translation>这台电脑已锁定。请在本地解锁以恢复远程桌面。</translation>
+    </message>
+    <message>
+        <source>Already open</source>
+        <translation>已打开</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>已选择</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>未选择</translation>
+    </message>
+    <message>
+        <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
+        <translation>没有可用的窗口。请在这台电脑上启用屏幕录制，打开一个应用后刷新。</translation>
+    </message>
+    <message>
+        <source>No matching apps or windows.</source>
+        <translation>没有匹配的应用或窗口。</translation>
+    </message>
+    <message>
+        <source>%lld selected · %lld available slots</source>
+        <translation>已选择 %lld 个 · 可用位置 %lld 个</translation>
+    </message>
+    <message>
+        <source>Custom · %lld × %lld</source>
+        <translation>自定义 · %lld × %lld</translation>
+    </message>
+    <message>
+        <source>Primary display</source>
+        <translation>主显示器</translation>
+    </message>
+    <message>
+        <source>Connected apps (%lld/%lld)</source>
+        <translation>已连接的应用（%lld/%lld）</translation>
+    </message>
+    <message>
+        <source>Connected screens</source>
+        <translation>已连接的屏幕</translation>
+    </message>
+    <message>
+        <source>All app screens stream together. Select a tab to switch. Removing an app restores its windows without quitting it.</source>
+        <translation>所有应用画面同时传输。选择标签页即可切换。移除应用会恢复其窗口，但不会退出应用。</translation>
+    </message>
+    <message>
+        <source>Apps stay connected when switching tabs. Only the active app streams. Removing an app restores its windows without quitting it.</source>
+        <translation>切换标签页时应用保持连接，只传输当前应用的画面。移除应用会恢复其窗口，但不会退出应用。</translation>
+    </message>
+    <message>
+        <source>Mirror the computer’s existing desktop.</source>
+        <translation>镜像这台电脑现有的桌面。</translation>
+    </message>
+    <message>
+        <source>Show each app’s windows and dialogs on a dedicated desktop.</source>
+        <translation>在专用桌面上显示每个应用的窗口和对话框。</translation>
+    </message>
+    <message>
+        <source>Add and open</source>
+        <translation>添加并打开</translation>
+    </message>
+    <message>
+        <source>Start control</source>
+        <translation>开始控制</translation>
+    </message>
+    <message>
+        <source>Enter a valid desktop width and height.</source>
+        <translation>请输入有效的桌面宽度和高度。</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>End the current tabs before starting App Split or adding other windows.</source>
+        <translation>请先结束当前标签页，再开始分屏应用或添加其他窗口。</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>将 Brimvale 程序文件拖到需要该程序的设置中</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>这里没有需要拖入此图块才能授权的列表；可将它拖到需要该程序的设置中，例如自动启动。</translation>
+    </message>
 </context>
 </TS>

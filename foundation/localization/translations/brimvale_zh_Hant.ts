@@ -2269,5 +2269,197 @@
         <source>Could not verify the login password.</source>
         <translation>無法驗證登入密碼。</translation>
     </message>
+<message>
+        <source>Remote content</source>
+        <translation>遠端內容</translation>
+    </message>
+    <message>
+        <source>End the current control session before choosing other content.</source>
+        <translation>請先結束目前的控制工作階段，再選擇其他內容。</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>App Windows</source>
+        <translation>App 視窗</translation>
+    </message>
+    <message>
+        <source>Capture mode</source>
+        <translation>擷取模式</translation>
+    </message>
+    <message>
+        <source>Choose apps</source>
+        <translation>選擇 App</translation>
+    </message>
+    <message>
+        <source>Refresh windows</source>
+        <translation>重新整理視窗</translation>
+    </message>
+    <message>
+        <source>Search apps or windows</source>
+        <translation>搜尋 App 或視窗</translation>
+    </message>
+    <message>
+        <source>Windows return to their original positions and sizes when control ends.</source>
+        <translation>控制結束後，視窗會回到原本的位置和大小。</translation>
+    </message>
+    <message>
+        <source>Choose a display</source>
+        <translation>選擇顯示器</translation>
+    </message>
+    <message>
+        <source>Refresh displays</source>
+        <translation>重新整理顯示器</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>顯示器</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Desktop size</source>
+        <translation>桌面大小</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>影格速率</translation>
+    </message>
+    <message>
+        <source>%lld fps</source>
+        <translation>%lld 格/秒</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality.</source>
+        <translation>請在這部電腦上更新 Brimvale，以選擇 10、15 或 20 fps 並調整畫質。</translation>
+    </message>
+    <message>
+        <source>Quality and bandwidth</source>
+        <translation>畫質和頻寬</translation>
+    </message>
+    <message>
+        <source>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</source>
+        <translation>有人正在解鎖這部電腦的隱私螢幕。遠端控制已暫停。</translation>
+    </message>
+    <message>
+        <source>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</source>
+        <translation>這部電腦正在使用安全鍵盤輸入。結束後遠端控制將會恢復。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</source>
+        <translation>隱私螢幕無法啟動。請檢查這部電腦上的輸入監控和輔助使用權限。</translation>
+    </message>
+    <message>
+        <source>The Mac is locked. Unlock it locally to resume the remote desktop.</source>
+        <translation>這部電腦已鎖定。請在本機解鎖以恢復遠端桌面。</translation>
+    </message>
+    <message>
+        <source>Already open</source>
+        <translation>已開啟</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>已選取</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>未選取</translation>
+    </message>
+    <message>
+        <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
+        <translation>沒有可用的視窗。請在這部電腦上啟用螢幕錄製，開啟一個 App 後重新整理。</translation>
+    </message>
+    <message>
+        <source>No matching apps or windows.</source>
+        <translation>沒有相符的 App 或視窗。</translation>
+    </message>
+    <message>
+        <source>%lld selected · %lld available slots</source>
+        <translation>已選取 %lld 個 · 可用位置 %lld 個</translation>
+    </message>
+    <message>
+        <source>Custom · %lld × %lld</source>
+        <translation>自訂 · %lld × %lld</translation>
+    </message>
+    <message>
+        <source>Primary display</source>
+        <translation>主要顯示器</translation>
+    </message>
+    <message>
+        <source>Connected apps (%lld/%lld)</source>
+        <translation>已連線的 App（%lld/%lld）</translation>
+    </message>
+    <message>
+        <source>Connected screens</source>
+        <translation>已連線的螢幕</translation>
+    </message>
+    <message>
+        <source>All app screens stream together. Select a tab to switch. Removing an app restores its windows without quitting it.</source>
+        <translation>所有 App 畫面會同時串流。選擇標籤頁即可切換。移除 App 會復原其視窗，但不會結束 App。</translation>
+    </message>
+    <message>
+        <source>Apps stay connected when switching tabs. Only the active app streams. Removing an app restores its windows without quitting it.</source>
+        <translation>切換標籤頁時 App 會保持連線，只串流目前的 App。移除 App 會復原其視窗，但不會結束 App。</translation>
+    </message>
+    <message>
+        <source>Mirror the computer’s existing desktop.</source>
+        <translation>鏡像輸出這部電腦現有的桌面。</translation>
+    </message>
+    <message>
+        <source>Show each app’s windows and dialogs on a dedicated desktop.</source>
+        <translation>在專用桌面上顯示每個 App 的視窗和對話框。</translation>
+    </message>
+    <message>
+        <source>Add and open</source>
+        <translation>加入並開啟</translation>
+    </message>
+    <message>
+        <source>Start control</source>
+        <translation>開始控制</translation>
+    </message>
+    <message>
+        <source>Enter a valid desktop width and height.</source>
+        <translation>請輸入有效的桌面寬度和高度。</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>End the current tabs before starting App Split or adding other windows.</source>
+        <translation>請先結束目前的標籤頁，再開始分割 App 或加入其他視窗。</translation>
+    </message>
+    <message>
+        <source>Drag Brimvale into the system permissions list</source>
+        <translation>將 Brimvale 程式檔案拖到需要該程式的設定中</translation>
+    </message>
+    <message>
+        <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
+        <translation>這裡沒有需要拖入此圖塊才能授權的列表；可將它拖到需要該程式的設定中，例如自動啟動。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/lifetime/remote_client_controller.h"
+
+#include <memory>
+
+namespace brimvale {
+
+class AccountSession;
+class InternetService;
+class RemoteClient;
+
+// The shell's client controller over the real one: idle until the application attaches the
+// account and its internet link, then it finds and controls other computers. The feature
+// clients of shared text, files and app actions stay the null ones until their subsystems land.
+class LiveRemoteClientController : public RemoteClientController {
+    Q_OBJECT
+
+public:
+    explicit LiveRemoteClientController(QObject* parent = nullptr);
+    ~LiveRemoteClientController() override;
+
+    // Starts the real controller; once.
+    void attach(AccountSession& account, InternetService* internet);
+    // The internet link is going away: an internet session ends first.
+    void detachInternet();
+    RemoteClient* client() const { return client_.get(); }
+
+    bool connected() const override;
+    QString computerName() const override;
+    bool isSessionVisible() const override;
+    bool starting() const override;
+    std::optional<SavedTask> pendingTask() const override;
+    std::optional<QString> error() const override;
+    std::optional<QString> note() const override;
+    RemoteDesktopAvailability hostDesktopAvailability() const override;
+    QHash<QString, QImage> appIcons() const override;
+    std::vector<RemoteWindow> windows() const override;
+    std::vector<RemoteWorkspace> workspaces() const override;
+    SharedNoteSession& sharedNote() override { return sharedNote_; }
+    FileTransferModel& files() override { return files_; }
+    ApprovalNotifier& approvalNotifier() override { return approvalNotifier_; }
+    AppActionsClient& appActions() override { return appActions_; }
+    std::vector<SavedTask> recentAppTasks() const override;
+    void openSavedTask(const SavedTask& task) override;
+    void requestCatalog() override;
+    bool activateWorkspace(const QString& id) override;
+    void disconnect() override;
+    void shutdown() override;
+
+private:
+    void accountChanged();
+
+    AccountSession* account_ = nullptr;
+    std::unique_ptr<RemoteClient> client_;
+    NullSharedNoteSession sharedNote_{this};
+    FileTransferModel files_{this};
+    ApprovalNotifier approvalNotifier_;
+    NullAppActionsClient appActions_;
+};
+
+}  // namespace brimvale

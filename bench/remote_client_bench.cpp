@@ -1,0 +1,234 @@
+// The controlling side's receive path at 1920 × 1080: an H.264 stream ffmpeg made is sent by a
+// host played here over a TLS link on loopback, as the one workspace stream of a host that
+// streams every workspace at once, so each frame goes through the framing, the routing by its
+// generation prefix and the decoder of the controller. `vs_ffmpeg` is that rate over the rate of
+// `ffmpeg -f h264 -i - -f null -` decoding the same stream in the same run; the target is 0.9
+// or more.
+#include "foundation/diagnostics/diagnostics_clock.h"
+#include "link/connection/tolm_connection.h"
+#include "link/wire/packet_framing.h"
+#include "platform/net/psk_network.h"
+#include "remote/client/remote_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+constexpr int kFrames = 300;
+const QString kCode = QStringLiteral("135790");
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "remote_client_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+QString ffmpegPath() {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        throw std::runtime_error("ffmpeg is missing: scripts/setup installs it");
+    }
+    return ffmpeg;
+}
+
+// The Annex-B stream, made once.
+const QByteArray& stream() {
+    static const QByteArray made = [] {
+        QProcess make;
+        make.start(ffmpegPath(), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-frames:v",
+                                  QString::number(kFrames), "-c:v", "libx264", "-preset", "veryfast", "-bf", "0", "-g",
+                                  "60", "-pix_fmt", "yuv420p", "-f", "h264", "-"});
+        make.waitForFinished(300000);
+        if (make.exitCode() != 0) {
+            throw std::runtime_error(make.readAllStandardError().toStdString());
+        }
+        return make.readAllStandardOutput();
+    }();
+    return made;
+}
+
+std::vector<QByteArray> accessUnits(const QByteArray& annexB) {
+    std::vector<QByteArray> units;
+    QByteArray current;
+    for (const QByteArray& unit : annexBUnits(annexB)) {
+        current += QByteArray::fromHex("00000001") + unit;
+        const int type = unit.at(0) & 0x1f;
+        if (type == 1 || type == 5) {
+            units.push_back(current);
+            current.clear();
+        }
+    }
+    return units;
+}
+
+// A host that welcomes the controller, answers its "create" with one streamed workspace and
+// then sends the frames.
+class BenchHost {
+public:
+    BenchHost() {
+        listener_ = PskNetwork::system().listen(QHostAddress::LocalHost, 0, TolmConnection::makeParameters(kCode),
+                                                [this](PskConnectionPtr raw) { adopt(std::move(raw)); });
+    }
+    ~BenchHost() {
+        listener_.reset();
+        if (link_) {
+            link_->cancel();
+        }
+    }
+    quint16 port() const { return listener_->port(); }
+    std::shared_ptr<TolmConnection> link() const {
+        std::lock_guard lock(mutex_);
+        return link_;
+    }
+
+private:
+    void adopt(PskConnectionPtr raw) {
+        auto link = TolmConnection::make(std::move(raw));
+        const std::weak_ptr<TolmConnection> weak = link;
+        link->onPacket = [weak](const TolmPacket& packet) {
+            const auto live = weak.lock();
+            if (!live || packet.kind != PacketKind::control) {
+                return;
+            }
+            const TolmMessage message = TolmMessage::decoded(packet.payload);
+            if (message.type == tolm_types::kHello) {
+                TolmMessage welcome{QString(tolm_types::kWelcome)};
+                welcome.version = 1;
+                welcome.deviceName = QStringLiteral("Bench");
+                welcome.capabilities = QStringList{"multiAppV1", "multiAppStreamingV1"};
+                live->send(welcome);
+            } else if (message.type == tolm_types::kWorkspace && message.workspace->op == QStringLiteral("create")) {
+                RemoteWorkspace workspace;
+                workspace.id = QStringLiteral("A0000000-0000-0000-0000-00000000000A");
+                workspace.name = QStringLiteral("Bench");
+                workspace.configuration = *message.workspace->configuration;
+                workspace.size = DesktopSize{1920, 1080};
+                workspace.streamGeneration = 7;
+                WorkspaceWire state;
+                state.op = QStringLiteral("state");
+                state.requestID = message.workspace->requestID;
+                state.workspaces = std::vector<RemoteWorkspace>{workspace};
+                state.activeID = workspace.id;
+                state.generation = 7;
+                TolmMessage reply{QString(tolm_types::kWorkspace)};
+                reply.workspace = state;
+                live->send(reply);
+            }
+        };
+        link->onClose = [](const std::optional<QString>&) {};
+        {
+            std::lock_guard lock(mutex_);
+            link_ = link;
+        }
+        link->start();
+    }
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<TolmConnection> link_;
+    std::unique_ptr<PskListener> listener_;
+};
+
+void waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 60000) {
+            throw std::runtime_error("the controller did not get there in time");
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+double controllerFramesPerSecond = 0;
+double ffmpegFramesPerSecond = 0;
+
+void controllerReceivePath(benchmark::State& state) {
+    application();
+    const std::vector<QByteArray> units = accessUnits(stream());
+    for (auto _ : state) {
+        BenchHost host;
+        RemoteClient::Dependencies d;
+        d.clock = DiagnosticsClock::system();
+        d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+        const quint16 port = host.port();
+        d.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
+            return TolmConnection::make(
+                PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+        };
+        RemoteClient client(std::move(d));
+        int decoded = 0;
+        QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+        client.connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kCode);
+        waitFor([&] { return client.connected(); });
+        SessionConfiguration configuration;
+        configuration.windowID = 1;
+        configuration.size = DesktopSize{1920, 1080};
+        client.start(configuration);
+        waitFor([&] { return client.workspaceStreams().size() == 1; });
+
+        const std::shared_ptr<TolmConnection> link = host.link();
+        QElapsedTimer timer;
+        timer.start();
+        std::thread sender([&] {
+            for (const QByteArray& unit : units) {
+                while (link->pendingVideoCount() >= 2) {
+                    std::this_thread::yield();
+                }
+                QByteArray frame(4, '\0');
+                qToBigEndian<std::uint32_t>(7, frame.data());
+                link->sendVideo(frame + unit);
+            }
+        });
+        waitFor([&] { return decoded >= static_cast<int>(units.size()); });
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        sender.join();
+        controllerFramesPerSecond = static_cast<double>(decoded) / seconds;
+        state.SetIterationTime(seconds);
+        client.shutdown();
+    }
+    state.counters["fps"] = controllerFramesPerSecond;
+}
+
+void ffmpegDecode(benchmark::State& state) {
+    const QByteArray& annexB = stream();
+    for (auto _ : state) {
+        QProcess decode;
+        QElapsedTimer timer;
+        timer.start();
+        decode.start(ffmpegPath(), {"-v", "error", "-f", "h264", "-i", "-", "-f", "null", "-"});
+        decode.waitForStarted();
+        decode.write(annexB);
+        decode.closeWriteChannel();
+        decode.waitForFinished(300000);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        ffmpegFramesPerSecond = kFrames / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["fps"] = ffmpegFramesPerSecond;
+    if (controllerFramesPerSecond > 0) {
+        state.counters["vs_ffmpeg"] = controllerFramesPerSecond / ffmpegFramesPerSecond;
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+BENCHMARK(brimvale::controllerReceivePath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::ffmpegDecode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

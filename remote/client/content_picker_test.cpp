@@ -1,0 +1,280 @@
+// The content picker: its rules, and the sheet driven with QTest against a controller connected
+// to a scripted host.
+#include "remote/client/content_picker.h"
+
+#include "remote/client/content_picker_model.h"
+#include "remote/client/scripted_host_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace brimvale {
+namespace {
+
+using namespace client_test;
+
+RemoteWindow window(std::uint32_t id, std::int32_t process, const QString& app, const QString& title,
+                    double width = 800, double height = 600) {
+    RemoteWindow w;
+    w.id = id;
+    w.processID = process;
+    w.appName = app;
+    w.title = title;
+    w.bundleID = QStringLiteral("org.example.") + app;
+    w.width = width;
+    w.height = height;
+    return w;
+}
+
+TEST(ContentPickerRules, OneChoicePerAppByLargestWindowSortedByName) {
+    const std::vector<RemoteWindow> choices = content_picker::appChoices({
+        window(1, 7, QStringLiteral("Mail"), QStringLiteral("small"), 800, 600),
+        window(2, 7, QStringLiteral("Mail"), QStringLiteral("big"), 1200, 800),
+        window(3, 7, QStringLiteral("Mail"), QStringLiteral("big too"), 1200, 800),
+        window(4, 0, QStringLiteral("Clock"), QStringLiteral("a")),
+        window(5, 0, QStringLiteral("Atlas"), QStringLiteral("b")),
+    });
+    std::vector<std::uint32_t> ids;
+    for (const RemoteWindow& w : choices) {
+        ids.push_back(w.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{5, 4, 2}));
+}
+
+TEST(ContentPickerRules, SearchMatchesAppNameAndTitle) {
+    const std::vector<RemoteWindow> windows = {
+        window(1, 1, QStringLiteral("Safari"), QStringLiteral("Start")),
+        window(2, 2, QStringLiteral("Mail"), QStringLiteral("Inbox (3)")),
+        window(3, 3, QStringLiteral("Notes"), QString()),
+    };
+    struct Case {
+        QString search;
+        std::vector<std::uint32_t> ids;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" safari\n"), {1}},
+        {QStringLiteral("inbox"), {2}},
+        {QStringLiteral("notes notes"), {3}},
+        {QStringLiteral("   "), {1, 2, 3}},
+        {QStringLiteral("nothing"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        std::vector<std::uint32_t> ids;
+        for (const RemoteWindow& w : content_picker::filteredWindows(windows, c.search)) {
+            ids.push_back(w.id);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+TEST(ContentPickerRules, TheSizeMenuKeepsWhatTheHostAccepts) {
+    const auto labels = [](const std::optional<DesktopSizeLimits>& limits, DesktopSize current) {
+        std::vector<QString> rows;
+        for (const content_picker::PresetRow& row : content_picker::presetRows(limits, current)) {
+            rows.push_back(row.label.isEmpty() ? QStringLiteral("custom ") + QString::number(row.size.width)
+                                               : row.label);
+        }
+        return rows;
+    };
+    EXPECT_EQ(labels(DesktopSizeLimits{1920, 1440, 2764800, true}, DesktopSize{1920, 1080}),
+              (std::vector<QString>{QString::fromUtf8("1920 \u00d7 1080"), QString::fromUtf8("1920 \u00d7 1200")}));
+    const std::vector<QString> custom = labels(std::nullopt, DesktopSize{1900, 1000});
+    EXPECT_EQ(custom.back(), QStringLiteral("custom 1900"));
+    EXPECT_EQ(custom.size(), 18u) << "the whole catalogue and the custom size";
+    const std::vector<QString> fourK = labels(DesktopSizeLimits{3840, 2160, 8294400, true}, DesktopSize{1920, 1080});
+    EXPECT_NE(std::find(fourK.begin(), fourK.end(), QString::fromUtf8("3024 \u00d7 1964 \u00b7 14-inch MacBook Pro")),
+              fourK.end());
+    EXPECT_EQ(std::find(fourK.begin(), fourK.end(), QString::fromUtf8("3456 \u00d7 2234 \u00b7 16-inch MacBook Pro")),
+              fourK.end());
+}
+
+TEST(ContentPickerRules, TypedDimensions) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"+2560", 2560}, {"1440", 1440}, {"-1920", -1920}, {" 2560", std::nullopt},
+        {"2560px", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(content_picker::parsedDimension(QString::fromUtf8(text)), value);
+    }
+}
+
+class ContentPickerTest : public ScriptedHostFixture {
+protected:
+    // Connected, with the host's windows known to the controller.
+    void connectWithWindows(QStringList capabilities, std::optional<DesktopSizeLimits> limits = std::nullopt) {
+        ASSERT_TRUE(connectToHost().has_value());
+        TolmMessage welcome = welcomeWith(std::move(capabilities));
+        welcome.desktopSizeLimits = limits;
+        host_->send(welcome);
+        ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+        sendCatalog();
+    }
+    void sendCatalog() {
+        TolmMessage catalog{QString(tolm_types::kCatalog)};
+        catalog.windows = windows_;
+        host_->send(catalog);
+        settle();
+    }
+    std::unique_ptr<ContentPicker> open() {
+        auto picker = std::make_unique<ContentPicker>(*client_, [this] { ++opened_; });
+        picker->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        return picker;
+    }
+    void clickRow(ContentPicker& picker, int row) {
+        auto* list = picker.findChild<QListView*>(QStringLiteral("appList"));
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static QString text(ContentPicker& picker, const char* name) {
+        return picker.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    void screenshot(ContentPicker& picker, const QString& name) {
+        const QByteArray folder = qgetenv("BRIMVALE_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            picker.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+    }
+
+    std::vector<RemoteWindow> windows_ = {
+        window(11, 101, QStringLiteral("Editor"), QStringLiteral("notes.txt")),
+        window(12, 102, QStringLiteral("Browser"), QStringLiteral("Start page")),
+        window(13, 103, QStringLiteral("Mail"), QStringLiteral("Inbox")),
+        window(14, 104, QStringLiteral("Terminal"), QStringLiteral("bash")),
+        window(15, 105, QStringLiteral("Calendar"), QStringLiteral("December")),
+    };
+    int opened_ = 0;
+};
+
+TEST_F(ContentPickerTest, SearchFiltersRowsAndKeepsTheSelection) {
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "streamTuning"});
+    auto picker = open();
+    EXPECT_TRUE(host_->next(QString(tolm_types::kCatalog)).has_value()) << "opening asks for fresh windows";
+    EXPECT_EQ(picker->listedWindowIDs(), (std::vector<std::uint32_t>{12, 15, 11, 13, 14}));
+    clickRow(*picker, 0);
+    EXPECT_EQ(picker->selectedAppIDs(), (std::set<std::uint32_t>{12}));
+    EXPECT_EQ(text(*picker, "selectionCount"), QString::fromUtf8("1 selected \u00b7 3 available slots"));
+
+    auto* search = picker->findChild<QLineEdit*>(QStringLiteral("appSearch"));
+    QTest::keyClicks(search, QStringLiteral("inb"));
+    EXPECT_EQ(picker->listedWindowIDs(), (std::vector<std::uint32_t>{13}));
+    EXPECT_EQ(picker->selectedAppIDs(), (std::set<std::uint32_t>{12})) << "hidden rows stay selected";
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("zzz"));
+    EXPECT_TRUE(picker->listedWindowIDs().empty());
+    screenshot(*picker, QStringLiteral("content-picker-no-match"));
+    search->clear();
+    screenshot(*picker, QStringLiteral("content-picker-apps"));
+}
+
+TEST_F(ContentPickerTest, NoMoreAppsThanFreeSlotsCanBeChecked) {
+    connectWithWindows({"multiAppV1"});
+    auto picker = open();
+    for (int row = 0; row < 5; ++row) {
+        clickRow(*picker, row);
+    }
+    EXPECT_EQ(picker->selectedAppIDs().size(), 3u);
+    EXPECT_EQ(text(*picker, "selectionCount"), QString::fromUtf8("3 selected \u00b7 3 available slots"));
+    // A selected row can still be cleared; then another may be checked.
+    clickRow(*picker, 0);
+    EXPECT_EQ(picker->selectedAppIDs().size(), 2u);
+    clickRow(*picker, 4);
+    EXPECT_EQ(picker->selectedAppIDs().size(), 3u);
+
+    // Without workspaces only one app at a time.
+    host_ = std::make_unique<ScriptedHost>();
+    SetUp();
+    connectWithWindows({});
+    auto single = open();
+    clickRow(*single, 0);
+    clickRow(*single, 1);
+    EXPECT_EQ(single->selectedAppIDs().size(), 1u);
+    EXPECT_EQ(single->findChild<QPushButton*>(QStringLiteral("startControl"))->text(), QStringLiteral("Start control"));
+}
+
+TEST_F(ContentPickerTest, ThePresetMenuFollowsTheHostsLimits) {
+    connectWithWindows({"multiAppV1", "streamTuning"}, DesktopSizeLimits{1920, 1440, 2764800, true});
+    auto picker = open();
+    auto* preset = picker->findChild<QComboBox*>(QStringLiteral("desktopPreset"));
+    QStringList items;
+    for (int i = 0; i < preset->count(); ++i) {
+        items << preset->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("16:9"), QString::fromUtf8("1920 \u00d7 1080"),
+                                  QStringLiteral("16:10"), QString::fromUtf8("1920 \u00d7 1200"),
+                                  QString::fromUtf8("Custom \u00b7 800 \u00d7 640")}));
+    EXPECT_EQ(preset->currentIndex(), 4) << "the current size is shown as chosen";
+    preset->activated(1);
+    EXPECT_EQ(picker->findChild<QLineEdit*>(QStringLiteral("desktopWidth"))->text(), QStringLiteral("1920"));
+    EXPECT_EQ(picker->findChild<QLineEdit*>(QStringLiteral("desktopHeight"))->text(), QStringLiteral("1080"));
+    EXPECT_EQ(picker->draft().size, (DesktopSize{1920, 1080}));
+    screenshot(*picker, QStringLiteral("content-picker-limits"));
+}
+
+TEST_F(ContentPickerTest, StartControlChecksTheChoiceThenHandsItOver) {
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "streamTuning"},
+                       DesktopSizeLimits{3840, 2160, 8294400, true});
+    auto picker = open();
+    auto* start = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
+    EXPECT_FALSE(start->isEnabled()) << "nothing chosen";
+    EXPECT_EQ(start->text(), QStringLiteral("Add and open"));
+    clickRow(*picker, 3);  // Mail, id 13
+    clickRow(*picker, 0);  // Browser, id 12
+    ASSERT_TRUE(start->isEnabled());
+
+    struct Case {
+        const char* width;
+        const char* height;
+        QString error;
+    };
+    const Case cases[] = {
+        {"2560px", "1440", QStringLiteral("Enter a valid desktop width and height.")},
+        {"", "1440", QStringLiteral("Enter a valid desktop width and height.")},
+        {"-1920", "1080", QString::fromUtf8("Desktop width and height must be 480\u20135120.")},
+        {"1921", "1080",
+         QString::fromUtf8("This computer supports widths of 480\u20133840, heights of 480\u20132160, and up to "
+                           "8294400 pixels. Width and height must be even numbers.")},
+    };
+    auto* width = picker->findChild<QLineEdit*>(QStringLiteral("desktopWidth"));
+    auto* height = picker->findChild<QLineEdit*>(QStringLiteral("desktopHeight"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        width->setText(QString::fromUtf8(c.width));
+        height->setText(QString::fromUtf8(c.height));
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_EQ(picker->validationError(), c.error);
+        EXPECT_EQ(text(*picker, "pickerError"), c.error);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(opened_, 0);
+    }
+    screenshot(*picker, QStringLiteral("content-picker-error"));
+
+    width->setText(QStringLiteral("+2560"));
+    height->setText(QStringLiteral("1440"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    // The first app in name order goes first; the other waits for its stream.
+    const std::optional<TolmMessage> create = host_->next(QString(tolm_types::kWorkspace));
+    ASSERT_TRUE(create.has_value());
+    EXPECT_EQ(create->workspace->op, QStringLiteral("create"));
+    EXPECT_EQ(create->workspace->configuration->windowID, 12u);
+    EXPECT_EQ(create->workspace->configuration->size, (DesktopSize{2560, 1440}));
+}
+
+TEST_F(ContentPickerTest, TheSheetClosesWhenTheConnectionEnds) {
+    connectWithWindows({"multiAppV1"});
+    auto picker = open();
+    client_->disconnect();
+    EXPECT_FALSE(picker->isVisible());
+}
+
+}  // namespace
+}  // namespace brimvale
