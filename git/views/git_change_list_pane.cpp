@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,8 +160,25 @@ void GitChangeListPane::retranslate() {
     rebuild();
 }
 
+void GitChangeListPane::arrangeHeaders() {
+    // Title and actions on one row when they fit, else the actions below the title.
+    const int room = viewport()->width() - column_->contentsMargins().left() - column_->contentsMargins().right();
+    for (const Header& header : headers_) {
+        const int needed = header.title->sizeHint().width() + 8 + header.actions->sizeHint().width();
+        const bool fits = needed <= room;
+        header.box->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        header.box->setSpacing(fits ? 8 : 6);
+    }
+}
+
+void GitChangeListPane::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    arrangeHeaders();
+}
+
 void GitChangeListPane::rebuild() {
     built_ = true;
+    headers_.clear();
     // Rows go away later: the one that reported a click may still be on the stack.
     while (QLayoutItem* item = column_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -178,6 +196,7 @@ void GitChangeListPane::rebuild() {
     column_->addWidget(divider);
     column_->addWidget(makeSection(false));
     column_->addStretch(1);
+    arrangeHeaders();
 }
 
 QWidget* GitChangeListPane::makeSection(bool staged) {
@@ -188,7 +207,7 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
     const std::vector<GitChange>& rows = staged ? state_.lists.staged : state_.lists.unstaged;
     const std::int64_t count = staged ? state_.lists.stagedCount() : state_.lists.unstagedCount;
 
-    auto* header = new QHBoxLayout;
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
     header->setSpacing(8);
     auto* title = new QLabel(formatLocalized(
         staged ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Staged %lld"))
@@ -197,7 +216,10 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
     title->setFont(headlineFont(font()));
     title->setObjectName(staged ? QStringLiteral("gitStagedTitle") : QStringLiteral("gitUnstagedTitle"));
     header->addWidget(title);
-    header->addStretch(1);
+    auto* actions = new QWidget;
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(6);
     std::vector<QString> paths;
     for (const GitChange& change : rows) {
         paths.push_back(change.path);
@@ -208,7 +230,7 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
     all->setFont(captionFont(font()));
     all->setEnabled(!state_.busy && !rows.empty());
     connect(all, &QPushButton::clicked, this, [this, paths, staged] { Q_EMIT stageRequested(paths, !staged); });
-    header->addWidget(all);
+    actionRow->addWidget(all);
     if (!staged) {
         auto* discardAll = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all")));
         discardAll->setObjectName(QStringLiteral("gitDiscardAll"));
@@ -219,8 +241,12 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
                                    : changeListText(QT_TRANSLATE_NOOP(
                                          "Localizable", "Discard requires a remote computer with an updated Brimvale app")));
         connect(discardAll, &QPushButton::clicked, this, [this] { Q_EMIT discardRequested(std::nullopt); });
-        header->addWidget(discardAll);
+        actionRow->addWidget(discardAll);
     }
+    actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    header->addStretch(1);
+    header->addWidget(actions, 0, Qt::AlignRight);
+    headers_.push_back(Header{header, title, actions});
     layout->addLayout(header);
 
     for (const GitChange& change : rows) {

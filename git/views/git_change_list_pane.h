@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -50,8 +51,17 @@ Q_SIGNALS:
     // Discard one file's unstaged changes, or every unstaged change without a path.
     void discardRequested(const std::optional<QString>& path);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct Header {
+        QBoxLayout* box;
+        QWidget* title;
+        QWidget* actions;
+    };
     void rebuild();
+    void arrangeHeaders();
     QWidget* makeSection(bool staged);
     QWidget* makeRow(const GitChange& change, bool staged);
 
@@ -60,6 +70,7 @@ private:
     std::optional<QString> hovered_;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
+    std::vector<Header> headers_;
 };
 
 }  // namespace brimvale

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/theme/adaptive_color.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,9 +26,12 @@ constexpr int kRowInset = 2;
 constexpr int kEdgeSpace = 10;
 constexpr qreal kBandOpacity = 0.07;
 
-// The platform's standard green and red.
+// The platform's standard green and red for the bands; the text takes the deeper shades of the
+// light appearance, since the standard ones read poorly on white.
 const QColor kDiffGreen(52, 199, 89);
 const QColor kDiffRed(255, 59, 48);
+const AdaptiveColor kDiffGreenText{0x1F7A35, 0x30D158};
+const AdaptiveColor kDiffRedText{0xC4141B, 0xFF453A};
 
 QFont diffFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -54,9 +58,9 @@ QStringList gitDiffRows(const QString& text) {
 QColor GitDiffView::textColor(GitDiffLineKind kind, const QColor& primary) {
     switch (kind) {
         case GitDiffLineKind::added:
-            return kDiffGreen;
+            return kDiffGreenText.resolved();
         case GitDiffLineKind::removed:
-            return kDiffRed;
+            return kDiffRedText.resolved();
         case GitDiffLineKind::neutral:
             break;
     }

@@ -73,10 +73,12 @@ TEST(GitDiffView, AddedAndRemovedRowsAreGreenAndRedBands) {
     for (int px = 12; px < 120; ++px) {
         for (int y = 10 + 6 * height; y < 10 + 7 * height; ++y) {
             const QColor pixel = shot.pixelColor(px, y);
-            greenText += pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 40 ? 1 : 0;
+            greenText += pixel.green() > pixel.red() + 40 && pixel.green() > pixel.blue() + 30 ? 1 : 0;
         }
     }
     EXPECT_GT(greenText, 10);
+    const testing::AreaContrast removedText = testing::areaContrast(shot, QRect(12, 10 + 5 * height, 60, height));
+    EXPECT_GE(removedText.ratio, 4.5) << "removed lines still read on their band";
 }
 
 // A diff of a hundred thousand lines paints only the rows in view, at the top and after a scroll.
