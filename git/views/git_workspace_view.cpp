@@ -743,6 +743,7 @@ void GitWorkspaceView::showEvent(QShowEvent* event) {
     qApp->installEventFilter(this);
     refreshTimer_->start();
     run(model_.loadRepositories());
+    Q_EMIT openRepositoryActionChanged();
 }
 
 void GitWorkspaceView::hideEvent(QHideEvent* event) {
@@ -751,6 +752,7 @@ void GitWorkspaceView::hideEvent(QHideEvent* event) {
     refreshTimer_->stop();
     // A prompt left waiting would hold its Git request until the deadline.
     model_.authentication().finish(std::nullopt);
+    Q_EMIT openRepositoryActionChanged();
 }
 
 bool GitWorkspaceView::eventFilter(QObject* watched, QEvent* event) {

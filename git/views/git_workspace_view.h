@@ -88,7 +88,7 @@ public:
     void requestRefresh();
 
 Q_SIGNALS:
-    // "Open in Terminal" became available or went away.
+    // "Open in Terminal" became available or went away, or the view was shown or hidden.
     void openRepositoryActionChanged();
 
 protected:
