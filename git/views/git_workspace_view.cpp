@@ -10,6 +10,7 @@
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_symbol_icon.h"
 #include "git/views/git_sync_strip.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -441,11 +441,10 @@ QWidget* GitWorkspaceView::buildHistoryPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    historyList_ = new QListWidget(page);
-    historyList_->setObjectName(QStringLiteral("gitHistory"));
-    historyList_->setFrameShape(QFrame::NoFrame);
-    connect(historyList_, &QListWidget::itemClicked, this, [this] { requestRefresh(); });
-    column->addWidget(historyList_, 1);
+    historyView_ = new GitHistoryView(page);
+    connect(historyView_, &GitHistoryView::interacted, this, [this] { requestRefresh(); });
+    connect(historyView_, &GitHistoryView::allBranchesChanged, this, [this](bool all) { model_.setHistoryAllBranches(all); });
+    column->addWidget(historyView_, 1);
     column->addWidget(workspaceDivider());
     historyFooter_ = new QLabel(page);
     historyFooter_->setObjectName(QStringLiteral("gitHistoryTarget"));
@@ -683,15 +682,13 @@ void GitWorkspaceView::updateChanges() {
 }
 
 void GitWorkspaceView::updateHistory() {
-    historyList_->clear();
-    for (const GitCommit& commit : model_.history()) {
-        QString line = commit.shortHash + QStringLiteral("  ") + commit.subject + QStringLiteral("  \u00b7 ") + commit.author;
-        if (commit.relativeTime) {
-            line += QStringLiteral(" \u00b7 ") + *commit.relativeTime;
-        }
-        auto* item = new QListWidgetItem(line, historyList_);
-        item->setToolTip(commit.hash);
+    if (historyView_->commits() != model_.history() || historyShownBusy_ != model_.busy() ||
+        historyShownFailed_ != model_.error().has_value()) {
+        historyShownBusy_ = model_.busy();
+        historyShownFailed_ = model_.error().has_value();
+        historyView_->setState(model_.history(), model_.busy(), model_.error().has_value());
     }
+    historyView_->setAllBranches(model_.historyAllBranches());
 }
 
 void GitWorkspaceView::updateBanners() {
@@ -716,6 +713,7 @@ void GitWorkspaceView::updateBanners() {
 }
 
 void GitWorkspaceView::resetTransientState() {
+    historyView_->startAfresh();
     deleting_.reset();
     discarding_.reset();
     changeLists_->setHoveredUnstagedPath(std::nullopt);

@@ -27,13 +27,13 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
-class QListWidget;
 
 namespace brimvale {
 
 class GitChangeListPane;
 class GitDiffView;
 class GitFolderChooser;
+class GitHistoryView;
 class GitScopeCard;
 class GitSyncStrip;
 class GitToolbarButton;
@@ -193,7 +193,9 @@ private:
     QPushButton* commitButton_ = nullptr;
 
     // History and files tabs.
-    QListWidget* historyList_ = nullptr;
+    GitHistoryView* historyView_ = nullptr;
+    bool historyShownBusy_ = false;
+    bool historyShownFailed_ = false;
     QLabel* historyFooter_ = nullptr;
     QLabel* filesTitle_ = nullptr;
     QLabel* filesDescription_ = nullptr;

@@ -5,6 +5,8 @@
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_history_rules.h"
+#include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_toolbar_button.h"
 #include "git/workspace/git_workspace_model.h"
@@ -350,6 +352,61 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
     ASSERT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
     EXPECT_FALSE(view->discarding());
     EXPECT_EQ(GitSandbox::readFile(first + QStringLiteral("/README")), QByteArray("changed\n"));
+}
+
+// The history of a merge shows its two lanes in their colours: the checked-out branch's and the
+// merged branch's.
+TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("side")});
+    GitSandbox::writeFile(work + QStringLiteral("/side.txt"), "side\n");
+    sandbox.git(work, {QStringLiteral("add"), QStringLiteral("side.txt")});
+    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Side work")});
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main")});
+    GitSandbox::writeFile(work + QStringLiteral("/main.txt"), "main\n");
+    sandbox.git(work, {QStringLiteral("add"), QStringLiteral("main.txt")});
+    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Main work")});
+    sandbox.git(work, {QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"), QStringLiteral("-m"),
+                       QStringLiteral("Merge side"), QStringLiteral("side")});
+    show();
+    addRepository(work);
+    auto* tabs = find<QTabBar>(QStringLiteral("gitWorkspaceTab"));
+    tabs->setCurrentIndex(1);
+    auto* history = view->findChild<GitHistoryView*>();
+    ASSERT_TRUE(waitUntil([&] { return history->isVisible() && history->commits().size() >= 4 && idle(); }));
+    ASSERT_TRUE(history->graphShown());
+    EXPECT_EQ(history->commits().front().subject, QStringLiteral("Merge side"));
+    ASSERT_TRUE(history->displayedSelection());
+    EXPECT_EQ(history->displayedSelection()->subject, QStringLiteral("Merge side")) << "the HEAD commit is shown first";
+
+    const QImage shot = view->grab().toImage();
+    testing::keepScreenshot(shot, QStringLiteral("git-workspace-history-merge"));
+    const QImage list = history->list()->viewport()->grab().toImage();
+    // The graph's cell starts 16 points in: lane 0 at 16 + 12, lane 1 at 16 + 40, below the summary.
+    const auto laneHas = [&](int x, const QColor& color) {
+        for (int y = 40; y < list.height(); ++y) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor pixel = list.pixelColor(x + dx, y);
+                if (std::abs(pixel.red() - color.red()) < 40 && std::abs(pixel.green() - color.green()) < 40 &&
+                    std::abs(pixel.blue() - color.blue()) < 40) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const GitGraph graph = layoutCommitGraph(history->commits());
+    ASSERT_GE(graph.laneCount, 2);
+    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(0)), graphLaneColor(graph.rows[0].color))) << "the first lane";
+    std::int64_t secondColor = -1;
+    for (const GitGraphRow& row : graph.rows) {
+        if (row.column == 1) {
+            secondColor = row.color;
+        }
+    }
+    ASSERT_GE(secondColor, 0);
+    EXPECT_NE(graphLaneColor(secondColor), graphLaneColor(graph.rows[0].color)) << "two lanes, two colours";
+    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(1)), graphLaneColor(secondColor))) << "the merged branch's lane";
 }
 
 }  // namespace
