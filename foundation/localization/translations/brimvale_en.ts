@@ -2428,5 +2428,125 @@
         <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
         <translation>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</translation>
     </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>EARLIER COMMITS</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>TODAY · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>YESTERDAY · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>Not pushed</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Incoming</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>Commit history</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>All branches</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>Current branch</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>Graph unavailable on this peer. Update Brimvale to view merge relationships.</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>Loading history…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>History unavailable</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>Refresh the repository to try again.</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>No commits yet</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>Commits will appear here after the first commit.</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>Topological order</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>Commit dates</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>Latest %lld commits · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>Commit details</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>Select a commit to view details</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>Merge commit</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>Committed</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>Parents (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>Parents unavailable</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>Outside displayed history</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>Root commit</translation>
+    </message>
 </context>
 </TS>

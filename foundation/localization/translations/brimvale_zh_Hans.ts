@@ -2425,5 +2425,125 @@
         <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
         <translation>此仓库中所有未暂存的编辑将被放弃，未跟踪的文件将被删除。已暂存的更改会保留。</translation>
     </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>更早的提交</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>今天 · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>昨天 · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>未推送</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>待拉取</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>提交历史</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>所有分支</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>当前分支</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>此设备不提供图形。请更新 Brimvale 以查看合并关系。</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>正在载入历史…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>历史不可用</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>请刷新仓库后重试。</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>尚无提交</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>首次提交后，提交会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>拓扑顺序</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>提交日期</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>最近 %lld 个提交 · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>提交详情</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>选择一个提交以查看详情</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>合并提交</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>提交时间</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>父提交 (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>父提交不可用</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>不在显示的历史中</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>根提交</translation>
+    </message>
 </context>
 </TS>

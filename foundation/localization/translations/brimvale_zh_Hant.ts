@@ -2425,5 +2425,125 @@
         <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
         <translation>此儲存庫中所有未暫存的編輯將被捨棄，未追蹤的檔案將被刪除。已暫存的變更會保留。</translation>
     </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>更早的提交</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>今天 · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>昨天 · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>未推送</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>待拉取</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>提交歷史</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>所有分支</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>目前分支</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>圖形</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>此裝置不提供圖形。請更新 Brimvale 以檢視合併關係。</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>正在載入歷史…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>無法使用歷史</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>請重新整理儲存庫後再試一次。</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>尚無提交</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>首次提交後，提交會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>拓撲順序</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>提交日期</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>最近 %lld 個提交 · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>提交詳細資訊</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>選擇一個提交以檢視詳細資訊</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>合併提交</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>提交時間</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>雜湊</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>父提交 (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>無法取得父提交</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>不在顯示的歷史中</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>根提交</translation>
+    </message>
 </context>
 </TS>
