@@ -212,6 +212,10 @@ QWidget* GitWorkspaceView::buildHeader() {
     repositoryPicker_->setAutoRaise(true);
     repositoryPicker_->setFont(workspaceFont(font(), 17, QFont::Bold));
     repositoryMenu_ = new QMenu(repositoryPicker_);
+    repositoryMenu_->setObjectName(QStringLiteral("gitRepositoryMenu"));
+    // Filled as it opens: choosing an entry changes the model at once, and an entry must not be
+    // deleted while it reports its own click.
+    connect(repositoryMenu_, &QMenu::aboutToShow, this, [this] { fillRepositoryMenu(); });
     repositoryPicker_->setMenu(repositoryMenu_);
     row->addWidget(repositoryPicker_);
 
@@ -583,11 +587,6 @@ void GitWorkspaceView::updateScopeCards() {
 void GitWorkspaceView::updateHeader() {
     const std::optional<GitRepository>& repository = model_.repository();
     repositoryPicker_->setText(repository ? repository->name : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
-    repositoryMenu_->clear();
-    for (const GitRepository& entry : model_.repositories()) {
-        QAction* action = repositoryMenu_->addAction(entry.name + QStringLiteral(" \u00b7 ") + entry.path);
-        connect(action, &QAction::triggered, this, [this, entry] { chooseRepository(entry); });
-    }
     repositoryPicker_->setEnabled(!model_.repositories().empty() && !locked());
     const QString path = repository ? repository->path : lookup(QT_TRANSLATE_NOOP("Localizable", "Add a folder or clone a repository"));
     pathLine_->setToolTip(path);
@@ -605,6 +604,14 @@ void GitWorkspaceView::updateHeader() {
     cloneButton_->setToolTip(model_.supportsClone()
                                  ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to clone repositories")));
+}
+
+void GitWorkspaceView::fillRepositoryMenu() {
+    repositoryMenu_->clear();
+    for (const GitRepository& entry : model_.repositories()) {
+        QAction* action = repositoryMenu_->addAction(entry.name + QStringLiteral(" \u00b7 ") + entry.path);
+        connect(action, &QAction::triggered, this, [this, entry] { chooseRepository(entry); });
+    }
 }
 
 void GitWorkspaceView::updateActionBar() {

@@ -111,6 +111,7 @@ private:
     void updateState();
     void updateScopeCards();
     void updateHeader();
+    void fillRepositoryMenu();
     void updateActionBar();
     void updateTabs();
     void updateChanges();

@@ -337,17 +337,15 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
     view->requestDiscard(std::nullopt);
     QPointer<QMessageBox> box = waitForConfirmation(QStringLiteral("gitDiscardConfirmation"));
     ASSERT_TRUE(box);
-    for (const GitRepository& repository : model->repositories()) {
-        if (repository.name == QLatin1String("second")) {
-            QTest::qWait(0);
-            auto* picker = find<QToolButton>(QStringLiteral("gitRepositoryPicker"));
-            for (QAction* entry : picker->menu()->actions()) {
-                if (entry->text().startsWith(QStringLiteral("second"))) {
-                    entry->trigger();
-                }
-            }
-        }
+    // The repository menu, filled as it opens.
+    QMenu* menu = view->findChild<QToolButton*>(QStringLiteral("gitRepositoryPicker"))->menu();
+    Q_EMIT menu->aboutToShow();
+    QAction* choice = nullptr;
+    for (QAction* entry : menu->actions()) {
+        choice = entry->text().startsWith(QStringLiteral("second")) ? entry : choice;
     }
+    ASSERT_TRUE(choice);
+    choice->trigger();
     ASSERT_TRUE(waitUntil([&] { return model->repository() && model->repository()->name == QLatin1String("second"); }));
     ASSERT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
     EXPECT_FALSE(view->discarding());
