@@ -9,8 +9,12 @@
 #include "archives/archive_workspace_model.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_model.h"
+#include "foundation/localization/localized_string.h"
+#include "git/service/git_repository_service.h"
+#include "git/workspace/git_workspace_model.h"
 #include "json/model/json_formatter_model.h"
 
+#include <QSysInfo>
 #include <QTimer>
 
 #include <chrono>
@@ -101,6 +105,15 @@ void TolmModel::makeOwnedModels() {
     archive_ = new ArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
     textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
     jsonFormatter_ = new JSONFormatterModel(kJSONFormatterDebounce, this);
+}
+
+GitWorkspaceModel& TolmModel::gitWorkspace() {
+    if (gitWorkspace_ == nullptr) {
+        gitWorkspace_ = new GitWorkspaceModel(nullptr, GitRepositoryService::shared(), false, QSysInfo::machineHostName(),
+                                              [](const QString& line) { return localizedStringForAppLanguage(line); },
+                                              this);
+    }
+    return *gitWorkspace_;
 }
 
 void TolmModel::appear() {

@@ -17,6 +17,7 @@ namespace brimvale {
 
 class ArchiveWorkspaceModel;
 class ExternalFileRouter;
+class GitWorkspaceModel;
 class HostController;
 class JSONFormatterModel;
 class TextDiffModel;
@@ -74,6 +75,9 @@ public:
     ArchiveWorkspaceModel* archive() const { return archive_; }
     TextDiffModel* textDiff() const { return textDiff_; }
     JSONFormatterModel* jsonFormatter() const { return jsonFormatter_; }
+    // The Git section's model over this computer's Git service, made when the section is first
+    // shown. No remote client offers Git in this process yet, so it has no remote scope.
+    GitWorkspaceModel& gitWorkspace();
 
     // The content has appeared: makes the owned models, starts following the lifetime objects,
     // then takes a pending navigation request and the files that arrived before. Later calls do
@@ -127,6 +131,7 @@ private:
     ArchiveWorkspaceModel* archive_ = nullptr;
     TextDiffModel* textDiff_ = nullptr;
     JSONFormatterModel* jsonFormatter_ = nullptr;
+    GitWorkspaceModel* gitWorkspace_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -25,6 +25,7 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
+#include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
 
 #include <QEvent>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSplitter>
+#include <QSysInfo>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -282,6 +284,33 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::jsonFormatter:
             page = new JSONFormatterView(model_->jsonFormatter(), pages_);
             break;
+        case TolmPage::git: {
+            GitWorkspaceView::Options options;
+            options.hostName = QSysInfo::machineHostName();
+            QPointer<TolmModel> model(model_);
+            options.openTerminal = [model](const GitRepository& repository) {
+                if (model) {
+                    model->openInTerminal(repository.path);
+                }
+            };
+            auto* git = new GitWorkspaceView(model_->gitWorkspace(), nullptr, std::move(options), pages_);
+            // "Open in Terminal" in the menus follows what the workspace can open now.
+            const auto offer = [git] {
+                if (git->isVisible() && git->openRepositoryAction()) {
+                    FocusedActions::shared().publish(git, FocusedActions::kTerminalOpenRepository, [git] {
+                        if (auto action = git->openRepositoryAction()) {
+                            action();
+                        }
+                    });
+                } else {
+                    FocusedActions::shared().withdraw(git, FocusedActions::kTerminalOpenRepository);
+                }
+            };
+            connect(git, &GitWorkspaceView::openRepositoryActionChanged, git, offer);
+            offer();
+            page = git;
+            break;
+        }
         case TolmPage::terminal:
             page = model_->services().tools.makeTerminalPage(pages_);
             if (page == nullptr) {

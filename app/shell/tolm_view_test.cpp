@@ -9,6 +9,7 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
@@ -67,6 +68,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
         return QStringLiteral("account");
     }
+    if (qobject_cast<GitWorkspaceView*>(page) != nullptr) {
+        return QStringLiteral("git");
+    }
     if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
         return QStringLiteral("unbuilt:") + unbuilt->titleKey();
     }
@@ -81,7 +85,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
     const Case cases[] = {
         {"control", "client"},
         {"host", "unbuilt:This computer"},
-        {"git", "unbuilt:Git repositories"},
+        {"git", "git"},
         {"tasks", "unbuilt:Tasks"},
         {"files", "unbuilt:File transfer"},
         {"sharedNote", "unbuilt:Shared Clipboard"},
@@ -179,12 +183,11 @@ TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
 }
 
 TEST_F(TolmViewTest, APlaceholderSaysPlainlyThatItsSectionIsNotBuilt) {
-    view->select(QStringLiteral("git"));
+    view->select(QStringLiteral("tasks"));
     auto* page = qobject_cast<UnbuiltSectionPage*>(view->currentPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->heading(), QStringLiteral("Git repositories"));
-    EXPECT_EQ(page->explanation(),
-              QStringLiteral("Git repositories is not available in this version of Brimvale yet."));
+    EXPECT_EQ(page->heading(), QStringLiteral("Tasks"));
+    EXPECT_EQ(page->explanation(), QStringLiteral("Tasks is not available in this version of Brimvale yet."));
 }
 
 TEST_F(TolmViewTest, ToolModelsAreMadeOnceAndKeptWhileTheContentLives) {

@@ -241,6 +241,8 @@ const QSet<QString>& namesThatStayTheSame() {
         QStringLiteral("%lld / 2,000"),     QStringLiteral("language.english"),
         QStringLiteral("\u2318"),          QStringLiteral("\u2318N"),
         QStringLiteral("language.chinese_simplified"), QStringLiteral("language.chinese_traditional"),
+        // Git's own name for the checked-out commit.
+        QStringLiteral("HEAD"),
     };
     return names;
 }

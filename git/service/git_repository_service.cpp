@@ -26,6 +26,11 @@ void GitRepositoryService::setPeerChangeConfirmation(std::function<bool(const Gi
 
 QCoro::Task<GitWire> GitRepositoryService::request(GitWire request, GitRequestScopePtr scope,
                                                    GitAuthenticate authenticate, CancellationToken cancellation) {
+    struct InFlight {
+        explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
+        ~InFlight() { --count_; }
+        std::atomic<int>& count_;
+    } inFlight(inFlight_);
     GitRequestScopePtr reviewScope;
     CancellationRegistration registration;
     if (git_wire::isCancellableOperation(request.op)) {

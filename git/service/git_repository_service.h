@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -60,6 +61,10 @@ public:
     // The short name of the branch checked out in `folder`, or nothing.
     QCoro::Task<std::optional<QString>> currentBranch(QString folder);
 
+    // Requests started and not yet answered. The service must outlive them: tests wait for 0
+    // before they let it go. Any thread.
+    int requestsInFlight() const { return inFlight_.load(); }
+
     // Asked before a peer's "add" or "clone"; absent refuses them. Set by the host's owner.
     void setPeerChangeConfirmation(std::function<bool(const GitWire& request)> confirm);
 
@@ -80,6 +85,7 @@ private:
     std::map<QString, Cancellable> cancellable_;
     std::mutex confirmLock_;
     std::function<bool(const GitWire&)> confirmPeerChange_;
+    std::atomic<int> inFlight_{0};
 };
 
 }  // namespace brimvale

@@ -1,5 +1,8 @@
 #include "git/views/git_toolbar_button.h"
 
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/theme/app_theme.h"
+
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,6 +16,9 @@ namespace {
 constexpr int kSideRoom = 11;
 constexpr int kMinimumSide = 32;
 constexpr qreal kCornerRadius = 7;
+constexpr int kSymbolSize = 15;
+constexpr int kTrailingSize = 11;
+constexpr int kItemGap = 6;
 
 }  // namespace
 
@@ -46,9 +52,57 @@ GitToolbarButtonLook GitToolbarButton::look() const {
     return GitToolbarButtonLook::forState(isEnabled(), isDown(), hovered_);
 }
 
+void GitToolbarButton::setSymbol(const QString& symbol) {
+    symbol_ = symbol;
+    updateGeometry();
+    update();
+}
+
+void GitToolbarButton::setTrailingSymbol(const QString& symbol) {
+    trailingSymbol_ = symbol;
+    updateGeometry();
+    update();
+}
+
+void GitToolbarButton::setBadge(std::optional<std::int64_t> count) {
+    badge_ = count;
+    updateGeometry();
+    update();
+}
+
+void GitToolbarButton::setWidthLimit(int width) {
+    widthLimit_ = width;
+    updateGeometry();
+}
+
+QFont GitToolbarButton::badgeFont() const {
+    QFont font = this->font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+int GitToolbarButton::contentWidth() const {
+    int width = text().isEmpty() ? 0 : QFontMetrics(labelFont()).horizontalAdvance(text());
+    const auto add = [&width](int part) { width += width > 0 ? kItemGap + part : part; };
+    if (!symbol_.isEmpty()) {
+        add(kSymbolSize);
+    }
+    if (badge_) {
+        add(QFontMetrics(badgeFont()).horizontalAdvance(QString::number(*badge_)) + 10);
+    }
+    if (!trailingSymbol_.isEmpty()) {
+        add(kTrailingSize);
+    }
+    return width;
+}
+
 QSize GitToolbarButton::sizeHint() const {
     const QFontMetrics metrics(labelFont());
-    const int width = std::max(kMinimumSide, metrics.horizontalAdvance(text()) + 2 * kSideRoom);
+    int width = std::max(kMinimumSide, contentWidth() + 2 * kSideRoom);
+    if (widthLimit_ > 0) {
+        width = std::min(width, widthLimit_);
+    }
     return {width, std::max(kMinimumSide, metrics.height())};
 }
 
@@ -84,7 +138,45 @@ void GitToolbarButton::paintEvent(QPaintEvent*) {
     painter.drawPath(edge);
     painter.setFont(labelFont());
     painter.setPen(faded(state.foreground));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const int natural = contentWidth();
+    const int room = width() - 2 * kSideRoom;
+    const QFontMetrics metrics(labelFont());
+    const int labelWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    const int shown = std::max(0, labelWidth - std::max(0, natural - room));
+    qreal x = (width() - std::min(natural, room)) / 2.0;
+    const qreal middle = height() / 2.0;
+    if (!symbol_.isEmpty()) {
+        paintTolmIcon(painter, symbol_, QRectF(x, middle - kSymbolSize / 2.0, kSymbolSize, kSymbolSize),
+                      faded(state.foreground), kSymbolSize);
+        x += kSymbolSize + kItemGap;
+    }
+    if (!text().isEmpty()) {
+        painter.drawText(QRectF(x, 0, shown, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text(), Qt::ElideMiddle, shown));
+        x += shown + kItemGap;
+    }
+    if (badge_) {
+        const QString count = QString::number(*badge_);
+        const QFontMetrics badgeMetrics(badgeFont());
+        const qreal badgeWidth = badgeMetrics.horizontalAdvance(count) + 10;
+        const qreal badgeHeight = std::max(17, badgeMetrics.height());
+        const QRectF capsule(x, middle - badgeHeight / 2, std::max(badgeWidth, badgeHeight), badgeHeight);
+        QPainterPath pill;
+        pill.addRoundedRect(capsule, badgeHeight / 2, badgeHeight / 2);
+        QColor blue = AppTheme::accent.resolved();
+        blue.setAlphaF(state.foreground);
+        painter.fillPath(pill, blue);
+        painter.setFont(badgeFont());
+        painter.setPen(Qt::white);
+        painter.drawText(capsule, Qt::AlignCenter, count);
+        painter.setFont(labelFont());
+        painter.setPen(faded(state.foreground));
+        x += capsule.width() + kItemGap;
+    }
+    if (!trailingSymbol_.isEmpty()) {
+        paintTolmIcon(painter, trailingSymbol_, QRectF(x, middle - kTrailingSize / 2.0, kTrailingSize, kTrailingSize),
+                      faded(state.foreground), kTrailingSize);
+    }
     if (hasFocus()) {
         QPen focus(palette().color(QPalette::Highlight), 2);
         painter.setPen(focus);

@@ -2,6 +2,9 @@
 
 #include <QPushButton>
 
+#include <cstdint>
+#include <optional>
+
 namespace brimvale {
 
 // How strongly a toolbar button draws its text, fill and border, as opacities of the palette's
@@ -26,6 +29,14 @@ public:
     explicit GitToolbarButton(const QString& text, QWidget* parent = nullptr);
 
     GitToolbarButtonLook look() const;
+    // A symbol before the label, one after it (the branch button's chevron), and a count on a
+    // blue capsule after the label (shown for every known count, 0 included).
+    void setSymbol(const QString& symbol);
+    void setTrailingSymbol(const QString& symbol);
+    void setBadge(std::optional<std::int64_t> count);
+    std::optional<std::int64_t> badge() const { return badge_; }
+    // Long labels are cut in the middle to keep the button within this width.
+    void setWidthLimit(int width);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -37,7 +48,14 @@ protected:
 private:
     QFont labelFont() const;
 
+    QFont badgeFont() const;
+    int contentWidth() const;
+
     bool hovered_ = false;
+    QString symbol_;
+    QString trailingSymbol_;
+    std::optional<std::int64_t> badge_;
+    int widthLimit_ = 0;
 };
 
 }  // namespace brimvale

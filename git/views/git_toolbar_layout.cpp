@@ -64,12 +64,16 @@ GitToolbarRows GitToolbarLayout::rows(std::optional<qreal> width) const {
 }
 
 int GitToolbarLayout::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(rows(static_cast<qreal>(width)).height));
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    return static_cast<int>(std::ceil(rows(static_cast<qreal>(inner)).height)) + margins.top() + margins.bottom();
 }
 
 QSize GitToolbarLayout::sizeHint() const {
     const GitToolbarRows oneRow = rows(std::nullopt);
-    return {static_cast<int>(std::ceil(oneRow.width)), static_cast<int>(std::ceil(oneRow.height))};
+    const QMargins margins = contentsMargins();
+    return QSize(static_cast<int>(std::ceil(oneRow.width)), static_cast<int>(std::ceil(oneRow.height))) +
+           QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 QSize GitToolbarLayout::minimumSize() const {
@@ -78,11 +82,13 @@ QSize GitToolbarLayout::minimumSize() const {
     for (const QLayoutItem* item : items_) {
         minimum = minimum.expandedTo(item->minimumSize());
     }
-    return minimum;
+    const QMargins margins = contentsMargins();
+    return minimum + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-void GitToolbarLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
+void GitToolbarLayout::setGeometry(const QRect& outer) {
+    QLayout::setGeometry(outer);
+    const QRect rect = outer.marginsRemoved(contentsMargins());
     const GitToolbarRows placed = rows(static_cast<qreal>(rect.width()));
     std::size_t index = 0;
     for (QLayoutItem* item : items_) {

@@ -2464,5 +2464,397 @@
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
         <translation>No list here needs the tile to grant access; drop it where a setting asks for the program, such as autostart.</translation>
     </message>
+<message>
+        <source>Staged %lld</source>
+        <translation>Staged %lld</translation>
+    </message>
+    <message>
+        <source>Unstaged %lld</source>
+        <translation>Unstaged %lld</translation>
+    </message>
+    <message>
+        <source>Unstage all</source>
+        <translation>Unstage all</translation>
+    </message>
+    <message>
+        <source>Stage all</source>
+        <translation>Stage all</translation>
+    </message>
+    <message>
+        <source>Discard all</source>
+        <translation>Discard all</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes</source>
+        <translation>Discard all unstaged changes</translation>
+    </message>
+    <message>
+        <source>Discard requires a remote computer with an updated Brimvale app</source>
+        <translation>Discard requires a remote computer with an updated Brimvale app</translation>
+    </message>
+    <message>
+        <source>No files</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>Unstage</translation>
+    </message>
+    <message>
+        <source>Stage</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>Branches</translation>
+    </message>
+    <message>
+        <source>Remote computer</source>
+        <translation>Remote computer</translation>
+    </message>
+    <message>
+        <source>Target: %@ · %@</source>
+        <translation>Target: %@ · %@</translation>
+    </message>
+    <message>
+        <source>Calculating…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Unavailable</translation>
+    </message>
+    <message>
+        <source>Project total</source>
+        <translation>Project total</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Add folder</translation>
+    </message>
+    <message>
+        <source>Clone repository</source>
+        <translation>Clone repository</translation>
+    </message>
+    <message>
+        <source>Project total · Manage worktrees and branches</source>
+        <translation>Project total · Manage worktrees and branches</translation>
+    </message>
+    <message>
+        <source>Fetch origin</source>
+        <translation>Fetch origin</translation>
+    </message>
+    <message>
+        <source>New branch</source>
+        <translation>New branch</translation>
+    </message>
+    <message>
+        <source>Remove repository</source>
+        <translation>Remove repository</translation>
+    </message>
+    <message>
+        <source>Remove this repository from the list. All files are kept.</source>
+        <translation>Remove this repository from the list. All files are kept.</translation>
+    </message>
+    <message>
+        <source>Refresh repository</source>
+        <translation>Refresh repository</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Running Git operation…</source>
+        <translation>Running Git operation…</translation>
+    </message>
+    <message>
+        <source>Add a Git repository</source>
+        <translation>Add a Git repository</translation>
+    </message>
+    <message>
+        <source>Commit message</source>
+        <translation>Commit message</translation>
+    </message>
+    <message>
+        <source>Describe your changes…</source>
+        <translation>Describe your changes…</translation>
+    </message>
+    <message>
+        <source>Open in Files</source>
+        <translation>Open in Files</translation>
+    </message>
+    <message>
+        <source>File editor unavailable</source>
+        <translation>File editor unavailable</translation>
+    </message>
+    <message>
+        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
+        <translation>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</translation>
+    </message>
+    <message>
+        <source>Local repositories</source>
+        <translation>Local repositories</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Connect to a computer to view its repositories</source>
+        <translation>Connect to a computer to view its repositories</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to manage Git</source>
+        <translation>Update Brimvale on the remote computer to manage Git</translation>
+    </message>
+    <message>
+        <source>Choose repository</source>
+        <translation>Choose repository</translation>
+    </message>
+    <message>
+        <source>Add a folder or clone a repository</source>
+        <translation>Add a folder or clone a repository</translation>
+    </message>
+    <message>
+        <source>Clone a Git repository on the selected computer</source>
+        <translation>Clone a Git repository on the selected computer</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories</source>
+        <translation>Update Brimvale on the remote computer to clone repositories</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Pull</translation>
+    </message>
+    <message>
+        <source>Branches have diverged. Resolve the histories in your Git tool before a fast-forward pull.</source>
+        <translation>Branches have diverged. Resolve the histories in your Git tool before a fast-forward pull.</translation>
+    </message>
+    <message>
+        <source>Pull from the tracked branch</source>
+        <translation>Pull from the tracked branch</translation>
+    </message>
+    <message>
+        <source>Publish branch</source>
+        <translation>Publish branch</translation>
+    </message>
+    <message>
+        <source>Push</source>
+        <translation>Push</translation>
+    </message>
+    <message>
+        <source>Changes %lld</source>
+        <translation>Changes %lld</translation>
+    </message>
+    <message>
+        <source>Browsing and editing repository files is not part of this version yet.</source>
+        <translation>Browsing and editing repository files is not part of this version yet.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
+        <translation>Update Brimvale on the remote computer to browse and edit repository files.</translation>
+    </message>
+    <message>
+        <source>Change preview</source>
+        <translation>Change preview</translation>
+    </message>
+    <message>
+        <source>Commit · %lld files</source>
+        <translation>Commit · %lld files</translation>
+    </message>
+    <message>
+        <source>Add repository</source>
+        <translation>Add repository</translation>
+    </message>
+    <message>
+        <source>Choose an existing Git repository folder on this computer</source>
+        <translation>Choose an existing Git repository folder on this computer</translation>
+    </message>
+    <message>
+        <source>Remote branches</source>
+        <translation>Remote branches</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>Local branches</translation>
+    </message>
+    <message>
+        <source>Delete branch</source>
+        <translation>Delete branch</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>Branch name</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
+        <translation>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</translation>
+    </message>
+    <message>
+        <source>Only merged local branches can be deleted. Branches on origin are kept.</source>
+        <translation>Only merged local branches can be deleted. Branches on origin are kept.</translation>
+    </message>
+    <message>
+        <source>Delete worktree and branch?</source>
+        <translation>Delete worktree and branch?</translation>
+    </message>
+    <message>
+        <source>Delete local branch?</source>
+        <translation>Delete local branch?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Discard unstaged changes?</source>
+        <translation>Discard unstaged changes?</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes?</source>
+        <translation>Discard all unstaged changes?</translation>
+    </message>
+    <message>
+        <source>Unstaged edits to this file will be discarded. If the file is untracked, it will be deleted. Staged changes are kept.</source>
+        <translation>Unstaged edits to this file will be discarded. If the file is untracked, it will be deleted. Staged changes are kept.</translation>
+    </message>
+    <message>
+        <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
+        <translation>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</translation>
+    </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>EARLIER COMMITS</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>TODAY · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>YESTERDAY · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>Not pushed</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Incoming</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>Commit history</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>All branches</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>Current branch</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>Graph unavailable on this peer. Update Brimvale to view merge relationships.</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>Loading history…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>History unavailable</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>Refresh the repository to try again.</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>No commits yet</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>Commits will appear here after the first commit.</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>Topological order</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>Commit dates</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>Latest %lld commits · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>Commit details</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>Select a commit to view details</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>Merge commit</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>Committed</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>Parents (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>Parents unavailable</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>Outside displayed history</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>Root commit</translation>
+    </message>
 </context>
 </TS>

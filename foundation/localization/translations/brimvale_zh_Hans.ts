@@ -2461,5 +2461,397 @@
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
         <translation>这里没有需要拖入此图块才能授权的列表；可将它拖到需要该程序的设置中，例如自动启动。</translation>
     </message>
+<message>
+        <source>Staged %lld</source>
+        <translation>已暂存 %lld</translation>
+    </message>
+    <message>
+        <source>Unstaged %lld</source>
+        <translation>未暂存 %lld</translation>
+    </message>
+    <message>
+        <source>Unstage all</source>
+        <translation>全部取消暂存</translation>
+    </message>
+    <message>
+        <source>Stage all</source>
+        <translation>全部暂存</translation>
+    </message>
+    <message>
+        <source>Discard all</source>
+        <translation>全部放弃</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes</source>
+        <translation>放弃所有未暂存的更改</translation>
+    </message>
+    <message>
+        <source>Discard requires a remote computer with an updated Brimvale app</source>
+        <translation>放弃更改需要远程电脑上的 Brimvale 为新版本</translation>
+    </message>
+    <message>
+        <source>No files</source>
+        <translation>没有文件</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>取消暂存</translation>
+    </message>
+    <message>
+        <source>Stage</source>
+        <translation>暂存</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>分支</translation>
+    </message>
+    <message>
+        <source>Remote computer</source>
+        <translation>远程电脑</translation>
+    </message>
+    <message>
+        <source>Target: %@ · %@</source>
+        <translation>目标：%@ · %@</translation>
+    </message>
+    <message>
+        <source>Calculating…</source>
+        <translation>正在计算…</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Project total</source>
+        <translation>项目总计</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>Clone repository</source>
+        <translation>克隆仓库</translation>
+    </message>
+    <message>
+        <source>Project total · Manage worktrees and branches</source>
+        <translation>项目总计 · 管理工作树和分支</translation>
+    </message>
+    <message>
+        <source>Fetch origin</source>
+        <translation>获取 origin</translation>
+    </message>
+    <message>
+        <source>New branch</source>
+        <translation>新建分支</translation>
+    </message>
+    <message>
+        <source>Remove repository</source>
+        <translation>移除仓库</translation>
+    </message>
+    <message>
+        <source>Remove this repository from the list. All files are kept.</source>
+        <translation>从列表中移除此仓库。所有文件都会保留。</translation>
+    </message>
+    <message>
+        <source>Refresh repository</source>
+        <translation>刷新仓库</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Running Git operation…</source>
+        <translation>正在运行 Git 操作…</translation>
+    </message>
+    <message>
+        <source>Add a Git repository</source>
+        <translation>添加 Git 仓库</translation>
+    </message>
+    <message>
+        <source>Commit message</source>
+        <translation>提交信息</translation>
+    </message>
+    <message>
+        <source>Describe your changes…</source>
+        <translation>描述你的更改…</translation>
+    </message>
+    <message>
+        <source>Open in Files</source>
+        <translation>在“文件”中打开</translation>
+    </message>
+    <message>
+        <source>File editor unavailable</source>
+        <translation>文件编辑器不可用</translation>
+    </message>
+    <message>
+        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
+        <translation>在 %@ 上选择现有的仓库文件夹，或从 Git URL 克隆一个仓库，以管理分支和提交。</translation>
+    </message>
+    <message>
+        <source>Local repositories</source>
+        <translation>本地仓库</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Connect to a computer to view its repositories</source>
+        <translation>连接到一台电脑以查看其仓库</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to manage Git</source>
+        <translation>请更新远程电脑上的 Brimvale 以管理 Git</translation>
+    </message>
+    <message>
+        <source>Choose repository</source>
+        <translation>选择仓库</translation>
+    </message>
+    <message>
+        <source>Add a folder or clone a repository</source>
+        <translation>添加文件夹或克隆仓库</translation>
+    </message>
+    <message>
+        <source>Clone a Git repository on the selected computer</source>
+        <translation>在所选电脑上克隆 Git 仓库</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories</source>
+        <translation>请更新远程电脑上的 Brimvale 以克隆仓库</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>拉取</translation>
+    </message>
+    <message>
+        <source>Branches have diverged. Resolve the histories in your Git tool before a fast-forward pull.</source>
+        <translation>分支已分叉。请先在你的 Git 工具中解决历史差异，再进行快进拉取。</translation>
+    </message>
+    <message>
+        <source>Pull from the tracked branch</source>
+        <translation>从跟踪的分支拉取</translation>
+    </message>
+    <message>
+        <source>Publish branch</source>
+        <translation>发布分支</translation>
+    </message>
+    <message>
+        <source>Push</source>
+        <translation>推送</translation>
+    </message>
+    <message>
+        <source>Changes %lld</source>
+        <translation>更改 %lld</translation>
+    </message>
+    <message>
+        <source>Browsing and editing repository files is not part of this version yet.</source>
+        <translation>此版本尚不支持浏览和编辑仓库文件。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
+        <translation>请更新远程电脑上的 Brimvale 以浏览和编辑仓库文件。</translation>
+    </message>
+    <message>
+        <source>Change preview</source>
+        <translation>更改预览</translation>
+    </message>
+    <message>
+        <source>Commit · %lld files</source>
+        <translation>提交 · %lld 个文件</translation>
+    </message>
+    <message>
+        <source>Add repository</source>
+        <translation>添加仓库</translation>
+    </message>
+    <message>
+        <source>Choose an existing Git repository folder on this computer</source>
+        <translation>选择这台电脑上现有的 Git 仓库文件夹</translation>
+    </message>
+    <message>
+        <source>Remote branches</source>
+        <translation>远程分支</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本地分支</translation>
+    </message>
+    <message>
+        <source>Delete branch</source>
+        <translation>删除分支</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>分支名称</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
+        <translation>这将删除工作树文件夹及其已合并的本地分支。请先提交或移走所有未提交或未跟踪的文件。origin 上的分支会保留。</translation>
+    </message>
+    <message>
+        <source>Only merged local branches can be deleted. Branches on origin are kept.</source>
+        <translation>只能删除已合并的本地分支。origin 上的分支会保留。</translation>
+    </message>
+    <message>
+        <source>Delete worktree and branch?</source>
+        <translation>要删除工作树和分支吗？</translation>
+    </message>
+    <message>
+        <source>Delete local branch?</source>
+        <translation>要删除本地分支吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Discard unstaged changes?</source>
+        <translation>要放弃未暂存的更改吗？</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes?</source>
+        <translation>要放弃所有未暂存的更改吗？</translation>
+    </message>
+    <message>
+        <source>Unstaged edits to this file will be discarded. If the file is untracked, it will be deleted. Staged changes are kept.</source>
+        <translation>此文件未暂存的编辑将被放弃。如果文件未被跟踪，它将被删除。已暂存的更改会保留。</translation>
+    </message>
+    <message>
+        <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
+        <translation>此仓库中所有未暂存的编辑将被放弃，未跟踪的文件将被删除。已暂存的更改会保留。</translation>
+    </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>更早的提交</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>今天 · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>昨天 · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>未推送</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>待拉取</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>提交历史</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>所有分支</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>当前分支</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>此设备不提供图形。请更新 Brimvale 以查看合并关系。</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>正在载入历史…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>历史不可用</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>请刷新仓库后重试。</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>尚无提交</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>首次提交后，提交会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>拓扑顺序</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>提交日期</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>最近 %lld 个提交 · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>提交详情</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>选择一个提交以查看详情</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>合并提交</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>提交时间</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>父提交 (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>父提交不可用</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>不在显示的历史中</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>根提交</translation>
+    </message>
 </context>
 </TS>

@@ -2461,5 +2461,397 @@
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
         <translation>這裡沒有需要拖入此圖塊才能授權的列表；可將它拖到需要該程式的設定中，例如自動啟動。</translation>
     </message>
+<message>
+        <source>Staged %lld</source>
+        <translation>已暫存 %lld</translation>
+    </message>
+    <message>
+        <source>Unstaged %lld</source>
+        <translation>未暫存 %lld</translation>
+    </message>
+    <message>
+        <source>Unstage all</source>
+        <translation>全部取消暫存</translation>
+    </message>
+    <message>
+        <source>Stage all</source>
+        <translation>全部暫存</translation>
+    </message>
+    <message>
+        <source>Discard all</source>
+        <translation>全部捨棄</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes</source>
+        <translation>捨棄所有未暫存的變更</translation>
+    </message>
+    <message>
+        <source>Discard requires a remote computer with an updated Brimvale app</source>
+        <translation>捨棄變更需要遠端電腦上的 Brimvale 為新版本</translation>
+    </message>
+    <message>
+        <source>No files</source>
+        <translation>沒有檔案</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>捨棄</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>取消暫存</translation>
+    </message>
+    <message>
+        <source>Stage</source>
+        <translation>暫存</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>分支</translation>
+    </message>
+    <message>
+        <source>Remote computer</source>
+        <translation>遠端電腦</translation>
+    </message>
+    <message>
+        <source>Target: %@ · %@</source>
+        <translation>目標：%@ · %@</translation>
+    </message>
+    <message>
+        <source>Calculating…</source>
+        <translation>正在計算…</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>無法使用</translation>
+    </message>
+    <message>
+        <source>Project total</source>
+        <translation>專案總計</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>加入檔案夾</translation>
+    </message>
+    <message>
+        <source>Clone repository</source>
+        <translation>複製儲存庫</translation>
+    </message>
+    <message>
+        <source>Project total · Manage worktrees and branches</source>
+        <translation>專案總計 · 管理工作樹和分支</translation>
+    </message>
+    <message>
+        <source>Fetch origin</source>
+        <translation>取得 origin</translation>
+    </message>
+    <message>
+        <source>New branch</source>
+        <translation>新增分支</translation>
+    </message>
+    <message>
+        <source>Remove repository</source>
+        <translation>移除儲存庫</translation>
+    </message>
+    <message>
+        <source>Remove this repository from the list. All files are kept.</source>
+        <translation>從列表中移除此儲存庫。所有檔案都會保留。</translation>
+    </message>
+    <message>
+        <source>Refresh repository</source>
+        <translation>重新整理儲存庫</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>歷史</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Running Git operation…</source>
+        <translation>正在執行 Git 操作…</translation>
+    </message>
+    <message>
+        <source>Add a Git repository</source>
+        <translation>加入 Git 儲存庫</translation>
+    </message>
+    <message>
+        <source>Commit message</source>
+        <translation>提交訊息</translation>
+    </message>
+    <message>
+        <source>Describe your changes…</source>
+        <translation>描述你的變更…</translation>
+    </message>
+    <message>
+        <source>Open in Files</source>
+        <translation>在「檔案」中打開</translation>
+    </message>
+    <message>
+        <source>File editor unavailable</source>
+        <translation>無法使用檔案編輯器</translation>
+    </message>
+    <message>
+        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
+        <translation>在 %@ 上選擇現有的儲存庫檔案夾，或從 Git URL 複製一個儲存庫，以管理分支和提交。</translation>
+    </message>
+    <message>
+        <source>Local repositories</source>
+        <translation>本機儲存庫</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未連線</translation>
+    </message>
+    <message>
+        <source>Connect to a computer to view its repositories</source>
+        <translation>連線到一台電腦以檢視其儲存庫</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to manage Git</source>
+        <translation>請更新遠端電腦上的 Brimvale 以管理 Git</translation>
+    </message>
+    <message>
+        <source>Choose repository</source>
+        <translation>選擇儲存庫</translation>
+    </message>
+    <message>
+        <source>Add a folder or clone a repository</source>
+        <translation>加入檔案夾或複製儲存庫</translation>
+    </message>
+    <message>
+        <source>Clone a Git repository on the selected computer</source>
+        <translation>在所選電腦上複製 Git 儲存庫</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories</source>
+        <translation>請更新遠端電腦上的 Brimvale 以複製儲存庫</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>拉取</translation>
+    </message>
+    <message>
+        <source>Branches have diverged. Resolve the histories in your Git tool before a fast-forward pull.</source>
+        <translation>分支已分岔。請先在你的 Git 工具中解決歷史差異，再進行快轉拉取。</translation>
+    </message>
+    <message>
+        <source>Pull from the tracked branch</source>
+        <translation>從追蹤的分支拉取</translation>
+    </message>
+    <message>
+        <source>Publish branch</source>
+        <translation>發佈分支</translation>
+    </message>
+    <message>
+        <source>Push</source>
+        <translation>推送</translation>
+    </message>
+    <message>
+        <source>Changes %lld</source>
+        <translation>變更 %lld</translation>
+    </message>
+    <message>
+        <source>Browsing and editing repository files is not part of this version yet.</source>
+        <translation>此版本尚不支援瀏覽和編輯儲存庫檔案。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
+        <translation>請更新遠端電腦上的 Brimvale 以瀏覽和編輯儲存庫檔案。</translation>
+    </message>
+    <message>
+        <source>Change preview</source>
+        <translation>變更預覽</translation>
+    </message>
+    <message>
+        <source>Commit · %lld files</source>
+        <translation>提交 · %lld 個檔案</translation>
+    </message>
+    <message>
+        <source>Add repository</source>
+        <translation>加入儲存庫</translation>
+    </message>
+    <message>
+        <source>Choose an existing Git repository folder on this computer</source>
+        <translation>選擇這台電腦上現有的 Git 儲存庫檔案夾</translation>
+    </message>
+    <message>
+        <source>Remote branches</source>
+        <translation>遠端分支</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本機分支</translation>
+    </message>
+    <message>
+        <source>Delete branch</source>
+        <translation>刪除分支</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>分支名稱</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>建立</translation>
+    </message>
+    <message>
+        <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
+        <translation>這會刪除工作樹檔案夾及其已合併的本機分支。請先提交或移走所有未提交或未追蹤的檔案。origin 上的分支會保留。</translation>
+    </message>
+    <message>
+        <source>Only merged local branches can be deleted. Branches on origin are kept.</source>
+        <translation>只能刪除已合併的本機分支。origin 上的分支會保留。</translation>
+    </message>
+    <message>
+        <source>Delete worktree and branch?</source>
+        <translation>要刪除工作樹和分支嗎？</translation>
+    </message>
+    <message>
+        <source>Delete local branch?</source>
+        <translation>要刪除本機分支嗎？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Discard unstaged changes?</source>
+        <translation>要捨棄未暫存的變更嗎？</translation>
+    </message>
+    <message>
+        <source>Discard all unstaged changes?</source>
+        <translation>要捨棄所有未暫存的變更嗎？</translation>
+    </message>
+    <message>
+        <source>Unstaged edits to this file will be discarded. If the file is untracked, it will be deleted. Staged changes are kept.</source>
+        <translation>此檔案未暫存的編輯將被捨棄。如果檔案未被追蹤，它將被刪除。已暫存的變更會保留。</translation>
+    </message>
+    <message>
+        <source>All unstaged edits in this repository will be discarded, and untracked files will be deleted. Staged changes are kept.</source>
+        <translation>此儲存庫中所有未暫存的編輯將被捨棄，未追蹤的檔案將被刪除。已暫存的變更會保留。</translation>
+    </message>
+    <message>
+        <source>EARLIER COMMITS</source>
+        <translation>更早的提交</translation>
+    </message>
+    <message>
+        <source>TODAY · %@</source>
+        <translation>今天 · %@</translation>
+    </message>
+    <message>
+        <source>YESTERDAY · %@</source>
+        <translation>昨天 · %@</translation>
+    </message>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>Not pushed</source>
+        <translation>未推送</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>待拉取</translation>
+    </message>
+    <message>
+        <source>Commit history</source>
+        <translation>提交歷史</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>所有分支</translation>
+    </message>
+    <message>
+        <source>Current branch</source>
+        <translation>目前分支</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>圖形</translation>
+    </message>
+    <message>
+        <source>Graph unavailable on this peer. Update Brimvale to view merge relationships.</source>
+        <translation>此裝置不提供圖形。請更新 Brimvale 以檢視合併關係。</translation>
+    </message>
+    <message>
+        <source>Loading history…</source>
+        <translation>正在載入歷史…</translation>
+    </message>
+    <message>
+        <source>History unavailable</source>
+        <translation>無法使用歷史</translation>
+    </message>
+    <message>
+        <source>Refresh the repository to try again.</source>
+        <translation>請重新整理儲存庫後再試一次。</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>尚無提交</translation>
+    </message>
+    <message>
+        <source>Commits will appear here after the first commit.</source>
+        <translation>首次提交後，提交會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Topological order</source>
+        <translation>拓撲順序</translation>
+    </message>
+    <message>
+        <source>Commit dates</source>
+        <translation>提交日期</translation>
+    </message>
+    <message>
+        <source>Latest %lld commits · %@</source>
+        <translation>最近 %lld 個提交 · %@</translation>
+    </message>
+    <message>
+        <source>Commit details</source>
+        <translation>提交詳細資訊</translation>
+    </message>
+    <message>
+        <source>Select a commit to view details</source>
+        <translation>選擇一個提交以檢視詳細資訊</translation>
+    </message>
+    <message>
+        <source>Merge commit</source>
+        <translation>合併提交</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Committed</source>
+        <translation>提交時間</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>雜湊</translation>
+    </message>
+    <message>
+        <source>Parents (%lld)</source>
+        <translation>父提交 (%lld)</translation>
+    </message>
+    <message>
+        <source>Parents unavailable</source>
+        <translation>無法取得父提交</translation>
+    </message>
+    <message>
+        <source>Outside displayed history</source>
+        <translation>不在顯示的歷史中</translation>
+    </message>
+    <message>
+        <source>Root commit</source>
+        <translation>根提交</translation>
+    </message>
 </context>
 </TS>

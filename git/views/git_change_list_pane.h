@@ -1,0 +1,76 @@
+#pragma once
+
+#include "git/views/git_workspace_rules.h"
+
+#include <QScrollArea>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace brimvale {
+
+// What the change lists show; the view fills it from the model on every change.
+struct GitChangeListState {
+    GitChangeLists lists;
+    std::optional<QString> selectedPath;
+    bool selectedStaged = false;
+    bool busy = false;
+    bool supportsDiscard = false;
+    // Discard is offered now: supported, a working-tree head is known and the editor is idle.
+    bool fileDiscardOffered = false;
+
+    friend bool operator==(const GitChangeListState&, const GitChangeListState&) = default;
+};
+
+// The "Staged" and "Unstaged" sections of the Git workspace's changes tab. A row previews its
+// file on click and stages or unstages it with its button; an unstaged row under the pointer
+// offers "Discard", and so does its context menu.
+class GitChangeListPane : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit GitChangeListPane(QWidget* parent = nullptr);
+
+    void setState(const GitChangeListState& state);
+    const GitChangeListState& state() const { return state_; }
+    // The unstaged row under the pointer, which shows "Discard".
+    const std::optional<QString>& hoveredUnstagedPath() const { return hovered_; }
+    void setHoveredUnstagedPath(const std::optional<QString>& path);
+    void retranslate();
+
+Q_SIGNALS:
+    void selectRequested(const QString& path, bool staged);
+    // Stage (`stage` true) or unstage these paths.
+    void stageRequested(const std::vector<QString>& paths, bool stage);
+    // Discard one file's unstaged changes, or every unstaged change without a path.
+    void discardRequested(const std::optional<QString>& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Header {
+        QBoxLayout* box;
+        QWidget* title;
+        QWidget* actions;
+    };
+    void rebuild();
+    void arrangeHeaders();
+    QWidget* makeSection(bool staged);
+    QWidget* makeRow(const GitChange& change, bool staged);
+
+    GitChangeListState state_;
+    bool built_ = false;
+    std::optional<QString> hovered_;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    std::vector<Header> headers_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "git/model/commit_graph_layout.h"
+#include "link/wire/git_values.h"
+
+#include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QLocale>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
+
+namespace brimvale {
+
+class GitHistoryList;
+
+// The History tab: the latest commits with their graph (or as a list grouped by day), and the
+// details of one commit with its author, time, hash and parents. It requests nothing; the owner
+// hands it the commits and hears of every interaction.
+class GitHistoryView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GitHistoryView(QWidget* parent = nullptr);
+
+    void setState(std::vector<GitCommit> commits, bool busy, bool failed);
+    void setAllBranches(bool all);
+    const std::vector<GitCommit>& commits() const { return commits_; }
+    bool graphShown() const;
+    void setGraphMode(bool graph);
+    const std::optional<QString>& selected() const { return selected_; }
+    void selectCommit(const QString& hash);
+    // A new scope or repository: nothing selected, the graph shown.
+    void startAfresh();
+    // The commit highlighted and detailed now.
+    std::optional<GitCommit> displayedSelection() const;
+    bool wide() const { return width() >= 760; }
+    GitHistoryList* list() const { return list_; }
+    // The clock the day labels are measured against (tests fix it).
+    void setNow(std::optional<QDateTime> now);
+
+Q_SIGNALS:
+    void allBranchesChanged(bool all);
+    void interacted();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildDetails();
+    void showDetailWidgets();
+
+    std::vector<GitCommit> commits_;
+    bool busy_ = false;
+    bool failed_ = false;
+    bool graphMode_ = true;
+    std::optional<QString> selected_;
+    std::optional<QDateTime> now_;
+    GitGraph graph_;
+
+    QComboBox* scope_ = nullptr;
+    QLabel* scopeCaption_ = nullptr;
+    QTabBar* mode_ = nullptr;
+    QLabel* capabilityNote_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QLabel* emptyTitle_ = nullptr;
+    QLabel* emptyDescription_ = nullptr;
+    GitHistoryList* list_ = nullptr;
+    QWidget* details_ = nullptr;
+    QVBoxLayout* detailsColumn_ = nullptr;
+};
+
+// The rows of the history, painted only as they scroll into view.
+class GitHistoryList : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    struct Item {
+        enum class Kind { summary, day, commit } kind;
+        int top = 0;
+        int height = 0;
+        std::size_t commit = 0;
+        QString text;
+    };
+
+    explicit GitHistoryList(QWidget* parent = nullptr);
+    void setContent(const std::vector<GitCommit>* commits, const GitGraph* graph, bool graph_shown,
+                    std::optional<std::size_t> selection, QString summary, const QDateTime& now);
+    const std::vector<Item>& items() const { return items_; }
+    // The commit row at a point of the viewport.
+    std::optional<std::size_t> commitAt(const QPoint& point) const;
+
+Q_SIGNALS:
+    void commitClicked(std::size_t index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void paintCommit(QPainter& painter, const Item& item, const QRect& box) const;
+    void updateScrollBars();
+
+    const std::vector<GitCommit>* commits_ = nullptr;
+    const GitGraph* graph_ = nullptr;
+    bool graphShown_ = true;
+    std::optional<std::size_t> selection_;
+    QDateTime now_;
+    std::vector<Item> items_;
+    int contentHeight_ = 0;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,109 @@
+#include "git/views/git_scope_card.h"
+
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/theme/app_theme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brimvale {
+namespace {
+
+constexpr int kCardPadding = 14;
+constexpr int kCardSpacing = 12;
+constexpr int kCardIconSize = 22;
+constexpr int kCardCheckSize = 18;
+constexpr qreal kCardRadius = 10;
+
+}  // namespace
+
+GitScopeCard::GitScopeCard(bool remote, QWidget* parent) : QAbstractButton(parent), remote_(remote) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void GitScopeCard::setContent(const QString& title, const QString& detail, bool selected) {
+    title_ = title;
+    detail_ = detail;
+    selected_ = selected;
+    setAccessibleDescription(detail);
+    updateGeometry();
+    update();
+}
+
+QFont GitScopeCard::titleFont() const {
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont GitScopeCard::detailFont() const {
+    QFont font = this->font();
+    font.setPixelSize(11);
+    return font;
+}
+
+QSize GitScopeCard::sizeHint() const {
+    const QFontMetrics title(titleFont());
+    const QFontMetrics detail(detailFont());
+    const int textHeight = title.height() + 4 + detail.height();
+    const int width = kCardPadding * 2 + kCardIconSize + kCardSpacing +
+                      std::max(title.horizontalAdvance(title_), detail.horizontalAdvance(detail_)) + kCardSpacing +
+                      kCardCheckSize;
+    return {width, kCardPadding * 2 + std::max(textHeight, kCardIconSize)};
+}
+
+QSize GitScopeCard::minimumSizeHint() const {
+    return {kCardPadding * 2 + kCardIconSize + kCardSpacing + 80, sizeHint().height()};
+}
+
+void GitScopeCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = AppTheme::accent.resolved();
+    const QColor text = palette().color(QPalette::WindowText);
+    if (!isEnabled()) {
+        painter.setOpacity(0.5);
+    }
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, kCardRadius, kCardRadius);
+    QColor fill = accent;
+    fill.setAlphaF(0.13);
+    painter.fillPath(shape, selected_ ? fill : AppTheme::cardBackground.resolved());
+    QColor outline = text;
+    outline.setAlphaF(0.12);
+    painter.setPen(QPen(selected_ ? accent : outline, 1));
+    painter.drawPath(shape);
+    if (hasFocus()) {
+        painter.setPen(QPen(accent, 2));
+        painter.drawRoundedRect(frame.adjusted(1.5, 1.5, -1.5, -1.5), kCardRadius - 1, kCardRadius - 1);
+    }
+
+    const int middle = height() / 2;
+    paintTolmIcon(painter, remote_ ? u"desktopcomputer" : u"laptopcomputer",
+                  QRectF(kCardPadding, middle - kCardIconSize / 2, kCardIconSize, kCardIconSize), text, kCardIconSize);
+    const int textLeft = kCardPadding + kCardIconSize + kCardSpacing;
+    const int textRight = width() - kCardPadding - (selected_ ? kCardCheckSize + kCardSpacing : 0);
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics detailMetrics(detailFont());
+    const int textTop = middle - (titleMetrics.height() + 4 + detailMetrics.height()) / 2;
+    painter.setPen(text);
+    painter.setFont(titleFont());
+    painter.drawText(QRect(textLeft, textTop, textRight - textLeft, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(title_, Qt::ElideRight, textRight - textLeft));
+    painter.setPen(AppTheme::secondaryText.resolved());
+    painter.setFont(detailFont());
+    painter.drawText(QRect(textLeft, textTop + titleMetrics.height() + 4, textRight - textLeft, detailMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail_, Qt::ElideRight, textRight - textLeft));
+    if (selected_) {
+        paintTolmIcon(painter, u"checkmark.circle.fill",
+                      QRectF(width() - kCardPadding - kCardCheckSize, middle - kCardCheckSize / 2, kCardCheckSize, kCardCheckSize), accent,
+                      kCardCheckSize);
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,1058 @@
+#include "git/views/git_workspace_view.h"
+
+#include "core/launch.h"
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_format.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/theme/app_theme.h"
+#include "git/views/git_change_list_pane.h"
+#include "git/views/git_diff_view.h"
+#include "git/views/git_folder_chooser.h"
+#include "git/views/git_history_view.h"
+#include "git/views/git_scope_card.h"
+#include "git/views/git_symbol_icon.h"
+#include "git/views/git_sync_strip.h"
+#include "git/views/git_toolbar_button.h"
+#include "git/views/git_toolbar_layout.h"
+#include "git/views/git_workspace_rules.h"
+#include "git/workspace/git_authentication_model.h"
+#include "git/workspace/git_workspace_remote.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brimvale {
+namespace {
+
+constexpr int kWorkspaceRefreshMs = 3000;
+
+QFrame* workspaceDivider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.12);
+    palette.setColor(QPalette::WindowText, color);
+    line->setPalette(palette);
+    return line;
+}
+
+QFont workspaceFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+// The platform's red and orange.
+const QColor kWorkspaceRed(215, 0, 21);
+const QColor kWorkspaceOrange(201, 52, 0);
+
+// The commit message: two lines high, growing to four with its text.
+class GitMessageField : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {200, heightFor(lines())}; }
+    QSize minimumSizeHint() const override { return {80, heightFor(2)}; }
+    int lines() const { return std::clamp(document()->lineCount(), 2, 4); }
+    int heightFor(int lines) const {
+        return fontMetrics().lineSpacing() * lines + 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth();
+    }
+};
+
+}  // namespace
+
+GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options, QWidget* parent)
+    : QWidget(parent), model_(model), client_(client), options_(std::move(options)),
+      locale_(AppLanguage::current().locale()) {
+    if (!options_.folderChooser) {
+        options_.folderChooser = std::make_shared<DialogFolderChooser>();
+    }
+    setObjectName(QStringLiteral("gitWorkspace"));
+    setAutoFillBackground(true);
+    buildFrame();
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(kWorkspaceRefreshMs);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        // The model's own loop absorbs overlapping passes; a running operation skips this tick.
+        if (!model_.busy()) {
+            requestRefresh();
+        }
+    });
+
+    const auto update = [this] { updateState(); };
+    for (auto signal : {&GitWorkspaceModel::remoteChanged, &GitWorkspaceModel::repositoriesChanged,
+                        &GitWorkspaceModel::repositoryChanged, &GitWorkspaceModel::snapshotChanged,
+                        &GitWorkspaceModel::busyChanged, &GitWorkspaceModel::diffChanged,
+                        &GitWorkspaceModel::selectedPathChanged, &GitWorkspaceModel::selectedStagedChanged,
+                        &GitWorkspaceModel::errorChanged, &GitWorkspaceModel::historyChanged}) {
+        connect(&model_, signal, this, update);
+    }
+    connect(&model_, &GitWorkspaceModel::messageChanged, this, [this] {
+        if (messageField_->toPlainText() != model_.message()) {
+            messageField_->setPlainText(model_.message());
+        }
+        updateChanges();
+    });
+    connect(&model_, &GitWorkspaceModel::tabChanged, this, [this] {
+        updateTabs();
+        requestRefresh();
+    });
+    connect(&model_, &GitWorkspaceModel::historyAllBranchesChanged, this, [this] { requestRefresh(); });
+    if (client_) {
+        connect(client_, &GitWorkspaceRemote::availabilityChanged, this, update);
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible()) {
+            requestRefresh();
+        }
+    });
+    shownScopeKey_ = model_.scopeKey();
+    retranslate();
+    updateState();
+}
+
+GitWorkspaceView::~GitWorkspaceView() {
+    *alive_ = false;
+    qApp->removeEventFilter(this);
+}
+
+QString GitWorkspaceView::lookup(const char* key) const {
+    return localizedStringForLocale(QString::fromUtf8(key), locale_);
+}
+
+// ---- Frame ----
+
+void GitWorkspaceView::buildFrame() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildScopeSection());
+    column->addWidget(workspaceDivider());
+    column->addWidget(buildHeader());
+    repositoryArea_ = buildRepositoryArea();
+    column->addWidget(repositoryArea_, 1);
+    emptyState_ = buildEmptyState(emptyTitle_, emptyDescription_, QStringLiteral("point.3.connected.trianglepath.dotted"));
+    column->addWidget(emptyState_, 1);
+
+    errorBanner_ = new QLabel;
+    errorBanner_->setObjectName(QStringLiteral("gitError"));
+    errorBanner_->setWordWrap(true);
+    errorBanner_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorBanner_->setContentsMargins(12, 12, 12, 12);
+    errorBanner_->setAutoFillBackground(true);
+    errorBanner_->setFont(workspaceFont(font(), 12));
+    column->addWidget(errorBanner_);
+
+    noticeLine_ = new QLabel;
+    noticeLine_->setObjectName(QStringLiteral("gitNotice"));
+    noticeLine_->setWordWrap(true);
+    noticeLine_->setContentsMargins(8, 8, 8, 8);
+    noticeLine_->setFont(workspaceFont(font(), 11));
+    setTextColor(noticeLine_, kWorkspaceOrange);
+    column->addWidget(noticeLine_);
+}
+
+QWidget* GitWorkspaceView::buildScopeSection() {
+    auto* section = new QWidget;
+    auto* row = new QHBoxLayout(section);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+    localCard_ = new GitScopeCard(false, section);
+    localCard_->setObjectName(QStringLiteral("gitLocalScope"));
+    remoteCard_ = new GitScopeCard(true, section);
+    remoteCard_->setObjectName(QStringLiteral("gitRemoteScope"));
+    connect(localCard_, &QAbstractButton::clicked, this, [this] { selectScope(false); });
+    connect(remoteCard_, &QAbstractButton::clicked, this, [this] { selectScope(true); });
+    row->addWidget(localCard_, 1);
+    row->addWidget(remoteCard_, 1);
+    return section;
+}
+
+QWidget* GitWorkspaceView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* folder = new TolmIcon(QStringLiteral("folder"), 22, header);
+    folder->setColor(AppTheme::accent.resolved());
+    row->addWidget(folder);
+
+    repositoryPicker_ = new QToolButton(header);
+    repositoryPicker_->setObjectName(QStringLiteral("gitRepositoryPicker"));
+    repositoryPicker_->setPopupMode(QToolButton::InstantPopup);
+    repositoryPicker_->setAutoRaise(true);
+    repositoryPicker_->setFont(workspaceFont(font(), 17, QFont::Bold));
+    repositoryMenu_ = new QMenu(repositoryPicker_);
+    repositoryMenu_->setObjectName(QStringLiteral("gitRepositoryMenu"));
+    // Filled as it opens: choosing an entry changes the model at once, and an entry must not be
+    // deleted while it reports its own click.
+    connect(repositoryMenu_, &QMenu::aboutToShow, this, [this] { fillRepositoryMenu(); });
+    repositoryPicker_->setMenu(repositoryMenu_);
+    row->addWidget(repositoryPicker_);
+
+    pathLine_ = new QLabel(header);
+    pathLine_->setObjectName(QStringLiteral("gitRepositoryPath"));
+    pathLine_->setFont(workspaceFont(font(), 11));
+    pathLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pathLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pathLine_->setMinimumWidth(40);
+    setTextColor(pathLine_, AppTheme::secondaryText.resolved());
+    row->addWidget(pathLine_, 1);
+
+    storageButton_ = new QPushButton(header);
+    storageButton_->setObjectName(QStringLiteral("gitProjectStorage"));
+    storageButton_->setFlat(true);
+    row->addWidget(storageButton_);
+
+    addFolderButton_ = new QPushButton(header);
+    addFolderButton_->setObjectName(QStringLiteral("gitAddFolder"));
+    connect(addFolderButton_, &QPushButton::clicked, this, [this] {
+        requestLeave([this, alive = alive_]() -> QCoro::Task<> {
+            addRepositoryFolder();
+            co_return;
+        });
+    });
+    row->addWidget(addFolderButton_);
+
+    cloneButton_ = new QPushButton(header);
+    cloneButton_->setObjectName(QStringLiteral("gitCloneRepository"));
+    row->addWidget(cloneButton_);
+    return header;
+}
+
+QWidget* GitWorkspaceView::buildRepositoryArea() {
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    actionBar_ = new QWidget(area);
+    actionBar_->setObjectName(QStringLiteral("gitActionBar"));
+    auto* flow = new GitToolbarLayout(actionBar_, 8);
+    flow->setContentsMargins(16, 0, 16, 16);
+    branchButton_ = new GitToolbarButton(QString(), actionBar_);
+    branchButton_->setObjectName(QStringLiteral("gitBranchPicker"));
+    branchButton_->setSymbol(QStringLiteral("arrow.triangle.branch"));
+    branchButton_->setTrailingSymbol(QStringLiteral("chevron.down"));
+    branchButton_->setWidthLimit(260);
+    connect(branchButton_, &QPushButton::clicked, this, [this] { toggleBranchMenu(); });
+    pullButton_ = new GitToolbarButton(QString(), actionBar_);
+    pullButton_->setObjectName(QStringLiteral("gitPull"));
+    pullButton_->setSymbol(QStringLiteral("arrow.down"));
+    connect(pullButton_, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("pull")}, true); });
+    pushButton_ = new GitToolbarButton(QString(), actionBar_);
+    pushButton_->setObjectName(QStringLiteral("gitPush"));
+    pushButton_->setSymbol(QStringLiteral("arrow.up"));
+    connect(pushButton_, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("push")}, false); });
+    fetchButton_ = new GitToolbarButton(QString(), actionBar_);
+    fetchButton_->setObjectName(QStringLiteral("gitFetch"));
+    connect(fetchButton_, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("fetch")}, false); });
+    newBranchButton_ = new GitToolbarButton(QString(), actionBar_);
+    newBranchButton_->setObjectName(QStringLiteral("gitNewBranch"));
+    connect(newBranchButton_, &QPushButton::clicked, this, [this] { newBranchFlow(); });
+    terminalButton_ = new GitToolbarButton(QString(), actionBar_);
+    terminalButton_->setObjectName(QStringLiteral("gitOpenInTerminal"));
+    terminalButton_->setSymbol(QStringLiteral("terminal"));
+    connect(terminalButton_, &QPushButton::clicked, this, [this] {
+        if (const auto action = openRepositoryAction()) {
+            action();
+        }
+    });
+    removeButton_ = new GitToolbarButton(QString(), actionBar_);
+    removeButton_->setObjectName(QStringLiteral("gitRemoveRepository"));
+    connect(removeButton_, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("remove")}, true); });
+    refreshButton_ = new GitToolbarButton(QString(), actionBar_);
+    refreshButton_->setObjectName(QStringLiteral("gitRefresh"));
+    refreshButton_->setSymbol(QStringLiteral("arrow.clockwise"));
+    connect(refreshButton_, &QPushButton::clicked, this, [this] { run(model_.refreshStorage()); });
+    for (QWidget* item : {static_cast<QWidget*>(branchButton_), static_cast<QWidget*>(pullButton_),
+                          static_cast<QWidget*>(pushButton_), static_cast<QWidget*>(fetchButton_),
+                          static_cast<QWidget*>(newBranchButton_), static_cast<QWidget*>(terminalButton_),
+                          static_cast<QWidget*>(removeButton_), static_cast<QWidget*>(refreshButton_)}) {
+        flow->addWidget(item);
+    }
+    column->addWidget(actionBar_);
+
+    auto* stripRow = new QHBoxLayout;
+    stripRow->setContentsMargins(16, 0, 16, 12);
+    syncStrip_ = new GitSyncStrip(area);
+    stripRow->addWidget(syncStrip_);
+    column->addLayout(stripRow);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(16, 0, 16, 12);
+    tabBar_ = new QTabBar(area);
+    tabBar_->setObjectName(QStringLiteral("gitWorkspaceTab"));
+    tabBar_->setDrawBase(false);
+    tabBar_->setExpanding(false);
+    tabBar_->addTab(QString());
+    tabBar_->addTab(QString());
+    tabBar_->addTab(QString());
+    tabBar_->setTabData(0, QStringLiteral("changes"));
+    tabBar_->setTabData(1, QStringLiteral("history"));
+    tabBar_->setTabData(2, QStringLiteral("files"));
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0) {
+            model_.setTab(tabBar_->tabData(index).toString());
+        }
+    });
+    tabRow->addWidget(tabBar_);
+    tabRow->addStretch(1);
+    busyIndicator_ = new QWidget(area);
+    auto* busyRow = new QHBoxLayout(busyIndicator_);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new QProgressBar(busyIndicator_);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 8);
+    busyRow->addWidget(spinner);
+    busyLabel_ = new QLabel(busyIndicator_);
+    busyLabel_->setFont(workspaceFont(font(), 11));
+    setTextColor(busyLabel_, AppTheme::secondaryText.resolved());
+    busyRow->addWidget(busyLabel_);
+    tabRow->addWidget(busyIndicator_);
+    column->addLayout(tabRow);
+    column->addWidget(workspaceDivider());
+
+    tabPages_ = new QStackedWidget(area);
+    tabPages_->addWidget(buildChangesPage());
+    tabPages_->addWidget(buildHistoryPage());
+    tabPages_->addWidget(buildFilesPage());
+    column->addWidget(tabPages_, 1);
+    return area;
+}
+
+QWidget* GitWorkspaceView::buildChangesPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    split->setObjectName(QStringLiteral("gitChangesSplit"));
+    split->setChildrenCollapsible(false);
+    changeLists_ = new GitChangeListPane(split);
+    connect(changeLists_, &GitChangeListPane::selectRequested, this, [this](const QString& path, bool staged) {
+        run(model_.select(path, staged, std::nullopt));
+    });
+    connect(changeLists_, &GitChangeListPane::stageRequested, this, [this](const std::vector<QString>& paths, bool stage) {
+        GitWorkspaceModel::Operation operation{stage ? QStringLiteral("stage") : QStringLiteral("unstage")};
+        operation.files = paths;
+        perform(std::move(operation), false);
+    });
+    connect(changeLists_, &GitChangeListPane::discardRequested, this,
+            [this](const std::optional<QString>& path) { requestDiscard(path); });
+    split->addWidget(changeLists_);
+
+    auto* preview = new QWidget(split);
+    preview->setMinimumWidth(200);
+    auto* previewColumn = new QVBoxLayout(preview);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->setSpacing(0);
+    auto* previewHeader = new QHBoxLayout;
+    previewHeader->setContentsMargins(14, 14, 14, 14);
+    previewTitle_ = new QLabel(preview);
+    previewTitle_->setObjectName(QStringLiteral("gitPreviewTitle"));
+    previewTitle_->setFont(workspaceFont(font(), 13, QFont::DemiBold));
+    previewTitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    previewHeader->addWidget(previewTitle_, 1);
+    openInFilesButton_ = new QPushButton(preview);
+    openInFilesButton_->setObjectName(QStringLiteral("gitOpenInFiles"));
+    openInFilesButton_->setFlat(true);
+    setTextColor(openInFilesButton_, AppTheme::linkColor.resolved());
+    connect(openInFilesButton_, &QPushButton::clicked, this,
+            [this] { model_.setTab(QStringLiteral("files")); });
+    previewHeader->addWidget(openInFilesButton_);
+    previewColumn->addLayout(previewHeader);
+    previewColumn->addWidget(workspaceDivider());
+    diffView_ = new GitDiffView(preview);
+    previewColumn->addWidget(diffView_, 1);
+    split->addWidget(preview);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({240, 600});
+    column->addWidget(split, 1);
+    column->addWidget(workspaceDivider());
+
+    auto* commitArea = new QWidget(page);
+    auto* commitColumn = new QVBoxLayout(commitArea);
+    commitColumn->setContentsMargins(16, 16, 16, 16);
+    commitColumn->setSpacing(10);
+    commitTitle_ = new QLabel(commitArea);
+    commitTitle_->setFont(workspaceFont(font(), 13, QFont::DemiBold));
+    commitColumn->addWidget(commitTitle_);
+    messageField_ = new GitMessageField(commitArea);
+    messageField_->setObjectName(QStringLiteral("gitCommitMessage"));
+    messageField_->setTabChangesFocus(true);
+    connect(messageField_, &QPlainTextEdit::textChanged, this, [this] {
+        if (messageField_->toPlainText() != model_.message()) {
+            model_.setMessage(messageField_->toPlainText());
+        }
+        messageField_->updateGeometry();
+    });
+    commitColumn->addWidget(messageField_);
+    auto* commitRow = new QHBoxLayout;
+    commitTarget_ = new QLabel(commitArea);
+    commitTarget_->setObjectName(QStringLiteral("gitCommitTarget"));
+    commitTarget_->setFont(workspaceFont(font(), 11));
+    commitTarget_->setWordWrap(true);
+    setTextColor(commitTarget_, AppTheme::secondaryText.resolved());
+    commitRow->addWidget(commitTarget_, 1);
+    commitButton_ = new TolmButton(QString(), true, commitArea);
+    commitButton_->setObjectName(QStringLiteral("gitCommit"));
+    connect(commitButton_, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("commit")}, false); });
+    commitRow->addWidget(commitButton_);
+    commitColumn->addLayout(commitRow);
+    column->addWidget(commitArea);
+    return page;
+}
+
+QWidget* GitWorkspaceView::buildHistoryPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    historyView_ = new GitHistoryView(page);
+    connect(historyView_, &GitHistoryView::interacted, this, [this] { requestRefresh(); });
+    connect(historyView_, &GitHistoryView::allBranchesChanged, this, [this](bool all) { model_.setHistoryAllBranches(all); });
+    column->addWidget(historyView_, 1);
+    column->addWidget(workspaceDivider());
+    historyFooter_ = new QLabel(page);
+    historyFooter_->setObjectName(QStringLiteral("gitHistoryTarget"));
+    historyFooter_->setFont(workspaceFont(font(), 11));
+    historyFooter_->setWordWrap(true);
+    historyFooter_->setContentsMargins(16, 12, 16, 12);
+    setTextColor(historyFooter_, AppTheme::secondaryText.resolved());
+    column->addWidget(historyFooter_);
+    return page;
+}
+
+QWidget* GitWorkspaceView::buildFilesPage() {
+    return buildEmptyState(filesTitle_, filesDescription_, QStringLiteral("doc.badge.ellipsis"));
+}
+
+QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description, const QString& symbol) {
+    auto* state = new QWidget;
+    auto* column = new QVBoxLayout(state);
+    column->addStretch(1);
+    auto* icon = new TolmIcon(symbol, 40, state);
+    setTextColor(icon, AppTheme::secondaryText.resolved());
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    title = new QLabel(state);
+    title->setFont(workspaceFont(font(), 20, QFont::Bold));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    description = new QLabel(state);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignCenter);
+    setTextColor(description, AppTheme::secondaryText.resolved());
+    column->addWidget(description);
+    column->addStretch(1);
+    return state;
+}
+
+// ---- Texts ----
+
+void GitWorkspaceView::retranslate() {
+    locale_ = AppLanguage::current().locale();
+    addFolderButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add folder")));
+    addFolderButton_->setIcon(gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)));
+    cloneButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Clone repository")));
+    cloneButton_->setIcon(gitSymbolIcon(QStringLiteral("arrow.down.to.line"), palette().color(QPalette::ButtonText)));
+    storageButton_->setIcon(gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText)));
+    storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
+    fetchButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Fetch origin")));
+    newBranchButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
+    terminalButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Terminal")));
+    removeButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove repository")));
+    removeButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove this repository from the list. All files are kept.")));
+    refreshButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Refresh repository")));
+    refreshButton_->setAccessibleName(refreshButton_->toolTip());
+    tabBar_->setTabText(1, lookup(QT_TRANSLATE_NOOP("Localizable", "History")));
+    tabBar_->setTabText(2, lookup(QT_TRANSLATE_NOOP("Localizable", "Files")));
+    busyLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Running Git operation\u2026")));
+    emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
+    commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
+    messageField_->setPlaceholderText(lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
+    openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));
+    filesTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "File editor unavailable")));
+    changeLists_->retranslate();
+    updateState();
+}
+
+void GitWorkspaceView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+// ---- State ----
+
+bool GitWorkspaceView::locked() const {
+    return model_.busy();
+}
+
+std::function<void()> GitWorkspaceView::openRepositoryAction() const {
+    if (locked() || model_.remote() || !model_.repository() || !options_.openTerminal) {
+        return {};
+    }
+    return [open = options_.openTerminal, repository = *model_.repository()] { open(repository); };
+}
+
+void GitWorkspaceView::updateState() {
+    if (model_.scopeKey() != shownScopeKey_) {
+        shownScopeKey_ = model_.scopeKey();
+        resetTransientState();
+    }
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppTheme::pageBackground.resolved());
+    setPalette(page);
+    updateScopeCards();
+    updateHeader();
+    const bool hasRepository = model_.repository().has_value();
+    repositoryArea_->setVisible(hasRepository);
+    emptyState_->setVisible(!hasRepository);
+    emptyDescription_->setText(formatLocalized(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Choose an existing repository folder or clone one from a Git URL on "
+                                                "%@ to manage branches and commits.")),
+        {LocalizedArgument(model_.scopeTitle())}));
+    updateActionBar();
+    updateTabs();
+    updateChanges();
+    updateHistory();
+    updateBanners();
+    const bool hasTerminalAction = static_cast<bool>(openRepositoryAction());
+    if (hasTerminalAction != hadTerminalAction_) {
+        hadTerminalAction_ = hasTerminalAction;
+        Q_EMIT openRepositoryActionChanged();
+    }
+}
+
+void GitWorkspaceView::updateScopeCards() {
+    const QString local = lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"));
+    const QString hostName = options_.hostName.isEmpty() ? lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"))
+                                                         : options_.hostName;
+    localCard_->setContent(local + QStringLiteral(" \u00b7 ") + hostName,
+                           lookup(QT_TRANSLATE_NOOP("Localizable", "Local repositories")), !model_.remote());
+    const bool connected = client_ && client_->connected();
+    QString name = connected ? client_->computerName() : lookup(QT_TRANSLATE_NOOP("Localizable", "Not connected"));
+    QString detail;
+    if (!connected) {
+        detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Connect to a computer to view its repositories"));
+    } else if (client_->supportsGit()) {
+        detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Connected"));
+    } else {
+        detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to manage Git"));
+    }
+    remoteCard_->setContent(lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer")) + QStringLiteral(" \u00b7 ") + name,
+                            detail, model_.remote());
+    localCard_->setEnabled(!locked());
+    remoteCard_->setEnabled(!locked() && model_.remoteAvailable());
+}
+
+void GitWorkspaceView::updateHeader() {
+    const std::optional<GitRepository>& repository = model_.repository();
+    repositoryPicker_->setText(repository ? repository->name : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
+    repositoryPicker_->setEnabled(!model_.repositories().empty() && !locked());
+    const QString path = repository ? repository->path : lookup(QT_TRANSLATE_NOOP("Localizable", "Add a folder or clone a repository"));
+    pathLine_->setToolTip(path);
+    pathLine_->setText(pathLine_->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(pathLine_->width(), 200)));
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    storageButton_->setVisible(snapshot && snapshot->storage);
+    if (snapshot && snapshot->storage) {
+        storageButton_->setText(gitProjectTotalText(*snapshot->storage, locale_));
+    }
+    // The worktree manager opens from this button once it is part of the workspace.
+    storageButton_->setEnabled(false);
+    addFolderButton_->setEnabled(!locked() && !model_.remote());
+    // Cloning needs the clone sheet, which this workspace does not offer yet.
+    cloneButton_->setEnabled(false);
+    cloneButton_->setToolTip(model_.supportsClone()
+                                 ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
+                                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to clone repositories")));
+}
+
+void GitWorkspaceView::fillRepositoryMenu() {
+    repositoryMenu_->clear();
+    for (const GitRepository& entry : model_.repositories()) {
+        QAction* action = repositoryMenu_->addAction(entry.name + QStringLiteral(" \u00b7 ") + entry.path);
+        connect(action, &QAction::triggered, this, [this, entry] { chooseRepository(entry); });
+    }
+}
+
+void GitWorkspaceView::updateActionBar() {
+    const GitActionBarState state = GitActionBarState::make(model_.snapshot());
+    actionBar_->setEnabled(!locked());
+    branchButton_->setText(model_.snapshot() ? state.branchTitle : lookup(QT_TRANSLATE_NOOP("Localizable", "Branches")));
+    branchButton_->setToolTip(branchButton_->text());
+    pullButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Pull")));
+    pullButton_->setBadge(state.pullCount);
+    pullButton_->setEnabled(state.canPull);
+    pullButton_->setToolTip(
+        state.diverged
+            ? lookup(QT_TRANSLATE_NOOP("Localizable", "Branches have diverged. Resolve the histories in your Git tool "
+                                                      "before a fast-forward pull."))
+            : lookup(QT_TRANSLATE_NOOP("Localizable", "Pull from the tracked branch")));
+    pullButton_->setAccessibleName(pullButton_->text() + (state.pullCount ? QStringLiteral(" %1").arg(*state.pullCount) : QString()));
+    pushButton_->setText(state.publishes ? lookup(QT_TRANSLATE_NOOP("Localizable", "Publish branch"))
+                                         : lookup(QT_TRANSLATE_NOOP("Localizable", "Push")));
+    pushButton_->setBadge(state.pushCount);
+    pushButton_->setEnabled(state.canPush);
+    pushButton_->setAccessibleName(pushButton_->text() + (state.pushCount ? QStringLiteral(" %1").arg(*state.pushCount) : QString()));
+    terminalButton_->setVisible(!model_.remote() && model_.repository() && options_.openTerminal);
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    syncStrip_->setState(snapshot ? snapshot->sync : std::nullopt, snapshot && snapshot->needsPublish());
+    actionBar_->updateGeometry();
+}
+
+void GitWorkspaceView::updateTabs() {
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    tabBar_->setTabText(0, formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Changes %lld")),
+                                           {LocalizedArgument(static_cast<qint64>(snapshot ? snapshot->changes.size() : 0))}));
+    const QString& tab = model_.tab();
+    const int index = tab == QLatin1String("history") ? 1 : tab == QLatin1String("files") ? 2 : 0;
+    if (tabBar_->currentIndex() != index) {
+        const QSignalBlocker block(tabBar_);
+        tabBar_->setCurrentIndex(index);
+    }
+    tabPages_->setCurrentIndex(index);
+    busyIndicator_->setVisible(model_.busy());
+    filesDescription_->setText(
+        model_.supportsWorktreeFiles()
+            ? lookup(QT_TRANSLATE_NOOP("Localizable", "Browsing and editing repository files is not part of this version yet."))
+            : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));
+}
+
+void GitWorkspaceView::updateChanges() {
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    const bool headKnown = snapshot && snapshot->worktreeHead;
+    GitChangeListState state;
+    state.lists = GitChangeLists::make(snapshot);
+    state.selectedPath = model_.selectedPath();
+    state.selectedStaged = model_.selectedStaged();
+    state.busy = model_.busy();
+    state.supportsDiscard = model_.supportsDiscard();
+    state.fileDiscardOffered = model_.supportsDiscard() && headKnown;
+    changeLists_->setState(state);
+
+    previewTitle_->setText(model_.selectedPath() ? *model_.selectedPath()
+                                                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
+    // The file editor is not part of this workspace yet: "Open in Files" only shows the tab.
+    openInFilesButton_->setVisible(false);
+    const QString diff = model_.selectedPath() ? model_.diff() : GitWorkspaceModel::localizedMessage(model_.diff(), [this](const QString& line) {
+        return localizedStringForLocale(line, locale_);
+    });
+    if (diff != diffView_->text()) {
+        diffView_->setText(diff);
+    }
+    messageField_->setEnabled(!model_.busy());
+    const QString target = gitTargetLine(model_.remote(), model_.computerName(), snapshot, locale_);
+    commitTarget_->setText(target);
+    historyFooter_->setText(target);
+    commitButton_->setText(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit \u00b7 %lld files")),
+                                           {LocalizedArgument(state.lists.stagedCount())}));
+    commitButton_->setEnabled(gitCommitAllowed(model_.busy(), model_.message(), state.lists.stagedCount()));
+}
+
+void GitWorkspaceView::updateHistory() {
+    if (historyView_->commits() != model_.history() || historyShownBusy_ != model_.busy() ||
+        historyShownFailed_ != model_.error().has_value()) {
+        historyShownBusy_ = model_.busy();
+        historyShownFailed_ = model_.error().has_value();
+        historyView_->setState(model_.history(), model_.busy(), model_.error().has_value());
+    }
+    historyView_->setAllBranches(model_.historyAllBranches());
+}
+
+void GitWorkspaceView::updateBanners() {
+    const std::optional<QString>& error = model_.error();
+    errorBanner_->setVisible(error.has_value());
+    if (error) {
+        errorBanner_->setText(GitWorkspaceModel::localizedMessage(
+            *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
+        QPalette palette = errorBanner_->palette();
+        QColor tint = kWorkspaceRed;
+        tint.setAlphaF(0.07);
+        palette.setColor(QPalette::Window, tint);
+        palette.setColor(QPalette::WindowText, kWorkspaceRed);
+        errorBanner_->setPalette(palette);
+    }
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    const bool notice = snapshot && snapshot->notice && !snapshot->notice->isEmpty();
+    noticeLine_->setVisible(notice);
+    if (notice) {
+        noticeLine_->setText(localizedStringForLocale(*snapshot->notice, locale_));
+    }
+}
+
+void GitWorkspaceView::resetTransientState() {
+    historyView_->startAfresh();
+    deleting_.reset();
+    discarding_.reset();
+    changeLists_->setHoveredUnstagedPath(std::nullopt);
+    closeConfirmation();
+    if (branchMenu_) {
+        branchMenu_->close();
+    }
+    if (branchPrompt_) {
+        branchPrompt_->close();
+    }
+}
+
+void GitWorkspaceView::closeConfirmation() {
+    if (QMessageBox* box = confirmation_) {
+        confirmation_ = nullptr;
+        box->close();
+        box->deleteLater();
+    }
+}
+
+// ---- Lifecycle ----
+
+void GitWorkspaceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+    refreshTimer_->start();
+    run(model_.loadRepositories());
+    Q_EMIT openRepositoryActionChanged();
+}
+
+void GitWorkspaceView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
+    refreshTimer_->stop();
+    // A prompt left waiting would hold its Git request until the deadline.
+    model_.authentication().finish(std::nullopt);
+    Q_EMIT openRepositoryActionChanged();
+}
+
+bool GitWorkspaceView::eventFilter(QObject* watched, QEvent* event) {
+    // A click anywhere in the workspace refreshes it, without taking the click from the control.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == this || isAncestorOf(widget)) {
+            requestRefresh();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GitWorkspaceView::requestRefresh() {
+    run(model_.refresh());
+}
+
+void GitWorkspaceView::run(QCoro::Task<> task) {
+    launch(std::move(task), [](std::exception_ptr) {});
+}
+
+void GitWorkspaceView::requestLeave(std::function<QCoro::Task<>()> action) {
+    if (model_.busy()) {
+        return;
+    }
+    run(action());
+}
+
+void GitWorkspaceView::perform(GitWorkspaceModel::Operation operation, bool guarded) {
+    auto start = [this, operation = std::move(operation)]() -> QCoro::Task<> {
+        return [](GitWorkspaceModel& model, GitWorkspaceModel::Operation op) -> QCoro::Task<> {
+            co_await model.perform(std::move(op));
+        }(model_, operation);
+    };
+    if (guarded) {
+        requestLeave(std::move(start));
+    } else {
+        run(start());
+    }
+}
+
+// ---- Scope and repository ----
+
+void GitWorkspaceView::selectScope(bool remote) {
+    if (remote == model_.remote()) {
+        requestRefresh();
+        return;
+    }
+    requestLeave([this, remote]() { return model_.setRemote(remote, false); });
+}
+
+void GitWorkspaceView::chooseRepository(const GitRepository& repository) {
+    if (model_.repository() == repository) {
+        return;
+    }
+    requestLeave([this, repository]() { return model_.select(std::optional<GitRepository>(repository)); });
+}
+
+void GitWorkspaceView::addRepositoryFolder() {
+    run([](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
+        GitWorkspaceModel& model = view->model_;
+        const QString scope = model.scopeKey();
+        co_await model.refresh();
+        if (*alive && model.scopeKey() == scope) {
+            view->chooseRepositoryFolder();
+        }
+    }(this, alive_));
+}
+
+void GitWorkspaceView::chooseRepositoryFolder() {
+    if (model_.remote()) {
+        return;
+    }
+    const QString scope = model_.scopeKey();
+    options_.folderChooser->chooseFolder(
+        this, lookup(QT_TRANSLATE_NOOP("Localizable", "Add repository")),
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Choose an existing Git repository folder on this computer")),
+        [this, alive = alive_, scope](std::optional<QString> folder) {
+            if (!*alive || !folder || model_.scopeKey() != scope) {
+                return;
+            }
+            GitWorkspaceModel::Operation add{QStringLiteral("add")};
+            add.path = *folder;
+            perform(std::move(add), true);
+        });
+}
+
+// ---- Branches ----
+
+void GitWorkspaceView::toggleBranchMenu() {
+    run([](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
+        GitWorkspaceModel& model = view->model_;
+        const QString scope = model.scopeKey();
+        co_await model.refresh();
+        if (!*alive || model.scopeKey() != scope) {
+            co_return;
+        }
+        if (view->branchMenu_) {
+            view->branchMenu_->close();
+        } else {
+            view->showBranchMenu();
+        }
+    }(this, alive_));
+}
+
+void GitWorkspaceView::showBranchMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gitBranchMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    branchMenu_ = menu;
+    QAction* create = menu->addAction(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
+    create->setObjectName(QStringLiteral("gitMenuNewBranch"));
+    connect(create, &QAction::triggered, this, [this] { newBranchFlow(); });
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    if (snapshot) {
+        for (const bool remote : {false, true}) {
+            menu->addSection(remote ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote branches"))
+                                    : lookup(QT_TRANSLATE_NOOP("Localizable", "Local branches")));
+            for (const GitBranch& branch : snapshot->branches) {
+                if (branch.remote != remote) {
+                    continue;
+                }
+                QAction* select = menu->addAction(branch.name);
+                select->setObjectName(QStringLiteral("gitBranch:") + branch.id());
+                select->setCheckable(true);
+                select->setChecked(branch.current);
+                select->setEnabled(!branch.current);
+                connect(select, &QAction::triggered, this, [this, branch] {
+                    GitWorkspaceModel::Operation change{branch.remote ? QStringLiteral("checkout") : QStringLiteral("switch")};
+                    change.branch = branch.name;
+                    perform(std::move(change), true);
+                });
+            }
+        }
+        QMenu* removal = menu->addMenu(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete branch")));
+        removal->setObjectName(QStringLiteral("gitDeleteBranchMenu"));
+        for (const GitBranch& branch : snapshot->branches) {
+            if (branch.remote || branch.current) {
+                continue;
+            }
+            QAction* remove = removal->addAction(branch.name);
+            remove->setObjectName(QStringLiteral("gitDelete:") + branch.name);
+            connect(remove, &QAction::triggered, this, [this, branch] { requestDelete(branch); });
+        }
+        removal->setEnabled(!removal->isEmpty());
+    }
+    menu->popup(branchButton_->mapToGlobal(QPoint(0, branchButton_->height())));
+}
+
+void GitWorkspaceView::newBranchFlow() {
+    if (branchMenu_) {
+        branchMenu_->close();
+    }
+    requestLeave([this]() -> QCoro::Task<> {
+        return [](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
+            GitWorkspaceModel& model = view->model_;
+            const QString scope = model.scopeKey();
+            co_await model.refresh();
+            if (*alive && model.scopeKey() == scope) {
+                view->askBranchName();
+            }
+        }(this, alive_);
+    });
+}
+
+void GitWorkspaceView::askBranchName() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("gitBranchPrompt"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
+    auto* column = new QVBoxLayout(dialog);
+    auto* name = new QLineEdit(dialog);
+    name->setObjectName(QStringLiteral("gitBranchName"));
+    name->setPlaceholderText(lookup(QT_TRANSLATE_NOOP("Localizable", "Branch name")));
+    column->addWidget(name);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* create = buttons->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Create")), QDialogButtonBox::AcceptRole);
+    create->setObjectName(QStringLiteral("gitCreateBranch"));
+    create->setEnabled(false);
+    buttons->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QDialogButtonBox::RejectRole);
+    column->addWidget(buttons);
+    connect(name, &QLineEdit::textChanged, create, [create](const QString& text) { create->setEnabled(!text.trimmed().isEmpty()); });
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, dialog, name, create] {
+        create->setEnabled(false);
+        // The prompt stays open when the model refuses the name; its reason shows in the error line.
+        run([](GitWorkspaceModel& model, QPointer<QDialog> prompt, QString branch) -> QCoro::Task<> {
+            GitWorkspaceModel::Operation operation{QStringLiteral("create")};
+            operation.branch = branch;
+            const bool created = co_await model.perform(std::move(operation));
+            if (prompt && created) {
+                prompt->accept();
+            }
+        }(model_, QPointer<QDialog>(dialog), name->text().trimmed()));
+    });
+    branchPrompt_ = dialog;
+    dialog->open();
+}
+
+// ---- Confirmations ----
+
+void GitWorkspaceView::showConfirmation(QMessageBox* box) {
+    closeConfirmation();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    confirmation_ = box;
+    box->open();
+}
+
+void GitWorkspaceView::requestDelete(const GitBranch& branch) {
+    if (branchMenu_) {
+        branchMenu_->close();
+    }
+    deleting_ = branch;
+    const bool worktree = branch.worktreePath.has_value();
+    const QString location = worktree ? *branch.worktreePath : model_.repository() ? model_.repository()->path : QString();
+    const QString explanation =
+        worktree ? lookup(QT_TRANSLATE_NOOP("Localizable",
+                                            "This deletes the worktree folder and its merged local branch. Commit or move "
+                                            "any uncommitted or untracked files first. Branches on origin are kept."))
+                 : lookup(QT_TRANSLATE_NOOP("Localizable",
+                                            "Only merged local branches can be deleted. Branches on origin are kept."));
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("gitDeleteConfirmation"));
+    box->setIcon(QMessageBox::Warning);
+    box->setText(worktree ? lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and branch?"))
+                          : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete local branch?")));
+    box->setInformativeText(QStringList{model_.scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
+    QPushButton* confirm = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("gitConfirmDelete"));
+    connect(box, &QMessageBox::finished, this, [this, box, confirm] {
+        if (box->clickedButton() == confirm) {
+            confirmDelete();
+        }
+        deleting_.reset();
+        if (confirmation_ == box) {
+            confirmation_ = nullptr;
+        }
+    });
+    showConfirmation(box);
+}
+
+void GitWorkspaceView::confirmDelete() {
+    if (!deleting_) {
+        return;
+    }
+    const GitBranch branch = *std::exchange(deleting_, std::nullopt);
+    GitWorkspaceModel::Operation operation{branch.worktreePath ? QStringLiteral("deleteWorktree") : QStringLiteral("delete")};
+    operation.branch = branch.name;
+    operation.path = branch.worktreePath;
+    perform(std::move(operation), false);
+}
+
+void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
+    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
+    if (!model_.supportsDiscard() || !snapshot || !snapshot->worktreeHead || model_.busy()) {
+        return;
+    }
+    DiscardRequest request{path, model_.scopeKey(), *snapshot->worktreeHead};
+    discarding_ = request;
+    const QString location = path ? *path : model_.repository() ? model_.repository()->path : QString();
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("gitDiscardConfirmation"));
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard unstaged changes?"))
+                      : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes?")));
+    box->setInformativeText(
+        location + QStringLiteral("\n\n") +
+        (path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Unstaged edits to this file will be discarded. If the file is "
+                                                        "untracked, it will be deleted. Staged changes are kept."))
+              : lookup(QT_TRANSLATE_NOOP("Localizable", "All unstaged edits in this repository will be discarded, and "
+                                                        "untracked files will be deleted. Staged changes are kept."))));
+    box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
+    QPushButton* confirm = box->addButton(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard"))
+                                               : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all")),
+                                          QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("gitConfirmDiscard"));
+    connect(box, &QMessageBox::finished, this, [this, box, confirm, request] {
+        if (box->clickedButton() == confirm) {
+            confirmDiscard(request);
+        }
+        discarding_.reset();
+        if (confirmation_ == box) {
+            confirmation_ = nullptr;
+        }
+    });
+    showConfirmation(box);
+}
+
+void GitWorkspaceView::confirmDiscard(const DiscardRequest& request) {
+    run(model_.discard(request.path, request.head, request.context));
+}
+
+}  // namespace brimvale
