@@ -2,6 +2,7 @@
 #include "app/lifetime/local_notes.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
+#include "tasks/board/tasks_workspace_view.h"
 #include "tasks/store/tasks_store.h"
 #include "app/permissions/permission_guide.h"
 #include "app/shell/tolm_tools.h"
@@ -56,6 +57,10 @@ int SharedTolmTools::pendingTaskChanges() const {
 
 QWidget* SharedTolmTools::makeTerminalPage(QWidget* parent) {
     return TerminalWorkspace::shared().makePage(parent);
+}
+
+QWidget* SharedTolmTools::makeTasksPage(QWidget* parent) {
+    return new TasksWorkspaceView(TasksStore::shared(), parent);
 }
 
 bool SharedTolmTools::openInTerminal(const QString& folder) {

@@ -36,6 +36,8 @@ public:
     virtual void requestDiskAccess() = 0;
     // The terminal page, or nothing where there is no terminal to show.
     virtual QWidget* makeTerminalPage(QWidget* /*parent*/) { return nullptr; }
+    // The tasks page over the application's store, or nothing where there is none to show.
+    virtual QWidget* makeTasksPage(QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -51,6 +53,7 @@ public:
     bool openInTerminal(const QString& folder) override;
     void requestDiskAccess() override;
     QWidget* makeTerminalPage(QWidget* parent) override;
+    QWidget* makeTasksPage(QWidget* parent) override;
 };
 
 }  // namespace brimvale
