@@ -238,6 +238,8 @@ void TasksBoardView::showTasks(std::vector<TasksRecord> tasks, const std::option
     }
     content_ = content;
     scroll_->setWidget(content);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    content->setAutoFillBackground(false);
     scroll_->setContentWidth(contentWidth_);
     scroll_->horizontalScrollBar()->setValue(horizontalBefore);
 }
@@ -306,6 +308,8 @@ QWidget* TasksBoardView::makeColumn(const TasksRecord& status, const std::vector
     }
     stack->addStretch(1);
     cards->setWidget(holder);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    holder->setAutoFillBackground(false);
     cards->viewport()->setAutoFillBackground(false);
     layout->addWidget(cards, 1);
     return column;

@@ -151,6 +151,8 @@ TasksDetailView::TasksDetailView(TasksStore& store, QString taskID, Actions acti
     column->addWidget(completion_, 0, Qt::AlignLeft);
     column->addStretch(1);
     scroll->setWidget(content);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
 

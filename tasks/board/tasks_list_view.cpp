@@ -104,6 +104,8 @@ TasksListView::TasksListView(TasksStore& store, TasksCollectionActions actions, 
     rows_->setSpacing(0);
     rows_->addStretch(1);
     scroll->setWidget(rowsHolder_);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    rowsHolder_->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     rowsHolder_->setAutoFillBackground(false);
     column->addWidget(scroll, 1);

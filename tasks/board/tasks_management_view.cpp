@@ -215,6 +215,8 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
     scroll->setWidget(rowsHolder_);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    rowsHolder_->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     rowsHolder_->setAutoFillBackground(false);
     column()->addWidget(scroll);

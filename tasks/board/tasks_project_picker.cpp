@@ -131,6 +131,8 @@ void TasksProjectPicker::openPopup() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     scroll->setWidget(holder);
+    // The scroll area fills what it hosts with the window colour; the page colour shows instead.
+    holder->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     popup->column()->addWidget(scroll);
     fillRows(holder, {});
