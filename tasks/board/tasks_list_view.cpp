@@ -180,7 +180,9 @@ QWidget* TasksListView::makeRow(const TasksRecord& task, bool selected) {
     auto* statusLayout = new QHBoxLayout(statusColumn);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     if (const auto status = store_.record(kTasksStatusKind, task.string(QStringLiteral("status_id")))) {
-        statusLayout->addWidget(new TasksStatusBadge(status->kind, tasksBadgeData(*status), statusColumn));
+        auto* badge = new TasksStatusBadge(status->kind, tasksBadgeData(*status), statusColumn);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        statusLayout->addWidget(badge, 0, Qt::AlignVCenter);
     }
     statusLayout->addStretch(1);
     layout->addWidget(statusColumn);

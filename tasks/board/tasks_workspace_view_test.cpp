@@ -420,3 +420,67 @@ TEST_F(TasksWorkspaceViewTest, TheBoardReadsWellInLightAndDark) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Every sheet and the list with its details panel, in both appearances: the sheet's title reads
+// clearly on its surface and nothing of it is cut off.
+TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Website"), QStringLiteral("p1"), {}));
+    const QString id = addTask(QStringLiteral("Draft the release notes"), 2);
+    ASSERT_TRUE(store->edit(kTasksTaskKind, id,
+                            {{QStringLiteral("project_id"), TasksValue(QStringLiteral("p1"))},
+                             {QStringLiteral("priority"), TasksValue(QStringLiteral("high"))}}));
+    addTask(QStringLiteral("Review"), 1, QStringLiteral("done"));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        QApplication::setPalette(paletteFor(appearance));
+        const QString suffix = appearance == Appearance::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        showPage(false, {1200, 760});
+        view->select(id);
+        settle();
+        const QImage list = view->grab().toImage();
+        testing::keepScreenshot(list, QStringLiteral("tasks-list") + suffix);
+        auto* title = view->listView()->row(id)->findChild<QLabel*>(QStringLiteral("taskTitle"));
+        EXPECT_GE(testing::areaContrast(list, QRect(title->mapTo(view.get(), QPoint(0, 0)), title->size())).ratio, 4.5);
+
+        std::vector<std::pair<QString, TasksSheet*>> sheets;
+        sheets.emplace_back(QStringLiteral("create"), new TasksCreateView(*store, {QStringLiteral("x"), {}, {}}, view.get()));
+        sheets.emplace_back(QStringLiteral("statuses"),
+                            new TasksManagementView(*store, TasksManagementSection::statuses, view.get()));
+        sheets.emplace_back(QStringLiteral("projects"),
+                            new TasksManagementView(*store, TasksManagementSection::projects, view.get()));
+        sheets.emplace_back(QStringLiteral("status-editor"),
+                            new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("done")),
+                                                  view.get()));
+        sheets.emplace_back(QStringLiteral("delete-status"),
+                            new TasksDeleteView(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {},
+                                                {}, view.get()));
+        sheets.emplace_back(QStringLiteral("delete-project"),
+                            new TasksDeleteView(*store, *store->record(kTasksProjectKind, QStringLiteral("p1")), {}, {},
+                                                view.get()));
+        for (auto& [name, shown] : sheets) {
+            shown->present();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            QApplication::processEvents();
+            const QImage shot = shown->grab().toImage();
+            testing::keepScreenshot(shot, QStringLiteral("tasks-sheet-") + name + suffix);
+            QWidget* heading = shown->findChild<TasksSheetHeader*>();
+            if (heading == nullptr) {
+                heading = shown->findChildren<QLabel*>().value(0);
+            }
+            const QRect area(heading->mapTo(shown, QPoint(0, 0)), heading->size());
+            EXPECT_TRUE(shot.rect().contains(area)) << name.toStdString();
+            EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name.toStdString() << suffix.toStdString();
+            shown->close();
+        }
+        QApplication::processEvents();
+        view.reset();
+    }
+    setCurrentAppearance(Appearance::light);
+    QApplication::setPalette(paletteFor(Appearance::light));
+}
+
+}  // namespace
+}  // namespace brimvale
