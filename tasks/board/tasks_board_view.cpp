@@ -15,6 +15,7 @@
 #include "tasks/tasks_symbol_view.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -267,7 +268,7 @@ QWidget* TasksBoardView::makeColumn(const TasksRecord& status, const std::vector
     auto* name = new TasksTextLabel(status.displayName(), 14, TasksPalette::text, header, QFont::DemiBold);
     name->setObjectName(QStringLiteral("boardColumnName"));
     headerRow->addWidget(name);
-    auto* count = new TasksTextLabel(Localizer::tr("%lld", qint64(tasks.size())), 12, TasksPalette::secondaryText, header);
+    auto* count = new TasksTextLabel(QLocale().toString(qint64(tasks.size())), 12, TasksPalette::secondaryText, header);
     count->setObjectName(QStringLiteral("boardColumnCount"));
     headerRow->addWidget(count);
     headerRow->addStretch(1);

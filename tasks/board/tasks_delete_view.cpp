@@ -124,7 +124,8 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
         buttons->addWidget(back);
     } else {
         confirm_ = new TasksButton(record_.kind == kTasksStatusKind ? Localizer::tr("Move & delete")
-                                                                    : Localizer::tr("Delete %@", record_.kind),
+                                                                    : record_.kind == kTasksTaskKind ? Localizer::tr("Delete task")
+                                                                    : Localizer::tr("Delete project"),
                                    {.destructive = true}, this);
         confirm_->setObjectName(QStringLiteral("confirmDelete"));
         confirm_->setAutoDefault(false);

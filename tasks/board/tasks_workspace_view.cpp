@@ -286,7 +286,7 @@ QWidget* TasksWorkspaceView::makeHeader() {
     titleRow->addStretch(1);
     refreshButton_ = new TasksButton(QStringLiteral("arrow.clockwise"), QString(), {}, header);
     refreshButton_->setObjectName(QStringLiteral("refreshTasks"));
-    refreshButton_->setToolTip(Localizer::tr("Refresh tasks (Ctrl+R)"));
+    refreshButton_->setToolTip(Localizer::tr("Refresh tasks (⌘R)"));
     refreshButton_->setAccessibleName(Localizer::tr("Refresh tasks"));
     connect(refreshButton_, &QAbstractButton::clicked, this, [this] {
         launch(store_.refresh(), [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks refresh failed"; });
