@@ -282,7 +282,12 @@ void TasksStatusEditor::save() {
             order = stored->number().value_or(0);
         }
     } else {
-        order = static_cast<double>(store_.records(kTasksStatusKind).size());
+        // After every live status, also when earlier deletions left gaps in the order.
+        const auto statuses = store_.records(kTasksStatusKind);
+        for (const auto& status : statuses) {
+            const TasksValue* value = status.field(QStringLiteral("order"));
+            order = std::max(order, (value != nullptr ? value->number().value_or(0) : 0) + 1);
+        }
     }
     fields[QStringLiteral("order")] = TasksValue(order);
     fields[QStringLiteral("is_completed")] = TasksValue(completed_);

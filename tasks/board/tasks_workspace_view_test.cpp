@@ -343,9 +343,25 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
         EXPECT_EQ(added.validationMessage(), QStringLiteral("A status with this name already exists."));
         EXPECT_FALSE(added.saveButton()->isEnabled());
     }
-    addTask(QStringLiteral("a"), 1, QStringLiteral("testing"));
-    addTask(QStringLiteral("b"), 2, QStringLiteral("testing"));
-    auto* testing = new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing")), view.get());
+    {
+        // After a deletion the number of statuses equals an order still in use ("done" is 3).
+        ASSERT_TRUE(store->edit(kTasksStatusKind, QStringLiteral("testing"), {}, true, QStringLiteral("todo")));
+        auto* added = new TasksStatusEditor(*store, std::nullopt, view.get());
+        added->present();
+        QTest::keyClicks(added->nameField()->editor(), "Later");
+        QTest::mouseClick(added->saveButton(), Qt::LeftButton);
+        const auto statuses = store->records(kTasksStatusKind);
+        const auto later = std::find_if(statuses.begin(), statuses.end(), [](const TasksRecord& status) {
+            return status.displayName() == QStringLiteral("Later");
+        });
+        ASSERT_NE(later, statuses.end());
+        EXPECT_EQ(later->field(QStringLiteral("order"))->number(), 4.0);
+        ASSERT_TRUE(store->saveNamedRecord(kTasksStatusKind, QStringLiteral("Testing"), QStringLiteral("testing2"),
+                                           {{QStringLiteral("order"), TasksValue(2.0)}}));
+    }
+    addTask(QStringLiteral("a"), 1, QStringLiteral("testing2"));
+    addTask(QStringLiteral("b"), 2, QStringLiteral("testing2"));
+    auto* testing = new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing2")), view.get());
     testing->present();
     QTest::mouseClick(testing->completedSwitch(), Qt::LeftButton);
     ASSERT_TRUE(testing->completed());
@@ -355,9 +371,9 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("completionChangeMessage"))->text(),
               QStringLiteral("This changes the completion display of 2 tasks using Testing."));
-    EXPECT_FALSE(store->record(kTasksStatusKind, QStringLiteral("testing"))->boolean(QStringLiteral("is_completed")));
+    EXPECT_FALSE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
     QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("confirmCompletionChange")), Qt::LeftButton);
-    EXPECT_TRUE(store->record(kTasksStatusKind, QStringLiteral("testing"))->boolean(QStringLiteral("is_completed")));
+    EXPECT_TRUE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
 }
 
 TEST_F(TasksWorkspaceViewTest, MarkupInATitleShowsAsItsCharacters) {
