@@ -1,4 +1,5 @@
 #include "tasks/store/tasks_store.h"
+#include "tasks/store/tasks_snapshot_writer.h"
 
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
@@ -273,7 +274,7 @@ void TasksStore::save() {
         throw AccountAPIError(QStringLiteral("storage_unavailable"));
     }
     ensureFolder(directory(), kPrivateFolderMode);
-    AtomicFile::write(path, json::dump(state_.toJson()), AtomicFile::kOwnerOnly);
+    AtomicFile::write(path, writeTasksSnapshot(state_), AtomicFile::kOwnerOnly);
 }
 
 bool TasksStore::persist(const TasksSnapshot& previous) {
