@@ -207,7 +207,7 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(statuses ? QFrame::StyledPanel : QFrame::NoFrame);
+    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumHeight(170);
     scroll->setMaximumHeight(330);
     rowsHolder_ = new QWidget;
@@ -219,7 +219,19 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
     rowsHolder_->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     rowsHolder_->setAutoFillBackground(false);
-    column()->addWidget(scroll);
+    if (statuses) {
+        // The workflow's list sits in a rounded outline; the frame of the scroll area itself
+        // would fill it with the window's base colour.
+        auto* outline = new TasksFilledBox(this);
+        outline->setOutline(TasksPalette::border);
+        outline->setRadius(6);
+        auto* inside = new QVBoxLayout(outline);
+        inside->setContentsMargins(1, 1, 1, 1);
+        inside->addWidget(scroll);
+        column()->addWidget(outline);
+    } else {
+        column()->addWidget(scroll);
+    }
 
     if (statuses) {
         auto* add = new TasksButton(QStringLiteral("plus"), Localizer::tr("Add status"),
