@@ -346,7 +346,7 @@ void TasksStore::cancelRetry() {
 
 // ---- Transport ----
 
-QCoro::Task<QByteArray> TasksStore::accountTransport(QString path, std::optional<nlohmann::json> body,
+QCoro::Task<nlohmann::json> TasksStore::accountTransport(QString path, std::optional<nlohmann::json> body,
                                                      QList<AccountQueryItem> query, QString owner) {
     const QPointer<AccountSession> account = account_;
     if (account.isNull() || !account->isOwnedBy(owner)) {
@@ -371,7 +371,7 @@ QCoro::Task<QByteArray> TasksStore::accountTransport(QString path, std::optional
     if (failure) {
         std::rethrow_exception(failure);
     }
-    co_return json::dump(data);
+    co_return data;
 }
 
 // ---- Reading ----
