@@ -3,6 +3,7 @@
 #include "foundation/localization/localizer.h"
 #include "tasks/board/tasks_board_rules.h"
 #include "tasks/board/tasks_board_scroll_area.h"
+#include "tasks/board/tasks_meta_line.h"
 #include "tasks/board/tasks_priority_label.h"
 #include "tasks/board/tasks_task_parts.h"
 #include "tasks/board/tasks_text_label.h"
@@ -352,16 +353,12 @@ QWidget* TasksBoardView::makeCard(const TasksRecord& task, bool selected) {
     actionsButton->setPopupMode(QToolButton::DelayedPopup);
     top->addWidget(actionsButton, 0, Qt::AlignTop);
     layout->addLayout(top);
-    auto* meta = new QHBoxLayout;
-    meta->setContentsMargins(38, 0, 0, 0);
-    meta->setSpacing(7);
-    meta->addWidget(makeTaskProjectLabel(store_, task, card));
     const QString priority = task.string(QStringLiteral("priority"));
-    if (!priority.isEmpty()) {
-        meta->addWidget(new TasksPriorityLabel(priority, card));
-    }
-    meta->addStretch(1);
-    layout->addLayout(meta);
+    auto* meta = new TasksMetaLine(makeTaskProjectLabel(store_, task, card),
+                                   priority.isEmpty() ? nullptr : new TasksPriorityLabel(priority, card), card);
+    meta->setObjectName(QStringLiteral("taskMeta"));
+    meta->setContentsMargins(38, 0, 0, 0);
+    layout->addWidget(meta);
     return card;
 }
 

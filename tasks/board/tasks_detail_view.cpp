@@ -225,7 +225,7 @@ void TasksDetailView::refresh() {
     completion_->setVisible(shown.has_value());
     auto* button = static_cast<TasksButton*>(completion_);
     button->setText(completed ? Localizer::tr("Reopen task") : Localizer::tr("Mark complete"));
-    (void)button;
+    button->setSymbol(completed ? QStringLiteral("arrow.counterclockwise") : QStringLiteral("circle"));
 }
 
 void TasksDetailView::paintEvent(QPaintEvent*) {

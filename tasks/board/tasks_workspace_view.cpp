@@ -654,6 +654,7 @@ void TasksWorkspaceView::refreshHeader() {
         pulledText_->setText(Localizer::tr("Not refreshed yet"));
     }
     refreshButton_->setEnabled(!store_.refreshing());
+    refreshButton_->setBusy(store_.refreshing());
     listButton_->setChecked(!board_);
     boardButton_->setChecked(board_);
     listButton_->setAccessibleDescription(board_ ? QString() : Localizer::tr("Selected"));

@@ -9,6 +9,7 @@
 #include "tasks/board/tasks_detail_view.h"
 #include "tasks/board/tasks_list_view.h"
 #include "tasks/board/tasks_management_view.h"
+#include "tasks/board/tasks_priority_label.h"
 #include "tasks/board/tasks_status_editor.h"
 #include "tasks/board/tasks_completion_change_view.h"
 #include "tasks/board/tasks_text_label.h"
@@ -175,6 +176,26 @@ TEST_F(TasksWorkspaceViewTest, QuickAddAndTheCreateSheetsTitleRule) {
     }));
 }
 
+TEST_F(TasksWorkspaceViewTest, ReturnInTheSheetsTitleCreatesTheTaskOnlyWhenItMay) {
+    showPage();
+    QTest::mouseClick(view->findChild<QAbstractButton*>(QStringLiteral("newTask")), Qt::LeftButton);
+    auto* create = sheet<TasksCreateView>();
+    ASSERT_NE(create, nullptr);
+    QPlainTextEdit* title = create->titleField()->editor();
+    title->setFocus();
+    // Blank: the main button is disabled, so Return neither creates nor breaks the line.
+    QTest::keyClick(title, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(title->toPlainText(), QString());
+    EXPECT_EQ(sheet<TasksCreateView>(), create);
+    QTest::keyClicks(title, "Call the bank");
+    QTest::keyClick(title, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([this] { return sheet<TasksCreateView>() == nullptr; }));
+    const auto tasks = view->visibleTasks();
+    ASSERT_EQ(tasks.size(), 1U);
+    EXPECT_EQ(tasks.front().displayName(), QStringLiteral("Call the bank"));
+}
+
 TEST_F(TasksWorkspaceViewTest, ADropOnABoardColumnMovesTheTaskWithAnUndo) {
     const QString id = addTask(QStringLiteral("Move me"));
     showPage(true);
@@ -255,6 +276,44 @@ TEST_F(TasksWorkspaceViewTest, TheDetailsPanelSavesEveryKeystroke) {
     notes->setFocus();
     QTest::keyClicks(notes, "hi");
     EXPECT_EQ(store->record(kTasksTaskKind, id)->string(QStringLiteral("notes")), QStringLiteral("hi"));
+}
+
+TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymbol) {
+    const QString id = addTask(QStringLiteral("Water plants"));
+    showPage();
+    auto* refresh = view->findChild<TasksButton*>(QStringLiteral("refreshTasks"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_FALSE(refresh->isBusy());
+    bool busyWhilePulling = false;
+    bool enabledWhilePulling = true;
+    // The refresh uploads the waiting task first, then pulls.
+    replies_ = {applyAll(), [&](const tasks_test::SentRequest&) {
+        view->refreshNow();
+        busyWhilePulling = refresh->isBusy();
+        enabledWhilePulling = refresh->isEnabled();
+        return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
+    }};
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !store->refreshing() && sent_.size() == 2; }));
+    EXPECT_EQ(sent_.back().path, QStringLiteral("v1/tasks/pull"));
+    settle();
+    EXPECT_TRUE(busyWhilePulling);
+    EXPECT_FALSE(enabledWhilePulling);
+    EXPECT_FALSE(refresh->isBusy());
+    EXPECT_TRUE(refresh->isEnabled());
+
+    QTest::mouseClick(view->listView()->row(id), Qt::LeftButton, {}, QPoint(400, 10));
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    auto* completion = static_cast<TasksButton*>(view->detailView()->completionButton());
+    EXPECT_EQ(completion->symbol(), QStringLiteral("circle"));
+    EXPECT_EQ(completion->text(), QStringLiteral("Mark complete"));
+    QTest::mouseClick(completion, Qt::LeftButton);
+    settle();
+    completion = static_cast<TasksButton*>(view->detailView()->completionButton());
+    EXPECT_EQ(statusOf(id), QStringLiteral("done"));
+    EXPECT_EQ(completion->symbol(), QStringLiteral("arrow.counterclockwise"));
+    EXPECT_EQ(completion->text(), QStringLiteral("Reopen task"));
 }
 
 TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
@@ -402,6 +461,40 @@ TEST_F(TasksWorkspaceViewTest, SigningOutShowsOnlyTheSignInMessage) {
 
 // What a reader sees on the board in both appearances: the page and the cards in their colours,
 // and every column's name standing out from what it stands on.
+TEST_F(TasksWorkspaceViewTest, ACardsProjectAndPriorityStackOnlyWhenTheyDoNotFit) {
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Web"), QStringLiteral("p1"), {}));
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Quarterly infrastructure migration plan"),
+                                       QStringLiteral("p2"), {}));
+    const QString shortID = addTask(QStringLiteral("Short"), 2);
+    const QString longID = addTask(QStringLiteral("Long"), 1);
+    for (const auto& [id, project] : {std::pair{shortID, QStringLiteral("p1")}, std::pair{longID, QStringLiteral("p2")}}) {
+        ASSERT_TRUE(store->edit(kTasksTaskKind, id,
+                                {{QStringLiteral("project_id"), TasksValue(project)},
+                                 {QStringLiteral("priority"), TasksValue(QStringLiteral("high"))}}));
+    }
+    showPage(true, {1500, 800});
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-board-meta-lines"));
+    struct Case {
+        QString id;
+        bool stacked;
+    };
+    for (const Case& c : {Case{shortID, false}, Case{longID, true}}) {
+        QWidget* card = view->boardView()->card(c.id);
+        auto* meta = card->findChild<QWidget*>(QStringLiteral("taskMeta"));
+        QWidget* project = meta->findChild<QWidget*>(QStringLiteral("taskProject"));
+        QWidget* priority = meta->findChild<TasksPriorityLabel*>();
+        ASSERT_NE(priority, nullptr);
+        if (c.stacked) {
+            EXPECT_GE(priority->y(), project->geometry().bottom()) << c.id.toStdString();
+            EXPECT_EQ(priority->x(), project->x()) << c.id.toStdString();
+        } else {
+            EXPECT_GT(priority->x(), project->geometry().right()) << c.id.toStdString();
+        }
+        // Nothing of the line is cut off by the card.
+        EXPECT_LE(meta->mapTo(card, QPoint(0, meta->height())).y(), card->height()) << c.id.toStdString();
+    }
+}
+
 TEST_F(TasksWorkspaceViewTest, TheBoardReadsWellInLightAndDark) {
     const QString id = addTask(QStringLiteral("Draft the release notes"), 2);
     addTask(QStringLiteral("Review"), 1, QStringLiteral("in_progress"));
