@@ -291,6 +291,7 @@ TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymb
         view->refreshNow();
         busyWhilePulling = refresh->isBusy();
         enabledWhilePulling = refresh->isEnabled();
+        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-refreshing"));
         return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
     }};
     QTest::mouseClick(refresh, Qt::LeftButton);
@@ -314,6 +315,7 @@ TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymb
     EXPECT_EQ(statusOf(id), QStringLiteral("done"));
     EXPECT_EQ(completion->symbol(), QStringLiteral("arrow.counterclockwise"));
     EXPECT_EQ(completion->text(), QStringLiteral("Reopen task"));
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-details-completed"));
 }
 
 TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
