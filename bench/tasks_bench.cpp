@@ -61,11 +61,11 @@ void startService() {
     }
 }
 
-QCoro::Task<QByteArray> request(AccountAPI api, QString token, QString path, std::optional<nlohmann::json> body,
+QCoro::Task<nlohmann::json> request(AccountAPI api, QString token, QString path, std::optional<nlohmann::json> body,
                                 QList<AccountQueryItem> query) {
-    const nlohmann::json document =
+    nlohmann::json document =
         co_await api.requestDocument(std::move(path), std::move(body), std::move(token), std::move(query), false, {});
-    co_return json::dump(document.at("data"));
+    co_return std::move(document.at("data"));
 }
 
 void BM_StorePullsTenThousandTasks(benchmark::State& state) {

@@ -43,6 +43,15 @@ constexpr std::array kKnown = {
     u"square.and.arrow.down",
     u"arrow.up.left.and.arrow.down.right",
     u"arrow.down.right.and.arrow.up.left",
+    u"ellipsis",
+    u"circle.fill",
+    u"trash",
+    u"arrow.clockwise",
+    u"arrow.counterclockwise",
+    u"icloud",
+    u"list.bullet",
+    u"rectangle.split.3x1",
+    u"arrow.right",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -273,6 +282,50 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         const qreal b = outward ? 0.88 : 0.58;
         const QPointF second[] = {g.at(b, b - d), g.at(b, b), g.at(b - d, b)};
         painter.drawPolyline(second, 3);
+    } else if (name == u"ellipsis") {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        for (const qreal x : {0.2, 0.5, 0.8}) {
+            painter.drawEllipse(g.at(x, 0.5), g.scale(0.07), g.scale(0.07));
+        }
+    } else if (name == u"circle.fill") {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(g.at(0.2, 0.2), g.at(0.8, 0.8)));
+    } else if (name == u"trash") {
+        painter.drawLine(g.at(0.16, 0.24), g.at(0.84, 0.24));
+        painter.drawLine(g.at(0.4, 0.12), g.at(0.6, 0.12));
+        const QPointF can[] = {g.at(0.24, 0.24), g.at(0.3, 0.9), g.at(0.7, 0.9), g.at(0.76, 0.24)};
+        painter.drawPolyline(can, 4);
+    } else if (name == u"arrow.clockwise" || name == u"arrow.counterclockwise") {
+        const bool clockwise = name == u"arrow.clockwise";
+        const QRectF arc(g.at(0.16, 0.16), g.at(0.84, 0.84));
+        painter.drawArc(arc, clockwise ? 100 * 16 : 80 * 16, clockwise ? 290 * 16 : -290 * 16);
+        const qreal x = clockwise ? 0.58 : 0.42;
+        const qreal d = clockwise ? -0.16 : 0.16;
+        const QPointF head[] = {g.at(x + d, 0.06), g.at(x, 0.17), g.at(x + d, 0.3)};
+        painter.drawPolyline(head, 3);
+    } else if (name == u"icloud") {
+        QPainterPath cloud;
+        cloud.moveTo(g.at(0.26, 0.76));
+        cloud.arcTo(QRectF(g.at(0.06, 0.44), g.at(0.38, 0.76)), 270, -180);
+        cloud.arcTo(QRectF(g.at(0.24, 0.22), g.at(0.7, 0.68)), 160, -150);
+        cloud.arcTo(QRectF(g.at(0.6, 0.42), g.at(0.94, 0.76)), 90, -180);
+        cloud.closeSubpath();
+        painter.drawPath(cloud);
+    } else if (name == u"list.bullet") {
+        for (const qreal y : {0.25, 0.5, 0.75}) {
+            painter.drawPoint(g.at(0.14, y));
+            painter.drawLine(g.at(0.32, y), g.at(0.88, y));
+        }
+    } else if (name == u"rectangle.split.3x1") {
+        painter.drawRoundedRect(QRectF(g.at(0.06, 0.2), g.at(0.94, 0.8)), g.scale(0.08), g.scale(0.08));
+        painter.drawLine(g.at(0.353, 0.2), g.at(0.353, 0.8));
+        painter.drawLine(g.at(0.647, 0.2), g.at(0.647, 0.8));
+    } else if (name == u"arrow.right") {
+        painter.drawLine(g.at(0.14, 0.5), g.at(0.86, 0.5));
+        const QPointF head[] = {g.at(0.6, 0.26), g.at(0.86, 0.5), g.at(0.6, 0.74)};
+        painter.drawPolyline(head, 3);
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }

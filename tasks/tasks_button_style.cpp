@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <cmath>
 
@@ -60,6 +61,34 @@ void TasksButton::setButtonStyle(const TasksButtonStyle& style) {
     update();
 }
 
+void TasksButton::setSymbol(const QString& symbol) {
+    if (symbol != symbol_) {
+        symbol_ = symbol;
+        updateGeometry();
+        update();
+    }
+}
+
+void TasksButton::setBusy(bool busy) {
+    if (busy == isBusy()) {
+        return;
+    }
+    if (busy) {
+        busyTimer_ = new QTimer(this);
+        busyTimer_->setInterval(50);
+        connect(busyTimer_, &QTimer::timeout, this, [this] {
+            busyAngle_ = (busyAngle_ + 30) % 360;
+            update();
+        });
+        busyTimer_->start();
+    } else {
+        delete busyTimer_;
+        busyTimer_ = nullptr;
+        busyAngle_ = 0;
+    }
+    update();
+}
+
 QSize TasksButton::sizeHint() const {
     const QFontMetrics metrics(font());
     int width = metrics.horizontalAdvance(text()) + 2 * kPadding;
@@ -93,7 +122,15 @@ void TasksButton::paintEvent(QPaintEvent*) {
         contentWidth += kSymbolSize + (text().isEmpty() ? 0 : kSymbolGap);
     }
     qreal x = (width() - contentWidth) / 2.0;
-    if (!symbol_.isEmpty()) {
+    if (isBusy() && !symbol_.isEmpty()) {
+        const qreal side = kSymbolSize - 3;
+        const QRectF ring((x + (kSymbolSize - side) / 2.0), (height() - side) / 2.0, side, side);
+        painter.setPen(QPen(colors.label, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        // Three quarters of a circle, turned a step at every tick.
+        painter.drawArc(ring, -busyAngle_ * 16, 270 * 16);
+        x += kSymbolSize + kSymbolGap;
+    } else if (!symbol_.isEmpty()) {
         paintSymbol(painter, symbol_, QRectF(x, 0, kSymbolSize, height()), colors.label, kSymbolSize - 2,
                     true);
         x += kSymbolSize + kSymbolGap;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace brimvale {
 
 // The look of a text button on the tool pages: plain (field fill with a border), prominent
@@ -44,6 +46,10 @@ public:
     const TasksButtonStyle& buttonStyle() const { return style_; }
     void setButtonStyle(const TasksButtonStyle& style);
     const QString& symbol() const { return symbol_; }
+    void setSymbol(const QString& symbol);
+    // While busy a small turning arc stands in the symbol's place (a refresh in progress).
+    void setBusy(bool busy);
+    bool isBusy() const { return busyTimer_ != nullptr; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -54,6 +60,8 @@ protected:
 private:
     QString symbol_;
     TasksButtonStyle style_;
+    QTimer* busyTimer_ = nullptr;
+    int busyAngle_ = 0;
 };
 
 }  // namespace brimvale

@@ -91,6 +91,15 @@ TEST(TasksStatusBadge, ReadsOnlyStringValues) {
     }
 }
 
+// At its own size a badge shows its whole name, short ones with spaces included.
+TEST(TasksStatusBadge, ItsSizeHoldsTheWholeName) {
+    for (const char* name : {"To do", "Done", "In progress", "Testing", "i i i", "WWW"}) {
+        TasksStatusBadge badge(QStringLiteral("status"), {{QStringLiteral("name"), QString::fromUtf8(name)}});
+        const int textWidth = badge.sizeHint().width() - 11 - 9 - 7 - 11;
+        EXPECT_EQ(badge.fontMetrics().elidedText(badge.label(), Qt::ElideRight, textWidth), badge.label()) << name;
+    }
+}
+
 TEST(TasksFieldRow, TitleColumnIsSixtyFourWide) {
     auto* content = new QLineEdit();
     TasksFieldRow row(QStringLiteral("Project"), content);

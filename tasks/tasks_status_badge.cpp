@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace brimvale {
 namespace {
 
@@ -25,8 +27,11 @@ TasksStatusBadge::TasksStatusBadge(const QString& kind, const QVariantMap& data,
 }
 
 QSize TasksStatusBadge::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {11 + 9 + 7 + metrics.horizontalAdvance(label_) + 11, metrics.height() + 14};
+    // Whole pixels rounded up, and one more: eliding measures the same text a hair wider than
+    // its advance, which cut a short name such as "To do" to "To …".
+    const QFontMetricsF metrics(font());
+    const int text = static_cast<int>(std::ceil(metrics.horizontalAdvance(label_))) + 1;
+    return {11 + 9 + 7 + text + 11, static_cast<int>(std::ceil(metrics.height())) + 14};
 }
 
 void TasksStatusBadge::paintEvent(QPaintEvent*) {

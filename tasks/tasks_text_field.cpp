@@ -7,6 +7,9 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -126,6 +129,19 @@ bool TasksTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         refreshColors();
         update();
+    }
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && others == Qt::NoModifier) {
+            // A title is one paragraph: Return goes to the sheet, whose main button it triggers
+            // (the editor would otherwise swallow it as a line break).
+            if (auto* dialog = qobject_cast<QDialog*>(window())) {
+                QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(dialog, &forwarded);
+            }
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -208,8 +208,12 @@ QCoro::Task<nlohmann::json> AccountAPI::requestDocument(QString path, std::optio
     }
 
     try {
-        const nlohmann::json document = json::parse(reply.body);
-        co_return convertFromSnakeCase ? convertingKeysFromSnakeCase(document) : document;
+        nlohmann::json document = json::parse(reply.body);
+        if (convertFromSnakeCase) {
+            co_return convertingKeysFromSnakeCase(document);
+        }
+        // Moved: a tasks page is thousands of records, and a copy costs as much as the parse.
+        co_return std::move(document);
     } catch (const json::JsonError& error) {
         logDecodingFailure(error);
         throw;

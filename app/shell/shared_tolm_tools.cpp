@@ -1,6 +1,7 @@
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_window_controller.h"
+#include "tasks/board/tasks_workspace_view.h"
 #include "tasks/store/tasks_store.h"
 #include "app/permissions/permission_guide.h"
 #include "app/shell/tolm_tools.h"
@@ -58,6 +59,10 @@ int SharedTolmTools::pendingTaskChanges() const {
 
 QWidget* SharedTolmTools::makeTerminalPage(QWidget* parent) {
     return TerminalWorkspace::shared().makePage(parent);
+}
+
+QWidget* SharedTolmTools::makeTasksPage(QWidget* parent) {
+    return new TasksWorkspaceView(TasksStore::shared(), parent);
 }
 
 bool SharedTolmTools::openInTerminal(const QString& folder) {

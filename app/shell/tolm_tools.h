@@ -38,6 +38,8 @@ public:
     virtual QWidget* makeTerminalPage(QWidget* /*parent*/) { return nullptr; }
     // The notes page, or nothing where there are no notes to show.
     virtual QWidget* makeNotesPage(QWidget* /*parent*/) { return nullptr; }
+    // The tasks page over the application's store, or nothing where there is none to show.
+    virtual QWidget* makeTasksPage(QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -54,6 +56,7 @@ public:
     void requestDiskAccess() override;
     QWidget* makeTerminalPage(QWidget* parent) override;
     QWidget* makeNotesPage(QWidget* parent) override;
+    QWidget* makeTasksPage(QWidget* parent) override;
 };
 
 }  // namespace brimvale

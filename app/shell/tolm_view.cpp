@@ -317,6 +317,12 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             }
             break;
+        case TolmPage::tasks:
+            page = model_->services().tools.makeTasksPage(pages_);
+            if (page == nullptr) {
+                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            }
+            break;
         case TolmPage::account: {
             auto* account = new AccountDevicesView(model_->services().utilities.account(),
                                                    accountEnvironment(), pages_);

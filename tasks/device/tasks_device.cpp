@@ -25,11 +25,11 @@ namespace {
 
 using namespace brimvale;
 
-QCoro::Task<QByteArray> send(AccountAPI api, QString token, QString path, std::optional<nlohmann::json> body,
+QCoro::Task<nlohmann::json> send(AccountAPI api, QString token, QString path, std::optional<nlohmann::json> body,
                              QList<AccountQueryItem> query) {
-    const nlohmann::json document =
+    nlohmann::json document =
         co_await api.requestDocument(std::move(path), std::move(body), std::move(token), std::move(query), false, {});
-    co_return json::dump(document.at("data"));
+    co_return std::move(document.at("data"));
 }
 
 void answer(const TasksStore& store, bool ok, nlohmann::json extra = nlohmann::json::object()) {

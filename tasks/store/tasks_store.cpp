@@ -1,4 +1,5 @@
 #include "tasks/store/tasks_store.h"
+#include "tasks/store/tasks_snapshot_writer.h"
 
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
@@ -273,7 +274,7 @@ void TasksStore::save() {
         throw AccountAPIError(QStringLiteral("storage_unavailable"));
     }
     ensureFolder(directory(), kPrivateFolderMode);
-    AtomicFile::write(path, json::dump(state_.toJson()), AtomicFile::kOwnerOnly);
+    AtomicFile::write(path, writeTasksSnapshot(state_), AtomicFile::kOwnerOnly);
 }
 
 bool TasksStore::persist(const TasksSnapshot& previous) {
@@ -345,7 +346,7 @@ void TasksStore::cancelRetry() {
 
 // ---- Transport ----
 
-QCoro::Task<QByteArray> TasksStore::accountTransport(QString path, std::optional<nlohmann::json> body,
+QCoro::Task<nlohmann::json> TasksStore::accountTransport(QString path, std::optional<nlohmann::json> body,
                                                      QList<AccountQueryItem> query, QString owner) {
     const QPointer<AccountSession> account = account_;
     if (account.isNull() || !account->isOwnedBy(owner)) {
@@ -370,7 +371,7 @@ QCoro::Task<QByteArray> TasksStore::accountTransport(QString path, std::optional
     if (failure) {
         std::rethrow_exception(failure);
     }
-    co_return json::dump(data);
+    co_return data;
 }
 
 // ---- Reading ----

@@ -45,8 +45,9 @@ class TasksStore : public QObject {
     Q_OBJECT
 
 public:
-    // Sends one tasks request for `owner`; returns the reply's "data" as JSON bytes.
-    using Transport = std::function<QCoro::Task<QByteArray>(QString path, std::optional<nlohmann::json> body,
+    // Sends one tasks request for `owner`; returns the reply's "data", already decoded (the
+    // account client parses the envelope once; handing bytes on would parse every page twice).
+    using Transport = std::function<QCoro::Task<nlohmann::json>(QString path, std::optional<nlohmann::json> body,
                                                             QList<AccountQueryItem> query, QString owner)>;
     using OwnerProvider = std::function<std::optional<QString>()>;
     using EventsRequestProvider = std::function<QCoro::Task<TasksEventSocket::Request>(QString owner)>;
@@ -192,7 +193,7 @@ private:
     std::optional<QString> accountUser() const;
     bool accountMatches(const QString& owner) const;
     void buildCloudCopies();
-    QCoro::Task<QByteArray> accountTransport(QString path, std::optional<nlohmann::json> body,
+    QCoro::Task<nlohmann::json> accountTransport(QString path, std::optional<nlohmann::json> body,
                                              QList<AccountQueryItem> query, QString owner);
     void carryReferenceViews(std::size_t index, const QSet<QString>& changedFields, const TasksFields& data);
     void applyDeleteEffects(const QString& kind, const QString& id, const std::optional<QString>& migration);

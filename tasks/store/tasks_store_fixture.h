@@ -43,7 +43,9 @@ protected:
         return store;
     }
 
-    QCoro::Task<QByteArray> respond(QString path, std::optional<nlohmann::json> body, QList<AccountQueryItem> query,
+    // Replies are scripted as bytes and decoded here, as the account client decodes them: a
+    // reply that is not JSON fails the request.
+    QCoro::Task<nlohmann::json> respond(QString path, std::optional<nlohmann::json> body, QList<AccountQueryItem> query,
                                     QString owner) {
         sent_.push_back({path, body, query, owner});
         if (replies_.empty()) {
@@ -51,7 +53,7 @@ protected:
         }
         auto reply = std::move(replies_.front());
         replies_.pop_front();
-        co_return reply(sent_.back());
+        co_return json::parse(reply(sent_.back()));
     }
 
     // A reply that answers every pushed operation as applied, with the given version.

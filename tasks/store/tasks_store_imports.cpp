@@ -167,9 +167,9 @@ QCoro::Task<> TasksStore::sendImports(QString owner, int generation, Cancellatio
         // Built before the await: GCC 12 cannot keep an initializer list alive across one.
         nlohmann::json body = nlohmann::json::object();
         body["sources"] = std::move(sources);
-        const QByteArray bytes =
+        const nlohmann::json data =
             co_await transport(QStringLiteral("v1/tasks/import"), std::move(body), QList<AccountQueryItem>(), owner);
-        const TasksImportReply reply = json::read<TasksImportReply>(json::parse(bytes), "");
+        const TasksImportReply reply = json::read<TasksImportReply>(data, "");
         if (self.isNull() || token.isCancelled() || !stillServes(owner, generation)) {
             throw CancellationError();
         }

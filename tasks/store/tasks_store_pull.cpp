@@ -94,8 +94,8 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
         std::exception_ptr failure;
         try {
             const Transport transport = transport_;
-            const QByteArray bytes = co_await transport(QStringLiteral("v1/tasks/pull"), std::nullopt, query, owner);
-            reply = json::read<TasksPullReply>(json::parse(bytes), "");
+            const nlohmann::json data = co_await transport(QStringLiteral("v1/tasks/pull"), std::nullopt, query, owner);
+            reply = json::read<TasksPullReply>(data, "");
         } catch (...) {
             failure = std::current_exception();
         }
@@ -189,8 +189,11 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
                     publish();
                     co_return false;
                 }
-                lastSaved = state_;
-                sinceSave.restart();
+                if (reply.has_more) {
+                    // The last page needs no copy to fall back to: the pull ends with it.
+                    lastSaved = state_;
+                    sinceSave.restart();
+                }
             }
             publish();
             if (!reply.has_more) {

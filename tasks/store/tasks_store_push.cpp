@@ -242,9 +242,9 @@ QCoro::Task<> TasksStore::runUpload(CancellationToken token) {
             // Built before the await: GCC 12 cannot keep an initializer list alive across one.
             nlohmann::json body = nlohmann::json::object();
             body["operations"] = operations;
-            const QByteArray bytes =
+            const nlohmann::json data =
                 co_await transport(QStringLiteral("v1/tasks/push"), std::move(body), QList<AccountQueryItem>(), owner);
-            reply = json::read<TasksPushReply>(json::parse(bytes), "");
+            reply = json::read<TasksPushReply>(data, "");
         } catch (...) {
             failure = std::current_exception();
         }

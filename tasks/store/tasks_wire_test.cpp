@@ -4,8 +4,11 @@
 #include "tasks/store/tasks_operation.h"
 #include "tasks/store/tasks_record_order.h"
 #include "tasks/store/tasks_snapshot.h"
+#include "tasks/store/tasks_snapshot_writer.h"
 
 #include <QDateTime>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,44 @@ TEST(TasksWire, SnapshotsNeedTheirSixRequiredKeysAndWriteLastPulledSince2001) {
     EXPECT_EQ(snapshot.toJson().at("lastPulled"), -1.5);
     snapshot.suppressedImports = QSet<QString>{QStringLiteral("k")};
     EXPECT_EQ(TasksSnapshot::fromJson(snapshot.toJson()), snapshot);
+}
+
+// The direct writer gives the very text the JSON tree gives, for every kind of value the board
+// can hold, and refuses what JSON cannot hold.
+TEST(TasksWire, TheSnapshotWriterWritesWhatTheTreeWrites) {
+    TasksSnapshot snapshot = TasksSnapshot::empty();
+    const QString awkward = QStringLiteral("quote \" back \\ tab \t nl \n cr \r bell ") + QChar(7) +
+                            QStringLiteral(" del ") + QChar(0x7F) + QStringLiteral(" é 中 ") +
+                            QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0xFFFD);
+    TasksFields data{
+        {QStringLiteral("title"), TasksValue(awkward)},
+        {QStringLiteral("created_at"), TasksValue(1'700'000'000'123.0)},
+        {QStringLiteral("order"), TasksValue(0.1)},
+        {QStringLiteral("whole"), TasksValue(3.0)},
+        {QStringLiteral("negative_zero"), TasksValue(-0.0)},
+        {QStringLiteral("huge"), TasksValue(1e300)},
+        {QStringLiteral("flag"), TasksValue(true)},
+        {QStringLiteral("none"), TasksValue()},
+        {QStringLiteral("nested"), TasksValue(TasksFields{{QStringLiteral("b"), TasksValue(false)},
+                                                          {QStringLiteral("a"), TasksValue(TasksArray{})}})},
+        {QStringLiteral("list"), TasksValue(TasksArray{TasksValue(1.5), TasksValue(QStringLiteral("x")), TasksValue()})},
+        {QStringLiteral("\u00e9") + QString::fromUtf8("\xF0\x9F\x98\x80"), TasksValue(QStringLiteral("astral key"))},
+        {QString(QChar(0xFF5E)), TasksValue(QStringLiteral("after the astral key in UTF-8"))},
+    };
+    snapshot.records[QStringLiteral("task/a")] = TasksRecord{7, QStringLiteral("task"), QStringLiteral("a"),
+                                                             std::int64_t{1} << 53, data};
+    snapshot.records[QStringLiteral("task/gone")] = TasksRecord{-1, QStringLiteral("task"), QStringLiteral("gone"), 2,
+                                                                std::nullopt};
+    EXPECT_EQ(writeTasksSnapshot(snapshot), json::dump(snapshot.toJson()));
+    snapshot.cloud = snapshot.records;
+    snapshot.recovering = true;
+    snapshot.cursor = 42;
+    snapshot.lastPulled = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    snapshot.errors[QStringLiteral("records")] = QStringLiteral("refused");
+    EXPECT_EQ(writeTasksSnapshot(snapshot), json::dump(snapshot.toJson()));
+    EXPECT_EQ(TasksSnapshot::fromJson(json::parse(writeTasksSnapshot(snapshot))), snapshot);
+    (*snapshot.records[QStringLiteral("task/a")].data)[QStringLiteral("order")] = TasksValue(std::nan(""));
+    EXPECT_THROW(writeTasksSnapshot(snapshot), json::JsonError);
 }
 
 TEST(TasksWire, RecordsSortByOrderOrNewestFirstWithTheIdBreakingTies) {

@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -2454,7 +2454,7 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Brimvale&apos;s program file: drag it where a setting asks for the program</translation>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
@@ -2851,6 +2851,566 @@
     <message>
         <source>Root commit</source>
         <translation>Root commit</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>Repositories</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device.</source>
+        <translation>Could not upload. Your changes are saved on this device.</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept.</source>
+        <translation>Could not refresh. Existing tasks have been kept.</translation>
+    </message>
+    <message>
+        <source>Use 120 characters or fewer.</source>
+        <translation>Use 120 characters or fewer.</translation>
+    </message>
+    <message>
+        <source>A project with this name already exists.</source>
+        <translation>A project with this name already exists.</translation>
+    </message>
+    <message>
+        <source>A status with this name already exists.</source>
+        <translation>A status with this name already exists.</translation>
+    </message>
+    <message>
+        <source>Use 500 characters or fewer.</source>
+        <translation>Use 500 characters or fewer.</translation>
+    </message>
+    <message>
+        <source>Enter a task title. The previous title is kept.</source>
+        <translation>Enter a task title. The previous title is kept.</translation>
+    </message>
+    <message>
+        <source>Set another quick completion status before changing this status.</source>
+        <translation>Set another quick completion status before changing this status.</translation>
+    </message>
+    <message>
+        <source>Set another default for new tasks before changing this status.</source>
+        <translation>Set another default for new tasks before changing this status.</translation>
+    </message>
+    <message>
+        <source>Start with a title. Add a project later.</source>
+        <translation>Start with a title. Add a project later.</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>No tasks yet</translation>
+    </message>
+    <message>
+        <source>No tasks in %@</source>
+        <translation>No tasks in %@</translation>
+    </message>
+    <message>
+        <source>Options for %@</source>
+        <translation>Options for %@</translation>
+    </message>
+    <message>
+        <source>Add task</source>
+        <translation>Add task</translation>
+    </message>
+    <message>
+        <source>Manage statuses…</source>
+        <translation>Manage statuses…</translation>
+    </message>
+    <message>
+        <source>Add task in %@</source>
+        <translation>Add task in %@</translation>
+    </message>
+    <message>
+        <source>Open task: %@</source>
+        <translation>Open task: %@</translation>
+    </message>
+    <message>
+        <source>Task actions for %@</source>
+        <translation>Task actions for %@</translation>
+    </message>
+    <message>
+        <source>This changes the completion display of %lld %@ using %@.</source>
+        <translation>This changes the completion display of %lld %@ using %@.</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Choose which changes to keep</source>
+        <translation>Choose which changes to keep</translation>
+    </message>
+    <message>
+        <source>This item was deleted on another device</source>
+        <translation>This item was deleted on another device</translation>
+    </message>
+    <message>
+        <source>On this device: %@</source>
+        <translation>On this device: %@</translation>
+    </message>
+    <message>
+        <source>Cloud: %@</source>
+        <translation>Cloud: %@</translation>
+    </message>
+    <message>
+        <source>Local: %@</source>
+        <translation>Local: %@</translation>
+    </message>
+    <message>
+        <source>Local notes: %@</source>
+        <translation>Local notes: %@</translation>
+    </message>
+    <message>
+        <source>Cloud notes: %@</source>
+        <translation>Cloud notes: %@</translation>
+    </message>
+    <message>
+        <source>Use cloud</source>
+        <translation>Use cloud</translation>
+    </message>
+    <message>
+        <source>Keep local</source>
+        <translation>Keep local</translation>
+    </message>
+    <message>
+        <source>Save as new task</source>
+        <translation>Save as new task</translation>
+    </message>
+    <message>
+        <source>Task title</source>
+        <translation>Task title</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Notes (optional)</source>
+        <translation>Notes (optional)</translation>
+    </message>
+    <message>
+        <source>Only a title is required.</source>
+        <translation>Only a title is required.</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>Create task</translation>
+    </message>
+    <message>
+        <source>Move tasks to</source>
+        <translation>Move tasks to</translation>
+    </message>
+    <message>
+        <source>Back to statuses</source>
+        <translation>Back to statuses</translation>
+    </message>
+    <message>
+        <source>Move &amp; delete</source>
+        <translation>Move &amp; delete</translation>
+    </message>
+    <message>
+        <source>Delete task</source>
+        <translation>Delete task</translation>
+    </message>
+    <message>
+        <source>Delete project</source>
+        <translation>Delete project</translation>
+    </message>
+    <message>
+        <source>%@ is your only completed status. Mark another status as completed before changing or removing it.</source>
+        <translation>%@ is your only completed status. Mark another status as completed before changing or removing it.</translation>
+    </message>
+    <message>
+        <source>default for new tasks</source>
+        <translation>default for new tasks</translation>
+    </message>
+    <message>
+        <source>quick completion status</source>
+        <translation>quick completion status</translation>
+    </message>
+    <message>
+        <source>Choose another %@ before removing %@.</source>
+        <translation>Choose another %@ before removing %@.</translation>
+    </message>
+    <message>
+        <source>This task will be removed from your account and all devices after synchronization.</source>
+        <translation>This task will be removed from your account and all devices after synchronization.</translation>
+    </message>
+    <message>
+        <source>task will</source>
+        <translation>task will</translation>
+    </message>
+    <message>
+        <source>tasks will</source>
+        <translation>tasks will</translation>
+    </message>
+    <message>
+        <source>%lld %@ move to No project. The %@ be kept.</source>
+        <translation>%lld %@ move to No project. The %@ be kept.</translation>
+    </message>
+    <message>
+        <source>Choose a status for the %lld %@ using %@.</source>
+        <translation>Choose a status for the %lld %@ using %@.</translation>
+    </message>
+    <message>
+        <source>task</source>
+        <translation>task</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>TASK DETAILS</source>
+        <translation>TASK DETAILS</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Task options</source>
+        <translation>Task options</translation>
+    </message>
+    <message>
+        <source>Delete task…</source>
+        <translation>Delete task…</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>Mark complete</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Add a task…</source>
+        <translation>Add a task…</translation>
+    </message>
+    <message>
+        <source>Add a task and press Return</source>
+        <translation>Add a task and press Return</translation>
+    </message>
+    <message>
+        <source>Drag to reorder</source>
+        <translation>Drag to reorder</translation>
+    </message>
+    <message>
+        <source>Task statuses</source>
+        <translation>Task statuses</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>This workflow applies to all your projects.</source>
+        <translation>This workflow applies to all your projects.</translation>
+    </message>
+    <message>
+        <source>Find projects…</source>
+        <translation>Find projects…</translation>
+    </message>
+    <message>
+        <source>Add status</source>
+        <translation>Add status</translation>
+    </message>
+    <message>
+        <source>Drag to reorder. Changes also update your board.</source>
+        <translation>Drag to reorder. Changes also update your board.</translation>
+    </message>
+    <message>
+        <source>Unassigned tasks appear under No project.</source>
+        <translation>Unassigned tasks appear under No project.</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>No projects yet</source>
+        <translation>No projects yet</translation>
+    </message>
+    <message>
+        <source>No matching projects</source>
+        <translation>No matching projects</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>Default for new tasks</translation>
+    </message>
+    <message>
+        <source>Quick completion</source>
+        <translation>Quick completion</translation>
+    </message>
+    <message>
+        <source>Edit %@</source>
+        <translation>Edit %@</translation>
+    </message>
+    <message>
+        <source>Edit status…</source>
+        <translation>Edit status…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Delete status…</source>
+        <translation>Delete status…</translation>
+    </message>
+    <message>
+        <source>%lld task</source>
+        <translation>%lld task</translation>
+    </message>
+    <message>
+        <source>%lld tasks</source>
+        <translation>%lld tasks</translation>
+    </message>
+    <message>
+        <source>Delete project…</source>
+        <translation>Delete project…</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>Projects help organize your tasks.</source>
+        <translation>Projects help organize your tasks.</translation>
+    </message>
+    <message>
+        <source>Create project</source>
+        <translation>Create project</translation>
+    </message>
+    <message>
+        <source>All projects</source>
+        <translation>All projects</translation>
+    </message>
+    <message>
+        <source>Filter project: %@</source>
+        <translation>Filter project: %@</translation>
+    </message>
+    <message>
+        <source>Project: %@</source>
+        <translation>Project: %@</translation>
+    </message>
+    <message>
+        <source>Search projects…</source>
+        <translation>Search projects…</translation>
+    </message>
+    <message>
+        <source>Manage projects…</source>
+        <translation>Manage projects…</translation>
+    </message>
+    <message>
+        <source>%@ status color</source>
+        <translation>%@ status color</translation>
+    </message>
+    <message>
+        <source>Counts as completed</source>
+        <translation>Counts as completed</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Status name</source>
+        <translation>Status name</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Tasks in a completed status are checked off.</source>
+        <translation>Tasks in a completed status are checked off.</translation>
+    </message>
+    <message>
+        <source>Checking off a task moves it to the quick completion status.</source>
+        <translation>Checking off a task moves it to the quick completion status.</translation>
+    </message>
+    <message>
+        <source>Choose status</source>
+        <translation>Choose status</translation>
+    </message>
+    <message>
+        <source>Status: %@</source>
+        <translation>Status: %@</translation>
+    </message>
+    <message>
+        <source>Choosing a completed status completes this task.</source>
+        <translation>Choosing a completed status completes this task.</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>No priority</source>
+        <translation>No priority</translation>
+    </message>
+    <message>
+        <source>Priority: %@</source>
+        <translation>Priority: %@</translation>
+    </message>
+    <message>
+        <source>Open task</source>
+        <translation>Open task</translation>
+    </message>
+    <message>
+        <source>Move task</source>
+        <translation>Move task</translation>
+    </message>
+    <message>
+        <source>Sign in to use Tasks</source>
+        <translation>Sign in to use Tasks</translation>
+    </message>
+    <message>
+        <source>Use your Brimvale account. No computer connection is required.</source>
+        <translation>Use your Brimvale account. No computer connection is required.</translation>
+    </message>
+    <message>
+        <source>Loading tasks…</source>
+        <translation>Loading tasks…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Refresh tasks</source>
+        <translation>Refresh tasks</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>New task</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Search tasks…</source>
+        <translation>Search tasks…</translation>
+    </message>
+    <message>
+        <source>Projects…</source>
+        <translation>Projects…</translation>
+    </message>
+    <message>
+        <source>Task statuses…</source>
+        <translation>Task statuses…</translation>
+    </message>
+    <message>
+        <source>No matching tasks</source>
+        <translation>No matching tasks</translation>
+    </message>
+    <message>
+        <source>Try another search or clear your filters.</source>
+        <translation>Try another search or clear your filters.</translation>
+    </message>
+    <message>
+        <source>Create your first task</source>
+        <translation>Create your first task</translation>
+    </message>
+    <message>
+        <source>Drag tasks to change status</source>
+        <translation>Drag tasks to change status</translation>
+    </message>
+    <message>
+        <source>Task reopened</source>
+        <translation>Task reopened</translation>
+    </message>
+    <message>
+        <source>Task completed</source>
+        <translation>Task completed</translation>
+    </message>
+    <message>
+        <source>Task moved</source>
+        <translation>Task moved</translation>
+    </message>
+    <message>
+        <source>Refresh to load your tasks</source>
+        <translation>Refresh to load your tasks</translation>
+    </message>
+    <message>
+        <source>%lld tasks · %lld completed</source>
+        <translation>%lld tasks · %lld completed</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
+    </message>
+    <message>
+        <source>%lld change waiting</source>
+        <translation>%lld change waiting</translation>
+    </message>
+    <message>
+        <source>%lld changes waiting</source>
+        <translation>%lld changes waiting</translation>
+    </message>
+    <message>
+        <source>Local changes uploaded</source>
+        <translation>Local changes uploaded</translation>
+    </message>
+    <message>
+        <source>Last refreshed %@</source>
+        <translation>Last refreshed %@</translation>
+    </message>
+    <message>
+        <source>Not refreshed yet</source>
+        <translation>Not refreshed yet</translation>
+    </message>
+    <message>
+        <source>Cloud updates available</source>
+        <translation>Cloud updates available</translation>
+    </message>
+    <message>
+        <source>Refresh to view</source>
+        <translation>Refresh to view</translation>
+    </message>
+    <message>
+        <source>%@. Your changes are kept here.</source>
+        <translation>%@. Your changes are kept here.</translation>
+    </message>
+    <message>
+        <source>Manage</source>
+        <translation>Manage</translation>
     </message>
 </context>
 </TS>

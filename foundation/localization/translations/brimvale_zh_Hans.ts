@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -2848,6 +2848,566 @@
     <message>
         <source>Root commit</source>
         <translation>根提交</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>仓库</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device.</source>
+        <translation>无法上传。你的更改已保存在此设备上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept.</source>
+        <translation>无法刷新。现有任务已保留。</translation>
+    </message>
+    <message>
+        <source>Use 120 characters or fewer.</source>
+        <translation>请使用不超过 120 个字符。</translation>
+    </message>
+    <message>
+        <source>A project with this name already exists.</source>
+        <translation>已存在同名项目。</translation>
+    </message>
+    <message>
+        <source>A status with this name already exists.</source>
+        <translation>已存在同名状态。</translation>
+    </message>
+    <message>
+        <source>Use 500 characters or fewer.</source>
+        <translation>请使用不超过 500 个字符。</translation>
+    </message>
+    <message>
+        <source>Enter a task title. The previous title is kept.</source>
+        <translation>请输入任务标题。已保留之前的标题。</translation>
+    </message>
+    <message>
+        <source>Set another quick completion status before changing this status.</source>
+        <translation>请先设置另一个快速完成状态，再更改此状态。</translation>
+    </message>
+    <message>
+        <source>Set another default for new tasks before changing this status.</source>
+        <translation>请先为新任务设置另一个默认状态，再更改此状态。</translation>
+    </message>
+    <message>
+        <source>Start with a title. Add a project later.</source>
+        <translation>先写一个标题，稍后再添加项目。</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>还没有任务</translation>
+    </message>
+    <message>
+        <source>No tasks in %@</source>
+        <translation>%@ 中没有任务</translation>
+    </message>
+    <message>
+        <source>Options for %@</source>
+        <translation>%@ 的选项</translation>
+    </message>
+    <message>
+        <source>Add task</source>
+        <translation>添加任务</translation>
+    </message>
+    <message>
+        <source>Manage statuses…</source>
+        <translation>管理状态…</translation>
+    </message>
+    <message>
+        <source>Add task in %@</source>
+        <translation>在 %@ 中添加任务</translation>
+    </message>
+    <message>
+        <source>Open task: %@</source>
+        <translation>打开任务：%@</translation>
+    </message>
+    <message>
+        <source>Task actions for %@</source>
+        <translation>%@ 的任务操作</translation>
+    </message>
+    <message>
+        <source>This changes the completion display of %lld %@ using %@.</source>
+        <translation>这会更改 %lld %@（使用“%@”）的完成显示。</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>无项目</translation>
+    </message>
+    <message>
+        <source>Choose which changes to keep</source>
+        <translation>选择要保留的更改</translation>
+    </message>
+    <message>
+        <source>This item was deleted on another device</source>
+        <translation>此项目已在另一台设备上删除</translation>
+    </message>
+    <message>
+        <source>On this device: %@</source>
+        <translation>此设备上：%@</translation>
+    </message>
+    <message>
+        <source>Cloud: %@</source>
+        <translation>云端：%@</translation>
+    </message>
+    <message>
+        <source>Local: %@</source>
+        <translation>本地：%@</translation>
+    </message>
+    <message>
+        <source>Local notes: %@</source>
+        <translation>本地备注：%@</translation>
+    </message>
+    <message>
+        <source>Cloud notes: %@</source>
+        <translation>云端备注：%@</translation>
+    </message>
+    <message>
+        <source>Use cloud</source>
+        <translation>使用云端版本</translation>
+    </message>
+    <message>
+        <source>Keep local</source>
+        <translation>保留本地版本</translation>
+    </message>
+    <message>
+        <source>Save as new task</source>
+        <translation>另存为新任务</translation>
+    </message>
+    <message>
+        <source>Task title</source>
+        <translation>任务标题</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>Notes (optional)</source>
+        <translation>备注（可选）</translation>
+    </message>
+    <message>
+        <source>Only a title is required.</source>
+        <translation>只需填写标题。</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>创建任务</translation>
+    </message>
+    <message>
+        <source>Move tasks to</source>
+        <translation>将任务移至</translation>
+    </message>
+    <message>
+        <source>Back to statuses</source>
+        <translation>返回状态</translation>
+    </message>
+    <message>
+        <source>Move &amp; delete</source>
+        <translation>移动并删除</translation>
+    </message>
+    <message>
+        <source>Delete task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Delete project</source>
+        <translation>删除项目</translation>
+    </message>
+    <message>
+        <source>%@ is your only completed status. Mark another status as completed before changing or removing it.</source>
+        <translation>%@ 是你唯一的已完成状态。请先将另一个状态标记为已完成，再更改或移除它。</translation>
+    </message>
+    <message>
+        <source>default for new tasks</source>
+        <translation>新任务的默认状态</translation>
+    </message>
+    <message>
+        <source>quick completion status</source>
+        <translation>快速完成状态</translation>
+    </message>
+    <message>
+        <source>Choose another %@ before removing %@.</source>
+        <translation>请先选择另一个%@，再移除 %@。</translation>
+    </message>
+    <message>
+        <source>This task will be removed from your account and all devices after synchronization.</source>
+        <translation>同步后，此任务将从你的账户和所有设备中移除。</translation>
+    </message>
+    <message>
+        <source>task will</source>
+        <translation>个任务将</translation>
+    </message>
+    <message>
+        <source>tasks will</source>
+        <translation>个任务将</translation>
+    </message>
+    <message>
+        <source>%lld %@ move to No project. The %@ be kept.</source>
+        <translation>%lld %@移至“无项目”。这些任务%@被保留。</translation>
+    </message>
+    <message>
+        <source>Choose a status for the %lld %@ using %@.</source>
+        <translation>为使用 %3$@ 的 %1$lld %2$@选择一个状态。</translation>
+    </message>
+    <message>
+        <source>task</source>
+        <translation>个任务</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>个任务</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>TASK DETAILS</source>
+        <translation>任务详情</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>已保存</translation>
+    </message>
+    <message>
+        <source>Task options</source>
+        <translation>任务选项</translation>
+    </message>
+    <message>
+        <source>Delete task…</source>
+        <translation>删除任务…</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>标记为完成</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Add a task…</source>
+        <translation>添加任务…</translation>
+    </message>
+    <message>
+        <source>Add a task and press Return</source>
+        <translation>添加任务并按回车键</translation>
+    </message>
+    <message>
+        <source>Drag to reorder</source>
+        <translation>拖移以重新排序</translation>
+    </message>
+    <message>
+        <source>Task statuses</source>
+        <translation>任务状态</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>新建项目</translation>
+    </message>
+    <message>
+        <source>This workflow applies to all your projects.</source>
+        <translation>此工作流程适用于你的所有项目。</translation>
+    </message>
+    <message>
+        <source>Find projects…</source>
+        <translation>查找项目…</translation>
+    </message>
+    <message>
+        <source>Add status</source>
+        <translation>添加状态</translation>
+    </message>
+    <message>
+        <source>Drag to reorder. Changes also update your board.</source>
+        <translation>拖移以重新排序。更改也会更新你的看板。</translation>
+    </message>
+    <message>
+        <source>Unassigned tasks appear under No project.</source>
+        <translation>未分配的任务显示在“无项目”下。</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>保存更改</translation>
+    </message>
+    <message>
+        <source>No projects yet</source>
+        <translation>还没有项目</translation>
+    </message>
+    <message>
+        <source>No matching projects</source>
+        <translation>没有匹配的项目</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>新任务的默认状态</translation>
+    </message>
+    <message>
+        <source>Quick completion</source>
+        <translation>快速完成</translation>
+    </message>
+    <message>
+        <source>Edit %@</source>
+        <translation>编辑 %@</translation>
+    </message>
+    <message>
+        <source>Edit status…</source>
+        <translation>编辑状态…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Delete status…</source>
+        <translation>删除状态…</translation>
+    </message>
+    <message>
+        <source>%lld task</source>
+        <translation>%lld 个任务</translation>
+    </message>
+    <message>
+        <source>%lld tasks</source>
+        <translation>%lld 个任务</translation>
+    </message>
+    <message>
+        <source>Delete project…</source>
+        <translation>删除项目…</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>项目名称</translation>
+    </message>
+    <message>
+        <source>Projects help organize your tasks.</source>
+        <translation>项目可以帮助你整理任务。</translation>
+    </message>
+    <message>
+        <source>Create project</source>
+        <translation>创建项目</translation>
+    </message>
+    <message>
+        <source>All projects</source>
+        <translation>所有项目</translation>
+    </message>
+    <message>
+        <source>Filter project: %@</source>
+        <translation>筛选项目：%@</translation>
+    </message>
+    <message>
+        <source>Project: %@</source>
+        <translation>项目：%@</translation>
+    </message>
+    <message>
+        <source>Search projects…</source>
+        <translation>搜索项目…</translation>
+    </message>
+    <message>
+        <source>Manage projects…</source>
+        <translation>管理项目…</translation>
+    </message>
+    <message>
+        <source>%@ status color</source>
+        <translation>%@ 状态颜色</translation>
+    </message>
+    <message>
+        <source>Counts as completed</source>
+        <translation>计为已完成</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status name</source>
+        <translation>状态名称</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Tasks in a completed status are checked off.</source>
+        <translation>处于已完成状态的任务会被勾选。</translation>
+    </message>
+    <message>
+        <source>Checking off a task moves it to the quick completion status.</source>
+        <translation>勾选任务会将其移至快速完成状态。</translation>
+    </message>
+    <message>
+        <source>Choose status</source>
+        <translation>选择状态</translation>
+    </message>
+    <message>
+        <source>Status: %@</source>
+        <translation>状态：%@</translation>
+    </message>
+    <message>
+        <source>Choosing a completed status completes this task.</source>
+        <translation>选择已完成状态会完成此任务。</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>No priority</source>
+        <translation>无优先级</translation>
+    </message>
+    <message>
+        <source>Priority: %@</source>
+        <translation>优先级：%@</translation>
+    </message>
+    <message>
+        <source>Open task</source>
+        <translation>打开任务</translation>
+    </message>
+    <message>
+        <source>Move task</source>
+        <translation>移动任务</translation>
+    </message>
+    <message>
+        <source>Sign in to use Tasks</source>
+        <translation>登录以使用任务</translation>
+    </message>
+    <message>
+        <source>Use your Brimvale account. No computer connection is required.</source>
+        <translation>使用你的 Brimvale 账户。无需连接电脑。</translation>
+    </message>
+    <message>
+        <source>Loading tasks…</source>
+        <translation>正在载入任务…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Refresh tasks</source>
+        <translation>刷新任务</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>新建任务</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Search tasks…</source>
+        <translation>搜索任务…</translation>
+    </message>
+    <message>
+        <source>Projects…</source>
+        <translation>项目…</translation>
+    </message>
+    <message>
+        <source>Task statuses…</source>
+        <translation>任务状态…</translation>
+    </message>
+    <message>
+        <source>No matching tasks</source>
+        <translation>没有匹配的任务</translation>
+    </message>
+    <message>
+        <source>Try another search or clear your filters.</source>
+        <translation>请尝试其他搜索或清除筛选条件。</translation>
+    </message>
+    <message>
+        <source>Create your first task</source>
+        <translation>创建你的第一个任务</translation>
+    </message>
+    <message>
+        <source>Drag tasks to change status</source>
+        <translation>拖移任务以更改状态</translation>
+    </message>
+    <message>
+        <source>Task reopened</source>
+        <translation>任务已重新打开</translation>
+    </message>
+    <message>
+        <source>Task completed</source>
+        <translation>任务已完成</translation>
+    </message>
+    <message>
+        <source>Task moved</source>
+        <translation>任务已移动</translation>
+    </message>
+    <message>
+        <source>Refresh to load your tasks</source>
+        <translation>刷新以载入你的任务</translation>
+    </message>
+    <message>
+        <source>%lld tasks · %lld completed</source>
+        <translation>%lld 个任务 · %lld 个已完成</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>正在上传…</translation>
+    </message>
+    <message>
+        <source>%lld change waiting</source>
+        <translation>%lld 项更改待上传</translation>
+    </message>
+    <message>
+        <source>%lld changes waiting</source>
+        <translation>%lld 项更改待上传</translation>
+    </message>
+    <message>
+        <source>Local changes uploaded</source>
+        <translation>本地更改已上传</translation>
+    </message>
+    <message>
+        <source>Last refreshed %@</source>
+        <translation>上次刷新：%@</translation>
+    </message>
+    <message>
+        <source>Not refreshed yet</source>
+        <translation>尚未刷新</translation>
+    </message>
+    <message>
+        <source>Cloud updates available</source>
+        <translation>云端有更新</translation>
+    </message>
+    <message>
+        <source>Refresh to view</source>
+        <translation>刷新以查看</translation>
+    </message>
+    <message>
+        <source>%@. Your changes are kept here.</source>
+        <translation>%@。你的更改保留在这里。</translation>
+    </message>
+    <message>
+        <source>Manage</source>
+        <translation>管理</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -2848,6 +2848,566 @@
     <message>
         <source>Root commit</source>
         <translation>根提交</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>儲存庫</translation>
+    </message>
+    <message>
+        <source>Could not upload. Your changes are saved on this device.</source>
+        <translation>無法上傳。你的變更已儲存在此裝置上。</translation>
+    </message>
+    <message>
+        <source>Could not refresh. Existing tasks have been kept.</source>
+        <translation>無法重新整理。現有任務已保留。</translation>
+    </message>
+    <message>
+        <source>Use 120 characters or fewer.</source>
+        <translation>請使用不超過 120 個字元。</translation>
+    </message>
+    <message>
+        <source>A project with this name already exists.</source>
+        <translation>已存在同名專案。</translation>
+    </message>
+    <message>
+        <source>A status with this name already exists.</source>
+        <translation>已存在同名狀態。</translation>
+    </message>
+    <message>
+        <source>Use 500 characters or fewer.</source>
+        <translation>請使用不超過 500 個字元。</translation>
+    </message>
+    <message>
+        <source>Enter a task title. The previous title is kept.</source>
+        <translation>請輸入任務標題。已保留先前的標題。</translation>
+    </message>
+    <message>
+        <source>Set another quick completion status before changing this status.</source>
+        <translation>請先設定另一個快速完成狀態，再變更此狀態。</translation>
+    </message>
+    <message>
+        <source>Set another default for new tasks before changing this status.</source>
+        <translation>請先為新任務設定另一個預設狀態，再變更此狀態。</translation>
+    </message>
+    <message>
+        <source>Start with a title. Add a project later.</source>
+        <translation>先寫一個標題，稍後再加入專案。</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>還沒有任務</translation>
+    </message>
+    <message>
+        <source>No tasks in %@</source>
+        <translation>%@ 中沒有任務</translation>
+    </message>
+    <message>
+        <source>Options for %@</source>
+        <translation>%@ 的選項</translation>
+    </message>
+    <message>
+        <source>Add task</source>
+        <translation>加入任務</translation>
+    </message>
+    <message>
+        <source>Manage statuses…</source>
+        <translation>管理狀態…</translation>
+    </message>
+    <message>
+        <source>Add task in %@</source>
+        <translation>在 %@ 中加入任務</translation>
+    </message>
+    <message>
+        <source>Open task: %@</source>
+        <translation>打開任務：%@</translation>
+    </message>
+    <message>
+        <source>Task actions for %@</source>
+        <translation>%@ 的任務操作</translation>
+    </message>
+    <message>
+        <source>This changes the completion display of %lld %@ using %@.</source>
+        <translation>這會變更 %lld %@（使用「%@」）的完成顯示。</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已刪除</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>無專案</translation>
+    </message>
+    <message>
+        <source>Choose which changes to keep</source>
+        <translation>選擇要保留的變更</translation>
+    </message>
+    <message>
+        <source>This item was deleted on another device</source>
+        <translation>此項目已在另一部裝置上刪除</translation>
+    </message>
+    <message>
+        <source>On this device: %@</source>
+        <translation>此裝置上：%@</translation>
+    </message>
+    <message>
+        <source>Cloud: %@</source>
+        <translation>雲端：%@</translation>
+    </message>
+    <message>
+        <source>Local: %@</source>
+        <translation>本機：%@</translation>
+    </message>
+    <message>
+        <source>Local notes: %@</source>
+        <translation>本機備註：%@</translation>
+    </message>
+    <message>
+        <source>Cloud notes: %@</source>
+        <translation>雲端備註：%@</translation>
+    </message>
+    <message>
+        <source>Use cloud</source>
+        <translation>使用雲端版本</translation>
+    </message>
+    <message>
+        <source>Keep local</source>
+        <translation>保留本機版本</translation>
+    </message>
+    <message>
+        <source>Save as new task</source>
+        <translation>另存為新任務</translation>
+    </message>
+    <message>
+        <source>Task title</source>
+        <translation>任務標題</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>專案</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>優先順序</translation>
+    </message>
+    <message>
+        <source>Notes (optional)</source>
+        <translation>備註（選填）</translation>
+    </message>
+    <message>
+        <source>Only a title is required.</source>
+        <translation>只需填寫標題。</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>建立任務</translation>
+    </message>
+    <message>
+        <source>Move tasks to</source>
+        <translation>將任務移至</translation>
+    </message>
+    <message>
+        <source>Back to statuses</source>
+        <translation>返回狀態</translation>
+    </message>
+    <message>
+        <source>Move &amp; delete</source>
+        <translation>移動並刪除</translation>
+    </message>
+    <message>
+        <source>Delete task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Delete project</source>
+        <translation>刪除專案</translation>
+    </message>
+    <message>
+        <source>%@ is your only completed status. Mark another status as completed before changing or removing it.</source>
+        <translation>%@ 是你唯一的已完成狀態。請先將另一個狀態標示為已完成，再變更或移除它。</translation>
+    </message>
+    <message>
+        <source>default for new tasks</source>
+        <translation>新任務的預設狀態</translation>
+    </message>
+    <message>
+        <source>quick completion status</source>
+        <translation>快速完成狀態</translation>
+    </message>
+    <message>
+        <source>Choose another %@ before removing %@.</source>
+        <translation>請先選擇另一個%@，再移除 %@。</translation>
+    </message>
+    <message>
+        <source>This task will be removed from your account and all devices after synchronization.</source>
+        <translation>同步後，此任務將從你的帳號和所有裝置中移除。</translation>
+    </message>
+    <message>
+        <source>task will</source>
+        <translation>個任務將</translation>
+    </message>
+    <message>
+        <source>tasks will</source>
+        <translation>個任務將</translation>
+    </message>
+    <message>
+        <source>%lld %@ move to No project. The %@ be kept.</source>
+        <translation>%lld %@移至「無專案」。這些任務%@被保留。</translation>
+    </message>
+    <message>
+        <source>Choose a status for the %lld %@ using %@.</source>
+        <translation>為使用 %3$@ 的 %1$lld %2$@選擇一個狀態。</translation>
+    </message>
+    <message>
+        <source>task</source>
+        <translation>個任務</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>個任務</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>TASK DETAILS</source>
+        <translation>任務詳細資訊</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>已儲存</translation>
+    </message>
+    <message>
+        <source>Task options</source>
+        <translation>任務選項</translation>
+    </message>
+    <message>
+        <source>Delete task…</source>
+        <translation>刪除任務…</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>標示為完成</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Add a task…</source>
+        <translation>加入任務…</translation>
+    </message>
+    <message>
+        <source>Add a task and press Return</source>
+        <translation>加入任務並按 Return 鍵</translation>
+    </message>
+    <message>
+        <source>Drag to reorder</source>
+        <translation>拖移以重新排序</translation>
+    </message>
+    <message>
+        <source>Task statuses</source>
+        <translation>任務狀態</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>專案</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>新增專案</translation>
+    </message>
+    <message>
+        <source>This workflow applies to all your projects.</source>
+        <translation>此工作流程適用於你的所有專案。</translation>
+    </message>
+    <message>
+        <source>Find projects…</source>
+        <translation>尋找專案…</translation>
+    </message>
+    <message>
+        <source>Add status</source>
+        <translation>加入狀態</translation>
+    </message>
+    <message>
+        <source>Drag to reorder. Changes also update your board.</source>
+        <translation>拖移以重新排序。變更也會更新你的看板。</translation>
+    </message>
+    <message>
+        <source>Unassigned tasks appear under No project.</source>
+        <translation>未指派的任務會顯示在「無專案」下。</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>儲存變更</translation>
+    </message>
+    <message>
+        <source>No projects yet</source>
+        <translation>還沒有專案</translation>
+    </message>
+    <message>
+        <source>No matching projects</source>
+        <translation>沒有符合的專案</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>新任務的預設狀態</translation>
+    </message>
+    <message>
+        <source>Quick completion</source>
+        <translation>快速完成</translation>
+    </message>
+    <message>
+        <source>Edit %@</source>
+        <translation>編輯 %@</translation>
+    </message>
+    <message>
+        <source>Edit status…</source>
+        <translation>編輯狀態…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Delete status…</source>
+        <translation>刪除狀態…</translation>
+    </message>
+    <message>
+        <source>%lld task</source>
+        <translation>%lld 個任務</translation>
+    </message>
+    <message>
+        <source>%lld tasks</source>
+        <translation>%lld 個任務</translation>
+    </message>
+    <message>
+        <source>Delete project…</source>
+        <translation>刪除專案…</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>專案名稱</translation>
+    </message>
+    <message>
+        <source>Projects help organize your tasks.</source>
+        <translation>專案可以幫助你整理任務。</translation>
+    </message>
+    <message>
+        <source>Create project</source>
+        <translation>建立專案</translation>
+    </message>
+    <message>
+        <source>All projects</source>
+        <translation>所有專案</translation>
+    </message>
+    <message>
+        <source>Filter project: %@</source>
+        <translation>篩選專案：%@</translation>
+    </message>
+    <message>
+        <source>Project: %@</source>
+        <translation>專案：%@</translation>
+    </message>
+    <message>
+        <source>Search projects…</source>
+        <translation>搜尋專案…</translation>
+    </message>
+    <message>
+        <source>Manage projects…</source>
+        <translation>管理專案…</translation>
+    </message>
+    <message>
+        <source>%@ status color</source>
+        <translation>%@ 狀態顏色</translation>
+    </message>
+    <message>
+        <source>Counts as completed</source>
+        <translation>計為已完成</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Status name</source>
+        <translation>狀態名稱</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>Tasks in a completed status are checked off.</source>
+        <translation>處於已完成狀態的任務會被勾選。</translation>
+    </message>
+    <message>
+        <source>Checking off a task moves it to the quick completion status.</source>
+        <translation>勾選任務會將其移至快速完成狀態。</translation>
+    </message>
+    <message>
+        <source>Choose status</source>
+        <translation>選擇狀態</translation>
+    </message>
+    <message>
+        <source>Status: %@</source>
+        <translation>狀態：%@</translation>
+    </message>
+    <message>
+        <source>Choosing a completed status completes this task.</source>
+        <translation>選擇已完成狀態會完成此任務。</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>No priority</source>
+        <translation>無優先順序</translation>
+    </message>
+    <message>
+        <source>Priority: %@</source>
+        <translation>優先順序：%@</translation>
+    </message>
+    <message>
+        <source>Open task</source>
+        <translation>打開任務</translation>
+    </message>
+    <message>
+        <source>Move task</source>
+        <translation>移動任務</translation>
+    </message>
+    <message>
+        <source>Sign in to use Tasks</source>
+        <translation>登入以使用任務</translation>
+    </message>
+    <message>
+        <source>Use your Brimvale account. No computer connection is required.</source>
+        <translation>使用你的 Brimvale 帳號。無需連線電腦。</translation>
+    </message>
+    <message>
+        <source>Loading tasks…</source>
+        <translation>正在載入任務…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>Refresh tasks</source>
+        <translation>重新整理任務</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>新增任務</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Search tasks…</source>
+        <translation>搜尋任務…</translation>
+    </message>
+    <message>
+        <source>Projects…</source>
+        <translation>專案…</translation>
+    </message>
+    <message>
+        <source>Task statuses…</source>
+        <translation>任務狀態…</translation>
+    </message>
+    <message>
+        <source>No matching tasks</source>
+        <translation>沒有符合的任務</translation>
+    </message>
+    <message>
+        <source>Try another search or clear your filters.</source>
+        <translation>請嘗試其他搜尋或清除篩選條件。</translation>
+    </message>
+    <message>
+        <source>Create your first task</source>
+        <translation>建立你的第一個任務</translation>
+    </message>
+    <message>
+        <source>Drag tasks to change status</source>
+        <translation>拖移任務以變更狀態</translation>
+    </message>
+    <message>
+        <source>Task reopened</source>
+        <translation>任務已重新打開</translation>
+    </message>
+    <message>
+        <source>Task completed</source>
+        <translation>任務已完成</translation>
+    </message>
+    <message>
+        <source>Task moved</source>
+        <translation>任務已移動</translation>
+    </message>
+    <message>
+        <source>Refresh to load your tasks</source>
+        <translation>重新整理以載入你的任務</translation>
+    </message>
+    <message>
+        <source>%lld tasks · %lld completed</source>
+        <translation>%lld 個任務 · %lld 個已完成</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>正在上傳…</translation>
+    </message>
+    <message>
+        <source>%lld change waiting</source>
+        <translation>%lld 項變更待上傳</translation>
+    </message>
+    <message>
+        <source>%lld changes waiting</source>
+        <translation>%lld 項變更待上傳</translation>
+    </message>
+    <message>
+        <source>Local changes uploaded</source>
+        <translation>本機變更已上傳</translation>
+    </message>
+    <message>
+        <source>Last refreshed %@</source>
+        <translation>上次重新整理：%@</translation>
+    </message>
+    <message>
+        <source>Not refreshed yet</source>
+        <translation>尚未重新整理</translation>
+    </message>
+    <message>
+        <source>Cloud updates available</source>
+        <translation>雲端有更新</translation>
+    </message>
+    <message>
+        <source>Refresh to view</source>
+        <translation>重新整理以查看</translation>
+    </message>
+    <message>
+        <source>%@. Your changes are kept here.</source>
+        <translation>%@。你的變更保留在這裡。</translation>
+    </message>
+    <message>
+        <source>Manage</source>
+        <translation>管理</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,81 @@
+#include "tasks/board/tasks_text_label.h"
+
+#include "tasks/tasks_font.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brimvale {
+
+TasksTextLabel::TasksTextLabel(const QString& text, qreal size, AdaptiveColor color, QWidget* parent,
+                               QFont::Weight weight)
+    : QLabel(parent), color_(color) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(tasksFont(size, weight));
+}
+
+void TasksTextLabel::setColor(AdaptiveColor color) {
+    color_ = color;
+    update();
+}
+
+void TasksTextLabel::setStruckOut(bool struck) {
+    QFont shown = font();
+    shown.setStrikeOut(struck);
+    setFont(shown);
+}
+
+void TasksTextLabel::setMaximumLines(int lines) {
+    setWordWrap(true);
+    setMaximumHeight(fontMetrics().lineSpacing() * lines + 2);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TasksTextLabel::paintEvent(QPaintEvent* event) {
+    const QColor wanted = color_.resolved();
+    if (palette().color(QPalette::WindowText) != wanted) {
+        QPalette shown = palette();
+        shown.setColor(QPalette::WindowText, wanted);
+        shown.setColor(QPalette::Text, wanted);
+        setPalette(shown);
+    }
+    QLabel::paintEvent(event);
+}
+
+void TasksFilledBox::setFill(std::optional<AdaptiveColor> fill, qreal opacity) {
+    fill_ = fill;
+    fillOpacity_ = opacity;
+    update();
+}
+
+void TasksFilledBox::setOutline(std::optional<AdaptiveColor> outline, qreal width) {
+    outline_ = outline;
+    outlineWidth_ = width;
+    update();
+}
+
+void TasksFilledBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner = QRectF(rect()).adjusted(outlineWidth_ / 2, outlineWidth_ / 2, -outlineWidth_ / 2,
+                                                 -outlineWidth_ / 2);
+    if (fill_) {
+        QColor color = fill_->resolved();
+        color.setAlphaF(color.alphaF() * fillOpacity_);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(rect(), radius_, radius_);
+    }
+    if (outline_) {
+        QPen pen(outline_->resolved(), outlineWidth_);
+        if (dashed_) {
+            pen.setDashPattern({5 / outlineWidth_, 4 / outlineWidth_});
+        }
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(inner, radius_, radius_);
+    }
+}
+
+}  // namespace brimvale

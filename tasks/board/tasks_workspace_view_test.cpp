@@ -1,0 +1,597 @@
+#include "tasks/board/tasks_workspace_view.h"
+
+#include "core/user_defaults.h"
+#include "foundation/theme/adaptive_color.h"
+#include "foundation/theme/app_theme_controller.h"
+#include "tasks/board/tasks_board_view.h"
+#include "tasks/board/tasks_create_view.h"
+#include "tasks/board/tasks_delete_view.h"
+#include "tasks/board/tasks_detail_view.h"
+#include "tasks/board/tasks_list_view.h"
+#include "tasks/board/tasks_management_view.h"
+#include "tasks/board/tasks_priority_label.h"
+#include "tasks/board/tasks_status_editor.h"
+#include "tasks/board/tasks_completion_change_view.h"
+#include "tasks/board/tasks_text_label.h"
+#include "tasks/store/tasks_store_fixture.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_completion_button.h"
+#include "tasks/tasks_palette.h"
+#include "tasks/tasks_sheet_header.h"
+#include "tasks/tasks_text_field.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+class TasksWorkspaceViewTest : public tasks_test::LocalTasksStore {
+protected:
+    void SetUp() override {
+        LocalTasksStore::SetUp();
+        store = makeStore();
+        defaults = std::make_unique<UserDefaults>(folder_.path() + QStringLiteral("/defaults.ini"));
+    }
+
+    void TearDown() override {
+        for (auto* sheet : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(sheet) != nullptr) {
+                sheet->close();
+            }
+        }
+        view.reset();
+        // The live stream the shown page started ends once its wait is cancelled.
+        store->setVisible(false);
+        store->updateEventStream();
+        EXPECT_TRUE(waitUntil([this] { return clock_->sleeping() == 0; }));
+        QApplication::processEvents();
+        store.reset();
+    }
+
+    void showPage(bool board = false, QSize size = {1200, 800}) {
+        defaults->setBool(QStringLiteral("tasksViewMode"), board);
+        TasksWorkspaceView::Options options;
+        options.defaults = defaults.get();
+        options.undoExpiry = [this](QObject* context, std::function<void()> expire) {
+            expiries.emplace_back(QPointer<QObject>(context), std::move(expire));
+        };
+        view = std::make_unique<TasksWorkspaceView>(*store, options);
+        view->resize(size);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        settle();
+    }
+
+    void settle() {
+        QApplication::processEvents();
+        view->refreshNow();
+        QApplication::processEvents();
+    }
+
+    // The next undo banner's 6 seconds pass.
+    void expireOldestUndo() {
+        ASSERT_FALSE(expiries.empty());
+        auto [context, expire] = std::move(expiries.front());
+        expiries.erase(expiries.begin());
+        if (context) {
+            expire();
+        }
+        settle();
+    }
+
+    QString addTask(const QString& title, double createdAt = 1, const QString& status = QStringLiteral("todo")) {
+        const QString id = QStringLiteral("task-%1").arg(++made);
+        EXPECT_TRUE(store->edit(kTasksTaskKind, id,
+                                {{QStringLiteral("id"), TasksValue(id)},
+                                 {QStringLiteral("title"), TasksValue(title)},
+                                 {QStringLiteral("status_id"), TasksValue(status)},
+                                 {QStringLiteral("created_at"), TasksValue(createdAt)}}));
+        return id;
+    }
+
+    QString statusOf(const QString& id) const {
+        return store->record(kTasksTaskKind, id)->string(QStringLiteral("status_id"));
+    }
+
+    template <typename T>
+    T* sheet() const {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(widget); found != nullptr && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    static void drop(QWidget* target, const QString& text, QPoint at = {20, 20}) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+    }
+
+    std::unique_ptr<TasksStore> store;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<TasksWorkspaceView> view;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> expiries;
+    int made = 0;
+};
+
+TEST_F(TasksWorkspaceViewTest, QuickAddAndTheCreateSheetsTitleRule) {
+    showPage();
+    EXPECT_EQ(view->mainArea(), QStringLiteral("empty"));
+    EXPECT_EQ(view->findChild<TasksTextLabel*>(QStringLiteral("emptyTitle"))->text(),
+              QStringLiteral("Refresh to load your tasks"));
+    addTask(QStringLiteral("first"));
+    settle();
+    ASSERT_EQ(view->mainArea(), QStringLiteral("list"));
+    QLineEdit* quick = view->listView()->quickField();
+    quick->setFocus();
+    QTest::keyClicks(quick, "Buy milk");
+    QTest::keyClick(quick, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(quick->text(), QString());
+    EXPECT_EQ(view->visibleTasks().size(), 2U);
+    // A refused quick add keeps the text and shows the reason.
+    QTest::keyClicks(quick, "   ");
+    QTest::keyClick(quick, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(quick->text(), QStringLiteral("   "));
+    EXPECT_EQ(view->bannerStack()->findChild<QLabel*>(QStringLiteral("messageText"))->text(),
+              QStringLiteral("Enter a task title."));
+
+    QTest::mouseClick(view->findChild<QAbstractButton*>(QStringLiteral("newTask")), Qt::LeftButton);
+    auto* create = sheet<TasksCreateView>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->createButton()->isEnabled());
+    EXPECT_FALSE(create->titleMessage().has_value());  // untouched: no message yet
+    QPlainTextEdit* title = create->titleField()->editor();
+    title->setPlainText(QString(501, QLatin1Char('x')));
+    EXPECT_EQ(create->titleMessage(), QStringLiteral("Use 500 characters or fewer."));
+    EXPECT_FALSE(create->createButton()->isEnabled());
+    title->moveCursor(QTextCursor::End);
+    QTest::keyClick(title, Qt::Key_Backspace);
+    EXPECT_EQ(create->titleMessage(), std::nullopt);
+    ASSERT_TRUE(create->createButton()->isEnabled());
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return sheet<TasksCreateView>() == nullptr; }));
+    const auto tasks = view->visibleTasks();
+    EXPECT_TRUE(std::any_of(tasks.begin(), tasks.end(), [](const TasksRecord& task) {
+        return task.displayName() == QString(500, QLatin1Char('x')) &&
+               task.string(QStringLiteral("status_id")) == QStringLiteral("todo");
+    }));
+}
+
+TEST_F(TasksWorkspaceViewTest, ReturnInTheSheetsTitleCreatesTheTaskOnlyWhenItMay) {
+    showPage();
+    QTest::mouseClick(view->findChild<QAbstractButton*>(QStringLiteral("newTask")), Qt::LeftButton);
+    auto* create = sheet<TasksCreateView>();
+    ASSERT_NE(create, nullptr);
+    QPlainTextEdit* title = create->titleField()->editor();
+    title->setFocus();
+    // Blank: the main button is disabled, so Return neither creates nor breaks the line.
+    QTest::keyClick(title, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(title->toPlainText(), QString());
+    EXPECT_EQ(sheet<TasksCreateView>(), create);
+    QTest::keyClicks(title, "Call the bank");
+    QTest::keyClick(title, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([this] { return sheet<TasksCreateView>() == nullptr; }));
+    const auto tasks = view->visibleTasks();
+    ASSERT_EQ(tasks.size(), 1U);
+    EXPECT_EQ(tasks.front().displayName(), QStringLiteral("Call the bank"));
+}
+
+TEST_F(TasksWorkspaceViewTest, ADropOnABoardColumnMovesTheTaskWithAnUndo) {
+    const QString id = addTask(QStringLiteral("Move me"));
+    showPage(true);
+    ASSERT_EQ(view->mainArea(), QStringLiteral("board"));
+    EXPECT_EQ(view->boardView()->contentWidth(), 1440);
+    QWidget* column = view->boardView()->column(QStringLiteral("in_progress"));
+    ASSERT_NE(column, nullptr);
+    drop(column, QStringLiteral("not a task id"));
+    drop(column, id);
+    ASSERT_TRUE(waitUntil([&] { return statusOf(id) == QStringLiteral("in_progress"); }));
+    settle();
+    ASSERT_TRUE(view->undo().has_value());
+    EXPECT_EQ(view->undo()->message, QStringLiteral("Task moved"));
+    EXPECT_EQ(view->undo()->status, QStringLiteral("todo"));
+    // Dropping it on the column it is already in shows nothing new.
+    const int token = view->undo()->token;
+    drop(view->boardView()->column(QStringLiteral("in_progress")), id);
+    QApplication::processEvents();
+    EXPECT_EQ(view->undo()->token, token);
+    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")), Qt::LeftButton);
+    EXPECT_EQ(statusOf(id), QStringLiteral("todo"));
+    EXPECT_FALSE(view->undo().has_value());
+}
+
+TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {
+    const QString id = addTask(QStringLiteral("Finish"));
+    showPage();
+    auto* toggle = view->listView()->row(id)->findChild<TasksCompletionButton*>(QStringLiteral("taskCompletion"));
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(statusOf(id), QStringLiteral("done"));
+    settle();
+    ASSERT_TRUE(view->undoBanner()->isVisible());
+    EXPECT_EQ(view->undoBanner()->findChild<QLabel*>(QStringLiteral("undoMessage"))->text(),
+              QStringLiteral("Task completed"));
+    expireOldestUndo();
+    EXPECT_FALSE(view->undoBanner()->isVisible());
+
+    // Reopen, then a second change: the first banner's time does not cut the second short.
+    view->toggleTaskWithUndo(*store->record(kTasksTaskKind, id));
+    EXPECT_EQ(statusOf(id), QStringLiteral("todo"));
+    view->moveTaskWithUndo(*store->record(kTasksTaskKind, id), QStringLiteral("testing"));
+    settle();
+    expireOldestUndo();
+    ASSERT_TRUE(view->undoBanner()->isVisible());
+    EXPECT_EQ(view->undo()->message, QStringLiteral("Task moved"));
+    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(statusOf(id), QStringLiteral("todo"));
+    EXPECT_FALSE(view->undoBanner()->isVisible());
+}
+
+TEST_F(TasksWorkspaceViewTest, TheDetailsPanelSavesEveryKeystroke) {
+    const QString id = addTask(QStringLiteral("Plan"));
+    showPage();
+    QTest::mouseClick(view->listView()->row(id), Qt::LeftButton, {}, QPoint(400, 10));
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_EQ(view->detailView()->width(), 380);
+    QPlainTextEdit* title = view->detailView()->titleField()->editor();
+    title->setFocus();
+    title->moveCursor(QTextCursor::End);
+    std::vector<QString> saved;
+    for (const char* letter : {"a", "b", "c"}) {
+        QTest::keyClicks(title, letter);
+        saved.push_back(store->record(kTasksTaskKind, id)->displayName());
+    }
+    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Plana"), QStringLiteral("Planab"), QStringLiteral("Planabc")}));
+    QTest::keyClicks(title, " ");
+    EXPECT_EQ(store->record(kTasksTaskKind, id)->displayName(), QStringLiteral("Planabc"));
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Planabc "));
+    // Erasing keeps the stored title and says so.
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Delete);
+    EXPECT_EQ(store->record(kTasksTaskKind, id)->displayName(), QStringLiteral("Planabc"));
+    EXPECT_EQ(view->detailView()->titleMessage(), QStringLiteral("Enter a task title. The previous title is kept."));
+    QPlainTextEdit* notes = view->detailView()->notesField()->editor();
+    notes->setFocus();
+    QTest::keyClicks(notes, "hi");
+    EXPECT_EQ(store->record(kTasksTaskKind, id)->string(QStringLiteral("notes")), QStringLiteral("hi"));
+}
+
+TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymbol) {
+    const QString id = addTask(QStringLiteral("Water plants"));
+    showPage();
+    auto* refresh = view->findChild<TasksButton*>(QStringLiteral("refreshTasks"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_FALSE(refresh->isBusy());
+    bool busyWhilePulling = false;
+    bool enabledWhilePulling = true;
+    // The refresh uploads the waiting task first, then pulls.
+    replies_ = {applyAll(), [&](const tasks_test::SentRequest&) {
+        view->refreshNow();
+        busyWhilePulling = refresh->isBusy();
+        enabledWhilePulling = refresh->isEnabled();
+        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-refreshing"));
+        return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
+    }};
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !store->refreshing() && sent_.size() == 2; }));
+    EXPECT_EQ(sent_.back().path, QStringLiteral("v1/tasks/pull"));
+    settle();
+    EXPECT_TRUE(busyWhilePulling);
+    EXPECT_FALSE(enabledWhilePulling);
+    EXPECT_FALSE(refresh->isBusy());
+    EXPECT_TRUE(refresh->isEnabled());
+
+    QTest::mouseClick(view->listView()->row(id), Qt::LeftButton, {}, QPoint(400, 10));
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    auto* completion = static_cast<TasksButton*>(view->detailView()->completionButton());
+    EXPECT_EQ(completion->symbol(), QStringLiteral("circle"));
+    EXPECT_EQ(completion->text(), QStringLiteral("Mark complete"));
+    QTest::mouseClick(completion, Qt::LeftButton);
+    settle();
+    completion = static_cast<TasksButton*>(view->detailView()->completionButton());
+    EXPECT_EQ(statusOf(id), QStringLiteral("done"));
+    EXPECT_EQ(completion->symbol(), QStringLiteral("arrow.counterclockwise"));
+    EXPECT_EQ(completion->text(), QStringLiteral("Reopen task"));
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-details-completed"));
+}
+
+TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
+    const QString id = addTask(QStringLiteral("In testing"), 1, QStringLiteral("testing"));
+    showPage();
+    TasksDeleteView protectedSheet(*store, *store->record(kTasksStatusKind, QStringLiteral("todo")), {}, {},
+                                   view.get());
+    EXPECT_EQ(protectedSheet.findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Choose a replacement status"));
+    EXPECT_EQ(protectedSheet.findChild<QAbstractButton*>(QStringLiteral("confirmDelete")), nullptr);
+    EXPECT_NE(protectedSheet.findChild<QAbstractButton*>(QStringLiteral("backToStatuses")), nullptr);
+    TasksDeleteView only(*store, *store->record(kTasksStatusKind, QStringLiteral("done")), {}, {}, view.get());
+    EXPECT_EQ(only.findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Keep a completed status"));
+
+    TasksDeleteView testing(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {}, {}, view.get());
+    EXPECT_EQ(testing.target(), QStringLiteral("todo"));
+    EXPECT_EQ(testing.bodyText(), QStringLiteral("Choose a status for the 1 task using Testing."));
+    testing.setTarget(QStringLiteral("in_progress"));
+    QTest::mouseClick(testing.confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->record(kTasksStatusKind, QStringLiteral("testing"))->data.has_value());
+    EXPECT_EQ(statusOf(id), QStringLiteral("in_progress"));
+
+    // Deleting the selected task closes its details.
+    view->select(id);
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    view->openDeletion(*store->record(kTasksTaskKind, id));
+    auto* confirm = sheet<TasksDeleteView>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->selected().has_value());
+    EXPECT_EQ(view->detailView(), nullptr);
+}
+
+TEST_F(TasksWorkspaceViewTest, TheManagerReordersStatusesOnlyOnSave) {
+    showPage();
+    {
+        TasksManagementView cancelled(*store, TasksManagementSection::statuses, view.get());
+        cancelled.moveStatus(QStringLiteral("done"), -1);
+        EXPECT_EQ(cancelled.order().at(2), QStringLiteral("done"));
+        cancelled.reject();
+    }
+    EXPECT_EQ(store->record(kTasksStatusKind, QStringLiteral("done"))->field(QStringLiteral("order"))->number(), 3.0);
+    view->openManagement(TasksManagementSection::statuses);
+    auto* manager = sheet<TasksManagementView>();
+    ASSERT_NE(manager, nullptr);
+    QWidget* todoRow = manager->findChild<QWidget*>(QStringLiteral("statusRow-todo"));
+    ASSERT_NE(todoRow, nullptr);
+    drop(todoRow, QStringLiteral("done"), QPoint(40, 10));
+    ASSERT_TRUE(waitUntil([&] { return manager->order().first() == QStringLiteral("done"); }));
+    EXPECT_EQ(manager->order(), (QStringList{"done", "todo", "in_progress", "testing"}));
+    QTest::mouseClick(manager->findChild<QAbstractButton*>(QStringLiteral("saveOrder")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return sheet<TasksManagementView>() == nullptr; }));
+    const QStringList expected{"done", "todo", "in_progress", "testing"};
+    for (int position = 0; position < expected.size(); ++position) {
+        EXPECT_EQ(store->record(kTasksStatusKind, expected[position])->field(QStringLiteral("order"))->number(),
+                  double(position));
+    }
+}
+
+TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
+    showPage();
+    {
+        TasksStatusEditor only(*store, store->record(kTasksStatusKind, QStringLiteral("done")), view.get());
+        only.show();
+        QTest::mouseClick(only.completedSwitch(), Qt::LeftButton);
+        EXPECT_TRUE(only.completed());
+        auto* notice = only.findChild<TasksDeleteView*>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Keep a completed status"));
+    }
+    {
+        TasksStatusEditor todo(*store, store->record(kTasksStatusKind, QStringLiteral("todo")), view.get());
+        todo.show();
+        EXPECT_TRUE(todo.defaultBox()->isChecked());
+        EXPECT_FALSE(todo.defaultBox()->isEnabled());
+        QTest::mouseClick(todo.completedSwitch(), Qt::LeftButton);
+        EXPECT_FALSE(todo.completed());
+        EXPECT_EQ(todo.error(), QStringLiteral("Set another default for new tasks before changing this status."));
+    }
+    {
+        TasksStatusEditor added(*store, std::nullopt, view.get());
+        added.show();
+        EXPECT_EQ(added.color(), QStringLiteral("blue"));
+        QTest::keyClicks(added.nameField()->editor(), "DONE");
+        EXPECT_EQ(added.validationMessage(), QStringLiteral("A status with this name already exists."));
+        EXPECT_FALSE(added.saveButton()->isEnabled());
+    }
+    {
+        // After a deletion the number of statuses equals an order still in use ("done" is 3).
+        ASSERT_TRUE(store->edit(kTasksStatusKind, QStringLiteral("testing"), {}, true, QStringLiteral("todo")));
+        auto* added = new TasksStatusEditor(*store, std::nullopt, view.get());
+        added->present();
+        QTest::keyClicks(added->nameField()->editor(), "Later");
+        QTest::mouseClick(added->saveButton(), Qt::LeftButton);
+        const auto statuses = store->records(kTasksStatusKind);
+        const auto later = std::find_if(statuses.begin(), statuses.end(), [](const TasksRecord& status) {
+            return status.displayName() == QStringLiteral("Later");
+        });
+        ASSERT_NE(later, statuses.end());
+        EXPECT_EQ(later->field(QStringLiteral("order"))->number(), 4.0);
+        ASSERT_TRUE(store->saveNamedRecord(kTasksStatusKind, QStringLiteral("Testing"), QStringLiteral("testing2"),
+                                           {{QStringLiteral("order"), TasksValue(2.0)}}));
+    }
+    addTask(QStringLiteral("a"), 1, QStringLiteral("testing2"));
+    addTask(QStringLiteral("b"), 2, QStringLiteral("testing2"));
+    auto* testing = new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing2")), view.get());
+    testing->present();
+    QTest::mouseClick(testing->completedSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(testing->completed());
+    EXPECT_FALSE(testing->defaultBox()->isChecked());
+    QTest::mouseClick(testing->saveButton(), Qt::LeftButton);
+    auto* confirm = testing->findChild<TasksCompletionChangeView*>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("completionChangeMessage"))->text(),
+              QStringLiteral("This changes the completion display of 2 tasks using Testing."));
+    EXPECT_FALSE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
+    QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("confirmCompletionChange")), Qt::LeftButton);
+    EXPECT_TRUE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
+}
+
+TEST_F(TasksWorkspaceViewTest, MarkupInATitleShowsAsItsCharacters) {
+    const QString id = addTask(QStringLiteral("<b>x</b>"));
+    showPage();
+    auto* listed = view->listView()->row(id)->findChild<QLabel*>(QStringLiteral("taskTitle"));
+    EXPECT_EQ(listed->text(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(listed->textFormat(), Qt::PlainText);
+    view->setBoard(true);
+    settle();
+    auto* card = view->boardView()->card(id)->findChild<QLabel*>(QStringLiteral("taskTitle"));
+    EXPECT_EQ(card->text(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(card->textFormat(), Qt::PlainText);
+}
+
+TEST_F(TasksWorkspaceViewTest, SigningOutShowsOnlyTheSignInMessage) {
+    addTask(QStringLiteral("private"));
+    showPage();
+    view->setQuery(QStringLiteral("priv"));
+    owner_.reset();
+    store->reload();
+    settle();
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("tasksSignedOut"))->isVisible());
+    EXPECT_EQ(view->query(), QString());
+}
+
+// What a reader sees on the board in both appearances: the page and the cards in their colours,
+// and every column's name standing out from what it stands on.
+TEST_F(TasksWorkspaceViewTest, ACardsProjectAndPriorityStackOnlyWhenTheyDoNotFit) {
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Web"), QStringLiteral("p1"), {}));
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Quarterly infrastructure migration plan"),
+                                       QStringLiteral("p2"), {}));
+    const QString shortID = addTask(QStringLiteral("Short"), 2);
+    const QString longID = addTask(QStringLiteral("Long"), 1);
+    for (const auto& [id, project] : {std::pair{shortID, QStringLiteral("p1")}, std::pair{longID, QStringLiteral("p2")}}) {
+        ASSERT_TRUE(store->edit(kTasksTaskKind, id,
+                                {{QStringLiteral("project_id"), TasksValue(project)},
+                                 {QStringLiteral("priority"), TasksValue(QStringLiteral("high"))}}));
+    }
+    showPage(true, {1500, 800});
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-board-meta-lines"));
+    struct Case {
+        QString id;
+        bool stacked;
+    };
+    for (const Case& c : {Case{shortID, false}, Case{longID, true}}) {
+        QWidget* card = view->boardView()->card(c.id);
+        auto* meta = card->findChild<QWidget*>(QStringLiteral("taskMeta"));
+        QWidget* project = meta->findChild<QWidget*>(QStringLiteral("taskProject"));
+        QWidget* priority = meta->findChild<TasksPriorityLabel*>();
+        ASSERT_NE(priority, nullptr);
+        if (c.stacked) {
+            EXPECT_GE(priority->y(), project->geometry().bottom()) << c.id.toStdString();
+            EXPECT_EQ(priority->x(), project->x()) << c.id.toStdString();
+        } else {
+            EXPECT_GT(priority->x(), project->geometry().right()) << c.id.toStdString();
+        }
+        // Nothing of the line is cut off by the card.
+        EXPECT_LE(meta->mapTo(card, QPoint(0, meta->height())).y(), card->height()) << c.id.toStdString();
+    }
+}
+
+TEST_F(TasksWorkspaceViewTest, TheBoardReadsWellInLightAndDark) {
+    const QString id = addTask(QStringLiteral("Draft the release notes"), 2);
+    addTask(QStringLiteral("Review"), 1, QStringLiteral("in_progress"));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        QApplication::setPalette(paletteFor(appearance));
+        showPage(true, {1500, 800});
+        const QImage shot = view->grab().toImage();
+        const QString name = appearance == Appearance::light ? QStringLiteral("tasks-board-light")
+                                                              : QStringLiteral("tasks-board-dark");
+        testing::keepScreenshot(shot, name);
+        EXPECT_EQ(shot.pixelColor(5, shot.height() / 2 - 200).rgb(), TasksPalette::background.resolved(appearance).rgb())
+            << name.toStdString();
+        QWidget* card = view->boardView()->card(id);
+        const QPoint inside = card->mapTo(view.get(), QPoint(card->width() - 40, card->height() - 6));
+        EXPECT_EQ(shot.pixelColor(inside).rgb(), TasksPalette::surface.resolved(appearance).rgb()) << name.toStdString();
+        for (const char* status : {"todo", "in_progress", "testing", "done"}) {
+            QWidget* column = view->boardView()->column(QString::fromLatin1(status));
+            auto* label = column->findChild<QLabel*>(QStringLiteral("boardColumnName"));
+            ASSERT_TRUE(label != nullptr && label->isVisible()) << status;
+            const QRect area(label->mapTo(view.get(), QPoint(0, 0)), label->size());
+            if (!shot.rect().contains(area)) {
+                continue;  // scrolled out of the window
+            }
+            EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name.toStdString() << " " << status;
+        }
+        view.reset();
+    }
+    setCurrentAppearance(Appearance::light);
+    QApplication::setPalette(paletteFor(Appearance::light));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Every sheet and the list with its details panel, in both appearances: the sheet's title reads
+// clearly on its surface and nothing of it is cut off.
+TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Website"), QStringLiteral("p1"), {}));
+    const QString id = addTask(QStringLiteral("Draft the release notes"), 2);
+    ASSERT_TRUE(store->edit(kTasksTaskKind, id,
+                            {{QStringLiteral("project_id"), TasksValue(QStringLiteral("p1"))},
+                             {QStringLiteral("priority"), TasksValue(QStringLiteral("high"))}}));
+    addTask(QStringLiteral("Review"), 1, QStringLiteral("done"));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        QApplication::setPalette(paletteFor(appearance));
+        const QString suffix = appearance == Appearance::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        showPage(false, {1200, 760});
+        view->select(id);
+        settle();
+        const QImage list = view->grab().toImage();
+        testing::keepScreenshot(list, QStringLiteral("tasks-list") + suffix);
+        auto* title = view->listView()->row(id)->findChild<QLabel*>(QStringLiteral("taskTitle"));
+        EXPECT_GE(testing::areaContrast(list, QRect(title->mapTo(view.get(), QPoint(0, 0)), title->size())).ratio, 4.5);
+
+        std::vector<std::pair<QString, TasksSheet*>> sheets;
+        sheets.emplace_back(QStringLiteral("create"), new TasksCreateView(*store, {QStringLiteral("x"), {}, {}}, view.get()));
+        sheets.emplace_back(QStringLiteral("statuses"),
+                            new TasksManagementView(*store, TasksManagementSection::statuses, view.get()));
+        sheets.emplace_back(QStringLiteral("projects"),
+                            new TasksManagementView(*store, TasksManagementSection::projects, view.get()));
+        sheets.emplace_back(QStringLiteral("status-editor"),
+                            new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("done")),
+                                                  view.get()));
+        sheets.emplace_back(QStringLiteral("delete-status"),
+                            new TasksDeleteView(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {},
+                                                {}, view.get()));
+        sheets.emplace_back(QStringLiteral("delete-project"),
+                            new TasksDeleteView(*store, *store->record(kTasksProjectKind, QStringLiteral("p1")), {}, {},
+                                                view.get()));
+        for (auto& [name, shown] : sheets) {
+            shown->present();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            QApplication::processEvents();
+            const QImage shot = shown->grab().toImage();
+            testing::keepScreenshot(shot, QStringLiteral("tasks-sheet-") + name + suffix);
+            QWidget* heading = shown->findChild<TasksSheetHeader*>();
+            if (heading == nullptr) {
+                heading = shown->findChildren<QLabel*>().value(0);
+            }
+            const QRect area(heading->mapTo(shown, QPoint(0, 0)), heading->size());
+            EXPECT_TRUE(shot.rect().contains(area)) << name.toStdString();
+            EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name.toStdString() << suffix.toStdString();
+            shown->close();
+        }
+        QApplication::processEvents();
+        view.reset();
+    }
+    setCurrentAppearance(Appearance::light);
+    QApplication::setPalette(paletteFor(Appearance::light));
+}
+
+}  // namespace
+}  // namespace brimvale
