@@ -225,7 +225,9 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         added.push_back(entry.id);
     }
     if (batch.empty()) {
-        setNotice(tr("No links found. Paste web addresses or magnet links, one per line."));
+        // An English key, looked up when the page shows it.
+        setNotice(QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "No links found. Paste web addresses or magnet links, one per line.")));
         return added;
     }
     setNotice(std::nullopt);

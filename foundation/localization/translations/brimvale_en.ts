@@ -2156,5 +2156,9 @@
         <source>Could not upload this change.</source>
         <translation>Could not upload this change.</translation>
     </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>No links found. Paste web addresses or magnet links, one per line.</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,9 @@
         <source>Could not upload this change.</source>
         <translation>无法上传此更改。</translation>
     </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>未找到链接。请粘贴网址或磁力链接，每行一个。</translation>
+    </message>
 </context>
 </TS>

@@ -2153,5 +2153,9 @@
         <source>Could not upload this change.</source>
         <translation>無法上傳此變更。</translation>
     </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>找不到連結。請貼上網址或磁力連結，每行一個。</translation>
+    </message>
 </context>
 </TS>
