@@ -43,6 +43,12 @@ constexpr std::array kKnown = {
     u"square.and.arrow.down",
     u"arrow.up.left.and.arrow.down.right",
     u"arrow.down.right.and.arrow.up.left",
+    u"pause.fill",
+    u"play.fill",
+    u"arrow.clockwise",
+    u"trash",
+    u"arrow.up.forward.app",
+    u"stop.circle",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -273,6 +279,37 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         const qreal b = outward ? 0.88 : 0.58;
         const QPointF second[] = {g.at(b, b - d), g.at(b, b), g.at(b - d, b)};
         painter.drawPolyline(second, 3);
+    } else if (name == u"pause.fill") {
+        painter.setBrush(color);
+        painter.drawRect(QRectF(g.at(0.24, 0.18), g.at(0.4, 0.82)));
+        painter.drawRect(QRectF(g.at(0.6, 0.18), g.at(0.76, 0.82)));
+    } else if (name == u"play.fill") {
+        painter.setBrush(color);
+        const QPointF triangle[] = {g.at(0.26, 0.16), g.at(0.84, 0.5), g.at(0.26, 0.84)};
+        painter.drawPolygon(triangle, 3);
+    } else if (name == u"arrow.clockwise") {
+        // Most of a circle, open at the top right, with its head there.
+        painter.drawArc(QRectF(g.at(0.14, 0.14), g.at(0.86, 0.86)), 60 * 16, 300 * 16);
+        const QPointF head[] = {g.at(0.5, 0.04), g.at(0.7, 0.19), g.at(0.48, 0.3)};
+        painter.drawPolyline(head, 3);
+    } else if (name == u"trash") {
+        painter.drawLine(g.at(0.14, 0.24), g.at(0.86, 0.24));
+        painter.drawLine(g.at(0.38, 0.24), g.at(0.42, 0.12));
+        painter.drawLine(g.at(0.42, 0.12), g.at(0.58, 0.12));
+        painter.drawLine(g.at(0.58, 0.12), g.at(0.62, 0.24));
+        const QPointF can[] = {g.at(0.24, 0.24), g.at(0.3, 0.88), g.at(0.7, 0.88), g.at(0.76, 0.24)};
+        painter.drawPolyline(can, 4);
+    } else if (name == u"arrow.up.forward.app") {
+        const QPointF frame[] = {g.at(0.5, 0.14), g.at(0.14, 0.14), g.at(0.14, 0.86), g.at(0.86, 0.86),
+                                 g.at(0.86, 0.5)};
+        painter.drawPolyline(frame, 5);
+        painter.drawLine(g.at(0.44, 0.56), g.at(0.86, 0.14));
+        const QPointF head[] = {g.at(0.6, 0.14), g.at(0.86, 0.14), g.at(0.86, 0.4)};
+        painter.drawPolyline(head, 3);
+    } else if (name == u"stop.circle") {
+        painter.drawEllipse(ring);
+        painter.setBrush(color);
+        painter.drawRect(QRectF(g.at(0.36, 0.36), g.at(0.64, 0.64)));
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }

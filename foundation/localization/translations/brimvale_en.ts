@@ -2160,5 +2160,193 @@
         <source>No links found. Paste web addresses or magnet links, one per line.</source>
         <translation>No links found. Paste web addresses or magnet links, one per line.</translation>
     </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ of %@</translation>
+    </message>
+    <message>
+        <source>%@/s</source>
+        <translation>%@/s</translation>
+    </message>
+    <message>
+        <source>%lld hr</source>
+        <translation>%lld hr</translation>
+    </message>
+    <message>
+        <source>%lld min</source>
+        <translation>%lld min</translation>
+    </message>
+    <message>
+        <source>%lld sec</source>
+        <translation>%lld sec</translation>
+    </message>
+    <message>
+        <source>Choose the files to download from this page.</source>
+        <translation>Choose the files to download from this page.</translation>
+    </message>
+    <message>
+        <source>Choose a format to download.</source>
+        <translation>Choose a format to download.</translation>
+    </message>
+    <message>
+        <source>%@ left</source>
+        <translation>%@ left</translation>
+    </message>
+    <message>
+        <source>%d connections</source>
+        <translation>%d connections</translation>
+    </message>
+    <message>
+        <source>Peers: %d</source>
+        <translation>Peers: %d</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Starting…</translation>
+    </message>
+    <message>
+        <source>Seeding</source>
+        <translation>Seeding</translation>
+    </message>
+    <message>
+        <source>Uploading %@/s</source>
+        <translation>Uploading %@/s</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Download progress</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Download files, videos, web page links and torrents.</source>
+        <translation>Download files, videos, web page links and torrents.</translation>
+    </message>
+    <message>
+        <source>Paste links, one per line: files, video pages, web pages or magnet links</source>
+        <translation>Paste links, one per line: files, video pages, web pages or magnet links</translation>
+    </message>
+    <message>
+        <source>Links to download</source>
+        <translation>Links to download</translation>
+    </message>
+    <message>
+        <source>Add Links</source>
+        <translation>Add Links</translation>
+    </message>
+    <message>
+        <source>Resume All</source>
+        <translation>Resume All</translation>
+    </message>
+    <message>
+        <source>Clear Completed</source>
+        <translation>Clear Completed</translation>
+    </message>
+    <message>
+        <source>Downloads paused when Brimvale quit: %d</source>
+        <translation>Downloads paused when Brimvale quit: %d</translation>
+    </message>
+    <message>
+        <source>Paste links above, or drop web links and .torrent files here.</source>
+        <translation>Paste links above, or drop web links and .torrent files here.</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>Nothing here</translation>
+    </message>
+    <message>
+        <source>The server responded with an error.</source>
+        <translation>The server responded with an error.</translation>
+    </message>
+    <message>
+        <source>The connection failed.</source>
+        <translation>The connection failed.</translation>
+    </message>
+    <message>
+        <source>A helper tool is not installed.</source>
+        <translation>A helper tool is not installed.</translation>
+    </message>
+    <message>
+        <source>The download helper reported an error.</source>
+        <translation>The download helper reported an error.</translation>
+    </message>
+    <message>
+        <source>The server sent an unexpected response.</source>
+        <translation>The server sent an unexpected response.</translation>
+    </message>
+    <message>
+        <source>The download ended before the file was complete.</source>
+        <translation>The download ended before the file was complete.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in the destination folder.</source>
+        <translation>There is not enough free space in the destination folder.</translation>
+    </message>
+    <message>
+        <source>This link is not supported.</source>
+        <translation>This link is not supported.</translation>
+    </message>
+    <message>
+        <source>The web page is too large to scan.</source>
+        <translation>The web page is too large to scan.</translation>
+    </message>
+    <message>
+        <source>No peers were found for this torrent. Try again later.</source>
+        <translation>No peers were found for this torrent. Try again later.</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Checking link…</source>
+        <translation>Checking link…</translation>
+    </message>
+    <message>
+        <source>Waiting for your choice</source>
+        <translation>Waiting for your choice</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
 </context>
 </TS>

@@ -2157,5 +2157,193 @@
         <source>No links found. Paste web addresses or magnet links, one per line.</source>
         <translation>未找到链接。请粘贴网址或磁力链接，每行一个。</translation>
     </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>%@/s</source>
+        <translation>%@/秒</translation>
+    </message>
+    <message>
+        <source>%lld hr</source>
+        <translation>%lld 小时</translation>
+    </message>
+    <message>
+        <source>%lld min</source>
+        <translation>%lld 分钟</translation>
+    </message>
+    <message>
+        <source>%lld sec</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Choose the files to download from this page.</source>
+        <translation>请选择要从此网页下载的文件。</translation>
+    </message>
+    <message>
+        <source>Choose a format to download.</source>
+        <translation>请选择要下载的格式。</translation>
+    </message>
+    <message>
+        <source>%@ left</source>
+        <translation>剩余 %@</translation>
+    </message>
+    <message>
+        <source>%d connections</source>
+        <translation>%d 个连接</translation>
+    </message>
+    <message>
+        <source>Peers: %d</source>
+        <translation>对等方：%d</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>正在开始…</translation>
+    </message>
+    <message>
+        <source>Seeding</source>
+        <translation>做种中</translation>
+    </message>
+    <message>
+        <source>Uploading %@/s</source>
+        <translation>上传 %@/秒</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>下载进度</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Download files, videos, web page links and torrents.</source>
+        <translation>下载文件、视频、网页链接和种子。</translation>
+    </message>
+    <message>
+        <source>Paste links, one per line: files, video pages, web pages or magnet links</source>
+        <translation>粘贴链接，每行一个：文件、视频页面、网页或磁力链接</translation>
+    </message>
+    <message>
+        <source>Links to download</source>
+        <translation>要下载的链接</translation>
+    </message>
+    <message>
+        <source>Add Links</source>
+        <translation>添加链接</translation>
+    </message>
+    <message>
+        <source>Resume All</source>
+        <translation>全部继续</translation>
+    </message>
+    <message>
+        <source>Clear Completed</source>
+        <translation>清除已完成</translation>
+    </message>
+    <message>
+        <source>Downloads paused when Brimvale quit: %d</source>
+        <translation>Brimvale 退出时暂停的下载：%d</translation>
+    </message>
+    <message>
+        <source>Paste links above, or drop web links and .torrent files here.</source>
+        <translation>在上方粘贴链接，或将网页链接和 .torrent 文件拖放到这里。</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>此处为空</translation>
+    </message>
+    <message>
+        <source>The server responded with an error.</source>
+        <translation>服务器返回了错误。</translation>
+    </message>
+    <message>
+        <source>The connection failed.</source>
+        <translation>连接失败。</translation>
+    </message>
+    <message>
+        <source>A helper tool is not installed.</source>
+        <translation>未安装所需的辅助工具。</translation>
+    </message>
+    <message>
+        <source>The download helper reported an error.</source>
+        <translation>下载辅助工具报告了错误。</translation>
+    </message>
+    <message>
+        <source>The server sent an unexpected response.</source>
+        <translation>服务器发送了意外的响应。</translation>
+    </message>
+    <message>
+        <source>The download ended before the file was complete.</source>
+        <translation>下载在文件完整之前结束了。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in the destination folder.</source>
+        <translation>目标文件夹的可用空间不足。</translation>
+    </message>
+    <message>
+        <source>This link is not supported.</source>
+        <translation>不支持此链接。</translation>
+    </message>
+    <message>
+        <source>The web page is too large to scan.</source>
+        <translation>网页太大，无法扫描。</translation>
+    </message>
+    <message>
+        <source>No peers were found for this torrent. Try again later.</source>
+        <translation>未找到此种子的对等方。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Checking link…</source>
+        <translation>正在检查链接…</translation>
+    </message>
+    <message>
+        <source>Waiting for your choice</source>
+        <translation>等待你的选择</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
 </context>
 </TS>
