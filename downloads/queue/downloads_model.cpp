@@ -5,6 +5,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/links/download_link.h"
 #include "downloads/queue/downloads_job.h"
+#include "downloads/queue/downloads_job_end.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,8 +19,10 @@ namespace brimvale {
 
 namespace {
 
-bool isActiveStatus(DownloadStatus status) {
-    return status == DownloadStatus::downloading || status == DownloadStatus::processing;
+// What a suspension stops: entries waiting for or holding a job.
+bool isSuspendedByStop(DownloadStatus status) {
+    return status == DownloadStatus::queued || status == DownloadStatus::probing ||
+        status == DownloadStatus::downloading || status == DownloadStatus::processing;
 }
 
 }  // namespace
@@ -238,22 +241,81 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     return added;
 }
 
-void DownloadsModel::stopForQuit() {
+void DownloadsModel::suspendAll() {
     suspended_ = true;
-    for (auto& [id, job] : jobs_) {
-        job->cancel.cancel();
-    }
+    bool touched = false;
     for (DownloadItem& entry : items_) {
-        if (isActiveStatus(entry.status)) {
+        if (isSuspendedByStop(entry.status)) {
             entry.status = DownloadStatus::paused;
             entry.interrupted = true;
+            touched = true;
         } else if (entry.status == DownloadStatus::seeding) {
             entry.status = DownloadStatus::completed;
+            touched = true;
         }
     }
     live_.clear();
-    changed();
+    for (auto& [id, job] : jobs_) {
+        job->cancel.cancel();
+    }
+    // The callers write the queue themselves.
+    saveTimer_.stop();
+    if (touched) {
+        changed();
+    }
+    Q_EMIT liveChanged();
+}
+
+void DownloadsModel::stopForQuit() {
+    suspendAll();
     saveNow();
+}
+
+QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
+    if (owner == owner_) {
+        co_return;
+    }
+    owner_ = owner;
+    suspendAll();
+    const QPointer<DownloadsModel> self(this);
+    // A finished job removes itself before its waiters resume; one that did not is dropped here.
+    while (!self.isNull() && !self->jobs_.empty()) {
+        const auto first = self->jobs_.begin();
+        const std::shared_ptr<DownloadsJobEnd> end = first->second->end;
+        if (end->hasEnded()) {
+            self->jobs_.erase(first);
+            continue;
+        }
+        co_await end->wait();
+    }
+    if (self.isNull() || self->owner_ != owner) {
+        co_return;
+    }
+    if (persists_) {
+        try {
+            store_->saveQueue(items_);
+        } catch (const Error&) {
+        }
+    }
+    persists_ = owner.has_value();
+    if (owner) {
+        store_ = std::make_unique<DownloadQueueStore>(*owner, dependencies_.accountsRoot);
+    }
+    settings_ = store_->loadSettings();
+    items_ = owner ? store_->loadQueue() : std::vector<DownloadItem>{};
+    live_.clear();
+    probes_.clear();
+    meters_.clear();
+    notice_.reset();
+    linkText_.clear();
+    suspended_ = false;
+    changed();
+    Q_EMIT liveChanged();
+    Q_EMIT settingsChanged();
+    Q_EMIT noticeChanged();
+    Q_EMIT linkTextChanged();
+    Q_EMIT accountSwitched();
+    pump();
 }
 
 }  // namespace brimvale

@@ -64,6 +64,7 @@ public:
 
     bool persists() const { return persists_; }
     const std::optional<QString>& owner() const { return owner_; }
+    const QString& accountsRoot() const { return dependencies_.accountsRoot; }
     const DownloadQueueStore& store() const { return *store_; }
 
     // Queries of the views.
@@ -99,10 +100,21 @@ public:
     void dismissInterrupted();
 
     // Stops every job and writes the queue with running entries paused and interrupted; bounded.
+    // The model stays suspended afterwards.
     void stopForQuit();
+    // Stops all work at once: running and waiting entries become paused and interrupted, seeding
+    // ones completed, every job is cancelled and the pending write dropped; nothing starts until
+    // an account switch completes. Writes nothing itself.
+    void suspendAll();
+    bool isSuspended() const { return suspended_; }
+    // Moves the queue to another account (none: signed out) once every job has ended. A later
+    // switch that overtakes this one while it waits finishes the work in its place.
+    QCoro::Task<> switchAccount(std::optional<QString> owner);
 
 Q_SIGNALS:
     void itemsChanged();
+    // The owner changed and the queue and settings were reloaded.
+    void accountSwitched();
     void liveChanged();
     void settingsChanged();
     void toolsChanged();

@@ -1,5 +1,6 @@
 #include "downloads/queue/downloads_model.h"
 
+#include "core/launch.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,23 @@ protected:
         DownloadsModel& model = *models_.back();
         model.setDestination(QUrl::fromLocalFile(destination()));
         return model;
+    }
+
+    // Starts an account switch; the flag turns true when it has returned.
+    static std::shared_ptr<bool> startSwitch(DownloadsModel& model, std::optional<QString> owner) {
+        auto done = std::make_shared<bool>(false);
+        launch(
+            [](QPointer<DownloadsModel> target, std::optional<QString> next, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+                co_await target->switchAccount(std::move(next));
+                *flag = true;
+            }(&model, std::move(owner), done),
+            [](std::exception_ptr) {});
+        return done;
+    }
+
+    static bool switchTo(DownloadsModel& model, std::optional<QString> owner) {
+        const auto done = startSwitch(model, std::move(owner));
+        return testing::waitUntil([&] { return *done; });
     }
 
     QString destination() const { return QDir(home_.path()).filePath("Downloads"); }
@@ -371,6 +390,82 @@ TEST_F(DownloadsModelTest, RemovingARunningEntryDeletesItsDataAfterItsJobEnded) 
     EXPECT_FALSE(QFileInfo::exists(part));
     EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(id)));
     EXPECT_TRUE(QDir(destination()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DownloadsModelTest, TheQueueFollowsTheAccountAndNothingIsWrittenWhileSignedOut) {
+    DownloadsModel& model = makeModel(QStringLiteral("user-1"));
+    model.setMaxConcurrent(3);
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("owned.bin"), "owned");
+    const QUuid first = model.addLinks(servers_->url("nginx", "/owned.bin"))[0];
+    ASSERT_TRUE(waitForStatus(model, first, DownloadStatus::completed));
+    int switches = 0;
+    int saves = 0;
+    QObject::connect(&model, &DownloadsModel::accountSwitched, &context_, [&] { ++switches; });
+    QObject::connect(&model, &DownloadsModel::queueSaved, &context_, [&] { ++saves; });
+
+    // The account already loaded: nothing is reloaded.
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-1")));
+    EXPECT_EQ(switches, 0);
+    EXPECT_EQ(model.items().size(), 1u);
+
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-2")));
+    EXPECT_EQ(switches, 1);
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_TRUE(model.persists());
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-2"))));
+    EXPECT_EQ(model.settings().maxConcurrent, DownloadSettings{}.maxConcurrent);
+
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-1")));
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0].id, first);
+    const QString ownedQueue = QDir(model.store().root()).filePath("queue.json");
+    const QByteArray before = testing::readFile(ownedQueue);
+
+    // Signing out empties the queue, keeps the last account's store and settings, writes nothing.
+    ASSERT_TRUE(switchTo(model, std::nullopt));
+    EXPECT_FALSE(model.persists());
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-1"))));
+    EXPECT_EQ(model.settings().maxConcurrent, 3);
+    saves = 0;
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("guest.bin"), "guest");
+    const QUuid guest = model.addLinks(servers_->url("nginx", "/guest.bin"))[0];
+    ASSERT_TRUE(waitForStatus(model, guest, DownloadStatus::completed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(testing::readFile(ownedQueue), before);
+}
+
+TEST_F(DownloadsModelTest, ASwitchOvertakenByASecondLoadsOnlyTheLastAccount) {
+    DownloadsModel& model = makeModel(QStringLiteral("user-1"));
+    model.setConnections(1);
+    const QUuid id =
+        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=overtaken").arg(8 * 1024 * 1024)))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
+    const QString firstRoot = model.store().root();
+    int switches = 0;
+    QObject::connect(&model, &DownloadsModel::accountSwitched, &context_, [&] { ++switches; });
+
+    const auto toSecond = startSwitch(model, QStringLiteral("user-2"));
+    EXPECT_TRUE(model.isSuspended());
+    EXPECT_EQ(statusOf(model, id), DownloadStatus::paused);
+    const auto toThird = startSwitch(model, QStringLiteral("user-3"));
+    ASSERT_TRUE(testing::waitUntil([&] { return *toSecond && *toThird; }));
+
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(model.owner(), QStringLiteral("user-3"));
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-3"))));
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_FALSE(model.isSuspended());
+    const QString secondRoot = QDir(model.accountsRoot()).filePath(downloadsFolderName(QStringLiteral("user-2")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(secondRoot).filePath("queue.json")));
+    // The first account's queue was written once its job had ended, with the entry interrupted.
+    DownloadQueueStore first(QStringLiteral("user-1"), model.accountsRoot());
+    EXPECT_EQ(first.root(), firstRoot);
+    const std::vector<DownloadItem> kept = first.loadQueue();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].status, DownloadStatus::paused);
+    EXPECT_TRUE(kept[0].interrupted);
 }
 
 }  // namespace

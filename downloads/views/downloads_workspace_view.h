@@ -23,6 +23,7 @@ public:
     explicit DownloadsWorkspaceView(DownloadsModel& model, QWidget* parent = nullptr);
 
     DownloadRow* row(const QUuid& id) const { return rows_.value(id); }
+    DownloadsModel& model() const { return model_; }
 
 protected:
     void changeEvent(QEvent* event) override;
