@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,9 @@ TEST_F(TolmViewTest, EveryDownloadsPageShowsTheProcessWideModel) {
     auto* page = qobject_cast<DownloadsWorkspaceView*>(view->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(&page->model(), sharedDownloadsModel());
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("shell-downloads.png"));
+    }
 
     TolmView second(lifetime.services(), {}, std::nullopt);
     second.resize(1100, 720);
