@@ -2348,5 +2348,9 @@
         <source>Cancelled</source>
         <translation>Cancelled</translation>
     </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Copy Command</translation>
+    </message>
 </context>
 </TS>

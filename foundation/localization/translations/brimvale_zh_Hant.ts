@@ -2345,5 +2345,9 @@
         <source>Cancelled</source>
         <translation>已取消</translation>
     </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>複製指令</translation>
+    </message>
 </context>
 </TS>
