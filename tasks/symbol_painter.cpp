@@ -49,6 +49,7 @@ constexpr std::array kKnown = {
     u"trash",
     u"arrow.up.forward.app",
     u"stop.circle",
+    u"wrench.and.screwdriver",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -227,7 +228,14 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
             brace.cubicTo(g.at(x(0.3), 0.7), g.at(x(0.24), 0.9), g.at(x(0.4), 0.9));
             painter.drawPath(brace);
         }
-    } else if (name == u"exclamationmark.triangle") {
+    } else if (name == u"wrench.and.screwdriver") {
+        // The wrench: a handle from the lower left to an open ring at the upper right.
+        painter.drawLine(g.at(0.14, 0.86), g.at(0.56, 0.44));
+        painter.drawArc(QRectF(g.at(0.5, 0.1), g.at(0.9, 0.5)), 200 * 16, 270 * 16);
+        // The screwdriver: a blade across the other diagonal with a thicker grip.
+        painter.drawLine(g.at(0.18, 0.18), g.at(0.62, 0.62));
+        painter.drawLine(g.at(0.62, 0.62), g.at(0.86, 0.86));
+        painter.drawLine(g.at(0.56, 0.68), g.at(0.68, 0.56));
         QPainterPath path;
         path.moveTo(g.at(0.5, 0.1));
         path.lineTo(g.at(0.94, 0.88));

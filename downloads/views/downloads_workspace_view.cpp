@@ -2,6 +2,7 @@
 
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
+#include "downloads/views/download_tool_hints.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
@@ -54,7 +55,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       filters_(new QButtonGroup(this)),
       clearCompleted_(new QPushButton(this)),
       empty_(secondaryLabel(this)),
-      queue_(new QVBoxLayout) {
+      queue_(new QVBoxLayout),
+      hints_(new QVBoxLayout) {
     setObjectName(QStringLiteral("downloadsWorkspace"));
     QFont titleFont = title_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
@@ -125,6 +127,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     layout->addLayout(linkButtons);
     layout->addWidget(notice_);
     layout->addWidget(banner_);
+    hints_->setSpacing(10);
+    layout->addLayout(hints_);
     layout->addLayout(filterRow);
     layout->addWidget(scroll, 1);
 
@@ -140,6 +144,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshQueue);
     connect(&model_, &DownloadsModel::liveChanged, this, &DownloadsWorkspaceView::refreshQueue);
     connect(&model_, &DownloadsModel::filterChanged, this, &DownloadsWorkspaceView::refreshQueue);
+    connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshHints);
+    connect(&model_, &DownloadsModel::toolsChanged, this, &DownloadsWorkspaceView::refreshHints);
     connect(&model_, &DownloadsModel::noticeChanged, this, &DownloadsWorkspaceView::refreshNotice);
     connect(&model_, &DownloadsModel::settingsChanged, this, &DownloadsWorkspaceView::refreshDestination);
     connect(&model_, &DownloadsModel::linkTextChanged, this, [this] {
@@ -176,6 +182,7 @@ void DownloadsWorkspaceView::retranslate() {
     refreshDestination();
     refreshNotice();
     refreshBanner();
+    refreshHints();
     for (DownloadRow* row : std::as_const(rows_)) {
         row->display(row->item(), model_.live().contains(row->item().id)
                                       ? std::optional<DownloadLiveStats>(model_.live().value(row->item().id))
@@ -191,6 +198,32 @@ void DownloadsWorkspaceView::refreshDestination() {
 void DownloadsWorkspaceView::refreshNotice() {
     notice_->setVisible(model_.notice().has_value());
     noticeText_->setText(model_.notice() ? localizedStringForAppLanguage(*model_.notice()) : QString());
+}
+
+void DownloadsWorkspaceView::showEvent(QShowEvent* event) {
+    // Tools installed while the page was away are found, and their hints go.
+    model_.refreshTools();
+    QWidget::showEvent(event);
+}
+
+void DownloadsWorkspaceView::refreshHints() {
+    const std::vector<DownloadHelperTool> missing = missingDownloadTools(model_.items(), model_.tools());
+    std::vector<DownloadHelperTool> shown;
+    for (int i = 0; i < hints_->count(); ++i) {
+        shown.push_back(static_cast<DownloadToolHint*>(hints_->itemAt(i)->widget())->tool());
+    }
+    if (shown == missing) {
+        return;
+    }
+    while (QLayoutItem* item = hints_->takeAt(0)) {
+        // Later: the click of the hint's own button may be what brought us here.
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    for (const DownloadHelperTool tool : missing) {
+        hints_->addWidget(new DownloadToolHint(model_, tool, this));
+    }
 }
 
 void DownloadsWorkspaceView::refreshBanner() {

@@ -27,12 +27,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
     void refreshQueue();
     void refreshNotice();
     void refreshBanner();
+    void refreshHints();
     void refreshDestination();
     void addLinks();
     void chooseDestination();
@@ -55,6 +57,7 @@ private:
     QPushButton* clearCompleted_;
     QLabel* empty_;
     QVBoxLayout* queue_;
+    QVBoxLayout* hints_;
     QHash<QUuid, DownloadRow*> rows_;
 };
 

@@ -2352,5 +2352,21 @@
         <source>Copy Command</source>
         <translation>Copy Command</translation>
     </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>yt-dlp is needed to download from video sites.</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>ffmpeg is needed to merge the best video and audio and to convert audio.</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>aria2 is needed to download torrents and magnet links.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Check Again</translation>
+    </message>
 </context>
 </TS>

@@ -2349,5 +2349,21 @@
         <source>Copy Command</source>
         <translation>复制命令</translation>
     </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>需要 yt-dlp 才能从视频网站下载。</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>需要 ffmpeg 才能合并最佳视频和音频并转换音频。</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>需要 aria2 才能下载种子和磁力链接。</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>重新检查</translation>
+    </message>
 </context>
 </TS>

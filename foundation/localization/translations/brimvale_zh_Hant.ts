@@ -2349,5 +2349,21 @@
         <source>Copy Command</source>
         <translation>複製指令</translation>
     </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>需要 yt-dlp 才能從影片網站下載。</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>需要 ffmpeg 才能合併最佳影片和音訊並轉換音訊。</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>需要 aria2 才能下載種子和磁力連結。</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>重新檢查</translation>
+    </message>
 </context>
 </TS>
