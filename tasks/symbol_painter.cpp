@@ -52,6 +52,11 @@ constexpr std::array kKnown = {
     u"list.bullet",
     u"rectangle.split.3x1",
     u"arrow.right",
+    u"pause.fill",
+    u"play.fill",
+    u"arrow.up.forward.app",
+    u"stop.circle",
+    u"wrench.and.screwdriver",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -230,7 +235,14 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
             brace.cubicTo(g.at(x(0.3), 0.7), g.at(x(0.24), 0.9), g.at(x(0.4), 0.9));
             painter.drawPath(brace);
         }
-    } else if (name == u"exclamationmark.triangle") {
+    } else if (name == u"wrench.and.screwdriver") {
+        // The wrench: a handle from the lower left to an open ring at the upper right.
+        painter.drawLine(g.at(0.14, 0.86), g.at(0.56, 0.44));
+        painter.drawArc(QRectF(g.at(0.5, 0.1), g.at(0.9, 0.5)), 200 * 16, 270 * 16);
+        // The screwdriver: a blade across the other diagonal with a thicker grip.
+        painter.drawLine(g.at(0.18, 0.18), g.at(0.62, 0.62));
+        painter.drawLine(g.at(0.62, 0.62), g.at(0.86, 0.86));
+        painter.drawLine(g.at(0.56, 0.68), g.at(0.68, 0.56));
         QPainterPath path;
         path.moveTo(g.at(0.5, 0.1));
         path.lineTo(g.at(0.94, 0.88));
@@ -326,6 +338,25 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawLine(g.at(0.14, 0.5), g.at(0.86, 0.5));
         const QPointF head[] = {g.at(0.6, 0.26), g.at(0.86, 0.5), g.at(0.6, 0.74)};
         painter.drawPolyline(head, 3);
+    } else if (name == u"pause.fill") {
+        painter.setBrush(color);
+        painter.drawRect(QRectF(g.at(0.24, 0.18), g.at(0.4, 0.82)));
+        painter.drawRect(QRectF(g.at(0.6, 0.18), g.at(0.76, 0.82)));
+    } else if (name == u"play.fill") {
+        painter.setBrush(color);
+        const QPointF triangle[] = {g.at(0.26, 0.16), g.at(0.84, 0.5), g.at(0.26, 0.84)};
+        painter.drawPolygon(triangle, 3);
+    } else if (name == u"arrow.up.forward.app") {
+        const QPointF frame[] = {g.at(0.5, 0.14), g.at(0.14, 0.14), g.at(0.14, 0.86), g.at(0.86, 0.86),
+                                 g.at(0.86, 0.5)};
+        painter.drawPolyline(frame, 5);
+        painter.drawLine(g.at(0.44, 0.56), g.at(0.86, 0.14));
+        const QPointF head[] = {g.at(0.6, 0.14), g.at(0.86, 0.14), g.at(0.86, 0.4)};
+        painter.drawPolyline(head, 3);
+    } else if (name == u"stop.circle") {
+        painter.drawEllipse(ring);
+        painter.setBrush(color);
+        painter.drawRect(QRectF(g.at(0.36, 0.36), g.at(0.64, 0.64)));
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }

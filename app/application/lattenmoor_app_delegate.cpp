@@ -5,7 +5,6 @@
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
-#include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
@@ -248,9 +247,7 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
         history.cancelPendingSave();
         history.save();
     }
-    if (DownloadsModel* downloads = services_.downloads()) {
-        downloads->shutdown();
-    }
+    services_.stopDownloads();
     services_.containers.shutdown();
     services_.utilities.teardown();
     services_.stopKeepAwake();

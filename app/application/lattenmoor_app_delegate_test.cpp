@@ -236,7 +236,7 @@ TEST_F(DelegateTest, ShutdownRunsOnceInItsOrder) {
     delegate.applicationWillTerminate();
     delegate.applicationWillTerminate();
     EXPECT_EQ(world.log, (QStringList{"permissionGuide.close", "history.cancel", "history.save",
-                                      "downloads.shutdown", "container.stop", "utilities.teardown",
+                                      "downloads.stopForQuit", "container.stop", "utilities.teardown",
                                       "keepAwake.shutdown", "client.shutdown", "host.stop"}));
     EXPECT_TRUE(world.containers.isEmpty());
 }

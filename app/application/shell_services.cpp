@@ -6,7 +6,6 @@
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
 #include "app/lifetime/canvas_tools.h"
-#include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
@@ -14,6 +13,7 @@
 #include "app/lifetime/remote_client_controller.h"
 #include "app/permissions/permission_guide.h"
 #include "app/routing/external_file_router.h"
+#include "downloads/views/shared_downloads_model.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
 
@@ -35,7 +35,7 @@ ShellServices ShellServices::shared() {
         .appleLogin = AccountAppleLogin::shared(),
         .googleLogin = AccountGoogleLogin::shared(),
         .account = []() -> AccountSession& { return AccountSession::shared(); },
-        .downloads = [] { return DownloadsModel::instance(); },
+        .stopDownloads = [] { stopSharedDownloadsModel(); },
         .applyTheme = [] {},
         .startKeepAwake = [] { KeepAwakeService::shared().startMonitoring(); },
         .stopKeepAwake = [] { KeepAwakeService::shared().shutdown(); },

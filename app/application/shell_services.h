@@ -10,7 +10,6 @@ class AccountSession;
 class ContainerProcessRegistry;
 class LocalApprovalNotifications;
 class CanvasTools;
-class DownloadsModel;
 class ExternalFileRouter;
 class HostController;
 class LocalNotes;
@@ -39,8 +38,8 @@ struct ShellServices {
     AccountGoogleLogin& googleLogin;
     // Called only when needed: the shared session opens the keychain.
     std::function<AccountSession&()> account;
-    // The downloads model, if its page was ever shown.
-    std::function<DownloadsModel*()> downloads;
+    // Stops the process-wide downloads model for quitting, when its page made one.
+    std::function<void()> stopDownloads;
     std::function<void()> applyTheme;
     std::function<void()> startKeepAwake;
     std::function<void()> stopKeepAwake;

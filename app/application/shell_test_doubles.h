@@ -9,7 +9,6 @@
 #include "app/lifetime/container_process_registry.h"
 #include "app/lifetime/local_approval_notifications.h"
 #include "app/lifetime/canvas_tools.h"
-#include "app/lifetime/downloads_model.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "notes/drafts/note_draft_recovery.h"
@@ -346,15 +345,6 @@ private:
     Log& log_;
 };
 
-class FakeDownloads : public DownloadsModel {
-public:
-    explicit FakeDownloads(Log& log) : log_(log) {}
-    void shutdown() override { log_ << QStringLiteral("downloads.shutdown"); }
-
-private:
-    Log& log_;
-};
-
 // Takes the sign-in callback of its own flow ("/apple" or "/google").
 template <typename Login>
 class FakeLogin : public Login {
@@ -398,7 +388,6 @@ struct ShellWorld {
     ExternalFileRouter externalFiles;
     FakeLogin<AccountAppleLogin> apple{log, QStringLiteral("/apple")};
     FakeLogin<AccountGoogleLogin> google{log, QStringLiteral("/google")};
-    FakeDownloads downloadsModel{log};
     bool downloadsShown = false;
 };
 

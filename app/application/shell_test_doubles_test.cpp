@@ -47,7 +47,12 @@ ShellServices ShellWorld::services() {
         .appleLogin = apple,
         .googleLogin = google,
         .account = [this]() -> AccountSession& { return *account; },
-        .downloads = [this]() -> DownloadsModel* { return downloadsShown ? &downloadsModel : nullptr; },
+        .stopDownloads =
+            [this] {
+                if (downloadsShown) {
+                    log << QStringLiteral("downloads.stopForQuit");
+                }
+            },
         .applyTheme = [this] { log << QStringLiteral("theme.apply"); },
         .startKeepAwake = [this] { log << QStringLiteral("keepAwake.startMonitoring"); },
         .stopKeepAwake = [this] { log << QStringLiteral("keepAwake.shutdown"); },

@@ -20,6 +20,8 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "downloads/views/downloads_workspace_view.h"
+#include "downloads/views/shared_downloads_model.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"
@@ -345,7 +347,13 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             }
             break;
         default:
-            page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            if (detail.tool == UtilityTool::downloads) {
+                // One model per process, made by the first page that finds none.
+                page = new DownloadsWorkspaceView(
+                    sharedDownloadsModel(model_->services().utilities.account()), pages_);
+            } else {
+                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
+            }
             break;
     }
     builtPages_[key] = page;

@@ -9,6 +9,8 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "downloads/views/downloads_workspace_view.h"
+#include "downloads/views/shared_downloads_model.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
 #include "foundation/localization/localizer.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<JSONFormatterView*>(page) != nullptr) {
         return QStringLiteral("jsonFormatter");
     }
+    if (qobject_cast<DownloadsWorkspaceView*>(page) != nullptr) {
+        return QStringLiteral("downloads");
+    }
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
         return QStringLiteral("account");
     }
@@ -108,7 +114,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.jsonFormatter", "jsonFormatter"},
         {"utility.textDiff", "textDiff"},
         {"utility.apiClient", "unbuilt:API Debugger"},
-        {"utility.downloads", "unbuilt:Downloads"},
+        {"utility.downloads", "downloads"},
         {"utility.containers", "unbuilt:Container Manager"},
         {"utility.diskCleanup", "unbuilt:Disk Cleanup"},
         {"account", "account"},
@@ -123,6 +129,26 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         EXPECT_EQ(kindOf(view->currentPage()), QString::fromUtf8(c.page)) << c.id;
         EXPECT_TRUE(row->isChecked()) << c.id;
     }
+}
+
+// One downloads model per process: every window's downloads page shows the one the first made.
+TEST_F(TolmViewTest, EveryDownloadsPageShowsTheProcessWideModel) {
+    sidebar()->rowFor(QStringLiteral("utility.downloads"))->click();
+    auto* page = qobject_cast<DownloadsWorkspaceView*>(view->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(&page->model(), sharedDownloadsModel());
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("shell-downloads.png"));
+    }
+
+    TolmView second(lifetime.services(), {}, std::nullopt);
+    second.resize(1100, 720);
+    second.show();
+    second.select(QStringLiteral("utility.downloads"));
+    auto* other = qobject_cast<DownloadsWorkspaceView*>(second.currentPage());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, page);
+    EXPECT_EQ(&other->model(), &page->model());
 }
 
 // Every title in the column must be readable where it stands: what a reader sees is the

@@ -28,27 +28,38 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
     using Kind = DownloadError::Kind;
     switch (kind) {
     case Kind::http:
-        return {QStringLiteral("The server responded with an error."), QStringLiteral("HTTP %1").arg(status), {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server responded with an error.")),
+                QStringLiteral("HTTP %1").arg(status), {}};
     case Kind::network:
-        return {QStringLiteral("The connection failed."), text, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The connection failed.")),
+                text, {}};
     case Kind::fileSystem:
-        return {QStringLiteral("The file could not be saved."), text, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The file could not be saved.")),
+                text, {}};
     case Kind::missingTool:
-        return {QStringLiteral("A helper tool is not installed."), installHint(*tool), tool};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "A helper tool is not installed.")),
+                installHint(*tool), tool};
     case Kind::tool:
-        return {QStringLiteral("The download helper reported an error."), text, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download helper reported an error.")),
+                text, {}};
     case Kind::invalidResponse:
-        return {QStringLiteral("The server sent an unexpected response."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
+                {}, {}};
     case Kind::incomplete:
-        return {QStringLiteral("The download ended before the file was complete."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
+                {}, {}};
     case Kind::diskFull:
-        return {QStringLiteral("There is not enough free space in the destination folder."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "There is not enough free space in the destination folder.")),
+                {}, {}};
     case Kind::unsupportedLink:
-        return {QStringLiteral("This link is not supported."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This link is not supported.")),
+                {}, {}};
     case Kind::pageTooLarge:
-        return {QStringLiteral("The web page is too large to scan."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The web page is too large to scan.")),
+                {}, {}};
     case Kind::noPeers:
-        return {QStringLiteral("No peers were found for this torrent. Try again later."), {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "No peers were found for this torrent. Try again later.")),
+                {}, {}};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "testing/support/download_test_servers.h"
 #include "testing/support/test_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -353,6 +354,41 @@ TEST_F(HTTPDownloadEngineTest, FetchStopsAtItsLimitAnnouncedOrNot) {
             ADD_FAILURE() << path;
         } catch (const DownloadError& e) {
             EXPECT_EQ(e.kind(), DownloadError::Kind::pageTooLarge) << path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A handler that owns what it captures (a shared count) is copied into the engine's segment run;
+// each copy must hold its own reference, however many runs and restarts there are.
+TEST(HTTPDownloadEngineHandler, CapturesOwnedByTheHandlerLiveAsLongAsItsCopies) {
+    testing::DownloadTestServers servers;
+    testing::writeFile(QDir(servers.htmlFolder()).filePath("owned.bin"), QByteArray(3 * 1024 * 1024, 'o'));
+    testing::writeFile(QDir(servers.htmlFolder()).filePath("tiny.bin"), "abc");
+    for (const bool probed : {false, true}) {
+        for (const char* path : {"/owned.bin", "/tiny.bin"}) {
+            QTemporaryDir folder;
+            auto seen = std::make_shared<int>(0);
+            {
+                HTTPDownloadEngine engine;
+                HTTPDownloadEngine::Job job;
+                job.url = QUrl(servers.url("nginx", path));
+                job.directory = folder.path();
+                job.statePath = QDir(folder.path()).filePath("record.json");
+                if (probed) {
+                    HTTPTransport transport(engine.configuration().transport);
+                    job.probe = runSync(engine.probe(job.url, transport, {}));
+                }
+                runSync(engine.download(job, [seen](const HTTPDownloadEngine::Event&) { ++*seen; }, {}));
+            }
+            QCoreApplication::processEvents();
+            EXPECT_GT(*seen, 0) << path;
+            EXPECT_EQ(seen.use_count(), 1) << path;
         }
     }
 }

@@ -144,28 +144,29 @@ std::optional<DownloadHelperTool> helperToolFromRaw(const QString& raw) {
     return fromRaw(kAllDownloadHelperTools, raw);
 }
 
+// English keys, looked up when shown.
 QString statusTitle(DownloadStatus status) {
     switch (status) {
     case DownloadStatus::queued:
-        return QStringLiteral("Queued");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Queued"));
     case DownloadStatus::probing:
-        return QStringLiteral("Checking link\u2026");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Checking link…"));
     case DownloadStatus::needsInput:
-        return QStringLiteral("Waiting for your choice");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Waiting for your choice"));
     case DownloadStatus::downloading:
-        return QStringLiteral("Downloading");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Downloading"));
     case DownloadStatus::processing:
-        return QStringLiteral("Processing\u2026");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Processing…"));
     case DownloadStatus::seeding:
-        return QStringLiteral("Seeding");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Seeding"));
     case DownloadStatus::paused:
-        return QStringLiteral("Paused");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Paused"));
     case DownloadStatus::completed:
-        return QStringLiteral("Completed");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Completed"));
     case DownloadStatus::failed:
-        return QStringLiteral("Failed");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Failed"));
     case DownloadStatus::cancelled:
-        return QStringLiteral("Cancelled");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Cancelled"));
     }
     return {};
 }

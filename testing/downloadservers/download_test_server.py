@@ -4,7 +4,8 @@
 Prints one line "READY {json}" with the ports once everything listens:
   nginx    nginx-light over plain HTTP serving <workdir>/html with ranges, ETag and
            Last-Modified; /nohead/ refuses HEAD with 405; /named/ adds a Content-Disposition;
-           .html is text/html and .torrent application/x-bittorrent
+           .html is text/html and .torrent application/x-bittorrent; /slow/<name> serves
+           html/<name> at 64 KiB/s, for runs that must still be going when they are stopped
   fault    aiohttp: a generated body of n bytes (byte i is i % 251) under routes that break one
            thing each (see the handlers); counters are kept per "key" query parameter so that
            tests running side by side never share one
@@ -232,7 +233,7 @@ events {{ worker_connections 256; }}
 http {{
   access_log off;
   sendfile on;
-  types {{ text/html html; application/x-bittorrent torrent; }}
+  types {{ text/html html; application/x-bittorrent torrent; application/dash+xml mpd; video/mp4 mp4; }}
   default_type application/octet-stream;
   client_body_temp_path {folder}/body; proxy_temp_path {folder}/proxy; fastcgi_temp_path {folder}/fastcgi;
   uwsgi_temp_path {folder}/uwsgi; scgi_temp_path {folder}/scgi;
@@ -240,6 +241,7 @@ http {{
     listen 127.0.0.1:{port};
     root {WORKDIR}/html;
     location /nohead/ {{ if ($request_method = HEAD) {{ return 405; }} }}
+    location /slow/ {{ alias {WORKDIR}/html/; limit_rate 64k; }}
     location /named/ {{ add_header Content-Disposition 'attachment; filename="from-header.bin"'; }}
   }}
 }}

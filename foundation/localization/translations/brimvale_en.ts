@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -2454,7 +2454,7 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Brimvale&apos;s program file: drag it where a setting asks for the program</translation>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
@@ -3407,6 +3407,218 @@
     <message>
         <source>Manage</source>
         <translation>Manage</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>Repositories</translation>
+    </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>No links found. Paste web addresses or magnet links, one per line.</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ of %@</translation>
+    </message>
+    <message>
+        <source>%@/s</source>
+        <translation>%@/s</translation>
+    </message>
+    <message>
+        <source>%lld hr</source>
+        <translation>%lld hr</translation>
+    </message>
+    <message>
+        <source>%lld min</source>
+        <translation>%lld min</translation>
+    </message>
+    <message>
+        <source>%lld sec</source>
+        <translation>%lld sec</translation>
+    </message>
+    <message>
+        <source>Choose the files to download from this page.</source>
+        <translation>Choose the files to download from this page.</translation>
+    </message>
+    <message>
+        <source>Choose a format to download.</source>
+        <translation>Choose a format to download.</translation>
+    </message>
+    <message>
+        <source>%@ left</source>
+        <translation>%@ left</translation>
+    </message>
+    <message>
+        <source>%d connections</source>
+        <translation>%d connections</translation>
+    </message>
+    <message>
+        <source>Peers: %d</source>
+        <translation>Peers: %d</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Starting…</translation>
+    </message>
+    <message>
+        <source>Seeding</source>
+        <translation>Seeding</translation>
+    </message>
+    <message>
+        <source>Uploading %@/s</source>
+        <translation>Uploading %@/s</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Download progress</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Download files, videos, web page links and torrents.</source>
+        <translation>Download files, videos, web page links and torrents.</translation>
+    </message>
+    <message>
+        <source>Paste links, one per line: files, video pages, web pages or magnet links</source>
+        <translation>Paste links, one per line: files, video pages, web pages or magnet links</translation>
+    </message>
+    <message>
+        <source>Links to download</source>
+        <translation>Links to download</translation>
+    </message>
+    <message>
+        <source>Add Links</source>
+        <translation>Add Links</translation>
+    </message>
+    <message>
+        <source>Resume All</source>
+        <translation>Resume All</translation>
+    </message>
+    <message>
+        <source>Clear Completed</source>
+        <translation>Clear Completed</translation>
+    </message>
+    <message>
+        <source>Downloads paused when Brimvale quit: %d</source>
+        <translation>Downloads paused when Brimvale quit: %d</translation>
+    </message>
+    <message>
+        <source>Paste links above, or drop web links and .torrent files here.</source>
+        <translation>Paste links above, or drop web links and .torrent files here.</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>Nothing here</translation>
+    </message>
+    <message>
+        <source>The server responded with an error.</source>
+        <translation>The server responded with an error.</translation>
+    </message>
+    <message>
+        <source>The connection failed.</source>
+        <translation>The connection failed.</translation>
+    </message>
+    <message>
+        <source>A helper tool is not installed.</source>
+        <translation>A helper tool is not installed.</translation>
+    </message>
+    <message>
+        <source>The download helper reported an error.</source>
+        <translation>The download helper reported an error.</translation>
+    </message>
+    <message>
+        <source>The server sent an unexpected response.</source>
+        <translation>The server sent an unexpected response.</translation>
+    </message>
+    <message>
+        <source>The download ended before the file was complete.</source>
+        <translation>The download ended before the file was complete.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in the destination folder.</source>
+        <translation>There is not enough free space in the destination folder.</translation>
+    </message>
+    <message>
+        <source>This link is not supported.</source>
+        <translation>This link is not supported.</translation>
+    </message>
+    <message>
+        <source>The web page is too large to scan.</source>
+        <translation>The web page is too large to scan.</translation>
+    </message>
+    <message>
+        <source>No peers were found for this torrent. Try again later.</source>
+        <translation>No peers were found for this torrent. Try again later.</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Checking link…</source>
+        <translation>Checking link…</translation>
+    </message>
+    <message>
+        <source>Waiting for your choice</source>
+        <translation>Waiting for your choice</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Copy Command</translation>
+    </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>yt-dlp is needed to download from video sites.</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>ffmpeg is needed to merge the best video and audio and to convert audio.</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>aria2 is needed to download torrents and magnet links.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Check Again</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -3404,6 +3404,218 @@
     <message>
         <source>Manage</source>
         <translation>管理</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>仓库</translation>
+    </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>未找到链接。请粘贴网址或磁力链接，每行一个。</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>%@/s</source>
+        <translation>%@/秒</translation>
+    </message>
+    <message>
+        <source>%lld hr</source>
+        <translation>%lld 小时</translation>
+    </message>
+    <message>
+        <source>%lld min</source>
+        <translation>%lld 分钟</translation>
+    </message>
+    <message>
+        <source>%lld sec</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Choose the files to download from this page.</source>
+        <translation>请选择要从此网页下载的文件。</translation>
+    </message>
+    <message>
+        <source>Choose a format to download.</source>
+        <translation>请选择要下载的格式。</translation>
+    </message>
+    <message>
+        <source>%@ left</source>
+        <translation>剩余 %@</translation>
+    </message>
+    <message>
+        <source>%d connections</source>
+        <translation>%d 个连接</translation>
+    </message>
+    <message>
+        <source>Peers: %d</source>
+        <translation>对等方：%d</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>正在开始…</translation>
+    </message>
+    <message>
+        <source>Seeding</source>
+        <translation>做种中</translation>
+    </message>
+    <message>
+        <source>Uploading %@/s</source>
+        <translation>上传 %@/秒</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>下载进度</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Download files, videos, web page links and torrents.</source>
+        <translation>下载文件、视频、网页链接和种子。</translation>
+    </message>
+    <message>
+        <source>Paste links, one per line: files, video pages, web pages or magnet links</source>
+        <translation>粘贴链接，每行一个：文件、视频页面、网页或磁力链接</translation>
+    </message>
+    <message>
+        <source>Links to download</source>
+        <translation>要下载的链接</translation>
+    </message>
+    <message>
+        <source>Add Links</source>
+        <translation>添加链接</translation>
+    </message>
+    <message>
+        <source>Resume All</source>
+        <translation>全部继续</translation>
+    </message>
+    <message>
+        <source>Clear Completed</source>
+        <translation>清除已完成</translation>
+    </message>
+    <message>
+        <source>Downloads paused when Brimvale quit: %d</source>
+        <translation>Brimvale 退出时暂停的下载：%d</translation>
+    </message>
+    <message>
+        <source>Paste links above, or drop web links and .torrent files here.</source>
+        <translation>在上方粘贴链接，或将网页链接和 .torrent 文件拖放到这里。</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>此处为空</translation>
+    </message>
+    <message>
+        <source>The server responded with an error.</source>
+        <translation>服务器返回了错误。</translation>
+    </message>
+    <message>
+        <source>The connection failed.</source>
+        <translation>连接失败。</translation>
+    </message>
+    <message>
+        <source>A helper tool is not installed.</source>
+        <translation>未安装所需的辅助工具。</translation>
+    </message>
+    <message>
+        <source>The download helper reported an error.</source>
+        <translation>下载辅助工具报告了错误。</translation>
+    </message>
+    <message>
+        <source>The server sent an unexpected response.</source>
+        <translation>服务器发送了意外的响应。</translation>
+    </message>
+    <message>
+        <source>The download ended before the file was complete.</source>
+        <translation>下载在文件完整之前结束了。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in the destination folder.</source>
+        <translation>目标文件夹的可用空间不足。</translation>
+    </message>
+    <message>
+        <source>This link is not supported.</source>
+        <translation>不支持此链接。</translation>
+    </message>
+    <message>
+        <source>The web page is too large to scan.</source>
+        <translation>网页太大，无法扫描。</translation>
+    </message>
+    <message>
+        <source>No peers were found for this torrent. Try again later.</source>
+        <translation>未找到此种子的对等方。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Checking link…</source>
+        <translation>正在检查链接…</translation>
+    </message>
+    <message>
+        <source>Waiting for your choice</source>
+        <translation>等待你的选择</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>复制命令</translation>
+    </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>需要 yt-dlp 才能从视频网站下载。</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>需要 ffmpeg 才能合并最佳视频和音频并转换音频。</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>需要 aria2 才能下载种子和磁力链接。</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>重新检查</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -3404,6 +3404,218 @@
     <message>
         <source>Manage</source>
         <translation>管理</translation>
+    </message>
+<message>
+        <source>Repositories</source>
+        <translation>儲存庫</translation>
+    </message>
+    <message>
+        <source>No links found. Paste web addresses or magnet links, one per line.</source>
+        <translation>找不到連結。請貼上網址或磁力連結，每行一個。</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>%@/s</source>
+        <translation>%@/秒</translation>
+    </message>
+    <message>
+        <source>%lld hr</source>
+        <translation>%lld 小時</translation>
+    </message>
+    <message>
+        <source>%lld min</source>
+        <translation>%lld 分鐘</translation>
+    </message>
+    <message>
+        <source>%lld sec</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Choose the files to download from this page.</source>
+        <translation>請選擇要從此網頁下載的檔案。</translation>
+    </message>
+    <message>
+        <source>Choose a format to download.</source>
+        <translation>請選擇要下載的格式。</translation>
+    </message>
+    <message>
+        <source>%@ left</source>
+        <translation>剩餘 %@</translation>
+    </message>
+    <message>
+        <source>%d connections</source>
+        <translation>%d 個連線</translation>
+    </message>
+    <message>
+        <source>Peers: %d</source>
+        <translation>對等端：%d</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>正在開始…</translation>
+    </message>
+    <message>
+        <source>Seeding</source>
+        <translation>做種中</translation>
+    </message>
+    <message>
+        <source>Uploading %@/s</source>
+        <translation>上傳 %@/秒</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打開</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>下載進度</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>進行中</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Download files, videos, web page links and torrents.</source>
+        <translation>下載檔案、影片、網頁連結和種子。</translation>
+    </message>
+    <message>
+        <source>Paste links, one per line: files, video pages, web pages or magnet links</source>
+        <translation>貼上連結，每行一個：檔案、影片頁面、網頁或磁力連結</translation>
+    </message>
+    <message>
+        <source>Links to download</source>
+        <translation>要下載的連結</translation>
+    </message>
+    <message>
+        <source>Add Links</source>
+        <translation>加入連結</translation>
+    </message>
+    <message>
+        <source>Resume All</source>
+        <translation>全部繼續</translation>
+    </message>
+    <message>
+        <source>Clear Completed</source>
+        <translation>清除已完成</translation>
+    </message>
+    <message>
+        <source>Downloads paused when Brimvale quit: %d</source>
+        <translation>Brimvale 結束時暫停的下載：%d</translation>
+    </message>
+    <message>
+        <source>Paste links above, or drop web links and .torrent files here.</source>
+        <translation>在上方貼上連結，或將網頁連結和 .torrent 檔案拖放到這裡。</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>這裡沒有項目</translation>
+    </message>
+    <message>
+        <source>The server responded with an error.</source>
+        <translation>伺服器回應了錯誤。</translation>
+    </message>
+    <message>
+        <source>The connection failed.</source>
+        <translation>連線失敗。</translation>
+    </message>
+    <message>
+        <source>A helper tool is not installed.</source>
+        <translation>未安裝所需的輔助工具。</translation>
+    </message>
+    <message>
+        <source>The download helper reported an error.</source>
+        <translation>下載輔助工具回報了錯誤。</translation>
+    </message>
+    <message>
+        <source>The server sent an unexpected response.</source>
+        <translation>伺服器傳送了非預期的回應。</translation>
+    </message>
+    <message>
+        <source>The download ended before the file was complete.</source>
+        <translation>下載在檔案完整之前結束了。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in the destination folder.</source>
+        <translation>目標檔案夾的可用空間不足。</translation>
+    </message>
+    <message>
+        <source>This link is not supported.</source>
+        <translation>不支援此連結。</translation>
+    </message>
+    <message>
+        <source>The web page is too large to scan.</source>
+        <translation>網頁太大，無法掃描。</translation>
+    </message>
+    <message>
+        <source>No peers were found for this torrent. Try again later.</source>
+        <translation>找不到此種子的對等端。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排隊中</translation>
+    </message>
+    <message>
+        <source>Checking link…</source>
+        <translation>正在檢查連結…</translation>
+    </message>
+    <message>
+        <source>Waiting for your choice</source>
+        <translation>等待你的選擇</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下載中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>複製指令</translation>
+    </message>
+    <message>
+        <source>yt-dlp is needed to download from video sites.</source>
+        <translation>需要 yt-dlp 才能從影片網站下載。</translation>
+    </message>
+    <message>
+        <source>ffmpeg is needed to merge the best video and audio and to convert audio.</source>
+        <translation>需要 ffmpeg 才能合併最佳影片和音訊並轉換音訊。</translation>
+    </message>
+    <message>
+        <source>aria2 is needed to download torrents and magnet links.</source>
+        <translation>需要 aria2 才能下載種子和磁力連結。</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>重新檢查</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,323 @@
+#include "downloads/queue/downloads_model.h"
+
+#include "core/error.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/http/http_resume_state.h"
+#include "downloads/http/http_transport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <memory>
+#include <mutex>
+
+namespace brimvale {
+
+namespace {
+
+bool isEngineActive(DownloadStatus status) {
+    return status == DownloadStatus::downloading || status == DownloadStatus::processing;
+}
+
+bool isCancellation(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<QUrl> httpLink(const QString& source) {
+    const QUrl url(source, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+// What the engine's last "started" event of a run named; written on whichever thread the engine
+// reports from, read by the job once the run has ended.
+struct StartedRecord {
+    std::mutex lock;
+    std::optional<QString> name;
+    QString partPath;
+};
+
+}  // namespace
+
+// Where one HTTP run's engine events go: the started record, then the entry on the model's
+// thread, in the order the engine reported them; none arrives once the model is gone.
+struct DownloadsModel::EngineEventSink {
+    QPointer<DownloadsModel> model;
+    QUuid id;
+    StartedRecord record;
+
+    void deliver(const HTTPDownloadEngine::Event& event) {
+        if (event.kind == HTTPDownloadEngine::Event::Kind::started) {
+            const std::lock_guard guard(record.lock);
+            record.name = event.name;
+            record.partPath = event.partPath;
+        }
+        QMetaObject::invokeMethod(
+            model.data(),
+            [receiver = model, entry = id, event] {
+                if (!receiver.isNull()) {
+                    receiver->applyEngineEvent(entry, event);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QCoro::Task<> DownloadsModel::inspect(QUuid id, CancellationToken cancel) {
+    const std::optional<DownloadItem> entry = item(id);
+    if (!entry || entry->status != DownloadStatus::probing) {
+        co_return;
+    }
+    const std::optional<QUrl> url = httpLink(entry->source);
+    if (!url) {
+        fail(id, std::make_exception_ptr(DownloadError::unsupportedLink()));
+        co_return;
+    }
+    const QPointer<DownloadsModel> self(this);
+    std::exception_ptr error;
+    std::optional<HTTPProbeResult> probe;
+    try {
+        HTTPTransport transport(engine_.configuration().transport);
+        QCoro::Task<HTTPProbeResult> probing = engine_.probe(*url, transport, cancel);
+        probe = co_await probing;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self.isNull()) {
+        co_return;
+    }
+    DownloadItem* current = find(id);
+    if (!current || current->status != DownloadStatus::probing) {
+        co_return;
+    }
+    if (error) {
+        if (!isCancellation(error)) {
+            fail(id, error);
+        }
+        co_return;
+    }
+    // Pages and torrents found behind a file link download as files until their own flows exist.
+    probes_.insert(id, *probe);
+    current->name = probe->suggestedName;
+    current->totalBytes = probe->contentLength;
+    current->inspected = true;
+    current->status = DownloadStatus::queued;
+    changed();
+    scheduleSave();
+}
+
+QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel) {
+    const std::optional<DownloadItem> entry = item(id);
+    const std::optional<QUrl> url = entry ? httpLink(entry->source) : std::nullopt;
+    if (!url) {
+        fail(id, std::make_exception_ptr(DownloadError::unsupportedLink()));
+        co_return;
+    }
+    HTTPDownloadEngine::Job job;
+    job.url = *url;
+    job.directory = entry->destination.toLocalFile();
+    if (entry->partURL) {
+        job.name = entry->name;
+        job.partPath = entry->partURL->toLocalFile();
+    }
+    job.statePath = store_->resumePath(id);
+    job.connections = settings_.connections;
+    if (probes_.contains(id)) {
+        job.probe = probes_.take(id);
+    }
+
+    const QPointer<DownloadsModel> self(this);
+    // The handler holds only a pointer to this frame's sink, which outlives the engine's run:
+    // copies of the handler may live on in the engine's own tasks, and a pointer is safe to
+    // copy and drop there however often that happens.
+    EngineEventSink sink{self, id, {}};
+    EngineEventSink* const target = &sink;
+    const DownloadQueueStore store = *store_;
+    std::optional<QString> finished;
+    std::exception_ptr error;
+    try {
+        // Named before the await: temporaries inside an awaited expression are not safe with
+        // GCC 12's coroutines.
+        HTTPDownloadEngine::EventHandler handler = [target](const HTTPDownloadEngine::Event& event) {
+            target->deliver(event);
+        };
+        QCoro::Task<QString> running = engine_.download(job, std::move(handler), cancel);
+        finished = co_await running;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    StartedRecord* const record = &sink.record;
+
+    if (finished) {
+        const std::optional<DownloadItem> now = self.isNull() ? std::nullopt : self->item(id);
+        if (now && (isEngineActive(now->status) || now->status == DownloadStatus::paused)) {
+            self->complete(id, finished);
+        } else {
+            // Cancelled or removed while the last bytes arrived: the file is not wanted.
+            QFile::remove(*finished);
+        }
+        co_return;
+    }
+    if (self.isNull()) {
+        co_return;
+    }
+    if (!isCancellation(error)) {
+        const std::optional<DownloadItem> now = item(id);
+        if (now && isEngineActive(now->status)) {
+            fail(id, error);
+        }
+    }
+    std::optional<QString> startedName;
+    QString startedPart;
+    {
+        const std::lock_guard guard(record->lock);
+        startedName = record->name;
+        startedPart = record->partPath;
+    }
+    if (!startedName) {
+        co_return;
+    }
+    DownloadItem* now = find(id);
+    if (!now) {
+        QFile::remove(startedPart);
+        store.removeFiles(id, std::nullopt, false);
+    } else if (!now->partURL) {
+        now->partURL = QUrl::fromLocalFile(startedPart);
+        if (now->kind == DownloadKind::file) {
+            now->name = *startedName;
+        }
+        changed();
+        scheduleSave();
+    }
+}
+
+void DownloadsModel::applyEngineEvent(const QUuid& id, const HTTPDownloadEngine::Event& event) {
+    DownloadItem* entry = find(id);
+    if (!entry || !isEngineActive(entry->status)) {
+        return;
+    }
+    if (event.kind == HTTPDownloadEngine::Event::Kind::started) {
+        entry->name = event.name;
+        entry->partURL = QUrl::fromLocalFile(event.partPath);
+        entry->totalBytes = event.totalBytes;
+        entry->receivedBytes = event.received;
+        if (meters_.contains(id)) {
+            meters_[id].reset();
+        }
+        changed();
+        scheduleSave();
+        return;
+    }
+    entry->receivedBytes = event.received;
+    if (event.totalBytes) {
+        entry->totalBytes = event.totalBytes;
+    }
+    std::optional<double> rate;
+    if (meters_.contains(id)) {
+        rate = meters_[id].update(event.received, now());
+    }
+    DownloadLiveStats stats;
+    stats.speed = rate;
+    if (event.totalBytes && rate && *rate > 1 && event.received < *event.totalBytes) {
+        stats.eta = double(*event.totalBytes - event.received) / *rate;
+    }
+    stats.connections = event.connections;
+    live_.insert(id, stats);
+    changed();
+    Q_EMIT liveChanged();
+}
+
+void DownloadsModel::complete(const QUuid& id, const std::optional<QString>& outputPath) {
+    if (DownloadItem* entry = find(id)) {
+        entry->status = DownloadStatus::completed;
+        if (outputPath) {
+            entry->outputURL = QUrl::fromLocalFile(*outputPath);
+        }
+        if (!entry->totalBytes) {
+            entry->totalBytes = entry->receivedBytes;
+        } else {
+            entry->receivedBytes = *entry->totalBytes;
+        }
+        entry->partURL.reset();
+        entry->failure.reset();
+        if (entry->torrent) {
+            entry->torrent->files.reset();
+        }
+        entry->finishedAt = QDateTime::currentDateTimeUtc();
+        changed();
+    }
+    live_.remove(id);
+    meters_.remove(id);
+    Q_EMIT liveChanged();
+    scheduleSave();
+}
+
+void DownloadsModel::fail(const QUuid& id, std::exception_ptr error) {
+    const DownloadError wrapped = DownloadError::wrapping(error);
+    if (DownloadItem* entry = find(id)) {
+        entry->status = DownloadStatus::failed;
+        entry->failure = wrapped.failure();
+        changed();
+    }
+    live_.remove(id);
+    meters_.remove(id);
+    Q_EMIT liveChanged();
+    scheduleSave();
+}
+
+QCoro::Task<> DownloadsModel::discard(DownloadItem copy, bool keepTorrentFile) {
+    const std::optional<DownloadItem> current = item(copy.id);
+    std::optional<QString> part;
+    if (current && current->partURL) {
+        part = current->partURL->toLocalFile();
+    } else if (copy.partURL) {
+        part = copy.partURL->toLocalFile();
+    }
+    const DownloadQueueStore store = *store_;
+    const QUuid id = copy.id;
+    const QString destination = copy.destination.toLocalFile();
+    if (!part) {
+        // The resume record names the part file of a run that never reported one to the entry;
+        // the engine only ever continues a part file inside the destination, so only such a
+        // file is deleted.
+        const std::optional<HTTPResumeState> state = HTTPResumeState::load(store.resumePath(id));
+        if (state && state->partURL) {
+            part = state->partURL->toLocalFile();
+        }
+    }
+    if (part && QFileInfo(*part).absolutePath() == QDir(destination).absolutePath()) {
+        QFile::remove(*part);
+    }
+    store.removeFiles(id, destination, keepTorrentFile);
+    if (DownloadItem* entry = find(id)) {
+        entry->partURL.reset();
+        entry->receivedBytes = 0;
+        if (entry->kind == DownloadKind::torrent) {
+            entry->outputURL.reset();
+        }
+        if (entry->torrent) {
+            entry->torrent->gid.reset();
+            entry->torrent->files.reset();
+            if (!keepTorrentFile) {
+                entry->torrent->torrentFile.reset();
+            }
+        }
+        changed();
+    }
+    scheduleSave();
+    co_return;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,321 @@
+#include "downloads/queue/downloads_model.h"
+
+#include "core/error.h"
+#include "core/launch.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/links/download_link.h"
+#include "downloads/queue/downloads_job.h"
+#include "downloads/queue/downloads_job_end.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <ctime>
+
+
+namespace brimvale {
+
+namespace {
+
+// What a suspension stops: entries waiting for or holding a job.
+bool isSuspendedByStop(DownloadStatus status) {
+    return status == DownloadStatus::queued || status == DownloadStatus::probing ||
+        status == DownloadStatus::downloading || status == DownloadStatus::processing;
+}
+
+}  // namespace
+
+DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent), dependencies_(std::move(dependencies)), engine_(dependencies_.engine) {
+    owner_ = dependencies_.owner;
+    persists_ = owner_.has_value();
+    store_ = std::make_unique<DownloadQueueStore>(owner_.value_or(QString()), dependencies_.accountsRoot);
+    settings_ = store_->loadSettings();
+    if (persists_) {
+        items_ = store_->loadQueue();
+    }
+    tools_ = dependencies_.locateTools();
+    saveTimer_.setSingleShot(true);
+    connect(&saveTimer_, &QTimer::timeout, this, &DownloadsModel::saveNow);
+}
+
+DownloadsModel::~DownloadsModel() {
+    for (auto& [id, job] : jobs_) {
+        job->cancel.cancel();
+    }
+}
+
+double DownloadsModel::now() const {
+    if (dependencies_.uptime) {
+        return dependencies_.uptime();
+    }
+    timespec spec{};
+    clock_gettime(CLOCK_MONOTONIC, &spec);
+    return double(spec.tv_sec) + double(spec.tv_nsec) / 1e9;
+}
+
+void DownloadsModel::setFilter(DownloadFilter filter) {
+    if (filter_ != filter) {
+        filter_ = filter;
+        Q_EMIT filterChanged();
+    }
+}
+
+void DownloadsModel::setLinkText(const QString& text) {
+    if (linkText_ != text) {
+        linkText_ = text;
+        Q_EMIT linkTextChanged();
+    }
+}
+
+void DownloadsModel::setNotice(std::optional<QString> notice) {
+    if (notice_ != notice) {
+        notice_ = std::move(notice);
+        Q_EMIT noticeChanged();
+    }
+}
+
+DownloadItem* DownloadsModel::find(const QUuid& id) {
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const DownloadItem& entry) { return entry.id == id; });
+    return it == items_.end() ? nullptr : &*it;
+}
+
+std::optional<DownloadItem> DownloadsModel::item(const QUuid& id) const {
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const DownloadItem& entry) { return entry.id == id; });
+    return it == items_.end() ? std::nullopt : std::optional<DownloadItem>(*it);
+}
+
+std::vector<DownloadItem> DownloadsModel::visibleItems() const {
+    std::vector<DownloadItem> shown;
+    std::copy_if(items_.begin(), items_.end(), std::back_inserter(shown),
+                 [&](const DownloadItem& entry) { return includes(filter_, entry.status); });
+    return shown;
+}
+
+int DownloadsModel::count(DownloadFilter filter) const {
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [&](const DownloadItem& entry) { return includes(filter, entry.status); }));
+}
+
+int DownloadsModel::interruptedCount() const {
+    return int(std::count_if(items_.begin(), items_.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
+}
+
+bool DownloadsModel::hasCompleted() const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [](const DownloadItem& entry) { return entry.status == DownloadStatus::completed; });
+}
+
+void DownloadsModel::changed() {
+    Q_EMIT itemsChanged();
+}
+
+void DownloadsModel::setDestination(const QUrl& folder) {
+    DownloadSettings next = settings_;
+    next.destination = folder;
+    if (next == settings_) {
+        return;
+    }
+    settings_ = next;
+    if (persists_) {
+        try {
+            store_->saveSettings(settings_);
+        } catch (const Error&) {
+        }
+    }
+    Q_EMIT settingsChanged();
+    pump();
+}
+
+void DownloadsModel::setMaxConcurrent(int value) {
+    DownloadSettings next = settings_;
+    next.maxConcurrent = std::clamp(value, 1, 8);
+    if (next == settings_) {
+        return;
+    }
+    settings_ = next;
+    if (persists_) {
+        try {
+            store_->saveSettings(settings_);
+        } catch (const Error&) {
+        }
+    }
+    Q_EMIT settingsChanged();
+    pump();
+}
+
+void DownloadsModel::setConnections(int value) {
+    DownloadSettings next = settings_;
+    next.connections = std::clamp(value, 1, 16);
+    if (next == settings_) {
+        return;
+    }
+    settings_ = next;
+    if (persists_) {
+        try {
+            store_->saveSettings(settings_);
+        } catch (const Error&) {
+        }
+    }
+    Q_EMIT settingsChanged();
+    pump();
+}
+
+void DownloadsModel::setStopSeeding(bool value) {
+    DownloadSettings next = settings_;
+    next.stopSeeding = value;
+    if (next == settings_) {
+        return;
+    }
+    settings_ = next;
+    if (persists_) {
+        try {
+            store_->saveSettings(settings_);
+        } catch (const Error&) {
+        }
+    }
+    Q_EMIT settingsChanged();
+    pump();
+}
+
+void DownloadsModel::refreshTools() {
+    DownloadTools located = dependencies_.locateTools();
+    if (!(located == tools_)) {
+        tools_ = std::move(located);
+        Q_EMIT toolsChanged();
+    }
+}
+
+void DownloadsModel::scheduleSave() {
+    if (!persists_ || saveTimer_.isActive()) {
+        return;
+    }
+    saveTimer_.start(dependencies_.saveDelay);
+}
+
+void DownloadsModel::saveNow() {
+    saveTimer_.stop();
+    if (!persists_) {
+        return;
+    }
+    try {
+        store_->saveQueue(items_);
+    } catch (const Error&) {
+        // The next change tries again; the queue in memory stays as it is.
+    }
+    Q_EMIT queueSaved();
+}
+
+std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
+    std::vector<QUuid> added;
+    const QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    std::vector<DownloadItem> batch;
+    for (const QString& link : DownloadLink::extractLinks(text)) {
+        if (DownloadLink::classify(link) != DownloadLinkClass::file || !link.startsWith(QLatin1String("http"))) {
+            continue;
+        }
+        DownloadItem entry;
+        entry.id = QUuid::createUuid();
+        entry.source = link;
+        entry.kind = DownloadKind::file;
+        entry.name = DownloadLink::displayName(link);
+        entry.destination = settings_.destination;
+        entry.status = DownloadStatus::probing;
+        entry.createdAt = createdAt;
+        batch.push_back(entry);
+        added.push_back(entry.id);
+    }
+    if (batch.empty()) {
+        // An English key, looked up when the page shows it.
+        setNotice(QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "No links found. Paste web addresses or magnet links, one per line.")));
+        return added;
+    }
+    setNotice(std::nullopt);
+    items_.insert(items_.begin(), batch.begin(), batch.end());
+    changed();
+    scheduleSave();
+    pump();
+    return added;
+}
+
+void DownloadsModel::suspendAll() {
+    suspended_ = true;
+    bool touched = false;
+    for (DownloadItem& entry : items_) {
+        if (isSuspendedByStop(entry.status)) {
+            entry.status = DownloadStatus::paused;
+            entry.interrupted = true;
+            touched = true;
+        } else if (entry.status == DownloadStatus::seeding) {
+            entry.status = DownloadStatus::completed;
+            touched = true;
+        }
+    }
+    live_.clear();
+    for (auto& [id, job] : jobs_) {
+        job->cancel.cancel();
+    }
+    // The callers write the queue themselves.
+    saveTimer_.stop();
+    if (touched) {
+        changed();
+    }
+    Q_EMIT liveChanged();
+}
+
+void DownloadsModel::stopForQuit() {
+    suspendAll();
+    saveNow();
+}
+
+QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
+    if (owner == owner_) {
+        co_return;
+    }
+    owner_ = owner;
+    suspendAll();
+    const QPointer<DownloadsModel> self(this);
+    // A finished job removes itself before its waiters resume; one that did not is dropped here.
+    while (!self.isNull() && !self->jobs_.empty()) {
+        const auto first = self->jobs_.begin();
+        const std::shared_ptr<DownloadsJobEnd> end = first->second->end;
+        if (end->hasEnded()) {
+            self->jobs_.erase(first);
+            continue;
+        }
+        co_await end->wait();
+    }
+    if (self.isNull() || self->owner_ != owner) {
+        co_return;
+    }
+    if (persists_) {
+        try {
+            store_->saveQueue(items_);
+        } catch (const Error&) {
+        }
+    }
+    persists_ = owner.has_value();
+    if (owner) {
+        store_ = std::make_unique<DownloadQueueStore>(*owner, dependencies_.accountsRoot);
+    }
+    settings_ = store_->loadSettings();
+    items_ = owner ? store_->loadQueue() : std::vector<DownloadItem>{};
+    live_.clear();
+    probes_.clear();
+    meters_.clear();
+    notice_.reset();
+    linkText_.clear();
+    suspended_ = false;
+    changed();
+    Q_EMIT liveChanged();
+    Q_EMIT settingsChanged();
+    Q_EMIT noticeChanged();
+    Q_EMIT linkTextChanged();
+    Q_EMIT accountSwitched();
+    pump();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/cancellation_token.h"
+#include "downloads/http/http_download_engine.h"
+#include "downloads/http/http_probe_result.h"
+#include "downloads/model/download_filter.h"
+#include "downloads/model/download_item.h"
+#include "downloads/model/download_speed_meter.h"
+#include "downloads/store/download_queue_store.h"
+#include "downloads/store/download_settings.h"
+#include "downloads/tools/download_tools.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+// The downloads queue of the signed-in account and all of its running work, on the main thread.
+// Entries move through inspection and their engine's job; every piece of work of one entry runs
+// as that entry's job, strictly after the previous one, and a job that ends calls pump(), which
+// is how the queue advances. Built so far: file entries through the segmented HTTP engine.
+class DownloadsModel : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        // The folder holding one folder per account ("Utilities/Downloads" in the data folder).
+        QString accountsRoot;
+        // The signed-in account's identifier, or none.
+        std::optional<QString> owner;
+        std::function<DownloadTools()> locateTools = &DownloadTools::standard;
+        HTTPDownloadEngine::Configuration engine;
+        // The delay that gathers a burst of changes into one queue write.
+        std::chrono::milliseconds saveDelay{700};
+        // Seconds on a monotonic clock (CLOCK_MONOTONIC when empty).
+        std::function<double()> uptime;
+    };
+
+    explicit DownloadsModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~DownloadsModel() override;
+
+    // Published state.
+    const std::vector<DownloadItem>& items() const { return items_; }
+    const QHash<QUuid, DownloadLiveStats>& live() const { return live_; }
+    const DownloadSettings& settings() const { return settings_; }
+    const DownloadTools& tools() const { return tools_; }
+    DownloadFilter filter() const { return filter_; }
+    void setFilter(DownloadFilter filter);
+    const QString& linkText() const { return linkText_; }
+    void setLinkText(const QString& text);
+    const std::optional<QString>& notice() const { return notice_; }
+    void setNotice(std::optional<QString> notice);
+
+    bool persists() const { return persists_; }
+    const std::optional<QString>& owner() const { return owner_; }
+    const QString& accountsRoot() const { return dependencies_.accountsRoot; }
+    const DownloadQueueStore& store() const { return *store_; }
+
+    // Queries of the views.
+    std::optional<DownloadItem> item(const QUuid& id) const;
+    std::vector<DownloadItem> visibleItems() const;
+    int count(DownloadFilter filter) const;
+    int interruptedCount() const;
+    bool hasCompleted() const;
+    bool hasJob(const QUuid& id) const { return jobs_.count(id) != 0; }
+
+    // Settings: clamped, written at once when they changed, then pump().
+    void setDestination(const QUrl& folder);
+    void setMaxConcurrent(int value);
+    void setConnections(int value);
+    void setStopSeeding(bool value);
+    void refreshTools();
+
+    // Asks for the queue to be written once, saveDelay after the first change of a burst.
+    void scheduleSave();
+
+    // Adds the file links found in `text` as new entries at the front of the queue; the notice
+    // says when none was found. Returns the new entries' ids.
+    std::vector<QUuid> addLinks(const QString& text);
+
+    // The queue driver and the entry actions.
+    void pump();
+    void pause(const QUuid& id);
+    void retry(const QUuid& id);
+    void cancel(const QUuid& id);
+    void remove(const QUuid& id);
+    void clearCompleted();
+    void resumeInterrupted();
+    void dismissInterrupted();
+
+    // Stops every job and writes the queue with running entries paused and interrupted; bounded.
+    // The model stays suspended afterwards.
+    void stopForQuit();
+    // Stops all work at once: running and waiting entries become paused and interrupted, seeding
+    // ones completed, every job is cancelled and the pending write dropped; nothing starts until
+    // an account switch completes. Writes nothing itself.
+    void suspendAll();
+    bool isSuspended() const { return suspended_; }
+    // Moves the queue to another account (none: signed out) once every job has ended. A later
+    // switch that overtakes this one while it waits finishes the work in its place.
+    QCoro::Task<> switchAccount(std::optional<QString> owner);
+
+Q_SIGNALS:
+    void itemsChanged();
+    // The owner changed and the queue and settings were reloaded.
+    void accountSwitched();
+    void liveChanged();
+    void settingsChanged();
+    void toolsChanged();
+    void filterChanged();
+    void linkTextChanged();
+    void noticeChanged();
+    // A queue write was attempted (tests count them).
+    void queueSaved();
+
+private:
+    struct Job;
+    struct EngineEventSink;
+    using Operation = std::function<QCoro::Task<>(QPointer<DownloadsModel>, CancellationToken)>;
+
+    DownloadItem* find(const QUuid& id);
+    void changed();
+    void runJob(const QUuid& id, Operation operation);
+    void stopWork(const QUuid& id);
+    void start(const QUuid& id);
+    void saveNow();
+    double now() const;
+
+    QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
+    QCoro::Task<> runHTTPDownload(QUuid id, CancellationToken cancel);
+    QCoro::Task<> discard(DownloadItem copy, bool keepTorrentFile);
+    void complete(const QUuid& id, const std::optional<QString>& outputPath);
+    void fail(const QUuid& id, std::exception_ptr error);
+    void applyEngineEvent(const QUuid& id, const HTTPDownloadEngine::Event& event);
+
+    Dependencies dependencies_;
+    std::vector<DownloadItem> items_;
+    QHash<QUuid, DownloadLiveStats> live_;
+    DownloadSettings settings_;
+    DownloadTools tools_;
+    DownloadFilter filter_ = DownloadFilter::all;
+    QString linkText_;
+    std::optional<QString> notice_;
+
+    std::unique_ptr<DownloadQueueStore> store_;
+    HTTPDownloadEngine engine_;
+    bool persists_ = false;
+    std::optional<QString> owner_;
+    bool suspended_ = false;
+    bool pumping_ = false;
+    bool pumpAgain_ = false;
+    std::map<QUuid, std::shared_ptr<Job>> jobs_;
+    QHash<QUuid, HTTPProbeResult> probes_;
+    QHash<QUuid, DownloadSpeedMeter> meters_;
+    QTimer saveTimer_;
+};
+
+}  // namespace brimvale

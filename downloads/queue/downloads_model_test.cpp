@@ -1,0 +1,472 @@
+#include "downloads/queue/downloads_model.h"
+
+#include "core/launch.h"
+#include "testing/support/download_test_servers.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+// Byte i of the fault server's generated bodies.
+QByteArray generatedBody(qsizetype size) {
+    QByteArray body(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        body[i] = char(i % 251);
+    }
+    return body;
+}
+
+class DownloadsModelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { servers_ = std::make_unique<testing::DownloadTestServers>(); }
+    static void TearDownTestSuite() { servers_.reset(); }
+
+    void TearDown() override {
+        QObject::disconnect(&context_, nullptr, nullptr, nullptr);
+        for (auto& model : models_) {
+            QObject::disconnect(model.get(), nullptr, &context_, nullptr);
+        }
+        // No job may outlive its test: every model is stopped and its jobs waited for.
+        for (auto& model : models_) {
+            model->stopForQuit();
+            const DownloadsModel* raw = model.get();
+            EXPECT_TRUE(testing::waitUntil([&] {
+                return std::none_of(raw->items().begin(), raw->items().end(),
+                                    [&](const DownloadItem& entry) { return raw->hasJob(entry.id); });
+            }));
+        }
+        models_.clear();
+    }
+
+    DownloadsModel& makeModel(std::optional<QString> owner = QStringLiteral("user-1")) {
+        DownloadsModel::Dependencies dependencies;
+        dependencies.accountsRoot = QDir(home_.path()).filePath("Downloads-store");
+        dependencies.owner = std::move(owner);
+        dependencies.locateTools = [] { return DownloadTools{}; };
+        dependencies.saveDelay = std::chrono::milliseconds(30);
+        dependencies.engine.retryBaseDelay = 0.01;
+        dependencies.engine.maxRetryDelay = 0.02;
+        models_.push_back(std::make_unique<DownloadsModel>(std::move(dependencies)));
+        DownloadsModel& model = *models_.back();
+        model.setDestination(QUrl::fromLocalFile(destination()));
+        return model;
+    }
+
+    // Starts an account switch; the flag turns true when it has returned.
+    static std::shared_ptr<bool> startSwitch(DownloadsModel& model, std::optional<QString> owner) {
+        auto done = std::make_shared<bool>(false);
+        launch(
+            [](QPointer<DownloadsModel> target, std::optional<QString> next, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+                co_await target->switchAccount(std::move(next));
+                *flag = true;
+            }(&model, std::move(owner), done),
+            [](std::exception_ptr) {});
+        return done;
+    }
+
+    static bool switchTo(DownloadsModel& model, std::optional<QString> owner) {
+        const auto done = startSwitch(model, std::move(owner));
+        return testing::waitUntil([&] { return *done; });
+    }
+
+    QString destination() const { return QDir(home_.path()).filePath("Downloads"); }
+
+    static DownloadStatus statusOf(const DownloadsModel& model, const QUuid& id) {
+        return model.item(id).value_or(DownloadItem{}).status;
+    }
+
+    bool waitForStatus(const DownloadsModel& model, const QUuid& id, DownloadStatus status,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+        return testing::waitUntil([&] { return statusOf(model, id) == status; }, timeout);
+    }
+
+    static std::unique_ptr<testing::DownloadTestServers> servers_;
+    QTemporaryDir home_;
+    // Connections of a test end with it, before its models are stopped.
+    QObject context_;
+    std::vector<std::unique_ptr<DownloadsModel>> models_;
+};
+
+std::unique_ptr<testing::DownloadTestServers> DownloadsModelTest::servers_;
+
+TEST_F(DownloadsModelTest, SettingsAreClampedAndWrittenOnlyWhenChanged) {
+    DownloadsModel& model = makeModel();
+    int changes = 0;
+    QObject::connect(&model, &DownloadsModel::settingsChanged, &context_, [&] { ++changes; });
+    const struct {
+        std::function<void()> change;
+        int maxConcurrent;
+        int connections;
+    } cases[] = {
+        {[&] { model.setMaxConcurrent(0); }, 1, 6},     {[&] { model.setMaxConcurrent(20); }, 8, 6},
+        {[&] { model.setConnections(-3); }, 8, 1},      {[&] { model.setConnections(40); }, 8, 16},
+        {[&] { model.setMaxConcurrent(-1); }, 1, 16},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(model.settings().maxConcurrent, c.maxConcurrent);
+        EXPECT_EQ(model.settings().connections, c.connections);
+    }
+    EXPECT_EQ(changes, 5);
+    const QString file = QDir(model.store().root()).filePath("settings.json");
+    const QByteArray written = testing::readFile(file);
+    EXPECT_EQ(DownloadSettings::fromJson(written), model.settings());
+
+    // An equal value changes nothing, so nothing is written.
+    QFile::remove(file);
+    model.setConnections(16);
+    model.setStopSeeding(model.settings().stopSeeding);
+    EXPECT_EQ(changes, 5);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(DownloadsModelTest, ABurstOfChangesGivesOneWrite) {
+    DownloadsModel& model = makeModel();
+    int saves = 0;
+    QObject::connect(&model, &DownloadsModel::queueSaved, &context_, [&] { ++saves; });
+    for (int i = 0; i < 50; ++i) {
+        model.scheduleSave();
+    }
+    ASSERT_TRUE(testing::waitUntil([&] { return saves >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(model.store().root()).filePath("queue.json")));
+}
+
+TEST_F(DownloadsModelTest, SignedOutKeepsEverythingInMemory) {
+    DownloadsModel& model = makeModel(std::nullopt);
+    EXPECT_FALSE(model.persists());
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QString())));
+    int saves = 0;
+    QObject::connect(&model, &DownloadsModel::queueSaved, &context_, [&] { ++saves; });
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("memory.bin"), "abc");
+    const std::vector<QUuid> added = model.addLinks(servers_->url("nginx", "/memory.bin"));
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed));
+    model.setMaxConcurrent(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(model.store().root()).filePath("queue.json")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(model.store().root()).filePath("settings.json")));
+}
+
+TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
+    DownloadsModel& model = makeModel();
+    const QByteArray content = generatedBody(3 * 1024 * 1024 + 5);
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("pasted.bin"), content);
+
+    std::vector<DownloadStatus> seen;
+    QObject::connect(&model, &DownloadsModel::itemsChanged, &context_, [&] {
+        if (!model.items().empty() && (seen.empty() || seen.back() != model.items().front().status)) {
+            seen.push_back(model.items().front().status);
+        }
+    });
+    const std::vector<QUuid> added = model.addLinks("see " + servers_->url("nginx", "/pasted.bin") + " please");
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed));
+    const DownloadItem done = *model.item(added[0]);
+    EXPECT_EQ(done.name, QStringLiteral("pasted.bin"));
+    EXPECT_EQ(done.receivedBytes, content.size());
+    EXPECT_EQ(done.totalBytes, content.size());
+    EXPECT_FALSE(done.partURL);
+    EXPECT_TRUE(done.finishedAt);
+    ASSERT_TRUE(done.outputURL);
+    EXPECT_EQ(done.outputURL->toLocalFile(), QDir(destination()).filePath("pasted.bin"));
+    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), content);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0], DownloadStatus::probing);
+    EXPECT_EQ(seen[1], DownloadStatus::queued);
+    EXPECT_EQ(seen[2], DownloadStatus::downloading);
+    EXPECT_EQ(seen.back(), DownloadStatus::completed);
+    EXPECT_FALSE(model.live().contains(added[0]));
+    EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(added[0])));
+}
+
+TEST_F(DownloadsModelTest, TextWithoutLinksShowsTheNotice) {
+    DownloadsModel& model = makeModel();
+    EXPECT_TRUE(model.addLinks("nothing to fetch here").empty());
+    EXPECT_EQ(model.notice(), QStringLiteral("No links found. Paste web addresses or magnet links, one per line."));
+    EXPECT_TRUE(model.items().empty());
+}
+
+TEST_F(DownloadsModelTest, TheDriverKeepsToItsLimitsOldestFirst) {
+    DownloadsModel& model = makeModel();
+    model.setMaxConcurrent(2);
+    model.setConnections(1);
+    int mostRunning = 0;
+    int mostInspecting = 0;
+    std::vector<QUuid> startOrder;
+    QObject::connect(&model, &DownloadsModel::itemsChanged, &context_, [&] {
+        int running = 0;
+        int inspecting = 0;
+        for (const DownloadItem& entry : model.items()) {
+            running += entry.status == DownloadStatus::downloading ? 1 : 0;
+            inspecting += entry.status == DownloadStatus::probing && model.hasJob(entry.id) ? 1 : 0;
+            if (entry.status == DownloadStatus::downloading &&
+                std::find(startOrder.begin(), startOrder.end(), entry.id) == startOrder.end()) {
+                startOrder.push_back(entry.id);
+            }
+        }
+        mostRunning = std::max(mostRunning, running);
+        mostInspecting = std::max(mostInspecting, inspecting);
+    });
+    // Six slow links in separate batches, oldest first.
+    std::vector<QUuid> added;
+    for (int i = 0; i < 6; ++i) {
+        const auto ids = model.addLinks(servers_->url("fault", QStringLiteral("/file/400000?slow=1&n=%1").arg(i)));
+        ASSERT_EQ(ids.size(), 1u);
+        added.push_back(ids[0]);
+    }
+    EXPECT_EQ(model.items().front().id, added.back()) << "new entries go to the front";
+    for (const QUuid& id : added) {
+        ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
+    }
+    EXPECT_EQ(mostRunning, 2);
+    EXPECT_LE(mostInspecting, 4);
+    EXPECT_EQ(startOrder.size(), added.size());
+}
+
+TEST_F(DownloadsModelTest, QueuedEntriesStartOldestFirst) {
+    // Three entries of an earlier run, newest first as the queue shows them; they come back
+    // paused and interrupted, and nothing starts by itself.
+    const QDateTime base = QDateTime::currentDateTimeUtc();
+    std::vector<DownloadItem> stored;
+    for (int i = 0; i < 3; ++i) {
+        DownloadItem entry;
+        entry.id = QUuid::createUuid();
+        entry.source = servers_->url("fault", QStringLiteral("/file/300000?slow=1&order=%1").arg(i));
+        entry.name = QStringLiteral("order-%1.bin").arg(i);
+        entry.destination = QUrl::fromLocalFile(destination());
+        entry.status = DownloadStatus::downloading;
+        entry.inspected = true;
+        entry.createdAt = base.addSecs(i);
+        stored.insert(stored.begin(), entry);
+    }
+    DownloadQueueStore store(QStringLiteral("user-1"), QDir(home_.path()).filePath("Downloads-store"));
+    store.saveQueue(stored);
+    DownloadSettings settings;
+    settings.maxConcurrent = 1;
+    settings.destination = QUrl::fromLocalFile(destination());
+    store.saveSettings(settings);
+
+    DownloadsModel& model = makeModel();
+    EXPECT_EQ(model.interruptedCount(), 3);
+    std::vector<QUuid> startOrder;
+    QObject::connect(&model, &DownloadsModel::itemsChanged, &context_, [&] {
+        for (const DownloadItem& entry : model.items()) {
+            if (entry.status == DownloadStatus::downloading &&
+                std::find(startOrder.begin(), startOrder.end(), entry.id) == startOrder.end()) {
+                startOrder.push_back(entry.id);
+            }
+        }
+    });
+    // Resumed in queue order: the newest takes the one slot at once; the others then start
+    // oldest first.
+    model.resumeInterrupted();
+    for (const DownloadItem& entry : stored) {
+        ASSERT_TRUE(waitForStatus(model, entry.id, DownloadStatus::completed));
+    }
+    EXPECT_EQ(startOrder, (std::vector<QUuid>{stored[0].id, stored[2].id, stored[1].id}));
+}
+
+TEST_F(DownloadsModelTest, PauseKeepsThePartFileAndRetryContinuesIt) {
+    DownloadsModel& model = makeModel();
+    model.setConnections(2);
+    const qsizetype size = 6 * 1024 * 1024;
+    const std::vector<QUuid> added =
+        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=pause").arg(size)));
+    ASSERT_EQ(added.size(), 1u);
+    const QUuid id = added[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
+    model.pause(id);
+    EXPECT_EQ(statusOf(model, id), DownloadStatus::paused);
+    ASSERT_TRUE(testing::waitUntil([&] { return !model.hasJob(id); }));
+    const DownloadItem paused = *model.item(id);
+    ASSERT_TRUE(paused.partURL);
+    EXPECT_TRUE(paused.partURL->toLocalFile().endsWith(".part"));
+    EXPECT_TRUE(QFileInfo::exists(paused.partURL->toLocalFile()));
+    EXPECT_TRUE(QFileInfo::exists(model.store().resumePath(id)));
+    EXPECT_FALSE(paused.failure);
+
+    model.retry(id);
+    ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
+    const DownloadItem done = *model.item(id);
+    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), generatedBody(size));
+    EXPECT_FALSE(QFileInfo::exists(paused.partURL->toLocalFile()));
+}
+
+TEST_F(DownloadsModelTest, CancelDeletesThePartialDataAndRetryStartsOver) {
+    DownloadsModel& model = makeModel();
+    model.setConnections(1);
+    const std::vector<QUuid> added =
+        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=cancel").arg(8 * 1024 * 1024)));
+    const QUuid id = added[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->partURL.has_value(); }));
+    const QString part = model.item(id)->partURL->toLocalFile();
+    model.cancel(id);
+    EXPECT_EQ(statusOf(model, id), DownloadStatus::cancelled);
+    ASSERT_TRUE(testing::waitUntil([&] { return !model.hasJob(id); }));
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(id)));
+    EXPECT_EQ(model.item(id)->receivedBytes, 0);
+    EXPECT_FALSE(model.item(id)->partURL);
+
+    // Actions that do not apply change nothing.
+    model.pause(id);
+    model.cancel(id);
+    EXPECT_EQ(statusOf(model, id), DownloadStatus::cancelled);
+    model.retry(id);
+    EXPECT_NE(statusOf(model, id), DownloadStatus::cancelled);
+    ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
+}
+
+TEST_F(DownloadsModelTest, FailuresAreStoredWithTheEntry) {
+    DownloadsModel& model = makeModel();
+    const struct {
+        QString path;
+        QString message;
+        std::optional<QString> detail;
+    } cases[] = {
+        {"/status/404", "The server responded with an error.", "HTTP 404"},
+        {"/redirect/file", "The connection failed.", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::vector<QUuid> added = model.addLinks(servers_->url("fault", c.path));
+        ASSERT_EQ(added.size(), 1u);
+        ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::failed)) << c.path.toStdString();
+        const DownloadFailure failure = *model.item(added[0])->failure;
+        EXPECT_EQ(failure.message, c.message) << c.path.toStdString();
+        if (c.detail) {
+            EXPECT_EQ(failure.detail, c.detail);
+        }
+    }
+    EXPECT_EQ(model.count(DownloadFilter::failed), 2);
+    EXPECT_EQ(model.count(DownloadFilter::active), 0);
+}
+
+TEST_F(DownloadsModelTest, QuitMarksRunningEntriesInterruptedAndTheNextStartResumesThem) {
+    const qsizetype size = 6 * 1024 * 1024;
+    QUuid id;
+    {
+        DownloadsModel& model = makeModel();
+        model.setConnections(2);
+        id = model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=quit").arg(size)))[0];
+        ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
+        model.stopForQuit();
+        EXPECT_EQ(statusOf(model, id), DownloadStatus::paused);
+        ASSERT_TRUE(testing::waitUntil([&] { return !model.hasJob(id); }));
+        models_.clear();
+    }
+    DownloadsModel& next = makeModel();
+    ASSERT_EQ(next.items().size(), 1u);
+    EXPECT_EQ(next.interruptedCount(), 1);
+    EXPECT_EQ(statusOf(next, id), DownloadStatus::paused);
+    EXPECT_FALSE(next.hasJob(id)) << "nothing starts by itself";
+    next.resumeInterrupted();
+    EXPECT_EQ(next.interruptedCount(), 0);
+    ASSERT_TRUE(waitForStatus(next, id, DownloadStatus::completed));
+    EXPECT_EQ(testing::readFile(next.item(id)->outputURL->toLocalFile()), generatedBody(size));
+}
+
+TEST_F(DownloadsModelTest, RemovingARunningEntryDeletesItsDataAfterItsJobEnded) {
+    DownloadsModel& model = makeModel();
+    model.setConnections(1);
+    const QUuid id =
+        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=remove").arg(8 * 1024 * 1024)))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->partURL.has_value(); }));
+    const QString part = model.item(id)->partURL->toLocalFile();
+    model.remove(id);
+    EXPECT_FALSE(model.item(id));
+    ASSERT_TRUE(testing::waitUntil([&] { return !model.hasJob(id); }));
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(id)));
+    EXPECT_TRUE(QDir(destination()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DownloadsModelTest, TheQueueFollowsTheAccountAndNothingIsWrittenWhileSignedOut) {
+    DownloadsModel& model = makeModel(QStringLiteral("user-1"));
+    model.setMaxConcurrent(3);
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("owned.bin"), "owned");
+    const QUuid first = model.addLinks(servers_->url("nginx", "/owned.bin"))[0];
+    ASSERT_TRUE(waitForStatus(model, first, DownloadStatus::completed));
+    int switches = 0;
+    int saves = 0;
+    QObject::connect(&model, &DownloadsModel::accountSwitched, &context_, [&] { ++switches; });
+    QObject::connect(&model, &DownloadsModel::queueSaved, &context_, [&] { ++saves; });
+
+    // The account already loaded: nothing is reloaded.
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-1")));
+    EXPECT_EQ(switches, 0);
+    EXPECT_EQ(model.items().size(), 1u);
+
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-2")));
+    EXPECT_EQ(switches, 1);
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_TRUE(model.persists());
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-2"))));
+    EXPECT_EQ(model.settings().maxConcurrent, DownloadSettings{}.maxConcurrent);
+
+    ASSERT_TRUE(switchTo(model, QStringLiteral("user-1")));
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0].id, first);
+    const QString ownedQueue = QDir(model.store().root()).filePath("queue.json");
+    const QByteArray before = testing::readFile(ownedQueue);
+
+    // Signing out empties the queue, keeps the last account's store and settings, writes nothing.
+    ASSERT_TRUE(switchTo(model, std::nullopt));
+    EXPECT_FALSE(model.persists());
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-1"))));
+    EXPECT_EQ(model.settings().maxConcurrent, 3);
+    saves = 0;
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("guest.bin"), "guest");
+    const QUuid guest = model.addLinks(servers_->url("nginx", "/guest.bin"))[0];
+    ASSERT_TRUE(waitForStatus(model, guest, DownloadStatus::completed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(testing::readFile(ownedQueue), before);
+}
+
+TEST_F(DownloadsModelTest, ASwitchOvertakenByASecondLoadsOnlyTheLastAccount) {
+    DownloadsModel& model = makeModel(QStringLiteral("user-1"));
+    model.setConnections(1);
+    const QUuid id =
+        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=overtaken").arg(8 * 1024 * 1024)))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
+    const QString firstRoot = model.store().root();
+    int switches = 0;
+    QObject::connect(&model, &DownloadsModel::accountSwitched, &context_, [&] { ++switches; });
+
+    const auto toSecond = startSwitch(model, QStringLiteral("user-2"));
+    EXPECT_TRUE(model.isSuspended());
+    EXPECT_EQ(statusOf(model, id), DownloadStatus::paused);
+    const auto toThird = startSwitch(model, QStringLiteral("user-3"));
+    ASSERT_TRUE(testing::waitUntil([&] { return *toSecond && *toThird; }));
+
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(model.owner(), QStringLiteral("user-3"));
+    EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-3"))));
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_FALSE(model.isSuspended());
+    const QString secondRoot = QDir(model.accountsRoot()).filePath(downloadsFolderName(QStringLiteral("user-2")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(secondRoot).filePath("queue.json")));
+    // The first account's queue was written once its job had ended, with the entry interrupted.
+    DownloadQueueStore first(QStringLiteral("user-1"), model.accountsRoot());
+    EXPECT_EQ(first.root(), firstRoot);
+    const std::vector<DownloadItem> kept = first.loadQueue();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].status, DownloadStatus::paused);
+    EXPECT_TRUE(kept[0].interrupted);
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,155 @@
+#include "downloads/views/download_progress_text.h"
+
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/tasks_palette.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace brimvale::DownloadProgressText {
+
+namespace {
+
+QString statusTitleText(DownloadStatus status) {
+    return localizedStringForAppLanguage(statusTitle(status));
+}
+
+std::optional<QString> sizePiece(const DownloadItem& item) {
+    const bool finished = item.status == DownloadStatus::seeding || item.status == DownloadStatus::completed;
+    std::optional<QString> piece;
+    if (item.totalBytes && *item.totalBytes >= 1) {
+        piece = finished ? bytes(*item.totalBytes)
+                         : Localizer::tr("%@ of %@", bytes(item.receivedBytes), bytes(*item.totalBytes));
+    } else if (item.receivedBytes >= 1) {
+        piece = bytes(item.receivedBytes);
+    }
+    if (item.receivedBytes == 0 && item.totalBytes && *item.totalBytes >= 1 &&
+        item.status != DownloadStatus::downloading) {
+        piece = bytes(*item.totalBytes);
+    }
+    return piece;
+}
+
+QString rate(double bytesPerSecond) {
+    return Localizer::tr("%@/s", bytes(std::int64_t(std::trunc(bytesPerSecond))));
+}
+
+}  // namespace
+
+QString bytes(std::int64_t count) {
+    return AppLanguage::current().locale().formattedDataSize(count, 1, QLocale::DataSizeSIFormat);
+}
+
+QString duration(double seconds) {
+    const bool hours = seconds >= 3600;
+    const qint64 whole = std::max<qint64>(1, qint64(std::llround(seconds)));
+    QStringList parts;
+    if (hours) {
+        const qint64 h = whole / 3600;
+        const qint64 m = (whole % 3600) / 60;
+        parts << Localizer::tr("%lld hr", h);
+        if (m > 0) {
+            parts << Localizer::tr("%lld min", m);
+        }
+    } else {
+        const qint64 m = whole / 60;
+        const qint64 s = whole % 60;
+        if (m > 0) {
+            parts << Localizer::tr("%lld min", m);
+        }
+        if (s > 0 || m == 0) {
+            parts << Localizer::tr("%lld sec", s);
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString text(const DownloadItem& item, const std::optional<DownloadLiveStats>& live) {
+    QStringList pieces;
+    const std::optional<QString> size = sizePiece(item);
+    switch (item.status) {
+    case DownloadStatus::needsInput:
+        pieces << (item.kind == DownloadKind::webpage
+                       ? Localizer::tr("Choose the files to download from this page.")
+                       : Localizer::tr("Choose a format to download."));
+        break;
+    case DownloadStatus::downloading:
+        if (live && live->detail) {
+            pieces << *live->detail;
+        }
+        if (size) {
+            pieces << *size;
+        }
+        if (live && live->speed && *live->speed >= 1) {
+            pieces << rate(*live->speed);
+        }
+        if (live && live->eta && *live->eta > 0) {
+            pieces << Localizer::tr("%@ left", duration(*live->eta));
+        }
+        if (live && live->connections && *live->connections >= 2) {
+            pieces << Localizer::tr("%d connections", *live->connections);
+        }
+        if (item.kind == DownloadKind::torrent && live && live->peers) {
+            pieces << Localizer::tr("Peers: %d", *live->peers);
+        }
+        if (pieces.isEmpty()) {
+            pieces << Localizer::tr("Starting…");
+        }
+        break;
+    case DownloadStatus::processing:
+        pieces << (live && live->detail ? *live->detail : Localizer::tr("Processing…"));
+        if (size) {
+            pieces << *size;
+        }
+        break;
+    case DownloadStatus::seeding:
+        pieces << Localizer::tr("Seeding");
+        if (size) {
+            pieces << *size;
+        }
+        if (live && live->uploadSpeed && *live->uploadSpeed >= 1) {
+            pieces << Localizer::tr("Uploading %@/s",
+                                    bytes(std::int64_t(std::trunc(*live->uploadSpeed))));
+        }
+        if (live && live->peers) {
+            pieces << Localizer::tr("Peers: %d", *live->peers);
+        }
+        break;
+    case DownloadStatus::failed:
+        pieces << statusTitleText(item.status);
+        break;
+    default:
+        pieces << statusTitleText(item.status);
+        if (size) {
+            pieces << *size;
+        }
+        break;
+    }
+    return pieces.join(QStringLiteral(" · "));
+}
+
+Bar bar(const DownloadItem& item) {
+    if (item.status == DownloadStatus::processing) {
+        return {std::nullopt, tasksAccent};
+    }
+    std::optional<double> fraction;
+    if (item.totalBytes && *item.totalBytes > 0) {
+        const double value = double(item.receivedBytes) / double(*item.totalBytes);
+        fraction = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    }
+    const bool waiting = item.status == DownloadStatus::queued || item.status == DownloadStatus::paused;
+    return {fraction, waiting ? tasksAmber : tasksAccent};
+}
+
+bool showsBar(const DownloadItem& item) {
+    if (item.status == DownloadStatus::downloading || item.status == DownloadStatus::processing) {
+        return true;
+    }
+    return (item.status == DownloadStatus::queued || item.status == DownloadStatus::paused) &&
+           item.receivedBytes >= 1 && item.totalBytes && *item.totalBytes >= 1;
+}
+
+}  // namespace brimvale::DownloadProgressText

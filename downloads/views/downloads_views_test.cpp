@@ -1,0 +1,172 @@
+#include "downloads/queue/downloads_model.h"
+#include "downloads/views/download_progress_text.h"
+#include "downloads/views/download_row.h"
+#include "downloads/views/downloads_progress_bar.h"
+#include "downloads/views/downloads_workspace_view.h"
+
+#include "tasks/tasks_palette.h"
+#include "testing/support/download_test_servers.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+DownloadItem entryWith(DownloadStatus status, std::int64_t received, std::optional<std::int64_t> total) {
+    DownloadItem item;
+    item.id = QUuid::createUuid();
+    item.name = QStringLiteral("file.bin");
+    item.status = status;
+    item.receivedBytes = received;
+    item.totalBytes = total;
+    return item;
+}
+
+TEST(DownloadProgressText, StatusLines) {
+    DownloadLiveStats live;
+    live.speed = 2'500'000.9;
+    live.eta = 3725;
+    live.connections = 6;
+    const struct {
+        DownloadItem item;
+        std::optional<DownloadLiveStats> live;
+        QString expected;
+    } cases[] = {
+        {entryWith(DownloadStatus::downloading, 1'000'000, 5'000'000), live,
+         "1.0 MB of 5.0 MB · 2.5 MB/s · 1 hr 2 min left · 6 connections"},
+        {entryWith(DownloadStatus::downloading, 0, std::nullopt), std::nullopt, "Starting…"},
+        {entryWith(DownloadStatus::paused, 0, 5'000'000), std::nullopt, "Paused · 5.0 MB"},
+        {entryWith(DownloadStatus::paused, 1'000'000, 5'000'000), std::nullopt, "Paused · 1.0 MB of 5.0 MB"},
+        {entryWith(DownloadStatus::completed, 5'000'000, 5'000'000), std::nullopt, "Completed · 5.0 MB"},
+        {entryWith(DownloadStatus::failed, 10, 20), std::nullopt, "Failed"},
+        {entryWith(DownloadStatus::queued, 0, std::nullopt), std::nullopt, "Queued"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DownloadProgressText::text(c.item, c.live), c.expected) << c.expected.toStdString();
+    }
+    EXPECT_EQ(DownloadProgressText::duration(59.4), QStringLiteral("59 sec"));
+    EXPECT_EQ(DownloadProgressText::duration(0.2), QStringLiteral("1 sec"));
+    EXPECT_EQ(DownloadProgressText::duration(125), QStringLiteral("2 min 5 sec"));
+    EXPECT_EQ(DownloadProgressText::duration(7200), QStringLiteral("2 hr"));
+}
+
+// The bar as drawn: the filled part in the status colour up to the fraction, the track after it.
+TEST(DownloadsProgressBar, DrawsItsFractionInTheStatusColourLightAndDark) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        const struct {
+            DownloadStatus status;
+            AdaptiveColor color;
+        } cases[] = {{DownloadStatus::downloading, tasksAccent}, {DownloadStatus::paused, tasksAmber}};
+        for (const auto& c : cases) {
+            const DownloadProgressText::Bar bar = DownloadProgressText::bar(entryWith(c.status, 40, 100));
+            EXPECT_EQ(bar.color, c.color);
+            DownloadsProgressBar widget;
+            widget.resize(200, 5);
+            widget.setProgress(bar.fraction, bar.color);
+            const QImage image = widget.grab().toImage();
+            EXPECT_EQ(image.pixelColor(40, 2).rgb(), c.color.resolved(appearance).rgb());
+            EXPECT_NE(image.pixelColor(120, 2).rgb(), c.color.resolved(appearance).rgb());
+            EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("40%"));
+        }
+    }
+    setCurrentAppearance(Appearance::light);
+    EXPECT_FALSE(DownloadProgressText::bar(entryWith(DownloadStatus::processing, 1, 2)).fraction);
+}
+
+class DownloadsPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { servers_ = std::make_unique<testing::DownloadTestServers>(); }
+    static void TearDownTestSuite() { servers_.reset(); }
+
+    void SetUp() override {
+        DownloadsModel::Dependencies dependencies;
+        dependencies.accountsRoot = QDir(home_.path()).filePath("store");
+        dependencies.owner = QStringLiteral("user-1");
+        dependencies.locateTools = [] { return DownloadTools{}; };
+        model_ = std::make_unique<DownloadsModel>(std::move(dependencies));
+        model_->setDestination(QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads")));
+        page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+        page_->resize(760, 520);
+        page_->show();
+    }
+    void TearDown() override {
+        page_.reset();
+        model_->stopForQuit();
+        EXPECT_TRUE(testing::waitUntil([&] {
+            return std::none_of(model_->items().begin(), model_->items().end(),
+                                [&](const DownloadItem& entry) { return model_->hasJob(entry.id); });
+        }));
+        model_.reset();
+    }
+
+    static std::unique_ptr<testing::DownloadTestServers> servers_;
+    QTemporaryDir home_;
+    std::unique_ptr<DownloadsModel> model_;
+    std::unique_ptr<DownloadsWorkspaceView> page_;
+};
+
+std::unique_ptr<testing::DownloadTestServers> DownloadsPageTest::servers_;
+
+TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
+    const QByteArray content(2 * 1024 * 1024 + 3, 'd');
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("page.bin"), content);
+    auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
+    ASSERT_NE(field, nullptr);
+    field->setPlainText(servers_->url("nginx", "/page.bin"));
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsAddLinks"), Qt::LeftButton);
+    EXPECT_TRUE(field->toPlainText().isEmpty());
+    ASSERT_EQ(model_->items().size(), 1u);
+    const QUuid id = model_->items().front().id;
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::completed; },
+                                   std::chrono::seconds(30)));
+    DownloadRow* row = page_->row(id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Completed · 2.1 MB"));
+    EXPECT_NE(row->findChild<QAbstractButton*>("downloadsOpen"), nullptr);
+    EXPECT_EQ(testing::readFile(QDir(home_.path()).filePath("Downloads/page.bin")), content);
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
+    }
+}
+
+TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {
+    auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
+    field->setPlainText(QStringLiteral("no links"));
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsAddLinks"), Qt::LeftButton);
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("no links"));
+    const QList<QLabel*> labels = page_->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->isVisible() &&
+               label->text() ==
+                   QStringLiteral("No links found. Paste web addresses or magnet links, one per line.");
+    }));
+
+    model_->setConnections(1);
+    const QUuid id = model_->addLinks(
+        servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=page").arg(8 * 1024 * 1024)))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->receivedBytes > 0; }));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page_->row(id) && page_->row(id)->findChild<QAbstractButton*>("downloadsPause"); }));
+    QTest::mouseClick(page_->row(id)->findChild<QAbstractButton*>("downloadsPause"), Qt::LeftButton);
+    EXPECT_EQ(model_->item(id)->status, DownloadStatus::paused);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page_->row(id)->findChild<QAbstractButton*>("downloadsResume") != nullptr; }));
+    EXPECT_TRUE(page_->row(id)->statusLabel()->text().startsWith(QStringLiteral("Paused · ")));
+    EXPECT_TRUE(page_->row(id)->progressBar()->isVisible());
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page-paused.png"));
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

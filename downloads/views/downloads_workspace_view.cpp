@@ -1,0 +1,277 @@
+#include "downloads/views/downloads_workspace_view.h"
+
+#include "downloads/queue/downloads_model.h"
+#include "downloads/views/download_row.h"
+#include "downloads/views/download_tool_hints.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/tasks_icon_button.h"
+#include "tasks/tasks_palette.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+constexpr std::array<const char*, 4> kFilterTitles{
+    QT_TRANSLATE_NOOP("Localizable", "All"), QT_TRANSLATE_NOOP("Localizable", "Active"),
+    QT_TRANSLATE_NOOP("Localizable", "Completed"), QT_TRANSLATE_NOOP("Localizable", "Failed")};
+
+QLabel* secondaryLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      title_(new QLabel(this)),
+      subtitle_(secondaryLabel(this)),
+      links_(new QPlainTextEdit(this)),
+      add_(new QPushButton(this)),
+      saveTo_(secondaryLabel(this)),
+      destination_(new QLabel(this)),
+      change_(new QPushButton(this)),
+      notice_(new QWidget(this)),
+      noticeText_(new QLabel(notice_)),
+      banner_(new QWidget(this)),
+      bannerText_(new QLabel(banner_)),
+      resumeAll_(new QPushButton(banner_)),
+      dismiss_(new QPushButton(banner_)),
+      filters_(new QButtonGroup(this)),
+      clearCompleted_(new QPushButton(this)),
+      empty_(secondaryLabel(this)),
+      queue_(new QVBoxLayout),
+      hints_(new QVBoxLayout) {
+    setObjectName(QStringLiteral("downloadsWorkspace"));
+    QFont titleFont = title_->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setWeight(QFont::Bold);
+    title_->setFont(titleFont);
+    links_->setObjectName(QStringLiteral("downloadsLinkField"));
+    links_->setFixedHeight(72);
+    add_->setObjectName(QStringLiteral("downloadsAddLinks"));
+    add_->setDefault(true);
+    destination_->setObjectName(QStringLiteral("downloadsDestination"));
+    destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    banner_->setObjectName(QStringLiteral("downloadsInterruptedBanner"));
+    resumeAll_->setObjectName(QStringLiteral("downloadsResumeInterrupted"));
+    clearCompleted_->setObjectName(QStringLiteral("downloadsClearCompleted"));
+    noticeText_->setWordWrap(true);
+
+    auto* noticeLayout = new QHBoxLayout(notice_);
+    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    noticeLayout->addWidget(noticeText_, 1);
+    auto* closeNotice = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), notice_);
+    noticeLayout->addWidget(closeNotice);
+    connect(closeNotice, &QAbstractButton::clicked, this, [this] { model_.setNotice(std::nullopt); });
+
+    auto* bannerLayout = new QHBoxLayout(banner_);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(bannerText_, 1);
+    bannerLayout->addWidget(resumeAll_);
+    bannerLayout->addWidget(dismiss_);
+
+    auto* linkButtons = new QHBoxLayout;
+    linkButtons->addWidget(saveTo_);
+    linkButtons->addWidget(destination_, 1);
+    linkButtons->addWidget(change_);
+    linkButtons->addWidget(add_);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setObjectName(QStringLiteral("downloadsFilter"));
+    for (int i = 0; i < int(kFilterTitles.size()); ++i) {
+        auto* button = new QPushButton(this);
+        button->setCheckable(true);
+        button->setFlat(true);
+        filters_->addButton(button, i);
+        filterRow->addWidget(button);
+    }
+    filters_->button(int(model_.filter()))->setChecked(true);
+    filterRow->addStretch(1);
+    filterRow->addWidget(clearCompleted_);
+
+    auto* queueHost = new QWidget;
+    auto* queueColumn = new QVBoxLayout(queueHost);
+    queueColumn->setContentsMargins(0, 0, 0, 0);
+    queue_->setSpacing(0);
+    queueColumn->addLayout(queue_);
+    queueColumn->addWidget(empty_, 0, Qt::AlignHCenter);
+    queueColumn->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("downloadsQueue"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(queueHost);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
+    layout->addWidget(title_);
+    layout->addWidget(subtitle_);
+    layout->addWidget(links_);
+    layout->addLayout(linkButtons);
+    layout->addWidget(notice_);
+    layout->addWidget(banner_);
+    hints_->setSpacing(10);
+    layout->addLayout(hints_);
+    layout->addLayout(filterRow);
+    layout->addWidget(scroll, 1);
+
+    connect(add_, &QPushButton::clicked, this, &DownloadsWorkspaceView::addLinks);
+    connect(change_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseDestination);
+    connect(resumeAll_, &QPushButton::clicked, &model_, &DownloadsModel::resumeInterrupted);
+    connect(dismiss_, &QPushButton::clicked, &model_, &DownloadsModel::dismissInterrupted);
+    connect(clearCompleted_, &QPushButton::clicked, &model_, &DownloadsModel::clearCompleted);
+    connect(filters_, &QButtonGroup::idClicked, this,
+            [this](int index) { model_.setFilter(kAllDownloadFilters[std::size_t(index)]); });
+    connect(links_, &QPlainTextEdit::textChanged, this,
+            [this] { model_.setLinkText(links_->toPlainText()); });
+    connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshQueue);
+    connect(&model_, &DownloadsModel::liveChanged, this, &DownloadsWorkspaceView::refreshQueue);
+    connect(&model_, &DownloadsModel::filterChanged, this, &DownloadsWorkspaceView::refreshQueue);
+    connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshHints);
+    connect(&model_, &DownloadsModel::toolsChanged, this, &DownloadsWorkspaceView::refreshHints);
+    connect(&model_, &DownloadsModel::noticeChanged, this, &DownloadsWorkspaceView::refreshNotice);
+    connect(&model_, &DownloadsModel::settingsChanged, this, &DownloadsWorkspaceView::refreshDestination);
+    connect(&model_, &DownloadsModel::linkTextChanged, this, [this] {
+        if (links_->toPlainText() != model_.linkText()) {
+            links_->setPlainText(model_.linkText());
+        }
+    });
+    retranslate();
+}
+
+void DownloadsWorkspaceView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void DownloadsWorkspaceView::retranslate() {
+    title_->setText(Localizer::tr("Downloads"));
+    subtitle_->setText(Localizer::tr("Download files, videos, web page links and torrents."));
+    links_->setPlaceholderText(
+        Localizer::tr("Paste links, one per line: files, video pages, web pages or magnet links"));
+    links_->setAccessibleName(Localizer::tr("Links to download"));
+    add_->setText(Localizer::tr("Add Links"));
+    saveTo_->setText(Localizer::tr("Save to"));
+    change_->setText(Localizer::tr("Change…"));
+    resumeAll_->setText(Localizer::tr("Resume All"));
+    dismiss_->setText(Localizer::tr("Dismiss"));
+    clearCompleted_->setText(Localizer::tr("Clear Completed"));
+    for (int i = 0; i < int(kFilterTitles.size()); ++i) {
+        filters_->button(i)->setText(
+            localizedStringForAppLanguage(QString::fromUtf8(kFilterTitles[std::size_t(i)])));
+    }
+    refreshDestination();
+    refreshNotice();
+    refreshBanner();
+    refreshHints();
+    for (DownloadRow* row : std::as_const(rows_)) {
+        row->display(row->item(), model_.live().contains(row->item().id)
+                                      ? std::optional<DownloadLiveStats>(model_.live().value(row->item().id))
+                                      : std::nullopt);
+    }
+    refreshQueue();
+}
+
+void DownloadsWorkspaceView::refreshDestination() {
+    destination_->setText(model_.settings().destination.toLocalFile());
+}
+
+void DownloadsWorkspaceView::refreshNotice() {
+    notice_->setVisible(model_.notice().has_value());
+    noticeText_->setText(model_.notice() ? localizedStringForAppLanguage(*model_.notice()) : QString());
+}
+
+void DownloadsWorkspaceView::showEvent(QShowEvent* event) {
+    // Tools installed while the page was away are found, and their hints go.
+    model_.refreshTools();
+    QWidget::showEvent(event);
+}
+
+void DownloadsWorkspaceView::refreshHints() {
+    const std::vector<DownloadHelperTool> missing = missingDownloadTools(model_.items(), model_.tools());
+    std::vector<DownloadHelperTool> shown;
+    for (int i = 0; i < hints_->count(); ++i) {
+        shown.push_back(static_cast<DownloadToolHint*>(hints_->itemAt(i)->widget())->tool());
+    }
+    if (shown == missing) {
+        return;
+    }
+    while (QLayoutItem* item = hints_->takeAt(0)) {
+        // Later: the click of the hint's own button may be what brought us here.
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    for (const DownloadHelperTool tool : missing) {
+        hints_->addWidget(new DownloadToolHint(model_, tool, this));
+    }
+}
+
+void DownloadsWorkspaceView::refreshBanner() {
+    const int interrupted = model_.interruptedCount();
+    banner_->setVisible(interrupted > 0);
+    bannerText_->setText(Localizer::tr("Downloads paused when Brimvale quit: %d", interrupted));
+}
+
+void DownloadsWorkspaceView::refreshQueue() {
+    const std::vector<DownloadItem> visible = model_.visibleItems();
+    QHash<QUuid, DownloadRow*> kept;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const DownloadItem& entry = visible[i];
+        DownloadRow* row = rows_.take(entry.id);
+        if (!row) {
+            row = new DownloadRow(model_, this);
+        }
+        queue_->insertWidget(int(i), row);
+        row->display(entry, model_.live().contains(entry.id)
+                                ? std::optional<DownloadLiveStats>(model_.live().value(entry.id))
+                                : std::nullopt);
+        kept.insert(entry.id, row);
+    }
+    for (DownloadRow* gone : std::as_const(rows_)) {
+        gone->deleteLater();
+    }
+    rows_ = kept;
+    empty_->setVisible(visible.empty());
+    empty_->setText(model_.items().empty()
+                        ? Localizer::tr("Paste links above, or drop web links and .torrent files here.")
+                        : Localizer::tr("Nothing here"));
+    clearCompleted_->setVisible(model_.hasCompleted());
+    refreshBanner();
+}
+
+void DownloadsWorkspaceView::addLinks() {
+    const QString text = links_->toPlainText();
+    if (!model_.addLinks(text).empty()) {
+        links_->clear();
+    }
+}
+
+void DownloadsWorkspaceView::chooseDestination() {
+    const QString folder = QFileDialog::getExistingDirectory(this, Localizer::tr("Save to"),
+                                                             model_.settings().destination.toLocalFile());
+    if (!folder.isEmpty()) {
+        model_.setDestination(QUrl::fromLocalFile(folder));
+    }
+}
+
+}  // namespace brimvale
