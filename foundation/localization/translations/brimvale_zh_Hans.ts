@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -3404,10 +3404,6 @@
     <message>
         <source>Manage</source>
         <translation>管理</translation>
-    </message>
-<message>
-        <source>Repositories</source>
-        <translation>仓库</translation>
     </message>
     <message>
         <source>No links found. Paste web addresses or magnet links, one per line.</source>

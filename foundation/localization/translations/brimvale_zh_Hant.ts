@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -3404,10 +3404,6 @@
     <message>
         <source>Manage</source>
         <translation>管理</translation>
-    </message>
-<message>
-        <source>Repositories</source>
-        <translation>儲存庫</translation>
     </message>
     <message>
         <source>No links found. Paste web addresses or magnet links, one per line.</source>
