@@ -341,19 +341,17 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::toolDetail:
             if (detail.tool && *detail.tool == UtilityTool::note) {
                 page = model_->services().tools.makeNotesPage(pages_);
+            } else if (detail.tool == UtilityTool::downloads) {
+                // One model per process, made by the first page that finds none.
+                page = new DownloadsWorkspaceView(
+                    sharedDownloadsModel(model_->services().utilities.account()), pages_);
             }
             if (page == nullptr) {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             }
             break;
         default:
-            if (detail.tool == UtilityTool::downloads) {
-                // One model per process, made by the first page that finds none.
-                page = new DownloadsWorkspaceView(
-                    sharedDownloadsModel(model_->services().utilities.account()), pages_);
-            } else {
-                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
-            }
+            page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             break;
     }
     builtPages_[key] = page;
