@@ -142,6 +142,9 @@ struct Loopback {
     std::mutex mutex;
     std::condition_variable changed;
     qint64 echoed = 0;
+    // Marks go up across every run over this link, so an echo of an earlier run never ends a
+    // later run's wait.
+    qint64 lastMark = 0;
     bool ready = false;
 
     Loopback() {
@@ -189,10 +192,9 @@ void BM_LinkLoopback(benchmark::State& state) {
     const qsizetype packetSize = state.range(0);
     constexpr int kPackets = 64;
     const QByteArray payload(packetSize, 'v');
-    qint64 mark = 0;
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        ++mark;
+        const qint64 mark = ++loopback.lastMark;
         sendFromLinkThread(loopback.feeder, payload, kPackets, mark);
         std::unique_lock lock(loopback.mutex);
         loopback.changed.wait(lock, [&] { return loopback.echoed >= mark; });
