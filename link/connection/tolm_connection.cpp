@@ -120,13 +120,25 @@ void TolmConnection::startLocal() {
         }
     };
     // Only the network thread touches the framing, and these run there.
+    // The link keeps itself alive while the space it handed out is being read into: its owner
+    // may drop it on another thread meanwhile.
     handlers.receiveSpace = [weak]() -> std::span<char> {
         auto self = weak.lock();
-        return self && !self->closed_ ? self->framing_.payloadSpace() : std::span<char>{};
+        if (!self || self->closed_) {
+            return {};
+        }
+        const std::span<char> space = self->framing_.payloadSpace();
+        if (!space.empty()) {
+            self->readingInto_ = self;
+        }
+        return space;
     };
     handlers.onReceivedInto = [weak](qsizetype count) {
         if (auto self = weak.lock()) {
-            self->receiveInto(count);
+            const std::shared_ptr<TolmConnection> pinned = std::move(self->readingInto_);
+            if (count > 0) {
+                self->receiveInto(count);
+            }
         }
     };
     handlers.onFailure = [weak](PskConnectionFailure failure) {

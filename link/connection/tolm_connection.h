@@ -151,6 +151,8 @@ private:
 
     // Network thread only.
     PacketFraming framing_;
+    // Set while the network thread decrypts into the framing's buffer (network thread only).
+    std::shared_ptr<TolmConnection> readingInto_;
     bool started_ = false;
     bool closed_ = false;
     QTimer* deadline_ = nullptr;  // the connect deadline; lives on the network thread

@@ -487,9 +487,8 @@ void OpenSslPskConnection::readRecords() {
                 error = SSL_get_error(ssl_, count);
                 break;
             }
-            if (filled > 0) {
-                handlers_.onReceivedInto(filled);
-            }
+            // Told even of nothing read, so the reader can let go of the space.
+            handlers_.onReceivedInto(filled);
         } else {
             // One buffer serves every chunk; it is copied (by detaching) only when a handler
             // kept the last one.

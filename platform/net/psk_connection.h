@@ -44,8 +44,9 @@ public:
         std::function<void(const QByteArray& chunk)> onBytes;
         // Optional, for a reader that knows how many bytes it expects next: where they may be
         // decrypted straight into, saving a copy (empty when the reader has no such place), and
-        // how many were. Bytes that went there are not passed to onBytes; either way the stream's
-        // order holds.
+        // how many were. Every space handed out is answered by exactly one onReceivedInto, with
+        // 0 when nothing went there; the space must stay valid until then. Bytes that went there
+        // are not passed to onBytes; either way the stream's order holds.
         std::function<std::span<char>()> receiveSpace;
         std::function<void(qsizetype count)> onReceivedInto;
         // At most once, and never after cancel().
