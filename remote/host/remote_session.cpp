@@ -40,7 +40,17 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
               .doubleClickInterval = dependencies_.doubleClickInterval}),
       workspaceID_(std::move(workspaceID)),
       supportsAppActions_(supportsAppActions),
-      supportsScreenshotPaste_(supportsScreenshotPaste) {}
+      supportsScreenshotPaste_(supportsScreenshotPaste) {
+    if (dependencies_.accessibility != nullptr) {
+        // Which assistant app a process is: the streamed target's, when it is that process.
+        auto identifierOfProcess = [this](std::int64_t processID) -> QString {
+            const auto selected = windows_.selectedProcessID();
+            return selected && *selected == processID ? targetIdentifier() : QString();
+        };
+        assistant_ = std::make_unique<SessionAssistant>(*dependencies_.accessibility, dependencies_.injector,
+                                                        std::move(identifierOfProcess));
+    }
+}
 
 RemoteSession::~RemoteSession() {
     windowWatch_.cancel();
@@ -200,10 +210,14 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
         if (key.keyCode <= 127 && (key.modifiers & ~kSessionModifierMask) == 0) {
             streamer_->noteInput();
         }
-    } else if (type == QLatin1String("screenshot") || type == QLatin1String("appActions") ||
-               type == QLatin1String("focusedText")) {
-        // The assistant-app side features need applications this desktop does not run.
-        qCDebug(lcRemoteHost) << "no assistant app to serve" << type;
+    } else if (type == QLatin1String("screenshot")) {
+        handleScreenshotMessage(message, appTargeted);
+    } else if (type == QLatin1String("appActions")) {
+        handleAppActionsMessage(message, appTargeted);
+    } else if (type == QLatin1String("focusedText")) {
+        if (message.focusedText) {
+            handleFocusedText(*message.focusedText, appTargeted);
+        }
     }
 }
 
@@ -211,6 +225,7 @@ void RemoteSession::suspend() {
     if (streamer_) {
         streamer_->setVideoPaused(true);
     }
+    resetAssistant();
     input_.releaseInput();
 }
 
@@ -243,6 +258,8 @@ QCoro::Task<> RemoteSession::setAudioEnabled(bool enabled) {
 }
 
 QCoro::Task<> RemoteSession::takeOutStreamer() {
+    // Whatever the assistant features were doing belonged to the stream that ends here.
+    resetAssistant();
     std::unique_ptr<ScreenStreamer> old = std::move(streamer_);
     if (old) {
         co_await old->stop();
@@ -416,6 +433,7 @@ QCoro::Task<> RemoteSession::stopStream() {
 
 void RemoteSession::activate(std::uint32_t generation, bool focus) {
     generation_ = generation;
+    resetAssistant();
     input_.releaseInput();
     if (focus && !dependencies_.desktopAccess->isBlocked()) {
         focusSelectedWindow();
@@ -433,6 +451,7 @@ void RemoteSession::stop(bool focus) {
     }
     stopping_ = true;
     windowWatch_.cancel();
+    resetAssistant();
     input_.releaseInput();
     if (focus) {
         focusSelectedWindow();

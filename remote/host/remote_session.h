@@ -7,7 +7,9 @@
 #include "remote/host/media_services.h"
 #include "remote/host/remote_input.h"
 #include "remote/host/window_manager.h"
+#include "remote/host/session_assistant.h"
 #include "remote/host/workspace_session.h"
+#include "sharing/assistant/assistant_app_ids.h"
 
 #include <QRectF>
 #include <QString>
@@ -17,6 +19,9 @@
 #include <optional>
 
 namespace brimvale {
+
+class Accessibility;
+class Pasteboard;
 
 // The host's side of one remote session: one capture target (a virtual desktop, a display, an
 // application or a window) shown to one controller, and that controller's input. Prepares the
@@ -35,6 +40,14 @@ public:
         // This process: its windows are never offered.
         std::int64_t ownProcessID = 0;
         std::function<std::chrono::milliseconds()> doubleClickInterval;
+        // The other applications' accessibility trees and the clipboard, for the assistant-app
+        // features (focused text, app actions, screenshot paste); none: those are unavailable.
+        Accessibility* accessibility = nullptr;
+        Pasteboard* pasteboard = nullptr;
+        // Which applications are assistant apps, by their class names.
+        AssistantAppIds assistantApps = AssistantAppIds();
+        // Whether the controller's microphone can feed voice input now; none: it cannot.
+        std::function<bool()> canStartVoice;
     };
 
     static constexpr double kMenuStrip = 28;
@@ -63,7 +76,7 @@ public:
     void releaseDisplay() override;
     void toggleWholeAppView() override;
     QCoro::Task<> reapplyLayout() override;
-    void resetFocusedText() override {}
+    void resetFocusedText() override;
     void withdrawInput() override;
     void releaseAnnouncement() override;
     void recordRootLayout() override;
@@ -107,6 +120,30 @@ private:
     QCoro::Task<> moveTargetOnto(QRectF monitorFrame, QSizeF* placed);
     QCoro::Task<> runWindowWatch(CancellationToken cancel);
 
+    // The assistant-app features (remote_session_assistant.cpp).
+    void resetAssistant();
+    void handleFocusedText(const FocusedTextWire& request, bool appTargeted);
+    void sendFocusedTextReply(const std::optional<FocusedTextWire>& reply);
+    QCoro::Task<> runComposerTextRequest(FocusedTextWire request, std::shared_ptr<AssistantReplacementRun> previous,
+                                         std::shared_ptr<AssistantReplacementRun> own, AssistantTextFocus focus,
+                                         std::int64_t processID, AccessibleElement window, QRectF bounds,
+                                         CancellationToken cancel);
+    AssistantTextFocus currentTextFocus(std::int64_t processID) const;
+    std::unique_ptr<AccessibilityTextTarget> findTextTarget(bool appTargeted, std::optional<std::int64_t> processID,
+                                                            const std::optional<AccessibleElement>& element,
+                                                            const QRectF& bounds) const;
+    void handleAppActionsMessage(const TolmMessage& message, bool appTargeted);
+    QCoro::Task<> answerAppActions(AppActionsWire request);
+    QCoro::Task<std::vector<std::shared_ptr<AppActionTarget>>> appActionTargets(AppActionsWire request);
+    void handleScreenshotMessage(const TolmMessage& message, bool appTargeted);
+    QCoro::Task<> pasteScreenshot(QByteArray png, const ScreenStreamer* streamer,
+                                  std::optional<std::uint32_t> generation, AccessibleElement window,
+                                  std::int64_t processID, QRectF bounds);
+    // The application identifier of the streamed target ("com.openai.chat", ...); empty for none.
+    QString targetIdentifier() const;
+    // The accessibility window of the streamed target: the selected X window's.
+    std::optional<AccessibleElement> targetWindowElement(std::int64_t processID) const;
+
     Dependencies dependencies_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     WindowManager windows_;
@@ -134,6 +171,7 @@ private:
     std::function<void()> onLayoutChange_;
     std::function<void(QByteArray)> onAudio_;
     std::function<void(std::int64_t)> onFrames_;
+    std::unique_ptr<SessionAssistant> assistant_;
 };
 
 }  // namespace brimvale

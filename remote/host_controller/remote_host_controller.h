@@ -26,6 +26,8 @@
 namespace brimvale {
 
 class AccountSession;
+class Accessibility;
+class Pasteboard;
 class BonjourClient;
 class BonjourOperation;
 class DesktopAccess;
@@ -107,6 +109,10 @@ public:
         // The key of the file-transfer scopes (32 bytes, kept in the credential vault); empty: no
         // resumable batches.
         std::function<QByteArray()> fileTransferKey;
+        // Other applications' accessibility trees and the clipboard, for the assistant-app
+        // features of sessions (focused text, app actions, screenshot paste); none: unavailable.
+        Accessibility* accessibility = nullptr;
+        Pasteboard* pasteboard = nullptr;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };

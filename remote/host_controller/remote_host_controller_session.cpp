@@ -314,6 +314,15 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     dependencies.windows = self->d_.windows;
     dependencies.injector = self->d_.injector;
     dependencies.ownProcessID = QCoreApplication::applicationPid();
+    dependencies.accessibility = self->d_.accessibility;
+    dependencies.pasteboard = self->d_.pasteboard;
+    if (self->d_.defaults != nullptr) {
+        dependencies.assistantApps = AssistantAppIds::fromSettings(*self->d_.defaults);
+    }
+    dependencies.canStartVoice = [self] {
+        return !self.isNull() && self->clientSupportsMicrophone_ && self->d_.microphone != nullptr &&
+               self->d_.microphone->canStartVoice();
+    };
     std::shared_ptr<RemoteSession> session(
         new RemoteSession(std::move(dependencies), std::nullopt, self->clientSupportsAppActions_,
                           self->clientSupportsScreenshotPaste_),

@@ -44,6 +44,11 @@ public:
     FocusedTextWire complete(FocusedTextWire reply, bool succeeded);
 
     bool hasEdit() const { return edit_.has_value(); }
+    // Forgets the pending edit and the last completed reply (the session's stream changed).
+    void reset() {
+        edit_.reset();
+        completed_.reset();
+    }
 
 private:
     struct Edit {
