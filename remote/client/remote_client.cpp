@@ -408,6 +408,7 @@ void RemoteClient::resetSession() {
     accountRecentTasks_.clear();
     supportsTasks_ = false;
     supportsLaunchCatalogID_ = false;
+    hostCapabilities_.clear();
     if (peer_) {
         peer_->onReady = nullptr;
         peer_->onPacket = nullptr;

@@ -164,6 +164,10 @@ public:
     std::vector<SavedTask> recentAppTasks() const;
     // The capabilities this computer announces in "hello".
     QStringList helloCapabilities() const;
+    // The capabilities the host announced in its "welcome"; empty without a connection.
+    const QStringList& hostCapabilities() const { return hostCapabilities_; }
+    // The host streams to this controller and takes its input.
+    bool sessionReady() const { return sessionReady_; }
 
     // ---- Connecting ----
     void startBrowsing();
@@ -209,6 +213,11 @@ Q_SIGNALS:
     void sessionVisibleChanged(bool visible);
     // A picture was decoded for the stream on screen.
     void frameDecoded();
+    // A payload of the assistant-app features ("focusedText", "appActions", "screenshot") came;
+    // `currentStream`: it belongs to the stream the controller shows.
+    void assistantMessage(const TolmMessage& message, bool currentStream);
+    // The host said "stopped": its stream ended.
+    void hostStopped();
 
 private:
     // Link and receive path.
@@ -338,6 +347,7 @@ private:
     LatencyProbe latencyProbe_;
     bool firstFrameReceived_ = false;
     bool sessionReady_ = false;
+    QStringList hostCapabilities_;
     bool awaitingDesktopFrame_ = false;
     std::optional<std::uint32_t> legacyPresentationGeneration_;
     QUuid startRequest_ = QUuid::createUuid();

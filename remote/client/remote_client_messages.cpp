@@ -77,7 +77,9 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
             }
         }
     } else if (type == tolm_types::kScreenshot || type == tolm_types::kAppActions ||
-               type == tolm_types::kFocusedText || type == tolm_types::kClipboard || type == tolm_types::kFile ||
+               type == tolm_types::kFocusedText) {
+        Q_EMIT assistantMessage(message, isCurrentStream(message));
+    } else if (type == tolm_types::kClipboard || type == tolm_types::kFile ||
                type == tolm_types::kSharedNote || type == tolm_types::kGit) {
         // The feature clients of these payloads join with their own subsystems; until then the
         // payloads find nobody and are dropped.
@@ -101,6 +103,7 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
     } else if (type == tolm_types::kCaptureChanged) {
         handleCaptureChanged(message);
     } else if (type == tolm_types::kStopped) {
+        Q_EMIT hostStopped();
         handleStopped();
     } else if (type == tolm_types::kError) {
         handleHostError(message);
@@ -248,6 +251,7 @@ void RemoteClient::rememberStartedApp() {
 
 void RemoteClient::applyCapabilities(const TolmMessage& message) {
     const QStringList names = message.capabilities.value_or(QStringList());
+    hostCapabilities_ = names;
     const auto has = [&names](const char* name) { return names.contains(QLatin1String(name)); };
     supportsDisplayMirror_ = has("displayMirrorV1");
     supportsAppPanels_ = has("appPanelsV1");

@@ -48,6 +48,18 @@ void FocusedTextClient::begin(std::function<void(const TolmMessage&)> transmit) 
 }
 
 void FocusedTextClient::send(const QString& draft) {
+    if (state_ == State::insertOnly && transmit_) {
+        // Nothing was read, so nothing is replaced: the draft is typed into the focused field
+        // as the session's ordinary text input.
+        if (draft.isEmpty() || text::utf8Length(draft) > kMaxBytes) {
+            return;
+        }
+        TolmMessage typed(QStringLiteral("text"));
+        typed.text = draft;
+        transmit_(typed);
+        setState(State::sent);
+        return;
+    }
     if (state_ != State::ready || !id_ || !transmit_) {
         return;
     }

@@ -32,7 +32,8 @@ public:
 
     // Starts an edit session: asks the host for its focused field's text.
     void begin(std::function<void(const TolmMessage&)> transmit);
-    // From `ready`: replaces the whole field with the draft (empty clears it).
+    // From `ready`: replaces the whole field with the draft (empty clears it). From
+    // `insertOnly`: types the draft into the focused field.
     void send(const QString& draft);
     void close();
     void receive(const FocusedTextWire& wire);
