@@ -34,7 +34,7 @@ namespace {
 using ::brimvale::testing::waitUntil;
 using namespace std::chrono_literals;
 
-const QString kCode = QStringLiteral("615243");
+const QString kAssistantLinkCode = QStringLiteral("615243");
 constexpr std::int64_t kAssistantProcess = 800;
 constexpr std::uint32_t kAssistantWindow = 31;
 
@@ -60,7 +60,7 @@ public:
 
         const std::shared_ptr<Shared> shared = shared_;
         listener_ = PskNetwork::system().listen(
-            QHostAddress::LocalHost, 0, TolmConnection::makeParameters(kCode), [this, shared](PskConnectionPtr raw) {
+            QHostAddress::LocalHost, 0, TolmConnection::makeParameters(kAssistantLinkCode), [this, shared](PskConnectionPtr raw) {
                 auto link = TolmConnection::make(std::move(raw));
                 link->onPacket = [this, shared](const TolmPacket& packet) {
                     if (packet.kind != PacketKind::control) {
@@ -219,7 +219,7 @@ protected:
 
     // Connected, with the assistant's window streamed as an app.
     void startSession() {
-        client_->connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kCode);
+        client_->connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kAssistantLinkCode);
         ASSERT_TRUE(waitUntil([&] { return client_->connected() || client_->error(); }, 30s));
         ASSERT_TRUE(client_->connected()) << client_->error().value_or(QString()).toStdString();
         SessionConfiguration configuration;

@@ -43,11 +43,14 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
       supportsScreenshotPaste_(supportsScreenshotPaste) {
     if (dependencies_.accessibility != nullptr) {
         // Which assistant app a process is: the streamed target's, when it is that process.
-        auto identifierOfProcess = [this](std::int64_t processID) -> QString {
+        auto identifierOfProcess = [this, alive = std::weak_ptr<bool>(alive_)](std::int64_t processID) -> QString {
+            if (alive.expired()) {
+                return {};  // a task outlived the session
+            }
             const auto selected = windows_.selectedProcessID();
             return selected && *selected == processID ? targetIdentifier() : QString();
         };
-        assistant_ = std::make_unique<SessionAssistant>(*dependencies_.accessibility, dependencies_.injector,
+        assistant_ = std::make_shared<SessionAssistant>(*dependencies_.accessibility, dependencies_.injector,
                                                         std::move(identifierOfProcess));
     }
 }

@@ -171,7 +171,8 @@ private:
     std::function<void()> onLayoutChange_;
     std::function<void(QByteArray)> onAudio_;
     std::function<void(std::int64_t)> onFrames_;
-    std::unique_ptr<SessionAssistant> assistant_;
+    // Shared with the feature tasks in flight, which keep it until they end.
+    std::shared_ptr<SessionAssistant> assistant_;
 };
 
 }  // namespace brimvale

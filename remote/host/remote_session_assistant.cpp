@@ -24,6 +24,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcRemoteHost)
 
 namespace {
 
+QCoro::Task<std::vector<std::shared_ptr<AppActionTarget>>> noTargets() {
+    co_return std::vector<std::shared_ptr<AppActionTarget>>{};
+}
+
 bool isOpenAIAssistant(const QString& identifier) {
     return identifier == QLatin1String("com.openai.chat") || identifier == QLatin1String("com.openai.codex");
 }
@@ -246,6 +250,8 @@ QCoro::Task<> RemoteSession::runComposerTextRequest(FocusedTextWire request,
             }
         }
     } finisher{own};
+    // The scanner's queue and the editor stay while this runs, even past the session.
+    const std::shared_ptr<SessionAssistant> keep = assistant_;
     const std::weak_ptr<bool> alive = alive_;
     const ScreenStreamer* const streamer = streamer_.get();
     const std::optional<std::uint32_t> generation = generation_;
@@ -272,7 +278,7 @@ QCoro::Task<> RemoteSession::runComposerTextRequest(FocusedTextWire request,
     }
     std::shared_ptr<AccessibilityTextTarget> target = findTextTarget(true, processID, window, bounds);
     if (!target) {
-        target = co_await assistant_->antigravity.composer(window, processID, bounds, cancel);
+        target = co_await keep->antigravity.composer(window, processID, bounds, cancel);
         if (alive.expired()) {
             co_return;
         }
@@ -344,7 +350,10 @@ QCoro::Task<> RemoteSession::answerAppActions(AppActionsWire request) {
     if (!assistant_ || !isCurrentLiveStream(streamer, generation)) {
         co_return;
     }
-    AppActionsHost::TargetsFunction targets = [this](const AppActionsWire& wire) { return appActionTargets(wire); };
+    const std::shared_ptr<SessionAssistant> keep = assistant_;
+    AppActionsHost::TargetsFunction targets = [this, alive](const AppActionsWire& wire) {
+        return alive.expired() ? noTargets() : appActionTargets(wire);
+    };
     AppActionsHost::AvailabilityFunction mayPerform = [this, alive, streamer, generation](const RemoteAppAction& action) {
         if (alive.expired() || !isCurrentLiveStream(streamer, generation)) {
             return false;
@@ -354,7 +363,7 @@ QCoro::Task<> RemoteSession::answerAppActions(AppActionsWire request) {
         }
         return true;
     };
-    const auto reply = co_await assistant_->appActions.handle(std::move(request), std::move(targets), std::move(mayPerform));
+    const auto reply = co_await keep->appActions.handle(std::move(request), std::move(targets), std::move(mayPerform));
     if (alive.expired() || !reply || !isCurrentLiveStream(streamer, generation)) {
         co_return;
     }
@@ -440,9 +449,10 @@ QCoro::Task<> RemoteSession::pasteScreenshot(QByteArray png, const ScreenStreame
     if (!isCurrentLiveStream(streamer, generation)) {
         throw CancellationError();
     }
+    const std::shared_ptr<SessionAssistant> keep = assistant_;
     ScreenshotPasteAction action{
-        assistant_->composerScanner,
-        assistant_->helpers,
+        keep->composerScanner,
+        keep->helpers,
         *dependencies_.pasteboard,
         std::move(window),
         processID,
