@@ -11,7 +11,7 @@
 #include "app/lifetime/live_host_controller.h"
 #include "app/lifetime/live_remote_client_controller.h"
 #include "app/keepawake/keep_awake_service.h"
-#include "app/lifetime/local_approval_notifications.h"
+#include "sharing/assistant/local_approval_notifications.h"
 #include "app/updates/update_installer.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"

@@ -4,7 +4,7 @@
 #include "app/application/terminal_account_binding.h"
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
-#include "app/lifetime/local_approval_notifications.h"
+#include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
@@ -83,12 +83,12 @@ void LattenmoorAppDelegate::applicationWillFinishLaunching() {
     connect(&account, &AccountSession::isSignedInChanged, &notes, &LocalNotes::signedInChanged);
     account.setPrepareLocalEditsForLogout([&notes] { return notes.prepareForSignOut(); });
 
+    // The desktop's notification daemon sends a notice's activation to the process that posted
+    // it, and notices of an earlier run cannot be reached: there is nothing to take over or clear.
     LocalApprovalNotifications& notifications = services_.notifications;
-    notifications.becomeNotificationHandler();
-    notifications.removeAllNotifications();
     RemoteClientController& client = services_.client;
     client.approvalNotifier().setDelivery(&notifications);
-    notifications.setOnOpen([&client] { client.appActions().requestActions(); });
+    notifications.onOpen = [&client] { client.appActions().requestSnapshot(); };
 
     services_.canvasTools.setQuitConfirmation(
         [this](const std::vector<CanvasToolKind>& kinds) { return confirmQuitWithoutSaving(kinds); });

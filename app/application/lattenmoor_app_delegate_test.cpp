@@ -44,14 +44,17 @@ protected:
 
 TEST_F(DelegateTest, LaunchWiresTheLifetimeObjectsInOrder) {
     delegate.applicationWillFinishLaunching();
-    EXPECT_EQ(world.log, (QStringList{"theme.apply", "keepAwake.startMonitoring", "terminal.setOwner:none",
-                                      "notifications.becomeHandler", "notifications.removeAll"}));
+    EXPECT_EQ(world.log, (QStringList{"theme.apply", "keepAwake.startMonitoring", "terminal.setOwner:none"}));
     EXPECT_EQ(world.client.approvalNotifier().delivery(), &world.notifications);
 
-    // Opening a notification refreshes the host's approval buttons.
+    // Opening a notification refreshes the host's approval buttons at once, though the last
+    // request is younger than the polling's.
+    world.client.startAppActions();
+    world.client.now += AppActionsClient::kRequestLifetime + 1;
     world.log.clear();
     world.notifications.userOpened();
-    EXPECT_EQ(world.log, QStringList{"client.requestActions"});
+    EXPECT_EQ(world.log, QStringList{"client.list"});
+    world.client.appActions().stop(false);
 
     // The canvas tools ask their question through the delegate.
     ASSERT_TRUE(world.canvasTools.confirmation);

@@ -2,7 +2,7 @@
 
 #include "account/session/account_session.h"
 #include "app/keepawake/keep_awake_service.h"
-#include "app/lifetime/local_approval_notifications.h"
+#include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/workspace_presentation.h"

@@ -4,7 +4,7 @@
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
-#include "app/lifetime/local_approval_notifications.h"
+#include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"

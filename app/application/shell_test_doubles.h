@@ -7,7 +7,6 @@
 #include "app/application/shell_services.h"
 #include "app/lifetime/account_sign_in_handlers.h"
 #include "app/lifetime/container_process_registry.h"
-#include "app/lifetime/local_approval_notifications.h"
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
@@ -17,6 +16,9 @@
 #include "app/lifetime/pdf_editor_window_controller.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
+#include "core/user_defaults.h"
+#include "platform/notifications/fake_desktop_notifications.h"
+#include "sharing/assistant/local_approval_notifications.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -81,18 +83,9 @@ private:
     Log& log_;
 };
 
-class FakeAppActions : public AppActionsClient {
-public:
-    explicit FakeAppActions(Log& log) : log_(log) {}
-    void requestActions() override { log_ << QStringLiteral("client.requestActions"); }
-
-private:
-    Log& log_;
-};
-
 class FakeClient : public NullRemoteClientController {
 public:
-    explicit FakeClient(Log& log) : log_(log), actions_(log) {}
+    explicit FakeClient(Log& log) : log_(log) {}
     bool connected() const override { return isConnected; }
     bool isSessionVisible() const override { return sessionVisible; }
     QString computerName() const override { return name; }
@@ -109,37 +102,37 @@ public:
         Q_EMIT isSessionVisibleChanged(value);
     }
 
+    // Runs the app actions as a session would, every request going to the log.
+    void startAppActions() {
+        actions_.start([this](const TolmMessage& message) {
+            log_ << QStringLiteral("client.") + (message.appActions ? message.appActions->op : message.type);
+        });
+    }
+
     bool isConnected = false;
     bool sessionVisible = false;
     QString name;
+    // The app actions' clock, in seconds.
+    double now = 0;
 
 private:
     Log& log_;
-    FakeAppActions actions_;
+    AppActionsClient actions_{[this] { return now; }};
 };
 
-class FakeNotifications : public NullLocalApprovalNotifications {
+// What the approval notifications stand on in the tests: the fake desktop and settings of their own.
+struct FakeNotificationParts {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
+    FakeDesktopNotifications desktop;
+};
+
+class FakeNotifications : private FakeNotificationParts, public LocalApprovalNotifications {
 public:
-    explicit FakeNotifications(Log& log) : log_(log) {}
-    QUuid openRequest() const override { return request; }
-    void setOnOpen(std::function<void()> action) override { onOpen = std::move(action); }
-    void becomeNotificationHandler() override { log_ << QStringLiteral("notifications.becomeHandler"); }
-    void removeAllNotifications() override { log_ << QStringLiteral("notifications.removeAll"); }
+    explicit FakeNotifications(Log&) : LocalApprovalNotifications(desktop, defaults) {}
 
     // As when the user opens one of its notifications.
-    void userOpened() {
-        request = QUuid::createUuid();
-        if (onOpen) {
-            onOpen();
-        }
-        Q_EMIT openRequestChanged(request);
-    }
-
-    QUuid request = QUuid::createUuid();
-    std::function<void()> onOpen;
-
-private:
-    Log& log_;
+    void userOpened() { desktop.click(1); }
 };
 
 class FakeRecorder : public RecordingService {

@@ -22,7 +22,9 @@
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/auth/password_check.h"
 #include "platform/display/monitor_list.h"
+#include "platform/accessibility/accessibility.h"
 #include "platform/input/input_injector.h"
+#include "platform/pasteboard/pasteboard.h"
 #include "platform/input/keyboard_grab.h"
 #include "platform/input/keyboard_grab_cache.h"
 #include "platform/input/local_input_devices.h"
@@ -108,6 +110,10 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.windows = windows_.get();
     d.injector = gate_ ? static_cast<InputInjector*>(gate_.get()) : injector_.get();
     if (hasDisplay) {
+        accessibility_ = makeAccessibility();
+        pasteboard_ = makeSystemPasteboard();
+        d.accessibility = accessibility_.get();
+        d.pasteboard = pasteboard_.get();
         d.makeMedia = [windows = windows_.get()](std::shared_ptr<TolmConnection> connection) {
             DesktopMediaServices::Dependencies media;
             media.connection = std::move(connection);

@@ -7,6 +7,8 @@
 namespace brimvale {
 
 class AccountSession;
+class Accessibility;
+class Pasteboard;
 class InternetService;
 class LoginSessionSource;
 class RemoteHostController;
@@ -56,6 +58,9 @@ private:
     std::unique_ptr<RemoteMicrophoneHost> microphone_;
     // Git for connected computers, over the process's repository service.
     std::unique_ptr<GitHostRouter> gitRouter_;
+    // Other applications' trees and the clipboard, for the assistant-app features of sessions.
+    std::unique_ptr<Accessibility> accessibility_;
+    std::unique_ptr<Pasteboard> pasteboard_;
     std::unique_ptr<RemoteHostController> controller_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};

@@ -50,6 +50,7 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
     d.decodesHevc = [] { return hasHardwareHevcDecoder(); };
     d.accountHostMemory = std::make_shared<AccountHostMemory>(account.environment().name);
     client_ = std::make_unique<RemoteClient>(std::move(d));
+    assistant_.attach(*client_);
     connect(client_.get(), &RemoteClient::connectedChanged, this, &RemoteClientController::connectedChanged);
     connect(client_.get(), &RemoteClient::computerNameChanged, this, &RemoteClientController::computerNameChanged);
     connect(client_.get(), &RemoteClient::startingChanged, this, &RemoteClientController::startingChanged);

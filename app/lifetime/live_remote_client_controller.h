@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifetime/remote_client_controller.h"
+#include "remote/client/remote_assistant_channels.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class RemoteClient;
 
 // The shell's client controller over the real one: idle until the application attaches the
 // account and its internet link, then it finds and controls other computers. The feature
-// clients of shared text, files and app actions stay the null ones until their subsystems land.
+// clients of shared text and files stay the null ones until their subsystems land.
 class LiveRemoteClientController : public RemoteClientController {
     Q_OBJECT
 
@@ -39,8 +40,10 @@ public:
     std::vector<RemoteWorkspace> workspaces() const override;
     SharedNoteSession& sharedNote() override { return sharedNote_; }
     FileTransferModel& files() override { return files_; }
-    ApprovalNotifier& approvalNotifier() override { return approvalNotifier_; }
-    AppActionsClient& appActions() override { return appActions_; }
+    ApprovalNotifier& approvalNotifier() override { return assistant_.approvalNotifier(); }
+    AppActionsClient& appActions() override { return assistant_.appActions(); }
+    // Focused text, app actions and screenshot paste of the sessions.
+    RemoteAssistantChannels& assistant() { return assistant_; }
     std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
@@ -55,8 +58,8 @@ private:
     std::unique_ptr<RemoteClient> client_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};
-    ApprovalNotifier approvalNotifier_;
-    NullAppActionsClient appActions_;
+    // Made before the client, so the shell can wire it at launch.
+    RemoteAssistantChannels assistant_;
 };
 
 }  // namespace brimvale

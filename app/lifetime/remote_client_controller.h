@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/lifetime/approval_notifier.h"
 #include "app/lifetime/file_transfer_model.h"
 #include "link/wire/remote_desktop_availability.h"
 #include "app/lifetime/shared_note_session.h"
 #include "link/wire/remote_window.h"
 #include "link/wire/remote_workspace.h"
 #include "link/wire/saved_task.h"
+#include "sharing/assistant/accessibility_helpers.h"
+#include "sharing/assistant/app_actions_client.h"
+#include "sharing/assistant/approval_notifier.h"
 
 #include <QHash>
 #include <QImage>
@@ -111,7 +113,7 @@ private:
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};
     ApprovalNotifier approvalNotifier_;
-    NullAppActionsClient appActions_;
+    AppActionsClient appActions_{systemUptime};
 };
 
 }  // namespace brimvale

@@ -156,7 +156,7 @@ private:
     std::vector<SavedTask> recentTasks_;
     FileTransferModel files_{this};
     ApprovalNotifier approvalNotifier_;
-    NullAppActionsClient appActions_;
+    AppActionsClient appActions_{systemUptime};
 };
 
 class RecordingTools : public TolmTools {

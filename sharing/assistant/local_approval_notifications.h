@@ -30,6 +30,9 @@ public:
     static inline const QString kEnabledKey = QStringLiteral("approvalNotificationsEnabled");
 
     LocalApprovalNotifications(DesktopNotifications& desktop, UserDefaults& defaults, QObject* parent = nullptr);
+    // The process-wide one, over the session bus's notification daemon and the standard
+    // settings; made on first use and never deleted.
+    static LocalApprovalNotifications& shared();
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
