@@ -152,12 +152,10 @@ std::optional<AtspiRole> roleOf(AtspiAccessible* a) {
 }
 
 std::optional<QRectF> extentsOf(AtspiAccessible* a) {
-    const auto component = Interfaces::component(a);
-    if (!component) {
-        return std::nullopt;
-    }
+    // Asked of the element directly: one without a component answers with an error, which
+    // saves every element the round trip that lists its interfaces first.
     CallError error;
-    AtspiRect* rect = atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.out());
+    AtspiRect* rect = atspi_component_get_extents(ATSPI_COMPONENT(a), ATSPI_COORD_TYPE_SCREEN, error.out());
     if (error.failed() || !rect) {
         return std::nullopt;
     }
