@@ -1,6 +1,8 @@
 // A fresh tasks store pulls a board of 10,000 tasks (50 pages of 200) from the stand-in service
 // over HTTPS and saves it after every page, beside curl fetching the same 50 pages in one process.
-// Prints the time of each and the ratio store/curl; the target is at most 3.
+// Prints the time of each and the ratio store/curl; the target is at most 3. Each side runs five
+// times and keeps its fastest run: one run of either is a fraction of a second, and on a shared
+// machine a single run mostly measures what else was scheduled at that moment.
 #include "account/api/account_api.h"
 #include "account/api/service_http_session.h"
 #include "core/json.h"
@@ -36,8 +38,16 @@ struct Service {
 };
 
 std::unique_ptr<Service> service;
+constexpr int kRuns = 5;
+
 double storeSeconds = 0;
 double curlSeconds = 0;
+
+void keepFastest(double& fastest, double seconds) {
+    if (fastest == 0 || seconds < fastest) {
+        fastest = seconds;
+    }
+}
 
 void startService() {
     service = std::make_unique<Service>();
@@ -88,7 +98,7 @@ void BM_StorePullsTenThousandTasks(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         runSync(store.refresh());
-        storeSeconds = clock.nsecsElapsed() / 1e9;
+        keepFastest(storeSeconds, clock.nsecsElapsed() / 1e9);
         if (store.records(QStringLiteral("task")).size() != kTasks) {
             state.SkipWithError("the store did not pull every task");
         }
@@ -114,15 +124,15 @@ void BM_CurlFetchesTheSamePages(benchmark::State& state) {
                     QStringLiteral("Authorization: Bearer ") + service->token, QStringLiteral("-H"),
                     QStringLiteral("X-Brimvale-Environment: local"), QStringLiteral("-K"), list.fileName()});
         curl.waitForFinished(-1);
-        curlSeconds = clock.nsecsElapsed() / 1e9;
+        keepFastest(curlSeconds, clock.nsecsElapsed() / 1e9);
         if (curl.exitCode() != 0) {
             state.SkipWithError("curl failed");
         }
     }
 }
 
-BENCHMARK(BM_StorePullsTenThousandTasks)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlFetchesTheSamePages)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePullsTenThousandTasks)->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlFetchesTheSamePages)->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimvale
@@ -137,8 +147,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (brimvale::storeSeconds > 0 && brimvale::curlSeconds > 0) {
-        std::printf("\n50 pages of 200 tasks: store %.0f ms, curl %.0f ms, ratio store/curl %.2f (target at most 3)\n",
-                    brimvale::storeSeconds * 1000, brimvale::curlSeconds * 1000,
+        std::printf("\n50 pages of 200 tasks, fastest of %d runs each: store %.0f ms, curl %.0f ms, ratio store/curl %.2f (target at most 3)\n",
+                    brimvale::kRuns, brimvale::storeSeconds * 1000, brimvale::curlSeconds * 1000,
                     brimvale::storeSeconds / brimvale::curlSeconds);
     }
     brimvale::service.reset();

@@ -4,8 +4,31 @@
 #include "core/json_reader.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace brimvale {
+namespace {
+
+// A board holds thousands of records over the same few field names; sharing one QString per
+// name saves an allocation for every field read. Bounded, so odd keys cannot grow it for good.
+QString fieldName(const std::string& key) {
+    constexpr std::size_t kMaxNames = 512;
+    constexpr std::size_t kMaxNameLength = 64;
+    thread_local std::unordered_map<std::string, QString> names;
+    if (key.size() > kMaxNameLength) {
+        return QString::fromStdString(key);
+    }
+    if (const auto known = names.find(key); known != names.end()) {
+        return known->second;
+    }
+    QString name = QString::fromStdString(key);
+    if (names.size() < kMaxNames) {
+        names.emplace(key, name);
+    }
+    return name;
+}
+
+}  // namespace
 
 TasksValue::Kind TasksValue::kind() const {
     switch (value_.index()) {
@@ -145,7 +168,9 @@ TasksFields tasksFieldsFromJson(const nlohmann::json& object, std::string_view p
     TasksFields fields;
     for (const auto& [key, member] : object.items()) {
         try {
-            fields[QString::fromStdString(key)] = TasksValue::fromJson(member);
+            // The JSON object's members come sorted, which for ASCII names is the map's order too,
+            // so each lands at the end without a search; a name that sorts otherwise still lands right.
+            fields.insert_or_assign(fields.end(), fieldName(key), TasksValue::fromJson(member));
         } catch (const json::JsonError& error) {
             throw error.within(json::joinPath(path, key));
         }
