@@ -119,6 +119,13 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             };
             return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(std::move(media)));
         };
+        d.displays = [] {
+            std::vector<RemoteDisplay> displays;
+            for (const PhysicalDisplay& display : DesktopMediaServices(DesktopMediaServices::Dependencies{}).physicalDisplays()) {
+                displays.push_back(display.display);
+            }
+            return displays;
+        };
     }
     audio_ = std::make_unique<SystemAudioHost>();
     RemoteMicrophoneDevice::Dependencies microphone;
@@ -135,7 +142,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);
     connect(desktop_.get(), &HostDesktopAccess::stateChanged, controller_.get(),
-            [controller = controller_.get()] { controller->sendDesktopAvailability(false); });
+            [controller = controller_.get()] { controller->desktopStateChanged(); });
 }
 
 void LiveHostController::detachInternet() {
