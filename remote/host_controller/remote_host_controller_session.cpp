@@ -240,7 +240,7 @@ void RemoteHostController::sendDesktopAvailability(bool force) {
     const RemoteDesktopAvailability state = d_.desktopAccess->state();
     if (clientKnowsDesktopAvailability_) {
         TolmMessage message{QStringLiteral("desktopState")};
-        message.text = rawValue(state);
+        message.phase = rawValue(state);
         send(message);
         return;
     }
