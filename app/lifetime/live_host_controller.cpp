@@ -28,6 +28,7 @@
 #include "platform/input/local_input_devices.h"
 #include "platform/input/recorded_local_input_devices.h"
 #include "platform/net/psk_network.h"
+#include "platform/power/dbus_power_assertions.h"
 #include "platform/power/logind_session_source.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_desktop_access.h"
@@ -79,6 +80,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             return std::set<std::uint16_t>(tag.begin(), tag.end());
         };
         privacy.passwordCheck = std::make_shared<PamPasswordCheck>();
+        privacy.power = DBusPowerAssertions::live(QStringLiteral("Brimvale Privacy Screen"));
         if (const passwd* user = getpwuid(getuid())) {
             privacy.userName = QString::fromLocal8Bit(user->pw_name);
         }
