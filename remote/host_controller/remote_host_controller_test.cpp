@@ -568,6 +568,65 @@ TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
     EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
 }
 
+TEST_F(HostControllerTest, AStreamPausedByALockComesBackAndInputWaitsForTheControllersConfirmation) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+    EXPECT_EQ(hostController_->workspaceHost(), nullptr) << "no App Split without \"multiAppV1\"";
+
+    desktop_.block();
+    hostController_->desktopStateChanged();
+    desktop_.availability = RemoteDesktopAvailability::available;
+    hostController_->desktopStateChanged();
+    const std::optional<TolmMessage> changed = scripted->next(QStringLiteral("captureChanged"));
+    ASSERT_TRUE(changed.has_value()) << "the resumed stream is announced";
+    EXPECT_EQ(changed->configuration, configuration);
+    ASSERT_EQ(changed->streamGeneration, std::optional<std::uint32_t>(1));
+    EXPECT_EQ(hostController_->awaitingCapture(), std::optional<std::uint32_t>(1));
+
+    // Another generation changes nothing; the announced one lets input flow again.
+    const auto confirm = [&](std::uint32_t generation, std::uint64_t pingID) {
+        TolmMessage ready{QStringLiteral("captureReady")};
+        ready.streamGeneration = generation;
+        scripted->send(ready);
+        TolmMessage ping{QString(tolm_types::kPing)};
+        ping.pingID = pingID;
+        scripted->send(ping);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const TolmMessage& message : scripted->received()) {
+                if (message.type == tolm_types::kPong && message.pingID == pingID) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    };
+    confirm(2, 71);
+    EXPECT_EQ(hostController_->awaitingCapture(), std::optional<std::uint32_t>(1));
+    confirm(1, 72);
+    EXPECT_FALSE(hostController_->awaitingCapture().has_value());
+}
+
 TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListening) {
     auto scripted = connect();
     ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
