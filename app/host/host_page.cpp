@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -264,7 +265,52 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     permissionsLayout->addWidget(inputState_, 3, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
     permissionsLayout->setColumnStretch(0, 1);
     page->addWidget(permissions);
+
+    // Audio and the remote microphone: nothing to grant or install here, so the group starts
+    // folded and only explains.
+    auto* audioCard = new TolmCard(content);
+    auto* audioLayout = new QVBoxLayout(audioCard);
+    audioLayout->setContentsMargins(20, 20, 20, 20);
+    audioLayout->setSpacing(16);
+    audioToggle_ = new QToolButton(audioCard);
+    audioToggle_->setObjectName(QStringLiteral("host-audio-group"));
+    // A button reads "&" as its shortcut mark: doubled, it shows as itself.
+    audioToggle_->setText(Localizer::tr("Audio & microphone").replace(u'&', QStringLiteral("&&")));
+    audioToggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    audioToggle_->setCheckable(true);
+    audioToggle_->setChecked(false);
+    audioToggle_->setArrowType(Qt::RightArrow);
+    audioToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    audioToggle_->setAutoRaise(true);
+    QFont audioFont = audioToggle_->font();
+    audioFont.setBold(true);
+    audioToggle_->setFont(audioFont);
+    audioLayout->addWidget(audioToggle_, 0, Qt::AlignLeft);
+    audioGroup_ = new QWidget(audioCard);
+    auto* audioRows = new QGridLayout(audioGroup_);
+    audioRows->setContentsMargins(0, 0, 0, 0);
+    audioRows->setHorizontalSpacing(14);
+    audioRows->setVerticalSpacing(10);
+    audioRows->addWidget(headline(Localizer::tr("System audio"), audioGroup_), 0, 0);
+    audioRows->addWidget(
+        secondary(Localizer::tr("What this computer plays is heard on the controller while it streams."), audioGroup_),
+        1, 0);
+    audioRows->addWidget(divider(audioGroup_), 2, 0);
+    audioRows->addWidget(headline(Localizer::tr("Remote microphone"), audioGroup_), 3, 0);
+    audioRows->addWidget(secondary(Localizer::tr("Your controller\u2019s microphone becomes an input of this "
+                                                 "computer while you speak. Nothing needs to be installed."),
+                                   audioGroup_),
+                         4, 0);
+    audioRows->setColumnStretch(0, 1);
+    audioGroup_->setVisible(false);
+    audioLayout->addWidget(audioGroup_);
+    page->addWidget(audioCard);
     page->addStretch();
+
+    connect(audioToggle_, &QToolButton::toggled, this, [this](bool open) {
+        audioToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        audioGroup_->setVisible(open);
+    });
 
     connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
         if (host_ && on != host_->remoteControlEnabled()) {

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace brimvale {
@@ -58,6 +59,8 @@ private:
     QCheckBox* git_;
     QLabel* screenState_;
     QLabel* inputState_;
+    QToolButton* audioToggle_;
+    QWidget* audioGroup_;
 };
 
 }  // namespace brimvale

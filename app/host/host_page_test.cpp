@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace brimvale {
 namespace {
@@ -99,6 +100,29 @@ TEST_F(HostPageTest, TheSwitchTheCodeAndTheStatusFollowTheHost) {
     EXPECT_EQ(text("hostStatus"), QStringLiteral("Remote control off"));
     EXPECT_FALSE(host_->listening());
     EXPECT_TRUE(defaults_->contains(RemoteHostController::kRemoteControlKey));
+}
+
+TEST_F(HostPageTest, TheAudioGroupStartsFoldedAndOpensOnItsTitle) {
+    auto* toggle = page_->findChild<QToolButton*>(QStringLiteral("host-audio-group"));
+    ASSERT_NE(toggle, nullptr);
+    page_->resize(900, 1400);
+    page_->show();
+    const auto shown = [this] {
+        for (QLabel* label : page_->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Remote microphone")) {
+                return label->isVisible();
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(shown());
+    toggle->click();
+    EXPECT_TRUE(shown());
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-audio.png"));
+    }
+    toggle->click();
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/input/local_input_devices.h"
 #include "platform/input/recorded_local_input_devices.h"
 #include "platform/net/psk_network.h"
+#include "platform/power/dbus_power_assertions.h"
 #include "platform/power/logind_session_source.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host_controller/host_desktop_access.h"
@@ -81,6 +82,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             return std::set<std::uint16_t>(tag.begin(), tag.end());
         };
         privacy.passwordCheck = std::make_shared<PamPasswordCheck>();
+        privacy.power = DBusPowerAssertions::live(QStringLiteral("Brimvale Privacy Screen"));
         if (const passwd* user = getpwuid(getuid())) {
             privacy.userName = QString::fromLocal8Bit(user->pw_name);
         }
@@ -125,6 +127,13 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             };
             return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(std::move(media)));
         };
+        d.displays = [] {
+            std::vector<RemoteDisplay> displays;
+            for (const PhysicalDisplay& display : DesktopMediaServices(DesktopMediaServices::Dependencies{}).physicalDisplays()) {
+                displays.push_back(display.display);
+            }
+            return displays;
+        };
     }
     audio_ = std::make_unique<SystemAudioHost>();
     RemoteMicrophoneDevice::Dependencies microphone;
@@ -141,7 +150,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);
     connect(desktop_.get(), &HostDesktopAccess::stateChanged, controller_.get(),
-            [controller = controller_.get()] { controller->sendDesktopAvailability(false); });
+            [controller = controller_.get()] { controller->desktopStateChanged(); });
 }
 
 void LiveHostController::detachInternet() {

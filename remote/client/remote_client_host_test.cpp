@@ -6,11 +6,19 @@
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
+#include "media/desktop_media_services.h"
+#include "platform/windows/x11_test_desktop.h"
+#include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
+#include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
+#include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/remote_host_controller.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QImage>
 
 #include <memory>
 
@@ -44,6 +52,23 @@ protected:
         d.desktopPresent = [] { return true; };
         d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         d.desktopAccess = &desktop_;
+        if (screen_) {
+            d.windows = windows_.get();
+            d.injector = injector_.get();
+            d.makeMedia = [display = screen_->displayName()](std::shared_ptr<TolmConnection> connection) {
+                return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(
+                    DesktopMediaServices::Dependencies{std::move(connection), display, {}}));
+            };
+            d.applicationFolders = applicationFolders_;
+            d.displays = [display = screen_->displayName()] {
+                std::vector<RemoteDisplay> displays;
+                for (const PhysicalDisplay& physical :
+                     DesktopMediaServices(DesktopMediaServices::Dependencies{nullptr, display, {}}).physicalDisplays()) {
+                    displays.push_back(physical.display);
+                }
+                return displays;
+            };
+        }
         hostController_ = std::make_unique<RemoteHostController>(std::move(d));
         ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
     }
@@ -80,6 +105,12 @@ protected:
         std::make_shared<ManualDiagnosticsClock>(QDateTime::currentDateTimeUtc());
     std::shared_ptr<ManualDiagnosticsClock> clientClock_ = std::make_shared<ManualDiagnosticsClock>();
     FakeDesktopAccess desktop_;
+    // A desktop of its own for the tests that stream, and where its apps' entries are; set
+    // before SetUp.
+    std::unique_ptr<X11TestDesktop> screen_;
+    QStringList applicationFolders_;
+    std::unique_ptr<X11WindowList> windows_;
+    std::unique_ptr<InputInjector> injector_;
     std::unique_ptr<RemoteHostController> hostController_;
     std::vector<std::unique_ptr<RemoteClient>> clients_;
 };
@@ -149,6 +180,113 @@ TEST_F(RemoteClientAgainstHostTest, ASecondControllerOfTheAccountTakesTheHostOve
     ASSERT_TRUE(second.connected()) << second.error().value_or(QString()).toStdString();
     ASSERT_TRUE(waitUntil([&] { return !first.connected(); }, std::chrono::seconds(30)));
     EXPECT_EQ(first.error(), QStringLiteral("Another device connected to this computer and ended this connection."));
+}
+
+class RemoteClientAppSplitTest : public RemoteClientAgainstHostTest {
+protected:
+    void SetUp() override {
+        screen_ = std::make_unique<X11TestDesktop>();
+        windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+        injector_ = makeInputInjector(screen_->displayName());
+        // An app of another process with an installed entry and an icon file.
+        const QString applications = folder_.filePath(QStringLiteral("applications"));
+        QDir().mkpath(applications);
+        QImage icon(48, 48, QImage::Format_ARGB32);
+        icon.fill(QColor(0x20, 0x90, 0x40));
+        const QString iconPath = folder_.filePath(QStringLiteral("quillpad.png"));
+        ASSERT_TRUE(icon.save(iconPath));
+        QFile entry(applications + QStringLiteral("/quillpad.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(("[Desktop Entry]\nType=Application\nName=Quillpad\nExec=quillpad\nIcon=" + iconPath.toUtf8() +
+                     "\n"));
+        entry.close();
+        applicationFolders_ = {applications};
+        X11TestDesktop::Window window;
+        window.instanceName = QStringLiteral("quillpad");
+        window.className = QStringLiteral("Quillpad");
+        window.title = QStringLiteral("Notes");
+        window.pid = 424242;
+        window.geometry = QRect(40, 40, 400, 300);
+        screen_->publishStacking({screen_->createWindow(window)});
+        RemoteClientAgainstHostTest::SetUp();
+    }
+
+    void TearDown() override {
+        RemoteClientAgainstHostTest::TearDown();
+        injector_.reset();
+        windows_.reset();
+        screen_.reset();
+    }
+
+    static SessionConfiguration displayConfiguration(const QString& displayID) {
+        SessionConfiguration configuration;
+        configuration.selection = CaptureSelection::display;
+        configuration.displayID = displayID;
+        configuration.size = DesktopSize{640, 480};
+        configuration.preferHEVC = false;
+        return configuration;
+    }
+
+    std::size_t hostWorkspaces() const {
+        const RemoteWorkspaceHost* host = hostController_->workspaceHost();
+        return host == nullptr ? 0 : host->entries().size();
+    }
+};
+
+TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheRealHost) {
+    RemoteClient& client = makeClient(*controller_);
+    int decoded = 0;
+    QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(client.supportsWorkspaces());
+    // The controller announced App Split (every workspace streaming): the host made its
+    // workspaces' host and sent its catalogue with the screen's one display.
+    ASSERT_TRUE(waitUntil([&] { return hostController_->workspaceHost() != nullptr && !client.displays().empty(); },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(client.supportsSimultaneousWorkspaces());
+    ASSERT_EQ(client.displays().size(), 1u);
+    const QString displayID = client.displays().front().id;
+    // The other process's window is listed, with its app's icon from the installed entry.
+    ASSERT_EQ(client.windows().size(), 1u);
+    EXPECT_EQ(client.windows().front().bundleID, QStringLiteral("Quillpad"));
+    EXPECT_EQ(client.windows().front().title, QStringLiteral("Notes"));
+    ASSERT_TRUE(waitUntil([&] { return client.appIcons().contains(QStringLiteral("Quillpad")); }));
+    EXPECT_EQ(client.appIcons().value(QStringLiteral("Quillpad")).size(), QSize(64, 64));
+
+    client.start(displayConfiguration(displayID));
+    ASSERT_TRUE(waitUntil([&] { return (client.workspaces().size() == 1 && decoded > 0) || client.error(); },
+                          std::chrono::seconds(60)))
+        << "no picture of the first workspace";
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    const QString first = client.workspaces().front().id;
+    EXPECT_EQ(hostWorkspaces(), 1u);
+    EXPECT_EQ(hostController_->workspaceHost()->activeID(), first);
+    EXPECT_TRUE(hostController_->status().startsWith(QString::fromUtf8("Remote control \u00b7 ")))
+        << hostController_->status().toStdString();
+    EXPECT_TRUE(hostController_->activeConfiguration().has_value());
+
+    // Closing the workspace ends it on both sides; a new one streams again.
+    client.removeWorkspace(first);
+    ASSERT_TRUE(waitUntil([&] { return client.workspaces().empty() && hostWorkspaces() == 0; },
+                          std::chrono::seconds(30)));
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose a remote workspace."));
+    EXPECT_FALSE(hostController_->activeConfiguration().has_value());
+    const int before = decoded;
+    client.start(displayConfiguration(displayID));
+    ASSERT_TRUE(waitUntil([&] { return (client.workspaces().size() == 1 && decoded > before) || client.error(); },
+                          std::chrono::seconds(60)))
+        << "no picture of the second workspace";
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    EXPECT_NE(client.workspaces().front().id, first);
+    EXPECT_EQ(hostController_->workspaceHost()->activeID(), client.workspaces().front().id);
+
+    // The controller leaves: the host forgets its workspaces.
+    client.disconnect();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+    EXPECT_EQ(hostController_->workspaceHost(), nullptr);
+    EXPECT_FALSE(hostController_->activeConfiguration().has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "remote/host/remote_session.h"
 
 #include "core/run_sync.h"
+#include "testing/support/wait_until.h"
 #include "link/wire/tolm_error.h"
 #include "platform/input/fake_input_injector.h"
 #include "platform/windows/fake_window_list.h"
@@ -44,6 +45,13 @@ struct SessionProbe {
                                         .ownProcessID = 1,
                                         .doubleClickInterval = [] { return std::chrono::milliseconds(500); }},
             QStringLiteral("w1"), false, false);
+    }
+
+    // The session's own waits (its window watch) end with it, before the fakes they use go.
+    ~SessionProbe() {
+        session.reset();
+        EXPECT_TRUE(::brimvale::testing::waitUntil([this] { return time.waitsUnderWay() == 0; }))
+            << "a wait of the session outlived it";
     }
 
     void startDesktop() {

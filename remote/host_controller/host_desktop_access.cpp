@@ -83,7 +83,8 @@ PrivacyScreenStart HostDesktopAccess::showPrivacyScreen() {
         refresh();
         return PrivacyScreenStart::unavailable;
     }
-    const PrivacyScreenStart result = privacy_->start(true);
+    // Locked by hand, the computer stays awake behind the covers.
+    const PrivacyScreenStart result = privacy_->start(true, true);
     if (result == PrivacyScreenStart::started) {
         privacyRequested_ = false;
     }

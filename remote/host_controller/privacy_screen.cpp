@@ -5,6 +5,7 @@
 #include "remote/host_controller/privacy_input_tap.h"
 
 #include <QCursor>
+#include <QLoggingCategory>
 #include <QLineEdit>
 #include <QPointer>
 #include <QThreadPool>
@@ -13,6 +14,10 @@
 #include <algorithm>
 
 namespace brimvale {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPrivacyPower, "brimvale.privacy.power")
+}  // namespace
 
 PrivacyScreen::PrivacyScreen(Dependencies dependencies, QObject* parent)
     : QObject(parent),
@@ -23,8 +28,12 @@ PrivacyScreen::~PrivacyScreen() {
     stop();
 }
 
-PrivacyScreen::Start PrivacyScreen::start(bool checkDisplays) {
+PrivacyScreen::Start PrivacyScreen::start(bool checkDisplays, bool keepAwake) {
     if (showing_) {
+        if (keepAwake) {
+            keepAwakeRequested_ = true;
+            updatePowerAssertions();
+        }
         return Start::started;
     }
     if (!consoleAvailable_) {
@@ -69,8 +78,44 @@ PrivacyScreen::Start PrivacyScreen::start(bool checkDisplays) {
     tap_ = std::move(tap);
     hold_ = std::move(hold);
     showing_ = true;
+    keepAwakeRequested_ = keepAwake;
+    updatePowerAssertions();
     layoutCovers();
     return Start::started;
+}
+
+void PrivacyScreen::updatePowerAssertions() {
+    const bool wanted = showing_ && keepAwakeRequested_ && consoleAvailable_;
+    if (!d_.power.create || !d_.power.release || wanted == !powerAssertions_.empty()) {
+        return;
+    }
+    if (wanted) {
+        for (const char* type : {PowerAssertionApi::kPreventUserIdleDisplaySleep,
+                                 PowerAssertionApi::kPreventUserIdleSystemSleep}) {
+            std::uint32_t id = 0;
+            const std::int32_t code = d_.power.create(QString::fromLatin1(type), id);
+            if (code != PowerAssertionApi::kSuccess) {
+                qCWarning(lcPrivacyPower) << "Could not keep the computer awake under the privacy screen:" << Qt::hex
+                                     << code;
+                break;
+            }
+            powerAssertions_.push_back(id);
+        }
+        if (powerAssertions_.size() == 2) {
+            return;
+        }
+        // Half a keep-awake is none: what was taken goes back, and the next change tries again.
+    }
+    std::vector<std::uint32_t> kept;
+    for (const std::uint32_t id : powerAssertions_) {
+        if (d_.power.release(id) != PowerAssertionApi::kSuccess) {
+            kept.push_back(id);
+        }
+    }
+    if (!kept.empty()) {
+        qCWarning(lcPrivacyPower) << "Could not let the computer sleep again after the privacy screen";
+    }
+    powerAssertions_ = std::move(kept);
 }
 
 void PrivacyScreen::stop() {
@@ -78,6 +123,8 @@ void PrivacyScreen::stop() {
         return;
     }
     showing_ = false;
+    keepAwakeRequested_ = false;
+    updatePowerAssertions();
     endAuthentication();
     covers_.clear();
     if (tap_) {
@@ -243,6 +290,7 @@ void PrivacyScreen::setConsoleAvailable(bool available) {
         return;
     }
     consoleAvailable_ = available;
+    updatePowerAssertions();
     cancelAuthentication();
     keyboard_.clear();
     // The system's own lock screen needs the local keyboard and pointer: they come back while the

@@ -5,6 +5,7 @@
 #include "platform/auth/password_check.h"
 #include "platform/input/input_events.h"
 #include "platform/input/local_input_devices.h"
+#include "platform/power/power_assertion_api.h"
 #include "remote/host_controller/privacy_cover_keyboard.h"
 #include "remote/host_controller/privacy_tap_mode.h"
 
@@ -50,6 +51,9 @@ public:
         std::function<bool()> secureInput = [] { return false; };
         // The prompt takes the keyboard grab; tests that share a display leave it off.
         bool grabKeyboard = true;
+        // The power requests that keep the computer and its displays awake while the screen
+        // shows, under a name of their own; empty: none are taken.
+        PowerAssertionApi power;
     };
 
     static constexpr std::chrono::seconds kCheckSpacing{2};
@@ -58,9 +62,12 @@ public:
     ~PrivacyScreen() override;
 
     // `checkDisplays`: with no monitor the screen does not start (the user asked by hand).
-    Start start(bool checkDisplays);
+    // `keepAwake`: the computer stays awake while the screen shows and its console is here.
+    Start start(bool checkDisplays, bool keepAwake = false);
     void stop();
     bool isShowing() const { return showing_; }
+    // The keep-awake requests are held.
+    bool keepsAwake() const { return !powerAssertions_.empty(); }
     Phase phase() const;
     bool isAuthenticating() const { return !attempt_.isNull(); }
     // What the controller is told while the screen shows.
@@ -97,7 +104,13 @@ private:
     void changed();
 
     Dependencies d_;
+    // Holds the power requests exactly while showing, asked to keep awake and the console is
+    // here; a failure is logged and the next change tries again.
+    void updatePowerAssertions();
+
     bool showing_ = false;
+    bool keepAwakeRequested_ = false;
+    std::vector<std::uint32_t> powerAssertions_;
     bool consoleAvailable_ = true;
     std::vector<std::unique_ptr<PrivacyCoverWindow>> covers_;
     std::unique_ptr<PrivacyInputTap> tap_;

@@ -4,6 +4,7 @@
 // X server has only the XTEST devices); the covers, the prompt and the keyboard grab are real.
 #include "remote/host_controller/privacy_screen.h"
 
+#include "platform/power/fake_power_assertions.h"
 #include "platform/power/login_session_source.h"
 #include "remote/host_controller/host_desktop_access.h"
 #include "remote/host_controller/privacy_cover_window.h"
@@ -61,6 +62,7 @@ protected:
         d.userName = QStringLiteral("alex");
         d.now = [this] { return now_; };
         d.secureInput = [this] { return secure_; };
+        d.power = power_->api();
         screen_ = std::make_unique<PrivacyScreen>(std::move(d));
     }
 
@@ -90,8 +92,46 @@ protected:
     std::shared_ptr<KnownPassword> password_;
     std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::time_point(std::chrono::hours(1));
     bool secure_ = false;
+    std::shared_ptr<FakePowerAssertions> power_ = std::make_shared<FakePowerAssertions>();
     std::unique_ptr<PrivacyScreen> screen_;
 };
+
+TEST_F(PrivacyScreenOnDesktop, ALockByHandKeepsTheComputerAwakeWhileItsConsoleIsHere) {
+    const std::vector<QString> both = {QString::fromLatin1(PowerAssertionApi::kPreventUserIdleDisplaySleep),
+                                       QString::fromLatin1(PowerAssertionApi::kPreventUserIdleSystemSleep)};
+    // A controller's request covers the displays but lets the computer sleep.
+    ASSERT_EQ(screen_->start(false), PrivacyScreenStart::started);
+    EXPECT_TRUE(power_->held.empty());
+    // Locking by hand while it shows asks to keep awake.
+    ASSERT_EQ(screen_->start(true, true), PrivacyScreenStart::started);
+    EXPECT_EQ(power_->heldTypes(), both);
+    EXPECT_TRUE(screen_->keepsAwake());
+
+    // The console elsewhere (the system's own lock screen) may sleep; back here, awake again.
+    screen_->setConsoleAvailable(false);
+    EXPECT_TRUE(power_->held.empty());
+    screen_->setConsoleAvailable(true);
+    EXPECT_EQ(power_->heldTypes(), both);
+
+    // Taking the second request fails: the first goes back, and the next change tries again.
+    screen_->setConsoleAvailable(false);
+    power_->failCreate[both[1]] = PowerAssertionApi::kNotPermitted;
+    screen_->setConsoleAvailable(true);
+    EXPECT_TRUE(power_->held.empty());
+    EXPECT_FALSE(screen_->keepsAwake());
+    screen_->setConsoleAvailable(false);
+    screen_->setConsoleAvailable(true);
+    EXPECT_EQ(power_->heldTypes(), both);
+
+    // A release that fails is tried again at the next change; the screen's end gives all back.
+    power_->failRelease = PowerAssertionApi::kError;
+    screen_->setConsoleAvailable(false);
+    EXPECT_EQ(power_->held.size(), 2u);
+    power_->failRelease.reset();
+    screen_->stop();
+    EXPECT_TRUE(power_->held.empty());
+    EXPECT_FALSE(screen_->keepsAwake());
+}
 
 TEST_F(PrivacyScreenOnDesktop, ALocalKeyBringsThePromptAndTheRightPasswordLiftsTheScreen) {
     ASSERT_EQ(screen_->start(true), PrivacyScreenStart::started);

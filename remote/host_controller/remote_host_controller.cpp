@@ -19,6 +19,7 @@
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
+#include "remote/host/remote_workspace_host.h"
 
 #include <QTimer>
 
@@ -74,6 +75,9 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
         };
         connect(this, &RemoteHostController::changed, this, &RemoteHostController::updateAudioPermission);
     }
+    if (d_.desktopAccess != nullptr) {
+        lastDesktopState_ = d_.desktopAccess->state();
+    }
     refreshPermissions();
 
     connect(d_.account, &AccountSession::isSignedInChanged, this, [this](bool signedIn) {
@@ -119,6 +123,10 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
 
 RemoteHostController::~RemoteHostController() {
     *alive_ = false;
+    // The workspaces' windows go back where they were before anything of theirs is freed.
+    if (workspaceHost_) {
+        workspaceHost_->endHostNow();
+    }
     if (d_.audio != nullptr) {
         audioAllowed_->store(false);
         d_.audio->onEnabled = nullptr;

@@ -4,7 +4,10 @@
 #include "foundation/secure_storage/secure_data_store.h"
 #include "link/wire/desktop_size.h"
 #include "link/wire/remote_authorization_wire.h"
+#include "link/wire/remote_desktop_availability.h"
+#include "link/wire/remote_display.h"
 #include "link/wire/remote_permit.h"
+#include "link/wire/remote_window.h"
 #include "link/wire/session_configuration.h"
 #include "link/wire/tolm_message.h"
 #include "remote/host_controller/session_operations.h"
@@ -21,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brimvale {
@@ -44,6 +48,8 @@ class PskNetwork;
 class RemotePermitMonitor;
 class RemoteSession;
 class RemoteTakeoverHandshake;
+class RemoteWorkspaceHost;
+class WorkspaceSession;
 class TolmConnection;
 class UserDefaults;
 class WindowList;
@@ -113,6 +119,11 @@ public:
         // features of sessions (focused text, app actions, screenshot paste); none: unavailable.
         Accessibility* accessibility = nullptr;
         Pasteboard* pasteboard = nullptr;
+        // The physical displays a controller may choose; none: no displays are offered.
+        std::function<std::vector<RemoteDisplay>()> displays;
+        // The 64 × 64 PNG icon of an application by its id (the window class), at most 32 KiB;
+        // none: the icons of the installed desktop entries.
+        std::function<std::optional<QByteArray>(const QString& bundleID)> appIcon;
         // A delay on the real clock, for the short pauses between a refusal and the close.
         std::function<void(int milliseconds, std::function<void()>)> after;
     };
@@ -131,6 +142,12 @@ public:
     bool desktopAllowed() const { return desktopAllowed_; }
     const std::optional<SessionConfiguration>& activeConfiguration() const { return activeConfiguration_; }
     const std::optional<DesktopSize>& actualSize() const { return actualSize_; }
+    const std::optional<QString>& sourceName() const { return sourceName_; }
+    // The App Split workspaces of a controller that announced them; none otherwise.
+    RemoteWorkspaceHost* workspaceHost() const { return workspaceHost_.get(); }
+    // The stream generation the controller has not confirmed yet; input waits meanwhile.
+    std::optional<std::uint32_t> awaitingCapture() const { return awaitingLegacyPresentation_; }
+    const std::set<QString>& sentAppIcons() const { return sentAppIcons_; }
     std::int64_t frames() const { return frames_; }
 
     // Remote control on and a desktop to show.
@@ -159,6 +176,13 @@ public:
     // Tells the controller the desktop's state: the bare state to one that knows the states, a
     // sentence to an older one ("available" only when `force`).
     void sendDesktopAvailability(bool force);
+    // After every change of the desktop's state: streams pause while it is blocked and come back
+    // after, the controller is told, and the catalogue follows.
+    void handleDesktopChange(RemoteDesktopAvailability old, RemoteDesktopAvailability now);
+    // The desktop access says its state changed: the change from the last state seen.
+    void desktopStateChanged();
+    // The windows and displays a controller may choose, with the icons it has not had yet.
+    void requestCatalog();
     void refreshPermissions();
     void renewCode();
     void retryCredentialAccess();
@@ -252,6 +276,23 @@ private:
     QCoro::Task<> runSessionStop(std::shared_ptr<RemoteSession> retired, std::weak_ptr<TolmConnection> peer,
                                  CancellationToken cancel);
     void setStatus(const QString& text);
+    std::shared_ptr<RemoteSession> makeSession(const std::shared_ptr<TolmConnection>& connection,
+                                               std::optional<QString> workspaceID);
+
+    // App Split, the capture notices and the catalogue.
+    void makeWorkspaceHost(const TolmMessage& hello);
+    void handleWorkspace(const TolmMessage& message);
+    void handleCaptureReady(const TolmMessage& message);
+    void handleShowDialogs();
+    void sendCaptureChanged(const std::shared_ptr<RemoteSession>& session, std::optional<QString> text);
+    void refreshCapture();
+    void workspaceWillSwitch(RemoteWorkspaceHost* host);
+    void workspaceActiveChanged(RemoteWorkspaceHost* host, const std::weak_ptr<TolmConnection>& peer,
+                                WorkspaceSession* active);
+    void endWorkspaceHost();
+    void listCatalog();
+    void sendAppIcons(const std::vector<RemoteWindow>& windows);
+    std::optional<QByteArray> appIconFor(const QString& bundleID) const;
 
     Dependencies d_;
     std::unique_ptr<HostCodeAttemptLimiter> codeAttempts_;
@@ -272,6 +313,7 @@ private:
     std::optional<SessionConfiguration> activeConfiguration_;
     std::optional<DesktopSize> actualSize_;
     std::int64_t frames_ = 0;
+    std::optional<QString> sourceName_;
 
     std::unique_ptr<PskListener> listener_;
     std::unique_ptr<BonjourOperation> advertisement_;
@@ -298,7 +340,18 @@ private:
     bool clientSupportsAppActions_ = false;
     bool clientSupportsScreenshotPaste_ = false;
     bool clientSupportsMicrophone_ = false;
+    bool clientSupportsAppIcons_ = false;
     double lastMicrophoneNotice_ = -1e9;
+    std::shared_ptr<RemoteWorkspaceHost> workspaceHost_;
+    // Which workspace's computer audio reaches the channel; read on the capture thread.
+    std::shared_ptr<std::atomic<const WorkspaceSession*>> audibleWorkspace_ =
+        std::make_shared<std::atomic<const WorkspaceSession*>>(nullptr);
+    std::uint32_t legacyCaptureGeneration_ = 0;
+    std::optional<std::uint32_t> awaitingLegacyPresentation_;
+    std::set<QString> sentAppIcons_;
+    std::vector<std::weak_ptr<RemoteSession>> workspaceSessions_;
+    RemoteDesktopAvailability lastDesktopState_ = RemoteDesktopAvailability::available;
+    std::optional<QString> completedLaunchID_;
     // The Git scope of the current controller, while it has one.
     std::optional<QString> gitConnectionID_;
     bool channelsStarted_ = false;

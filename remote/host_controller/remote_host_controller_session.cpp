@@ -15,6 +15,7 @@
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
+#include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/desktop_application_launcher.h"
 
 #include <QCoreApplication>
@@ -97,18 +98,43 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
     if (type == tolm_types::kPong) {
         return;
     }
+    if (type == tolm_types::kWorkspace) {
+        handleWorkspace(message);
+        return;
+    }
+    if (type == QStringLiteral("showDialogs")) {
+        handleShowDialogs();
+        return;
+    }
+    if (type == tolm_types::kCatalog) {
+        requestCatalog();
+        return;
+    }
+    if (type == QStringLiteral("captureReady")) {
+        handleCaptureReady(message);
+        return;
+    }
     if (type == tolm_types::kStart) {
-        if (!message.configuration) {
+        // App Split's workspaces are started through "workspace" requests.
+        if (!message.configuration || workspaceHost_) {
             return;
         }
         if (!clientKnowsDesktopAvailability_ && d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
             send(TolmMessage(QString(tolm_types::kStopped)));
+            sendDesktopAvailability(false);
             return;
         }
         startRequestedSession(*message.configuration);
         return;
     }
     if (type == tolm_types::kStop) {
+        if (workspaceHost_) {
+            // The workspaces are the host's to stop: its own "stop" ends them in their order.
+            WorkspaceWire stop;
+            stop.op = QStringLiteral("stop");
+            workspaceHost_->handleRequest(stop);
+            return;
+        }
         stopRemoteContent();
         return;
     }
@@ -119,22 +145,26 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
     if (routeChannelMessage(message)) {
         return;
     }
-    // The shared text, the clipboards, workspaces and the app catalogue join as their subsystems
-    // do; until then their messages find nobody and are dropped.
-    static const QStringList kFeatureTypes = {
-        QStringLiteral("sharedNote"), QStringLiteral("clipboard"), QStringLiteral("workspace"), QStringLiteral("showDialogs"),
-        QStringLiteral("catalog"),    QStringLiteral("captureReady"),
-    };
+    // The shared text and the clipboards join as their subsystems do; until then their messages
+    // find nobody and are dropped.
+    static const QStringList kFeatureTypes = {QStringLiteral("sharedNote"), QStringLiteral("clipboard")};
     if (kFeatureTypes.contains(type)) {
         return;
     }
     if (d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
         return;
     }
+    // Until the controller has shown the changed capture, only a keyframe request and the
+    // release of held input reach the session.
+    if (awaitingLegacyPresentation_ && type != tolm_types::kKeyframe && type != QStringLiteral("releaseInput")) {
+        return;
+    }
     if (!passesMicrophoneGate(message)) {
         return;
     }
-    if (session_) {
+    if (workspaceHost_) {
+        workspaceHost_->routeInput(message);
+    } else if (session_) {
         session_->handleMessage(message);
     }
 }
@@ -181,17 +211,24 @@ void RemoteHostController::handleHello(const TolmMessage& message) {
     clientSupportsAppActions_ = capabilities.contains(QStringLiteral("appActionsV1"));
     clientSupportsScreenshotPaste_ = capabilities.contains(QStringLiteral("screenshotPasteV1"));
     clientSupportsMicrophone_ = capabilities.contains(QStringLiteral("remoteMicrophoneV1"));
+    clientSupportsAppIcons_ = capabilities.contains(QStringLiteral("appIcons"));
     startChannels(message);
     if (peer_) {
         peer_->updateAdaptiveVideoSupport(message);
     }
+    if (capabilities.contains(QStringLiteral("multiAppV1"))) {
+        makeWorkspaceHost(message);
+    }
     if (d_.desktopAccess != nullptr) {
-        // A privacy screen asked for in the settings comes up with the controller.
+        // A privacy screen asked for in the settings comes up with the controller; a change of
+        // state it brings is told through the change itself.
+        const RemoteDesktopAvailability before = d_.desktopAccess->state();
         d_.desktopAccess->setPrivacyRequested(privacyScreenEnabled_);
+        if (d_.desktopAccess->state() == before) {
+            sendDesktopAvailability(false);
+        }
     }
-    if (clientKnowsDesktopAvailability_) {
-        sendDesktopAvailability(false);
-    }
+    requestCatalog();
     Q_EMIT deviceNameChanged();
     Q_EMIT changed();
 }
@@ -203,7 +240,7 @@ void RemoteHostController::sendDesktopAvailability(bool force) {
     const RemoteDesktopAvailability state = d_.desktopAccess->state();
     if (clientKnowsDesktopAvailability_) {
         TolmMessage message{QStringLiteral("desktopState")};
-        message.text = rawValue(state);
+        message.phase = rawValue(state);
         send(message);
         return;
     }
@@ -264,7 +301,11 @@ void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
     }
     if (!DesktopApplicationLauncher::launch(*entry)) {
         fail(QStringLiteral("Could not open this app. Check the host computer."));
+        return;
     }
+    // The next catalogue tells the controller its opening is done.
+    completedLaunchID_ = requestID;
+    requestCatalog();
 }
 
 // ---- Session start and stop ----
@@ -297,40 +338,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     if (self.isNull() || cancel.isCancelled() || !connection || self->peer_ != connection || !self->d_.makeMedia) {
         co_return;
     }
-    // The session's media live exactly as long as the session.
-    MediaServices* media = self->d_.makeMedia(connection).release();
-
-    RemoteSession::Dependencies dependencies;
-    dependencies.send = [peer](const TolmMessage& message) {
-        if (const auto live = peer.lock()) {
-            try {
-                live->send(message);
-            } catch (const std::exception&) {
-            }
-        }
-    };
-    dependencies.desktopAccess = self->d_.desktopAccess;
-    dependencies.media = media;
-    dependencies.windows = self->d_.windows;
-    dependencies.injector = self->d_.injector;
-    dependencies.ownProcessID = QCoreApplication::applicationPid();
-    dependencies.accessibility = self->d_.accessibility;
-    dependencies.pasteboard = self->d_.pasteboard;
-    if (self->d_.defaults != nullptr) {
-        dependencies.assistantApps = AssistantAppIds::fromSettings(*self->d_.defaults);
-    }
-    dependencies.canStartVoice = [self] {
-        return !self.isNull() && self->clientSupportsMicrophone_ && self->d_.microphone != nullptr &&
-               self->d_.microphone->canStartVoice();
-    };
-    std::shared_ptr<RemoteSession> session(
-        new RemoteSession(std::move(dependencies), std::nullopt, self->clientSupportsAppActions_,
-                          self->clientSupportsScreenshotPaste_),
-        [media](RemoteSession* ended) {
-            delete ended;
-            delete media;
-        });
-    self->session_ = session;
+    std::shared_ptr<RemoteSession> session = self->makeSession(connection, std::nullopt);
     const std::weak_ptr<RemoteSession> weakSession = session;
     session->setOnFailure([self, weakSession, peer](QString text) {
         const auto failed = weakSession.lock();
@@ -344,15 +352,8 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         self->stopRemoteContent();
         self->setStatus(text);
     });
-    // Computer audio of every stream of the session goes to the audio channel, a restarted one's too.
-    if (SystemAudioHost* audio = self->d_.audio) {
-        session->setOnAudio([audio](QByteArray payload) { audio->sendAudio(payload); });
-    }
-    session->setOnFrames([self, weakSession](std::int64_t count) {
-        if (!self.isNull() && self->session_ == weakSession.lock()) {
-            self->frames_ = count;
-        }
-    });
+    self->session_ = session;
+    self->awaitingLegacyPresentation_.reset();
     const QString deviceName = self->deviceName_.value_or(QStringLiteral("Remote device"));
     std::optional<DesktopSize> size;
     QString failure;
@@ -394,6 +395,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     }
     self->activeConfiguration_ = configuration;
     self->actualSize_ = size;
+    self->sourceName_ = session->sourceName();
     if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
         self->d_.microphone->prepareInput();
     }
@@ -410,6 +412,66 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     self->send(started);
 }
 
+std::shared_ptr<RemoteSession> RemoteHostController::makeSession(const std::shared_ptr<TolmConnection>& connection,
+                                                                std::optional<QString> workspaceID) {
+    // The session's media live exactly as long as the session.
+    MediaServices* media = d_.makeMedia(connection).release();
+    const std::weak_ptr<TolmConnection> peer = connection;
+    RemoteSession::Dependencies dependencies;
+    dependencies.send = [peer](const TolmMessage& message) {
+        if (const auto live = peer.lock()) {
+            try {
+                live->send(message);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    dependencies.desktopAccess = d_.desktopAccess;
+    dependencies.media = media;
+    dependencies.windows = d_.windows;
+    dependencies.injector = d_.injector;
+    dependencies.ownProcessID = QCoreApplication::applicationPid();
+    dependencies.accessibility = d_.accessibility;
+    dependencies.pasteboard = d_.pasteboard;
+    if (d_.defaults != nullptr) {
+        dependencies.assistantApps = AssistantAppIds::fromSettings(*d_.defaults);
+    }
+    dependencies.canStartVoice = [controller = QPointer<RemoteHostController>(this)] {
+        return !controller.isNull() && controller->clientSupportsMicrophone_ && controller->d_.microphone != nullptr &&
+               controller->d_.microphone->canStartVoice();
+    };
+    const bool isWorkspace = workspaceID.has_value();
+    std::shared_ptr<RemoteSession> session(
+        new RemoteSession(std::move(dependencies), std::move(workspaceID), clientSupportsAppActions_,
+                          clientSupportsScreenshotPaste_),
+        [media](RemoteSession* ended) {
+            delete ended;
+            delete media;
+        });
+    // Computer audio of every stream of the session goes to the audio channel, a restarted one's
+    // too; of the workspaces only the one in front is heard.
+    if (SystemAudioHost* audio = d_.audio) {
+        if (isWorkspace) {
+            const RemoteSession* raw = session.get();
+            session->setOnAudio([audio, audible = audibleWorkspace_, raw](QByteArray payload) {
+                if (audible->load() == raw) {
+                    audio->sendAudio(payload);
+                }
+            });
+        } else {
+            session->setOnAudio([audio](QByteArray payload) { audio->sendAudio(payload); });
+        }
+    }
+    QPointer<RemoteHostController> self(this);
+    const std::weak_ptr<RemoteSession> weakSession = session;
+    session->setOnFrames([self, weakSession](std::int64_t count) {
+        if (!self.isNull() && self->session_ && self->session_ == weakSession.lock()) {
+            self->frames_ = count;
+        }
+    });
+    return session;
+}
+
 void RemoteHostController::stopRemoteContent() {
     if (d_.audio != nullptr) {
         d_.audio->stop(false);
@@ -421,6 +483,7 @@ void RemoteHostController::stopRemoteContent() {
     std::shared_ptr<RemoteSession> retired = std::move(session_);
     activeConfiguration_.reset();
     actualSize_.reset();
+    sourceName_.reset();
     frames_ = 0;
     setStatus(isControllerConnected() ? QStringLiteral("Connected. Choose remote content on your controller.")
                                       : QStringLiteral("Waiting for a connection"));
@@ -456,6 +519,10 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
     clientSupportsAppActions_ = false;
     clientSupportsScreenshotPaste_ = false;
     clientSupportsMicrophone_ = false;
+    clientSupportsAppIcons_ = false;
+    awaitingLegacyPresentation_.reset();
+    sentAppIcons_.clear();
+    completedLaunchID_.reset();
     stopChannels();
     if (d_.audio != nullptr) {
         d_.audio->stop(true);
@@ -464,12 +531,14 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
         d_.microphone->stopInput();
     }
     configurationOperations_.cancelAll();
+    endWorkspaceHost();
     if (std::shared_ptr<RemoteSession> retired = std::move(session_)) {
         configurationOperations_.enqueue(
             [retired](CancellationToken) -> QCoro::Task<> { co_await retireSession(retired); });
     }
     activeConfiguration_.reset();
     actualSize_.reset();
+    sourceName_.reset();
     frames_ = 0;
     setStatus(status.value_or(QStringLiteral("Waiting for a connection")));
     if (hadName) {
@@ -478,6 +547,11 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
 }
 
 void RemoteHostController::shutdown() {
+    // Nothing waits at quit: the workspaces end at once.
+    if (const std::shared_ptr<RemoteWorkspaceHost> host = std::move(workspaceHost_)) {
+        host->endHostNow();
+        session_.reset();
+    }
     cancelPeer();
     endSession(std::nullopt);
     shutDown_ = true;

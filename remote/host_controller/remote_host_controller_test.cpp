@@ -20,6 +20,8 @@
 #include "media/system_audio_host.h"
 #include "platform/input/input_injector.h"
 #include "platform/windows/x11_window_list.h"
+#include "platform/windows/fake_window_list.h"
+#include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/host_capabilities.h"
 
 #include <QHostAddress>
@@ -566,6 +568,65 @@ TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
     EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
 }
 
+TEST_F(HostControllerTest, AStreamPausedByALockComesBackAndInputWaitsForTheControllersConfirmation) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+    EXPECT_EQ(hostController_->workspaceHost(), nullptr) << "no App Split without \"multiAppV1\"";
+
+    desktop_.block();
+    hostController_->desktopStateChanged();
+    desktop_.availability = RemoteDesktopAvailability::available;
+    hostController_->desktopStateChanged();
+    const std::optional<TolmMessage> changed = scripted->next(QStringLiteral("captureChanged"));
+    ASSERT_TRUE(changed.has_value()) << "the resumed stream is announced";
+    EXPECT_EQ(changed->configuration, configuration);
+    ASSERT_EQ(changed->streamGeneration, std::optional<std::uint32_t>(1));
+    EXPECT_EQ(hostController_->awaitingCapture(), std::optional<std::uint32_t>(1));
+
+    // Another generation changes nothing; the announced one lets input flow again.
+    const auto confirm = [&](std::uint32_t generation, std::uint64_t pingID) {
+        TolmMessage ready{QStringLiteral("captureReady")};
+        ready.streamGeneration = generation;
+        scripted->send(ready);
+        TolmMessage ping{QString(tolm_types::kPing)};
+        ping.pingID = pingID;
+        scripted->send(ping);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const TolmMessage& message : scripted->received()) {
+                if (message.type == tolm_types::kPong && message.pingID == pingID) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    };
+    confirm(2, 71);
+    EXPECT_EQ(hostController_->awaitingCapture(), std::optional<std::uint32_t>(1));
+    confirm(1, 72);
+    EXPECT_FALSE(hostController_->awaitingCapture().has_value());
+}
+
 TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListening) {
     auto scripted = connect();
     ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
@@ -740,6 +801,169 @@ TEST_F(HostControllerTest, PressesWaitWhileTheMicrophoneInputIsNotPreparedWithOn
     EXPECT_TRUE(waitUntil([&] { return notices() == 2; }));
     // The host goes before the microphone it was given.
     hostController_.reset();
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+class HostCatalogueTest : public HostControllerTest {
+protected:
+    static DesktopWindow window(std::uint32_t id, const QString& className, std::int64_t pid, const QString& title) {
+        DesktopWindow made;
+        made.id = id;
+        made.title = title;
+        made.instanceName = className.toLower();
+        made.className = className;
+        made.pid = pid;
+        made.frame = QRect(static_cast<int>(id) * 10, 20, 400, 300);
+        return made;
+    }
+
+    // A controller of `capabilities` said hello; returns once the host's first catalogue is in.
+    std::unique_ptr<ScriptedController> introduce(const QStringList& capabilities) {
+        auto scripted = connect();
+        EXPECT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+        TolmMessage hello{QString(tolm_types::kHello)};
+        hello.version = 1;
+        hello.deviceName = QStringLiteral("Pad");
+        hello.capabilities = capabilities;
+        scripted->send(hello);
+        settle(*scripted);
+        return scripted;
+    }
+
+    // Everything the host sent before the answer to a fresh ping has arrived.
+    void settle(ScriptedController& scripted) {
+        TolmMessage ping{QString(tolm_types::kPing)};
+        ping.pingID = ++pings_;
+        scripted.send(ping);
+        EXPECT_TRUE(waitUntil([&] {
+            for (const TolmMessage& message : scripted.received()) {
+                if (message.type == tolm_types::kPong && message.pingID == pings_) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    }
+
+    void requestCatalogue(ScriptedController& scripted) {
+        scripted.send(TolmMessage(QString(tolm_types::kCatalog)));
+        settle(scripted);
+    }
+
+    static std::vector<QString> iconsSent(const ScriptedController& scripted) {
+        std::vector<QString> ids;
+        for (const TolmMessage& message : scripted.received()) {
+            if (message.type == tolm_types::kAppIcon) {
+                ids.push_back(message.iconBundleID.value_or(QString()));
+                EXPECT_FALSE(QByteArray::fromBase64(message.iconPNG.value_or(QString()).toLatin1()).isEmpty());
+            }
+        }
+        return ids;
+    }
+
+    static int count(const ScriptedController& scripted, const QString& type) {
+        int found = 0;
+        for (const TolmMessage& message : scripted.received()) {
+            found += message.type == type ? 1 : 0;
+        }
+        return found;
+    }
+
+    void makeCatalogueHost() {
+        hostController_.reset();
+        hostController_ = makeHost([this](RemoteHostController::Dependencies& d) {
+            d.windows = &windows_;
+            d.appIcon = [this](const QString& id) -> std::optional<QByteArray> {
+                asked_.push_back(id);
+                if (id != QStringLiteral("Alpha")) {
+                    return std::nullopt;
+                }
+                QImage image(32, 32, QImage::Format_ARGB32);
+                image.fill(Qt::red);
+                return DesktopApplicationIcon::renderPNG(image);
+            };
+        });
+        ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    }
+
+    FakeWindowList windows_;
+    std::vector<QString> asked_;
+    std::uint64_t pings_ = 0;
+};
+
+TEST_F(HostCatalogueTest, AnAppsIconGoesOnceWhileItStaysListedAndAgainWhenItComesBack) {
+    const std::vector<DesktopWindow> alpha = {window(1, QStringLiteral("Alpha"), 500, QStringLiteral("One")),
+                                              window(2, QStringLiteral("Alpha"), 500, QStringLiteral("Two")),
+                                              window(3, QStringLiteral("Alpha"), 500, QStringLiteral("Three"))};
+    const DesktopWindow beta = window(4, QStringLiteral("Beta"), 501, QStringLiteral("Other"));
+    windows_.state.windows = alpha;
+    windows_.state.windows.push_back(beta);
+    makeCatalogueHost();
+
+    auto scripted = introduce({QStringLiteral("appIcons"), QStringLiteral("macDesktopAvailabilityV1")});
+    const std::optional<TolmMessage> catalogue = scripted->next(QString(tolm_types::kCatalog));
+    ASSERT_TRUE(catalogue.has_value()) << "the catalogue comes with the hello";
+    ASSERT_TRUE(catalogue->windows.has_value());
+    EXPECT_EQ(catalogue->windows->size(), 4u);
+    // Three windows of one app: one icon. An app without an icon sends none.
+    EXPECT_EQ(iconsSent(*scripted), std::vector<QString>{QStringLiteral("Alpha")});
+    EXPECT_EQ(hostController_->sentAppIcons(), std::set<QString>{QStringLiteral("Alpha")});
+
+    // The same apps again: no icon, but the one that had none is tried again.
+    requestCatalogue(*scripted);
+    EXPECT_EQ(count(*scripted, QString(tolm_types::kCatalog)), 2);
+    EXPECT_EQ(iconsSent(*scripted).size(), 1u);
+    EXPECT_EQ(std::count(asked_.begin(), asked_.end(), QStringLiteral("Beta")), 2);
+    EXPECT_EQ(std::count(asked_.begin(), asked_.end(), QStringLiteral("Alpha")), 1);
+
+    // The app leaves the list and comes back: its icon goes again.
+    windows_.state.windows = {beta};
+    requestCatalogue(*scripted);
+    EXPECT_TRUE(hostController_->sentAppIcons().empty());
+    windows_.state.windows = alpha;
+    requestCatalogue(*scripted);
+    EXPECT_EQ(iconsSent(*scripted).size(), 2u);
+}
+
+TEST_F(HostCatalogueTest, AControllerWithoutIconsGetsTheCatalogueOnly) {
+    windows_.state.windows = {window(1, QStringLiteral("Alpha"), 500, QStringLiteral("One"))};
+    makeCatalogueHost();
+    auto scripted = introduce({QStringLiteral("macDesktopAvailabilityV1")});
+    requestCatalogue(*scripted);
+    EXPECT_EQ(count(*scripted, QString(tolm_types::kCatalog)), 2);
+    EXPECT_TRUE(iconsSent(*scripted).empty());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(hostController_->sentAppIcons().empty());
+}
+
+TEST_F(HostCatalogueTest, ABlockedDesktopListsNothingAndTheCatalogueFollowsItsReturn) {
+    windows_.state.windows = {window(1, QStringLiteral("Alpha"), 500, QStringLiteral("One"))};
+    makeCatalogueHost();
+    auto scripted = introduce({QStringLiteral("macDesktopAvailabilityV1")});
+    EXPECT_EQ(count(*scripted, QString(tolm_types::kCatalog)), 1);
+
+    desktop_.block();
+    hostController_->desktopStateChanged();
+    requestCatalogue(*scripted);
+    EXPECT_EQ(count(*scripted, QString(tolm_types::kCatalog)), 1) << "nothing is shown of a locked desktop";
+
+    desktop_.availability = RemoteDesktopAvailability::available;
+    hostController_->desktopStateChanged();
+    settle(*scripted);
+    EXPECT_EQ(count(*scripted, QString(tolm_types::kCatalog)), 2);
+    std::vector<QString> phases;
+    for (const TolmMessage& message : scripted->received()) {
+        if (message.type == QStringLiteral("desktopState")) {
+            phases.push_back(message.phase.value_or(QString()));
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<QString>{QStringLiteral("available"), QStringLiteral("systemLocked"),
+                                            QStringLiteral("available")}));
 }
 
 }  // namespace

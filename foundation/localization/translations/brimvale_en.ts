@@ -3616,5 +3616,25 @@
         <source>Check Again</source>
         <translation>Check Again</translation>
     </message>
+    <message>
+        <source>Audio &amp; microphone</source>
+        <translation>Audio &amp; microphone</translation>
+    </message>
+    <message>
+        <source>System audio</source>
+        <translation>System audio</translation>
+    </message>
+    <message>
+        <source>What this computer plays is heard on the controller while it streams.</source>
+        <translation>What this computer plays is heard on the controller while it streams.</translation>
+    </message>
+    <message>
+        <source>Remote microphone</source>
+        <translation>Remote microphone</translation>
+    </message>
+    <message>
+        <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
+        <translation>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</translation>
+    </message>
 </context>
 </TS>

@@ -3613,5 +3613,25 @@
         <source>Check Again</source>
         <translation>重新检查</translation>
     </message>
+    <message>
+        <source>Audio &amp; microphone</source>
+        <translation>音频与麦克风</translation>
+    </message>
+    <message>
+        <source>System audio</source>
+        <translation>系统音频</translation>
+    </message>
+    <message>
+        <source>What this computer plays is heard on the controller while it streams.</source>
+        <translation>串流期间，这台电脑播放的声音会在控制设备上听到。</translation>
+    </message>
+    <message>
+        <source>Remote microphone</source>
+        <translation>远程麦克风</translation>
+    </message>
+    <message>
+        <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
+        <translation>你说话时，控制设备的麦克风会成为这台电脑的输入设备。无需安装任何内容。</translation>
+    </message>
 </context>
 </TS>

@@ -3613,5 +3613,25 @@
         <source>Check Again</source>
         <translation>重新檢查</translation>
     </message>
+    <message>
+        <source>Audio &amp; microphone</source>
+        <translation>音訊與麥克風</translation>
+    </message>
+    <message>
+        <source>System audio</source>
+        <translation>系統音訊</translation>
+    </message>
+    <message>
+        <source>What this computer plays is heard on the controller while it streams.</source>
+        <translation>串流期間，這台電腦播放的聲音會在控制裝置上聽到。</translation>
+    </message>
+    <message>
+        <source>Remote microphone</source>
+        <translation>遠端麥克風</translation>
+    </message>
+    <message>
+        <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
+        <translation>你說話時，控制裝置的麥克風會成為這台電腦的輸入裝置。無需安裝任何內容。</translation>
+    </message>
 </context>
 </TS>
