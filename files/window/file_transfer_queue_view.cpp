@@ -182,8 +182,12 @@ void FileTransferQueueView::refresh() {
     }
 
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        if (item->widget() != nullptr) {
-            item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            // A row may be the sender of the click that brought us here: it goes later, but out
+            // of the card now.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
         }
         delete item;
     }
@@ -217,6 +221,7 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
     auto* name = new ElidedLabel(row);
+    name->setObjectName(QStringLiteral("fileTransferName"));
     name->setFullText(item.name);
     texts->addWidget(name);
     const QString thisDevice = Localizer::tr("This device");

@@ -83,6 +83,9 @@ FileTransferView::~FileTransferView() {
 
 void FileTransferView::build() {
     auto* column = new QVBoxLayout(this);
+    // The window rearranges itself for the size it gets; the layout of the moment never holds it
+    // larger.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto* header = new QHBoxLayout;
     auto* folder = new TolmIcon(QStringLiteral("folder"), 20, this);

@@ -3,6 +3,7 @@
 #include "files/window/file_transfer_view.h"
 
 #include "core/error.h"
+#include "files/file_names.h"
 #include "files/shared_folders.h"
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_model.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -249,6 +251,11 @@ bool FileTransferView::handleDrop(FileSide side, const QMimeData& data, QObject*
     }
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile()) {
+            continue;
+        }
+        // What other programs drop is named as the user sees it: a hidden item stays here.
+        if (!isValidFileName(QFileInfo(url.toLocalFile()).fileName(), false)) {
+            setError(QStringLiteral("Unsupported filename."));
             continue;
         }
         if (model_.snapshot().connectionID != connectionID || model_.snapshot().path != folder) {
