@@ -3616,5 +3616,285 @@
         <source>Check Again</source>
         <translation>Check Again</translation>
     </message>
+    <message>
+        <source>Up one level</source>
+        <translation>Up one level</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>Shared folders</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>File actions</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Deselect all</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>Import from Files or Photos</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>Load more</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>File actions, %lld selected</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>This folder is empty</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>Transfer files here from the other device.</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>Open a folder to choose a destination</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>Destination: %@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>Select files or folders</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>%lld selected · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>Release to copy to
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>Remote destination</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>Local destination</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>Use this folder</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>Collapse transfer queue</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>Expand transfer queue</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>Transfer history</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>Transferring %lld</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>No transfers yet · Transfers continue when this window is closed</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>Default destination</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ / %@</source>
+        <translation>%@ · %@ / %@</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@ transfer %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>Cancel transfer %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>Delete selected files or folders</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>Close file transfer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>Browse device</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>Select and transfer, or drag to the other side · Files are copied; originals are kept</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>Deleting…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>Transfers %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>Update Brimvale on the other device to choose destinations and browse files in both directions.</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>Local files and transfer history are available offline.</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>Send to remote →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← Receive here</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>This device · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>Remote · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>Transfers</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>Import into the current local folder</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>Import from Files</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>Import folder</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>Connect a remote computer</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>Connect to browse remote files and transfer files.</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>Connect remote computer</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@ (%lld)</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>Save to this device</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>Send to · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>Choose destination folder</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>Save to this device, %@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>Send to %@, %@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · %lld selected</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>Share my folders with the connected device</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>Allow the connected device to delete files</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>It can then permanently delete files and folders in the folders it can reach here.</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Computer</translation>
+    </message>
 </context>
 </TS>

@@ -3613,5 +3613,285 @@
         <source>Check Again</source>
         <translation>重新检查</translation>
     </message>
+    <message>
+        <source>Up one level</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>共享文件夹</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>文件操作</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>从文件或照片导入</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>加载更多</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>文件操作，已选择 %lld 项</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>正在加载…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>从另一台设备将文件传输到这里。</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>打开一个文件夹以选择目标位置</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>目标位置：%@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>选择文件或文件夹</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>已选择 %lld 项 · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>松开即可复制到
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+所选文件和文件夹（包括文件夹中的内容）将被永久删除。</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>远程目标位置</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>本地目标位置</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>使用此文件夹</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>收起传输队列</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>展开传输队列</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>传输历史</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>正在传输 %lld 项</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>尚无传输 · 关闭此窗口后传输仍会继续</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>默认目标位置</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ / %@</source>
+        <translation>%@ · %@ / %@</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@传输 %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>取消传输 %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>删除所选文件或文件夹</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>关闭文件传输</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>浏览设备</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>选择后传输，或拖到另一侧 · 文件会被复制，原件保留</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在删除…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>传输 %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>请在另一台设备上更新 Brimvale，以选择目标位置并双向浏览文件。</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>离线时也可使用本地文件和传输历史。</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>发送到远程 →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← 接收到这里</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>这台设备 · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>远程 · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>传输</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>导入到当前本地文件夹</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>从文件导入</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>导入文件夹</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>连接远程电脑</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>连接后即可浏览远程文件并传输文件。</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>连接远程电脑</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@（%lld）</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>保存到这台设备</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>发送到 · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>保存到这台设备，%@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>发送到 %@，%@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · 已选择 %lld 项</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>与已连接的设备共享我的文件夹</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>开启后，它可以浏览、获取并写入桌面、文稿、下载和图片文件夹，而不仅是 Brimvale 文件夹。</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>允许已连接的设备删除文件</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>开启后，它可以永久删除它在这里可访问的文件夹中的文件和文件夹。</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>电脑</translation>
+    </message>
 </context>
 </TS>

@@ -3613,5 +3613,285 @@
         <source>Check Again</source>
         <translation>重新檢查</translation>
     </message>
+    <message>
+        <source>Up one level</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>共享檔案夾</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>檔案操作</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>從檔案或照片匯入</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>載入更多</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>檔案操作，已選擇 %lld 項</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>正在載入…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此檔案夾是空的</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>從另一部裝置將檔案傳輸到這裡。</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>打開一個檔案夾以選擇目的地</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>目的地：%@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>選擇檔案或檔案夾</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>已選擇 %lld 項 · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>放開即可拷貝到
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+所選檔案和檔案夾（包括檔案夾中的內容）將被永久刪除。</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>遠端目的地</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>本機目的地</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>使用此檔案夾</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>收合傳輸佇列</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>展開傳輸佇列</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>傳輸記錄</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>正在傳輸 %lld 項</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>尚無傳輸 · 關閉此視窗後傳輸仍會繼續</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>預設目的地</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ / %@</source>
+        <translation>%@ · %@ / %@</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@傳輸 %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>取消傳輸 %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>刪除所選檔案或檔案夾</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>關閉檔案傳輸</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>瀏覽裝置</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>選擇後傳輸，或拖到另一側 · 檔案會被拷貝，原件保留</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在刪除…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>傳輸 %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>請在另一部裝置上更新 Brimvale，以選擇目的地並雙向瀏覽檔案。</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>離線時也可使用本機檔案和傳輸記錄。</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>傳送到遠端 →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>遠端</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← 接收到這裡</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>這部裝置 · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>遠端 · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>傳輸</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>匯入到目前的本機檔案夾</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>從檔案匯入</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>匯入檔案夾</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>連線遠端電腦</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>連線後即可瀏覽遠端檔案並傳輸檔案。</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>連線遠端電腦</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>傳送</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@（%lld）</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>儲存到這部裝置</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>傳送到 · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>選擇目的地檔案夾</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>儲存到這部裝置，%@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>傳送到 %@，%@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · 已選擇 %lld 項</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>與已連線的裝置共享我的檔案夾</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>開啟後，它可以瀏覽、取得並寫入桌面、文件、下載項目和圖片檔案夾，而不僅是 Brimvale 檔案夾。</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>允許已連線的裝置刪除檔案</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>開啟後，它可以永久刪除它在這裡可存取的檔案夾中的檔案和檔案夾。</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>電腦</translation>
+    </message>
 </context>
 </TS>
