@@ -232,7 +232,7 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
                                     : Localizer::tr("Default destination");
     auto* routeLine = new ElidedLabel(row);
     routeLine->setObjectName(QStringLiteral("fileTransferRoute"));
-    routeLine->setFullText(Localizer::tr("%@ \u00B7 %@", route, destination));
+    routeLine->setFullText(route + QStringLiteral(" \u00B7 ") + destination);
     routeLine->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::secondaryText.resolved().name()));
     texts->addWidget(routeLine);
     if (item.active) {
@@ -240,9 +240,9 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     }
     auto* status = queueCaption(row, 8);
     status->setObjectName(QStringLiteral("fileTransferStatus"));
-    status->setText(Localizer::tr("%@ \u00B7 %@ / %@",
-                                  Localizer::tr(transferStatusLabel(item.status).toUtf8().constData()),
-                                  byteCountText(item.completed), byteCountText(item.size)));
+    // Only the status is language; the sizes are written in English everywhere.
+    status->setText(Localizer::tr(transferStatusLabel(item.status).toUtf8().constData()) + QStringLiteral(" \u00B7 ") +
+                    byteCountText(item.completed) + QStringLiteral(" / ") + byteCountText(item.size));
     texts->addWidget(status);
     line->addLayout(texts, 1);
 

@@ -3737,14 +3737,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Default destination</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
-        <source>%@ · %@ / %@</source>
-        <translation>%@ · %@ / %@</translation>
-    </message>
-    <message>
         <source>%@ transfer %@</source>
         <translation>%@ transfer %@</translation>
     </message>

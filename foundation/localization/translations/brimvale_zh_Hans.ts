@@ -3734,14 +3734,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>默认目标位置</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
-        <source>%@ · %@ / %@</source>
-        <translation>%@ · %@ / %@</translation>
-    </message>
-    <message>
         <source>%@ transfer %@</source>
         <translation>%@传输 %@</translation>
     </message>

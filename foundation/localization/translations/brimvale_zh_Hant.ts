@@ -3734,14 +3734,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>預設目的地</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
-        <source>%@ · %@ / %@</source>
-        <translation>%@ · %@ / %@</translation>
-    </message>
-    <message>
         <source>%@ transfer %@</source>
         <translation>%@傳輸 %@</translation>
     </message>
