@@ -217,12 +217,18 @@ void FileBrowserPane::build() {
     });
     layout->addWidget(list_, 1);
 
-    status_ = new QLabel(this);
+    // The status line sits right under the rows; the box takes the room the rows leave.
+    statusBox_ = new QWidget(this);
+    auto* statusColumn = new QVBoxLayout(statusBox_);
+    statusColumn->setContentsMargins(0, 0, 0, 0);
+    status_ = new QLabel(statusBox_);
     status_->setObjectName(QStringLiteral("filePaneStatus"));
     status_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(status_, 1);
+    statusColumn->addWidget(status_);
+    statusColumn->addStretch(1);
+    layout->addWidget(statusBox_, 1);
 
     more_ = new QPushButton(Localizer::tr("Load more"), this);
     more_->setObjectName(QStringLiteral("filePaneMore"));
@@ -322,12 +328,12 @@ void FileBrowserPane::refresh() {
     }
     status_->setText(status);
     status_->setStyleSheet(style);
-    status_->setVisible(!status.isEmpty());
     const bool rowsShown = rows_->rowCount() > 0;
     list_->setVisible(rowsShown || status.isEmpty());
+    statusBox_->setVisible(!status.isEmpty());
     QVBoxLayout* column = static_cast<QVBoxLayout*>(layout());
     column->setStretchFactor(list_, rowsShown || status.isEmpty() ? 1 : 0);
-    column->setStretchFactor(status_, rowsShown ? 0 : 1);
+    column->setStretchFactor(statusBox_, rowsShown ? 0 : 1);
 
     more_->setVisible(in.nextPage);
     import_->setVisible(in.importFiles && !in.directoriesOnly);

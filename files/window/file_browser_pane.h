@@ -119,6 +119,7 @@ private:
     FileEntryListModel* rows_ = nullptr;
     FileEntryDelegate* delegate_ = nullptr;
     FileEntryListView* list_ = nullptr;
+    QWidget* statusBox_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* more_ = nullptr;
     QPushButton* import_ = nullptr;

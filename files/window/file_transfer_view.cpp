@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -507,6 +508,10 @@ void FileTransferView::showTransfersSheet() {
     sheet->setObjectName(QStringLiteral("fileTransfersSheet"));
     sheet->setWindowTitle(Localizer::tr("Transfers"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QPalette palette = sheet->palette();
+    palette.setColor(QPalette::Window, AppTheme::pageBackground.resolved());
+    sheet->setPalette(palette);
+    sheet->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(12, 12, 12, 12);
     sheetQueue_ = new FileTransferQueueView(sheet);
@@ -514,6 +519,7 @@ void FileTransferView::showTransfersSheet() {
     column->addWidget(sheetQueue_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, sheet);
     buttons->button(QDialogButtonBox::Ok)->setText(Localizer::tr("Done"));
+    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon());
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     connect(sheetQueue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);

@@ -1,11 +1,13 @@
 #include "files/window/file_transfer_view.h"
 
 #include "files/window/file_browser_pane.h"
+#include "files/window/file_destination_picker.h"
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QListView>
@@ -399,6 +401,74 @@ TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
     ASSERT_NE(resume, nullptr);
     QTest::mouseClick(resume, Qt::LeftButton);
     EXPECT_EQ(pauses.back(), (std::pair<QString, bool>{QStringLiteral("b"), false}));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The screens around the panes: the panel without a computer, the destination sheet and the
+// transfers sheet, saved for a look when asked.
+TEST(FileTransferViewScreens, WithoutAComputerThePanelOffersTheConnectActionAndTheSheetsOpen) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Brimvale/Inbox"));
+    FileTransferModel::Options options;
+    options.roots = SharedRoots{{QStringLiteral("Brimvale"), QDir(home.path()).filePath(QStringLiteral("Brimvale"))}};
+    options.destination = home.path();
+    options.engine.tick = false;
+    FileTransferModel model(options);
+    int connects = 0;
+    FileTransferView view(model, false, [&] { ++connects; });
+    EXPECT_EQ(view.minimumSize(), QSize(920, 640));
+    view.setMinimumSize(0, 0);
+    view.resize(700, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitUntil([&] { return !model.local().loading() && model.local().entries().size() == 1; }));
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    const auto save = [&](QWidget& widget, const QString& name) {
+        if (!shots.isEmpty()) {
+            widget.grab().save(QDir(shots).filePath(QStringLiteral("file-window-%1.png").arg(name)));
+        }
+    };
+    // Narrow but with no computer: the two-pane arrangement, with no device switch and no strip.
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("fileRemoteDisconnected"))->isVisible());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("file-device-switch"))->isVisible());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("fileDestinationStrip"))->isVisible());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("fileAvailabilityNote"))->text(),
+              QStringLiteral("\u24D8  Local files and transfer history are available offline."));
+    save(view, QStringLiteral("disconnected"));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("fileRemoteConnect")), Qt::LeftButton);
+    EXPECT_EQ(connects, 1);
+
+    view.chooseSide(FileSide::remote);
+    view.openDestinationPicker();
+    auto* picker = view.findChild<FileDestinationPicker*>(QStringLiteral("fileDestinationPicker"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    auto* use = picker->findChild<QPushButton*>(QStringLiteral("fileDestinationUse"));
+    EXPECT_TRUE(use->isEnabled());
+    Q_EMIT picker->findChild<FileBrowserPane*>(QStringLiteral("fileDestinationPane"))
+        ->browseRequested(QStringLiteral("Brimvale/Inbox"));
+    ASSERT_TRUE(waitUntil([&] { return model.local().path() == QLatin1String("Brimvale/Inbox"); }));
+    save(*picker, QStringLiteral("destination"));
+    // Cancelling lists the folder shown when the sheet opened.
+    picker->reject();
+    ASSERT_TRUE(waitUntil([&] { return model.local().path() == QLatin1String("Brimvale") && !model.local().loading(); }));
+
+    // Compact: "Transfers" opens the sheet instead of unfolding the card.
+    view.setMinimumSize(0, 0);
+    view.resize(700, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.layoutFlags().compact; }));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("file-transfers")), Qt::LeftButton);
+    auto* sheet = view.findChild<QDialog*>(QStringLiteral("fileTransfersSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("fileTransferQueueEmpty"))->isVisible());
+    save(*sheet, QStringLiteral("transfers"));
+    sheet->accept();
 }
 
 }  // namespace
