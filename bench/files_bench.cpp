@@ -7,11 +7,15 @@
 //   through a daemon this bench starts on 127.0.0.1, and the wire's own floor: bare chunk-sized
 //   round trips over the same kind of link, with nothing read, hashed or written;
 // - a batch cut half way and sent again: the counter resent_chunks is the chunks sent twice.
+// - the file window's local browser reading a folder of 10,000 entries until they are published
+//   on the main thread, beside `ls -la` of the same folder in the same locale; the counter
+//   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
 // The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
 #include "files/file_batch_session.h"
 #include "files/file_transfer_session.h"
 #include "files/receiving_folders.h"
+#include "files/window/local_file_browser.h"
 #include "link/connection/tolm_connection.h"
 #include "platform/net/psk_network.h"
 
@@ -27,7 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -445,6 +451,56 @@ void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The best of several rounds on each side: the first round of either warms the same caches.
+void BM_BrowsingTenThousandEntriesBesideLs(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Brimvale"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 10'000; ++i) {
+        if (i % 10 == 0) {
+            QDir().mkpath(folder + QStringLiteral("/folder %1").arg(i));
+        } else {
+            QFile file(folder + QStringLiteral("/file %1.txt").arg(i));
+            file.open(QIODevice::WriteOnly);
+            file.write("x");
+        }
+    }
+    const brimvale::SharedRoots roots{{QStringLiteral("Brimvale"), folder}};
+    const auto timeLs = [&] {
+        QProcess ls;
+        ls.setStandardOutputFile(QProcess::nullDevice());
+        const auto start = Clock::now();
+        ls.start(QStringLiteral("ls"), {QStringLiteral("-la"), folder});
+        ls.waitForFinished(-1);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const auto timeBrowse = [&] {
+        brimvale::LocalFileBrowser browser(roots, QString(), nullptr);
+        const auto start = Clock::now();
+        browser.browse(QStringLiteral("Brimvale"));
+        while (browser.loading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (browser.entries().size() != 10'000) {
+            std::fprintf(stderr, "listed %zu entries\n", browser.entries().size());
+        }
+        return seconds;
+    };
+    for (auto _ : state) {
+        double ours = 1e9;
+        double ls = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            ls = std::min(ls, timeLs());
+            ours = std::min(ours, timeBrowse());
+        }
+        state.SetIterationTime(ours);
+        state.counters["ls_ms"] = ls * 1000;
+        state.counters["ratio_to_ls"] = ours / ls;
+    }
+}
+BENCHMARK(BM_BrowsingTenThousandEntriesBesideLs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

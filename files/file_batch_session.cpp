@@ -299,6 +299,10 @@ void FileBatchSession::pauseAll() {
 
 // ---- Owner's operations ----
 
+void FileBatchSession::setPolicy(FileSharingPolicy policy) {
+    hop([policy](FileBatchSession& s) { s.policy_ = policy; });
+}
+
 void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy) {
     hop([scope = std::move(scope), send = std::move(send), policy](FileBatchSession& s) {
         s.pauseAll();

@@ -54,6 +54,8 @@ public:
 
     // These hop onto the queue and return at once.
     void attach(QString scope, Send send, FileSharingPolicy policy = {});
+    // Applies to the peer's requests from now on.
+    void setPolicy(FileSharingPolicy policy);
     void detach();
     void setPaused(QString id, bool paused);
     void cancel(QString id);

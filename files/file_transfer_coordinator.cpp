@@ -36,9 +36,13 @@ void FileTransferCoordinator::hop(std::function<void(FileTransferCoordinator&)> 
 
 void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool batchesAllowed,
                                                 QString scope, bool deletion, Send send,
-                                                FileSharingPolicy policy) {
+                                                std::optional<FileSharingPolicy> given) {
     hop([directories, peerName = std::move(peerName), batchesAllowed, scope = std::move(scope), deletion,
-         send = std::move(send), policy](FileTransferCoordinator& c) {
+         send = std::move(send), given](FileTransferCoordinator& c) {
+        if (given) {
+            c.policy_ = *given;
+        }
+        const FileSharingPolicy policy = c.policy_;
         c.directories_ = directories;
         c.peerName_ = peerName;
         c.modern_ = batchesAllowed && scope.size() == 64;
@@ -48,6 +52,14 @@ void FileTransferCoordinator::connectionStarted(bool directories, QString peerNa
         } else {
             c.batches_->detach();
         }
+    });
+}
+
+void FileTransferCoordinator::setPolicy(FileSharingPolicy policy) {
+    hop([policy](FileTransferCoordinator& c) {
+        c.policy_ = policy;
+        c.legacy_->setPolicy(policy);
+        c.batches_->setPolicy(policy);
     });
 }
 

@@ -33,8 +33,11 @@ public:
     // Set before the first operation; called on the coordinator's queue.
     std::function<void(const FileTransferSnapshot&)> onChange;
 
+    // Without a policy the one last given to setPolicy() applies (both switches off at first).
     void connectionStarted(bool directories, QString peerName, bool batchesAllowed, QString scope,
-                           bool deletion, Send send, FileSharingPolicy policy = {});
+                           bool deletion, Send send, std::optional<FileSharingPolicy> policy = std::nullopt);
+    // What the peer may reach from now on, on this connection and the next ones.
+    void setPolicy(FileSharingPolicy policy);
     void receive(FileWire wire);
     // Ends the connection's work: first-generation items end "Disconnected", batches pause so the
     // same source resumes once the same peer is back.
@@ -70,6 +73,7 @@ private:
     std::vector<FileTransferItem> batchItems_;
     bool modern_ = false;
     bool directories_ = false;
+    FileSharingPolicy policy_;
     QString peerName_ = QStringLiteral("Remote computer");
 };
 

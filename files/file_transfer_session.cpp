@@ -96,6 +96,10 @@ void FileTransferSession::hop(std::function<void(FileTransferSession&)> work) {
 
 // ---- Connection ----
 
+void FileTransferSession::setPolicy(FileSharingPolicy policy) {
+    hop([policy](FileTransferSession& s) { s.policy_ = policy; });
+}
+
 void FileTransferSession::connect(bool directories, bool deletion, Send send, FileSharingPolicy policy) {
     hop([directories, deletion, send = std::move(send), policy](FileTransferSession& s) {
         s.resetConnection();

@@ -64,6 +64,8 @@ public:
     std::function<void(const FileTransferSnapshot&)> onChange;
 
     void connect(bool directories, bool deletion, Send send, FileSharingPolicy policy = {});
+    // Applies to the peer's requests from now on.
+    void setPolicy(FileSharingPolicy policy);
     void disconnect();
     void clearError();
 

@@ -1,8 +1,10 @@
 #include "app/lifetime/live_host_controller.h"
 
+
 #include "account/session/account_session.h"
 #include "core/data_folder.h"
 #include "core/user_defaults.h"
+#include "files/file_transfer_coordinator.h"
 #include "foundation/connections/computer_name.h"
 #include "foundation/connections/host_pairing_code_store.h"
 #include "foundation/connections/local_device_identifier.h"
@@ -147,6 +149,16 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     gitRouter_ = std::make_unique<GitHostRouter>(GitRepositoryService::shared());
     d.git = gitRouter_.get();
     d.serviceAddress = account.environment().originText();
+    d.files = files_.sessionHandle();
+    d.fileTransferKey = [] {
+        KeychainDataStore store(credentialsKeychainService(), kFileTransferScopeSecretName);
+        try {
+            return fileTransferScopeSecret([&store] { return store.read(); },
+                                           [&store](const QByteArray& key) { store.write(key); });
+        } catch (const std::exception&) {
+            return QByteArray();  // no vault: transfers still run, only not resumably
+        }
+    };
     controller_ = std::make_unique<RemoteHostController>(std::move(d));
     connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, &HostController::deviceNameChanged);
     connect(desktop_.get(), &HostDesktopAccess::stateChanged, controller_.get(),

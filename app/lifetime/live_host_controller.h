@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifetime/host_controller.h"
+#include "core/user_defaults.h"
 
 #include <memory>
 
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<Pasteboard> pasteboard_;
     std::unique_ptr<RemoteHostController> controller_;
     NullSharedNoteSession sharedNote_{this};
-    FileTransferModel files_{this};
+    FileTransferModel files_{FileTransferModel::Options{.settings = &UserDefaults::standard()}, this};
 };
 
 }  // namespace brimvale

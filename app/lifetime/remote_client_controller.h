@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lifetime/file_transfer_model.h"
+#include "files/window/file_transfer_model.h"
 #include "link/wire/remote_desktop_availability.h"
 #include "app/lifetime/shared_note_session.h"
 #include "link/wire/remote_window.h"

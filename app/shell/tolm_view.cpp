@@ -22,6 +22,7 @@
 #include "diff/text_diff_workspace_view.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
+#include "files/window/file_transfer_view.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"
@@ -275,6 +276,18 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             } else {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             }
+            break;
+        }
+        case TolmPage::files: {
+            // The side this section shows: the computer this one hosts, or the one it controls.
+            FileTransferModel& files =
+                model_->showingHostFiles() ? model_->services().host.files() : model_->services().client.files();
+            QPointer<TolmModel> model(model_);
+            page = new FileTransferView(files, true, [model] {
+                if (model) {
+                    model->select(QStringLiteral("control"));
+                }
+            }, pages_);
             break;
         }
         case TolmPage::archive:

@@ -11,6 +11,7 @@
 #include "diff/text_diff_workspace_view.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
+#include "files/window/file_transfer_view.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
 #include "foundation/localization/localizer.h"
@@ -77,6 +78,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<GitWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("git");
     }
+    if (qobject_cast<FileTransferView*>(page) != nullptr) {
+        return QStringLiteral("files");
+    }
     if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
         return QStringLiteral("unbuilt:") + unbuilt->titleKey();
     }
@@ -93,7 +97,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"host", "unbuilt:This computer"},
         {"git", "git"},
         {"tasks", "unbuilt:Tasks"},
-        {"files", "unbuilt:File transfer"},
+        {"files", "files"},
         {"sharedNote", "unbuilt:Shared Clipboard"},
         {"terminal", "unbuilt:Terminal"},
         {"office", "unbuilt:Office"},

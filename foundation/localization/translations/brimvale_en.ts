@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -2454,7 +2454,7 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Brimvale&apos;s program file: drag it where a setting asks for the program</translation>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
@@ -3635,6 +3635,278 @@
     <message>
         <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
         <translation>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</translation>
+    </message>
+<message>
+        <source>Up one level</source>
+        <translation>Up one level</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>Shared folders</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>File actions</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Deselect all</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>Import from Files or Photos</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>Load more</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>File actions, %lld selected</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>This folder is empty</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>Transfer files here from the other device.</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>Open a folder to choose a destination</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>Destination: %@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>Select files or folders</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>%lld selected · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>Release to copy to
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>Remote destination</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>Local destination</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>Use this folder</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>Collapse transfer queue</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>Expand transfer queue</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>Transfer history</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>Transferring %lld</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>No transfers yet · Transfers continue when this window is closed</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>Default destination</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@ transfer %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>Cancel transfer %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>Delete selected files or folders</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>Close file transfer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>Browse device</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>Select and transfer, or drag to the other side · Files are copied; originals are kept</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>Deleting…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>Transfers %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>Update Brimvale on the other device to choose destinations and browse files in both directions.</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>Local files and transfer history are available offline.</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>Send to remote →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← Receive here</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>This device · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>Remote · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>Transfers</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>Import into the current local folder</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>Import from Files</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>Import folder</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>Connect a remote computer</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>Connect to browse remote files and transfer files.</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>Connect remote computer</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@ (%lld)</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>Save to this device</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>Send to · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>Choose destination folder</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>Save to this device, %@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>Send to %@, %@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · %lld selected</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>Share my folders with the connected device</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>Allow the connected device to delete files</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>It can then permanently delete files and folders in the folders it can reach here.</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Computer</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -3632,6 +3632,278 @@
     <message>
         <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
         <translation>你说话时，控制设备的麦克风会成为这台电脑的输入设备。无需安装任何内容。</translation>
+    </message>
+<message>
+        <source>Up one level</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>共享文件夹</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>文件操作</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>从文件或照片导入</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>加载更多</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>文件操作，已选择 %lld 项</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>正在加载…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>从另一台设备将文件传输到这里。</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>打开一个文件夹以选择目标位置</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>目标位置：%@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>选择文件或文件夹</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>已选择 %lld 项 · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>松开即可复制到
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+所选文件和文件夹（包括文件夹中的内容）将被永久删除。</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>远程目标位置</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>本地目标位置</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>使用此文件夹</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>收起传输队列</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>展开传输队列</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>传输历史</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>正在传输 %lld 项</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>尚无传输 · 关闭此窗口后传输仍会继续</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>默认目标位置</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@传输 %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>取消传输 %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>删除所选文件或文件夹</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>关闭文件传输</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>浏览设备</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>选择后传输，或拖到另一侧 · 文件会被复制，原件保留</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在删除…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>传输 %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>请在另一台设备上更新 Brimvale，以选择目标位置并双向浏览文件。</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>离线时也可使用本地文件和传输历史。</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>发送到远程 →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← 接收到这里</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>这台设备 · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>远程 · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>传输</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>导入到当前本地文件夹</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>从文件导入</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>导入文件夹</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>连接远程电脑</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>连接后即可浏览远程文件并传输文件。</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>连接远程电脑</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@（%lld）</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>保存到这台设备</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>发送到 · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>保存到这台设备，%@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>发送到 %@，%@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · 已选择 %lld 项</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>与已连接的设备共享我的文件夹</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>开启后，它可以浏览、获取并写入桌面、文稿、下载和图片文件夹，而不仅是 Brimvale 文件夹。</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>允许已连接的设备删除文件</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>开启后，它可以永久删除它在这里可访问的文件夹中的文件和文件夹。</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>电脑</translation>
     </message>
 </context>
 </TS>

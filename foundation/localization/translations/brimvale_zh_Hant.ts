@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -3632,6 +3632,278 @@
     <message>
         <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
         <translation>你說話時，控制裝置的麥克風會成為這台電腦的輸入裝置。無需安裝任何內容。</translation>
+    </message>
+<message>
+        <source>Up one level</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>Shared folders</source>
+        <translation>共享檔案夾</translation>
+    </message>
+    <message>
+        <source>File actions</source>
+        <translation>檔案操作</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Import from Files or Photos</source>
+        <translation>從檔案或照片匯入</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>載入更多</translation>
+    </message>
+    <message>
+        <source>File actions, %lld selected</source>
+        <translation>檔案操作，已選擇 %lld 項</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>正在載入…</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此檔案夾是空的</translation>
+    </message>
+    <message>
+        <source>Transfer files here from the other device.</source>
+        <translation>從另一部裝置將檔案傳輸到這裡。</translation>
+    </message>
+    <message>
+        <source>Open a folder to choose a destination</source>
+        <translation>打開一個檔案夾以選擇目的地</translation>
+    </message>
+    <message>
+        <source>Destination: %@</source>
+        <translation>目的地：%@</translation>
+    </message>
+    <message>
+        <source>Select files or folders</source>
+        <translation>選擇檔案或檔案夾</translation>
+    </message>
+    <message>
+        <source>%lld selected · %@</source>
+        <translation>已選擇 %lld 項 · %@</translation>
+    </message>
+    <message>
+        <source>Release to copy to
+%@</source>
+        <translation>放開即可拷貝到
+%@</translation>
+    </message>
+    <message>
+        <source>%@
+%@
+
+The selected files and folders, including folder contents, will be permanently deleted.</source>
+        <translation>%@
+%@
+
+所選檔案和檔案夾（包括檔案夾中的內容）將被永久刪除。</translation>
+    </message>
+    <message>
+        <source>Remote destination</source>
+        <translation>遠端目的地</translation>
+    </message>
+    <message>
+        <source>Local destination</source>
+        <translation>本機目的地</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>使用此檔案夾</translation>
+    </message>
+    <message>
+        <source>Collapse transfer queue</source>
+        <translation>收合傳輸佇列</translation>
+    </message>
+    <message>
+        <source>Expand transfer queue</source>
+        <translation>展開傳輸佇列</translation>
+    </message>
+    <message>
+        <source>Transfer history</source>
+        <translation>傳輸記錄</translation>
+    </message>
+    <message>
+        <source>Transferring %lld</source>
+        <translation>正在傳輸 %lld 項</translation>
+    </message>
+    <message>
+        <source>No transfers yet · Transfers continue when this window is closed</source>
+        <translation>尚無傳輸 · 關閉此視窗後傳輸仍會繼續</translation>
+    </message>
+    <message>
+        <source>Default destination</source>
+        <translation>預設目的地</translation>
+    </message>
+    <message>
+        <source>%@ transfer %@</source>
+        <translation>%@傳輸 %@</translation>
+    </message>
+    <message>
+        <source>Cancel transfer %@</source>
+        <translation>取消傳輸 %@</translation>
+    </message>
+    <message>
+        <source>Delete selected files or folders</source>
+        <translation>刪除所選檔案或檔案夾</translation>
+    </message>
+    <message>
+        <source>Close file transfer</source>
+        <translation>關閉檔案傳輸</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Browse device</source>
+        <translation>瀏覽裝置</translation>
+    </message>
+    <message>
+        <source>Select and transfer, or drag to the other side · Files are copied; originals are kept</source>
+        <translation>選擇後傳輸，或拖到另一側 · 檔案會被拷貝，原件保留</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在刪除…</translation>
+    </message>
+    <message>
+        <source>Transfers %lld</source>
+        <translation>傳輸 %lld</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose destinations and browse files in both directions.</source>
+        <translation>請在另一部裝置上更新 Brimvale，以選擇目的地並雙向瀏覽檔案。</translation>
+    </message>
+    <message>
+        <source>Local files and transfer history are available offline.</source>
+        <translation>離線時也可使用本機檔案和傳輸記錄。</translation>
+    </message>
+    <message>
+        <source>Send to remote →</source>
+        <translation>傳送到遠端 →</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>遠端</translation>
+    </message>
+    <message>
+        <source>← Receive here</source>
+        <translation>← 接收到這裡</translation>
+    </message>
+    <message>
+        <source>This device · %@</source>
+        <translation>這部裝置 · %@</translation>
+    </message>
+    <message>
+        <source>Remote · %@</source>
+        <translation>遠端 · %@</translation>
+    </message>
+    <message>
+        <source>Transfers</source>
+        <translation>傳輸</translation>
+    </message>
+    <message>
+        <source>Import into the current local folder</source>
+        <translation>匯入到目前的本機檔案夾</translation>
+    </message>
+    <message>
+        <source>Import from Files</source>
+        <translation>從檔案匯入</translation>
+    </message>
+    <message>
+        <source>Import folder</source>
+        <translation>匯入檔案夾</translation>
+    </message>
+    <message>
+        <source>Connect a remote computer</source>
+        <translation>連線遠端電腦</translation>
+    </message>
+    <message>
+        <source>Connect to browse remote files and transfer files.</source>
+        <translation>連線後即可瀏覽遠端檔案並傳輸檔案。</translation>
+    </message>
+    <message>
+        <source>Connect remote computer</source>
+        <translation>連線遠端電腦</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>傳送</translation>
+    </message>
+    <message>
+        <source>%@ (%lld)</source>
+        <translation>%@（%lld）</translation>
+    </message>
+    <message>
+        <source>Save to this device</source>
+        <translation>儲存到這部裝置</translation>
+    </message>
+    <message>
+        <source>Send to · %@</source>
+        <translation>傳送到 · %@</translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation>選擇目的地檔案夾</translation>
+    </message>
+    <message>
+        <source>Save to this device, %@</source>
+        <translation>儲存到這部裝置，%@</translation>
+    </message>
+    <message>
+        <source>Send to %@, %@</source>
+        <translation>傳送到 %@，%@</translation>
+    </message>
+    <message>
+        <source>%@ · %lld selected</source>
+        <translation>%@ · 已選擇 %lld 項</translation>
+    </message>
+    <message>
+        <source>Share my folders with the connected device</source>
+        <translation>與已連線的裝置共享我的檔案夾</translation>
+    </message>
+    <message>
+        <source>It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, not only the Brimvale folder.</source>
+        <translation>開啟後，它可以瀏覽、取得並寫入桌面、文件、下載項目和圖片檔案夾，而不僅是 Brimvale 檔案夾。</translation>
+    </message>
+    <message>
+        <source>Allow the connected device to delete files</source>
+        <translation>允許已連線的裝置刪除檔案</translation>
+    </message>
+    <message>
+        <source>It can then permanently delete files and folders in the folders it can reach here.</source>
+        <translation>開啟後，它可以永久刪除它在這裡可存取的檔案夾中的檔案和檔案夾。</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>電腦</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,21 @@
+#include "files/window/file_deletion_request.h"
+
+#include "files/window/file_window_texts.h"
+#include "foundation/localization/localizer.h"
+
+namespace brimvale {
+
+QString FileDeletionRequest::title() const {
+    if (names.size() == 1) {
+        return QStringLiteral("Delete \"%1\"?").arg(names.front());
+    }
+    return QStringLiteral("Delete %1 items?").arg(names.size());
+}
+
+QString FileDeletionRequest::message() const {
+    return Localizer::tr(
+        "%@\n%@\n\nThe selected files and folders, including folder contents, will be permanently deleted.", location,
+        joinedPathText(path, QStringLiteral(" / ")));
+}
+
+}  // namespace brimvale

@@ -1,0 +1,475 @@
+#include "files/window/file_transfer_view.h"
+
+#include "files/window/file_browser_pane.h"
+#include "files/window/file_destination_picker.h"
+#include "files/window/file_drag_selection.h"
+#include "files/window/file_transfer_queue_view.h"
+#include "files/window/file_window_test_peers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::FileWindowPeers;
+using testing::waitUntil;
+using testing::sameTrees;
+using testing::writeTestFile;
+
+// Clicks the row of `name` in a pane's list: on its checkbox, or on the rest of the row.
+bool clickRow(FileBrowserPane& pane, const QString& name, bool checkbox) {
+    auto* list = pane.findChild<QListView*>(QStringLiteral("filePaneList"));
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data().toString() == name) {
+            const QRect rect = list->visualRect(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(rect.left() + (checkbox ? 20 : 120), rect.center().y()));
+            return true;
+        }
+    }
+    return false;
+}
+
+class FileTransferViewTest : public ::testing::TestWithParam<bool> {
+protected:
+    void open(FileWindowPeers& peers, QSize size = {1000, 760}) {
+        ASSERT_TRUE(peers.connect());
+        view_ = std::make_unique<FileTransferView>(peers.here(), true);
+        view_->resize(size);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        local_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
+        remote_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+    }
+
+    bool settled(FileWindowPeers& peers) {
+        return waitUntil([&] {
+            return !peers.here().snapshot().listing && !peers.here().local().loading() && view_->transferReady();
+        });
+    }
+
+    void browseBoth(FileWindowPeers& peers, const QString& local, const QString& remote) {
+        Q_EMIT local_->browseRequested(local);
+        Q_EMIT remote_->browseRequested(remote);
+        ASSERT_TRUE(waitUntil([&] {
+            return peers.here().local().path() == local && peers.here().snapshot().path == remote &&
+                   !peers.here().snapshot().listing && !peers.here().local().loading();
+        }));
+    }
+
+    std::unique_ptr<FileTransferView> view_;
+    FileBrowserPane* local_ = nullptr;
+    FileBrowserPane* remote_ = nullptr;
+};
+
+TEST_P(FileTransferViewTest, AUserSendsAFolderWatchesItAndReceivesAFileIntoAChosenFolder) {
+    FileWindowPeers::Options options;
+    options.batches = GetParam();
+    FileWindowPeers peers(options);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/Album/one.bin")), 200'000);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/Album/inner/two.bin")), 77);
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/notes.txt")), 4'321);
+    QDir().mkpath(peers.herePath(QStringLiteral("Downloads/From peer")));
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+
+    ASSERT_TRUE(clickRow(*local_, QStringLiteral("Album"), true));
+    EXPECT_EQ(view_->localSelection(), QSet<QString>{QStringLiteral("Album")});
+    EXPECT_EQ(view_->side(), FileSide::local);
+    ASSERT_TRUE(settled(peers));
+    auto* send = local_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
+    ASSERT_TRUE(send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_TRUE(view_->localSelection().isEmpty());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& items = peers.here().snapshot().items;
+            return !items.empty() && !items.back().active;
+        },
+        std::chrono::seconds(60)));
+    EXPECT_TRUE(sameTrees(peers.herePath(QStringLiteral("Documents/Album")),
+                          peers.peerPath(QStringLiteral("Documents/Album"))));
+    // The peer's folder is listed again once the transfer ends.
+    ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().entries.size() == 2; }));
+
+    // The remote file goes to the folder picked in the local destination sheet.
+    ASSERT_TRUE(clickRow(*remote_, QStringLiteral("notes.txt"), false));
+    EXPECT_EQ(view_->side(), FileSide::remote);
+    EXPECT_TRUE(view_->localSelection().isEmpty());
+    Q_EMIT local_->browseRequested(QStringLiteral("Downloads/From peer"));
+    ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads/From peer"); }));
+    ASSERT_TRUE(settled(peers));
+    auto* receive = remote_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
+    ASSERT_TRUE(receive->isEnabled());
+    QTest::mouseClick(receive, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(peers.herePath(QStringLiteral("Downloads/From peer/notes.txt"))).size() == 4'321; },
+                          std::chrono::seconds(60)));
+    EXPECT_TRUE(sameTrees(peers.peerPath(QStringLiteral("Documents/notes.txt")),
+                          peers.herePath(QStringLiteral("Downloads/From peer/notes.txt"))));
+
+    // Newest first in the card: the received file above the sent folder.
+    auto* queue = view_->findChild<FileTransferQueueView*>(QStringLiteral("fileTransferQueue"));
+    queue->setExpanded(true);
+    QApplication::processEvents();
+    const auto rows = queue->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^fileTransferRow:")));
+    std::vector<std::pair<int, QString>> order;
+    for (QWidget* row : rows) {
+        // Rows are made in the order they stand in the card.
+        order.push_back({static_cast<int>(order.size()),
+                         row->findChild<QLabel*>(QStringLiteral("fileTransferName"))->toolTip()});
+    }
+    const auto& items = peers.here().snapshot().items;
+    ASSERT_EQ(order.size(), items.size());
+    EXPECT_EQ(order.front().second, items.back().name);
+    EXPECT_EQ(order.front().second, QStringLiteral("notes.txt"));
+    EXPECT_EQ(order.back().second, items.front().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, FileTransferViewTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Batches" : "WithoutFileTransferV2";
+                         });
+
+class FileTransferViewPeersTest : public FileTransferViewTest {};
+
+TEST_F(FileTransferViewPeersTest, RemoteDeletionIsConfirmedAndRefusedWhenTheFolderChangedMeanwhile) {
+    FileWindowPeers::Options options;
+    options.peerAllowsDeletion = true;
+    FileWindowPeers peers(options);
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/old.txt")), 12);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+
+    view_->selectRemote({QStringLiteral("old.txt")});
+    ASSERT_TRUE(view_->canDelete());
+    // The folder changes while the alert is open: nothing is deleted.
+    view_->confirm = [&](const FileDeletionRequest& request) {
+        EXPECT_EQ(request.title(), QStringLiteral("Delete \"old.txt\"?"));
+        EXPECT_TRUE(request.message().startsWith(QStringLiteral("Remote \u00B7 ") + peers.here().snapshot().peerName +
+                                                 QStringLiteral("\nDocuments\n")));
+        Q_EMIT remote_->browseRequested(QStringLiteral("Brimvale"));
+        return waitUntil([&] { return peers.here().snapshot().path == QLatin1String("Brimvale"); });
+    };
+    view_->requestDeletion();
+    EXPECT_EQ(view_->error(), QStringLiteral("The folder or connection changed. Select the files to delete again."));
+    EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectRemote({QStringLiteral("old.txt")});
+    view_->confirm = [](const FileDeletionRequest&) { return true; };
+    bool finished = false;
+    QObject::connect(view_.get(), &FileTransferView::deletionFinished, [&] { finished = true; });
+    view_->requestDeletion();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_FALSE(view_->error().has_value());
+    EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+    EXPECT_TRUE(view_->remoteSelection().isEmpty());
+}
+
+TEST_F(FileTransferViewPeersTest, WithThePeersDeletionSwitchOffTheWindowSaysWhyAndAsksNothing) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/old.txt")), 12);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    EXPECT_FALSE(peers.here().snapshot().deletionSupported);
+    view_->selectRemote({QStringLiteral("old.txt")});
+    bool asked = false;
+    view_->confirm = [&](const FileDeletionRequest&) { return asked = true; };
+    view_->requestDeletion();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(view_->error(), QStringLiteral("Update Brimvale on the remote computer to delete its files."));
+    EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(),
+              QStringLiteral("Update Brimvale on the remote computer to delete its files."));
+    EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+}
+
+TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSends) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/a.txt")), 10);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/b.txt")), 20);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
+    ASSERT_TRUE(settled(peers));
+    const QUuid connection = peers.here().snapshot().connectionID;
+    const QString type = QString::fromLatin1(kFileSelectionMimeType);
+    const auto mime = [&](const QByteArray& data) {
+        auto* m = new QMimeData;
+        m->setData(type, data);
+        return std::unique_ptr<QMimeData>(m);
+    };
+    const auto record = [&](QStringList names, QString path, QUuid id) {
+        return FileDragSelection{FileSide::local, std::move(path), std::move(names), id}.encoded();
+    };
+    QStringList many;
+    for (int i = 0; i < 101; ++i) {
+        many.push_back(QStringLiteral("f%1").arg(i));
+    }
+    struct Case {
+        QByteArray data;
+        QObject* source;
+        const char* why;
+    };
+    const Case hostile[] = {
+        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection), nullptr, "another program"},
+        {QByteArray(R"({"side":"local","path":"Documents","names":["a.txt"]})"), local_, "missing key"},
+        {QStringLiteral(R"({"side":"local","path":"Documents","names":"a.txt","connectionID":"%1"})")
+             .arg(connection.toString(QUuid::WithoutBraces))
+             .toUtf8(),
+         local_, "wrong type"},
+        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), QUuid::createUuid()), local_,
+         "another connection"},
+        {record({QStringLiteral("a.txt")}, QStringLiteral("../Documents"), connection), local_, "outside the roots"},
+        {record(many, QStringLiteral("Documents"), connection), local_, "101 names"},
+        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection) + QByteArray(131'072, ' '), local_,
+         "over 131,072 bytes"},
+        {FileDragSelection{FileSide::remote, QStringLiteral("Brimvale"), {QStringLiteral("a.txt")}, connection}.encoded(),
+         local_, "dropped on the pane it came from"},
+    };
+    for (const auto& c : hostile) {
+        view_->handleDrop(FileSide::remote, *mime(c.data), c.source);
+        QApplication::processEvents();
+        EXPECT_TRUE(peers.here().snapshot().items.empty()) << c.why;
+    }
+    // The one good record sends exactly its own file.
+    EXPECT_TRUE(view_->handleDrop(FileSide::remote, *mime(record({QStringLiteral("b.txt")}, QStringLiteral("Documents"), connection)),
+                                  local_));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(peers.peerPath(QStringLiteral("Brimvale/b.txt"))).size() == 20; },
+                          std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& items = peers.here().snapshot().items;
+        return items.size() == 1 && !items.front().active;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Brimvale/a.txt"))));
+}
+
+TEST_F(FileTransferViewPeersTest, DroppedLinksPackagesAndHiddenNamesAreRefusedWithTheEnginesSentence) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/real.txt")), 10);
+    QFile::link(peers.herePath(QStringLiteral("Documents/real.txt")), peers.herePath(QStringLiteral("Documents/link.txt")));
+    QDir().mkpath(peers.herePath(QStringLiteral("Documents/Tool.app/Contents")));
+    writeTestFile(peers.herePath(QStringLiteral("Documents/.secret")), 10);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
+    ASSERT_TRUE(settled(peers));
+    for (const char* name : {"link.txt", "Tool.app", ".secret"}) {
+        peers.here().session().clearError();
+        QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("fileErrorClose")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !peers.here().snapshot().error; }));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(peers.herePath(QStringLiteral("Documents/") + QLatin1String(name)))});
+        EXPECT_FALSE(view_->handleDrop(FileSide::local, data, nullptr)) << name;
+        EXPECT_TRUE(view_->handleDrop(FileSide::remote, data, nullptr)) << name;
+        // The engine refuses links and packages; a hidden name never leaves the window.
+        ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().error.has_value() || view_->error().has_value(); }))
+            << name;
+        const QString sentence = view_->error().value_or(peers.here().snapshot().error.value_or(QString()));
+        if (std::string_view(name) == ".secret") {
+            EXPECT_EQ(sentence, QStringLiteral("Unsupported filename."));
+        } else {
+            EXPECT_TRUE(sentence.contains(QStringLiteral("links"), Qt::CaseInsensitive)) << sentence.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Brimvale/") + QLatin1String(name)))) << name;
+    }
+    EXPECT_EQ(QDir(peers.peerPath(QStringLiteral("Brimvale"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+}
+
+TEST_F(FileTransferViewPeersTest, ThePeersOverLongNamesNeverReachTheRemotePane) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.peerPath(QStringLiteral("Brimvale/") + QString(241, QLatin1Char('n'))), 3);
+    writeTestFile(peers.peerPath(QStringLiteral("Brimvale/fine.txt")), 3);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
+    ASSERT_EQ(peers.here().snapshot().entries.size(), 1u);
+    EXPECT_EQ(peers.here().snapshot().entries[0].name, QStringLiteral("fine.txt"));
+}
+
+// The window at the four sizes people use, saved for a look and checked for its arrangement.
+TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/photo.jpg")), 123'456);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/report.pdf")), 2'345'678);
+    QDir().mkpath(peers.herePath(QStringLiteral("Documents/Projects")));
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/notes.txt")), 999);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectLocal({QStringLiteral("photo.jpg")});
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    struct Case {
+        QSize size;
+        bool sideBySide;
+        bool card;
+    };
+    const Case cases[] = {{{800, 700}, true, true}, {{700, 700}, false, false}, {{700, 800}, false, true}, {{1200, 500}, true, false}};
+    for (const auto& c : cases) {
+        view_->resize(c.size);
+        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return view_->size() == c.size; }))
+            << view_->width() << "x" << view_->height() << " min " << view_->minimumSizeHint().width() << "x"
+            << view_->minimumSizeHint().height();
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height());
+        auto* strip = view_->findChild<QWidget*>(QStringLiteral("fileDestinationStrip"));
+        auto* queue = view_->findChild<QWidget*>(QStringLiteral("fileTransferQueue"));
+        EXPECT_EQ(local_->isVisible() && remote_->isVisible(), c.sideBySide) << name.toStdString();
+        if (c.sideBySide) {
+            EXPECT_EQ(local_->geometry().top(), remote_->geometry().top()) << name.toStdString();
+            EXPECT_LT(local_->geometry().right(), remote_->geometry().left()) << name.toStdString();
+        } else {
+            EXPECT_TRUE(local_->isVisible()) << name.toStdString();
+            EXPECT_TRUE(strip->isVisible()) << name.toStdString();
+            EXPECT_LT(local_->geometry().bottom(), strip->geometry().top()) << name.toStdString();
+        }
+        EXPECT_EQ(strip->isVisible(), !c.sideBySide) << name.toStdString();
+        EXPECT_EQ(queue->isVisible(), c.card) << name.toStdString();
+        EXPECT_EQ(view_->findChild<QWidget*>(QStringLiteral("filePanesCaption"))->isVisible(),
+                  c.sideBySide && c.size.height() >= 540)
+            << name.toStdString();
+        const QImage image = view_->grab().toImage();
+        EXPECT_EQ(image.size(), c.size * image.devicePixelRatio());
+        if (!shots.isEmpty()) {
+            image.save(QDir(shots).filePath(QStringLiteral("file-window-%1.png").arg(name)));
+        }
+    }
+}
+
+TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
+    FileTransferQueueView queue;
+    FileTransferQueueView::Inputs inputs;
+    inputs.peerName = QStringLiteral("Studio");
+    inputs.canPause = true;
+    FileTransferItem first{QString(64, QLatin1Char('a')), QStringLiteral("first.bin"), true, 2'000, 1'500,
+                           QStringLiteral("Sending (resumable)"), true, std::nullopt, QStringLiteral("Documents/In"), false};
+    FileTransferItem second{QStringLiteral("b"), QStringLiteral("second.bin"), false, 0, 0,
+                            QStringLiteral("Receiving"), true, std::nullopt, std::nullopt, true};
+    FileTransferItem done{QStringLiteral("c"), QStringLiteral("done.txt"), false, 10, 10,
+                          QStringLiteral("Completed"), false, QStringLiteral("/tmp/done.txt"), QStringLiteral("/"), false};
+    inputs.items = {first, second, done};
+    queue.setInputs(inputs);
+    queue.resize(600, 300);
+    queue.show();
+    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueueTitle"))->text(), QStringLiteral("Transferring 2"));
+    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueuePercent"))->text(), QStringLiteral("75%"));
+
+    std::vector<std::pair<QString, bool>> pauses;
+    std::vector<QString> cancels;
+    std::vector<QString> revealed;
+    QObject::connect(&queue, &FileTransferQueueView::pauseRequested,
+                     [&](const QString& id, bool pause) { pauses.push_back({id, pause}); });
+    QObject::connect(&queue, &FileTransferQueueView::cancelRequested, [&](const QString& id) { cancels.push_back(id); });
+    queue.reveal = [&](const QString& path) { revealed.push_back(path); };
+    queue.setExpanded(true);
+    QApplication::processEvents();
+
+    const auto row = [&](const QString& id) {
+        return queue.findChild<QWidget*>(QStringLiteral("fileTransferRow:") + id);
+    };
+    ASSERT_NE(row(QStringLiteral("c")), nullptr);
+    EXPECT_LT(row(QStringLiteral("c"))->y(), row(QStringLiteral("b"))->y());
+    EXPECT_LT(row(QStringLiteral("b"))->y(), row(first.id)->y());
+    // An empty item cannot be paused; a paused one offers to resume.
+    EXPECT_EQ(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferPause")), nullptr);
+    auto* pause = row(first.id)->findChild<QToolButton*>(QStringLiteral("fileTransferPause"));
+    EXPECT_EQ(pause->accessibleName(), QStringLiteral("Pause transfer first.bin"));
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QTest::mouseClick(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), Qt::LeftButton);
+    QTest::mouseClick(row(QStringLiteral("c"))->findChild<QToolButton*>(QStringLiteral("fileTransferReveal")), Qt::LeftButton);
+    EXPECT_EQ(pauses, (std::vector<std::pair<QString, bool>>{{first.id, true}}));
+    EXPECT_EQ(cancels, std::vector<QString>{QStringLiteral("b")});
+    EXPECT_EQ(revealed, std::vector<QString>{QStringLiteral("/tmp/done.txt")});
+    EXPECT_EQ(row(first.id)->findChild<QLabel*>(QStringLiteral("fileTransferStatus"))->text(),
+              QStringLiteral("Sending \u00B7 2 KB / 2 KB"));
+
+    second.paused = true;
+    second.size = 5;
+    inputs.items = {first, second, done};
+    queue.setInputs(inputs);
+    QApplication::processEvents();
+    auto* resume = row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferPause"));
+    ASSERT_NE(resume, nullptr);
+    QTest::mouseClick(resume, Qt::LeftButton);
+    EXPECT_EQ(pauses.back(), (std::pair<QString, bool>{QStringLiteral("b"), false}));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The screens around the panes: the panel without a computer, the destination sheet and the
+// transfers sheet, saved for a look when asked.
+TEST(FileTransferViewScreens, WithoutAComputerThePanelOffersTheConnectActionAndTheSheetsOpen) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Brimvale/Inbox"));
+    FileTransferModel::Options options;
+    options.roots = SharedRoots{{QStringLiteral("Brimvale"), QDir(home.path()).filePath(QStringLiteral("Brimvale"))}};
+    options.destination = home.path();
+    options.engine.tick = false;
+    FileTransferModel model(options);
+    int connects = 0;
+    FileTransferView view(model, false, [&] { ++connects; });
+    EXPECT_EQ(view.minimumSize(), QSize(920, 640));
+    view.setMinimumSize(0, 0);
+    view.resize(700, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitUntil([&] { return !model.local().loading() && model.local().entries().size() == 1; }));
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    const auto save = [&](QWidget& widget, const QString& name) {
+        if (!shots.isEmpty()) {
+            widget.grab().save(QDir(shots).filePath(QStringLiteral("file-window-%1.png").arg(name)));
+        }
+    };
+    // Narrow but with no computer: the two-pane arrangement, with no device switch and no strip.
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("fileRemoteDisconnected"))->isVisible());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("file-device-switch"))->isVisible());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("fileDestinationStrip"))->isVisible());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("fileAvailabilityNote"))->text(),
+              QStringLiteral("\u24D8  Local files and transfer history are available offline."));
+    save(view, QStringLiteral("disconnected"));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("fileRemoteConnect")), Qt::LeftButton);
+    EXPECT_EQ(connects, 1);
+
+    view.chooseSide(FileSide::remote);
+    view.openDestinationPicker();
+    auto* picker = view.findChild<FileDestinationPicker*>(QStringLiteral("fileDestinationPicker"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    auto* use = picker->findChild<QPushButton*>(QStringLiteral("fileDestinationUse"));
+    EXPECT_TRUE(use->isEnabled());
+    Q_EMIT picker->findChild<FileBrowserPane*>(QStringLiteral("fileDestinationPane"))
+        ->browseRequested(QStringLiteral("Brimvale/Inbox"));
+    ASSERT_TRUE(waitUntil([&] { return model.local().path() == QLatin1String("Brimvale/Inbox"); }));
+    save(*picker, QStringLiteral("destination"));
+    // Cancelling lists the folder shown when the sheet opened.
+    picker->reject();
+    ASSERT_TRUE(waitUntil([&] { return model.local().path() == QLatin1String("Brimvale") && !model.local().loading(); }));
+
+    // Compact: "Transfers" opens the sheet instead of unfolding the card.
+    view.setMinimumSize(0, 0);
+    view.resize(700, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.layoutFlags().compact; }));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("file-transfers")), Qt::LeftButton);
+    auto* sheet = view.findChild<QDialog*>(QStringLiteral("fileTransfersSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("fileTransferQueueEmpty"))->isVisible());
+    save(*sheet, QStringLiteral("transfers"));
+    sheet->accept();
+}
+
+}  // namespace
+}  // namespace brimvale

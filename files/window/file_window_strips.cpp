@@ -1,0 +1,247 @@
+#include "files/window/file_window_strips.h"
+
+#include "files/window/file_action_style.h"
+#include "files/window/file_transfer_model.h"
+#include "files/window/file_window_texts.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+// The panel's rounded outline on the page colour.
+class DisconnectedPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape, AppTheme::pageBackground.resolved());
+        QColor line = palette().color(QPalette::WindowText);
+        line.setAlphaF(0.12);
+        painter.setPen(QPen(line, 1));
+        painter.drawPath(shape);
+    }
+};
+
+QLabel* secondaryLabel(const QString& text, qreal points, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidget* parent) {
+    auto* panel = new DisconnectedPanel(parent);
+    panel->setObjectName(QStringLiteral("fileRemoteDisconnected"));
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(24, 24, 24, 44);
+    outer->addStretch(1);
+    auto* stack = new QWidget(panel);
+    stack->setMaximumWidth(360);
+    auto* column = new QVBoxLayout(stack);
+    column->setSpacing(0);
+    auto* icon = new TolmIcon(QStringLiteral("desktop"), 52, stack);
+    icon->setColor(AppTheme::accent.resolved());
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    auto* title = new QLabel(Localizer::tr("Connect a remote computer"), stack);
+    QFont big = title->font();
+    big.setPixelSize(22);
+    big.setWeight(QFont::DemiBold);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addSpacing(12);
+    auto* text = secondaryLabel(Localizer::tr("Connect to browse remote files and transfer files."), 10.5, stack);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    if (onConnect) {
+        column->addSpacing(24);
+        auto* connect = new QPushButton(Localizer::tr("Connect remote computer"), stack);
+        connect->setObjectName(QStringLiteral("fileRemoteConnect"));
+        connect->setMaximumWidth(230 + 32);
+        applyFileActionStyle(connect, true);
+        QObject::connect(connect, &QPushButton::clicked, panel, [onConnect] { onConnect(); });
+        column->addWidget(connect, 0, Qt::AlignHCenter);
+    }
+    outer->addWidget(stack, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return panel;
+}
+
+FileDestinationStrip::FileDestinationStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fileDestinationStrip"));
+    row_ = new QPushButton(this);
+    row_->setObjectName(QStringLiteral("fileDestinationRow"));
+    row_->setFlat(true);
+    row_->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+    auto* rowLayout = new QHBoxLayout(row_);
+    rowLayout->setContentsMargins(4, 2, 4, 2);
+    rowIcon_ = new TolmIcon(QStringLiteral("folder"), 18, row_);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    rowCaption_ = secondaryLabel(QString(), 9, row_);
+    rowText_ = new QLabel(row_);
+    rowText_->setObjectName(QStringLiteral("fileDestinationText"));
+    texts->addWidget(rowCaption_);
+    texts->addWidget(rowText_);
+    rowChange_ = new QLabel(Localizer::tr("Change"), row_);
+    rowChange_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent.resolved().name()));
+    auto* chevron = new QLabel(QStringLiteral("\u203A"), row_);
+    rowLayout->addWidget(rowIcon_);
+    rowLayout->addLayout(texts, 1);
+    rowLayout->addWidget(rowChange_);
+    rowLayout->addWidget(chevron);
+    for (QWidget* child : {static_cast<QWidget*>(rowIcon_), static_cast<QWidget*>(rowCaption_),
+                           static_cast<QWidget*>(rowText_), static_cast<QWidget*>(rowChange_),
+                           static_cast<QWidget*>(chevron)}) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    transfer_ = new QPushButton(this);
+    transfer_->setObjectName(QStringLiteral("fileStripTransfer"));
+    applyFileActionStyle(transfer_, true);
+    connect(row_, &QPushButton::clicked, this, &FileDestinationStrip::destinationRequested);
+    connect(transfer_, &QPushButton::clicked, this, &FileDestinationStrip::transferRequested);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(8);
+    sideBySide_ = new QHBoxLayout;
+    sideBySide_->setSpacing(8);
+    stacked_ = new QVBoxLayout;
+    stacked_->setSpacing(8);
+    column->addLayout(sideBySide_);
+    column->addLayout(stacked_);
+    arrange();
+}
+
+void FileDestinationStrip::setInputs(const Inputs& inputs) {
+    inputs_ = inputs;
+    arrange();
+}
+
+void FileDestinationStrip::arrange() {
+    const bool remote = inputs_.side == FileSide::remote;
+    const QString joined = joinedPathText(inputs_.destinationFolder, QStringLiteral(" / "));
+    const QString count = QString::number(inputs_.count);
+    const QString word = remote ? Localizer::tr("Receive") : Localizer::tr("Send");
+    // The row and the button side by side only when short and when both fit at their own widths.
+    const QString compactLabel = Localizer::tr("%@ (%lld)", word, qint64(inputs_.count));
+    const QFontMetrics metrics(transfer_->font());
+    const int rowNeed = 44 + QFontMetrics(rowText_->font()).horizontalAdvance(joined.isEmpty() ? QStringLiteral("Choose destination folder") : joined);
+    const int buttonNeed = metrics.horizontalAdvance(compactLabel) + 32 + 28;
+    const bool side = inputs_.shortHeight && rowNeed + buttonNeed + 8 + 24 <= width();
+    const bool compact = inputs_.shortHeight;
+
+    rowIcon_->setName(remote ? QStringLiteral("folder") : QStringLiteral("desktopcomputer"));
+    rowCaption_->setVisible(!compact);
+    rowCaption_->setText(remote ? Localizer::tr("Save to this device") : Localizer::tr("Send to \u00B7 %@", inputs_.peerName));
+    rowText_->setText(joined.isEmpty() ? Localizer::tr("Choose destination folder") : joined);
+    rowChange_->setVisible(!compact);
+    row_->setMinimumHeight(compact ? 44 : 48);
+    const QString spoken = joined.isEmpty() ? QStringLiteral("choose destination folder") : joined;
+    row_->setAccessibleName(remote ? Localizer::tr("Save to this device, %@", spoken)
+                                   : Localizer::tr("Send to %@, %@", inputs_.peerName, spoken));
+    transfer_->setText((remote ? QStringLiteral("\u2193  ") : QStringLiteral("\u2191  ")) +
+                       (side ? compactLabel : Localizer::tr("%@ \u00B7 %lld selected", word, qint64(inputs_.count))));
+    Q_UNUSED(count);
+    transfer_->setEnabled(inputs_.canTransfer);
+
+    if (side != inRow_ || (sideBySide_->count() == 0 && stacked_->count() == 0)) {
+        sideBySide_->removeWidget(row_);
+        sideBySide_->removeWidget(transfer_);
+        stacked_->removeWidget(row_);
+        stacked_->removeWidget(transfer_);
+        if (side) {
+            sideBySide_->addWidget(row_, 1);
+            sideBySide_->addWidget(transfer_, 0);
+        } else {
+            stacked_->addWidget(row_);
+            stacked_->addWidget(transfer_);
+        }
+        inRow_ = side;
+    }
+    layout()->setContentsMargins(compact ? 6 : 12, compact ? 6 : 12, compact ? 6 : 12, compact ? 6 : 12);
+}
+
+void FileDestinationStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void FileDestinationStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, AppTheme::cardBackground.resolved());
+}
+
+FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("fileServingSwitches"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    const auto add = [this, row](const QString& title, const QString& sentence, const QString& name) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        auto* box = new QCheckBox(title, this);
+        box->setObjectName(name);
+        auto* text = secondaryLabel(sentence, 9, this);
+        text->setWordWrap(true);
+        text->setContentsMargins(24, 0, 0, 0);
+        column->addWidget(box);
+        column->addWidget(text);
+        row->addLayout(column, 1);
+        return box;
+    };
+    share_ = add(Localizer::tr("Share my folders with the connected device"),
+                 Localizer::tr("It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, "
+                               "not only the Brimvale folder."),
+                 QStringLiteral("fileShareMyFolders"));
+    deletion_ = add(Localizer::tr("Allow the connected device to delete files"),
+                    Localizer::tr("It can then permanently delete files and folders in the folders it can reach here."),
+                    QStringLiteral("fileAllowRemoteDeletion"));
+    const auto apply = [this] {
+        FileSharingPolicy policy;
+        policy.shareMyFolders = share_->isChecked();
+        policy.allowRemoteDeletion = deletion_->isChecked();
+        model_.setPolicy(policy);
+    };
+    connect(share_, &QCheckBox::toggled, this, apply);
+    connect(deletion_, &QCheckBox::toggled, this, apply);
+    connect(&model_, &FileTransferModel::policyChanged, this, &FileServingSwitches::refresh);
+    refresh();
+}
+
+void FileServingSwitches::refresh() {
+    const FileSharingPolicy policy = model_.policy();
+    const QSignalBlocker shareBlocker(share_);
+    const QSignalBlocker deletionBlocker(deletion_);
+    share_->setChecked(policy.shareMyFolders);
+    deletion_->setChecked(policy.allowRemoteDeletion);
+}
+
+}  // namespace brimvale

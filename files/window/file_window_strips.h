@@ -1,0 +1,81 @@
+#pragma once
+
+#include "files/window/file_side.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace brimvale {
+
+class FileTransferModel;
+class TolmIcon;
+
+// Takes the remote pane's place while no computer is connected; offers the connect action when
+// the screen showing the window has one.
+QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidget* parent);
+
+// Under the pane of the narrow layout: where the selection goes (a button that opens the other
+// side's destination sheet) and the one button that sends or receives it.
+class FileDestinationStrip : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        FileSide side = FileSide::local;
+        QString peerName;
+        QString destinationFolder;
+        qsizetype count = 0;
+        bool canTransfer = false;
+        bool shortHeight = false;
+    };
+
+    explicit FileDestinationStrip(QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+Q_SIGNALS:
+    void destinationRequested();
+    void transferRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void arrange();
+
+    Inputs inputs_;
+    QPushButton* row_ = nullptr;
+    TolmIcon* rowIcon_ = nullptr;
+    QLabel* rowCaption_ = nullptr;
+    QLabel* rowText_ = nullptr;
+    QLabel* rowChange_ = nullptr;
+    QPushButton* transfer_ = nullptr;
+    QHBoxLayout* sideBySide_ = nullptr;
+    QVBoxLayout* stacked_ = nullptr;
+    bool inRow_ = false;
+};
+
+// The two switches of what the connected device may reach here, each with one sentence on what
+// it exposes. Both start off.
+class FileServingSwitches : public QWidget {
+    Q_OBJECT
+
+public:
+    FileServingSwitches(FileTransferModel& model, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+
+    FileTransferModel& model_;
+    QCheckBox* share_ = nullptr;
+    QCheckBox* deletion_ = nullptr;
+};
+
+}  // namespace brimvale
