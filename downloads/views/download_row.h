@@ -9,11 +9,13 @@
 
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 
 namespace brimvale {
 
 class DownloadsModel;
 class DownloadsProgressBar;
+class TasksButton;
 class TasksElidedLabel;
 
 // One entry of the queue: its name, progress bar, status line and failure, and the buttons its
@@ -27,6 +29,13 @@ public:
     const DownloadItem& item() const { return item_; }
     DownloadsProgressBar* progressBar() const { return bar_; }
     QLabel* statusLabel() const { return status_; }
+    TasksButton* chooseButton() const { return choose_; }
+    // The entries of the "More" menu and of the context menu, made for the entry shown now.
+    void fillMenu(QMenu& menu) const;
+    void copyLink() const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void rebuildButtons();
@@ -41,6 +50,7 @@ private:
     QLabel* status_;
     QLabel* failure_;
     QLabel* detail_;
+    TasksButton* choose_;
     QHBoxLayout* actions_;
 };
 

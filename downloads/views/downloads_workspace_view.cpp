@@ -3,12 +3,16 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
+#include "downloads/views/downloads_video_sheet.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 
 #include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -153,7 +157,48 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
             links_->setPlainText(model_.linkText());
         }
     });
+    connect(&model_, &DownloadsModel::promptChanged, this, &DownloadsWorkspaceView::refreshPrompt);
+    setAcceptDrops(true);
     retranslate();
+    refreshPrompt();
+}
+
+void DownloadsWorkspaceView::refreshPrompt() {
+    const std::optional<DownloadPrompt> prompt = model_.prompt();
+    const bool wanted = prompt && prompt->kind == DownloadPrompt::Kind::video;
+    if (videoSheet_ && (!wanted || videoSheet_->entry() != prompt->entry)) {
+        // Each prompt gets a sheet of its own, with its choices made afresh.
+        DownloadsVideoSheet* old = videoSheet_;
+        videoSheet_ = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    if (wanted && !videoSheet_ && isVisible()) {
+        videoSheet_ = new DownloadsVideoSheet(model_, prompt->entry, this);
+        videoSheet_->present();
+    }
+}
+
+void DownloadsWorkspaceView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DownloadsWorkspaceView::dropEvent(QDropEvent* event) {
+    acceptDrop(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+void DownloadsWorkspaceView::acceptDrop(const QMimeData& data) {
+    QStringList lines;
+    for (const QUrl& url : data.urls()) {
+        lines << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    }
+    if (lines.isEmpty() && data.hasText()) {
+        lines << data.text();
+    }
+    model_.addLinks(lines.join(u'\n'));
 }
 
 void DownloadsWorkspaceView::changeEvent(QEvent* event) {
@@ -204,6 +249,7 @@ void DownloadsWorkspaceView::showEvent(QShowEvent* event) {
     // Tools installed while the page was away are found, and their hints go.
     model_.refreshTools();
     QWidget::showEvent(event);
+    refreshPrompt();
 }
 
 void DownloadsWorkspaceView::refreshHints() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "downloads/views/downloads_video_sheet.h"
+
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -9,11 +12,15 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 namespace brimvale {
 
 class DownloadRow;
 class DownloadsModel;
+
 
 // The downloads page: the link card with the destination, the notice, the interrupted banner,
 // the filter and the queue of rows, all drawn from one DownloadsModel.
@@ -24,10 +31,16 @@ public:
 
     DownloadRow* row(const QUuid& id) const { return rows_.value(id); }
     DownloadsModel& model() const { return model_; }
+    // The format sheet shown for the model's video prompt, if any.
+    DownloadsVideoSheet* videoSheet() const { return videoSheet_; }
+    // What a drop brings: addresses and text become links; local files are offered by path.
+    void acceptDrop(const QMimeData& data);
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void retranslate();
@@ -38,6 +51,7 @@ private:
     void refreshDestination();
     void addLinks();
     void chooseDestination();
+    void refreshPrompt();
 
     DownloadsModel& model_;
     QLabel* title_;
@@ -59,6 +73,7 @@ private:
     QVBoxLayout* queue_;
     QVBoxLayout* hints_;
     QHash<QUuid, DownloadRow*> rows_;
+    QPointer<DownloadsVideoSheet> videoSheet_;
 };
 
 }  // namespace brimvale
