@@ -2,6 +2,8 @@
 
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
+#include "downloads/views/downloads_install_command.h"
+#include "downloads/views/downloads_settings_view.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "tasks/tasks_button_style.h"
 #include "testing/support/test_files.h"
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,6 +218,57 @@ TEST_F(DownloadsVideoPageTest, DropsAddLinksAndAFileThatIsNoLinkShowsTheNotice) 
     ASSERT_EQ(model_->items().size(), 3u);
     EXPECT_EQ(model_->items().front().kind, DownloadKind::video);
     EXPECT_FALSE(model_->notice());
+}
+
+TEST_F(DownloadsVideoPageTest, TheSettingsPanelHoldsItsValuesToTheirRangesAndFollowsTheTools) {
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsSettingsButton"), Qt::LeftButton);
+    auto* panel = qobject_cast<DownloadsSettingsView*>(page_->settingsPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return panel->isVisible(); }));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Popup));
+
+    QSpinBox* maxConcurrent = panel->maxConcurrentBox();
+    QSpinBox* connections = panel->connectionsBox();
+    EXPECT_EQ(maxConcurrent->value(), model_->settings().maxConcurrent);
+    maxConcurrent->setValue(20);
+    EXPECT_EQ(maxConcurrent->value(), 8);
+    EXPECT_EQ(model_->settings().maxConcurrent, 8);
+    maxConcurrent->stepUp();
+    EXPECT_EQ(model_->settings().maxConcurrent, 8);
+    connections->setValue(1);
+    connections->stepDown();
+    EXPECT_EQ(model_->settings().connections, 1);
+    // A value set elsewhere shows at once, clamped by the model.
+    model_->setConnections(40);
+    EXPECT_EQ(connections->value(), 16);
+    panel->findChild<QCheckBox*>("downloadsStopSeeding")->click();
+    EXPECT_FALSE(model_->settings().stopSeeding);
+    EXPECT_FALSE(DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadSettings().stopSeeding);
+
+    const auto installShown = [&] {
+        int shown = 0;
+        for (const DownloadsInstallCommand* command : panel->findChildren<DownloadsInstallCommand*>()) {
+            shown += command->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(installShown(), 3);
+    screenshot(*panel, "downloads-settings-missing-tools.png");
+    tools_.ytDLP = QStringLiteral("/opt/some/very/long/folder/path/that/does/not/fit/the/panel/bin/yt-dlp");
+    tools_.aria2c = QStringLiteral("/usr/bin/aria2c");
+    panel->findChild<QPushButton*>()->setFocus();
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Check Again")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(installShown(), 1);
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->isVisible() && label->text() == QStringLiteral("/usr/bin/aria2c");
+    }));
+    screenshot(*panel, "downloads-settings.png");
+    panel->close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
+#include "downloads/views/downloads_settings_view.h"
 #include "downloads/views/downloads_video_sheet.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -50,6 +51,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       saveTo_(secondaryLabel(this)),
       destination_(new QLabel(this)),
       change_(new QPushButton(this)),
+      settingsButton_(new QPushButton(this)),
       notice_(new QWidget(this)),
       noticeText_(new QLabel(notice_)),
       banner_(new QWidget(this)),
@@ -94,6 +96,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     linkButtons->addWidget(saveTo_);
     linkButtons->addWidget(destination_, 1);
     linkButtons->addWidget(change_);
+    settingsButton_->setObjectName(QStringLiteral("downloadsSettingsButton"));
+    linkButtons->addWidget(settingsButton_);
     linkButtons->addWidget(add_);
 
     auto* filterRow = new QHBoxLayout;
@@ -138,6 +142,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
 
     connect(add_, &QPushButton::clicked, this, &DownloadsWorkspaceView::addLinks);
     connect(change_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseDestination);
+    connect(settingsButton_, &QPushButton::clicked, this, &DownloadsWorkspaceView::openSettings);
     connect(resumeAll_, &QPushButton::clicked, &model_, &DownloadsModel::resumeInterrupted);
     connect(dismiss_, &QPushButton::clicked, &model_, &DownloadsModel::dismissInterrupted);
     connect(clearCompleted_, &QPushButton::clicked, &model_, &DownloadsModel::clearCompleted);
@@ -161,6 +166,16 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     setAcceptDrops(true);
     retranslate();
     refreshPrompt();
+}
+
+void DownloadsWorkspaceView::openSettings() {
+    if (settingsPanel_) {
+        settingsPanel_->close();
+        return;
+    }
+    auto* panel = new DownloadsSettingsView(model_, this);
+    settingsPanel_ = panel;
+    panel->popUpBelow(*settingsButton_);
 }
 
 void DownloadsWorkspaceView::refreshPrompt() {
@@ -217,6 +232,7 @@ void DownloadsWorkspaceView::retranslate() {
     add_->setText(Localizer::tr("Add Links"));
     saveTo_->setText(Localizer::tr("Save to"));
     change_->setText(Localizer::tr("Change…"));
+    settingsButton_->setText(Localizer::tr("Settings"));
     resumeAll_->setText(Localizer::tr("Resume All"));
     dismiss_->setText(Localizer::tr("Dismiss"));
     clearCompleted_->setText(Localizer::tr("Clear Completed"));

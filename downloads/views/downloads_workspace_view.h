@@ -33,6 +33,8 @@ public:
     DownloadsModel& model() const { return model_; }
     // The format sheet shown for the model's video prompt, if any.
     DownloadsVideoSheet* videoSheet() const { return videoSheet_; }
+    // The settings panel while it is open.
+    QWidget* settingsPanel() const { return settingsPanel_; }
     // What a drop brings: addresses and text become links; local files are offered by path.
     void acceptDrop(const QMimeData& data);
 
@@ -52,6 +54,7 @@ private:
     void addLinks();
     void chooseDestination();
     void refreshPrompt();
+    void openSettings();
 
     DownloadsModel& model_;
     QLabel* title_;
@@ -61,6 +64,7 @@ private:
     QLabel* saveTo_;
     QLabel* destination_;
     QPushButton* change_;
+    QPushButton* settingsButton_;
     QWidget* notice_;
     QLabel* noticeText_;
     QWidget* banner_;
@@ -74,6 +78,7 @@ private:
     QVBoxLayout* hints_;
     QHash<QUuid, DownloadRow*> rows_;
     QPointer<DownloadsVideoSheet> videoSheet_;
+    QPointer<QWidget> settingsPanel_;
 };
 
 }  // namespace brimvale
