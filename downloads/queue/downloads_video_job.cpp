@@ -84,8 +84,8 @@ void DownloadsModel::applyVideoSnapshot(const YTDLPRun::Snapshot& snapshot, cons
         stats.eta = progress.eta;
         if (progress.playlistIndex && progress.playlistCount && *progress.playlistCount >= 2) {
             // Looked up here, as the row shows a detail text unchanged once it holds numbers.
-            QString text = QCoreApplication::translate("Localizable",
-                                                       QT_TRANSLATE_NOOP("Localizable", "Video %d of %d"));
+            static const char* const kVideoOf = QT_TRANSLATE_NOOP("Localizable", "Video %d of %d");
+            QString text = QCoreApplication::translate("Localizable", kVideoOf);
             for (const int number : {*progress.playlistIndex, *progress.playlistCount}) {
                 const qsizetype at = text.indexOf(QLatin1String("%d"));
                 if (at >= 0) {

@@ -83,7 +83,7 @@ DownloadsVideoSheet::DownloadsVideoSheet(DownloadsModel& model, const QUuid& id,
     }
     wholePlaylist_ = entry && entry->video && entry->video->isPlaylist;
 
-    column()->addWidget(new TasksSheetHeader(QStringLiteral("Download Video"), [this] { model_.dismissPrompt(); }, this));
+    column()->addWidget(new TasksSheetHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Download Video")), [this] { model_.dismissPrompt(); }, this));
     auto* about = new QVBoxLayout;
     about->setSpacing(4);
     name_->setWordWrap(true);
