@@ -208,9 +208,9 @@ void DownloadRow::openOutput() const {
     }
 }
 
-void DownloadRow::revealInFileManager() const {
+void DownloadRow::revealInFileManager(QDBusConnection bus) const {
     if (const std::optional<QUrl> target = item_.outputURL ? item_.outputURL : item_.partURL) {
-        showInFileManager(*target);
+        showInFileManager(*target, std::move(bus));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "downloads/model/download_item.h"
 #include "downloads/model/download_speed_meter.h"
 
+#include <QDBusConnection>
 #include <QWidget>
 
 #include <optional>
@@ -33,6 +34,8 @@ public:
     // The entries of the "More" menu and of the context menu, made for the entry shown now.
     void fillMenu(QMenu& menu) const;
     void copyLink() const;
+    // "Show in Finder": the output file, else the part file, selected in the file manager.
+    void revealInFileManager(QDBusConnection bus = QDBusConnection::sessionBus()) const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -40,7 +43,6 @@ protected:
 private:
     void rebuildButtons();
     void openOutput() const;
-    void revealInFileManager() const;
 
     DownloadsModel& model_;
     DownloadItem item_;
