@@ -70,7 +70,7 @@ DownloadsSettingsView::DownloadsSettingsView(DownloadsModel& model, QWidget* par
       maxConcurrent_(new QSpinBox(this)),
       connections_(new QSpinBox(this)),
       stopSeeding_(new QCheckBox(Localizer::tr("Stop seeding when a torrent completes"), this)) {
-    setObjectName(QStringLiteral("downloadsSettings"));
+    setObjectName(QStringLiteral("downloadsSettingsPanel"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(kPanelWidth);
 

@@ -221,7 +221,7 @@ TEST_F(DownloadsVideoPageTest, DropsAddLinksAndAFileThatIsNoLinkShowsTheNotice) 
 }
 
 TEST_F(DownloadsVideoPageTest, TheSettingsPanelHoldsItsValuesToTheirRangesAndFollowsTheTools) {
-    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsSettingsButton"), Qt::LeftButton);
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsSettings"), Qt::LeftButton);
     auto* panel = qobject_cast<DownloadsSettingsView*>(page_->settingsPanel());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(testing::waitUntil([&] { return panel->isVisible(); }));

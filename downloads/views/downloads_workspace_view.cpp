@@ -96,7 +96,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     linkButtons->addWidget(saveTo_);
     linkButtons->addWidget(destination_, 1);
     linkButtons->addWidget(change_);
-    settingsButton_->setObjectName(QStringLiteral("downloadsSettingsButton"));
+    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
     linkButtons->addWidget(settingsButton_);
     linkButtons->addWidget(add_);
 
