@@ -1,11 +1,14 @@
 // The HTTP download engine against curl and aria2c: one 1 GB file from nginx on loopback, fetched
 // by the engine over six connections, by `curl -o` and by `aria2c -x6 -s6`, each into the same
 // folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c. Then the
-// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it.
+// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it. Last,
+// 100 files of 1 MiB through the downloads queue (eight at a time) beside `aria2c -j8 -i list`.
 #include "core/run_sync.h"
 #include "downloads/http/http_download_engine.h"
+#include "downloads/queue/downloads_model.h"
 #include "downloads/web/web_page_link_scanner.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +35,9 @@ double aria2Seconds = 0;
 double scannerSeconds = 0;
 double xmllintSeconds = 0;
 std::size_t scannerResources = 0;
+double queueSeconds = 0;
+double aria2ListSeconds = 0;
+constexpr int kSmallFiles = 100;
 
 // 5 MiB of markup that never closes: unterminated tags, quotes and comments among real links.
 QByteArray hostilePage() {
@@ -157,6 +163,77 @@ BENCHMARK(BM_XmllintUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark:
 BENCHMARK(BM_EngineSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlOneConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aria2cSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void makeSmallFiles() {
+    const QDir html(servers->htmlFolder());
+    html.mkpath(QStringLiteral("many"));
+    QByteArray block(1 << 20, '\0');
+    for (int i = 0; i < kSmallFiles; ++i) {
+        block.fill(char(i));
+        QFile file(html.filePath(QStringLiteral("many/f%1.bin").arg(i)));
+        file.open(QIODevice::WriteOnly);
+        file.write(block);
+    }
+}
+
+QStringList smallFileAddresses() {
+    QStringList addresses;
+    for (int i = 0; i < kSmallFiles; ++i) {
+        addresses << servers->url(QStringLiteral("nginx"), QStringLiteral("/many/f%1.bin").arg(i));
+    }
+    return addresses;
+}
+
+void BM_QueueHundredFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir home;
+        DownloadsModel::Dependencies dependencies;
+        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
+        dependencies.owner = QStringLiteral("bench");
+        dependencies.locateTools = [] { return DownloadTools{}; };
+        DownloadsModel model(std::move(dependencies));
+        model.setDestination(QUrl::fromLocalFile(home.filePath(QStringLiteral("out"))));
+        model.setMaxConcurrent(8);
+        QElapsedTimer clock;
+        clock.start();
+        model.addLinks(smallFileAddresses().join(u'\n'));
+        const bool done = testing::waitUntil(
+            [&] {
+                return std::all_of(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
+                    return entry.status == DownloadStatus::completed || entry.status == DownloadStatus::failed;
+                });
+            },
+            std::chrono::minutes(5));
+        const bool allCompleted = std::all_of(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
+            return entry.status == DownloadStatus::completed;
+        });
+        queueSeconds = done && allCompleted ? clock.nsecsElapsed() / 1e9 : 0;
+        model.stopForQuit();
+        testing::waitUntil([&] {
+            return std::none_of(model.items().begin(), model.items().end(),
+                                [&](const DownloadItem& entry) { return model.hasJob(entry.id); });
+        });
+    }
+    state.counters["files_per_s"] = queueSeconds > 0 ? kSmallFiles / queueSeconds : 0;
+}
+
+void BM_Aria2cListHundredFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir out;
+        const QString list = out.filePath(QStringLiteral("list.txt"));
+        QFile file(list);
+        file.open(QIODevice::WriteOnly);
+        file.write(smallFileAddresses().join(u'\n').toUtf8() + "\n");
+        file.close();
+        aria2ListSeconds = timeProgram(QStringLiteral("aria2c"),
+                                       {QStringLiteral("-j8"), QStringLiteral("-q"), QStringLiteral("--no-conf"),
+                                        QStringLiteral("--file-allocation=none"), QStringLiteral("-d"),
+                                        out.filePath(QStringLiteral("out")), QStringLiteral("-i"), list});
+    }
+    state.counters["files_per_s"] = aria2ListSeconds > 0 ? kSmallFiles / aria2ListSeconds : 0;
+}
+
+BENCHMARK(BM_QueueHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Aria2cListHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimvale
@@ -170,6 +247,7 @@ int main(int argc, char** argv) {
     brimvale::servers = std::make_unique<brimvale::testing::DownloadTestServers>();
     brimvale::into = std::make_unique<QTemporaryDir>();
     brimvale::makeServedFile();
+    brimvale::makeSmallFiles();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     using brimvale::rateMiBps;
@@ -181,6 +259,13 @@ int main(int argc, char** argv) {
     }
     std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms\n",
                 brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);
+    std::printf("100 files of 1 MiB: queue (8 at a time) %.2f s, aria2c -j8 -i %.2f s",
+                brimvale::queueSeconds, brimvale::aria2ListSeconds);
+    if (brimvale::queueSeconds > 0 && brimvale::aria2ListSeconds > 0) {
+        std::printf(", ratio queue/aria2c %.2f (wall times; below 1 is faster)",
+                    brimvale::queueSeconds / brimvale::aria2ListSeconds);
+    }
+    std::printf("\n");
     brimvale::into.reset();
     brimvale::servers.reset();
     return 0;

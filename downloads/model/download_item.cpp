@@ -144,6 +144,20 @@ std::optional<DownloadHelperTool> helperToolFromRaw(const QString& raw) {
     return fromRaw(kAllDownloadHelperTools, raw);
 }
 
+std::vector<DownloadKind> alternativeKinds(const DownloadItem& item) {
+    if (item.source.toLower().startsWith(QLatin1String("magnet:")) || item.source.startsWith(u'/') ||
+        item.status == DownloadStatus::seeding || item.status == DownloadStatus::completed) {
+        return {};
+    }
+    std::vector<DownloadKind> kinds;
+    for (const DownloadKind kind : kAllDownloadKinds) {
+        if (kind != item.kind) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
 // English keys, looked up when shown.
 QString statusTitle(DownloadStatus status) {
     switch (status) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -116,6 +117,11 @@ struct DownloadItem {
     std::optional<TorrentSource> torrent;
     bool operator==(const DownloadItem&) const = default;
 };
+
+// The kinds an entry may be changed to ("Download As"): none for a magnet link, a torrent file
+// added from disk, or a seeding or completed entry; otherwise every other kind in the order
+// file, video, webpage, torrent.
+std::vector<DownloadKind> alternativeKinds(const DownloadItem& item);
 
 // The JSON forms of the values above. Readers throw JsonError for a record that cannot be read;
 // the tolerant fields (an item's status and failure, a choice's quality) fall back instead.

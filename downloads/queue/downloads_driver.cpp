@@ -2,7 +2,9 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "downloads/links/download_link.h"
 #include "downloads/queue/downloads_job.h"
+#include "downloads/tools/download_helper_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,10 @@ void DownloadsModel::stopWork(const QUuid& id) {
     if (const auto it = jobs_.find(id); it != jobs_.end()) {
         it->second->cancel.cancel();
     }
+    // SIGINT, then SIGTERM after 3 s and SIGKILL after 6 s while it still runs.
+    if (const auto it = processes_.find(id); it != processes_.end()) {
+        it->second->interrupt(3.0);
+    }
 }
 
 void DownloadsModel::pump() {
@@ -100,7 +106,14 @@ void DownloadsModel::pump() {
             ++inspecting;
             const QUuid id = entry.id;
             runJob(id, [id](QPointer<DownloadsModel> model, CancellationToken cancel) -> QCoro::Task<> {
-                if (!model.isNull()) {
+                if (model.isNull()) {
+                    co_return;
+                }
+                const std::optional<DownloadItem> inspected = model->item(id);
+                if (inspected && inspected->kind == DownloadKind::video) {
+                    QCoro::Task<> work = model->readVideoInfo(id, cancel);
+                    co_await work;
+                } else {
                     QCoro::Task<> work = model->inspect(id, cancel);
                     co_await work;
                 }
@@ -130,8 +143,15 @@ void DownloadsModel::start(const QUuid& id) {
     entry->interrupted = false;
     meters_[id] = DownloadSpeedMeter{};
     changed();
-    runJob(id, [id](QPointer<DownloadsModel> model, CancellationToken cancel) -> QCoro::Task<> {
-        if (!model.isNull()) {
+    const bool video = entry->kind == DownloadKind::video;
+    runJob(id, [id, video](QPointer<DownloadsModel> model, CancellationToken cancel) -> QCoro::Task<> {
+        if (model.isNull()) {
+            co_return;
+        }
+        if (video) {
+            QCoro::Task<> work = model->runVideoDownload(id, cancel);
+            co_await work;
+        } else {
             QCoro::Task<> work = model->runHTTPDownload(id, cancel);
             co_await work;
         }
@@ -184,6 +204,9 @@ void DownloadsModel::retry(const QUuid& id) {
     }
     changed();
     scheduleSave();
+    if (entry->status == DownloadStatus::needsInput) {
+        enqueuePrompt(id);
+    }
     pump();
 }
 
@@ -214,6 +237,8 @@ void DownloadsModel::cancel(const QUuid& id) {
         return;
     }
     const DownloadItem copy = *entry;
+    withdrawPrompt(id);
+    entry = find(id);
     entry->status = DownloadStatus::cancelled;
     entry->interrupted = false;
     live_.remove(id);
@@ -236,6 +261,7 @@ void DownloadsModel::remove(const QUuid& id) {
         return;
     }
     stopWork(id);
+    withdrawPrompt(id);
     items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const DownloadItem& entry) { return entry.id == id; }),
                  items_.end());
     live_.remove(id);
@@ -252,6 +278,49 @@ void DownloadsModel::remove(const QUuid& id) {
             co_await work;
         }
     });
+    changed();
+    Q_EMIT liveChanged();
+    scheduleSave();
+    pump();
+}
+
+void DownloadsModel::changeKind(const QUuid& id, DownloadKind kind) {
+    DownloadItem* entry = find(id);
+    if (!entry) {
+        return;
+    }
+    const std::vector<DownloadKind> allowed = alternativeKinds(*entry);
+    // Page and torrent entries have no jobs in this queue yet.
+    if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end() ||
+        !(kind == DownloadKind::file || kind == DownloadKind::video)) {
+        return;
+    }
+    const DownloadItem copy = *entry;
+    stopWork(id);
+    // Registered before the reset, so the new inspection waits for this clean-up.
+    runJob(id, [copy](QPointer<DownloadsModel> model, CancellationToken) -> QCoro::Task<> {
+        if (!model.isNull()) {
+            QCoro::Task<> work = model->discard(copy, false);
+            co_await work;
+        }
+    });
+    withdrawPrompt(id);
+    live_.remove(id);
+    probes_.remove(id);
+    entry = find(id);
+    entry->kind = kind;
+    entry->kindOverridden = true;
+    entry->inspected = kind == DownloadKind::torrent;
+    entry->interrupted = false;
+    entry->receivedBytes = 0;
+    entry->totalBytes.reset();
+    entry->failure.reset();
+    entry->outputURL.reset();
+    entry->video.reset();
+    entry->videoChoice.reset();
+    entry->torrent = kind == DownloadKind::torrent ? std::optional<TorrentSource>(TorrentSource{}) : std::nullopt;
+    entry->offersPlaylist = kind == DownloadKind::video && DownloadLink::isPlaylist(entry->source);
+    entry->status = kind == DownloadKind::torrent ? DownloadStatus::queued : DownloadStatus::probing;
     changed();
     Q_EMIT liveChanged();
     scheduleSave();

@@ -4,6 +4,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/http/http_resume_state.h"
 #include "downloads/http/http_transport.h"
+#include "downloads/queue/downloads_background.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <mutex>
+
+#include <qcoro/qcorofuture.h>
 
 namespace brimvale {
 
@@ -301,6 +304,16 @@ QCoro::Task<> DownloadsModel::discard(DownloadItem copy, bool keepTorrentFile) {
         QFile::remove(*part);
     }
     store.removeFiles(id, destination, keepTorrentFile);
+    if (copy.kind == DownloadKind::video) {
+        // The run's private folder: partial files, archive and pid file.
+        const QString workFolder = QDir(destination).filePath(QStringLiteral(".Brimvale-") + uuidText(id));
+        const QPointer<DownloadsModel> self(this);
+        QFuture<bool> removing = downloadsInBackground([workFolder] { return QDir(workFolder).removeRecursively(); });
+        co_await removing;
+        if (self.isNull()) {
+            co_return;
+        }
+    }
     if (DownloadItem* entry = find(id)) {
         entry->partURL.reset();
         entry->receivedBytes = 0;

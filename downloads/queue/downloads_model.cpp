@@ -6,13 +6,17 @@
 #include "downloads/links/download_link.h"
 #include "downloads/queue/downloads_job.h"
 #include "downloads/queue/downloads_job_end.h"
+#include "downloads/tools/download_helper_process.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <ctime>
+#include <thread>
 
 
 namespace brimvale {
@@ -213,13 +217,15 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     const QDateTime createdAt = QDateTime::currentDateTimeUtc();
     std::vector<DownloadItem> batch;
     for (const QString& link : DownloadLink::extractLinks(text)) {
-        if (DownloadLink::classify(link) != DownloadLinkClass::file || !link.startsWith(QLatin1String("http"))) {
+        const DownloadLinkClass linkClass = DownloadLink::classify(link);
+        if (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http"))) {
             continue;
         }
         DownloadItem entry;
         entry.id = QUuid::createUuid();
         entry.source = link;
-        entry.kind = DownloadKind::file;
+        entry.kind = linkClass == DownloadLinkClass::video ? DownloadKind::video : DownloadKind::file;
+        entry.offersPlaylist = entry.kind == DownloadKind::video && DownloadLink::isPlaylist(link);
         entry.name = DownloadLink::displayName(link);
         entry.destination = settings_.destination;
         entry.status = DownloadStatus::probing;
@@ -233,7 +239,10 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
             QT_TRANSLATE_NOOP("Localizable", "No links found. Paste web addresses or magnet links, one per line.")));
         return added;
     }
-    setNotice(std::nullopt);
+    // Signed out, nothing is written: say so rather than lose the queue silently at quit.
+    setNotice(persists_ ? std::nullopt
+                        : std::optional<QString>(QString::fromUtf8(QT_TRANSLATE_NOOP(
+                              "Localizable", "You are signed out, so this queue is not kept after you quit."))));
     items_.insert(items_.begin(), batch.begin(), batch.end());
     changed();
     scheduleSave();
@@ -258,6 +267,7 @@ void DownloadsModel::suspendAll() {
     for (auto& [id, job] : jobs_) {
         job->cancel.cancel();
     }
+    stopHelpers();
     // The callers write the queue themselves.
     saveTimer_.stop();
     if (touched) {
@@ -266,8 +276,35 @@ void DownloadsModel::suspendAll() {
     Q_EMIT liveChanged();
 }
 
+std::vector<std::shared_ptr<DownloadHelperProcess>> DownloadsModel::stopHelpers() {
+    std::vector<std::shared_ptr<DownloadHelperProcess>> stopping;
+    for (const auto& [id, process] : processes_) {
+        // SIGINT now, SIGTERM after 3 s, SIGKILL after 6 s: a stuck tool cannot hold a switch.
+        process->interrupt(3.0);
+        stopping.push_back(process);
+    }
+    return stopping;
+}
+
 void DownloadsModel::stopForQuit() {
+    const std::vector<std::shared_ptr<DownloadHelperProcess>> helpers = [this] {
+        std::vector<std::shared_ptr<DownloadHelperProcess>> running;
+        for (const auto& [id, process] : processes_) {
+            running.push_back(process);
+        }
+        return running;
+    }();
     suspendAll();
+    const auto deadline = std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(qint64(dependencies_.quitGrace * 1000));
+    for (const std::shared_ptr<DownloadHelperProcess>& process : helpers) {
+        while (process->isRunning() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (process->isRunning()) {
+            process->terminate(SIGKILL, 0.2);
+        }
+    }
     saveNow();
 }
 
@@ -306,6 +343,8 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     live_.clear();
     probes_.clear();
     meters_.clear();
+    pendingPrompts_.clear();
+    prompt_.reset();
     notice_.reset();
     linkText_.clear();
     suspended_ = false;
@@ -314,6 +353,7 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     Q_EMIT settingsChanged();
     Q_EMIT noticeChanged();
     Q_EMIT linkTextChanged();
+    Q_EMIT promptChanged();
     Q_EMIT accountSwitched();
     pump();
 }

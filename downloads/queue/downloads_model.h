@@ -6,9 +6,11 @@
 #include "downloads/model/download_filter.h"
 #include "downloads/model/download_item.h"
 #include "downloads/model/download_speed_meter.h"
+#include "downloads/queue/download_prompt.h"
 #include "downloads/store/download_queue_store.h"
 #include "downloads/store/download_settings.h"
 #include "downloads/tools/download_tools.h"
+#include "downloads/ytdlp/ytdlp_run.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,10 +29,13 @@
 
 namespace brimvale {
 
+class DownloadHelperProcess;
+
 // The downloads queue of the signed-in account and all of its running work, on the main thread.
 // Entries move through inspection and their engine's job; every piece of work of one entry runs
 // as that entry's job, strictly after the previous one, and a job that ends calls pump(), which
-// is how the queue advances. Built so far: file entries through the segmented HTTP engine.
+// is how the queue advances. Built so far: file entries through the segmented HTTP engine, and
+// video entries through yt-dlp with their format prompts.
 class DownloadsModel : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +50,12 @@ public:
         std::chrono::milliseconds saveDelay{700};
         // Seconds on a monotonic clock (CLOCK_MONOTONIC when empty).
         std::function<double()> uptime;
+        // How often a running yt-dlp's progress is copied onto its entry.
+        std::chrono::milliseconds videoWatchInterval{250};
+        // How long reading a video link's information may take, in seconds.
+        double videoInfoTimeout = 90;
+        // How long helper tools get at quit before they are killed, in seconds.
+        double quitGrace = 2.0;
     };
 
     explicit DownloadsModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -85,6 +96,26 @@ public:
     // Asks for the queue to be written once, saveDelay after the first change of a burst.
     void scheduleSave();
 
+    // Prompts: one question shown at a time, the others waiting in order.
+    const std::optional<DownloadPrompt>& prompt() const { return prompt_; }
+    const std::vector<QUuid>& pendingPrompts() const { return pendingPrompts_; }
+    void enqueuePrompt(const QUuid& id);
+    void showNextPrompt();
+    void finishPrompt(const QUuid& id);
+    void withdrawPrompt(const QUuid& id);
+    void dismissPrompt();
+    void reopenPrompt(const QUuid& id);
+    void chooseVideo(const QUuid& id, const VideoChoice& choice, bool applyToWaiting);
+    // Video entries waiting for a format that have their information, the shown one included.
+    int waitingVideoCount() const;
+
+    // The detail text of a yt-dlp post-processing step (an English key).
+    static QString postprocessingLabel(const QString& name);
+    // Maps one yt-dlp snapshot onto a running video entry and its live figures.
+    void applyVideoSnapshot(const YTDLPRun::Snapshot& snapshot, const QUuid& id);
+    bool hasHelperProcess(const QUuid& id) const { return processes_.count(id) != 0; }
+    std::shared_ptr<DownloadHelperProcess> helperProcess(const QUuid& id) const;
+
     // Adds the file links found in `text` as new entries at the front of the queue; the notice
     // says when none was found. Returns the new entries' ids.
     std::vector<QUuid> addLinks(const QString& text);
@@ -96,6 +127,8 @@ public:
     void cancel(const QUuid& id);
     void remove(const QUuid& id);
     void clearCompleted();
+    // "Download As": resets the entry under the chosen kind, which inspection then keeps.
+    void changeKind(const QUuid& id, DownloadKind kind);
     void resumeInterrupted();
     void dismissInterrupted();
 
@@ -123,6 +156,7 @@ Q_SIGNALS:
     void noticeChanged();
     // A queue write was attempted (tests count them).
     void queueSaved();
+    void promptChanged();
 
 private:
     struct Job;
@@ -139,6 +173,11 @@ private:
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
     QCoro::Task<> runHTTPDownload(QUuid id, CancellationToken cancel);
+    QCoro::Task<> readVideoInfo(QUuid id, CancellationToken cancel);
+    QCoro::Task<> runVideoDownload(QUuid id, CancellationToken cancel);
+    void setPrompt(std::optional<DownloadPrompt> prompt);
+    // Asks every helper process to stop; returns them.
+    std::vector<std::shared_ptr<DownloadHelperProcess>> stopHelpers();
     QCoro::Task<> discard(DownloadItem copy, bool keepTorrentFile);
     void complete(const QUuid& id, const std::optional<QString>& outputPath);
     void fail(const QUuid& id, std::exception_ptr error);
@@ -163,6 +202,9 @@ private:
     std::map<QUuid, std::shared_ptr<Job>> jobs_;
     QHash<QUuid, HTTPProbeResult> probes_;
     QHash<QUuid, DownloadSpeedMeter> meters_;
+    std::map<QUuid, std::shared_ptr<DownloadHelperProcess>> processes_;
+    std::vector<QUuid> pendingPrompts_;
+    std::optional<DownloadPrompt> prompt_;
     QTimer saveTimer_;
 };
 

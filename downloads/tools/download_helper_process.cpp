@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -185,7 +186,23 @@ void DownloadHelperProcess::interrupt(double grace) {
     }).detach();
 }
 
-void DownloadHelperProcess::stopStaleProcess(const QString& pidFile, double grace) {
+namespace {
+
+bool commandLineContains(pid_t pid, const QString& text) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> arguments = file.readAll().split('\0');
+    const QByteArray wanted = text.toUtf8();
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const QByteArray& argument) { return argument.contains(wanted); });
+}
+
+}  // namespace
+
+void DownloadHelperProcess::stopStaleProcess(const QString& pidFile, double grace,
+                                             const std::optional<QString>& commandLineHolds) {
     QFile file(pidFile);
     if (file.open(QIODevice::ReadOnly)) {
         const QString recorded = QString::fromUtf8(file.read(4096)).trimmed();
@@ -193,7 +210,8 @@ void DownloadHelperProcess::stopStaleProcess(const QString& pidFile, double grac
         const QStringList words = recorded.split(u' ', Qt::SkipEmptyParts);
         bool ok = false;
         const int pid = words.isEmpty() ? 0 : words.first().toInt(&ok, 10);
-        if (ok && pid > 0 && processIdentity(pid) == recorded) {
+        if (ok && pid > 0 && processIdentity(pid) == recorded &&
+            (!commandLineHolds || commandLineContains(pid, *commandLineHolds))) {
             signalIfSame(pid, recorded, SIGTERM);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(grace * 1000));
             while (processIdentity(pid) == recorded && std::chrono::steady_clock::now() < deadline) {

@@ -53,8 +53,12 @@ public:
     bool isRunning() const;
 
     // Stops the process a pid file names if it is still that process (SIGTERM, then SIGKILL
-    // after `grace` seconds), then deletes the file. Blocks for at most about `grace`.
-    static void stopStaleProcess(const QString& pidFile, double grace);
+    // after `grace` seconds), then deletes the file. Blocks for at most about `grace`. With
+    // `commandLineHolds`, a process is signalled only when one of its command-line arguments
+    // contains that text: a pid file someone else wrote into a shared folder cannot stop an
+    // unrelated process.
+    static void stopStaleProcess(const QString& pidFile, double grace,
+                                 const std::optional<QString>& commandLineHolds = std::nullopt);
 
 private:
     struct Shared;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -213,8 +214,19 @@ TEST_F(DownloadHelperProcessTest, StalePidFilesStopOnlyTheSameProcess) {
         EXPECT_EQ(sleeper.state(), QProcess::Running) << text.constData();
     }
 
+    // The right identity, but a command line that does not name the entry's folder.
     testing::writeFile(pidFile, processIdentity(pid).value_or("").toUtf8());
-    DownloadHelperProcess::stopStaleProcess(pidFile, 3);
+    DownloadHelperProcess::stopStaleProcess(pidFile, 1, dir_.filePath(".Brimvale-entry"));
+    EXPECT_FALSE(QFile::exists(pidFile));
+    EXPECT_EQ(sleeper.state(), QProcess::Running);
+
+    // This test's own process, named by a forged file, is never signalled either.
+    testing::writeFile(pidFile, processIdentity(getpid()).value_or("").toUtf8());
+    DownloadHelperProcess::stopStaleProcess(pidFile, 1, dir_.filePath(".Brimvale-entry"));
+    EXPECT_FALSE(QFile::exists(pidFile));
+
+    testing::writeFile(pidFile, processIdentity(pid).value_or("").toUtf8());
+    DownloadHelperProcess::stopStaleProcess(pidFile, 3, QStringLiteral("30"));
     EXPECT_TRUE(sleeper.waitForFinished(5000));
     EXPECT_FALSE(QFile::exists(pidFile));
 }

@@ -1,23 +1,23 @@
 #include "downloads/views/download_file_manager.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
+#include "platform/files/file_manager_revealer.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 
 namespace brimvale {
 
-bool showInFileManager(const QUrl& file) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    if (answer.type() == QDBusMessage::ReplyMessage) {
-        return true;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath()));
-    return false;
+void showInFileManager(const QUrl& file, QDBusConnection bus, std::function<void(bool shown)> done) {
+    const QString path = file.toLocalFile();
+    FileManagerRevealer revealer(std::move(bus));
+    revealer.reveal(path, [path, done = std::move(done)](bool shown) {
+        if (!shown) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        }
+        if (done) {
+            done(shown);
+        }
+    });
 }
 
 }  // namespace brimvale

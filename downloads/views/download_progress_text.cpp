@@ -78,7 +78,7 @@ QString text(const DownloadItem& item, const std::optional<DownloadLiveStats>& l
         break;
     case DownloadStatus::downloading:
         if (live && live->detail) {
-            pieces << *live->detail;
+            pieces << localizedStringForAppLanguage(*live->detail);
         }
         if (size) {
             pieces << *size;
@@ -100,7 +100,7 @@ QString text(const DownloadItem& item, const std::optional<DownloadLiveStats>& l
         }
         break;
     case DownloadStatus::processing:
-        pieces << (live && live->detail ? *live->detail : Localizer::tr("Processing…"));
+        pieces << (live && live->detail ? localizedStringForAppLanguage(*live->detail) : Localizer::tr("Processing…"));
         if (size) {
             pieces << *size;
         }

@@ -6,13 +6,19 @@
 #include "downloads/views/downloads_progress_bar.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/tasks_button_style.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -25,6 +31,7 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
       status_(new QLabel(this)),
       failure_(new QLabel(this)),
       detail_(new QLabel(this)),
+      choose_(new TasksButton(QString(), {.prominent = true}, this)),
       actions_(new QHBoxLayout) {
     setObjectName(QStringLiteral("downloadsRow"));
     QFont nameFont = name_->font();
@@ -40,6 +47,10 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
     info->addWidget(status_);
     info->addWidget(failure_);
     info->addWidget(detail_);
+    choose_->setObjectName(QStringLiteral("downloadsChoose"));
+    choose_->setAutoDefault(false);
+    connect(choose_, &QAbstractButton::clicked, this, [this] { model_.reopenPrompt(item_.id); });
+    info->addWidget(choose_, 0, Qt::AlignLeft);
     actions_->setSpacing(2);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 11, 14, 11);
@@ -67,6 +78,9 @@ void DownloadRow::display(const DownloadItem& item, const std::optional<Download
         failure_->setText(localizedStringForAppLanguage(item.failure->message));
         detail_->setText(item.failure->detail.value_or(QString()));
     }
+    choose_->setVisible(item.status == DownloadStatus::needsInput);
+    choose_->setText(item.kind == DownloadKind::webpage ? Localizer::tr("Choose Files…")
+                                                         : Localizer::tr("Choose Format…"));
     if (buttonsFor_ != item.status) {
         buttonsFor_ = item.status;
         rebuildButtons();
@@ -124,6 +138,68 @@ void DownloadRow::rebuildButtons() {
             [this, id] { model_.remove(id); });
         break;
     }
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("downloadsMore"));
+    more->setText(QStringLiteral("…"));
+    more->setToolTip(Localizer::tr("More"));
+    more->setAccessibleName(Localizer::tr("More"));
+    more->setAutoRaise(true);
+    more->setFixedSize(30, 30);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto* menu = new QMenu(more);
+    // Filled as it opens, so it always offers what the entry allows now.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        fillMenu(*menu);
+    });
+    more->setMenu(menu);
+    actions_->addWidget(more);
+    more->show();
+}
+
+void DownloadRow::fillMenu(QMenu& menu) const {
+    const QUuid id = item_.id;
+    DownloadsModel& model = model_;
+    if (item_.outputURL || item_.partURL) {
+        menu.addAction(Localizer::tr("Show in Finder"), this, [this] { revealInFileManager(); });
+    }
+    if (item_.status == DownloadStatus::completed && item_.outputURL) {
+        menu.addAction(Localizer::tr("Open"), this, [this] { openOutput(); });
+    }
+    menu.addAction(Localizer::tr("Copy Link"), this, [this] { copyLink(); });
+    std::vector<DownloadKind> kinds;
+    // Only the kinds this queue can download yet are offered.
+    for (const DownloadKind kind : alternativeKinds(item_)) {
+        if (kind == DownloadKind::file || kind == DownloadKind::video) {
+            kinds.push_back(kind);
+        }
+    }
+    if (!kinds.empty()) {
+        QMenu* as = menu.addMenu(Localizer::tr("Download As"));
+        as->setObjectName(QStringLiteral("downloadsDownloadAs"));
+        for (const DownloadKind kind : kinds) {
+            const QString title = kind == DownloadKind::file ? Localizer::tr("Download as File")
+                                                             : Localizer::tr("Download with Video Extractor");
+            as->addAction(title, &model, [&model, id, kind] { model.changeKind(id, kind); });
+        }
+    }
+    menu.addSeparator();
+    const bool finished = item_.status == DownloadStatus::seeding || item_.status == DownloadStatus::completed;
+    menu.addAction(finished ? Localizer::tr("Remove from List") : Localizer::tr("Remove"), &model,
+                   [&model, id] { model.remove(id); });
+}
+
+void DownloadRow::copyLink() const {
+    QGuiApplication::clipboard()->setText(item_.source);
+}
+
+void DownloadRow::contextMenuEvent(QContextMenuEvent* event) {
+    // Not exec(): removing the entry from the menu deletes this row.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(*menu);
+    menu->popup(event->globalPos());
 }
 
 void DownloadRow::openOutput() const {
@@ -132,9 +208,9 @@ void DownloadRow::openOutput() const {
     }
 }
 
-void DownloadRow::revealInFileManager() const {
+void DownloadRow::revealInFileManager(QDBusConnection bus) const {
     if (const std::optional<QUrl> target = item_.outputURL ? item_.outputURL : item_.partURL) {
-        showInFileManager(*target);
+        showInFileManager(*target, std::move(bus));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/private_bus.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -20,6 +21,18 @@
 
 namespace brimvale {
 namespace {
+
+// The file manager's ShowItems on a bus of the test's own, recording what it was asked to show.
+class FileManagerStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QStringList shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList& uris, const QString&) { shown += uris; }
+};
 
 DownloadItem entryWith(DownloadStatus status, std::int64_t received, std::optional<std::int64_t> total) {
     DownloadItem item;
@@ -134,6 +147,18 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Completed · 2.1 MB"));
     EXPECT_NE(row->findChild<QAbstractButton*>("downloadsOpen"), nullptr);
     EXPECT_EQ(testing::readFile(QDir(home_.path()).filePath("Downloads/page.bin")), content);
+
+    // "Show in Files" asks the file manager to show the file itself.
+    testing::PrivateBus bus;
+    QDBusConnection manager = bus.connect(QStringLiteral("file-manager"));
+    FileManagerStandIn standIn;
+    ASSERT_TRUE(manager.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &standIn,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(manager.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    row->revealInFileManager(bus.connect(QStringLiteral("downloads-page")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !standIn.shown.isEmpty(); }));
+    EXPECT_EQ(standIn.shown,
+              QStringList{QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads/page.bin")).toString(QUrl::FullyEncoded)});
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
     }
@@ -170,3 +195,5 @@ TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {
 
 }  // namespace
 }  // namespace brimvale
+
+#include "downloads_views_test.moc"

@@ -3,12 +3,17 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
+#include "downloads/views/downloads_settings_view.h"
+#include "downloads/views/downloads_video_sheet.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 
 #include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -46,6 +51,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       saveTo_(secondaryLabel(this)),
       destination_(new QLabel(this)),
       change_(new QPushButton(this)),
+      settingsButton_(new QPushButton(this)),
       notice_(new QWidget(this)),
       noticeText_(new QLabel(notice_)),
       banner_(new QWidget(this)),
@@ -90,6 +96,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     linkButtons->addWidget(saveTo_);
     linkButtons->addWidget(destination_, 1);
     linkButtons->addWidget(change_);
+    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
+    linkButtons->addWidget(settingsButton_);
     linkButtons->addWidget(add_);
 
     auto* filterRow = new QHBoxLayout;
@@ -134,6 +142,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
 
     connect(add_, &QPushButton::clicked, this, &DownloadsWorkspaceView::addLinks);
     connect(change_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseDestination);
+    connect(settingsButton_, &QPushButton::clicked, this, &DownloadsWorkspaceView::openSettings);
     connect(resumeAll_, &QPushButton::clicked, &model_, &DownloadsModel::resumeInterrupted);
     connect(dismiss_, &QPushButton::clicked, &model_, &DownloadsModel::dismissInterrupted);
     connect(clearCompleted_, &QPushButton::clicked, &model_, &DownloadsModel::clearCompleted);
@@ -153,7 +162,58 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
             links_->setPlainText(model_.linkText());
         }
     });
+    connect(&model_, &DownloadsModel::promptChanged, this, &DownloadsWorkspaceView::refreshPrompt);
+    setAcceptDrops(true);
     retranslate();
+    refreshPrompt();
+}
+
+void DownloadsWorkspaceView::openSettings() {
+    if (settingsPanel_) {
+        settingsPanel_->close();
+        return;
+    }
+    auto* panel = new DownloadsSettingsView(model_, this);
+    settingsPanel_ = panel;
+    panel->popUpBelow(*settingsButton_);
+}
+
+void DownloadsWorkspaceView::refreshPrompt() {
+    const std::optional<DownloadPrompt> prompt = model_.prompt();
+    const bool wanted = prompt && prompt->kind == DownloadPrompt::Kind::video;
+    if (videoSheet_ && (!wanted || videoSheet_->entry() != prompt->entry)) {
+        // Each prompt gets a sheet of its own, with its choices made afresh.
+        DownloadsVideoSheet* old = videoSheet_;
+        videoSheet_ = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    if (wanted && !videoSheet_ && isVisible()) {
+        videoSheet_ = new DownloadsVideoSheet(model_, prompt->entry, this);
+        videoSheet_->present();
+    }
+}
+
+void DownloadsWorkspaceView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DownloadsWorkspaceView::dropEvent(QDropEvent* event) {
+    acceptDrop(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+void DownloadsWorkspaceView::acceptDrop(const QMimeData& data) {
+    QStringList lines;
+    for (const QUrl& url : data.urls()) {
+        lines << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    }
+    if (lines.isEmpty() && data.hasText()) {
+        lines << data.text();
+    }
+    model_.addLinks(lines.join(u'\n'));
 }
 
 void DownloadsWorkspaceView::changeEvent(QEvent* event) {
@@ -172,6 +232,7 @@ void DownloadsWorkspaceView::retranslate() {
     add_->setText(Localizer::tr("Add Links"));
     saveTo_->setText(Localizer::tr("Save to"));
     change_->setText(Localizer::tr("Change…"));
+    settingsButton_->setText(Localizer::tr("Settings"));
     resumeAll_->setText(Localizer::tr("Resume All"));
     dismiss_->setText(Localizer::tr("Dismiss"));
     clearCompleted_->setText(Localizer::tr("Clear Completed"));
@@ -204,6 +265,7 @@ void DownloadsWorkspaceView::showEvent(QShowEvent* event) {
     // Tools installed while the page was away are found, and their hints go.
     model_.refreshTools();
     QWidget::showEvent(event);
+    refreshPrompt();
 }
 
 void DownloadsWorkspaceView::refreshHints() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "downloads/views/downloads_video_sheet.h"
+
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -9,11 +12,15 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 namespace brimvale {
 
 class DownloadRow;
 class DownloadsModel;
+
 
 // The downloads page: the link card with the destination, the notice, the interrupted banner,
 // the filter and the queue of rows, all drawn from one DownloadsModel.
@@ -24,10 +31,18 @@ public:
 
     DownloadRow* row(const QUuid& id) const { return rows_.value(id); }
     DownloadsModel& model() const { return model_; }
+    // The format sheet shown for the model's video prompt, if any.
+    DownloadsVideoSheet* videoSheet() const { return videoSheet_; }
+    // The settings panel while it is open.
+    QWidget* settingsPanel() const { return settingsPanel_; }
+    // What a drop brings: addresses and text become links; local files are offered by path.
+    void acceptDrop(const QMimeData& data);
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void retranslate();
@@ -38,6 +53,8 @@ private:
     void refreshDestination();
     void addLinks();
     void chooseDestination();
+    void refreshPrompt();
+    void openSettings();
 
     DownloadsModel& model_;
     QLabel* title_;
@@ -47,6 +64,7 @@ private:
     QLabel* saveTo_;
     QLabel* destination_;
     QPushButton* change_;
+    QPushButton* settingsButton_;
     QWidget* notice_;
     QLabel* noticeText_;
     QWidget* banner_;
@@ -59,6 +77,8 @@ private:
     QVBoxLayout* queue_;
     QVBoxLayout* hints_;
     QHash<QUuid, DownloadRow*> rows_;
+    QPointer<DownloadsVideoSheet> videoSheet_;
+    QPointer<QWidget> settingsPanel_;
 };
 
 }  // namespace brimvale

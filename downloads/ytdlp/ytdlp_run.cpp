@@ -157,6 +157,12 @@ void YTDLPRun::handle(const QString& line, bool isStandardError) {
                 state_.postprocessor = post->name;
             }
         } else if (const auto* file = std::get_if<YTDLPLine::File>(&classified.value)) {
+            // Only standard output carries the file lines; standard error also holds text the
+            // tool echoes from the page, which could name any file.
+            if (isStandardError) {
+                keepLast(state_.tail, piece);
+                continue;
+            }
             state_.files.append(file->path);
             ++state_.finishedItems;
         } else if (const auto* error = std::get_if<YTDLPLine::Error>(&classified.value)) {

@@ -97,6 +97,14 @@ TEST(YTDLPRun, FoldsLinesIntoTheSnapshot) {
     EXPECT_EQ(run.snapshot().tail, (QStringList{"note 2", "note 3", "note 4", "note 5", "note 6"}));
 }
 
+TEST(YTDLPRun, FileLinesOnStandardErrorNameNoFile) {
+    YTDLPRun run(nullptr);
+    run.handle("BVFILE /home/someone/.ssh/id_ed25519", true);
+    run.handle("BVFILE /done/clip.mp4", false);
+    EXPECT_EQ(run.snapshot().files, QStringList{"/done/clip.mp4"});
+    EXPECT_EQ(run.snapshot().finishedItems, 1);
+}
+
 TEST(YTDLPRun, FailureMessage) {
     YTDLPRun::Snapshot snapshot;
     EXPECT_EQ(snapshot.failureMessage(2), QStringLiteral("yt-dlp exited with status 2."));

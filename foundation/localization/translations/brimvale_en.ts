@@ -3908,5 +3908,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Mac</source>
         <translation>Computer</translation>
     </message>
+<message>
+        <source>You are signed out, so this queue is not kept after you quit.</source>
+        <translation>You are signed out, so this queue is not kept after you quit.</translation>
+    </message>
+    <message>
+        <source>Merging video and audio…</source>
+        <translation>Merging video and audio…</translation>
+    </message>
+    <message>
+        <source>Converting audio…</source>
+        <translation>Converting audio…</translation>
+    </message>
+    <message>
+        <source>Finishing…</source>
+        <translation>Finishing…</translation>
+    </message>
+    <message>
+        <source>Converting video…</source>
+        <translation>Converting video…</translation>
+    </message>
+    <message>
+        <source>Fixing up the file…</source>
+        <translation>Fixing up the file…</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>Choose Files…</translation>
+    </message>
+    <message>
+        <source>Choose Format…</source>
+        <translation>Choose Format…</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copy Link</translation>
+    </message>
+    <message>
+        <source>Download As</source>
+        <translation>Download As</translation>
+    </message>
+    <message>
+        <source>Download as File</source>
+        <translation>Download as File</translation>
+    </message>
+    <message>
+        <source>Download with Video Extractor</source>
+        <translation>Download with Video Extractor</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Remove from List</translation>
+    </message>
+    <message>
+        <source>Stop seeding when a torrent completes</source>
+        <translation>Stop seeding when a torrent completes</translation>
+    </message>
+    <message>
+        <source>Download Settings</source>
+        <translation>Download Settings</translation>
+    </message>
+    <message>
+        <source>Simultaneous downloads</source>
+        <translation>Simultaneous downloads</translation>
+    </message>
+    <message>
+        <source>Connections per download</source>
+        <translation>Connections per download</translation>
+    </message>
+    <message>
+        <source>Large files from servers that allow it are downloaded in this many parts at once.</source>
+        <translation>Large files from servers that allow it are downloaded in this many parts at once.</translation>
+    </message>
+    <message>
+        <source>Helper tools</source>
+        <translation>Helper tools</translation>
+    </message>
+    <message>
+        <source>Best quality</source>
+        <translation>Best quality</translation>
+    </message>
+    <message>
+        <source>Best up to 1080p</source>
+        <translation>Best up to 1080p</translation>
+    </message>
+    <message>
+        <source>MP4 (most compatible)</source>
+        <translation>MP4 (most compatible)</translation>
+    </message>
+    <message>
+        <source>Audio only (M4A)</source>
+        <translation>Audio only (M4A)</translation>
+    </message>
+    <message>
+        <source>Audio only (MP3)</source>
+        <translation>Audio only (MP3)</translation>
+    </message>
+    <message>
+        <source>Up to %dp</source>
+        <translation>Up to %dp</translation>
+    </message>
+    <message>
+        <source>Playlist · %d videos</source>
+        <translation>Playlist · %d videos</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>This link belongs to a playlist.</source>
+        <translation>This link belongs to a playlist.</translation>
+    </message>
+    <message>
+        <source>This video only</source>
+        <translation>This video only</translation>
+    </message>
+    <message>
+        <source>Entire playlist</source>
+        <translation>Entire playlist</translation>
+    </message>
+    <message>
+        <source>Also use for the other waiting videos (%d)</source>
+        <translation>Also use for the other waiting videos (%d)</translation>
+    </message>
+    <message>
+        <source>Video %d of %d</source>
+        <translation>Video %d of %d</translation>
+    </message>
+    <message>
+        <source>Download Video</source>
+        <translation>Download Video</translation>
+    </message>
 </context>
 </TS>

@@ -3905,5 +3905,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Mac</source>
         <translation>电脑</translation>
     </message>
+<message>
+        <source>You are signed out, so this queue is not kept after you quit.</source>
+        <translation>您尚未登录，因此退出后不会保留此队列。</translation>
+    </message>
+    <message>
+        <source>Merging video and audio…</source>
+        <translation>正在合并视频和音频…</translation>
+    </message>
+    <message>
+        <source>Converting audio…</source>
+        <translation>正在转换音频…</translation>
+    </message>
+    <message>
+        <source>Finishing…</source>
+        <translation>正在完成…</translation>
+    </message>
+    <message>
+        <source>Converting video…</source>
+        <translation>正在转换视频…</translation>
+    </message>
+    <message>
+        <source>Fixing up the file…</source>
+        <translation>正在修复文件…</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>选择文件…</translation>
+    </message>
+    <message>
+        <source>Choose Format…</source>
+        <translation>选择格式…</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>拷贝链接</translation>
+    </message>
+    <message>
+        <source>Download As</source>
+        <translation>下载为</translation>
+    </message>
+    <message>
+        <source>Download as File</source>
+        <translation>作为文件下载</translation>
+    </message>
+    <message>
+        <source>Download with Video Extractor</source>
+        <translation>使用视频提取器下载</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>从列表中移除</translation>
+    </message>
+    <message>
+        <source>Stop seeding when a torrent completes</source>
+        <translation>种子完成后停止做种</translation>
+    </message>
+    <message>
+        <source>Download Settings</source>
+        <translation>下载设置</translation>
+    </message>
+    <message>
+        <source>Simultaneous downloads</source>
+        <translation>同时下载数</translation>
+    </message>
+    <message>
+        <source>Connections per download</source>
+        <translation>每个下载的连接数</translation>
+    </message>
+    <message>
+        <source>Large files from servers that allow it are downloaded in this many parts at once.</source>
+        <translation>来自支持分段的服务器的大文件会同时分成这么多段下载。</translation>
+    </message>
+    <message>
+        <source>Helper tools</source>
+        <translation>辅助工具</translation>
+    </message>
+    <message>
+        <source>Best quality</source>
+        <translation>最佳画质</translation>
+    </message>
+    <message>
+        <source>Best up to 1080p</source>
+        <translation>最高 1080p</translation>
+    </message>
+    <message>
+        <source>MP4 (most compatible)</source>
+        <translation>MP4（兼容性最好）</translation>
+    </message>
+    <message>
+        <source>Audio only (M4A)</source>
+        <translation>仅音频（M4A）</translation>
+    </message>
+    <message>
+        <source>Audio only (MP3)</source>
+        <translation>仅音频（MP3）</translation>
+    </message>
+    <message>
+        <source>Up to %dp</source>
+        <translation>最高 %dp</translation>
+    </message>
+    <message>
+        <source>Playlist · %d videos</source>
+        <translation>播放列表 · %d 个视频</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>This link belongs to a playlist.</source>
+        <translation>此链接属于一个播放列表。</translation>
+    </message>
+    <message>
+        <source>This video only</source>
+        <translation>仅此视频</translation>
+    </message>
+    <message>
+        <source>Entire playlist</source>
+        <translation>整个播放列表</translation>
+    </message>
+    <message>
+        <source>Also use for the other waiting videos (%d)</source>
+        <translation>也用于其他等待中的视频（%d）</translation>
+    </message>
+    <message>
+        <source>Video %d of %d</source>
+        <translation>第 %d 个视频，共 %d 个</translation>
+    </message>
+    <message>
+        <source>Download Video</source>
+        <translation>下载视频</translation>
+    </message>
 </context>
 </TS>

@@ -3905,5 +3905,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Mac</source>
         <translation>電腦</translation>
     </message>
+<message>
+        <source>You are signed out, so this queue is not kept after you quit.</source>
+        <translation>您尚未登入，因此結束後不會保留此佇列。</translation>
+    </message>
+    <message>
+        <source>Merging video and audio…</source>
+        <translation>正在合併影片和音訊…</translation>
+    </message>
+    <message>
+        <source>Converting audio…</source>
+        <translation>正在轉換音訊…</translation>
+    </message>
+    <message>
+        <source>Finishing…</source>
+        <translation>正在完成…</translation>
+    </message>
+    <message>
+        <source>Converting video…</source>
+        <translation>正在轉換影片…</translation>
+    </message>
+    <message>
+        <source>Fixing up the file…</source>
+        <translation>正在修復檔案…</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>選擇檔案…</translation>
+    </message>
+    <message>
+        <source>Choose Format…</source>
+        <translation>選擇格式…</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>拷貝連結</translation>
+    </message>
+    <message>
+        <source>Download As</source>
+        <translation>下載為</translation>
+    </message>
+    <message>
+        <source>Download as File</source>
+        <translation>作為檔案下載</translation>
+    </message>
+    <message>
+        <source>Download with Video Extractor</source>
+        <translation>使用影片擷取器下載</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>從列表中移除</translation>
+    </message>
+    <message>
+        <source>Stop seeding when a torrent completes</source>
+        <translation>種子完成後停止做種</translation>
+    </message>
+    <message>
+        <source>Download Settings</source>
+        <translation>下載設定</translation>
+    </message>
+    <message>
+        <source>Simultaneous downloads</source>
+        <translation>同時下載數</translation>
+    </message>
+    <message>
+        <source>Connections per download</source>
+        <translation>每個下載的連線數</translation>
+    </message>
+    <message>
+        <source>Large files from servers that allow it are downloaded in this many parts at once.</source>
+        <translation>來自支援分段的伺服器的大型檔案會同時分成這麼多段下載。</translation>
+    </message>
+    <message>
+        <source>Helper tools</source>
+        <translation>輔助工具</translation>
+    </message>
+    <message>
+        <source>Best quality</source>
+        <translation>最佳畫質</translation>
+    </message>
+    <message>
+        <source>Best up to 1080p</source>
+        <translation>最高 1080p</translation>
+    </message>
+    <message>
+        <source>MP4 (most compatible)</source>
+        <translation>MP4（相容性最佳）</translation>
+    </message>
+    <message>
+        <source>Audio only (M4A)</source>
+        <translation>僅音訊（M4A）</translation>
+    </message>
+    <message>
+        <source>Audio only (MP3)</source>
+        <translation>僅音訊（MP3）</translation>
+    </message>
+    <message>
+        <source>Up to %dp</source>
+        <translation>最高 %dp</translation>
+    </message>
+    <message>
+        <source>Playlist · %d videos</source>
+        <translation>播放清單 · %d 部影片</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>This link belongs to a playlist.</source>
+        <translation>此連結屬於一個播放清單。</translation>
+    </message>
+    <message>
+        <source>This video only</source>
+        <translation>僅此影片</translation>
+    </message>
+    <message>
+        <source>Entire playlist</source>
+        <translation>整個播放清單</translation>
+    </message>
+    <message>
+        <source>Also use for the other waiting videos (%d)</source>
+        <translation>也用於其他等待中的影片（%d）</translation>
+    </message>
+    <message>
+        <source>Video %d of %d</source>
+        <translation>第 %d 部影片，共 %d 部</translation>
+    </message>
+    <message>
+        <source>Download Video</source>
+        <translation>下載影片</translation>
+    </message>
 </context>
 </TS>
