@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QWebEnginePage>
 
+#include "core/user_defaults.h"
+
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -41,6 +43,7 @@ public:
         dependencies.picker = picker;
         dependencies.revealer = revealer;
         dependencies.drafts = &drafts;
+        dependencies.defaults = &defaults;
         dependencies.pageFolder = QStringLiteral(":/note-web");
         host = std::make_unique<NoteHost>(QStringLiteral("alice@example.com"), std::move(dependencies));
         host->view()->resize(1180, 720);
@@ -76,6 +79,7 @@ public:
     }
 
     ::brimvale::testing::TemporaryHome home;
+    UserDefaults defaults{home.path() + QStringLiteral("/notes-defaults.conf")};
     NoteVaultFolder folder;
     QTemporaryDir pictureFolder;
     NoteDraftRecovery drafts;
@@ -194,13 +198,38 @@ TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {
         {"{op: 'create', path: 'CON.md', kind: 'page'}", "invalid"},
         {"{op: 'read', path: '.hidden.md'}", "invalid"},
         {"{op: 'create', path: 'x'.repeat(300) + '.md', kind: 'page'}", "File name too long"},
-        {"{op: 'migrate'}", "unsupported"},
+        {"{op: 'migrate'}", "emptyTarget"},
         {"{op: 'nonsense', path: 'a.md'}", "invalid"},
     };
     for (const Case& c : rooted) {
         EXPECT_EQ(page.evaluate(post.arg(QLatin1String(c.body))), json(c.reply)) << c.body;
     }
     EXPECT_TRUE(page.folder.names().isEmpty());
+}
+
+TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("Work/plan.md"), "# plan\n");
+    page.host->activateRoot(page.folder.root(), false);
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).canonicalPath();
+    page.picker->folder = target;
+    const QString migrate = QStringLiteral(
+        "window.brimvale.messageHandlers.note.postMessage({op: 'migrate'}).then((v) => 'ok:' + JSON.stringify(v), (e) => e.message)");
+    EXPECT_EQ(page.evaluate(migrate), json("ok:true"));
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    EXPECT_FALSE(page.host->migration());
+    EXPECT_EQ(page.defaults.stringValue(QString::fromLatin1(NoteHost::kPathKey)), target);
+    QFile moved(target + QStringLiteral("/Work/plan.md"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("# plan\n"));
+    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")), QByteArray("# plan\n"));
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Work")});
+
+    // A second move into a folder that is not empty is refused and changes nothing.
+    page.picker->folder = page.pictureFolder.path();
+    EXPECT_EQ(page.evaluate(migrate), json("emptyTarget"));
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
 }
 
 TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
