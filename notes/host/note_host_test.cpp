@@ -214,22 +214,37 @@ TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).canonicalPath();
     page.picker->folder = target;
-    const QString migrate = QStringLiteral(
-        "window.brimvale.messageHandlers.note.postMessage({op: 'migrate'}).then((v) => 'ok:' + JSON.stringify(v), (e) => e.message)");
-    EXPECT_EQ(page.evaluate(migrate), json("ok:true"));
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Work/plan.md'")));
+    page.type("editor", QStringLiteral("# plan, edited before the move\n"));
+    page.click("move");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1 && window.Note.state().current?.path === 'Work/plan.md'")
+                                 .arg(jsonStringLiteral(target))));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("The notes were moved to the new folder."));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-moved.png"));
+    }
     EXPECT_EQ(page.host->root(), std::optional<QString>(target));
     EXPECT_FALSE(page.host->migration());
     EXPECT_EQ(page.defaults.stringValue(QString::fromLatin1(NoteHost::kPathKey)), target);
     QFile moved(target + QStringLiteral("/Work/plan.md"));
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(moved.readAll(), QByteArray("# plan\n"));
-    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")), QByteArray("# plan\n"));
+    EXPECT_EQ(moved.readAll(), QByteArray("# plan, edited before the move\n"));
+    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")), QByteArray("# plan, edited before the move\n"));
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Work")});
 
-    // A second move into a folder that is not empty is refused and changes nothing.
+    // A second move into a folder that is not empty is refused, says why, and changes nothing.
     page.picker->folder = page.pictureFolder.path();
-    EXPECT_EQ(page.evaluate(migrate), json("emptyTarget"));
+    page.click("move");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("Choose an empty folder that is not inside the notes folder."));
     EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-move-refused.png"));
+    }
 }
 
 TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
