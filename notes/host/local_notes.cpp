@@ -6,6 +6,7 @@
 #include "foundation/localization/localizer.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/dialog_note_folder_picker.h"
+#include "notes/host/note_relocation_task.h"
 #include "platform/files/file_manager_revealer.h"
 #include "platform/web/page_text.h"
 
@@ -86,6 +87,16 @@ void LocalNotes::closeEditor() {
     if (!editor_) {
         return;
     }
+    if (std::shared_ptr<NoteRelocationTask> move = editor_->migration(); move && move->isRunning()) {
+        closedMoves_.push_back(move);
+        const QPointer<LocalNotes> self(this);
+        NoteRelocationTask* const watched = move.get();
+        connect(watched, &NoteRelocationTask::ended, this, [self, watched] {
+            if (self) {
+                std::erase_if(self->closedMoves_, [watched](const auto& task) { return task.get() == watched; });
+            }
+        });
+    }
     // The closed host lives on until its draft is captured and its page blanked.
     NoteHost* closing = editor_.release();
     // Deleted from the event loop, never inside its own signal.
@@ -109,7 +120,7 @@ void LocalNotes::signedInChanged(bool signedIn) {
 
 bool LocalNotes::hasUnsavedWork() const {
     const NoteDraftRecovery& drafts = recovery();
-    return editor_ != nullptr || drafts.isCapturing() || drafts.hasUnpersisted();
+    return !closedMoves_.empty() || editor_ != nullptr || drafts.isCapturing() || drafts.hasUnpersisted();
 }
 
 QCoro::Task<LocalNotes::QuitReadiness> LocalNotes::quitReadiness() {
@@ -117,6 +128,18 @@ QCoro::Task<LocalNotes::QuitReadiness> LocalNotes::quitReadiness() {
     NoteDraftRecovery& drafts = recovery();
     if (drafts.isCapturing()) {
         co_await drafts.waitForCaptures();
+    }
+    // Relocations still running are waited for, whatever their outcome.
+    if (self) {
+        const std::vector<std::shared_ptr<NoteRelocationTask>> moves = closedMoves_;
+        for (const auto& move : moves) {
+            co_await NoteRelocationTask::waitFor(move);
+        }
+    }
+    if (self && self->editor_) {
+        if (std::shared_ptr<NoteRelocationTask> move = editor_->migration()) {
+            co_await NoteRelocationTask::waitFor(std::move(move));
+        }
     }
     if (!self || !self->editor_) {
         co_return QuitReadiness::saved;
@@ -181,6 +204,12 @@ QCoro::Task<> LocalNotes::prepareForSignOut() {
     const QPointer<LocalNotes> self(this);
     if (!editor_) {
         co_return;
+    }
+    if (std::shared_ptr<NoteRelocationTask> move = editor_->migration()) {
+        co_await NoteRelocationTask::waitFor(std::move(move));
+        if (!self || !self->editor_) {
+            co_return;
+        }
     }
     const QPointer<NoteHost> host(editor_.get());
     std::optional<QString> failure;

@@ -79,6 +79,8 @@ private:
     Dependencies dependencies_;
     std::unique_ptr<NoteHost> editor_;
     std::vector<QPointer<NoteHost>> closing_;
+    // Relocations of closed hosts still running; a quit waits for them.
+    std::vector<std::shared_ptr<NoteRelocationTask>> closedMoves_;
 };
 
 }  // namespace brimvale

@@ -1,5 +1,8 @@
 #include "notes/host/note_host.h"
 
+#include "notes/host/note_relocation_task.h"
+#include "notes/relocation/note_vault_relocation.h"
+
 #include "core/launch.h"
 #include "core/user_defaults.h"
 #include "notes/host/note_page_answer.h"
@@ -600,8 +603,7 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
         if (temporaryRoot_) {
             failWith("temporaryRoot");
         }
-        // Moving the vault to another folder is not offered by this build.
-        failWith(NoteDiskError::kUnsupported);
+        co_return co_await migrate(body);
     }
     if (op == QLatin1String("list")) {
         co_return co_await list();
@@ -812,6 +814,82 @@ QCoro::Task<json> NoteHost::choose() {
     }
     activateRoot(folder, false, true);
     co_return true;
+}
+
+QCoro::Task<json> NoteHost::migrate(const json& body) {
+    const QPointer<NoteHost> self(this);
+    if (pickerOpen_ || !dependencies_.picker) {
+        failWith(NoteDiskError::kBusy);
+    }
+    pickerOpen_ = true;
+    std::optional<QString> chosen;
+    try {
+        QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(true);
+        chosen = co_await std::move(panel);
+    } catch (...) {
+        if (self) {
+            pickerOpen_ = false;
+        }
+        throw;
+    }
+    requireHost(self);
+    pickerOpen_ = false;
+    lease_->check();
+    if (!chosen) {
+        co_return false;
+    }
+    if (temporaryRoot_) {
+        failWith("temporaryRoot");
+    }
+    if (!root_) {
+        failWith("unavailable");
+    }
+    const QString target = resolvedFolder(*chosen);
+    const std::optional<QString> given = optionalString(body, "expectedRootIdentity");
+    const std::optional<QString> identity = given ? given : selectedIdentity_;
+    auto task = std::make_shared<NoteRelocationTask>();
+    migration_ = task;
+    // The task ends however this coroutine ends, the host gone or not.
+    const std::unique_ptr<NoteRelocationTask, void (*)(NoteRelocationTask*)> ending(task.get(),
+                                                                                  [](NoteRelocationTask* t) { t->finish(); });
+    const auto clear = [self, task] {
+        if (self && self->migration_ == task) {
+            self->migration_.reset();
+        }
+    };
+    UserDefaults* const defaults = dependencies_.defaults;
+    std::function<bool(const LocalNoteVault&)> relocate = [defaults, target](const LocalNoteVault& vault) {
+        // Only the defaults are touched from the disk queue, and they guard themselves.
+        NoteRelocation::migrate(vault, target, [defaults, target] { rememberRoot(defaults, target); });
+        return true;
+    };
+    try {
+        QCoro::Task<bool> work = runner_.work<bool>(*root_, identity, false, std::move(relocate));
+        co_await std::move(work);
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
+    requireHost(self);
+    lease_->check();
+    if (dependencies_.authorized && !dependencies_.authorized()) {
+        failWith(NoteDiskError::kSignIn);
+    }
+    activateRoot(target, false, false);
+    co_return true;
+}
+
+void NoteHost::rememberRoot(UserDefaults* defaults, const QString& target) {
+    if (defaults == nullptr) {
+        return;
+    }
+    defaults->remove(QString::fromLatin1(kBookmarkKey));
+    defaults->setString(QString::fromLatin1(kPathKey), target);
+    const QByteArray bookmark = folderBookmark(target);
+    if (!bookmark.isEmpty()) {
+        defaults->setData(QString::fromLatin1(kBookmarkKey), bookmark);
+    }
 }
 
 json NoteHost::consumeExternal(const QString& path) {

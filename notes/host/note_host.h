@@ -27,6 +27,7 @@ namespace brimvale {
 
 class ItemRevealer;
 class NoteFolderWatch;
+class NoteRelocationTask;
 class UserDefaults;
 
 // The native side of the note page: it owns the page's web view in an off-the-record profile,
@@ -76,6 +77,8 @@ public:
     void setDiscarding() { discarding_ = true; }
     const std::optional<QString>& restoredDraftId() const { return restoredDraftId_; }
     const std::optional<QString>& quitDraftId() const { return quitDraftId_; }
+    // The folder relocation running now, if any.
+    const std::shared_ptr<NoteRelocationTask>& migration() const { return migration_; }
     // Page requests still being answered.
     int commandsInFlight() const { return commandsInFlight_; }
     NoteDraftRecovery& recovery() const;
@@ -118,6 +121,9 @@ private:
     QCoro::Task<nlohmann::json> command(const QString& op, const nlohmann::json& body);
     QCoro::Task<nlohmann::json> list();
     QCoro::Task<nlohmann::json> choose();
+    QCoro::Task<nlohmann::json> migrate(const nlohmann::json& body);
+    // Records the relocation's target as the notes folder; run by the relocation on the disk queue.
+    static void rememberRoot(UserDefaults* defaults, const QString& target);
     nlohmann::json consumeExternal(const QString& path);
     void restoreSavedRoot();
 
@@ -144,6 +150,7 @@ private:
     int commandsInFlight_ = 0;
     QStringList pendingExternalFiles_;
     bool pickerOpen_ = false;
+    std::shared_ptr<NoteRelocationTask> migration_;
     std::unique_ptr<NoteFolderWatch> watch_;
     bool ready_ = false;
 };

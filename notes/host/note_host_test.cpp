@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QWebEnginePage>
 
+#include "core/user_defaults.h"
+
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -41,6 +43,7 @@ public:
         dependencies.picker = picker;
         dependencies.revealer = revealer;
         dependencies.drafts = &drafts;
+        dependencies.defaults = &defaults;
         dependencies.pageFolder = QStringLiteral(":/note-web");
         host = std::make_unique<NoteHost>(QStringLiteral("alice@example.com"), std::move(dependencies));
         host->view()->resize(1180, 720);
@@ -76,6 +79,7 @@ public:
     }
 
     ::brimvale::testing::TemporaryHome home;
+    UserDefaults defaults{home.path() + QStringLiteral("/notes-defaults.conf")};
     NoteVaultFolder folder;
     QTemporaryDir pictureFolder;
     NoteDraftRecovery drafts;
@@ -194,13 +198,53 @@ TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {
         {"{op: 'create', path: 'CON.md', kind: 'page'}", "invalid"},
         {"{op: 'read', path: '.hidden.md'}", "invalid"},
         {"{op: 'create', path: 'x'.repeat(300) + '.md', kind: 'page'}", "File name too long"},
-        {"{op: 'migrate'}", "unsupported"},
+        {"{op: 'migrate'}", "emptyTarget"},
         {"{op: 'nonsense', path: 'a.md'}", "invalid"},
     };
     for (const Case& c : rooted) {
         EXPECT_EQ(page.evaluate(post.arg(QLatin1String(c.body))), json(c.reply)) << c.body;
     }
     EXPECT_TRUE(page.folder.names().isEmpty());
+}
+
+TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("Work/plan.md"), "# plan\n");
+    page.host->activateRoot(page.folder.root(), false);
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).canonicalPath();
+    page.picker->folder = target;
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Work/plan.md'")));
+    page.type("editor", QStringLiteral("# plan, edited before the move\n"));
+    page.click("move");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1 && window.Note.state().current?.path === 'Work/plan.md'")
+                                 .arg(jsonStringLiteral(target))));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("The notes were moved to the new folder."));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-moved.png"));
+    }
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    EXPECT_FALSE(page.host->migration());
+    EXPECT_EQ(page.defaults.stringValue(QString::fromLatin1(NoteHost::kPathKey)), target);
+    QFile moved(target + QStringLiteral("/Work/plan.md"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("# plan, edited before the move\n"));
+    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")), QByteArray("# plan, edited before the move\n"));
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Work")});
+
+    // A second move into a folder that is not empty is refused, says why, and changes nothing.
+    page.picker->folder = page.pictureFolder.path();
+    page.click("move");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("Choose an empty folder that is not inside the notes folder."));
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-move-refused.png"));
+    }
 }
 
 TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {

@@ -30,6 +30,7 @@ public:
     static constexpr const char* kBusy = "busy";
     static constexpr const char* kChanged = "changed";
     static constexpr const char* kPermissions = "permissions";
+    static constexpr const char* kEmptyTarget = "emptyTarget";
 };
 
 [[noreturn]] void throwNoteDisk(const char* code);
