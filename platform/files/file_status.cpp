@@ -23,6 +23,7 @@ FileStatus fromStatx(const struct statx& s) {
     status.group = s.stx_gid;
     status.links = s.stx_nlink;
     status.size = static_cast<std::int64_t>(s.stx_size);
+    status.blocks = s.stx_blocks;
     status.modified = {s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec};
     status.changed = {s.stx_ctime.tv_sec, s.stx_ctime.tv_nsec};
     if (s.stx_mask & STATX_BTIME) {

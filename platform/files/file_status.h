@@ -24,6 +24,7 @@ struct FileStatus {
     std::uint32_t group = 0;
     std::uint64_t links = 0;
     std::int64_t size = 0;
+    std::uint64_t blocks = 0;  // allocated 512-byte blocks
     FileTime modified;
     FileTime changed;
     FileTime born;
