@@ -76,6 +76,10 @@ FileStatus statusAt(int directoryFd, const QString& name) {
     return statxOrThrow(directoryFd, name.toUtf8(), 0);
 }
 
+FileStatus statusAtName(int directoryFd, const QByteArray& name) {
+    return statxOrThrow(directoryFd, name, 0);
+}
+
 FileStatus statusOfDescriptor(int fd) {
     return statxOrThrow(fd, QByteArray(""), AT_EMPTY_PATH);
 }

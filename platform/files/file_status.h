@@ -46,6 +46,8 @@ struct FileStatus {
 FileStatus statusOfPath(const QString& path);
 FileStatus statusAt(int directoryFd, const QString& name);
 FileStatus statusOfDescriptor(int fd);
+// A name as the file system holds it, bytes that need not be UTF-8.
+FileStatus statusAtName(int directoryFd, const QByteArray& name);
 
 // The status, or none when nothing is at the path (ENOENT, ENOTDIR); other failures throw.
 std::optional<FileStatus> statusIfPresent(const QString& path);

@@ -3,6 +3,7 @@
 #include "platform/files/posix_error.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -11,10 +12,12 @@
 
 namespace brimvale {
 
-UniqueFd openFolderWithoutLinksAt(int folderFd, const QByteArray& relative) {
+namespace {
+
+UniqueFd openWithoutLinks(int folderFd, const QByteArray& relative, std::uint64_t flags) {
     // glibc 2.36 has no wrapper for openat2, so it is called through syscall.
     struct open_how how {};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.flags = flags;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     long fd = -1;
     do {
@@ -24,6 +27,19 @@ UniqueFd openFolderWithoutLinksAt(int folderFd, const QByteArray& relative) {
         PosixError::throwErrno();
     }
     return UniqueFd(static_cast<int>(fd));
+}
+
+}  // namespace
+
+UniqueFd openFolderWithoutLinksAt(int folderFd, const QByteArray& relative) {
+    return openWithoutLinks(folderFd, relative, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+UniqueFd openFolderForListingWithoutLinks(const QByteArray& absolutePath) {
+    if (!absolutePath.startsWith('/')) {
+        PosixError::throwCode(EINVAL);
+    }
+    return openWithoutLinks(AT_FDCWD, absolutePath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 UniqueFd openFolderWithoutLinks(const QString& absolutePath) {

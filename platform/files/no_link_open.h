@@ -12,5 +12,7 @@ namespace brimvale {
 UniqueFd openFolderWithoutLinks(const QString& absolutePath);
 // The same for a path relative to an open folder; `relative` may hold several components.
 UniqueFd openFolderWithoutLinksAt(int folderFd, const QByteArray& relative);
+// The same, opened for reading its entries (O_RDONLY instead of O_PATH).
+UniqueFd openFolderForListingWithoutLinks(const QByteArray& absolutePath);
 
 }  // namespace brimvale
