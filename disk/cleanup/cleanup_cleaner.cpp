@@ -72,7 +72,7 @@ void recheckFinding(const DiskCleanupFinding& finding, const CancellationToken& 
         if (isPersonalContentName(QString::fromUtf8(entry.name))) {
             personal = true;
         }
-        if (entry.status.device != finding.identity->device) {
+        if (!onSameMount(entry.status, *status)) {
             if (entry.kind == TreeWalkEntry::Kind::directory) {
                 incomplete = true;
             }

@@ -63,6 +63,10 @@ bool hasStagingPrefix(const QByteArray& name) {
     return name.startsWith(kStagingPrefix);
 }
 
+bool onSameMount(const FileStatus& entry, const FileStatus& root) {
+    return entry.device == root.device && entry.mountId == root.mountId;
+}
+
 CleanupInode inodeOf(const FileStatus& status) {
     return {status.device, status.inode};
 }
@@ -180,7 +184,7 @@ std::vector<QString> CleanupRuleState::listChildren(const QString& url) {
             children.push_back(pathText(*entry.path));
             return false;
         }
-        if (entry.status.device != status->device || entry.kind == TreeWalkEntry::Kind::symbolicLink) {
+        if (!onSameMount(entry.status, *status) || entry.kind == TreeWalkEntry::Kind::symbolicLink) {
             return false;
         }
         children.push_back(pathText(*entry.path));
@@ -246,7 +250,7 @@ void CleanupRuleState::measureItem(const QString& url, bool checkPersonal,
         if (checkPersonal && isPersonalContentName(QString::fromUtf8(entry.name))) {
             containsPersonal = true;
         }
-        if (entry.status.device != status->device) {
+        if (!onSameMount(entry.status, *status)) {
             if (entry.kind == TreeWalkEntry::Kind::directory && checkPersonal) {
                 recordReason(pathText(*entry.path), DiskCleanupReadIssue::Reason::unavailable);
                 hadErrors = true;
@@ -327,7 +331,7 @@ std::vector<QString> CleanupRuleState::findDirectories(const QString& root,
         if (entry.kind != TreeWalkEntry::Kind::directory || hasStagingPrefix(entry.name)) {
             return false;
         }
-        if (excludedInodes_.count(inodeOf(entry.status)) || entry.status.device != status->device) {
+        if (excludedInodes_.count(inodeOf(entry.status)) || !onSameMount(entry.status, *status)) {
             return false;
         }
         const QString path = pathText(*entry.path);
@@ -343,7 +347,7 @@ std::vector<QString> CleanupRuleState::findDirectories(const QString& root,
     return matches;
 }
 
-void CleanupRuleState::walkFiles(const QString& root, const CleanupInodeSet& excluded, std::int32_t rootDevice,
+void CleanupRuleState::walkFiles(const QString& root, const CleanupInodeSet& excluded, const FileStatus& rootStatus,
                                  const std::function<bool(const QByteArray&)>& descendFilter,
                                  const std::function<void(const FileStatus&, const QByteArray&, std::int64_t)>& perFile) {
     const QByteArray rootPath = root.toUtf8();
@@ -358,7 +362,7 @@ void CleanupRuleState::walkFiles(const QString& root, const CleanupInodeSet& exc
             return false;
         }
         if (hasStagingPrefix(entry.name) || excluded.count(inodeOf(entry.status)) ||
-            entry.status.device != rootDevice) {
+            !onSameMount(entry.status, rootStatus)) {
             return false;
         }
         if (entry.kind == TreeWalkEntry::Kind::directory) {

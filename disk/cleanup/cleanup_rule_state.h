@@ -66,7 +66,7 @@ public:
     std::vector<QString> listChildren(const QString& url);
     void measureItem(const QString& url, bool checkPersonal, std::optional<std::int32_t> expectedDevice);
     std::vector<QString> findDirectories(const QString& root, const std::function<bool(const QString&)>& predicate);
-    void walkFiles(const QString& root, const CleanupInodeSet& excluded, std::int32_t rootDevice,
+    void walkFiles(const QString& root, const CleanupInodeSet& excluded, const FileStatus& rootStatus,
                    const std::function<bool(const QByteArray&)>& descendFilter,
                    const std::function<void(const FileStatus&, const QByteArray&, std::int64_t)>& perFile);
     // Up to maxBytes from the start of the file, only while it is still `expected`.
@@ -93,5 +93,7 @@ private:
 };
 
 CleanupInode inodeOf(const FileStatus& status);
+// Same device and same mount: another volume, and a bind mount below, are never entered.
+bool onSameMount(const FileStatus& entry, const FileStatus& root);
 
 }  // namespace brimvale

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace brimvale {
@@ -235,6 +238,74 @@ TEST(CleanupPersonalNames, PackagesAndDiskImagesArePersonal) {
     for (const char* name : {"utm", "notes.txt", "raw", "docker.raw.bak", "setup.dmg"}) {
         EXPECT_FALSE(isPersonalContentName(QString::fromUtf8(name))) << name;
     }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Mounts below a measured folder, in a mount namespace of a forked child so nothing outside the
+// test sees them. Returns a bit for every expectation that failed (0 when all held).
+int measureAcrossMounts(const QString& root) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return 1;
+    }
+    const QByteArray tmpfs = (root + QStringLiteral("/cache/tmpfs")).toUtf8();
+    const QByteArray bind = (root + QStringLiteral("/cache/bind")).toUtf8();
+    const QByteArray outside = (root + QStringLiteral("/outside")).toUtf8();
+    if (::mount("tmpfs", tmpfs.constData(), "tmpfs", 0, "size=1m") != 0 ||
+        ::mount(outside.constData(), bind.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        return 2;
+    }
+    QFile inside(QString::fromUtf8(tmpfs) + QStringLiteral("/in-tmpfs"));
+    if (!inside.open(QIODevice::WriteOnly) || inside.write(QByteArray(5000, 't')) != 5000) {
+        return 4;
+    }
+    inside.close();
+    int failed = 0;
+    const auto rule = DiskCleanupRule{QStringLiteral("t"), DiskCleanupGroup::apps, {}, {}, DiskCleanupRisk::review,
+                                      DiskCleanupRule::Directories{}};
+    CleanupRuleState plain(rule, 0, {}, {}, {}, CancellationToken());
+    plain.measureItem(root + QStringLiteral("/cache"), false, std::nullopt);
+    if (plain.findings.size() != 1 || plain.findings.front().files.size() != 1 ||
+        plain.findings.front().files.front().path != root + QStringLiteral("/cache/a")) {
+        failed |= 8;
+    }
+    if (plain.listChildren(root + QStringLiteral("/cache")) != std::vector<QString>{root + QStringLiteral("/cache/a")}) {
+        failed |= 16;
+    }
+    CleanupRuleState checked(rule, 0, {}, {}, {}, CancellationToken());
+    checked.measureItem(root + QStringLiteral("/cache"), true, std::nullopt);
+    if (!checked.findings.empty() || !checked.protectedRoots.count(root + QStringLiteral("/cache"))) {
+        failed |= 32;
+    }
+    if (checked.readIssues.size() != 2 ||
+        checked.readIssues.count(QString::fromUtf8(tmpfs)) != 1 || checked.readIssues.count(QString::fromUtf8(bind)) != 1) {
+        failed |= 64;
+    }
+    return failed;
+}
+
+TEST(CleanupRuleStateMounts, AVolumeOrBindMountInsideAnItemIsNeverEntered) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir().mkpath(root + QStringLiteral("/cache/tmpfs"));
+    QDir().mkpath(root + QStringLiteral("/cache/bind"));
+    QDir().mkpath(root + QStringLiteral("/outside"));
+    testing::writeFile(root + QStringLiteral("/cache/a"), QByteArray(3000, 'a'));
+    testing::writeFile(root + QStringLiteral("/outside/o"), QByteArray(3000, 'o'));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(measureAcrossMounts(root));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no private mount namespace (the test runs as root), 2: mount failed, "
+                                         "4: write failed, 8/16: plain measurement or listing, 32/64: checked measurement";
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void evaluate(CleanupRuleState& state, const Rule::Logs& scope) {
             continue;
         }
         state.cancel().throwIfCancelled();
-        state.walkFiles(root, skip, rootStatus->device, {},
+        state.walkFiles(root, skip, *rootStatus, {},
                         [&](const FileStatus& status, const QByteArray& path, std::int64_t bytes) {
                             if (status.links != 1) {
                                 return;

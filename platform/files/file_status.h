@@ -25,6 +25,9 @@ struct FileStatus {
     std::uint64_t links = 0;
     std::int64_t size = 0;
     std::uint64_t blocks = 0;  // allocated 512-byte blocks
+    // The mount the object was reached through: a bind mount of a folder of the same file system
+    // shares its device but not its mount.
+    std::uint64_t mountId = 0;
     FileTime modified;
     FileTime changed;
     FileTime born;
