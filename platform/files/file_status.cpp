@@ -12,7 +12,7 @@ namespace brimvale {
 
 namespace {
 
-constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
+constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID;
 
 FileStatus fromStatx(const struct statx& s) {
     FileStatus status;
@@ -23,6 +23,8 @@ FileStatus fromStatx(const struct statx& s) {
     status.group = s.stx_gid;
     status.links = s.stx_nlink;
     status.size = static_cast<std::int64_t>(s.stx_size);
+    status.blocks = s.stx_blocks;
+    status.mountId = (s.stx_mask & STATX_MNT_ID) ? s.stx_mnt_id : 0;
     status.modified = {s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec};
     status.changed = {s.stx_ctime.tv_sec, s.stx_ctime.tv_nsec};
     if (s.stx_mask & STATX_BTIME) {
@@ -73,6 +75,10 @@ FileStatus statusOfPath(const QString& path) {
 
 FileStatus statusAt(int directoryFd, const QString& name) {
     return statxOrThrow(directoryFd, name.toUtf8(), 0);
+}
+
+FileStatus statusAtName(int directoryFd, const QByteArray& name) {
+    return statxOrThrow(directoryFd, name, 0);
 }
 
 FileStatus statusOfDescriptor(int fd) {

@@ -24,6 +24,10 @@ struct FileStatus {
     std::uint32_t group = 0;
     std::uint64_t links = 0;
     std::int64_t size = 0;
+    std::uint64_t blocks = 0;  // allocated 512-byte blocks
+    // The mount the object was reached through: a bind mount of a folder of the same file system
+    // shares its device but not its mount.
+    std::uint64_t mountId = 0;
     FileTime modified;
     FileTime changed;
     FileTime born;
@@ -45,6 +49,8 @@ struct FileStatus {
 FileStatus statusOfPath(const QString& path);
 FileStatus statusAt(int directoryFd, const QString& name);
 FileStatus statusOfDescriptor(int fd);
+// A name as the file system holds it, bytes that need not be UTF-8.
+FileStatus statusAtName(int directoryFd, const QByteArray& name);
 
 // The status, or none when nothing is at the path (ENOENT, ENOTDIR); other failures throw.
 std::optional<FileStatus> statusIfPresent(const QString& path);
