@@ -22,9 +22,11 @@ ConnectionTakeoverAlert::ConnectionTakeoverAlert(QUuid offer, std::function<void
     // A destructive answer is never the one Return picks.
     setDefaultButton(static_cast<QPushButton*>(cancel_));
     setEscapeButton(cancel_);
+    // Every way the alert ends (a button, Escape, closing it) finishes it exactly once.
+    connect(this, &QDialog::finished, this, [this] { answer(); });
 }
 
-void ConnectionTakeoverAlert::done(int result) {
+void ConnectionTakeoverAlert::answer() {
     if (!answered_) {
         answered_ = true;
         if (clickedButton() == takeover_) {
@@ -35,7 +37,6 @@ void ConnectionTakeoverAlert::done(int result) {
             dismiss_();
         }
     }
-    QMessageBox::done(result);
 }
 
 }  // namespace brimvale

@@ -20,10 +20,10 @@ public:
     QAbstractButton* takeoverButton() const { return takeover_; }
     QAbstractButton* cancelButton() const { return cancel_; }
 
-protected:
-    void done(int result) override;
-
 private:
+    void answer();
+
+
     QUuid offer_;
     std::function<void(const QUuid&)> accept_;
     std::function<void()> dismiss_;

@@ -48,7 +48,7 @@ RemoteDesktopCanvas::RemoteDesktopCanvas(Dependencies dependencies, QWidget* par
     setMinimumSize(160, 100);
 }
 
-RemoteDesktopCanvas::~RemoteDesktopCanvas() { ungrab(); }
+RemoteDesktopCanvas::~RemoteDesktopCanvas() { ungrabInput(); }
 
 void RemoteDesktopCanvas::setPicture(const QImage& picture) {
     picture_ = picture;
@@ -103,11 +103,11 @@ void RemoteDesktopCanvas::paintEvent(QPaintEvent*) {
     painter.drawImage(fit, picture_);
 }
 
-void RemoteDesktopCanvas::sendPointer(const QString& phase, QPointF at, Qt::KeyboardModifiers modifiers,
+bool RemoteDesktopCanvas::sendPointer(const QString& phase, QPointF at, Qt::KeyboardModifiers modifiers,
                                       bool clamp, std::optional<std::int64_t> clickCount) {
     const QRectF fit = pictureRect();
     if (fit.isEmpty()) {
-        return;
+        return false;
     }
     std::optional<QPointF> point = normalizedPoint(at);
     if (!point && clamp) {
@@ -116,7 +116,7 @@ void RemoteDesktopCanvas::sendPointer(const QString& phase, QPointF at, Qt::Keyb
                         std::clamp((at.y() - fit.y()) / fit.height(), 0.0, 1.0));
     }
     if (!point || !d_.send) {
-        return;
+        return false;
     }
     TolmMessage message(QStringLiteral("pointer"));
     message.phase = phase;
@@ -125,23 +125,22 @@ void RemoteDesktopCanvas::sendPointer(const QString& phase, QPointF at, Qt::Keyb
     message.modifiers = modifierFlags(modifiers);
     message.clickCount = clickCount;
     d_.send(std::move(message));
+    return true;
 }
 
 void RemoteDesktopCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton) {
-        leftDown_ = true;
-        sendPointer(QStringLiteral("down"), event->position(), event->modifiers(), false, 1);
+        // A press beside the picture is no press on the remote screen, nor is its release.
+        leftDown_ = sendPointer(QStringLiteral("down"), event->position(), event->modifiers(), false, 1);
     } else if (event->button() == Qt::RightButton) {
-        rightDown_ = true;
-        sendPointer(QStringLiteral("rightDown"), event->position(), event->modifiers(), false);
+        rightDown_ = sendPointer(QStringLiteral("rightDown"), event->position(), event->modifiers(), false);
     }
 }
 
 void RemoteDesktopCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        leftDown_ = true;
-        sendPointer(QStringLiteral("down"), event->position(), event->modifiers(), false, 2);
+        leftDown_ = sendPointer(QStringLiteral("down"), event->position(), event->modifiers(), false, 2);
     } else {
         mousePressEvent(event);
     }
@@ -184,7 +183,7 @@ void RemoteDesktopCanvas::wheelEvent(QWheelEvent* event) {
 bool RemoteDesktopCanvas::handleKey(QKeyEvent* event, bool down) {
     if (down && isReleaseChord(event)) {
         releaseAll();
-        ungrab();
+        ungrabInput();
         clearFocus();
         return true;
     }
@@ -272,24 +271,24 @@ bool RemoteDesktopCanvas::event(QEvent* event) {
 }
 
 void RemoteDesktopCanvas::focusInEvent(QFocusEvent* event) {
-    grab();
+    grabInput();
     QWidget::focusInEvent(event);
 }
 
 void RemoteDesktopCanvas::focusOutEvent(QFocusEvent* event) {
     releaseAll();
-    ungrab();
+    ungrabInput();
     QWidget::focusOutEvent(event);
 }
 
-void RemoteDesktopCanvas::grab() {
+void RemoteDesktopCanvas::grabInput() {
     if (!grabbed_) {
         grabKeyboard();
         grabbed_ = true;
     }
 }
 
-void RemoteDesktopCanvas::ungrab() {
+void RemoteDesktopCanvas::ungrabInput() {
     if (grabbed_) {
         releaseKeyboard();
         grabbed_ = false;

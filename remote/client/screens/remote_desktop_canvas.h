@@ -77,12 +77,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void sendPointer(const QString& phase, QPointF at, Qt::KeyboardModifiers modifiers, bool clamp,
+    bool sendPointer(const QString& phase, QPointF at, Qt::KeyboardModifiers modifiers, bool clamp,
                      std::optional<std::int64_t> clickCount = std::nullopt);
     bool handleKey(QKeyEvent* event, bool down);
     void sendText(const QString& text);
-    void grab();
-    void ungrab();
+    void grabInput();
+    void ungrabInput();
     void releaseAll();
 
     Dependencies d_;

@@ -100,7 +100,9 @@ void WorkspaceSwitcher::bindToClient(RemoteClient& client) {
 void WorkspaceSwitcher::rebuild() {
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the row at once; deleted later, as its own button may be the one clicked.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
