@@ -108,6 +108,10 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
 }
 
 RemoteSessionView::~RemoteSessionView() {
+    // The controller's changes must not reach widgets that are going away.
+    QObject::disconnect(&client_, nullptr, switcher_, nullptr);
+    QObject::disconnect(&client_, nullptr, this, nullptr);
+    QObject::disconnect(&presentation_, nullptr, this, nullptr);
     closeViewer();
 }
 
