@@ -126,6 +126,15 @@ void RemoteSessionView::closeViewer() {
     presentation_.viewerClosed(this);
 }
 
+void RemoteSessionView::showEvent(QShowEvent* event) {
+    // A window closed by the user is hidden, not gone: shown again, it is a viewer again.
+    if (closed_) {
+        closed_ = false;
+        presentation_.viewerOpened(this);
+    }
+    QWidget::showEvent(event);
+}
+
 bool RemoteSessionView::showsGrid() const { return stack_->currentWidget() == grid_; }
 
 std::optional<QString> RemoteSessionView::workspaceOfView() const {

@@ -57,6 +57,9 @@ public:
     // The key of the stream this view shows; none while none is live.
     std::optional<QString> shownStreamKey() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void refreshPicture();
