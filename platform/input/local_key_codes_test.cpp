@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace brimvale {
 namespace {
 
@@ -28,7 +30,7 @@ TEST(LocalKeyCodesTest, TheDisplaysKeysMapToTheirWirePositions) {
 }
 
 TEST(LocalKeyCodesTest, TheFakeAnswersFromItsTable) {
-    const FakeLocalKeyCodes keys({{38, 0}});
+    const FakeLocalKeyCodes keys(std::map<std::uint32_t, std::uint16_t>{{38, 0}});
     EXPECT_EQ(keys.virtualKey(38), std::optional<std::uint16_t>(0));
     EXPECT_FALSE(keys.virtualKey(39).has_value());
 }

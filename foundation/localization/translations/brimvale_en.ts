@@ -3712,5 +3712,45 @@
         <source>Add</source>
         <translation>Add</translation>
     </message>
+    <message>
+        <source>Send local text</source>
+        <translation>Send local text</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>Get remote text</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>Send copied text automatically</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>Connect by IP address</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>Your account</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>Over the internet</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>Saved computers</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Forget</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>Nearby</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>No computers found nearby.</translation>
+    </message>
 </context>
 </TS>

@@ -3709,5 +3709,45 @@
         <source>Add</source>
         <translation>添加</translation>
     </message>
+    <message>
+        <source>Send local text</source>
+        <translation>发送本机文本</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>获取远程文本</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>自动发送复制的文本</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>通过 IP 地址连接</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>你的账户</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>通过互联网</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>已保存的电脑</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>忘记</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>附近</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>附近没有找到电脑。</translation>
+    </message>
 </context>
 </TS>

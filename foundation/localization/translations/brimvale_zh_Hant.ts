@@ -3709,5 +3709,45 @@
         <source>Add</source>
         <translation>新增</translation>
     </message>
+    <message>
+        <source>Send local text</source>
+        <translation>傳送本機文字</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>取得遠端文字</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>自動傳送複製的文字</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>透過 IP 位址連線</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>你的帳號</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>透過網際網路</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>已儲存的電腦</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>忘記</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>附近</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>附近找不到電腦。</translation>
+    </message>
 </context>
 </TS>
