@@ -67,6 +67,6 @@ void ClipboardControls::refresh() {
     automatic_->setChecked(clipboard_->automatic && clipboard_->automatic());
 }
 
-QString ClipboardControls::statusShown() const { return status_ && status_->isVisible() ? status_->text() : QString(); }
+QString ClipboardControls::statusShown() const { return status_ && !status_->isHidden() ? status_->text() : QString(); }
 
 }  // namespace brimvale

@@ -3663,7 +3663,7 @@
     </message>
     <message>
         <source>%@ Mbps · %@ fps</source>
-        <translation>%@ Mbps · %@ fps</translation>
+        <translation>%@ Mbps · %@ 幀/秒</translation>
     </message>
     <message>
         <source>%@ ms</source>
