@@ -3,6 +3,8 @@
 #include "app/application/placeholder_page.h"
 #include "app/lifetime/live_remote_client_controller.h"
 #include "platform/input/local_key_codes.h"
+#include "remote/client/content_picker.h"
+#include "remote/client/remote_client.h"
 #include "remote/client/screens/remote_session_view.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/workspace_presentation.h"
@@ -31,8 +33,18 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* state = new RemoteWindowState(page);
-    layout->addWidget(new RemoteSessionView(*live->client(), *presentation, std::move(streamID), *state,
-                                            {.keys = displayKeyCodes(), .openAppWindow = std::move(openAppWindow)},
+    RemoteClient* real = live->client();
+    // The add button of the workspace chips asks the host for its catalogue and opens the picker.
+    const auto addWorkspace = [real, page] {
+        real->requestCatalog();
+        auto* picker = new ContentPicker(*real, [] {}, page);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->open();
+    };
+    layout->addWidget(new RemoteSessionView(*real, *presentation, std::move(streamID), *state,
+                                            {.keys = displayKeyCodes(),
+                                             .openAppWindow = std::move(openAppWindow),
+                                             .addWorkspace = addWorkspace},
                                             page));
     return page;
 }

@@ -6,6 +6,7 @@
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/workspace_presentation.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,6 +72,12 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     ASSERT_TRUE(waitUntil([&] { return viewer->view->canvas()->isVisible(); }));
     EXPECT_TRUE(viewer->view->shownStreamKey().has_value());
     session_screens_test::saveShot(viewer->window, QStringLiteral("session-desktop"));
+    auto* tools = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+    ASSERT_NE(tools, nullptr);
+    tools->click();
+    ASSERT_TRUE(waitUntil([&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools"));
+    tools->click();
 
     RemoteDesktopCanvas* canvas = viewer->view->canvas();
     const QPoint middle = canvas->pictureRect().center().toPoint();
