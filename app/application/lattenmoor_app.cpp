@@ -7,6 +7,7 @@
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
+#include "app/application/session_window_page.h"
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/live_host_controller.h"
 #include "app/lifetime/live_remote_client_controller.h"
@@ -203,8 +204,14 @@ void LattenmoorApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteDesktop, [this](const QString&) -> QWidget* {
-        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+    const auto openAppWindow = [this](const QString& streamID) {
+        windows_->open(SceneWindows::kRemoteApp, streamID);
+        windows_->activate();
+    };
+    windows_->setFactory(SceneWindows::kRemoteDesktop, [this, openAppWindow](const QString&) -> QWidget* {
+        QWidget* window = gatedWindow([this, openAppWindow](QWidget* parent) {
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt, openAppWindow);
+        });
         RemoteClientController* client = objects_.client;
         // The computer's name as it is, never looked up as a text key.
         window->setWindowTitle(client->computerName());
@@ -214,8 +221,10 @@ void LattenmoorApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteApp, [this](const QString& streamID) -> QWidget* {
-        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+    windows_->setFactory(SceneWindows::kRemoteApp, [this, openAppWindow](const QString& streamID) -> QWidget* {
+        QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, streamID, openAppWindow);
+        });
         window->setObjectName(QStringLiteral("remote-app:") + streamID);
         window->setWindowTitle(Localizer::tr("Remote app"));
         window->setMinimumSize(360, 280);

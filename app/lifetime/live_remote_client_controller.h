@@ -26,6 +26,8 @@ public:
     // The internet link is going away: an internet session ends first.
     void detachInternet();
     RemoteClient* client() const { return client_.get(); }
+    // The account it was attached to; none before.
+    AccountSession* account() const { return account_; }
 
     bool connected() const override;
     QString computerName() const override;

@@ -5,6 +5,7 @@
 #include "app/lifetime/live_host_controller.h"
 #include "app/lifetime/live_remote_client_controller.h"
 #include "remote/client/content_picker.h"
+#include "remote/client/screens/device_home_view.h"
 
 #include "account/views/pages/account_devices_view.h"
 #include "app/application/scene_windows.h"
@@ -265,6 +266,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 view->setPickerFactory([real](QWidget* parent, std::function<void()> onOpen) -> QDialog* {
                     return new ContentPicker(*real, std::move(onOpen), parent);
                 });
+                AccountSession* account = live->account();
+                view->setHomeFactory(
+                    [real, account](QWidget* parent) -> QWidget* { return new DeviceHomeView(account, *real, parent); });
             }
             page = view;
             break;

@@ -1,5 +1,6 @@
 #include "foundation/controls/tolm_card.h"
 
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QKeyEvent>
@@ -43,6 +44,8 @@ void TolmSessionButton::paintEvent(QPaintEvent*) {
         const qreal side = circle.width() * 0.32;
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(circle.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), 2, 2);
+    } else {
+        paintTolmIcon(painter, u"disconnect", circle, Qt::white, circle.width() * 0.55);
     }
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);

@@ -20,13 +20,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A round button for a session action: `stop` is a white square on red, drawn `size` points
-// across, with its title as tool tip and accessible name.
+// A round button for a session action: `stop` is a white square on red, `disconnect` the white
+// disconnect icon on red, drawn `size` points across, with its title as tool tip and accessible
+// name.
 class TolmSessionButton : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Kind { stop };
+    enum class Kind { disconnect, stop };
 
     TolmSessionButton(Kind kind, const QString& title, int size, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "foundation/controls/tolm_icon.h"
 
 #include "foundation/controls/tolm_git_symbols.h"
+#include "foundation/controls/tolm_session_symbols.h"
 
 #include <QPaintEvent>
 #include <QPainterPath>
@@ -115,7 +116,7 @@ bool isKnownTolmIcon(QStringView symbolName) {
             return true;
         }
     }
-    return isGitSymbol(name);
+    return isGitSymbol(name) || isSessionSymbol(name);
 }
 
 void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const QColor& color, qreal size) {
@@ -145,7 +146,8 @@ void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const
     } else if (name == u"disconnect") {
         p.drawArc(QRectF(4, 4, 16, 16), 120 * 16, 300 * 16);
         p.drawLine(QPointF(12, 2), QPointF(12, 11));
-    } else if (!paintAccountSymbol(p, name, color) && !paintGitSymbol(p, name, color)) {
+    } else if (!paintAccountSymbol(p, name, color) && !paintGitSymbol(p, name, color) &&
+               !paintSessionSymbol(p, name, color)) {
         p.drawRoundedRect(QRectF(4, 4, 16, 16), 4, 4);
     }
     p.restore();

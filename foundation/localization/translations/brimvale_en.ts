@@ -4044,5 +4044,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Download Video</source>
         <translation>Download Video</translation>
     </message>
+<message>
+        <source>Computer already connected</source>
+        <translation>Computer already connected</translation>
+    </message>
+    <message>
+        <source>Another device is connected to this computer. Disconnect it and connect from this device?</source>
+        <translation>Another device is connected to this computer. Disconnect it and connect from this device?</translation>
+    </message>
+    <message>
+        <source>Disconnect previous device and connect</source>
+        <translation>Disconnect previous device and connect</translation>
+    </message>
+    <message>
+        <source>Connect to a computer</source>
+        <translation>Connect to a computer</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Enter the computer IP address.</source>
+        <translation>Enter the computer IP address.</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit authorization code shown on the computer.</source>
+        <translation>Enter the 6-digit authorization code shown on the computer.</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>Open in New Window</translation>
+    </message>
+    <message>
+        <source>Microphone on</source>
+        <translation>Microphone on</translation>
+    </message>
+    <message>
+        <source>Microphone off</source>
+        <translation>Microphone off</translation>
+    </message>
+    <message>
+        <source>The remote computer hears this microphone.</source>
+        <translation>The remote computer hears this microphone.</translation>
+    </message>
+    <message>
+        <source>%@ Mbps · %@ fps</source>
+        <translation>%@ Mbps · %@ fps</translation>
+    </message>
+    <message>
+        <source>%@ ms</source>
+        <translation>%@ ms</translation>
+    </message>
+    <message>
+        <source>High latency</source>
+        <translation>High latency</translation>
+    </message>
+    <message>
+        <source>Show the desktop to handle dialogs</source>
+        <translation>Show the desktop to handle dialogs</translation>
+    </message>
+    <message>
+        <source>Restore windows and stop control</source>
+        <translation>Restore windows and stop control</translation>
+    </message>
+    <message>
+        <source>Play computer audio</source>
+        <translation>Play computer audio</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Allow microphone access</source>
+        <translation>Allow microphone access</translation>
+    </message>
+    <message>
+        <source>The microphone is on.</source>
+        <translation>The microphone is on.</translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>Remove </translation>
+    </message>
+    <message>
+        <source>Restore and remove the windows without quitting the app</source>
+        <translation>Restore and remove the windows without quitting the app</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Send local text</source>
+        <translation>Send local text</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>Get remote text</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>Send copied text automatically</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>Connect by IP address</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>Your account</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>Over the internet</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>Saved computers</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Forget</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>Nearby</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>No computers found nearby.</translation>
+    </message>
 </context>
 </TS>

@@ -4041,5 +4041,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Download Video</source>
         <translation>下载视频</translation>
     </message>
+<message>
+        <source>Computer already connected</source>
+        <translation>电脑已被连接</translation>
+    </message>
+    <message>
+        <source>Another device is connected to this computer. Disconnect it and connect from this device?</source>
+        <translation>另一台设备已连接到这台电脑。要断开它并从这台设备连接吗？</translation>
+    </message>
+    <message>
+        <source>Disconnect previous device and connect</source>
+        <translation>断开之前的设备并连接</translation>
+    </message>
+    <message>
+        <source>Connect to a computer</source>
+        <translation>连接到电脑</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP 地址</translation>
+    </message>
+    <message>
+        <source>Enter the computer IP address.</source>
+        <translation>请输入电脑的 IP 地址。</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit authorization code shown on the computer.</source>
+        <translation>请输入电脑上显示的 6 位授权码。</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>在新窗口中打开</translation>
+    </message>
+    <message>
+        <source>Microphone on</source>
+        <translation>麦克风已开启</translation>
+    </message>
+    <message>
+        <source>Microphone off</source>
+        <translation>麦克风已关闭</translation>
+    </message>
+    <message>
+        <source>The remote computer hears this microphone.</source>
+        <translation>远程电脑正在接收这个麦克风的声音。</translation>
+    </message>
+    <message>
+        <source>%@ Mbps · %@ fps</source>
+        <translation>%@ Mbps · %@ 帧/秒</translation>
+    </message>
+    <message>
+        <source>%@ ms</source>
+        <translation>%@ 毫秒</translation>
+    </message>
+    <message>
+        <source>High latency</source>
+        <translation>延迟较高</translation>
+    </message>
+    <message>
+        <source>Show the desktop to handle dialogs</source>
+        <translation>显示桌面以处理对话框</translation>
+    </message>
+    <message>
+        <source>Restore windows and stop control</source>
+        <translation>恢复窗口并停止控制</translation>
+    </message>
+    <message>
+        <source>Play computer audio</source>
+        <translation>播放电脑音频</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Allow microphone access</source>
+        <translation>允许访问麦克风</translation>
+    </message>
+    <message>
+        <source>The microphone is on.</source>
+        <translation>麦克风已开启。</translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>移除 </translation>
+    </message>
+    <message>
+        <source>Restore and remove the windows without quitting the app</source>
+        <translation>恢复并移除窗口，不退出应用</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Send local text</source>
+        <translation>发送本机文本</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>获取远程文本</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>自动发送复制的文本</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>通过 IP 地址连接</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>你的账户</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>通过互联网</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>已保存的电脑</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>忘记</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>附近</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>附近没有找到电脑。</translation>
+    </message>
 </context>
 </TS>

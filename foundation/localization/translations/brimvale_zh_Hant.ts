@@ -4041,5 +4041,141 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Download Video</source>
         <translation>下載影片</translation>
     </message>
+<message>
+        <source>Computer already connected</source>
+        <translation>電腦已被連線</translation>
+    </message>
+    <message>
+        <source>Another device is connected to this computer. Disconnect it and connect from this device?</source>
+        <translation>另一部裝置已連線到這部電腦。要中斷它並從這部裝置連線嗎？</translation>
+    </message>
+    <message>
+        <source>Disconnect previous device and connect</source>
+        <translation>中斷先前的裝置並連線</translation>
+    </message>
+    <message>
+        <source>Connect to a computer</source>
+        <translation>連線到電腦</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP 位址</translation>
+    </message>
+    <message>
+        <source>Enter the computer IP address.</source>
+        <translation>請輸入電腦的 IP 位址。</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit authorization code shown on the computer.</source>
+        <translation>請輸入電腦上顯示的 6 位數授權碼。</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>在新視窗中打開</translation>
+    </message>
+    <message>
+        <source>Microphone on</source>
+        <translation>麥克風已開啟</translation>
+    </message>
+    <message>
+        <source>Microphone off</source>
+        <translation>麥克風已關閉</translation>
+    </message>
+    <message>
+        <source>The remote computer hears this microphone.</source>
+        <translation>遠端電腦正在接收這個麥克風的聲音。</translation>
+    </message>
+    <message>
+        <source>%@ Mbps · %@ fps</source>
+        <translation>%@ Mbps · %@ 幀/秒</translation>
+    </message>
+    <message>
+        <source>%@ ms</source>
+        <translation>%@ 毫秒</translation>
+    </message>
+    <message>
+        <source>High latency</source>
+        <translation>延遲較高</translation>
+    </message>
+    <message>
+        <source>Show the desktop to handle dialogs</source>
+        <translation>顯示桌面以處理對話框</translation>
+    </message>
+    <message>
+        <source>Restore windows and stop control</source>
+        <translation>還原視窗並停止控制</translation>
+    </message>
+    <message>
+        <source>Play computer audio</source>
+        <translation>播放電腦音訊</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麥克風</translation>
+    </message>
+    <message>
+        <source>Allow microphone access</source>
+        <translation>允許取用麥克風</translation>
+    </message>
+    <message>
+        <source>The microphone is on.</source>
+        <translation>麥克風已開啟。</translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>移除 </translation>
+    </message>
+    <message>
+        <source>Restore and remove the windows without quitting the app</source>
+        <translation>還原並移除視窗，不結束 App</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Send local text</source>
+        <translation>傳送本機文字</translation>
+    </message>
+    <message>
+        <source>Get remote text</source>
+        <translation>取得遠端文字</translation>
+    </message>
+    <message>
+        <source>Send copied text automatically</source>
+        <translation>自動傳送複製的文字</translation>
+    </message>
+    <message>
+        <source>Connect by IP address</source>
+        <translation>透過 IP 位址連線</translation>
+    </message>
+    <message>
+        <source>Your account</source>
+        <translation>你的帳號</translation>
+    </message>
+    <message>
+        <source>Over the internet</source>
+        <translation>透過網際網路</translation>
+    </message>
+    <message>
+        <source>Saved computers</source>
+        <translation>已儲存的電腦</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>忘記</translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation>附近</translation>
+    </message>
+    <message>
+        <source>No computers found nearby.</source>
+        <translation>附近找不到電腦。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,269 @@
+#include "remote/client/screens/device_home_view.h"
+
+#include "account/session/account_session.h"
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_card.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/localizer.h"
+#include "remote/client/remote_client.h"
+#include "remote/client/screens/connection_takeover_alert.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+QString savedAddress(const SavedComputer& computer) {
+    if (const auto* address = computer.connection.endpoint.asAddress()) {
+        return address->host;
+    }
+    if (const auto* service = computer.connection.endpoint.asService()) {
+        return service->name;
+    }
+    return {};
+}
+
+// One computer's card: its icon, name and detail, and its buttons.
+QWidget* computerCard(QWidget* parent, const QString& symbol, const QString& name, const QString& detail,
+                      QPushButton* primary, QPushButton* secondary = nullptr) {
+    auto* card = new TolmCard(parent);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    row->addWidget(new TolmIcon(symbol, 28, card));
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(name, card);
+    title->setTextFormat(Qt::PlainText);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* sub = new QLabel(detail, card);
+    sub->setTextFormat(Qt::PlainText);
+    sub->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(title);
+    texts->addWidget(sub);
+    row->addLayout(texts, 1);
+    if (secondary) {
+        secondary->setParent(card);
+        applyTolmButtonStyle(secondary, false);
+        row->addWidget(secondary);
+    }
+    primary->setParent(card);
+    applyTolmButtonStyle(primary, true);
+    row->addWidget(primary);
+    return card;
+}
+
+}  // namespace
+
+DeviceHomeView::DeviceHomeView(Actions actions, QWidget* parent)
+    : QScrollArea(parent), actions_(std::move(actions)), content_(new QWidget(this)),
+      column_(new QVBoxLayout(content_)), error_(new QLabel(this)) {
+    setObjectName(QStringLiteral("deviceHome"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setWidget(content_);
+    column_->setContentsMargins(24, 20, 24, 20);
+    column_->setSpacing(10);
+    rebuild();
+}
+
+DeviceHomeView::DeviceHomeView(AccountSession* account, RemoteClient& client, QWidget* parent)
+    : DeviceHomeView(Actions{}, parent) {
+    RemoteClient* target = &client;
+    actions_ = Actions{
+        .connect = [target](const SavedMacEndpoint& endpoint, const QString& code) { target->connect(endpoint, code); },
+        .connectOverInternet = [target](const QString& device,
+                                        const QString& code) { target->connectOverInternet(device, code); },
+        .savedCode = [target](const QString& device) { return target->savedCode(device); },
+        .clearError = [target] { target->clearError(); },
+        .forgetDevice = [target](const QString& id) { target->forgetDevice(id); },
+        .disconnect = [target] { target->disconnect(); },
+    };
+    QPointer<AccountSession> session(account);
+    const auto refresh = [this, target, session] {
+        Source source;
+        source.nearby = target->computers();
+        source.saved = target->savedComputers();
+        if (session) {
+            for (const AccountDevice& device : session->devices()) {
+                if (device.isConnectableHost()) {
+                    source.account.push_back(device);
+                }
+            }
+        }
+        source.error = target->error();
+        source.connecting = target->connecting();
+        show(source);
+        const auto& offer = target->connectionTakeover();
+        if (offer && !alert_) {
+            offerTakeover(
+                offer->id, [target](const QUuid& id) { target->acceptTakeover(id); },
+                [target] { target->declineTakeover(); });
+        }
+    };
+    connect(&client, &RemoteClient::changed, this, refresh);
+    if (account) {
+        connect(account, &AccountSession::devicesChanged, this, refresh);
+    }
+    refresh();
+}
+
+void DeviceHomeView::show(const Source& source) {
+    source_ = source;
+    rebuild();
+}
+
+QWidget* DeviceHomeView::section(const QString& title) {
+    auto* label = new QLabel(title, content_);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    label->setFont(font);
+    column_->addSpacing(6);
+    column_->addWidget(label);
+    return label;
+}
+
+void DeviceHomeView::rebuild() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (QWidget* widget = item->widget(); widget != nullptr && widget != error_) {
+            // Out of the page at once; deleted later, as its own button may be the one clicked.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    auto* title = new QLabel(Localizer::tr("Remote devices"), content_);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    auto* top = new QWidget(content_);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->addWidget(title, 1);
+    auto* byAddress = new QPushButton(Localizer::tr("Connect by IP address"), top);
+    byAddress->setObjectName(QStringLiteral("connectByAddress"));
+    applyTolmButtonStyle(byAddress, false);
+    connect(byAddress, &QPushButton::clicked, this, [this] { openSheet(std::nullopt, QString(), QString()); });
+    topRow->addWidget(byAddress);
+    if (source_.connecting) {
+        auto* cancel = new QPushButton(Localizer::tr("Cancel"), top);
+        cancel->setObjectName(QStringLiteral("cancelConnecting"));
+        applyTolmButtonStyle(cancel, false);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (actions_.disconnect) {
+                actions_.disconnect();
+            }
+        });
+        topRow->addWidget(cancel);
+    }
+    column_->addWidget(top);
+
+    error_->setWordWrap(true);
+    error_->setObjectName(QStringLiteral("homeError"));
+    QPalette red = error_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+    error_->setPalette(red);
+    error_->setText(source_.error.value_or(QString()));
+    error_->setVisible(source_.error.has_value());
+    column_->addWidget(error_);
+
+    if (!source_.account.empty()) {
+        section(Localizer::tr("Your account"));
+        for (const AccountDevice& device : source_.account) {
+            auto* button = new QPushButton(Localizer::tr("Connect"));
+            button->setObjectName(QStringLiteral("accountComputer-") + device.id);
+            connect(button, &QPushButton::clicked, this, [this, device] { chooseAccountComputer(device); });
+            column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"), device.name,
+                                            Localizer::tr("Over the internet"), button));
+        }
+    }
+    if (!source_.saved.empty()) {
+        section(Localizer::tr("Saved computers"));
+        for (const SavedComputer& computer : source_.saved) {
+            auto* button = new QPushButton(Localizer::tr("Connect"));
+            button->setObjectName(QStringLiteral("savedComputer-") + computer.id);
+            connect(button, &QPushButton::clicked, this, [this, computer] { chooseSaved(computer); });
+            auto* forget = new QPushButton(Localizer::tr("Forget"));
+            forget->setObjectName(QStringLiteral("forgetComputer-") + computer.id);
+            const QString id = computer.id;
+            connect(forget, &QPushButton::clicked, this, [this, id] {
+                if (actions_.forgetDevice) {
+                    actions_.forgetDevice(id);
+                }
+            });
+            column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"),
+                                            computer.connection.computerName, savedAddress(computer), button,
+                                            forget));
+        }
+    }
+    section(Localizer::tr("Nearby"));
+    if (source_.nearby.empty()) {
+        auto* none = new QLabel(Localizer::tr("No computers found nearby."), content_);
+        none->setForegroundRole(QPalette::PlaceholderText);
+        column_->addWidget(none);
+    }
+    for (const DiscoveredMac& computer : source_.nearby) {
+        auto* button = new QPushButton(Localizer::tr("Connect"));
+        button->setObjectName(QStringLiteral("nearbyComputer-") + computer.id);
+        connect(button, &QPushButton::clicked, this, [this, computer] { chooseNearby(computer); });
+        column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"), computer.name,
+                                        computer.addresses.value(0), button));
+    }
+    column_->addStretch(1);
+}
+
+void DeviceHomeView::chooseNearby(const DiscoveredMac& computer) {
+    openSheet(std::nullopt, computer.addresses.value(0), QString());
+}
+
+void DeviceHomeView::chooseSaved(const SavedComputer& computer) {
+    if (computer.connection.isUsable() && actions_.connect) {
+        actions_.connect(computer.connection.endpoint, computer.connection.code);
+        return;
+    }
+    openSheet(std::nullopt, savedAddress(computer), QString());
+}
+
+void DeviceHomeView::chooseAccountComputer(const AccountDevice& device) {
+    const std::optional<QString> code = actions_.savedCode ? actions_.savedCode(device.id) : std::nullopt;
+    if (code && !source_.error && actions_.connectOverInternet) {
+        actions_.connectOverInternet(device.id, *code);
+        return;
+    }
+    if (actions_.clearError) {
+        actions_.clearError();
+    }
+    openSheet(DeviceConnectSheet::AccountComputer{device.id, device.name}, QString(), code.value_or(QString()));
+}
+
+void DeviceHomeView::openSheet(std::optional<DeviceConnectSheet::AccountComputer> computer, const QString& address,
+                               const QString& code) {
+    if (sheet_) {
+        sheet_->close();
+        sheet_->deleteLater();
+    }
+    sheet_ = new DeviceConnectSheet({.connect = actions_.connect, .connectOverInternet = actions_.connectOverInternet},
+                                    std::move(computer), this);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_->setAddress(address);
+    sheet_->setCode(code);
+    sheet_->open();
+}
+
+void DeviceHomeView::offerTakeover(const QUuid& offer, std::function<void(const QUuid&)> accept,
+                                   std::function<void()> dismiss) {
+    QWidget* parent = sheet_ ? static_cast<QWidget*>(sheet_.data()) : static_cast<QWidget*>(this);
+    alert_ = new ConnectionTakeoverAlert(offer, std::move(accept), std::move(dismiss), parent);
+    alert_->setAttribute(Qt::WA_DeleteOnClose);
+    alert_->open();
+}
+
+}  // namespace brimvale

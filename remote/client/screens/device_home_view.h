@@ -1,0 +1,80 @@
+#pragma once
+
+#include "account/models/account_device.h"
+#include "link/discovery/discovered_mac.h"
+#include "remote/client/workspace_library.h"
+#include "remote/client/screens/connection_takeover_alert.h"
+#include "remote/client/screens/device_connect_sheet.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+class QLabel;
+
+namespace brimvale {
+
+class AccountSession;
+class RemoteClient;
+
+// The device home: the computers nearby, the saved ones and those of the account, each on a
+// card. A saved computer connects with its saved code at once; an account computer with a
+// remembered code connects over the internet at once unless an error is showing; anything else
+// opens the connect sheet, prefilled with what is known. A takeover offer of the controller is
+// asked with the takeover alert.
+class DeviceHomeView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    struct Source {
+        std::vector<DiscoveredMac> nearby;
+        std::vector<SavedComputer> saved;
+        std::vector<AccountDevice> account;  // connectable hosts of the account
+        std::optional<QString> error;
+        bool connecting = false;
+    };
+    struct Actions {
+        std::function<void(const SavedMacEndpoint&, const QString& code)> connect;
+        std::function<void(const QString& deviceID, const QString& code)> connectOverInternet;
+        std::function<std::optional<QString>(const QString& deviceID)> savedCode;
+        std::function<void()> clearError;
+        std::function<void(const QString& id)> forgetDevice;
+        std::function<void()> disconnect;
+    };
+
+    DeviceHomeView(Actions actions, QWidget* parent = nullptr);
+    // Over the controller and the account (none: no account computers).
+    DeviceHomeView(AccountSession* account, RemoteClient& client, QWidget* parent = nullptr);
+
+    void show(const Source& source);
+
+    // What a card's button does.
+    void chooseNearby(const DiscoveredMac& computer);
+    void chooseSaved(const SavedComputer& computer);
+    void chooseAccountComputer(const AccountDevice& device);
+    void openSheet(std::optional<DeviceConnectSheet::AccountComputer> computer, const QString& address,
+                   const QString& code);
+
+    DeviceConnectSheet* connectSheet() const { return sheet_; }
+    ConnectionTakeoverAlert* takeoverAlert() const { return alert_; }
+    // Asks the takeover question for an offer (the controller's `connectionTakeover`).
+    void offerTakeover(const QUuid& offer, std::function<void(const QUuid&)> accept, std::function<void()> dismiss);
+
+private:
+    void rebuild();
+    QWidget* section(const QString& title);
+
+    Actions actions_;
+    Source source_;
+    QWidget* content_;
+    QVBoxLayout* column_;
+    QLabel* error_;
+    QPointer<DeviceConnectSheet> sheet_;
+    QPointer<ConnectionTakeoverAlert> alert_;
+};
+
+}  // namespace brimvale

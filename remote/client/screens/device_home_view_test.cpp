@@ -1,0 +1,149 @@
+#include "remote/client/screens/device_home_view.h"
+
+#include "remote/client/screens/connection_takeover_alert.h"
+#include "remote/client/screens/screen_shots.h"
+#include "testing/support/wait_until.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using ::brimvale::testing::waitUntil;
+
+class DeviceHomeViewTest : public ::testing::Test {
+protected:
+    DeviceHomeViewTest() {
+        home_ = std::make_unique<DeviceHomeView>(DeviceHomeView::Actions{
+            .connect = [this](const SavedMacEndpoint& endpoint,
+                              const QString& code) { local_.emplace_back(endpoint.asAddress()->host, code); },
+            .connectOverInternet = [this](const QString& device,
+                                          const QString& code) { internet_.emplace_back(device, code); },
+            .savedCode = [this](const QString& device) -> std::optional<QString> {
+                const auto found = codes_.find(device);
+                return found == codes_.end() ? std::nullopt : std::optional<QString>(found->second);
+            },
+            .clearError = [this] { ++cleared_; },
+            .forgetDevice = [this](const QString& id) { forgotten_.push_back(id); },
+            .disconnect = {}});
+        home_->resize(640, 520);
+    }
+
+    static AccountDevice accountComputer(const char* id, const char* name) {
+        AccountDevice device;
+        device.id = QString::fromLatin1(id);
+        device.name = QString::fromLatin1(name);
+        device.platform = QStringLiteral("macos");
+        device.online = true;
+        device.hostStatus = QStringLiteral("ready");
+        return device;
+    }
+
+    static SavedComputer savedComputer(const char* host, const char* code, const char* name) {
+        SavedMacConnection connection{SavedMacEndpoint::address(QString::fromLatin1(host)), QString::fromLatin1(code),
+                                      QString::fromLatin1(name), std::nullopt};
+        const QString id = SavedComputer::identifier(connection);
+        return SavedComputer{id, std::move(connection), false, QDateTime(), {}};
+    }
+
+    std::unique_ptr<DeviceHomeView> home_;
+    std::map<QString, QString> codes_;
+    std::vector<std::pair<QString, QString>> local_;
+    std::vector<std::pair<QString, QString>> internet_;
+    std::vector<QString> forgotten_;
+    int cleared_ = 0;
+};
+
+TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceOnlyWithACodeAndNoErrorShowing) {
+    struct Case {
+        const char* why;
+        bool hasCode;
+        bool errorShowing;
+        bool connectsAtOnce;
+    };
+    const Case cases[] = {
+        {"a remembered code and no error", true, false, true},
+        {"an error is showing", true, true, false},
+        {"no remembered code", false, false, false},
+    };
+    for (const auto& c : cases) {
+        internet_.clear();
+        cleared_ = 0;
+        codes_.clear();
+        if (c.hasCode) {
+            codes_[QStringLiteral("host-1")] = QStringLiteral("135790");
+        }
+        DeviceHomeView::Source source;
+        source.account = {accountComputer("host-1", "Studio")};
+        if (c.errorShowing) {
+            source.error = QStringLiteral("This computer is offline or no longer available in your account.");
+        }
+        home_->show(source);
+        home_->findChild<QPushButton*>(QStringLiteral("accountComputer-host-1"))->click();
+        if (c.connectsAtOnce) {
+            EXPECT_EQ(internet_, (std::vector<std::pair<QString, QString>>{{"host-1", "135790"}})) << c.why;
+            EXPECT_FALSE(home_->connectSheet() && home_->connectSheet()->isVisible()) << c.why;
+            continue;
+        }
+        EXPECT_TRUE(internet_.empty()) << c.why;
+        EXPECT_EQ(cleared_, 1) << c.why;
+        ASSERT_NE(home_->connectSheet(), nullptr) << c.why;
+        EXPECT_EQ(home_->connectSheet()->addressField(), nullptr) << "an account computer needs no address";
+        EXPECT_EQ(home_->connectSheet()->codeField()->text(), c.hasCode ? QStringLiteral("135790") : QString())
+            << c.why;
+        home_->connectSheet()->close();
+    }
+}
+
+TEST_F(DeviceHomeViewTest, SavedComputersConnectWithTheirCodeAndCanBeForgotten) {
+    DeviceHomeView::Source source;
+    source.saved = {savedComputer("192.168.1.20", "246810", "Studio"), savedComputer("10.0.0.4", "", "Attic")};
+    const DiscoveredMac nearby{QStringLiteral("nearby-1"), QStringLiteral("Kitchen"),
+                               SavedMacEndpoint::service(QStringLiteral("Kitchen"), SavedMacEndpoint::kServiceType,
+                                                         QStringLiteral("local.")),
+                               {QStringLiteral("192.168.1.33")}};
+    source.nearby = {nearby};
+    source.account = {accountComputer("host-1", "Studio Mac")};
+    home_->show(source);
+    home_->QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(home_.get()));
+    session_screens_test::saveShot(*home_, QStringLiteral("device-home"));
+
+    home_->findChild<QPushButton*>(QStringLiteral("savedComputer-ip:192.168.1.20"))->click();
+    EXPECT_EQ(local_, (std::vector<std::pair<QString, QString>>{{"192.168.1.20", "246810"}}));
+    // Without a usable code the sheet opens with the address.
+    home_->findChild<QPushButton*>(QStringLiteral("savedComputer-ip:10.0.0.4"))->click();
+    ASSERT_NE(home_->connectSheet(), nullptr);
+    EXPECT_EQ(home_->connectSheet()->addressField()->text(), QStringLiteral("10.0.0.4"));
+    home_->connectSheet()->close();
+    // A nearby computer asks for its code.
+    home_->findChild<QPushButton*>(QStringLiteral("nearbyComputer-nearby-1"))->click();
+    ASSERT_NE(home_->connectSheet(), nullptr);
+    EXPECT_EQ(home_->connectSheet()->addressField()->text(), QStringLiteral("192.168.1.33"));
+    home_->connectSheet()->close();
+
+    home_->findChild<QPushButton*>(QStringLiteral("forgetComputer-ip:10.0.0.4"))->click();
+    EXPECT_EQ(forgotten_, std::vector<QString>{QStringLiteral("ip:10.0.0.4")});
+    EXPECT_EQ(local_.size(), 1u);
+}
+
+TEST_F(DeviceHomeViewTest, ATakeoverOfferIsAskedOverTheSheet) {
+    home_->QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(home_.get()));
+    home_->openSheet(std::nullopt, QStringLiteral("127.0.0.1"), QStringLiteral("123456"));
+    const QUuid offer = QUuid::createUuid();
+    std::vector<QUuid> accepted;
+    home_->offerTakeover(offer, [&](const QUuid& id) { accepted.push_back(id); }, [] {});
+    ASSERT_NE(home_->takeoverAlert(), nullptr);
+    EXPECT_EQ(home_->takeoverAlert()->parentWidget(), home_->connectSheet());
+    home_->takeoverAlert()->takeoverButton()->click();
+    EXPECT_EQ(accepted, std::vector<QUuid>{offer});
+    home_->connectSheet()->close();
+}
+
+}  // namespace
+}  // namespace brimvale

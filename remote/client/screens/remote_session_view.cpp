@@ -1,0 +1,254 @@
+#include "remote/client/screens/remote_session_view.h"
+
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/localization/localizer.h"
+#include "remote/client/remote_client.h"
+#include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/remote_window_state.h"
+#include "remote/client/screens/session_header.h"
+#include "remote/client/screens/session_tools_view.h"
+#include "remote/client/screens/workspace_layer_canvas.h"
+#include "remote/client/screens/workspace_presentation.h"
+#include "remote/client/screens/workspace_switcher.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brimvale {
+
+RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation,
+                                     std::optional<QString> detachedID, RemoteWindowState& windowState,
+                                     Services services, QWidget* parent)
+    : QWidget(parent), client_(client), presentation_(presentation), detachedID_(std::move(detachedID)),
+      windowState_(windowState), services_(std::move(services)), header_(new SessionHeader(this)),
+      switcher_(new WorkspaceSwitcher({.activate = {}, .remove = {}, .onSelect = {}, .onAdd = services_.addWorkspace},
+                                      false, this)),
+      stack_(new QStackedLayout), grid_(new QWidget(this)), gridLayout_(new QGridLayout(grid_)),
+      waiting_(new QLabel(this)), toolsButton_(new QPushButton(Localizer::tr("Tools"), this)),
+      detachButton_(new QPushButton(Localizer::tr("Open in New Window"), this)),
+      attachment_(new RemoteWindowAttachment(&windowState, this)) {
+    setObjectName(detachedID_ ? QStringLiteral("remoteAppSession") : QStringLiteral("remoteDesktopSession"));
+    RemoteClient* target = &client_;
+    canvas_ = new RemoteDesktopCanvas(
+        {.send = [target](TolmMessage message) { target->send(std::move(message)); },
+         .releaseInput = [target] { target->releaseInput(); },
+         .keys = services_.keys},
+        this);
+    tools_ = new SessionToolsView({.showWindowsAndDialogs = [target] { target->showWindowsAndDialogs(); },
+                                   .restoreWindow = [target] { target->restoreWindow(); }},
+                                  services_.audio, services_.microphone, this);
+    tools_->setFixedWidth(260);
+    tools_->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 8, 0);
+    top->addWidget(header_, 1);
+    applyTolmButtonStyle(detachButton_, false);
+    applyTolmButtonStyle(toolsButton_, false);
+    detachButton_->setObjectName(QStringLiteral("openInWindow"));
+    toolsButton_->setObjectName(QStringLiteral("sessionToolsButton"));
+    toolsButton_->setCheckable(true);
+    top->addWidget(detachButton_);
+    top->addWidget(toolsButton_);
+    column->addLayout(top);
+    column->addWidget(switcher_);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    waiting_->setAlignment(Qt::AlignCenter);
+    waiting_->setObjectName(QStringLiteral("sessionWaiting"));
+    stack_->addWidget(canvas_);
+    stack_->addWidget(grid_);
+    stack_->addWidget(waiting_);
+    body->addLayout(stack_, 1);
+    body->addWidget(tools_);
+    column->addLayout(body, 1);
+    gridLayout_->setContentsMargins(4, 4, 4, 4);
+    gridLayout_->setSpacing(4);
+
+    connect(toolsButton_, &QPushButton::toggled, tools_, &QWidget::setVisible);
+    connect(detachButton_, &QPushButton::clicked, this, [this] {
+        const auto id = client_.displayedWorkspaceID() ? client_.displayedWorkspaceID() : client_.activeWorkspaceID();
+        if (id && services_.openAppWindow) {
+            presentation_.detach(*id);
+            services_.openAppWindow(*id);
+        }
+    });
+    switcher_->bindToClient(client_);
+    connect(&client_, &RemoteClient::changed, this, [this] { refresh(); });
+    connect(&client_, &RemoteClient::frameDecoded, this, [this] { refreshPicture(); });
+    connect(&presentation_, &WorkspacePresentation::changed, this, [this] { refresh(); });
+
+    presentation_.viewerOpened(this);
+    if (!presentation_.onLastViewerClosed) {
+        // The last viewer window of the session gone: the remote computer's keys are let go and
+        // its windows put back.
+        presentation_.onLastViewerClosed = [target] {
+            target->releaseInput();
+            target->restoreWindow();
+        };
+    }
+    attachment_->bind({},
+                      [this] {
+                          if (detachedID_) {
+                              client_.activateWorkspace(*detachedID_);
+                          }
+                      },
+                      [this] { closeViewer(); });
+    refresh();
+}
+
+RemoteSessionView::~RemoteSessionView() {
+    // The controller's changes must not reach widgets that are going away.
+    QObject::disconnect(&client_, nullptr, switcher_, nullptr);
+    QObject::disconnect(&client_, nullptr, this, nullptr);
+    QObject::disconnect(&presentation_, nullptr, this, nullptr);
+    closeViewer();
+}
+
+void RemoteSessionView::closeViewer() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    if (detachedID_) {
+        presentation_.reattach(*detachedID_);
+    }
+    presentation_.viewerClosed(this);
+}
+
+void RemoteSessionView::showEvent(QShowEvent* event) {
+    // A window closed by the user is hidden, not gone: shown again, it is a viewer again.
+    if (closed_) {
+        closed_ = false;
+        presentation_.viewerOpened(this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool RemoteSessionView::showsGrid() const { return stack_->currentWidget() == grid_; }
+
+std::optional<QString> RemoteSessionView::workspaceOfView() const {
+    if (detachedID_) {
+        return detachedID_;
+    }
+    return client_.displayedWorkspaceID();
+}
+
+std::optional<QString> RemoteSessionView::shownStreamKey() const {
+    if (detachedID_) {
+        const auto& streams = client_.workspaceStreams();
+        const auto found = streams.find(*detachedID_);
+        if (found == streams.end() || !found->second->ready()) {
+            return std::nullopt;
+        }
+        return *detachedID_ + QLatin1Char(':') + QString::number(found->second->generation());
+    }
+    return client_.liveStreamKey(client_.activeWorkspaceID());
+}
+
+void RemoteSessionView::refresh() {
+    header_->setComputerName(client_.computerName());
+    header_->setStatistics(client_.statistics());
+    switcher_->setVisible(!detachedID_ && client_.supportsWorkspaces() && !client_.workspaces().empty());
+    detachButton_->setVisible(!detachedID_ && services_.openAppWindow && client_.supportsSimultaneousWorkspaces() &&
+                              client_.displayedWorkspaceID().has_value());
+    if (detachedID_) {
+        const auto& streams = client_.workspaceStreams();
+        if (!streams.contains(*detachedID_)) {
+            // The stream of this window is gone: it shows nothing and closes.
+            canvas_->setPicture({});
+            stack_->setCurrentWidget(waiting_);
+            waiting_->clear();
+            if (!closed_) {
+                QPointer<QWidget> window = this->window();
+                QTimer::singleShot(0, window, [window] {
+                    if (window) {
+                        window->close();
+                    }
+                });
+            }
+            return;
+        }
+    }
+    const bool grid = !detachedID_ && client_.supportsSimultaneousWorkspaces() && !client_.displayedWorkspaceID() &&
+                      !client_.workspaceStreams().empty();
+    if (grid) {
+        rebuildGrid();
+        stack_->setCurrentWidget(grid_);
+        return;
+    }
+    const bool ready = detachedID_ ? client_.workspaceStreams().at(*detachedID_)->ready()
+                                   : client_.displayedStreamReady();
+    if (!ready) {
+        waiting_->setText(client_.connected() ? client_.status() : Localizer::tr("Not connected"));
+        stack_->setCurrentWidget(waiting_);
+        return;
+    }
+    stack_->setCurrentWidget(canvas_);
+    refreshPicture();
+}
+
+void RemoteSessionView::refreshPicture() {
+    if (showsGrid()) {
+        for (auto* tile : grid_->findChildren<WorkspaceLayerCanvas*>()) {
+            tile->update();
+        }
+        return;
+    }
+    if (detachedID_) {
+        const auto& streams = client_.workspaceStreams();
+        const auto found = streams.find(*detachedID_);
+        if (found != streams.end()) {
+            canvas_->setPicture(found->second->decoder().latestImage());
+        }
+        return;
+    }
+    if (stack_->currentWidget() != canvas_ && client_.displayedStreamReady()) {
+        stack_->setCurrentWidget(canvas_);
+    }
+    canvas_->setPicture(client_.currentDecoder().latestImage());
+}
+
+void RemoteSessionView::rebuildGrid() {
+    QStringList keys;
+    std::vector<std::shared_ptr<WorkspaceVideoStream>> shown;
+    for (const RemoteWorkspace& workspace : presentation_.ordered(client_.workspaces())) {
+        const auto found = client_.workspaceStreams().find(workspace.id);
+        if (found == client_.workspaceStreams().end() || presentation_.isDetached(workspace.id)) {
+            continue;
+        }
+        keys << workspace.id;
+        shown.push_back(found->second);
+    }
+    if (keys == gridKeys_) {
+        return;
+    }
+    gridKeys_ = keys;
+    for (auto* tile : grid_->findChildren<WorkspaceLayerCanvas*>()) {
+        tile->deleteLater();
+    }
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(double(shown.size())))));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        auto* tile = new WorkspaceLayerCanvas(grid_);
+        tile->setVideo(shown[i]);
+        tile->setObjectName(QStringLiteral("workspaceTile-") + shown[i]->id());
+        const QString id = shown[i]->id();
+        connect(tile, &WorkspaceLayerCanvas::clicked, this, [this, id] {
+            presentation_.select(id);
+            client_.activateWorkspace(id);
+        });
+        gridLayout_->addWidget(tile, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+}
+
+}  // namespace brimvale

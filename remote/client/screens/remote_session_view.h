@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+namespace brimvale {
+
+class LocalKeyCodes;
+class RemoteClient;
+class RemoteDesktopCanvas;
+class RemoteMicrophoneClient;
+class RemoteWindowAttachment;
+class RemoteWindowState;
+class SessionHeader;
+class SessionToolsView;
+class SystemAudioClient;
+class WorkspacePresentation;
+class WorkspaceSwitcher;
+
+// The remote session page of one viewer window: the header with the stream's figures, the
+// workspace chips, the picture with its input, and the session tools. Without `detachedID` it
+// is the "remote-desktop" window's page and shows the displayed stream (or, on a host that
+// streams every workspace at once, a grid of the workspaces not shown in windows of their own);
+// with it, it is a "remote-app" window's page and shows that one stream, and its window closes
+// when the stream is gone.
+class RemoteSessionView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Services {
+        std::shared_ptr<const LocalKeyCodes> keys;
+        SystemAudioClient* audio = nullptr;
+        RemoteMicrophoneClient* microphone = nullptr;
+        // Opens a "remote-app" window for a stream id (the shell's open-window action).
+        std::function<void(const QString&)> openAppWindow;
+        // Opens the content picker to add a workspace; none hides the add button.
+        std::function<void()> addWorkspace;
+    };
+
+    RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,
+                      RemoteWindowState& windowState, Services services, QWidget* parent = nullptr);
+    ~RemoteSessionView() override;
+
+    RemoteDesktopCanvas* canvas() const { return canvas_; }
+    SessionHeader* header() const { return header_; }
+    WorkspaceSwitcher* switcher() const { return switcher_; }
+    // Whether the grid of simultaneous workspaces is what shows.
+    bool showsGrid() const;
+    // The key of the stream this view shows; none while none is live.
+    std::optional<QString> shownStreamKey() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void refreshPicture();
+    void rebuildGrid();
+    void closeViewer();
+    std::optional<QString> workspaceOfView() const;
+
+    RemoteClient& client_;
+    WorkspacePresentation& presentation_;
+    std::optional<QString> detachedID_;
+    RemoteWindowState& windowState_;
+    Services services_;
+    SessionHeader* header_;
+    WorkspaceSwitcher* switcher_;
+    QStackedLayout* stack_;
+    RemoteDesktopCanvas* canvas_;
+    QWidget* grid_;
+    QGridLayout* gridLayout_;
+    QLabel* waiting_;
+    SessionToolsView* tools_;
+    QPushButton* toolsButton_;
+    QPushButton* detachButton_;
+    RemoteWindowAttachment* attachment_;
+    QStringList gridKeys_;
+    bool closed_ = false;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,141 @@
+#include "remote/client/screens/remote_session_view.h"
+
+#include "remote/client/scripted_host_fixture.h"
+#include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/remote_window_state.h"
+#include "remote/client/screens/screen_shots.h"
+#include "remote/client/screens/workspace_presentation.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using namespace ::brimvale::client_test;
+
+// The session page against a host played over a real link: frames made by ffmpeg, input read
+// back by the host.
+class RemoteSessionViewTest : public ScriptedHostFixture {
+protected:
+    struct Viewer {
+        RemoteWindowState state;
+        QWidget window;
+        RemoteSessionView* view = nullptr;
+    };
+
+    std::unique_ptr<Viewer> openViewer(std::optional<QString> detachedID) {
+        auto viewer = std::make_unique<Viewer>();
+        auto* column = new QVBoxLayout(&viewer->window);
+        column->setContentsMargins(0, 0, 0, 0);
+        viewer->view = new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
+                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); }},
+                                             &viewer->window);
+        column->addWidget(viewer->view);
+        viewer->window.resize(720, 520);
+        viewer->window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
+        return viewer;
+    }
+
+    static SessionConfiguration desktop() {
+        SessionConfiguration configuration;
+        configuration.selection = CaptureSelection::desktop;
+        return configuration;
+    }
+
+    WorkspacePresentation presentation_;
+    std::vector<QString> opened_;
+};
+
+TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
+    const std::vector<QByteArray> clip = ffmpegClip(QSize(320, 240), 6);
+    ASSERT_EQ(clip.size(), 6u);
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    EXPECT_FALSE(viewer->view->canvas()->isVisible()) << "nothing to show before the stream";
+
+    client_->start(desktop());
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+    TolmMessage started{QString(tolm_types::kStarted)};
+    started.configuration = desktop();
+    started.sourceName = QStringLiteral("Desktop");
+    host_->send(started);
+    settle();
+    for (const QByteArray& frame : clip) {
+        host_->sendVideo(frame);
+    }
+    ASSERT_TRUE(waitUntil([&] { return viewer->view->canvas()->picture().size() == QSize(320, 240); }));
+    ASSERT_TRUE(waitUntil([&] { return viewer->view->canvas()->isVisible(); }));
+    EXPECT_TRUE(viewer->view->shownStreamKey().has_value());
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-desktop"));
+    auto* tools = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+    ASSERT_NE(tools, nullptr);
+    tools->click();
+    ASSERT_TRUE(waitUntil([&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools"));
+    tools->click();
+
+    RemoteDesktopCanvas* canvas = viewer->view->canvas();
+    const QPoint middle = canvas->pictureRect().center().toPoint();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle);
+    std::optional<TolmMessage> down;
+    ASSERT_TRUE(waitUntil([&] {
+        down = host_->next(QString(tolm_types::kPointer));
+        return down.has_value();
+    }));
+    EXPECT_EQ(down->phase, QStringLiteral("down"));
+    EXPECT_NEAR(*down->x, 0.5, 0.01);
+    EXPECT_NEAR(*down->y, 0.5, 0.01);
+    const auto up = host_->next(QString(tolm_types::kPointer), 1);
+    ASSERT_TRUE(up.has_value());
+    EXPECT_EQ(up->phase, QStringLiteral("up"));
+}
+
+TEST_F(RemoteSessionViewTest, SimultaneousWorkspacesShowTheDisplayedOneAndAGoneStreamClosesItsWindow) {
+    const std::vector<QByteArray> wide = ffmpegClip(QSize(320, 240), 6);
+    ASSERT_EQ(wide.size(), 6u);
+    connectWith({"multiAppV1", "multiAppStreamingV1"});
+    client_->start(appConfiguration(11));
+    const std::optional<TolmMessage> create = host_->next(QString(tolm_types::kWorkspace));
+    ASSERT_TRUE(create.has_value());
+    const QString a = QStringLiteral("A0000000-0000-0000-0000-00000000000A");
+    const QString b = QStringLiteral("B0000000-0000-0000-0000-00000000000B");
+    WorkspaceWire state;
+    state.requestID = create->workspace->requestID;
+    state.workspaces = std::vector<RemoteWorkspace>{appWorkspace(a, QStringLiteral("Editor"), 11, 7),
+                                                    appWorkspace(b, QStringLiteral("Browser"), 12, 9)};
+    state.activeID = a;
+    state.generation = 7;
+    sendState(state);
+    for (const QByteArray& frame : wide) {
+        host_->sendVideo(withGeneration(7, frame));
+        host_->sendVideo(withGeneration(9, frame));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return client_->workspaceStreams().at(a)->ready() && client_->workspaceStreams().at(b)->ready();
+    }));
+
+    auto main = openViewer(std::nullopt);
+    auto detached = openViewer(b);
+    presentation_.detach(b);
+    EXPECT_EQ(presentation_.viewerCount(), 2);
+    session_screens_test::saveShot(main->window, QStringLiteral("session-workspaces"));
+    ASSERT_TRUE(waitUntil([&] { return detached->view->canvas()->picture().size() == QSize(320, 240); }));
+    EXPECT_EQ(detached->view->shownStreamKey(), b + QStringLiteral(":9"));
+
+    // The host drops the second workspace: its window shows nothing and closes.
+    state.workspaces = std::vector<RemoteWorkspace>{appWorkspace(a, QStringLiteral("Editor"), 11, 7)};
+    sendState(state);
+    ASSERT_TRUE(waitUntil([&] { return !detached->window.isVisible(); }));
+    EXPECT_TRUE(detached->view->canvas()->picture().isNull());
+    EXPECT_EQ(presentation_.viewerCount(), 1);
+    EXPECT_FALSE(presentation_.isDetached(b));
+    EXPECT_TRUE(main->window.isVisible());
+}
+
+}  // namespace
+}  // namespace brimvale

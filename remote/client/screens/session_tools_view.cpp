@@ -1,0 +1,105 @@
+#include "remote/client/screens/session_tools_view.h"
+
+#include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_label.h"
+#include "foundation/localization/localizer.h"
+#include "media/controller_microphone_recording.h"
+#include "media/remote_microphone_client.h"
+#include "media/system_audio_client.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+namespace {
+
+QCoro::Task<> askMicrophonePermission(QPointer<RemoteMicrophoneClient> microphone) {
+    if (!microphone) {
+        co_return;
+    }
+    try {
+        co_await microphone->recorder().ensurePermission();
+    } catch (...) {
+        // The microphone row shows the client's own status; a refusal changes nothing here.
+    }
+}
+
+}  // namespace
+
+SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, RemoteMicrophoneClient* microphone,
+                                   QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), audio_(audio), microphone_(microphone) {
+    setObjectName(QStringLiteral("sessionTools"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    auto* dialogs = new QPushButton(Localizer::tr("Show the desktop to handle dialogs"), this);
+    dialogs->setObjectName(QStringLiteral("showDialogs"));
+    applyTolmButtonStyle(dialogs, false);
+    connect(dialogs, &QPushButton::clicked, this, [this] {
+        if (actions_.showWindowsAndDialogs) {
+            actions_.showWindowsAndDialogs();
+        }
+    });
+    column->addWidget(dialogs);
+    auto* restore = new QPushButton(Localizer::tr("Restore windows and stop control"), this);
+    restore->setObjectName(QStringLiteral("restoreWindows"));
+    applyTolmButtonStyle(restore, false);
+    connect(restore, &QPushButton::clicked, this, [this] {
+        if (actions_.restoreWindow) {
+            actions_.restoreWindow();
+        }
+    });
+    column->addWidget(restore);
+
+    if (audio_) {
+        audioSwitch_ = new QCheckBox(Localizer::tr("Play computer audio"), this);
+        audioSwitch_->setObjectName(QStringLiteral("playComputerAudio"));
+        audioStatus_ = new QLabel(this);
+        column->addWidget(audioSwitch_);
+        column->addWidget(audioStatus_);
+        connect(audioSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+            if (audio_ && on != audio_->playbackEnabled()) {
+                audio_->setPlaybackEnabled(on);
+            }
+        });
+        connect(audio_, &SystemAudioClient::changed, this, [this] { refreshAudio(); });
+        refreshAudio();
+    }
+    if (microphone_) {
+        column->addWidget(new TolmLabel(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Microphone")),
+                                        QStringLiteral("mic"), true, this));
+        microphoneStatus_ = new QLabel(this);
+        microphoneStatus_->setWordWrap(true);
+        column->addWidget(microphoneStatus_);
+        microphoneAccess_ = new QPushButton(Localizer::tr("Allow microphone access"), this);
+        microphoneAccess_->setObjectName(QStringLiteral("microphoneAccess"));
+        applyTolmButtonStyle(microphoneAccess_, false);
+        column->addWidget(microphoneAccess_);
+        connect(microphoneAccess_, &QPushButton::clicked, this,
+                [this] { askMicrophonePermission(QPointer<RemoteMicrophoneClient>(microphone_)); });
+        connect(microphone_, &RemoteMicrophoneClient::changed, this, [this] { refreshMicrophone(); });
+        refreshMicrophone();
+    }
+    column->addStretch(1);
+}
+
+void SessionToolsView::refreshAudio() {
+    const QSignalBlocker quiet(audioSwitch_);
+    audioSwitch_->setChecked(audio_->playbackEnabled());
+    audioStatus_->setText(audio_->status());
+}
+
+void SessionToolsView::refreshMicrophone() {
+    microphoneStatus_->setText(microphone_->recording() ? Localizer::tr("The microphone is on.")
+                                                        : microphone_->status());
+}
+
+}  // namespace brimvale

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace brimvale {
+
+class RemoteMicrophoneClient;
+class SystemAudioClient;
+
+// The session's tools: dialogs and restore, the "Play computer audio" switch with the audio's
+// status, and the microphone rows. Audio or microphone left out (none) hides their rows; the
+// approval-notification section has no place yet on this desktop.
+class SessionToolsView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void()> showWindowsAndDialogs;
+        std::function<void()> restoreWindow;
+    };
+
+    SessionToolsView(Actions actions, SystemAudioClient* audio, RemoteMicrophoneClient* microphone,
+                     QWidget* parent = nullptr);
+
+    QCheckBox* audioSwitch() const { return audioSwitch_; }
+    QPushButton* microphoneAccess() const { return microphoneAccess_; }
+
+private:
+    void refreshAudio();
+    void refreshMicrophone();
+
+    Actions actions_;
+    SystemAudioClient* audio_;
+    RemoteMicrophoneClient* microphone_;
+    QCheckBox* audioSwitch_ = nullptr;
+    QLabel* audioStatus_ = nullptr;
+    QLabel* microphoneStatus_ = nullptr;
+    QPushButton* microphoneAccess_ = nullptr;
+};
+
+}  // namespace brimvale
