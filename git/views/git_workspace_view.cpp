@@ -7,7 +7,9 @@
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
+#include "git/views/git_authentication_prompt.h"
 #include "git/views/git_branch_popover.h"
+#include "git/views/git_clone_sheet.h"
 #include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_delete_review_view.h"
@@ -140,6 +142,14 @@ GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote*
         }
     });
     shownScopeKey_ = model_.scopeKey();
+    authenticationPrompt_ = new GitAuthenticationPrompt(
+        model_.authentication(), this,
+        [this] {
+            return (model_.remote() ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
+                                    : lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"))) +
+                   QStringLiteral(" \u00b7 ") + model_.computerName();
+        },
+        locale_);
     retranslate();
     updateState();
 }
@@ -248,6 +258,7 @@ QWidget* GitWorkspaceView::buildHeader() {
 
     cloneButton_ = new QPushButton(header);
     cloneButton_->setObjectName(QStringLiteral("gitCloneRepository"));
+    connect(cloneButton_, &QPushButton::clicked, this, [this] { requestClone(); });
     row->addWidget(cloneButton_);
     return header;
 }
@@ -602,8 +613,7 @@ void GitWorkspaceView::updateHeader() {
     // The worktree manager opens from this button once it is part of the workspace.
     storageButton_->setEnabled(false);
     addFolderButton_->setEnabled(!locked() && !model_.remote());
-    // Cloning needs the clone sheet, which this workspace does not offer yet.
-    cloneButton_->setEnabled(false);
+    cloneButton_->setEnabled(!locked() && model_.supportsClone());
     cloneButton_->setToolTip(model_.supportsClone()
                                  ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to clone repositories")));
@@ -872,6 +882,27 @@ GitBranchPopover* GitWorkspaceView::branchPopover() const {
 
 GitDeleteReviewSheet* GitWorkspaceView::reviewSheet() const {
     return reviewSheet_;
+}
+
+GitCloneSheet* GitWorkspaceView::cloneSheet() const {
+    return cloneSheet_;
+}
+
+void GitWorkspaceView::requestClone() {
+    if (cloneSheet_ || locked() || !model_.supportsClone()) {
+        return;
+    }
+    auto* sheet = new GitCloneSheet(model_, options_.folderChooser, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    cloneSheet_ = sheet;
+    // The sheet shows credential prompts over itself while it is open.
+    authenticationPrompt_->setEnabled(false);
+    connect(sheet, &QObject::destroyed, this, [prompt = QPointer<GitAuthenticationPrompt>(authenticationPrompt_)] {
+        if (prompt) {
+            prompt->setEnabled(true);
+        }
+    });
+    sheet->open();
 }
 
 void GitWorkspaceView::closeBranchPopover() {

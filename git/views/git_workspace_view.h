@@ -31,7 +31,9 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class GitAuthenticationPrompt;
 class GitBranchPopover;
+class GitCloneSheet;
 class GitChangeListPane;
 class GitDeleteReviewSheet;
 class GitDiffView;
@@ -91,6 +93,10 @@ public:
     void requestReview(std::vector<GitDeleteTarget> targets);
     GitBranchPopover* branchPopover() const;
     GitDeleteReviewSheet* reviewSheet() const;
+    GitCloneSheet* cloneSheet() const;
+    GitAuthenticationPrompt* authenticationPrompt() const { return authenticationPrompt_; }
+    // Opens the clone sheet when the computer the workspace works on can clone.
+    void requestClone();
     // Asks for a refresh without waiting for it.
     void requestRefresh();
 
@@ -159,6 +165,8 @@ private:
     QPointer<GitBranchPopover> branchPopover_;
     QPointer<QWidget> branchPrompt_;
     QPointer<GitDeleteReviewSheet> reviewSheet_;
+    QPointer<GitCloneSheet> cloneSheet_;
+    GitAuthenticationPrompt* authenticationPrompt_ = nullptr;
     QString shownScopeKey_;
     bool hadTerminalAction_ = false;
 
