@@ -2677,26 +2677,6 @@
         <translation>Choose an existing Git repository folder on this computer</translation>
     </message>
     <message>
-        <source>Remote branches</source>
-        <translation type="vanished">Remote branches</translation>
-    </message>
-    <message>
-        <source>Local branches</source>
-        <translation type="vanished">Local branches</translation>
-    </message>
-    <message>
-        <source>Delete branch</source>
-        <translation type="vanished">Delete branch</translation>
-    </message>
-    <message>
-        <source>Branch name</source>
-        <translation type="vanished">Branch name</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation type="vanished">Create</translation>
-    </message>
-    <message>
         <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
         <translation>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</translation>
     </message>

@@ -2674,26 +2674,6 @@
         <translation>选择这台电脑上现有的 Git 仓库文件夹</translation>
     </message>
     <message>
-        <source>Remote branches</source>
-        <translation type="vanished">远程分支</translation>
-    </message>
-    <message>
-        <source>Local branches</source>
-        <translation type="vanished">本地分支</translation>
-    </message>
-    <message>
-        <source>Delete branch</source>
-        <translation type="vanished">删除分支</translation>
-    </message>
-    <message>
-        <source>Branch name</source>
-        <translation type="vanished">分支名称</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation type="vanished">创建</translation>
-    </message>
-    <message>
         <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
         <translation>这将删除工作树文件夹及其已合并的本地分支。请先提交或移走所有未提交或未跟踪的文件。origin 上的分支会保留。</translation>
     </message>

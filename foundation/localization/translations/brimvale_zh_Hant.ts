@@ -2674,26 +2674,6 @@
         <translation>選擇這台電腦上現有的 Git 儲存庫檔案夾</translation>
     </message>
     <message>
-        <source>Remote branches</source>
-        <translation type="vanished">遠端分支</translation>
-    </message>
-    <message>
-        <source>Local branches</source>
-        <translation type="vanished">本機分支</translation>
-    </message>
-    <message>
-        <source>Delete branch</source>
-        <translation type="vanished">刪除分支</translation>
-    </message>
-    <message>
-        <source>Branch name</source>
-        <translation type="vanished">分支名稱</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation type="vanished">建立</translation>
-    </message>
-    <message>
         <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
         <translation>這會刪除工作樹檔案夾及其已合併的本機分支。請先提交或移走所有未提交或未追蹤的檔案。origin 上的分支會保留。</translation>
     </message>
