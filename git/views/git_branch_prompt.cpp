@@ -1,7 +1,6 @@
 #include "git/views/git_branch_prompt.h"
 
 #include "core/launch.h"
-#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
 
@@ -81,9 +80,9 @@ QString GitBranchPrompt::lookup(const char* key) const {
 void GitBranchPrompt::update() {
     const QString kind = model_.remote() ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
                                          : lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"));
-    subtitle_->setText(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "%@ \u00b7 %@")),
-                                       {LocalizedArgument(kind + QStringLiteral(" \u00b7 ") + model_.computerName()),
-                                        LocalizedArgument(model_.repository() ? model_.repository()->name : QString())}));
+    // Names joined by the separator; nothing in it to translate.
+    subtitle_->setText(kind + QStringLiteral(" \u00b7 ") + model_.computerName() + QStringLiteral(" \u00b7 ") +
+                       (model_.repository() ? model_.repository()->name : QString()));
     const std::optional<QString>& error = model_.error();
     error_->setVisible(error.has_value());
     error_->setText(error ? localizedStringForLocale(*error, locale_) : QString());

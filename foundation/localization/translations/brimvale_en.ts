@@ -3729,10 +3729,6 @@
         <translation>Create and switch</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
         <source>Repository URL</source>
         <translation>Repository URL</translation>
     </message>

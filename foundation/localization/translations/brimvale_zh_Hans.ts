@@ -3726,10 +3726,6 @@
         <translation>创建并切换</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
         <source>Repository URL</source>
         <translation>仓库 URL</translation>
     </message>

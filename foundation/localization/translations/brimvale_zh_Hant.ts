@@ -3726,10 +3726,6 @@
         <translation>建立並切換</translation>
     </message>
     <message>
-        <source>%@ · %@</source>
-        <translation>%@ · %@</translation>
-    </message>
-    <message>
         <source>Repository URL</source>
         <translation>儲存庫 URL</translation>
     </message>
