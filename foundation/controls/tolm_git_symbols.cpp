@@ -1,6 +1,8 @@
 #include "foundation/controls/tolm_git_symbols.h"
 
+#include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -12,7 +14,10 @@ constexpr QStringView kGitSymbols[] = {u"plus_circle",     u"minus_circle",     
                                        u"arrow_down",      u"arrow_up",          u"arrow_clockwise",
                                        u"terminal",        u"internaldrive",     u"arrow_down_to_line",
                                        u"plus",            u"trash",             u"point_3_connected_trianglepath_dotted",
-                                       u"doc_badge_ellipsis"};
+                                       u"doc_badge_ellipsis",
+                                       u"checkmark",       u"checkmark_circle",  u"smallcircle_filled_circle",
+                                       u"cloud",           u"xmark_octagon",     u"questionmark_circle",
+                                       u"exclamationmark_triangle_fill",         u"exclamationmark_octagon_fill"};
 
 }  // namespace
 
@@ -24,6 +29,21 @@ bool isGitSymbol(QStringView name) {
     }
     return false;
 }
+
+namespace {
+
+// The white mark inside a filled warning symbol: a stroke from `top` to `bottom` and a dot.
+void drawWhiteExclamation(QPainter& p, qreal top, qreal bottom, qreal dot) {
+    p.save();
+    QPen white = p.pen();
+    white.setColor(Qt::white);
+    p.setPen(white);
+    p.drawLine(QPointF(12, top), QPointF(12, bottom));
+    p.drawPoint(QPointF(12, dot));
+    p.restore();
+}
+
+}  // namespace
 
 bool paintGitSymbol(QPainter& p, const QString& name, const QColor& color) {
     if (name == u"plus_circle" || name == u"minus_circle") {
@@ -81,6 +101,47 @@ bool paintGitSymbol(QPainter& p, const QString& name, const QColor& color) {
         for (const qreal x : {8.5, 12.0, 15.5}) {
             p.drawPoint(QPointF(x, 15));
         }
+    } else if (name == u"checkmark") {
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 6.5)}));
+    } else if (name == u"checkmark_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawPolyline(QPolygonF({QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16, 9)}));
+    } else if (name == u"smallcircle_filled_circle") {
+        p.drawEllipse(QRectF(4, 4, 16, 16));
+        p.setBrush(color);
+        p.drawEllipse(QRectF(9, 9, 6, 6));
+    } else if (name == u"cloud") {
+        QPainterPath cloud;
+        cloud.moveTo(7, 19);
+        cloud.arcTo(QRectF(2, 11, 8, 8), 270, -180);
+        cloud.arcTo(QRectF(6, 5, 11, 11), 160, -150);
+        cloud.arcTo(QRectF(14, 10, 8, 9), 90, -180);
+        cloud.closeSubpath();
+        p.drawPath(cloud);
+    } else if (name == u"xmark_octagon" || name == u"exclamationmark_octagon_fill") {
+        const QPolygonF octagon({QPointF(8, 2.5), QPointF(16, 2.5), QPointF(21.5, 8), QPointF(21.5, 16),
+                                 QPointF(16, 21.5), QPointF(8, 21.5), QPointF(2.5, 16), QPointF(2.5, 8)});
+        if (name == u"xmark_octagon") {
+            p.drawPolygon(octagon);
+            p.drawLine(QPointF(9, 9), QPointF(15, 15));
+            p.drawLine(QPointF(15, 9), QPointF(9, 15));
+        } else {
+            p.setBrush(color);
+            p.drawPolygon(octagon);
+            drawWhiteExclamation(p, 7.5, 13, 16.5);
+        }
+    } else if (name == u"exclamationmark_triangle_fill") {
+        p.setBrush(color);
+        p.drawPolygon(QPolygonF({QPointF(12, 2.5), QPointF(22, 20.5), QPointF(2, 20.5)}));
+        drawWhiteExclamation(p, 9, 13.5, 17);
+    } else if (name == u"questionmark_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        QPainterPath hook;
+        hook.moveTo(9.5, 9.5);
+        hook.arcTo(QRectF(9.5, 7, 5, 5), 180, -240);
+        hook.lineTo(12, 13.5);
+        p.drawPath(hook);
+        p.drawPoint(QPointF(12, 16.5));
     } else {
         return false;
     }

@@ -7,7 +7,12 @@
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
+#include "git/views/git_authentication_prompt.h"
+#include "git/views/git_branch_popover.h"
+#include "git/views/git_clone_sheet.h"
+#include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
 #include "git/views/git_history_view.h"
@@ -137,6 +142,14 @@ GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote*
         }
     });
     shownScopeKey_ = model_.scopeKey();
+    authenticationPrompt_ = new GitAuthenticationPrompt(
+        model_.authentication(), this,
+        [this] {
+            return (model_.remote() ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
+                                    : lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"))) +
+                   QStringLiteral(" \u00b7 ") + model_.computerName();
+        },
+        locale_);
     retranslate();
     updateState();
 }
@@ -245,6 +258,7 @@ QWidget* GitWorkspaceView::buildHeader() {
 
     cloneButton_ = new QPushButton(header);
     cloneButton_->setObjectName(QStringLiteral("gitCloneRepository"));
+    connect(cloneButton_, &QPushButton::clicked, this, [this] { requestClone(); });
     row->addWidget(cloneButton_);
     return header;
 }
@@ -264,7 +278,7 @@ QWidget* GitWorkspaceView::buildRepositoryArea() {
     branchButton_->setSymbol(QStringLiteral("arrow.triangle.branch"));
     branchButton_->setTrailingSymbol(QStringLiteral("chevron.down"));
     branchButton_->setWidthLimit(260);
-    connect(branchButton_, &QPushButton::clicked, this, [this] { toggleBranchMenu(); });
+    connect(branchButton_, &QPushButton::clicked, this, [this] { toggleBranchPopover(); });
     pullButton_ = new GitToolbarButton(QString(), actionBar_);
     pullButton_->setObjectName(QStringLiteral("gitPull"));
     pullButton_->setSymbol(QStringLiteral("arrow.down"));
@@ -599,8 +613,7 @@ void GitWorkspaceView::updateHeader() {
     // The worktree manager opens from this button once it is part of the workspace.
     storageButton_->setEnabled(false);
     addFolderButton_->setEnabled(!locked() && !model_.remote());
-    // Cloning needs the clone sheet, which this workspace does not offer yet.
-    cloneButton_->setEnabled(false);
+    cloneButton_->setEnabled(!locked() && model_.supportsClone());
     cloneButton_->setToolTip(model_.supportsClone()
                                  ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to clone repositories")));
@@ -725,11 +738,12 @@ void GitWorkspaceView::resetTransientState() {
     discarding_.reset();
     changeLists_->setHoveredUnstagedPath(std::nullopt);
     closeConfirmation();
-    if (branchMenu_) {
-        branchMenu_->close();
-    }
+    closeBranchPopover();
     if (branchPrompt_) {
         branchPrompt_->close();
+    }
+    if (reviewSheet_) {
+        reviewSheet_->close();
     }
 }
 
@@ -847,70 +861,86 @@ void GitWorkspaceView::chooseRepositoryFolder() {
 
 // ---- Branches ----
 
-void GitWorkspaceView::toggleBranchMenu() {
+void GitWorkspaceView::toggleBranchPopover() {
+    if (branchPopover_) {
+        closeBranchPopover();
+        return;
+    }
     run([](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
         GitWorkspaceModel& model = view->model_;
         const QString scope = model.scopeKey();
         co_await model.refresh();
-        if (!*alive || model.scopeKey() != scope) {
-            co_return;
-        }
-        if (view->branchMenu_) {
-            view->branchMenu_->close();
-        } else {
-            view->showBranchMenu();
+        if (*alive && model.scopeKey() == scope && !view->branchPopover_) {
+            view->showBranchPopover();
         }
     }(this, alive_));
 }
 
-void GitWorkspaceView::showBranchMenu() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("gitBranchMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    branchMenu_ = menu;
-    QAction* create = menu->addAction(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
-    create->setObjectName(QStringLiteral("gitMenuNewBranch"));
-    connect(create, &QAction::triggered, this, [this] { newBranchFlow(); });
-    const std::optional<GitSnapshot>& snapshot = model_.snapshot();
-    if (snapshot) {
-        for (const bool remote : {false, true}) {
-            menu->addSection(remote ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote branches"))
-                                    : lookup(QT_TRANSLATE_NOOP("Localizable", "Local branches")));
-            for (const GitBranch& branch : snapshot->branches) {
-                if (branch.remote != remote) {
-                    continue;
-                }
-                QAction* select = menu->addAction(branch.name);
-                select->setObjectName(QStringLiteral("gitBranch:") + branch.id());
-                select->setCheckable(true);
-                select->setChecked(branch.current);
-                select->setEnabled(!branch.current);
-                connect(select, &QAction::triggered, this, [this, branch] {
-                    GitWorkspaceModel::Operation change{branch.remote ? QStringLiteral("checkout") : QStringLiteral("switch")};
-                    change.branch = branch.name;
-                    perform(std::move(change), true);
-                });
-            }
-        }
-        QMenu* removal = menu->addMenu(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete branch")));
-        removal->setObjectName(QStringLiteral("gitDeleteBranchMenu"));
-        for (const GitBranch& branch : snapshot->branches) {
-            if (branch.remote || branch.current) {
-                continue;
-            }
-            QAction* remove = removal->addAction(branch.name);
-            remove->setObjectName(QStringLiteral("gitDelete:") + branch.name);
-            connect(remove, &QAction::triggered, this, [this, branch] { requestDelete(branch); });
-        }
-        removal->setEnabled(!removal->isEmpty());
+GitBranchPopover* GitWorkspaceView::branchPopover() const {
+    return branchPopover_;
+}
+
+GitDeleteReviewSheet* GitWorkspaceView::reviewSheet() const {
+    return reviewSheet_;
+}
+
+GitCloneSheet* GitWorkspaceView::cloneSheet() const {
+    return cloneSheet_;
+}
+
+void GitWorkspaceView::requestClone() {
+    if (cloneSheet_ || locked() || !model_.supportsClone()) {
+        return;
     }
-    menu->popup(branchButton_->mapToGlobal(QPoint(0, branchButton_->height())));
+    auto* sheet = new GitCloneSheet(model_, options_.folderChooser, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    cloneSheet_ = sheet;
+    // The sheet shows credential prompts over itself while it is open.
+    authenticationPrompt_->setEnabled(false);
+    connect(sheet, &QObject::destroyed, this, [prompt = QPointer<GitAuthenticationPrompt>(authenticationPrompt_)] {
+        if (prompt) {
+            prompt->setEnabled(true);
+        }
+    });
+    sheet->open();
+}
+
+void GitWorkspaceView::closeBranchPopover() {
+    if (GitBranchPopover* popover = branchPopover_) {
+        branchPopover_ = nullptr;
+        popover->close();
+    }
+}
+
+void GitWorkspaceView::showBranchPopover() {
+    GitBranchPopover::Actions actions;
+    // Each action closes the popover before the page acts.
+    actions.newBranch = [this] {
+        closeBranchPopover();
+        newBranchFlow();
+    };
+    actions.select = [this](const GitBranch& branch) {
+        closeBranchPopover();
+        GitWorkspaceModel::Operation change{branch.remote ? QStringLiteral("checkout") : QStringLiteral("switch")};
+        change.branch = branch.name;
+        perform(std::move(change), true);
+    };
+    actions.remove = [this](const GitBranch& branch) {
+        closeBranchPopover();
+        requestDelete(branch);
+    };
+    actions.review = [this](std::vector<GitDeleteTarget> targets) {
+        closeBranchPopover();
+        requestReview(std::move(targets));
+    };
+    actions.refresh = [this] { requestRefresh(); };
+    auto* popover = new GitBranchPopover(model_, std::move(actions), locale_, this);
+    branchPopover_ = popover;
+    popover->popup(branchButton_->mapToGlobal(QPoint(0, branchButton_->height() + 4)));
 }
 
 void GitWorkspaceView::newBranchFlow() {
-    if (branchMenu_) {
-        branchMenu_->close();
-    }
+    closeBranchPopover();
     requestLeave([this]() -> QCoro::Task<> {
         return [](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
             GitWorkspaceModel& model = view->model_;
@@ -924,38 +954,39 @@ void GitWorkspaceView::newBranchFlow() {
 }
 
 void GitWorkspaceView::askBranchName() {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("gitBranchPrompt"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
-    auto* column = new QVBoxLayout(dialog);
-    auto* name = new QLineEdit(dialog);
-    name->setObjectName(QStringLiteral("gitBranchName"));
-    name->setPlaceholderText(lookup(QT_TRANSLATE_NOOP("Localizable", "Branch name")));
-    column->addWidget(name);
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* create = buttons->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Create")), QDialogButtonBox::AcceptRole);
-    create->setObjectName(QStringLiteral("gitCreateBranch"));
-    create->setEnabled(false);
-    buttons->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QDialogButtonBox::RejectRole);
-    column->addWidget(buttons);
-    connect(name, &QLineEdit::textChanged, create, [create](const QString& text) { create->setEnabled(!text.trimmed().isEmpty()); });
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this, dialog, name, create] {
-        create->setEnabled(false);
-        // The prompt stays open when the model refuses the name; its reason shows in the error line.
-        run([](GitWorkspaceModel& model, QPointer<QDialog> prompt, QString branch) -> QCoro::Task<> {
-            GitWorkspaceModel::Operation operation{QStringLiteral("create")};
-            operation.branch = branch;
-            const bool created = co_await model.perform(std::move(operation));
-            if (prompt && created) {
-                prompt->accept();
-            }
-        }(model_, QPointer<QDialog>(dialog), name->text().trimmed()));
-    });
-    branchPrompt_ = dialog;
-    dialog->open();
+    if (branchPrompt_) {
+        branchPrompt_->raise();
+        return;
+    }
+    auto* prompt = new GitBranchPrompt(
+        model_,
+        [this, living = alive_](QString name) -> QCoro::Task<> {
+            // The sheet closes once the branch exists; a refused name leaves it open with the reason.
+            return [](GitWorkspaceView* view, std::shared_ptr<bool> alive, QString branch) -> QCoro::Task<> {
+                GitWorkspaceModel::Operation operation{QStringLiteral("create")};
+                operation.branch = branch;
+                QCoro::Task<bool> creating = view->model_.perform(std::move(operation));
+                const bool created = co_await std::move(creating);
+                if (*alive && created && view->branchPrompt_) {
+                    view->branchPrompt_->close();
+                }
+            }(this, living, std::move(name));
+        },
+        locale_, this);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    branchPrompt_ = prompt;
+    prompt->open();
+}
+
+void GitWorkspaceView::requestReview(std::vector<GitDeleteTarget> targets) {
+    closeBranchPopover();
+    if (reviewSheet_) {
+        reviewSheet_->close();
+    }
+    auto* sheet = new GitDeleteReviewSheet(model_, std::move(targets), [this] { requestRefresh(); }, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    reviewSheet_ = sheet;
+    sheet->open();
 }
 
 // ---- Confirmations ----
@@ -969,9 +1000,7 @@ void GitWorkspaceView::showConfirmation(QMessageBox* box) {
 }
 
 void GitWorkspaceView::requestDelete(const GitBranch& branch) {
-    if (branchMenu_) {
-        branchMenu_->close();
-    }
+    closeBranchPopover();
     deleting_ = branch;
     const bool worktree = branch.worktreePath.has_value();
     const QString location = worktree ? *branch.worktreePath : model_.repository() ? model_.repository()->path : QString();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -30,7 +31,11 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class GitAuthenticationPrompt;
+class GitBranchPopover;
+class GitCloneSheet;
 class GitChangeListPane;
+class GitDeleteReviewSheet;
 class GitDiffView;
 class GitFolderChooser;
 class GitHistoryView;
@@ -84,6 +89,14 @@ public:
     void requestDiscard(std::optional<QString> path);
     // Raises the delete confirmation for a branch (and its worktree).
     void requestDelete(const GitBranch& branch);
+    // Opens the deletion review of these targets as a sheet.
+    void requestReview(std::vector<GitDeleteTarget> targets);
+    GitBranchPopover* branchPopover() const;
+    GitDeleteReviewSheet* reviewSheet() const;
+    GitCloneSheet* cloneSheet() const;
+    GitAuthenticationPrompt* authenticationPrompt() const { return authenticationPrompt_; }
+    // Opens the clone sheet when the computer the workspace works on can clone.
+    void requestClone();
     // Asks for a refresh without waiting for it.
     void requestRefresh();
 
@@ -130,8 +143,9 @@ private:
     void chooseRepository(const GitRepository& repository);
     void addRepositoryFolder();
     void chooseRepositoryFolder();
-    void toggleBranchMenu();
-    void showBranchMenu();
+    void toggleBranchPopover();
+    void showBranchPopover();
+    void closeBranchPopover();
     void newBranchFlow();
     void askBranchName();
     void confirmDelete();
@@ -148,8 +162,11 @@ private:
     std::optional<GitBranch> deleting_;
     std::optional<DiscardRequest> discarding_;
     QPointer<QMessageBox> confirmation_;
-    QPointer<QMenu> branchMenu_;
+    QPointer<GitBranchPopover> branchPopover_;
     QPointer<QWidget> branchPrompt_;
+    QPointer<GitDeleteReviewSheet> reviewSheet_;
+    QPointer<GitCloneSheet> cloneSheet_;
+    GitAuthenticationPrompt* authenticationPrompt_ = nullptr;
     QString shownScopeKey_;
     bool hadTerminalAction_ = false;
 

@@ -2,7 +2,10 @@
 
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
+#include "git/views/git_branch_popover.h"
+#include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
 #include "git/views/git_history_rules.h"
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -126,26 +130,29 @@ protected:
         return box;
     }
 
-    QMenu* openBranchMenu() {
+    GitBranchPopover* openBranchPopover() {
+        EXPECT_TRUE(waitUntil([&] { return idle(); }));
         QTest::mouseClick(find<QPushButton>(QStringLiteral("gitBranchPicker")), Qt::LeftButton);
-        QMenu* menu = nullptr;
-        waitUntil([&] {
-            menu = view->findChild<QMenu*>(QStringLiteral("gitBranchMenu"));
-            return menu && menu->isVisible();
-        });
-        return menu;
+        waitUntil([&] { return view->branchPopover() && view->branchPopover()->isVisible(); });
+        return view->branchPopover();
     }
 
-    static QAction* action(QMenu* menu, const QString& name) {
-        QAction* found = menu->findChild<QAction*>(name);
-        if (!found) {
-            for (QMenu* sub : menu->findChildren<QMenu*>()) {
-                if ((found = sub->findChild<QAction*>(name))) {
-                    break;
-                }
+    static QWidget* popoverRow(GitBranchPopover* popover, const QString& name) {
+        for (QWidget* row : popover->findChildren<QWidget*>(name)) {
+            if (row->isVisible()) {
+                return row;
             }
         }
-        return found;
+        return nullptr;
+    }
+
+    GitDeleteReviewView* waitForReview() {
+        GitDeleteReviewView* review = nullptr;
+        waitUntil([&] {
+            review = view->reviewSheet() ? view->reviewSheet()->review() : nullptr;
+            return review && review->isVisible() && !review->loading();
+        });
+        return review;
     }
 
     GitSandbox sandbox;
@@ -258,39 +265,185 @@ TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {
     EXPECT_FALSE(model->error());
 }
 
-TEST_F(GitWorkspaceViewTest, SwitchAndDeleteBranchesFromTheBranchMenu) {
+TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("spare")});
-    sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("other")});
     show();
     addRepository(work);
 
-    QMenu* menu = openBranchMenu();
-    ASSERT_TRUE(menu);
-    QAction* other = action(menu, QStringLiteral("gitBranch:local:other"));
-    ASSERT_TRUE(other);
-    other->trigger();
-    ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("other"); }));
-    EXPECT_EQ(sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("--show-current")}), QStringLiteral("other"));
-
-    menu = openBranchMenu();
-    ASSERT_TRUE(menu);
-    QAction* remove = action(menu, QStringLiteral("gitDelete:spare"));
-    ASSERT_TRUE(remove);
-    remove->trigger();
-    QMessageBox* box = waitForConfirmation(QStringLiteral("gitDeleteConfirmation"));
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), QStringLiteral("Delete local branch?"));
-    const QStringList lines = box->informativeText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("This computer \u00b7 desk"));
-    EXPECT_EQ(lines[2], QStringLiteral("spare"));
-    testing::keepScreenshot(box->grab().toImage(), QStringLiteral("git-workspace-delete-branch"));
-    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("gitConfirmDelete")), Qt::LeftButton);
+    // New branch from the popover: the prompt creates it and switches to it.
+    GitBranchPopover* popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:main")));
+    EXPECT_TRUE(popoverRow(popover, QStringLiteral("gitPopoverBranch:remote:origin/main")));
+    EXPECT_EQ(popover->findChild<QLabel*>(QStringLiteral("gitBranchPopoverTarget"))->text(),
+              QStringLiteral("Target: This computer \u00b7 desk \u00b7 work"));
+    testing::keepScreenshot(popover->grab().toImage(), QStringLiteral("git-branch-popover"));
+    QTest::mouseClick(popover->findChild<QPushButton*>(QStringLiteral("gitBranchPopoverNewBranch")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->branchPopover(); })) << "the popover closes before the prompt";
+    GitBranchPrompt* prompt = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        return idle() && sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")}).exitCode != 0;
+        prompt = view->findChild<GitBranchPrompt*>(QStringLiteral("gitBranchPrompt"));
+        return prompt && prompt->isVisible();
     }));
-    EXPECT_FALSE(view->deleting());
+    auto* create = prompt->findChild<QPushButton*>(QStringLiteral("gitCreateBranch"));
+    EXPECT_FALSE(create->isEnabled()) << "no name yet";
+    // A name git refuses leaves the sheet open with the reason, and the button usable again.
+    QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName")), QStringLiteral("bad name"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return idle() && model->error() && create->isEnabled(); }));
+    auto* error = prompt->findChild<QLabel*>(QStringLiteral("gitBranchPromptError"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(error->text().isEmpty());
+    testing::keepScreenshot(prompt->grab().toImage(), QStringLiteral("git-branch-prompt-error"));
+    QPointer<GitBranchPrompt> open = prompt;
+    auto* name = prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("topic"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("topic") && !open; }));
+
+    // Switch back to main from its row.
+    popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    QWidget* mainRow = popoverRow(popover, QStringLiteral("gitPopoverBranch:local:main"));
+    ASSERT_TRUE(mainRow);
+    auto* switchButton = mainRow->findChild<QPushButton*>(QStringLiteral("gitPopoverSwitch"));
+    EXPECT_EQ(switchButton->toolTip(), QStringLiteral("Switch branch"));
+    EXPECT_FALSE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:topic"))
+                     ->findChild<QPushButton*>(QStringLiteral("gitPopoverSwitch")))
+        << "the current branch has no switch button";
+    QTest::mouseClick(switchButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("main"); }));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("--show-current")}), QStringLiteral("main"));
+
+    // The search keeps only matching names, ignoring case.
+    popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    QTest::keyClicks(popover->findChild<QLineEdit*>(QStringLiteral("gitBranchSearch")), QStringLiteral("SPA"));
+    EXPECT_TRUE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:spare")));
+    EXPECT_FALSE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:main")));
+    EXPECT_TRUE(popover->findChild<QLabel*>(QStringLiteral("gitNoOriginBranches"))->isVisible());
+
+    // Delete: this computer reviews first; the merged branch goes.
+    QWidget* spareRow = popoverRow(popover, QStringLiteral("gitPopoverBranch:local:spare"));
+    auto* trash = spareRow->findChild<QToolButton*>(QStringLiteral("gitPopoverTrash"));
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete local branch"));
+    QTest::mouseClick(trash, Qt::LeftButton);
+    GitDeleteReviewView* review = waitForReview();
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("gitDeleteReviewTitle"))->text(), QStringLiteral("Delete local branch?"));
+    auto* confirm = review->findChild<QPushButton*>(QStringLiteral("gitDeleteReviewConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Delete"));
+    testing::keepScreenshot(view->reviewSheet()->grab().toImage(), QStringLiteral("git-delete-review-branch"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return idle() && !view->reviewSheet() &&
+               sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")}).exitCode != 0;
+    })) << model->error().value_or(QString()).toStdString();
+}
+
+TEST_F(GitWorkspaceViewTest, TheReviewOfRealWorktreesGuardsTheirWork) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString dirty = sandbox.root() + QStringLiteral("/dirty");
+    const QString clean = sandbox.root() + QStringLiteral("/clean");
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+                       QStringLiteral("feature"), dirty});
+    GitSandbox::writeFile(dirty + QStringLiteral("/feature.txt"), "feature\n");
+    sandbox.git(dirty, {QStringLiteral("add"), QStringLiteral("feature.txt")});
+    sandbox.git(dirty, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Feature work")});
+    GitSandbox::writeFile(dirty + QStringLiteral("/scratch.txt"), "not committed\n");
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+                       QStringLiteral("done"), clean});
+    show();
+    addRepository(work);
+    ASSERT_TRUE(waitUntil([&] {
+        if (!model->snapshot()) {
+            return false;
+        }
+        int withWorktree = 0;
+        for (const GitBranch& branch : model->snapshot()->branches) {
+            withWorktree += branch.worktreePath ? 1 : 0;
+        }
+        return withWorktree >= 3;
+    }));
+
+    // The dirty worktree: its uncommitted file and the commit only it holds are listed.
+    GitBranchPopover* popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    QWidget* featureRow = popoverRow(popover, QStringLiteral("gitPopoverBranch:local:feature"));
+    ASSERT_TRUE(featureRow);
+    EXPECT_FALSE(featureRow->findChild<QPushButton*>(QStringLiteral("gitPopoverSwitch"))->isEnabled())
+        << "checked out in another worktree";
+    auto* trash = featureRow->findChild<QToolButton*>(QStringLiteral("gitPopoverTrash"));
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete worktree and local branch"));
+    QTest::mouseClick(trash, Qt::LeftButton);
+    GitDeleteReviewView* review = waitForReview();
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(review->reports() && review->reports()->size() == 1u) << model->error().value_or(QString()).toStdString();
+    EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("gitDeleteReviewTitle"))->text(),
+              QStringLiteral("Delete worktree and branch?"));
+    QStringList shown;
+    for (QLabel* label : review->findChildren<QLabel*>()) {
+        shown << label->text() << label->toolTip();
+    }
+    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("scratch.txt"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("Feature work")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 uncommitted or untracked item will be deleted.")));
+    auto* confirm = review->findChild<QPushButton*>(QStringLiteral("gitDeleteReviewConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Delete anyway"));
+    testing::keepScreenshot(view->reviewSheet()->grab().toImage(), QStringLiteral("git-delete-review-dirty-worktree"));
+
+    // An edit after the review: the computer refuses the delete, as it no longer matches.
+    GitSandbox::writeFile(dirty + QStringLiteral("/later.txt"), "written after the review\n");
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return idle() && !view->reviewSheet(); }));
+    EXPECT_TRUE(model->error()) << "the refusal shows on the page";
+    EXPECT_TRUE(QFile::exists(dirty + QStringLiteral("/later.txt")));
+    EXPECT_TRUE(QFile::exists(dirty + QStringLiteral("/scratch.txt")));
+
+    // The clean, merged worktree goes, with its branch.
+    popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    QWidget* doneRow = popoverRow(popover, QStringLiteral("gitPopoverBranch:local:done"));
+    ASSERT_TRUE(doneRow);
+    QTest::mouseClick(doneRow->findChild<QToolButton*>(QStringLiteral("gitPopoverTrash")), Qt::LeftButton);
+    review = waitForReview();
+    ASSERT_TRUE(review);
+    confirm = review->findChild<QPushButton*>(QStringLiteral("gitDeleteReviewConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Delete"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return idle() && !view->reviewSheet() && !QDir(clean).exists(); }))
+        << model->error().value_or(QString()).toStdString();
+    EXPECT_FALSE(sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("list")}).contains(clean));
+    EXPECT_NE(sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("done")}).exitCode, 0);
+}
+
+TEST_F(GitWorkspaceViewTest, ChoosingAnotherRepositoryCancelsTheReview) {
+    const QString first = sandbox.cloneWithOrigin(QStringLiteral("first"));
+    const QString second = sandbox.cloneWithOrigin(QStringLiteral("second"));
+    sandbox.git(first, {QStringLiteral("branch"), QStringLiteral("spare")});
+    show();
+    addRepository(second);
+    addRepository(first);
+    GitDeleteTarget target;
+    target.branch = QStringLiteral("spare");
+    view->requestReview({target});
+    ASSERT_TRUE(waitForReview());
+    QPointer<GitDeleteReviewSheet> sheet = view->reviewSheet();
+    QMenu* menu = view->findChild<QToolButton*>(QStringLiteral("gitRepositoryPicker"))->menu();
+    Q_EMIT menu->aboutToShow();
+    for (QAction* entry : menu->actions()) {
+        if (entry->text().startsWith(QStringLiteral("second"))) {
+            entry->trigger();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    EXPECT_EQ(sandbox.tryGit(first, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")}).exitCode, 0);
 }
 
 TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {

@@ -5,6 +5,10 @@
 
 namespace brimvale {
 
+bool GitAuthenticationModel::isUsernamePrompt() const {
+    return prompt_ && prompt_->prompt && prompt_->prompt->startsWith(QLatin1String("Username for "), Qt::CaseSensitive);
+}
+
 GitAuthenticationModel::~GitAuthenticationModel() {
     *alive_ = false;
     if (waiting_) {

@@ -29,6 +29,8 @@ public:
 
     bool pending() const { return prompt_.has_value(); }
     const std::optional<GitWire>& prompt() const { return prompt_; }
+    // The shown prompt asks for a user name ("Username for ...", exactly that case).
+    bool isUsernamePrompt() const;
 
     // Publishes the prompt and returns the user's answer; none at once when `cancel` has fired or
     // another prompt is pending, and none when `cancel` fires while waiting.

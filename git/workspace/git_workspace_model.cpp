@@ -247,13 +247,25 @@ QCoro::Task<GitWorkspaceModel::Outcome> GitWorkspaceModel::trySend(GitWire reque
 
 QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak, GitWire prompt,
                                                                  CancellationToken cancel) {
-    // The service asks from its own thread; the prompt is shown from the main thread.
-    co_await onMain();
-    if (!weak) {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> asking = weak->authentication().ask(std::move(prompt), std::move(cancel));
-    std::optional<QString> answer = co_await std::move(asking);
+    // The service asks from inside the job that runs git, and a hop to the main thread made from a
+    // job waits for the job to end: the prompt is posted at once instead, and its answer comes
+    // back through a one-shot that the job's thread awaits.
+    auto answered = GitOneShot<std::optional<QString>>::make();
+    runOnMain([weak, prompt = std::move(prompt), cancel, answered]() mutable {
+        if (!weak) {
+            answered->resolve(std::nullopt);
+            return;
+        }
+        launch(
+            [](QPointer<GitWorkspaceModel> model, GitWire asked, CancellationToken withdrawn,
+               std::shared_ptr<GitOneShot<std::optional<QString>>> reply) -> QCoro::Task<> {
+                QCoro::Task<std::optional<QString>> asking = model->authentication().ask(std::move(asked), withdrawn);
+                std::optional<QString> answer = co_await std::move(asking);
+                reply->resolve(std::move(answer));
+            }(weak, std::move(prompt), cancel, answered),
+            [answered](std::exception_ptr) { answered->resolve(std::nullopt); });
+    });
+    std::optional<QString> answer = co_await *answered;
     co_return answer;
 }
 

@@ -88,6 +88,8 @@ public:
     const std::optional<QString>& selectedPath() const { return selectedPath_; }
     bool selectedStaged() const { return selectedStaged_; }
     const std::optional<QString>& error() const { return error_; }
+    // The sheets clear the error line when the user edits what failed.
+    void clearError() { setError(std::nullopt); }
     const QString& message() const { return message_; }
     void setMessage(const QString& message);
     const QString& tab() const { return tab_; }

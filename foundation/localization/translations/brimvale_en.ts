@@ -4180,5 +4180,265 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No computers found nearby.</source>
         <translation>No computers found nearby.</translation>
     </message>
+<message>
+        <source>The answer is too long. Git accepts at most 8,192 bytes.</source>
+        <translation>The answer is too long. Git accepts at most 8,192 bytes.</translation>
+    </message>
+    <message>
+        <source>The answer cannot contain line breaks or NUL characters.</source>
+        <translation>The answer cannot contain line breaks or NUL characters.</translation>
+    </message>
+    <message>
+        <source>Git authentication</source>
+        <translation>Git authentication</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>Password, access token, or SSH key passphrase</source>
+        <translation>Password, access token, or SSH key passphrase</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Search branches…</source>
+        <translation>Search branches…</translation>
+    </message>
+    <message>
+        <source>Local branches · %@</source>
+        <translation>Local branches · %@</translation>
+    </message>
+    <message>
+        <source>These branches are on %@</source>
+        <translation>These branches are on %@</translation>
+    </message>
+    <message>
+        <source>No matching local branches.</source>
+        <translation>No matching local branches.</translation>
+    </message>
+    <message>
+        <source>Detached worktrees</source>
+        <translation>Detached worktrees</translation>
+    </message>
+    <message>
+        <source>origin · Git remote</source>
+        <translation>origin · Git remote</translation>
+    </message>
+    <message>
+        <source>Branches on origin, separate from the computer selection</source>
+        <translation>Branches on origin, separate from the computer selection</translation>
+    </message>
+    <message>
+        <source>No matching origin branches. Fetch origin to update the list.</source>
+        <translation>No matching origin branches. Fetch origin to update the list.</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Before deleting, unmerged commits and uncommitted files are listed.</source>
+        <translation>Checking out from origin creates a local tracking branch. Before deleting, unmerged commits and uncommitted files are listed.</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Only merged local branches can be deleted.</source>
+        <translation>Checking out from origin creates a local tracking branch. Only merged local branches can be deleted.</translation>
+    </message>
+    <message>
+        <source>Tracks %@</source>
+        <translation>Tracks %@</translation>
+    </message>
+    <message>
+        <source>No worktree folder · Commits are stored in the shared Git data</source>
+        <translation>No worktree folder · Commits are stored in the shared Git data</translation>
+    </message>
+    <message>
+        <source>Check out</source>
+        <translation>Check out</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Current worktree</source>
+        <translation>Current worktree</translation>
+    </message>
+    <message>
+        <source>The worktree is locked.</source>
+        <translation>The worktree is locked.</translation>
+    </message>
+    <message>
+        <source>Delete worktree</source>
+        <translation>Delete worktree</translation>
+    </message>
+    <message>
+        <source>Main worktree</source>
+        <translation>Main worktree</translation>
+    </message>
+    <message>
+        <source>Worktree</source>
+        <translation>Worktree</translation>
+    </message>
+    <message>
+        <source>Detached HEAD</source>
+        <translation>Detached HEAD</translation>
+    </message>
+    <message>
+        <source>This branch is already checked out in another worktree</source>
+        <translation>This branch is already checked out in another worktree</translation>
+    </message>
+    <message>
+        <source>Switch branch</source>
+        <translation>Switch branch</translation>
+    </message>
+    <message>
+        <source>The main worktree cannot be deleted</source>
+        <translation>The main worktree cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch</source>
+        <translation>Delete worktree and local branch</translation>
+    </message>
+    <message>
+        <source>Delete local branch</source>
+        <translation>Delete local branch</translation>
+    </message>
+    <message>
+        <source>Create and switch branch</source>
+        <translation>Create and switch branch</translation>
+    </message>
+    <message>
+        <source>Create and switch</source>
+        <translation>Create and switch</translation>
+    </message>
+    <message>
+        <source>Repository URL</source>
+        <translation>Repository URL</translation>
+    </message>
+    <message>
+        <source>HTTPS or SSH, including %@</source>
+        <translation>HTTPS or SSH, including %@</translation>
+    </message>
+    <message>
+        <source>Parent folder</source>
+        <translation>Parent folder</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Cloning repository…</source>
+        <translation>Cloning repository…</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>Clone</translation>
+    </message>
+    <message>
+        <source>Enter a Git URL that includes a repository name.</source>
+        <translation>Enter a Git URL that includes a repository name.</translation>
+    </message>
+    <message>
+        <source>Select where to clone the repository</source>
+        <translation>Select where to clone the repository</translation>
+    </message>
+    <message>
+        <source>Choose parent folder</source>
+        <translation>Choose parent folder</translation>
+    </message>
+    <message>
+        <source>The repository will be cloned into a new folder inside this directory.</source>
+        <translation>The repository will be cloned into a new folder inside this directory.</translation>
+    </message>
+    <message>
+        <source>…and %lld more</source>
+        <translation>…and %lld more</translation>
+    </message>
+    <message>
+        <source>%lld commit is not on any other branch, origin branch or tag.</source>
+        <translation>%lld commit is not on any other branch, origin branch or tag.</translation>
+    </message>
+    <message>
+        <source>%lld commits are not on any other branch, origin branch or tag.</source>
+        <translation>%lld commits are not on any other branch, origin branch or tag.</translation>
+    </message>
+    <message>
+        <source>Delete selected items?</source>
+        <translation>Delete selected items?</translation>
+    </message>
+    <message>
+        <source>Delete worktree?</source>
+        <translation>Delete worktree?</translation>
+    </message>
+    <message>
+        <source>The branch is kept.</source>
+        <translation>The branch is kept.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <translation>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <translation>The folder no longer exists. Only Git's record of this worktree is removed.</translation>
+    </message>
+    <message>
+        <source>No main branch was found to compare with.</source>
+        <translation>No main branch was found to compare with.</translation>
+    </message>
+    <message>
+        <source>Merged into %@.</source>
+        <translation>Merged into %@.</translation>
+    </message>
+    <message>
+        <source>%lld commit is not in %@</source>
+        <translation>%lld commit is not in %@</translation>
+    </message>
+    <message>
+        <source>%lld commits are not in %@</source>
+        <translation>%lld commits are not in %@</translation>
+    </message>
+    <message>
+        <source>Their changes already appear in %@ (rebased or squash-merged).</source>
+        <translation>Their changes already appear in %@ (rebased or squash-merged).</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked item will be deleted.</source>
+        <translation>%lld uncommitted or untracked item will be deleted.</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked items will be deleted.</source>
+        <translation>%lld uncommitted or untracked items will be deleted.</translation>
+    </message>
+    <message>
+        <source>Could not check for uncommitted files. Any that exist will be deleted.</source>
+        <translation>Could not check for uncommitted files. Any that exist will be deleted.</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodule. Its local data, including unpushed commits, is deleted too.</source>
+        <translation>Contains %lld submodule. Its local data, including unpushed commits, is deleted too.</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodules. Their local data, including unpushed commits, is deleted too.</source>
+        <translation>Contains %lld submodules. Their local data, including unpushed commits, is deleted too.</translation>
+    </message>
+    <message>
+        <source>%@ is a separate Git repository. Its history is deleted too.</source>
+        <translation>%@ is a separate Git repository. Its history is deleted too.</translation>
+    </message>
+    <message>
+        <source>Checking what will be deleted…</source>
+        <translation>Checking what will be deleted…</translation>
+    </message>
+    <message>
+        <source>Branches on origin are kept.</source>
+        <translation>Branches on origin are kept.</translation>
+    </message>
+    <message>
+        <source>Delete anyway</source>
+        <translation>Delete anyway</translation>
+    </message>
 </context>
 </TS>

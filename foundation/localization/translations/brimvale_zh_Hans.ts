@@ -4177,5 +4177,265 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No computers found nearby.</source>
         <translation>附近没有找到电脑。</translation>
     </message>
+<message>
+        <source>The answer is too long. Git accepts at most 8,192 bytes.</source>
+        <translation>回答过长。Git 最多接受 8,192 个字节。</translation>
+    </message>
+    <message>
+        <source>The answer cannot contain line breaks or NUL characters.</source>
+        <translation>回答不能包含换行符或 NUL 字符。</translation>
+    </message>
+    <message>
+        <source>Git authentication</source>
+        <translation>Git 身份验证</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password, access token, or SSH key passphrase</source>
+        <translation>密码、访问令牌或 SSH 密钥密码</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Search branches…</source>
+        <translation>搜索分支…</translation>
+    </message>
+    <message>
+        <source>Local branches · %@</source>
+        <translation>本地分支 · %@</translation>
+    </message>
+    <message>
+        <source>These branches are on %@</source>
+        <translation>这些分支位于 %@</translation>
+    </message>
+    <message>
+        <source>No matching local branches.</source>
+        <translation>没有匹配的本地分支。</translation>
+    </message>
+    <message>
+        <source>Detached worktrees</source>
+        <translation>分离的工作树</translation>
+    </message>
+    <message>
+        <source>origin · Git remote</source>
+        <translation>origin · Git 远程仓库</translation>
+    </message>
+    <message>
+        <source>Branches on origin, separate from the computer selection</source>
+        <translation>origin 上的分支，与所选电脑无关</translation>
+    </message>
+    <message>
+        <source>No matching origin branches. Fetch origin to update the list.</source>
+        <translation>没有匹配的 origin 分支。获取 origin 以更新列表。</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Before deleting, unmerged commits and uncommitted files are listed.</source>
+        <translation>从 origin 检出会创建一个本地跟踪分支。删除前会列出未合并的提交和未提交的文件。</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Only merged local branches can be deleted.</source>
+        <translation>从 origin 检出会创建一个本地跟踪分支。只能删除已合并的本地分支。</translation>
+    </message>
+    <message>
+        <source>Tracks %@</source>
+        <translation>跟踪 %@</translation>
+    </message>
+    <message>
+        <source>No worktree folder · Commits are stored in the shared Git data</source>
+        <translation>没有工作树文件夹 · 提交存储在共享的 Git 数据中</translation>
+    </message>
+    <message>
+        <source>Check out</source>
+        <translation>检出</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>Current worktree</source>
+        <translation>当前工作树</translation>
+    </message>
+    <message>
+        <source>The worktree is locked.</source>
+        <translation>该工作树已锁定。</translation>
+    </message>
+    <message>
+        <source>Delete worktree</source>
+        <translation>删除工作树</translation>
+    </message>
+    <message>
+        <source>Main worktree</source>
+        <translation>主工作树</translation>
+    </message>
+    <message>
+        <source>Worktree</source>
+        <translation>工作树</translation>
+    </message>
+    <message>
+        <source>Detached HEAD</source>
+        <translation>分离的 HEAD</translation>
+    </message>
+    <message>
+        <source>This branch is already checked out in another worktree</source>
+        <translation>此分支已在另一个工作树中检出</translation>
+    </message>
+    <message>
+        <source>Switch branch</source>
+        <translation>切换分支</translation>
+    </message>
+    <message>
+        <source>The main worktree cannot be deleted</source>
+        <translation>无法删除主工作树</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch</source>
+        <translation>删除工作树和本地分支</translation>
+    </message>
+    <message>
+        <source>Delete local branch</source>
+        <translation>删除本地分支</translation>
+    </message>
+    <message>
+        <source>Create and switch branch</source>
+        <translation>创建并切换分支</translation>
+    </message>
+    <message>
+        <source>Create and switch</source>
+        <translation>创建并切换</translation>
+    </message>
+    <message>
+        <source>Repository URL</source>
+        <translation>仓库 URL</translation>
+    </message>
+    <message>
+        <source>HTTPS or SSH, including %@</source>
+        <translation>HTTPS 或 SSH，包括 %@</translation>
+    </message>
+    <message>
+        <source>Parent folder</source>
+        <translation>父文件夹</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>Cloning repository…</source>
+        <translation>正在克隆仓库…</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>克隆</translation>
+    </message>
+    <message>
+        <source>Enter a Git URL that includes a repository name.</source>
+        <translation>请输入包含仓库名称的 Git URL。</translation>
+    </message>
+    <message>
+        <source>Select where to clone the repository</source>
+        <translation>选择克隆仓库的位置</translation>
+    </message>
+    <message>
+        <source>Choose parent folder</source>
+        <translation>选择父文件夹</translation>
+    </message>
+    <message>
+        <source>The repository will be cloned into a new folder inside this directory.</source>
+        <translation>仓库将被克隆到此目录中的一个新文件夹。</translation>
+    </message>
+    <message>
+        <source>…and %lld more</source>
+        <translation>…另外还有 %lld 项</translation>
+    </message>
+    <message>
+        <source>%lld commit is not on any other branch, origin branch or tag.</source>
+        <translation>%lld 个提交不在任何其他分支、origin 分支或标签上。</translation>
+    </message>
+    <message>
+        <source>%lld commits are not on any other branch, origin branch or tag.</source>
+        <translation>%lld 个提交不在任何其他分支、origin 分支或标签上。</translation>
+    </message>
+    <message>
+        <source>Delete selected items?</source>
+        <translation>要删除所选项目吗？</translation>
+    </message>
+    <message>
+        <source>Delete worktree?</source>
+        <translation>要删除工作树吗？</translation>
+    </message>
+    <message>
+        <source>The branch is kept.</source>
+        <translation>分支会保留。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <translation>该文件夹已不存在。Git 中此工作树的记录会被移除，下面列出的工作将丢失。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <translation>该文件夹已不存在。只会移除 Git 中此工作树的记录。</translation>
+    </message>
+    <message>
+        <source>No main branch was found to compare with.</source>
+        <translation>未找到可比较的主分支。</translation>
+    </message>
+    <message>
+        <source>Merged into %@.</source>
+        <translation>已合并到 %@。</translation>
+    </message>
+    <message>
+        <source>%lld commit is not in %@</source>
+        <translation>%lld 个提交不在 %@ 中</translation>
+    </message>
+    <message>
+        <source>%lld commits are not in %@</source>
+        <translation>%lld 个提交不在 %@ 中</translation>
+    </message>
+    <message>
+        <source>Their changes already appear in %@ (rebased or squash-merged).</source>
+        <translation>这些更改已出现在 %@ 中（已变基或压缩合并）。</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked item will be deleted.</source>
+        <translation>%lld 个未提交或未跟踪的项目将被删除。</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked items will be deleted.</source>
+        <translation>%lld 个未提交或未跟踪的项目将被删除。</translation>
+    </message>
+    <message>
+        <source>Could not check for uncommitted files. Any that exist will be deleted.</source>
+        <translation>无法检查未提交的文件。任何现有的此类文件都将被删除。</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodule. Its local data, including unpushed commits, is deleted too.</source>
+        <translation>包含 %lld 个子模块。其本地数据（包括未推送的提交）也会被删除。</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodules. Their local data, including unpushed commits, is deleted too.</source>
+        <translation>包含 %lld 个子模块。它们的本地数据（包括未推送的提交）也会被删除。</translation>
+    </message>
+    <message>
+        <source>%@ is a separate Git repository. Its history is deleted too.</source>
+        <translation>%@ 是一个独立的 Git 仓库。它的历史记录也会被删除。</translation>
+    </message>
+    <message>
+        <source>Checking what will be deleted…</source>
+        <translation>正在检查将被删除的内容…</translation>
+    </message>
+    <message>
+        <source>Branches on origin are kept.</source>
+        <translation>origin 上的分支会保留。</translation>
+    </message>
+    <message>
+        <source>Delete anyway</source>
+        <translation>仍然删除</translation>
+    </message>
 </context>
 </TS>

@@ -4177,5 +4177,265 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No computers found nearby.</source>
         <translation>附近找不到電腦。</translation>
     </message>
+<message>
+        <source>The answer is too long. Git accepts at most 8,192 bytes.</source>
+        <translation>回答過長。Git 最多接受 8,192 個位元組。</translation>
+    </message>
+    <message>
+        <source>The answer cannot contain line breaks or NUL characters.</source>
+        <translation>回答不能包含換行符號或 NUL 字元。</translation>
+    </message>
+    <message>
+        <source>Git authentication</source>
+        <translation>Git 身分驗證</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password, access token, or SSH key passphrase</source>
+        <translation>密碼、存取權杖或 SSH 金鑰密語</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>Search branches…</source>
+        <translation>搜尋分支…</translation>
+    </message>
+    <message>
+        <source>Local branches · %@</source>
+        <translation>本機分支 · %@</translation>
+    </message>
+    <message>
+        <source>These branches are on %@</source>
+        <translation>這些分支位於 %@</translation>
+    </message>
+    <message>
+        <source>No matching local branches.</source>
+        <translation>沒有相符的本機分支。</translation>
+    </message>
+    <message>
+        <source>Detached worktrees</source>
+        <translation>分離的工作樹</translation>
+    </message>
+    <message>
+        <source>origin · Git remote</source>
+        <translation>origin · Git 遠端儲存庫</translation>
+    </message>
+    <message>
+        <source>Branches on origin, separate from the computer selection</source>
+        <translation>origin 上的分支，與所選電腦無關</translation>
+    </message>
+    <message>
+        <source>No matching origin branches. Fetch origin to update the list.</source>
+        <translation>沒有相符的 origin 分支。擷取 origin 以更新列表。</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Before deleting, unmerged commits and uncommitted files are listed.</source>
+        <translation>從 origin 檢出會建立一個本機追蹤分支。刪除前會列出未合併的提交和未提交的檔案。</translation>
+    </message>
+    <message>
+        <source>Checking out from origin creates a local tracking branch. Only merged local branches can be deleted.</source>
+        <translation>從 origin 檢出會建立一個本機追蹤分支。只能刪除已合併的本機分支。</translation>
+    </message>
+    <message>
+        <source>Tracks %@</source>
+        <translation>追蹤 %@</translation>
+    </message>
+    <message>
+        <source>No worktree folder · Commits are stored in the shared Git data</source>
+        <translation>沒有工作樹資料夾 · 提交儲存在共用的 Git 資料中</translation>
+    </message>
+    <message>
+        <source>Check out</source>
+        <translation>檢出</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>Current worktree</source>
+        <translation>目前工作樹</translation>
+    </message>
+    <message>
+        <source>The worktree is locked.</source>
+        <translation>此工作樹已鎖定。</translation>
+    </message>
+    <message>
+        <source>Delete worktree</source>
+        <translation>刪除工作樹</translation>
+    </message>
+    <message>
+        <source>Main worktree</source>
+        <translation>主工作樹</translation>
+    </message>
+    <message>
+        <source>Worktree</source>
+        <translation>工作樹</translation>
+    </message>
+    <message>
+        <source>Detached HEAD</source>
+        <translation>分離的 HEAD</translation>
+    </message>
+    <message>
+        <source>This branch is already checked out in another worktree</source>
+        <translation>此分支已在另一個工作樹中檢出</translation>
+    </message>
+    <message>
+        <source>Switch branch</source>
+        <translation>切換分支</translation>
+    </message>
+    <message>
+        <source>The main worktree cannot be deleted</source>
+        <translation>無法刪除主工作樹</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch</source>
+        <translation>刪除工作樹和本機分支</translation>
+    </message>
+    <message>
+        <source>Delete local branch</source>
+        <translation>刪除本機分支</translation>
+    </message>
+    <message>
+        <source>Create and switch branch</source>
+        <translation>建立並切換分支</translation>
+    </message>
+    <message>
+        <source>Create and switch</source>
+        <translation>建立並切換</translation>
+    </message>
+    <message>
+        <source>Repository URL</source>
+        <translation>儲存庫 URL</translation>
+    </message>
+    <message>
+        <source>HTTPS or SSH, including %@</source>
+        <translation>HTTPS 或 SSH，包括 %@</translation>
+    </message>
+    <message>
+        <source>Parent folder</source>
+        <translation>上層資料夾</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>Cloning repository…</source>
+        <translation>正在複製儲存庫…</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Enter a Git URL that includes a repository name.</source>
+        <translation>請輸入包含儲存庫名稱的 Git URL。</translation>
+    </message>
+    <message>
+        <source>Select where to clone the repository</source>
+        <translation>選擇複製儲存庫的位置</translation>
+    </message>
+    <message>
+        <source>Choose parent folder</source>
+        <translation>選擇上層資料夾</translation>
+    </message>
+    <message>
+        <source>The repository will be cloned into a new folder inside this directory.</source>
+        <translation>儲存庫將被複製到此目錄中的一個新資料夾。</translation>
+    </message>
+    <message>
+        <source>…and %lld more</source>
+        <translation>…另外還有 %lld 項</translation>
+    </message>
+    <message>
+        <source>%lld commit is not on any other branch, origin branch or tag.</source>
+        <translation>%lld 個提交不在任何其他分支、origin 分支或標籤上。</translation>
+    </message>
+    <message>
+        <source>%lld commits are not on any other branch, origin branch or tag.</source>
+        <translation>%lld 個提交不在任何其他分支、origin 分支或標籤上。</translation>
+    </message>
+    <message>
+        <source>Delete selected items?</source>
+        <translation>要刪除所選項目嗎？</translation>
+    </message>
+    <message>
+        <source>Delete worktree?</source>
+        <translation>要刪除工作樹嗎？</translation>
+    </message>
+    <message>
+        <source>The branch is kept.</source>
+        <translation>分支會保留。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <translation>此資料夾已不存在。Git 中此工作樹的記錄會被移除，下方列出的工作將遺失。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <translation>此資料夾已不存在。只會移除 Git 中此工作樹的記錄。</translation>
+    </message>
+    <message>
+        <source>No main branch was found to compare with.</source>
+        <translation>找不到可比較的主分支。</translation>
+    </message>
+    <message>
+        <source>Merged into %@.</source>
+        <translation>已合併到 %@。</translation>
+    </message>
+    <message>
+        <source>%lld commit is not in %@</source>
+        <translation>%lld 個提交不在 %@ 中</translation>
+    </message>
+    <message>
+        <source>%lld commits are not in %@</source>
+        <translation>%lld 個提交不在 %@ 中</translation>
+    </message>
+    <message>
+        <source>Their changes already appear in %@ (rebased or squash-merged).</source>
+        <translation>這些變更已出現在 %@ 中（已重定基底或壓縮合併）。</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked item will be deleted.</source>
+        <translation>%lld 個未提交或未追蹤的項目將被刪除。</translation>
+    </message>
+    <message>
+        <source>%lld uncommitted or untracked items will be deleted.</source>
+        <translation>%lld 個未提交或未追蹤的項目將被刪除。</translation>
+    </message>
+    <message>
+        <source>Could not check for uncommitted files. Any that exist will be deleted.</source>
+        <translation>無法檢查未提交的檔案。任何現有的此類檔案都將被刪除。</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodule. Its local data, including unpushed commits, is deleted too.</source>
+        <translation>包含 %lld 個子模組。其本機資料（包括未推送的提交）也會被刪除。</translation>
+    </message>
+    <message>
+        <source>Contains %lld submodules. Their local data, including unpushed commits, is deleted too.</source>
+        <translation>包含 %lld 個子模組。它們的本機資料（包括未推送的提交）也會被刪除。</translation>
+    </message>
+    <message>
+        <source>%@ is a separate Git repository. Its history is deleted too.</source>
+        <translation>%@ 是一個獨立的 Git 儲存庫。它的歷史記錄也會被刪除。</translation>
+    </message>
+    <message>
+        <source>Checking what will be deleted…</source>
+        <translation>正在檢查將被刪除的內容…</translation>
+    </message>
+    <message>
+        <source>Branches on origin are kept.</source>
+        <translation>origin 上的分支會保留。</translation>
+    </message>
+    <message>
+        <source>Delete anyway</source>
+        <translation>仍要刪除</translation>
+    </message>
 </context>
 </TS>
