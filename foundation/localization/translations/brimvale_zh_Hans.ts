@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -2674,26 +2674,6 @@
         <translation>选择这台电脑上现有的 Git 仓库文件夹</translation>
     </message>
     <message>
-        <source>Remote branches</source>
-        <translation>远程分支</translation>
-    </message>
-    <message>
-        <source>Local branches</source>
-        <translation>本地分支</translation>
-    </message>
-    <message>
-        <source>Delete branch</source>
-        <translation>删除分支</translation>
-    </message>
-    <message>
-        <source>Branch name</source>
-        <translation>分支名称</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>创建</translation>
-    </message>
-    <message>
         <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
         <translation>这将删除工作树文件夹及其已合并的本地分支。请先提交或移走所有未提交或未跟踪的文件。origin 上的分支会保留。</translation>
     </message>
@@ -3633,7 +3613,7 @@
         <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
         <translation>你说话时，控制设备的麦克风会成为这台电脑的输入设备。无需安装任何内容。</translation>
     </message>
-<message>
+    <message>
         <source>Up one level</source>
         <translation>上一级</translation>
     </message>
@@ -3905,7 +3885,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Mac</source>
         <translation>电脑</translation>
     </message>
-<message>
+    <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
         <translation>您尚未登录，因此退出后不会保留此队列。</translation>
     </message>
@@ -4041,7 +4021,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Download Video</source>
         <translation>下载视频</translation>
     </message>
-<message>
+    <message>
         <source>Computer already connected</source>
         <translation>电脑已被连接</translation>
     </message>
@@ -4177,7 +4157,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No computers found nearby.</source>
         <translation>附近没有找到电脑。</translation>
     </message>
-<message>
+    <message>
         <source>The answer is too long. Git accepts at most 8,192 bytes.</source>
         <translation>回答过长。Git 最多接受 8,192 个字节。</translation>
     </message>
@@ -4374,11 +4354,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支会保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
         <translation>该文件夹已不存在。Git 中此工作树的记录会被移除，下面列出的工作将丢失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
         <translation>该文件夹已不存在。只会移除 Git 中此工作树的记录。</translation>
     </message>
     <message>

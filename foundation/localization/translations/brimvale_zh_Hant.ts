@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -2674,26 +2674,6 @@
         <translation>選擇這台電腦上現有的 Git 儲存庫檔案夾</translation>
     </message>
     <message>
-        <source>Remote branches</source>
-        <translation>遠端分支</translation>
-    </message>
-    <message>
-        <source>Local branches</source>
-        <translation>本機分支</translation>
-    </message>
-    <message>
-        <source>Delete branch</source>
-        <translation>刪除分支</translation>
-    </message>
-    <message>
-        <source>Branch name</source>
-        <translation>分支名稱</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>建立</translation>
-    </message>
-    <message>
         <source>This deletes the worktree folder and its merged local branch. Commit or move any uncommitted or untracked files first. Branches on origin are kept.</source>
         <translation>這會刪除工作樹檔案夾及其已合併的本機分支。請先提交或移走所有未提交或未追蹤的檔案。origin 上的分支會保留。</translation>
     </message>
@@ -3633,7 +3613,7 @@
         <source>Your controller’s microphone becomes an input of this computer while you speak. Nothing needs to be installed.</source>
         <translation>你說話時，控制裝置的麥克風會成為這台電腦的輸入裝置。無需安裝任何內容。</translation>
     </message>
-<message>
+    <message>
         <source>Up one level</source>
         <translation>上一層</translation>
     </message>
@@ -3905,7 +3885,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Mac</source>
         <translation>電腦</translation>
     </message>
-<message>
+    <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
         <translation>您尚未登入，因此結束後不會保留此佇列。</translation>
     </message>
@@ -4041,7 +4021,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Download Video</source>
         <translation>下載影片</translation>
     </message>
-<message>
+    <message>
         <source>Computer already connected</source>
         <translation>電腦已被連線</translation>
     </message>
@@ -4177,7 +4157,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No computers found nearby.</source>
         <translation>附近找不到電腦。</translation>
     </message>
-<message>
+    <message>
         <source>The answer is too long. Git accepts at most 8,192 bytes.</source>
         <translation>回答過長。Git 最多接受 8,192 個位元組。</translation>
     </message>
@@ -4374,11 +4354,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支會保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
         <translation>此資料夾已不存在。Git 中此工作樹的記錄會被移除，下方列出的工作將遺失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
         <translation>此資料夾已不存在。只會移除 Git 中此工作樹的記錄。</translation>
     </message>
     <message>
