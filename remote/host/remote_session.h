@@ -110,6 +110,8 @@ public:
     RemoteInput& input() { return input_; }
     WindowManager& windowManager() { return windows_; }
     ScreenStreamer* streamer() const { return streamer_.get(); }
+    // An App Windows session's three columns, relative to its display; empty until laid out.
+    const std::vector<QRectF>& panelRegions() const { return panelRegions_; }
 
 private:
     bool isAppTargeted() const;
