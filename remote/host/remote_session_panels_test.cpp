@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int64_t kColumnsProcess = 710;
 const DesktopSize kColumnsSize{2400, 1280};
-// Where the fake media services put a virtual display.
-const QRectF kColumnsDisplay(1280, 0, 2400, 1280);
 
 // A desktop that reads as locked for a few looks once `lock` is called.
 class LockingDesktopAccess : public FakeDesktopAccess {
