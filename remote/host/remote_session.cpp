@@ -571,8 +571,11 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
         }
     }
     if (configuration.selection == CaptureSelection::appPanels) {
-        // Columns are made for assistant apps only, and none runs on this desktop.
-        throw TolmError(QStringLiteral("App Windows is only supported for ChatGPT."));
+        const QString identifier = targetIdentifier();
+        if (identifier != QLatin1String("com.openai.codex") && identifier != QLatin1String("com.openai.chat")) {
+            throw TolmError(QStringLiteral("App Windows is only supported for ChatGPT."));
+        }
+        makePanels();
     }
     configuration_ = configuration;
 }
@@ -612,7 +615,29 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
         co_return;
     }
     DesktopSize size = configured;
-    if (target_) {
+    if (configuration_->selection == CaptureSelection::appPanels) {
+        std::exception_ptr failure;
+        try {
+            co_await relayoutPanels();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (alive.expired()) {
+            co_return;
+        }
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const CancellationError&) {
+                throw;
+            } catch (...) {
+                if (monitor_) {
+                    monitor_->markPreparationFailed();
+                }
+                throw;
+            }
+        }
+    } else if (target_) {
         QSizeF placed;
         co_await moveTargetOnto(monitor_->frame(), &placed);
         if (alive.expired()) {
@@ -653,15 +678,6 @@ QCoro::Task<> RemoteSession::runWindowWatch(CancellationToken cancel) {
             windows_.adoptNewWindows(belowStrip(monitor_->frame()));
         }
     }
-}
-
-QCoro::Task<> RemoteSession::relayoutPanels() {
-    throw TolmError(QStringLiteral("The ChatGPT window has closed."));
-    co_return;
-}
-
-std::vector<std::shared_ptr<WorkspaceSession>> RemoteSession::splitIntoPanels(const std::vector<QString>&) {
-    throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
 }
 
 }  // namespace brimvale

@@ -10,6 +10,8 @@
 #include "remote/host/session_assistant.h"
 #include "remote/host/workspace_session.h"
 #include "sharing/assistant/assistant_app_ids.h"
+#include "sharing/assistant/chatgpt_panels.h"
+#include "sharing/assistant/input_divider_drag.h"
 
 #include <QRectF>
 #include <QString>
@@ -108,6 +110,8 @@ public:
     RemoteInput& input() { return input_; }
     WindowManager& windowManager() { return windows_; }
     ScreenStreamer* streamer() const { return streamer_.get(); }
+    // An App Windows session's three columns, relative to its display; empty until laid out.
+    const std::vector<QRectF>& panelRegions() const { return panelRegions_; }
 
 private:
     bool isAppTargeted() const;
@@ -119,6 +123,10 @@ private:
     QCoro::Task<> takeOutStreamer();
     QCoro::Task<> moveTargetOnto(QRectF monitorFrame, QSizeF* placed);
     QCoro::Task<> runWindowWatch(CancellationToken cancel);
+
+    // The three columns of an App Windows session (remote_session_panels.cpp).
+    void makePanels();
+    QCoro::Task<std::vector<QRectF>> layoutPanels(std::function<void()> guard);
 
     // The assistant-app features (remote_session_assistant.cpp).
     void resetAssistant();
@@ -158,6 +166,14 @@ private:
     std::unique_ptr<ScreenStreamer> streamer_;
     std::uint64_t streamerSerial_ = 0;
     std::optional<DesktopWindow> target_;
+    // An App Windows session's column controller and the window it arranges; the drag outlives
+    // the controller that holds it.
+    std::unique_ptr<InputDividerDrag> dividerDrag_;
+    std::unique_ptr<ChatGPTPanels> panels_;
+    AccessibleElement panelWindow_;
+    // The three columns, relative to the monitor's top-left corner, once laid out.
+    std::vector<QRectF> panelRegions_;
+    bool layoutPending_ = false;
     CancellationSource windowWatch_;
     std::optional<SessionConfiguration> configuration_;
     std::optional<DesktopSize> preparedSize_;

@@ -1,5 +1,7 @@
 #include "remote/host/window_matching.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,0 +1,144 @@
+// The three ChatGPT columns of an App Windows session: the column controller, the layout that
+// survives screen locks, and the split into one session per column.
+#include "remote/host/remote_session.h"
+
+#include "core/error.h"
+#include "link/wire/key_events.h"
+#include "link/wire/tolm_error.h"
+#include "platform/input/input_events.h"
+#include "platform/input/input_injector.h"
+
+#include <cmath>
+#include <exception>
+
+namespace brimvale {
+namespace {
+
+constexpr std::chrono::milliseconds kPanelsBlockedPoll(250);
+// ChatGPT's shortcut for its right panel.
+constexpr std::uint16_t kPanelShortcutKey = 11;  // B
+constexpr double kFitTolerance = 8;
+
+QRectF areaBelowStrip(const QRectF& frame) {
+    return QRectF(frame.x(), frame.y() + RemoteSession::kMenuStrip, frame.width(),
+                  frame.height() - RemoteSession::kMenuStrip);
+}
+
+}  // namespace
+
+void RemoteSession::makePanels() {
+    panels_.reset();
+    dividerDrag_.reset();
+    const auto process = windows_.selectedProcessID();
+    if (!windows_.selectedWindow() || !process || !assistant_ || dependencies_.injector == nullptr) {
+        return;  // the layout then reports the window as closed
+    }
+    const auto window = targetWindowElement(*process);
+    if (!window) {
+        return;
+    }
+    panelWindow_ = *window;
+    dividerDrag_ = std::make_unique<InputDividerDrag>(*dependencies_.injector);
+    InputInjector* injector = dependencies_.injector;
+    const auto processID = static_cast<std::int32_t>(*process);
+    panels_ = std::make_unique<ChatGPTPanels>(assistant_->helpers, panelWindow_, *dividerDrag_, [injector, processID] {
+        KeyEvent down;
+        down.virtualKey = kPanelShortcutKey;
+        down.flags = quartz_flags::kCommand | quartz_flags::kShift;
+        down.processID = processID;
+        KeyEvent up = down;
+        up.down = false;
+        up.flags = 0;
+        up.releaseMarker = true;
+        injector->postKey(down);
+        injector->postKey(up);
+    });
+}
+
+QCoro::Task<> RemoteSession::relayoutPanels() {
+    const std::weak_ptr<bool> alive = alive_;
+    if (!monitor_ || !target_ || !panels_) {
+        throw TolmError(QStringLiteral("The ChatGPT window has closed."));
+    }
+    DesktopAccess* access = dependencies_.desktopAccess;
+    const auto checkCancelled = [this, alive] {
+        if (alive.expired() || stopping_) {
+            throw CancellationError();
+        }
+    };
+    while (true) {
+        while (access->isBlocked()) {
+            co_await dependencies_.clock.sleep(kPanelsBlockedPoll, {});
+            checkCancelled();
+        }
+        checkCancelled();
+        const std::int64_t token = access->interruption();
+        // A lock, sleep or privacy interruption in between spoils the layout: it is redone once
+        // the desktop is usable again.
+        const auto guard = [access, token, checkCancelled] {
+            checkCancelled();
+            if (access->isBlocked() || access->interruption() != token) {
+                throw CancellationError();
+            }
+        };
+        std::exception_ptr failure;
+        std::vector<QRectF> regions;
+        try {
+            regions = co_await layoutPanels(guard);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        checkCancelled();
+        const bool interrupted = access->isBlocked() || access->interruption() != token;
+        if (!failure && !interrupted) {
+            panelRegions_ = std::move(regions);
+            layoutPending_ = false;
+            if (monitor_) {
+                windows_.recordLayout(monitor_->frame());
+            }
+            co_return;
+        }
+        if (!interrupted) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+QCoro::Task<std::vector<QRectF>> RemoteSession::layoutPanels(std::function<void()> guard) {
+    const std::weak_ptr<bool> alive = alive_;
+    if (!monitor_ || !target_ || !panels_ || !configuration_) {
+        throw TolmError(QStringLiteral("The ChatGPT window has closed."));
+    }
+    const QRectF frame = monitor_->frame();
+    const DesktopSize size = configuration_->size;
+    const QSizeF placed = co_await windows_.moveSelectedWindow(*target_, areaBelowStrip(frame), true, guard);
+    guard();
+    if (placed.width() > static_cast<double>(size.width) + kFitTolerance ||
+        placed.height() > static_cast<double>(size.height)) {
+        throw TolmError(QStringLiteral("ChatGPT could not fit in the selected size."));
+    }
+    if (!panels_) {
+        throw TolmError(QStringLiteral("The ChatGPT window has closed."));
+    }
+    const ChatGPTPanels::Panes panes = co_await panels_->preparePanes(guard, frame);
+    guard();
+    if (alive.expired() || !assistant_) {
+        throw CancellationError();
+    }
+    const auto filled = assistant_->helpers.elementFrame(panelWindow_);
+    if (!filled || std::abs(filled->width() - frame.width()) >= kFitTolerance ||
+        std::abs(filled->height() - (frame.height() - kMenuStrip)) >= kFitTolerance) {
+        throw TolmError(QStringLiteral("ChatGPT could not fill the selected size. Restore the window and try again."));
+    }
+    co_return std::vector<QRectF>(panes.begin(), panes.end());
+}
+
+std::vector<std::shared_ptr<WorkspaceSession>> RemoteSession::splitIntoPanels(const std::vector<QString>& ids) {
+    if (ids.size() != 3 || panelRegions_.size() != 3) {
+        throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
+    }
+    // Column sessions, each streaming and driving its own column, are not made yet.
+    throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
+}
+
+}  // namespace brimvale
