@@ -219,10 +219,11 @@ TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Work/plan.md'")));
     page.type("editor", QStringLiteral("# plan, edited before the move\n"));
     page.click("move");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1 && window.Note.state().current?.path === 'Work/plan.md'")
-                                 .arg(jsonStringLiteral(target))));
-    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
-              json("The notes were moved to the new folder."));
+    // The note shows again in the new folder before the page reports the move: wait for the report.
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
+                                 .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().root")), json(target.toStdString()));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Work/plan.md"));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
         page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-moved.png"));
     }
