@@ -204,7 +204,9 @@ TEST_F(TasksAgainstService, APushByOneDeviceFlagsUpdatesOnTheOtherAndADroppedSoc
     service_->dropTaskEventSockets(user());
     ASSERT_TRUE(waitUntil([&] { return clock_->sleeping() == 1; }));
     EXPECT_EQ(clock_->requested().back(), std::chrono::milliseconds(std::chrono::seconds(20)));
-    EXPECT_EQ(service_->taskEventSocketCount(user()), 0);
+    // The service forgets the dropped socket when its close comes through, which may be after the
+    // store began its wait: counting the old socket as the new one would pass too early.
+    ASSERT_TRUE(waitUntil([&] { return service_->taskEventSocketCount(user()) == 0; }));
     clock_->advance(std::chrono::seconds(20));
     ASSERT_TRUE(waitUntil([&] { return service_->taskEventSocketCount(user()) == 1; }));
     service_->changeTaskRecord(user(), kTask, QStringLiteral("t-other"),
