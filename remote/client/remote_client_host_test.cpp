@@ -8,17 +8,25 @@
 #include "link/connection/tolm_connection.h"
 #include "media/desktop_media_services.h"
 #include "platform/windows/x11_test_desktop.h"
+#include "platform/input/fake_input_injector.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/remote_session_view.h"
+#include "remote/client/screens/remote_window_state.h"
+#include "remote/client/screens/screen_shots.h"
+#include "remote/client/screens/workspace_presentation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QImage>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -187,7 +195,9 @@ protected:
     void SetUp() override {
         screen_ = std::make_unique<X11TestDesktop>();
         windows_ = std::make_unique<X11WindowList>(screen_->displayName());
-        injector_ = makeInputInjector(screen_->displayName());
+        if (!injector_) {
+            injector_ = makeInputInjector(screen_->displayName());
+        }
         // An app of another process with an installed entry and an icon file.
         const QString applications = folder_.filePath(QStringLiteral("applications"));
         QDir().mkpath(applications);
@@ -287,6 +297,87 @@ TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheR
     ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
     EXPECT_EQ(hostController_->workspaceHost(), nullptr);
     EXPECT_FALSE(hostController_->activeConfiguration().has_value());
+}
+
+
+// The session page of the real controller against the real host in this process: the host's
+// desktop streams into the page and a click on the picture reaches the host's input.
+class RemoteSessionViewAgainstHostTest : public RemoteClientAppSplitTest {
+protected:
+    void SetUp() override {
+        auto fake = std::make_unique<FakeInputInjector>();
+        injected_ = fake.get();
+        injector_ = std::move(fake);
+        RemoteClientAppSplitTest::SetUp();
+    }
+
+    void TearDown() override {
+        window_.reset();
+        RemoteClientAppSplitTest::TearDown();
+    }
+
+    FakeInputInjector* injected_ = nullptr;
+    RemoteWindowState windowState_;
+    WorkspacePresentation presentation_;
+    std::unique_ptr<QWidget> window_;
+};
+
+TEST_F(RemoteSessionViewAgainstHostTest, ThePictureShowsAndAClickReachesTheHostsInput) {
+    RemoteClient& client = makeClient(*controller_);
+    window_ = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window_.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new RemoteSessionView(client, presentation_, std::nullopt, windowState_, {}, window_.get());
+    column->addWidget(view);
+    window_->resize(720, 560);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !client.displays().empty(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(view->canvas()->isVisible()) << "nothing to show before the stream";
+
+    client.start(displayConfiguration(client.displays().front().id));
+    ASSERT_TRUE(waitUntil([&] { return (view->canvas()->isVisible() && !view->canvas()->picture().isNull()) ||
+                                       client.error(); },
+                          std::chrono::seconds(60)))
+        << "no picture on the page";
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    // The host streams its whole screen.
+    const QSize screen = view->canvas()->picture().size();
+    EXPECT_EQ(screen, QSize(1280, 800));
+    EXPECT_TRUE(view->shownStreamKey().has_value());
+    // The workspace the host opened has its chip.
+    ASSERT_EQ(client.workspaces().size(), 1u);
+    QWidget* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chip = view->findChild<QWidget*>(QStringLiteral("workspace-") + client.workspaces().front().id);
+        return chip != nullptr && chip->isVisible();
+    }));
+    EXPECT_FALSE(chip->accessibleName().isEmpty());
+    session_screens_test::saveShot(*window_, QStringLiteral("session-real-host"));
+
+    RemoteDesktopCanvas* canvas = view->canvas();
+    const QPoint middle = canvas->pictureRect().center().toPoint();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(waitUntil([&] { return injected_->pointerEvents().size() >= 2; }, std::chrono::seconds(30)))
+        << "the click never reached the host's input";
+    const std::vector<PointerEvent> pointer = injected_->pointerEvents();
+    const PointerEvent& down = pointer[pointer.size() - 2];
+    const PointerEvent& up = pointer.back();
+    EXPECT_EQ(down.action, PointerAction::leftDown);
+    EXPECT_EQ(up.action, PointerAction::leftUp);
+    // The middle of the picture is the middle of the host's screen.
+    EXPECT_NEAR(down.at.x(), screen.width() / 2.0, 4.0);
+    EXPECT_NEAR(down.at.y(), screen.height() / 2.0, 4.0);
+    EXPECT_EQ(up.at, down.at);
+
+    client.disconnect();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+    EXPECT_EQ(hostController_->workspaceHost(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !view->canvas()->isVisible(); }));
 }
 
 }  // namespace
