@@ -771,7 +771,7 @@ QCoro::Task<json> NoteHost::list() {
                    {"temporaryRoot", temporaryRoot_}};
 }
 
-QCoro::Task<json> NoteHost::choose() {
+QCoro::Task<std::optional<QString>> NoteHost::pickFolder() {
     const QPointer<NoteHost> self(this);
     if (pickerOpen_ || !dependencies_.picker) {
         failWith(NoteDiskError::kBusy);
@@ -790,6 +790,14 @@ QCoro::Task<json> NoteHost::choose() {
     requireHost(self);
     pickerOpen_ = false;
     lease_->check();
+    co_return chosen;
+}
+
+QCoro::Task<json> NoteHost::choose() {
+    const QPointer<NoteHost> self(this);
+    QCoro::Task<std::optional<QString>> picking = pickFolder();
+    const std::optional<QString> chosen = co_await std::move(picking);
+    requireHost(self);
     if (!chosen) {
         co_return false;
     }
@@ -818,23 +826,9 @@ QCoro::Task<json> NoteHost::choose() {
 
 QCoro::Task<json> NoteHost::migrate(const json& body) {
     const QPointer<NoteHost> self(this);
-    if (pickerOpen_ || !dependencies_.picker) {
-        failWith(NoteDiskError::kBusy);
-    }
-    pickerOpen_ = true;
-    std::optional<QString> chosen;
-    try {
-        QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(true);
-        chosen = co_await std::move(panel);
-    } catch (...) {
-        if (self) {
-            pickerOpen_ = false;
-        }
-        throw;
-    }
+    QCoro::Task<std::optional<QString>> picking = pickFolder();
+    const std::optional<QString> chosen = co_await std::move(picking);
     requireHost(self);
-    pickerOpen_ = false;
-    lease_->check();
     if (!chosen) {
         co_return false;
     }

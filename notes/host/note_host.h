@@ -120,6 +120,8 @@ private:
     void receive(const QString& body, std::function<void(bool, const QString&)> reply);
     QCoro::Task<nlohmann::json> command(const QString& op, const nlohmann::json& body);
     QCoro::Task<nlohmann::json> list();
+    // The folder panel, one at a time; nothing when the user cancelled.
+    QCoro::Task<std::optional<QString>> pickFolder();
     QCoro::Task<nlohmann::json> choose();
     QCoro::Task<nlohmann::json> migrate(const nlohmann::json& body);
     // Records the relocation's target as the notes folder; run by the relocation on the disk queue.
