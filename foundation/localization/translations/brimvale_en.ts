@@ -4420,5 +4420,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete anyway</source>
         <translation>Delete anyway</translation>
     </message>
+    <message>
+        <source>Standing permission</source>
+        <translation>Standing permission</translation>
+    </message>
+    <message>
+        <source>Grant a standing permission on %1?</source>
+        <translation>Grant a standing permission on %1?</translation>
+    </message>
+    <message>
+        <source>Approval notifications</source>
+        <translation>Approval notifications</translation>
+    </message>
+    <message>
+        <source>Notifications come from this device and remain available in other apps while remote control is connected.</source>
+        <translation>Notifications come from this device and remain available in other apps while remote control is connected.</translation>
+    </message>
+    <message>
+        <source>Approval notifications are off.</source>
+        <translation>Approval notifications are off.</translation>
+    </message>
 </context>
 </TS>

@@ -4417,5 +4417,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete anyway</source>
         <translation>仍然删除</translation>
     </message>
+    <message>
+        <source>Standing permission</source>
+        <translation>长期许可</translation>
+    </message>
+    <message>
+        <source>Grant a standing permission on %1?</source>
+        <translation>要在 %1 上授予长期许可吗？</translation>
+    </message>
+    <message>
+        <source>Approval notifications</source>
+        <translation>批准通知</translation>
+    </message>
+    <message>
+        <source>Notifications come from this device and remain available in other apps while remote control is connected.</source>
+        <translation>通知来自这台设备，远程控制连接期间在其他应用中也可使用。</translation>
+    </message>
+    <message>
+        <source>Approval notifications are off.</source>
+        <translation>批准通知已关闭。</translation>
+    </message>
 </context>
 </TS>

@@ -4417,5 +4417,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete anyway</source>
         <translation>仍要刪除</translation>
     </message>
+    <message>
+        <source>Standing permission</source>
+        <translation>長期許可</translation>
+    </message>
+    <message>
+        <source>Grant a standing permission on %1?</source>
+        <translation>要在 %1 上授予長期許可嗎？</translation>
+    </message>
+    <message>
+        <source>Approval notifications</source>
+        <translation>核准通知</translation>
+    </message>
+    <message>
+        <source>Notifications come from this device and remain available in other apps while remote control is connected.</source>
+        <translation>通知來自這台裝置，遠端控制連線期間在其他 App 中也可使用。</translation>
+    </message>
+    <message>
+        <source>Approval notifications are off.</source>
+        <translation>核准通知已關閉。</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "sharing/assistant/views/app_action_buttons.h"
 
+#include "foundation/localization/localizer.h"
 #include "sharing/assistant/app_actions_client.h"
 
 #include <QHBoxLayout>
@@ -9,9 +10,13 @@
 namespace brimvale {
 
 AppActionButtons::AppActionButtons(AppActionsClient& client, QString computerName, QWidget* parent)
-    : QWidget(parent), client_(client), computerName_(std::move(computerName)), layout_(new QHBoxLayout(this)) {
+    : QWidget(parent),
+      client_(client),
+      computerName_(std::move(computerName)),
+      layout_(new QHBoxLayout(this)) {
     confirm = [this](const QString& question) {
-        return QMessageBox::question(this, tr("Standing permission"), question) == QMessageBox::Yes;
+        return QMessageBox::question(this, Localizer::tr("Standing permission"), question) ==
+               QMessageBox::Yes;
     };
     connect(&client_, &AppActionsClient::actionsChanged, this, &AppActionButtons::rebuild);
     connect(&client_, &AppActionsClient::invokingChanged, this, &AppActionButtons::rebuild);
@@ -35,7 +40,7 @@ void AppActionButtons::rebuild() {
 
 void AppActionButtons::press(const RemoteAppAction& action) {
     if (AppActionsClient::grantsStandingPermission(action.operation) &&
-        !(confirm && confirm(tr("Grant a standing permission on %1?").arg(computerName_)))) {
+        !(confirm && confirm(Localizer::tr("Grant a standing permission on %1?").arg(computerName_)))) {
         return;
     }
     client_.invoke(action);

@@ -1,5 +1,6 @@
 #include "sharing/assistant/views/approval_notification_controls.h"
 
+#include "foundation/localization/localizer.h"
 #include "sharing/assistant/local_approval_notifications.h"
 
 #include <QCheckBox>
@@ -8,19 +9,21 @@
 
 namespace brimvale {
 
-ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifications& notifications, QWidget* parent)
+ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifications& notifications,
+                                                           QWidget* parent)
     : QWidget(parent), notifications_(notifications) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    toggle_ = new QCheckBox(tr("Approval notifications"), this);
+    toggle_ = new QCheckBox(Localizer::tr("Approval notifications"), this);
     toggle_->setObjectName(QStringLiteral("approvalNotificationsToggle"));
     toggle_->setChecked(notifications_.enabled());
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("approvalNotificationsStatus"));
     status_->setWordWrap(true);
-    auto* caption = new QLabel(tr("Notifications come from this device and remain available in other apps while remote "
-                                  "control is connected."),
-                               this);
+    auto* caption = new QLabel(
+        Localizer::tr("Notifications come from this device and remain available in other apps while remote "
+                      "control is connected."),
+        this);
     caption->setWordWrap(true);
     layout->addWidget(toggle_);
     layout->addWidget(status_);
@@ -32,13 +35,15 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
         toggle_->setChecked(notifications_.enabled());
         refreshStatus();
     });
-    connect(&notifications_, &LocalApprovalNotifications::statusChanged, this, &ApprovalNotificationControls::refreshStatus);
+    connect(&notifications_, &LocalApprovalNotifications::statusChanged, this,
+            &ApprovalNotificationControls::refreshStatus);
     notifications_.refresh();
     refreshStatus();
 }
 
 void ApprovalNotificationControls::refreshStatus() {
-    status_->setText(notifications_.enabled() ? notifications_.status() : tr("Approval notifications are off."));
+    status_->setText(notifications_.enabled() ? notifications_.status()
+                                              : Localizer::tr("Approval notifications are off."));
 }
 
 }  // namespace brimvale
