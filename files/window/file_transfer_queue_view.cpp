@@ -165,6 +165,10 @@ void FileTransferQueueView::refresh() {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     const int foldedAt = layout->indexOf(folded_);
     layout->removeWidget(folded_);
+    // Out of the layout but still a child until it is deleted: hidden now, or it shows at the
+    // card's corner whenever the card is shown before the event loop gets to it.
+    folded_->hide();
+    folded_->setParent(nullptr);
     folded_->deleteLater();
     folded_ = active.empty() ? new QProgressBar(this) : queueProgress(*active.front(), this);
     folded_->setObjectName(QStringLiteral("fileTransferQueueFoldedProgress"));
