@@ -247,6 +247,11 @@ TEST_F(TolmViewTest, FileTransferFromTheSidebarShowsTheSideThePageStartsAfresh) 
     sidebar()->rowFor(QStringLiteral("files"))->click();
     auto* hostSide = view->currentPage();
     EXPECT_TRUE(view->model()->showingHostFiles());
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("shell-files.png"));
+    }
     view->select(QStringLiteral("control"));
     lifetime.client.setConnected(true);
     sidebar()->rowFor(QStringLiteral("files"))->click();
