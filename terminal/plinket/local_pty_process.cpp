@@ -20,6 +20,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <string.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -166,6 +167,13 @@ void PlinketLocalPTYProcess::Core::start(const PlinketProcessSpec& spec, Size si
     const QByteArray program = spec.executablePath.toLocal8Bit();
     winsize ws = windowSize(size);
 
+    // Closes in the child at its exec or exit. Until then the child may still be taking the
+    // terminal as its own, and a stop that hung the terminal up then would make that fail and
+    // end the child with a plain 1 rather than the hang-up's code.
+    int started[2] = {-1, -1};
+    if (pipe2(started, O_CLOEXEC) != 0) {
+        throw PTYError::unableToLaunch(QString::fromLocal8Bit(strerror(errno)));
+    }
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
@@ -179,7 +187,11 @@ void PlinketLocalPTYProcess::Core::start(const PlinketProcessSpec& spec, Size si
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        close_range(3, ~0u, 0);
+        if (started[1] != 3) {
+            dup2(started[1], 3);
+        }
+        fcntl(3, F_SETFD, FD_CLOEXEC);
+        close_range(4, ~0u, 0);
         if (chdir(directory.constData()) != 0) {
             (void)!::write(2, kDirectoryMessage, sizeof kDirectoryMessage - 1);
             _exit(1);
@@ -188,9 +200,16 @@ void PlinketLocalPTYProcess::Core::start(const PlinketProcessSpec& spec, Size si
         (void)!::write(2, kExecMessage, sizeof kExecMessage - 1);
         _exit(127);
     }
+    const int forkError = errno;
+    ::close(started[1]);
     if (pid < 0) {
-        throw PTYError::unableToCreatePseudoTerminal(errno);
+        ::close(started[0]);
+        throw PTYError::unableToCreatePseudoTerminal(forkError);
     }
+    char ignored = 0;
+    while (::read(started[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
     master_ = master;
     child_ = pid;
     stopping_ = false;
