@@ -127,19 +127,24 @@ struct Interfaces {
     }
 };
 
+// An element's states, read fresh in one call. libatspi keeps the last states it read only while
+// its cache of states is on; with it off, each membership test (including the one it makes itself
+// before every child lookup) asked the application again, about five calls per element of a walk.
+// So the cache is on (State::application) and each read here drops the kept states first.
 struct States {
-    AtspiStateSet* set = nullptr;
-    explicit States(AtspiAccessible* a) : set(atspi_accessible_get_state_set(a)) {}
-    ~States() {
-        if (set) {
+    bool valid = false;
+    gint64 bits = 0;
+    explicit States(AtspiAccessible* a) {
+        a->cached_properties &= ~static_cast<guint>(ATSPI_CACHE_STATES);
+        if (AtspiStateSet* set = atspi_accessible_get_state_set(a)) {
+            valid = true;
+            bits = set->states;
             g_object_unref(set);
         }
     }
-    States(const States&) = delete;
-    States& operator=(const States&) = delete;
-    bool has(AtspiStateType state) const { return set && atspi_state_set_contains(set, state); }
+    bool has(AtspiStateType state) const { return valid && (bits & (gint64(1) << state)) != 0; }
     // A defunct element (gone, or its application not answering) reports nothing else.
-    bool readable() const { return set && !atspi_state_set_contains(set, ATSPI_STATE_DEFUNCT); }
+    bool readable() const { return valid && !has(ATSPI_STATE_DEFUNCT); }
 };
 
 std::optional<AtspiRole> roleOf(AtspiAccessible* a) {
@@ -392,9 +397,10 @@ struct AtspiAccessibility::State {
         for (const auto& app : childrenOf(desktop.get())) {
             if (pidOf(app.get()) == pid) {
                 // Applications that publish no cache would otherwise answer from a stale one; an
-                // element's role and interfaces never change, so those are kept once read.
-                atspi_accessible_set_cache_mask(app.get(),
-                                                static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
+                // element's role and interfaces never change, so those are kept once read, and
+                // states are kept only between two reads of ours (see States).
+                atspi_accessible_set_cache_mask(
+                    app.get(), static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES | ATSPI_CACHE_STATES));
                 return app;
             }
         }
