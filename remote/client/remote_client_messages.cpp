@@ -6,10 +6,9 @@
 #include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/connection_memory.h"
 #include "link/connection/tolm_connection.h"
+#include "sharing/assistant/app_icon_images.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
 #include <QSet>
 
 #include <utility>
@@ -27,33 +26,6 @@ bool acceptableLimits(const DesktopSizeLimits& limits) {
 }
 
 // An app icon as the host sends it: checked for size and PNG signature before it is decoded.
-std::optional<QImage> decodedAppIcon(const QString& base64) {
-    static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (base64.size() > 43692) {
-        return std::nullopt;
-    }
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() > 32768 || !decoded.decoded.startsWith(kSignature)) {
-        return std::nullopt;
-    }
-    QByteArray data = decoded.decoded;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    if (reader.imageCount() > 1) {
-        return std::nullopt;
-    }
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > 128 || size.height() > 128) {
-        return std::nullopt;
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -420,12 +392,7 @@ void RemoteClient::handleCatalog(const TolmMessage& message) {
     windows_ = message.windows.value_or(std::vector<RemoteWindow>{});
     displays_ = message.displays.value_or(std::vector<RemoteDisplay>{});
     resumePendingTask(message.launchRequestID);
-    QSet<QString> bundles;
-    for (const RemoteWindow& window : windows_) {
-        if (!window.bundleID.isEmpty()) {
-            bundles.insert(window.bundleID);
-        }
-    }
+    const QSet<QString> bundles = AppIconImages::iconBundleIDs(windows_);
     for (auto it = appIcons_.begin(); it != appIcons_.end();) {
         it = bundles.contains(it.key()) ? std::next(it) : appIcons_.erase(it);
     }
@@ -437,13 +404,10 @@ void RemoteClient::handleAppIcon(const TolmMessage& message) {
         return;
     }
     const QString& bundle = *message.iconBundleID;
-    const bool known = std::any_of(windows_.begin(), windows_.end(), [&bundle](const RemoteWindow& window) {
-        return !window.bundleID.isEmpty() && window.bundleID == bundle;
-    });
-    if (!known) {
+    if (!AppIconImages::iconBundleIDs(windows_).contains(bundle)) {
         return;
     }
-    if (std::optional<QImage> image = decodedAppIcon(*message.iconPNG)) {
+    if (std::optional<QImage> image = AppIconImages::decodeIconPNG(*message.iconPNG)) {
         appIcons_.insert(bundle, *image);
         publish();
     }

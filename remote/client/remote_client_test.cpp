@@ -4,6 +4,10 @@
 #include "account/session/memory_data_store.h"
 #include "foundation/connections/connection_memory.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QSet>
+
 namespace brimvale {
 namespace {
 
@@ -609,6 +613,58 @@ TEST_F(RemoteClientScriptedHostTest, ASessionRecordsItsComputerAndTheAppsItStart
     client_->forgetDevice(QStringLiteral("ip:127.0.0.1"));
     EXPECT_TRUE(client_->savedComputers().empty());
     EXPECT_FALSE(client_->savedConnection().has_value());
+}
+
+TEST_F(RemoteClientScriptedHostTest, AppIconsAreKeptOnlyForTheFirst256AppsAndOnlyAsOneSmallPNG) {
+    connectWith({"appIcons"});
+    TolmMessage catalog{QString(tolm_types::kCatalog)};
+    catalog.windows.emplace();
+    for (int i = 0; i <= 256; ++i) {
+        RemoteWindow window;
+        window.id = 100 + i;
+        window.bundleID = QStringLiteral("app.%1").arg(i, 3, 10, QLatin1Char('0'));
+        catalog.windows->push_back(window);
+    }
+    host_->send(catalog);
+    settle();
+
+    auto png = [](int side, bool twoFrames = false) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        if (twoFrames) {
+            // An animated PNG's control chunk right after the header: two images.
+            file.insert(33, QByteArray::fromHex("000000086163544C000000020000000000000000"));
+        }
+        return QString::fromLatin1(file.toBase64());
+    };
+    auto sendIcon = [&](const QString& id, const QString& base64) {
+        TolmMessage icon{QString(tolm_types::kAppIcon)};
+        icon.iconBundleID = id;
+        icon.iconPNG = base64;
+        host_->send(icon);
+    };
+    sendIcon(QStringLiteral("app.256"), png(64));         // the 257th app in text order
+    sendIcon(QStringLiteral("app.000"), png(64, true));   // two images
+    sendIcon(QStringLiteral("app.001"), png(129));        // larger than 128 pixels
+    sendIcon(QStringLiteral("app.002"), png(64));
+    sendIcon(QStringLiteral("app.002"), png(32));         // a second icon for an app that has one
+    sendIcon(QStringLiteral("app.003"), png(64));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return client_->appIcons().contains(QStringLiteral("app.003")); }));
+    EXPECT_EQ(QSet<QString>(client_->appIcons().keyBegin(), client_->appIcons().keyEnd()),
+              (QSet<QString>{QStringLiteral("app.002"), QStringLiteral("app.003")}));
+    EXPECT_EQ(client_->appIcons().value(QStringLiteral("app.002")).size(), QSize(64, 64));
+
+    // An app that leaves the list loses its icon.
+    catalog.windows->erase(catalog.windows->begin() + 2);
+    host_->send(catalog);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return !client_->appIcons().contains(QStringLiteral("app.002")); }));
+    EXPECT_TRUE(client_->appIcons().contains(QStringLiteral("app.003")));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "remote/host_controller/desktop_application_icon.h"
 
-#include <QBuffer>
+#include "sharing/assistant/app_icon_images.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QPainter>
 
 namespace brimvale {
 
@@ -90,23 +90,7 @@ std::optional<QByteArray> DesktopApplicationIcon::pngFor(const QString& bundleID
 }
 
 std::optional<QByteArray> DesktopApplicationIcon::renderPNG(const QImage& image) {
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        return std::nullopt;
-    }
-    QImage canvas(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    const QImage scaled = image.scaled(kSide, kSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage((kSide - scaled.width()) / 2, (kSide - scaled.height()) / 2, scaled);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!canvas.save(&buffer, "PNG") || png.isEmpty() || png.size() > kMaxPngBytes) {
-        return std::nullopt;
-    }
-    return png;
+    return AppIconImages::renderIconPNG(image);
 }
 
 }  // namespace brimvale

@@ -13,6 +13,7 @@
 #include "remote/host/window_manager.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/desktop_application_launcher.h"
+#include "sharing/assistant/app_icon_images.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,8 +25,6 @@
 namespace brimvale {
 
 namespace {
-
-constexpr std::size_t kMostAppIcons = 256;
 
 // Ends the workspaces of a controller that left; the host lives until they are all down.
 QCoro::Task<> endWorkspaces(std::shared_ptr<RemoteWorkspaceHost> host) {
@@ -331,16 +330,7 @@ void RemoteHostController::listCatalog() {
 }
 
 void RemoteHostController::sendAppIcons(const std::vector<RemoteWindow>& windows) {
-    // The first 256 distinct app ids in text order may have an icon.
-    std::set<QString> candidates;
-    for (const RemoteWindow& window : windows) {
-        if (!window.bundleID.isEmpty()) {
-            candidates.insert(window.bundleID);
-        }
-    }
-    while (candidates.size() > kMostAppIcons) {
-        candidates.erase(std::prev(candidates.end()));
-    }
+    const QSet<QString> candidates = AppIconImages::iconBundleIDs(windows);
     // An app that left the catalogue has its icon sent again when it comes back.
     std::erase_if(sentAppIcons_, [&](const QString& id) { return !candidates.contains(id); });
     std::set<QString> tried;
