@@ -19,20 +19,7 @@
 namespace brimvale {
 namespace {
 
-// Byte i of the fault server's generated bodies.
-QByteArray generatedBody(qsizetype n, int version = 1) {
-    QByteArray pattern;
-    for (int i = 0; i < 251 * 4; ++i) {
-        pattern.append(char((i * version) % 251));
-    }
-    QByteArray data;
-    data.reserve(n + pattern.size());
-    while (data.size() < n) {
-        data.append(pattern);
-    }
-    data.truncate(n);
-    return data;
-}
+using testing::DownloadTestServers;
 
 class HTTPDownloadEngineTest : public ::testing::Test {
 protected:
@@ -138,7 +125,7 @@ TEST_F(HTTPDownloadEngineTest, ALargeFileArrivesOverSixRangesEqualToCurlsCopy) {
     {
         QFile file(served);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QByteArray block = generatedBody(1 << 20, 7);
+        QByteArray block = DownloadTestServers::generatedBody(1 << 20, 7);
         for (int i = 0; i < 200; ++i) {
             block[0] = char(i);  // no two mebibytes alike, so a misplaced range shows
             file.write(block);
@@ -175,7 +162,7 @@ TEST_F(HTTPDownloadEngineTest, APausedDownloadContinuesFromItsRecord) {
     ASSERT_EQ(started().size(), 1u);
     EXPECT_GT(started()[0].received, 0);
     EXPECT_EQ(started()[0].segments, 3);
-    EXPECT_EQ(testing::readFile(path), generatedBody(size));
+    EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(size));
     EXPECT_FALSE(QFile::exists(statePath()));
 }
 
@@ -188,7 +175,7 @@ TEST_F(HTTPDownloadEngineTest, AChangedFileStartsAgainFromZero) {
     const QString path = download(job(address));
     ASSERT_EQ(started().size(), 1u);
     EXPECT_EQ(started()[0].received, 0);
-    EXPECT_EQ(testing::readFile(path), generatedBody(size, 2));
+    EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(size, 2));
 }
 
 TEST_F(HTTPDownloadEngineTest, ARangeFromAnotherVersionDespiteIfRangeRestarts) {
@@ -209,7 +196,7 @@ TEST_F(HTTPDownloadEngineTest, ARangeFromAnotherVersionDespiteIfRangeRestarts) {
     EXPECT_GT(started()[0].received, 0);
     EXPECT_EQ(started()[1].received, 0);
     EXPECT_EQ(started()[1].segments, 1);
-    EXPECT_EQ(testing::readFile(path), generatedBody(size, 3));
+    EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(size, 3));
 }
 
 TEST_F(HTTPDownloadEngineTest, ATakenNameGetsTheNextNumber) {
@@ -225,7 +212,7 @@ TEST_F(HTTPDownloadEngineTest, ADamagedRecordStartsFromZero) {
     testing::writeFile(statePath(), "{\"version\":1,\"segments\":\"no\"");
     const QString path = download(job(url(QStringLiteral("fault"), QStringLiteral("/file/300000"))));
     EXPECT_EQ(started()[0].received, 0);
-    EXPECT_EQ(testing::readFile(path), generatedBody(300000));
+    EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(300000));
 }
 
 TEST_F(HTTPDownloadEngineTest, ARecordPointingOutsideTheDestinationIsNotFollowed) {
@@ -240,7 +227,7 @@ TEST_F(HTTPDownloadEngineTest, ARecordPointingOutsideTheDestinationIsNotFollowed
     record.save(statePath());
     const QString path = download(job(record.url.toString()));
     EXPECT_EQ(testing::readFile(outside), QByteArray("keep me"));
-    EXPECT_EQ(testing::readFile(path), generatedBody(5000));
+    EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(5000));
 }
 
 TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
@@ -276,7 +263,7 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
         if (c.outcome == Outcome::completes) {
             const QString path = download(job(address));
             const qsizetype size = QFileInfo(path).size();
-            EXPECT_EQ(testing::readFile(path), generatedBody(size));
+            EXPECT_EQ(testing::readFile(path), DownloadTestServers::generatedBody(size));
             EXPECT_GT(size, 0);
         } else {
             const DownloadError error = failureOf(job(address));
@@ -348,7 +335,7 @@ TEST_F(HTTPDownloadEngineTest, ProbesWithAtMostTwoRequests) {
 TEST_F(HTTPDownloadEngineTest, FetchStopsAtItsLimitAnnouncedOrNot) {
     for (const char* path : {"/file/1000", "/file/1000?chunked=1"}) {
         const QUrl address(url(QStringLiteral("fault"), QString::fromLatin1(path)));
-        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, generatedBody(1000)) << path;
+        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, DownloadTestServers::generatedBody(1000)) << path;
         try {
             runSync(engine_.fetch(address, 999, {}));
             ADD_FAILURE() << path;

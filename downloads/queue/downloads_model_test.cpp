@@ -16,14 +16,6 @@
 namespace brimvale {
 namespace {
 
-// Byte i of the fault server's generated bodies.
-QByteArray generatedBody(qsizetype size) {
-    QByteArray body(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i) {
-        body[i] = char(i % 251);
-    }
-    return body;
-}
 
 class DownloadsModelTest : public ::testing::Test {
 protected:
@@ -161,7 +153,7 @@ TEST_F(DownloadsModelTest, SignedOutKeepsEverythingInMemory) {
 
 TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
     DownloadsModel& model = makeModel();
-    const QByteArray content = generatedBody(3 * 1024 * 1024 + 5);
+    const QByteArray content = testing::DownloadTestServers::generatedBody(3 * 1024 * 1024 + 5);
     testing::writeFile(QDir(servers_->htmlFolder()).filePath("pasted.bin"), content);
 
     std::vector<DownloadStatus> seen;
@@ -300,7 +292,7 @@ TEST_F(DownloadsModelTest, PauseKeepsThePartFileAndRetryContinuesIt) {
     model.retry(id);
     ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
     const DownloadItem done = *model.item(id);
-    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), generatedBody(size));
+    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), testing::DownloadTestServers::generatedBody(size));
     EXPECT_FALSE(QFileInfo::exists(paused.partURL->toLocalFile()));
 }
 
@@ -374,7 +366,7 @@ TEST_F(DownloadsModelTest, QuitMarksRunningEntriesInterruptedAndTheNextStartResu
     next.resumeInterrupted();
     EXPECT_EQ(next.interruptedCount(), 0);
     ASSERT_TRUE(waitForStatus(next, id, DownloadStatus::completed));
-    EXPECT_EQ(testing::readFile(next.item(id)->outputURL->toLocalFile()), generatedBody(size));
+    EXPECT_EQ(testing::readFile(next.item(id)->outputURL->toLocalFile()), testing::DownloadTestServers::generatedBody(size));
 }
 
 TEST_F(DownloadsModelTest, RemovingARunningEntryDeletesItsDataAfterItsJobEnded) {

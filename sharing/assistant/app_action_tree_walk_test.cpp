@@ -11,7 +11,7 @@ namespace {
 
 using Operation = RemoteAppAction::Operation;
 using Application = AppVoiceActionMatcher::Application;
-using Status = AppActionTreeWalk::Status;
+using ActionStatus = AppActionTreeWalk::Status;
 
 const QRectF kBounds(0, 0, 1000, 800);
 
@@ -64,7 +64,7 @@ protected:
 TEST_F(FakeWindow, AnUnreadableRootIsUnavailable) {
     ax_.node(window_).unreadable = true;
     const auto result = walk();
-    EXPECT_EQ(result.status, Status::unavailable);
+    EXPECT_EQ(result.status, ActionStatus::unavailable);
     EXPECT_EQ(result.visited, 1);
     EXPECT_EQ(result.unreadable, 1);
     EXPECT_TRUE(result.matches.empty());
@@ -77,12 +77,12 @@ TEST_F(FakeWindow, DepthSeventyNineIsVisitedAndEightyEndsTheWalk) {
     }
     const int deepest = button(parent, QStringLiteral("Dictate"));  // depth 79
     auto result = walk();
-    EXPECT_EQ(result.status, Status::complete) << result.visited;
+    EXPECT_EQ(result.status, ActionStatus::complete) << result.visited;
     EXPECT_EQ(operations(result), std::vector<Operation>{Operation::startDictation});
 
     group(deepest);  // something at depth 80
     result = walk();
-    EXPECT_EQ(result.status, Status::limit);
+    EXPECT_EQ(result.status, ActionStatus::limit);
     EXPECT_TRUE(result.matches.empty());
 }
 
@@ -91,10 +91,10 @@ TEST_F(FakeWindow, TheVisitLimitIsTwoThousandElements) {
     for (int i = 0; i < 1998; ++i) {
         group(list, QRectF(0, 0, 10, 10));
     }
-    EXPECT_EQ(walk().status, Status::complete) << "window, list and 1,998 children: 2,000";
+    EXPECT_EQ(walk().status, ActionStatus::complete) << "window, list and 1,998 children: 2,000";
     group(list, QRectF(0, 0, 10, 10));
     const auto result = walk();
-    EXPECT_EQ(result.status, Status::limit);
+    EXPECT_EQ(result.status, ActionStatus::limit);
     EXPECT_EQ(result.visited, 2000);
 }
 
@@ -102,7 +102,7 @@ TEST_F(FakeWindow, ASheetWithoutApprovalsDiscardsEverything) {
     button(window_, QStringLiteral("Dictate"));
     ax_.add(window_, QStringLiteral("AXSheet"), QRectF(0, 0, 100, 100));
     const auto result = walk(false);
-    EXPECT_EQ(result.status, Status::modal);
+    EXPECT_EQ(result.status, ActionStatus::modal);
     EXPECT_TRUE(result.matches.empty());
 }
 
@@ -113,14 +113,14 @@ TEST_F(FakeWindow, WithApprovalsOneModalRegionKeepsOnlyItsMatches) {
     ax_.set(inner, QStringLiteral("AXModal"), true);  // nested: still one region
     approvalCard(inner);
     auto result = walk(true);
-    EXPECT_EQ(result.status, Status::complete);
+    EXPECT_EQ(result.status, ActionStatus::complete);
     EXPECT_EQ(operations(result), (std::vector<Operation>{Operation::allowAlways, Operation::allowOnce}))
         << "children are taken last first";
 
     const int second = ax_.add(window_, QStringLiteral("AXSheet"), QRectF(0, 0, 600, 400));
     group(second);
     result = walk(true);
-    EXPECT_EQ(result.status, Status::modal);
+    EXPECT_EQ(result.status, ActionStatus::modal);
     EXPECT_TRUE(result.matches.empty());
 }
 

@@ -8,7 +8,7 @@
 namespace brimvale {
 namespace {
 
-using Status = ScreenshotComposerTreeWalk::Status;
+using ComposerStatus = ScreenshotComposerTreeWalk::Status;
 
 const QRectF kSearch(0, 0, 1000, 800);
 
@@ -47,11 +47,11 @@ TEST_F(ComposerWindow, ANamedFieldWinsAndTwoNamedFieldsAreAmbiguous) {
     const int named = field(window_, QStringLiteral("AXTextArea"));
     ax_.set(named, QStringLiteral("AXIdentifier"), QStringLiteral("prompt-textarea"));
     auto result = find();
-    EXPECT_EQ(result.status, Status::found);
+    EXPECT_EQ(result.status, ComposerStatus::found);
     EXPECT_EQ(result.field, ax_.element(named));
 
     ax_.set(other, QStringLiteral("AXPlaceholderValue"), QStringLiteral("  Message_ChatGPT\n"));
-    EXPECT_EQ(find().status, Status::ambiguous);
+    EXPECT_EQ(find().status, ComposerStatus::ambiguous);
 }
 
 TEST_F(ComposerWindow, AnUnnamedFieldIsFoundOnlyAloneInAGroupWithASendButton) {
@@ -59,31 +59,31 @@ TEST_F(ComposerWindow, AnUnnamedFieldIsFoundOnlyAloneInAGroupWithASendButton) {
     const int area = field(group, QStringLiteral("AXTextArea"));
     button(group, QStringLiteral("Send"));
     auto result = find();
-    EXPECT_EQ(result.status, Status::found);
+    EXPECT_EQ(result.status, ComposerStatus::found);
     EXPECT_EQ(result.field, ax_.element(area));
 
     field(group, QStringLiteral("AXTextArea"), QRectF(10, 760, 400, 20));
-    EXPECT_EQ(find().status, Status::missing) << "a second editable field in the group";
+    EXPECT_EQ(find().status, ComposerStatus::missing) << "a second editable field in the group";
 }
 
 TEST_F(ComposerWindow, FieldsThatAreNeverCandidates) {
     const int group = ax_.add(window_, QStringLiteral("AXGroup"), QRectF(0, 650, 1000, 150));
     const int single = field(group, QStringLiteral("AXTextField"));
     button(group, QStringLiteral("Send"));
-    EXPECT_EQ(find().status, Status::missing) << "an unnamed single-line field";
+    EXPECT_EQ(find().status, ComposerStatus::missing) << "an unnamed single-line field";
     ax_.set(single, QStringLiteral("AXTitle"), QStringLiteral("Ask anything"));
     ax_.set(single, QStringLiteral("AXSubrole"), QStringLiteral("AXSecureTextField"));
-    EXPECT_EQ(find().status, Status::missing) << "a password field";
+    EXPECT_EQ(find().status, ComposerStatus::missing) << "a password field";
     ax_.remove(single, QStringLiteral("AXSubrole"));
     ax_.node(single).frame = QRectF(900, 780, 400, 40);
-    EXPECT_EQ(find().status, Status::missing) << "its centre is outside the search rectangle";
+    EXPECT_EQ(find().status, ComposerStatus::missing) << "its centre is outside the search rectangle";
 }
 
 TEST_F(ComposerWindow, WalkEndings) {
     ax_.add(ax_.add(window_, QStringLiteral("AXGroup"), kSearch), QStringLiteral("AXSheet"), kSearch);
-    EXPECT_EQ(find().status, Status::modal);
+    EXPECT_EQ(find().status, ComposerStatus::modal);
     ax_.node(window_).unreadable = true;
-    EXPECT_EQ(find().status, Status::unavailable);
+    EXPECT_EQ(find().status, ComposerStatus::unavailable);
 }
 
 TEST_F(ComposerWindow, AFocusedPasswordFieldOrStaticTextIsNoTextTarget) {

@@ -31,4 +31,18 @@ QString DownloadTestServers::certificateFile() const {
     return ready_.value(QStringLiteral("cert")).toString();
 }
 
+QByteArray DownloadTestServers::generatedBody(qsizetype size, int version) {
+    QByteArray pattern;
+    for (int i = 0; i < 251 * 4; ++i) {
+        pattern.append(char((i * version) % 251));
+    }
+    QByteArray data;
+    data.reserve(size + pattern.size());
+    while (data.size() < size) {
+        data.append(pattern);
+    }
+    data.truncate(size);
+    return data;
+}
+
 }  // namespace brimvale::testing

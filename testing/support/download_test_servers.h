@@ -2,6 +2,7 @@
 
 #include "testing/support/line_reading_process.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +24,9 @@ public:
     // The folder nginx serves.
     QString htmlFolder() const;
     QString certificateFile() const;
+
+    // The fault routes' generated bodies: byte i is (i * version) % 251 within each 1,004 bytes.
+    static QByteArray generatedBody(qsizetype size, int version = 1);
 
 private:
     QTemporaryDir dir_;
