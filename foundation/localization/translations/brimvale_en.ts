@@ -4440,5 +4440,305 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

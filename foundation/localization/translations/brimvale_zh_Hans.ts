@@ -4437,5 +4437,305 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation>%@ 字节</translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation>按类别扫描可清理的项目。</translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation>按文件夹查看磁盘占用。</translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation>需要完全磁盘访问权限</translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation>已用 / 总容量</translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation>正在读取磁盘容量…</translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation>没有可读取的宗卷</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation>正在准备清理…</translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation>清理所选项…</translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation>正在停止扫描…</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>停止扫描</translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation>正在清理所选项目…</translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation>清理进度</translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation>已处理 · %lld / %lld</translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation>扫描进度</translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation>显示此宗卷的结果</translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation>可清理空间</translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation>已选择清理</translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation>每个宗卷只测量扫描规则涵盖的位置。</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation>某些位置无法读取，其内容未计入总计。</translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation>此宗卷上已选 · %lld</translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation>估计大小 · %@</translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation>此版本尚未包含磁盘占用浏览器。</translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation>日志与报告</translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation>应用缓存</translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation>浏览器缓存</translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation>Visual Studio Code</translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation>开发者工具</translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation>AI 工具</translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation>个人文件</translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation>切换此行中所有可选项目</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限被拒绝</translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation>被系统阻止</translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation>未跟随链接</translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>受保护</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation>某些位置无法读取</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation>请先检查</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>未找到文件</translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation>包含受保护文件的项目不可选择。</translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation>无法验证自定义 Xcode 位置，已跳过。</translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation>已选 %@</translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation>受保护 %@</translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation>不在清理选择范围内</translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation>备份与 Xcode 归档</translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation>iPhone 和 iPad 备份、时间机器快照，以及带调试符号的归档构建。</translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation>模拟器、容器与虚拟机数据</translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation>模拟器设备和运行时、Docker 卷以及虚拟磁盘。</translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation>文稿与应用数据</translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation>文稿和照片文件夹、邮件、云同步数据、浏览器配置文件、密码和应用设置。请检查“下载”和废纸篓中的个人文件。</translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation>系统与已签名应用文件</translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation>系统文件、已安装的应用及其语言资源、启动项和共享缓存。</translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation>该项目与受保护或未选择的数据重叠。</translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation>该项目在扫描后已更改。</translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation>文件保留在：</translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation>清理完成</translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation>已移除文件 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation>显示已移除的文件</translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation>无法移除 · %lld</translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation>要永久删除所选文件吗？</translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation>要删除的文件 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation>列表只包含符合条件的所选文件。</translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation>文件 · %lld</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation>所选文件均不符合清理条件。</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>永久删除</translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation>容量不可用</translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation>已用空间仅指此宗卷。多个宗卷可共享所显示的总容量。</translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation>启动磁盘</translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation>外置宗卷</translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation>其他宗卷</translation>
+    </message>
 </context>
 </TS>

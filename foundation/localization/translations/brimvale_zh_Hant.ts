@@ -4437,5 +4437,305 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation>%@ 位元組</translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation>依類別掃描可清理的項目。</translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation>依檔案夾檢視磁碟使用量。</translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation>需要完整磁碟取用權限</translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation>已使用 / 總容量</translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation>正在讀取磁碟容量…</translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation>沒有可讀取的卷宗</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation>正在準備清理…</translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation>清理所選項目…</translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation>正在停止掃描…</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>停止掃描</translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation>正在清理所選項目…</translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation>清理進度</translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation>已處理 · %lld / %lld</translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation>掃描進度</translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation>顯示此卷宗的結果</translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation>可清理空間</translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation>已選擇清理</translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation>每個卷宗只測量掃描規則涵蓋的位置。</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation>部分位置無法讀取，其內容未計入總計。</translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation>此卷宗上已選 · %lld</translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation>估計大小 · %@</translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation>此版本尚未包含磁碟使用量瀏覽器。</translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation>記錄與報告</translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation>App 快取</translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation>瀏覽器快取</translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation>Visual Studio Code</translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation>開發者工具</translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation>AI 工具</translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation>個人檔案</translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation>切換此列中所有可選項目</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>權限遭拒</translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation>遭系統阻擋</translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation>未追蹤連結</translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>受保護</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation>部分位置無法讀取</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>建議</translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation>請先檢查</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>找不到檔案</translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation>包含受保護檔案的項目無法選擇。</translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation>無法驗證自訂 Xcode 位置，已略過。</translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation>已選 %@</translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation>受保護 %@</translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation>不在清理選擇範圍內</translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation>備份與 Xcode 封存</translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation>iPhone 和 iPad 備份、時光機快照，以及含除錯符號的封存建置。</translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation>模擬器、容器與虛擬機器資料</translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation>模擬器裝置和執行環境、Docker 卷宗以及虛擬磁碟。</translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation>文件與 App 資料</translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation>文件和照片檔案夾、郵件、雲端同步資料、瀏覽器設定檔、密碼和 App 設定。請檢查「下載項目」和垃圾桶中的個人檔案。</translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation>系統與已簽署 App 檔案</translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation>系統檔案、已安裝的 App 及其語言資源、啟動項目和共用快取。</translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation>此項目與受保護或未選擇的資料重疊。</translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation>此項目在掃描後已變更。</translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation>檔案保留於：</translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation>清理完成</translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation>已移除檔案 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation>顯示已移除的檔案</translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation>無法移除 · %lld</translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation>要永久刪除所選檔案嗎？</translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation>要刪除的檔案 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation>列表只包含符合條件的所選檔案。</translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation>檔案 · %lld</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>此動作無法復原。</translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation>所選檔案均不符合清理條件。</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>永久刪除</translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation>無法取得容量</translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation>已使用空間僅指此卷宗。多個卷宗可共用所顯示的總容量。</translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation>啟動磁碟</translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation>外接卷宗</translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation>其他卷宗</translation>
+    </message>
 </context>
 </TS>
