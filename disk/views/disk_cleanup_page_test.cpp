@@ -1,6 +1,8 @@
 #include "disk/views/disk_cleanup_page.h"
 
+#include "disk/cleanup/cleanup_catalogue.h"
 #include "disk/cleanup/cleanup_rule_state.h"
+#include "disk/views/cleanup_rule_texts.h"
 #include "disk/views/cleanup_checkbox.h"
 #include "disk/views/cleanup_widgets.h"
 #include "disk/views/disk_byte_text.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <semaphore>
+#include <set>
 
 namespace brimvale {
 namespace {
@@ -66,6 +69,23 @@ TEST(DiskCleanupTexts, SizesAndCapacities) {
     EXPECT_TRUE(hasDuplicateName(volumes[1], volumes));
     EXPECT_FALSE(hasDuplicateName(volumes[2], volumes));
     EXPECT_FALSE(hasDuplicateName(volumes[0], {volumes[0], volumes[0]}));
+}
+
+// A rule whose title or detail is missing here would show in English in every language.
+TEST(DiskCleanupTexts, EveryRuleTextIsInTheStringTables) {
+    CleanupCatalogueInputs inputs;
+    inputs.home = QStringLiteral("/home/ann");
+    inputs.extraVolumes = {QStringLiteral("/media/ann/Backup")};
+    inputs.userCacheDirectory = QStringLiteral("/private/var/folders/ab/cd/C");
+    inputs.customDerivedData = CustomDerivedDataLocation::directory(QStringLiteral("/home/ann/Build"));
+    std::set<QString> known;
+    for (const char* text : cleanupRuleTexts()) {
+        known.insert(QString::fromUtf8(text));
+    }
+    for (const auto& rule : buildCleanupRules(inputs)) {
+        EXPECT_TRUE(known.count(rule.title)) << rule.title.toStdString();
+        EXPECT_TRUE(known.count(rule.detail)) << rule.detail.toStdString();
+    }
 }
 
 TEST(DiskCleanupCheckbox, AMixedBoxAsksToTurnOn) {

@@ -5,6 +5,7 @@
 #include "foundation/theme/tool_palette.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>

@@ -4740,5 +4740,417 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Other Volume</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Older App Logs &amp; Crash Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logs and diagnostic reports last modified more than 7 days ago.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Crash Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System-wide diagnostic reports can be useful for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Known App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporary files from supported apps, including Cursor and Slack.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check each folder. Some apps store offline files or local state in their caches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google Chrome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft Edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firefox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Safari</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google Chrome Service Worker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft Edge Service Worker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brave Service Worker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contains offline website data and registrations used by push notifications and background sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build and index data. Review these projects and finish any running builds first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporary files and downloaded documentation used by Xcode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debugging files Xcode copies from connected devices. Review before selecting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostic logs from connected devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode Archives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archived builds and their debug symbols.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator devices, installed apps and their data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulator Runtimes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On-disk runtime files. Mounted copies are excluded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VS Code Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporary files used by Visual Studio Code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VS Code Logs &amp; Crash Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review editor logs and crash reports before selecting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VS Code History &amp; Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local file history and backups may contain unsaved work.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Android Studio Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version-specific caches used by Android Studio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Android Studio Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review Android Studio logs and diagnostic reports before selecting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Android Virtual Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emulator disks, apps and device data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool &amp; Package Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools can recreate or download these caches again, which can slow the next build.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clang Module Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command-line compiler can rebuild these cached modules.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>npm npx Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packages downloaded by npx can be downloaded again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared Dependencies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check packages used by offline builds or linked environments before selecting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review individual downloads, including installers and archives.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that you no longer need to restore these files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent App Logs &amp; Crash Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent logs may be useful for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System logs include installation, networking and disk diagnostics.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caches managed by macOS and shared system services.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unreadable Preference Formats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preference files whose property list format could not be parsed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missing Startup Executables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch configuration files pointing to a missing executable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode Device Installation Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CoreDevice caches update files used to install builds on devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sandboxed App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache directories managed by sandboxed apps and macOS services.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per-user caches managed by Apple apps and services.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Google App Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review caches outside Chrome and Android Studio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Additional App Languages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language resources bundled with installed apps. Modifying them can break code signatures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Universal App Binaries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Tool Caches &amp; Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Known cache and log locations for Claude, Codex and Antigravity.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gemini CLI Project Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gemini CLI uses this folder for session history and recovery checkpoints.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude Code Temporary Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local AI Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloaded models used for local inference.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPhone &amp; iPad Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device backups stored on this Mac can be used to restore your data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document Version Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS uses this storage to restore previous versions of documents.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted User Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home folders saved by macOS when an account was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local copies of attachments opened from Mail.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail Attachments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attachments in local Mail stores remain protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local deleted mail remains protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS Per-User Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per-user cache folders managed by macOS and apps.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
