@@ -4442,715 +4442,715 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>%@ bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%@ bytes</translation>
     </message>
     <message>
         <source>Scan for cleanup items by category.</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan for cleanup items by category.</translation>
     </message>
     <message>
         <source>Explore disk usage by folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Explore disk usage by folder.</translation>
     </message>
     <message>
         <source>Full Disk Access Required</source>
-        <translation type="unfinished"></translation>
+        <translation>Full Disk Access Required</translation>
     </message>
     <message>
         <source>Used / Total capacity</source>
-        <translation type="unfinished"></translation>
+        <translation>Used / Total capacity</translation>
     </message>
     <message>
         <source>Reading disk capacity…</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading disk capacity…</translation>
     </message>
     <message>
         <source>No readable volumes</source>
-        <translation type="unfinished"></translation>
+        <translation>No readable volumes</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>Preparing cleanup…</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparing cleanup…</translation>
     </message>
     <message>
         <source>Clean Selected…</source>
-        <translation type="unfinished"></translation>
+        <translation>Clean Selected…</translation>
     </message>
     <message>
         <source>Stopping Scan…</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopping Scan…</translation>
     </message>
     <message>
         <source>Stop Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop Scan</translation>
     </message>
     <message>
         <source>Cleaning selected items…</source>
-        <translation type="unfinished"></translation>
+        <translation>Cleaning selected items…</translation>
     </message>
     <message>
         <source>Cleanup progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Cleanup progress</translation>
     </message>
     <message>
         <source>Processed · %lld of %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Processed · %lld of %lld</translation>
     </message>
     <message>
         <source>Scan progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan progress</translation>
     </message>
     <message>
         <source>Show results for this volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Show results for this volume</translation>
     </message>
     <message>
         <source>Cleanable space</source>
-        <translation type="unfinished"></translation>
+        <translation>Cleanable space</translation>
     </message>
     <message>
         <source>Selected for cleanup</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected for cleanup</translation>
     </message>
     <message>
         <source>Only locations covered by scan rules are measured on each volume.</source>
-        <translation type="unfinished"></translation>
+        <translation>Only locations covered by scan rules are measured on each volume.</translation>
     </message>
     <message>
         <source>Some locations could not be read. Their contents are excluded from the totals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Some locations could not be read. Their contents are excluded from the totals.</translation>
     </message>
     <message>
         <source>Selected on this volume · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected on this volume · %lld</translation>
     </message>
     <message>
         <source>Estimated size · %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimated size · %@</translation>
     </message>
     <message>
         <source>The disk-usage explorer is not part of this build yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>The disk-usage explorer is not part of this build yet.</translation>
     </message>
     <message>
         <source>Logs &amp; Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>Logs &amp; Reports</translation>
     </message>
     <message>
         <source>Application Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Application Caches</translation>
     </message>
     <message>
         <source>Browser Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Browser Caches</translation>
     </message>
     <message>
         <source>Xcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Xcode</translation>
     </message>
     <message>
         <source>Visual Studio Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Visual Studio Code</translation>
     </message>
     <message>
         <source>Android Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>Android Studio</translation>
     </message>
     <message>
         <source>Developer Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>Developer Tools</translation>
     </message>
     <message>
         <source>AI Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>AI Tools</translation>
     </message>
     <message>
         <source>Personal Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Personal Files</translation>
     </message>
     <message>
         <source>Toggle all selectable items in this row</source>
-        <translation type="unfinished"></translation>
+        <translation>Toggle all selectable items in this row</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Permission denied</translation>
     </message>
     <message>
         <source>Blocked by macOS</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocked by the system</translation>
     </message>
     <message>
         <source>Link not followed</source>
-        <translation type="unfinished"></translation>
+        <translation>Link not followed</translation>
     </message>
     <message>
         <source>Could not read</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read</translation>
     </message>
     <message>
         <source>Protected</source>
-        <translation type="unfinished"></translation>
+        <translation>Protected</translation>
     </message>
     <message>
         <source>Some locations could not be read</source>
-        <translation type="unfinished"></translation>
+        <translation>Some locations could not be read</translation>
     </message>
     <message>
         <source>Recommended</source>
-        <translation type="unfinished"></translation>
+        <translation>Recommended</translation>
     </message>
     <message>
         <source>Review first</source>
-        <translation type="unfinished"></translation>
+        <translation>Review first</translation>
     </message>
     <message>
         <source>No files found</source>
-        <translation type="unfinished"></translation>
+        <translation>No files found</translation>
     </message>
     <message>
         <source>Items containing protected files are excluded from selection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Items containing protected files are excluded from selection.</translation>
     </message>
     <message>
         <source>The custom Xcode location could not be verified and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>The custom Xcode location could not be verified and was skipped.</translation>
     </message>
     <message>
         <source>%@ selected</source>
-        <translation type="unfinished"></translation>
+        <translation>%@ selected</translation>
     </message>
     <message>
         <source>%@ protected</source>
-        <translation type="unfinished"></translation>
+        <translation>%@ protected</translation>
     </message>
     <message>
         <source>Kept out of cleanup selections</source>
-        <translation type="unfinished"></translation>
+        <translation>Kept out of cleanup selections</translation>
     </message>
     <message>
         <source>Backups &amp; Xcode Archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Backups &amp; Xcode Archives</translation>
     </message>
     <message>
         <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</translation>
     </message>
     <message>
         <source>Simulator, Container &amp; Virtual Machine Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator, Container &amp; Virtual Machine Data</translation>
     </message>
     <message>
         <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator devices and runtimes, Docker volumes, and virtual disks.</translation>
     </message>
     <message>
         <source>Documents &amp; App Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Documents &amp; App Data</translation>
     </message>
     <message>
         <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
-        <translation type="unfinished"></translation>
+        <translation>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</translation>
     </message>
     <message>
         <source>System &amp; Signed App Files</source>
-        <translation type="unfinished"></translation>
+        <translation>System &amp; Signed App Files</translation>
     </message>
     <message>
         <source>System files, installed apps and their language resources, startup items and shared caches.</source>
-        <translation type="unfinished"></translation>
+        <translation>System files, installed apps and their language resources, startup items and shared caches.</translation>
     </message>
     <message>
         <source>The item overlaps protected or unselected data.</source>
-        <translation type="unfinished"></translation>
+        <translation>The item overlaps protected or unselected data.</translation>
     </message>
     <message>
         <source>The item changed since the scan.</source>
-        <translation type="unfinished"></translation>
+        <translation>The item changed since the scan.</translation>
     </message>
     <message>
         <source>File preserved at:</source>
-        <translation type="unfinished"></translation>
+        <translation>File preserved at:</translation>
     </message>
     <message>
         <source>Cleanup finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Cleanup finished</translation>
     </message>
     <message>
         <source>Removed files · %lld · %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Removed files · %lld · %@</translation>
     </message>
     <message>
         <source>Show removed files</source>
-        <translation type="unfinished"></translation>
+        <translation>Show removed files</translation>
     </message>
     <message>
         <source>Could not remove · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not remove · %lld</translation>
     </message>
     <message>
         <source>Permanently delete selected files?</source>
-        <translation type="unfinished"></translation>
+        <translation>Permanently delete selected files?</translation>
     </message>
     <message>
         <source>Files to delete · %lld · %@</source>
-        <translation type="unfinished"></translation>
+        <translation>Files to delete · %lld · %@</translation>
     </message>
     <message>
         <source>The list contains only eligible selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>The list contains only eligible selected files.</translation>
     </message>
     <message>
         <source>Files · %lld</source>
-        <translation type="unfinished"></translation>
+        <translation>Files · %lld</translation>
     </message>
     <message>
         <source>This cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>This cannot be undone.</translation>
     </message>
     <message>
         <source>No selected files are eligible for cleanup.</source>
-        <translation type="unfinished"></translation>
+        <translation>No selected files are eligible for cleanup.</translation>
     </message>
     <message>
         <source>Delete Permanently</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Permanently</translation>
     </message>
     <message>
         <source>Capacity unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>Capacity unavailable</translation>
     </message>
     <message>
         <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
-        <translation type="unfinished"></translation>
+        <translation>The used space is for this volume. Volumes of one disk can share the displayed total capacity.</translation>
     </message>
     <message>
         <source>Startup Disk</source>
-        <translation type="unfinished"></translation>
+        <translation>Startup Disk</translation>
     </message>
     <message>
         <source>External Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>External Volume</translation>
     </message>
     <message>
         <source>Other Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Other Volume</translation>
     </message>
     <message>
         <source>Older App Logs &amp; Crash Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>Older App Logs &amp; Crash Reports</translation>
     </message>
     <message>
         <source>Logs and diagnostic reports last modified more than 7 days ago.</source>
-        <translation type="unfinished"></translation>
+        <translation>Logs and diagnostic reports last modified more than 7 days ago.</translation>
     </message>
     <message>
         <source>System Crash Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>System Crash Reports</translation>
     </message>
     <message>
         <source>System-wide diagnostic reports can be useful for troubleshooting.</source>
-        <translation type="unfinished"></translation>
+        <translation>System-wide diagnostic reports can be useful for troubleshooting.</translation>
     </message>
     <message>
         <source>Known App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Known App Caches</translation>
     </message>
     <message>
         <source>Temporary files from supported apps, including Cursor and Slack.</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary files from supported apps, including Cursor and Slack.</translation>
     </message>
     <message>
         <source>Other App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Other App Caches</translation>
     </message>
     <message>
         <source>Check each folder. Some apps store offline files or local state in their caches.</source>
-        <translation type="unfinished"></translation>
+        <translation>Check each folder. Some apps store offline files or local state in their caches.</translation>
     </message>
     <message>
         <source>Google Chrome</source>
-        <translation type="unfinished"></translation>
+        <translation>Google Chrome</translation>
     </message>
     <message>
         <source>Microsoft Edge</source>
-        <translation type="unfinished"></translation>
+        <translation>Microsoft Edge</translation>
     </message>
     <message>
         <source>Brave</source>
-        <translation type="unfinished"></translation>
+        <translation>Brave</translation>
     </message>
     <message>
         <source>Firefox</source>
-        <translation type="unfinished"></translation>
+        <translation>Firefox</translation>
     </message>
     <message>
         <source>Safari</source>
-        <translation type="unfinished"></translation>
+        <translation>Safari</translation>
     </message>
     <message>
         <source>Google Chrome Service Worker</source>
-        <translation type="unfinished"></translation>
+        <translation>Google Chrome Service Worker</translation>
     </message>
     <message>
         <source>Microsoft Edge Service Worker</source>
-        <translation type="unfinished"></translation>
+        <translation>Microsoft Edge Service Worker</translation>
     </message>
     <message>
         <source>Brave Service Worker</source>
-        <translation type="unfinished"></translation>
+        <translation>Brave Service Worker</translation>
     </message>
     <message>
         <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Web, code and graphics caches. Sites may load more slowly the next time.</translation>
     </message>
     <message>
         <source>Contains offline website data and registrations used by push notifications and background sync.</source>
-        <translation type="unfinished"></translation>
+        <translation>Contains offline website data and registrations used by push notifications and background sync.</translation>
     </message>
     <message>
         <source>Xcode DerivedData</source>
-        <translation type="unfinished"></translation>
+        <translation>Xcode DerivedData</translation>
     </message>
     <message>
         <source>Build and index data. Review these projects and finish any running builds first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Build and index data. Review these projects and finish any running builds first.</translation>
     </message>
     <message>
         <source>Xcode App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Xcode App Caches</translation>
     </message>
     <message>
         <source>Temporary files and downloaded documentation used by Xcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary files and downloaded documentation used by Xcode.</translation>
     </message>
     <message>
         <source>Device Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Support</translation>
     </message>
     <message>
         <source>Debugging files Xcode copies from connected devices. Review before selecting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Debugging files Xcode copies from connected devices. Review before selecting.</translation>
     </message>
     <message>
         <source>Device Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Logs</translation>
     </message>
     <message>
         <source>Diagnostic logs from connected devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostic logs from connected devices.</translation>
     </message>
     <message>
         <source>Xcode Archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Xcode Archives</translation>
     </message>
     <message>
         <source>Archived builds and their debug symbols.</source>
-        <translation type="unfinished"></translation>
+        <translation>Archived builds and their debug symbols.</translation>
     </message>
     <message>
         <source>Simulator Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator Caches</translation>
     </message>
     <message>
         <source>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</translation>
     </message>
     <message>
         <source>Simulator Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator Devices</translation>
     </message>
     <message>
         <source>Simulator devices, installed apps and their data.</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator devices, installed apps and their data.</translation>
     </message>
     <message>
         <source>Simulator Runtimes</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulator Runtimes</translation>
     </message>
     <message>
         <source>On-disk runtime files. Mounted copies are excluded.</source>
-        <translation type="unfinished"></translation>
+        <translation>On-disk runtime files. Mounted copies are excluded.</translation>
     </message>
     <message>
         <source>VS Code Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>VS Code Caches</translation>
     </message>
     <message>
         <source>Temporary files used by Visual Studio Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary files used by Visual Studio Code.</translation>
     </message>
     <message>
         <source>VS Code Logs &amp; Crash Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>VS Code Logs &amp; Crash Reports</translation>
     </message>
     <message>
         <source>Review editor logs and crash reports before selecting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Review editor logs and crash reports before selecting.</translation>
     </message>
     <message>
         <source>VS Code History &amp; Backups</source>
-        <translation type="unfinished"></translation>
+        <translation>VS Code History &amp; Backups</translation>
     </message>
     <message>
         <source>Local file history and backups may contain unsaved work.</source>
-        <translation type="unfinished"></translation>
+        <translation>Local file history and backups may contain unsaved work.</translation>
     </message>
     <message>
         <source>Android Studio Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Android Studio Caches</translation>
     </message>
     <message>
         <source>Version-specific caches used by Android Studio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Version-specific caches used by Android Studio.</translation>
     </message>
     <message>
         <source>Android Studio Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Android Studio Logs</translation>
     </message>
     <message>
         <source>Review Android Studio logs and diagnostic reports before selecting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Review Android Studio logs and diagnostic reports before selecting.</translation>
     </message>
     <message>
         <source>Android Virtual Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Android Virtual Devices</translation>
     </message>
     <message>
         <source>Emulator disks, apps and device data.</source>
-        <translation type="unfinished"></translation>
+        <translation>Emulator disks, apps and device data.</translation>
     </message>
     <message>
         <source>Tool &amp; Package Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool &amp; Package Caches</translation>
     </message>
     <message>
         <source>Tools can recreate or download these caches again, which can slow the next build.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools can recreate or download these caches again, which can slow the next build.</translation>
     </message>
     <message>
         <source>Clang Module Cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Clang Module Cache</translation>
     </message>
     <message>
         <source>The command-line compiler can rebuild these cached modules.</source>
-        <translation type="unfinished"></translation>
+        <translation>The command-line compiler can rebuild these cached modules.</translation>
     </message>
     <message>
         <source>npm npx Cache</source>
-        <translation type="unfinished"></translation>
+        <translation>npm npx Cache</translation>
     </message>
     <message>
         <source>Packages downloaded by npx can be downloaded again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Packages downloaded by npx can be downloaded again.</translation>
     </message>
     <message>
         <source>Shared Dependencies</source>
-        <translation type="unfinished"></translation>
+        <translation>Shared Dependencies</translation>
     </message>
     <message>
         <source>Check packages used by offline builds or linked environments before selecting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Check packages used by offline builds or linked environments before selecting.</translation>
     </message>
     <message>
         <source>Review individual downloads, including installers and archives.</source>
-        <translation type="unfinished"></translation>
+        <translation>Review individual downloads, including installers and archives.</translation>
     </message>
     <message>
         <source>Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Trash</translation>
     </message>
     <message>
         <source>Check that you no longer need to restore these files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Check that you no longer need to restore these files.</translation>
     </message>
     <message>
         <source>Recent App Logs &amp; Crash Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent App Logs &amp; Crash Reports</translation>
     </message>
     <message>
         <source>Recent logs may be useful for troubleshooting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent logs may be useful for troubleshooting.</translation>
     </message>
     <message>
         <source>System Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>System Logs</translation>
     </message>
     <message>
         <source>System logs include installation, networking and disk diagnostics.</source>
-        <translation type="unfinished"></translation>
+        <translation>System logs include installation, networking and disk diagnostics.</translation>
     </message>
     <message>
         <source>System Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>System Caches</translation>
     </message>
     <message>
         <source>Caches managed by macOS and shared system services.</source>
-        <translation type="unfinished"></translation>
+        <translation>Caches managed by macOS and shared system services.</translation>
     </message>
     <message>
         <source>Unreadable Preference Formats</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable Preference Formats</translation>
     </message>
     <message>
         <source>Preference files whose property list format could not be parsed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Preference files whose property list format could not be parsed.</translation>
     </message>
     <message>
         <source>Missing Startup Executables</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing Startup Executables</translation>
     </message>
     <message>
         <source>Launch configuration files pointing to a missing executable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Launch configuration files pointing to a missing executable.</translation>
     </message>
     <message>
         <source>Xcode Device Installation Cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Xcode Device Installation Cache</translation>
     </message>
     <message>
         <source>CoreDevice caches update files used to install builds on devices.</source>
-        <translation type="unfinished"></translation>
+        <translation>CoreDevice caches update files used to install builds on devices.</translation>
     </message>
     <message>
         <source>Sandboxed App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Sandboxed App Caches</translation>
     </message>
     <message>
         <source>Cache directories managed by sandboxed apps and macOS services.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cache directories managed by sandboxed apps and macOS services.</translation>
     </message>
     <message>
         <source>macOS App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS App Caches</translation>
     </message>
     <message>
         <source>Per-user caches managed by Apple apps and services.</source>
-        <translation type="unfinished"></translation>
+        <translation>Per-user caches managed by Apple apps and services.</translation>
     </message>
     <message>
         <source>Other Google App Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>Other Google App Caches</translation>
     </message>
     <message>
         <source>Review caches outside Chrome and Android Studio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Review caches outside Chrome and Android Studio.</translation>
     </message>
     <message>
         <source>Additional App Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Additional App Languages</translation>
     </message>
     <message>
         <source>Language resources bundled with installed apps. Modifying them can break code signatures.</source>
-        <translation type="unfinished"></translation>
+        <translation>Language resources bundled with installed apps. Modifying them can break code signatures.</translation>
     </message>
     <message>
         <source>Universal App Binaries</source>
-        <translation type="unfinished"></translation>
+        <translation>Universal App Binaries</translation>
     </message>
     <message>
         <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</translation>
     </message>
     <message>
         <source>AI Tool Caches &amp; Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>AI Tool Caches &amp; Logs</translation>
     </message>
     <message>
         <source>Known cache and log locations for Claude, Codex and Antigravity.</source>
-        <translation type="unfinished"></translation>
+        <translation>Known cache and log locations for Claude, Codex and Antigravity.</translation>
     </message>
     <message>
         <source>Gemini CLI Project Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemini CLI Project Data</translation>
     </message>
     <message>
         <source>Gemini CLI uses this folder for session history and recovery checkpoints.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemini CLI uses this folder for session history and recovery checkpoints.</translation>
     </message>
     <message>
         <source>Claude Code Temporary Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code Temporary Files</translation>
     </message>
     <message>
         <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary Claude Code files for the current macOS user may include work in progress.</translation>
     </message>
     <message>
         <source>Local AI Models</source>
-        <translation type="unfinished"></translation>
+        <translation>Local AI Models</translation>
     </message>
     <message>
         <source>Downloaded models used for local inference.</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloaded models used for local inference.</translation>
     </message>
     <message>
         <source>iPhone &amp; iPad Backups</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone &amp; iPad Backups</translation>
     </message>
     <message>
         <source>Device backups stored on this Mac can be used to restore your data.</source>
-        <translation type="unfinished"></translation>
+        <translation>Device backups stored on this Mac can be used to restore your data.</translation>
     </message>
     <message>
         <source>Document Version Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Document Version Storage</translation>
     </message>
     <message>
         <source>macOS uses this storage to restore previous versions of documents.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS uses this storage to restore previous versions of documents.</translation>
     </message>
     <message>
         <source>Deleted User Backups</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleted User Backups</translation>
     </message>
     <message>
         <source>Home folders saved by macOS when an account was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Home folders saved by macOS when an account was removed.</translation>
     </message>
     <message>
         <source>Mail Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>Mail Downloads</translation>
     </message>
     <message>
         <source>Local copies of attachments opened from Mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Local copies of attachments opened from Mail.</translation>
     </message>
     <message>
         <source>Mail Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Mail Attachments</translation>
     </message>
     <message>
         <source>Attachments in local Mail stores remain protected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Attachments in local Mail stores remain protected.</translation>
     </message>
     <message>
         <source>Mail Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Mail Trash</translation>
     </message>
     <message>
         <source>Local deleted mail remains protected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Local deleted mail remains protected.</translation>
     </message>
     <message>
         <source>Volume Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume Trash</translation>
     </message>
     <message>
         <source>This user&apos;s Trash on each mounted writable disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>This user&apos;s Trash on each mounted writable disk.</translation>
     </message>
     <message>
         <source>macOS Per-User Caches</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS Per-User Caches</translation>
     </message>
     <message>
         <source>Per-user cache folders managed by macOS and apps.</source>
-        <translation type="unfinished"></translation>
+        <translation>Per-user cache folders managed by macOS and apps.</translation>
     </message>
 </context>
 </TS>
