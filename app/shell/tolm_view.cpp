@@ -21,6 +21,9 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "disk/model/disk_cleanup_model.h"
+#include "disk/views/disk_cleanup_page.h"
+#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
@@ -29,6 +32,7 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
+#include "platform/files/file_manager_revealer.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
 
@@ -300,6 +304,20 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::textDiff:
             page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
             break;
+        case TolmPage::diskCleanup: {
+            // The page is built once per window, so its model lives as long as the window's view.
+            auto* cleanup = new DiskCleanupModel(DiskCleanupModel::probeFullDiskAccess, DiskCleanupModel::defaultScan, this);
+            QPointer<TolmModel> model(model_);
+            page = new DiskCleanupPage(
+                *cleanup,
+                [model] {
+                    if (model) {
+                        model->requestDiskAccess();
+                    }
+                },
+                std::make_shared<FileManagerRevealer>(), std::make_unique<ZizuzOzarVolumeList>(), pages_);
+            break;
+        }
         case TolmPage::jsonFormatter:
             page = new JSONFormatterView(model_->jsonFormatter(), pages_);
             break;

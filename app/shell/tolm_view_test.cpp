@@ -9,6 +9,7 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "disk/views/disk_cleanup_page.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
@@ -81,6 +82,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<FileTransferView*>(page) != nullptr) {
         return QStringLiteral("files");
     }
+    if (qobject_cast<DiskCleanupPage*>(page) != nullptr) {
+        return QStringLiteral("diskCleanup");
+    }
     if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
         return QStringLiteral("unbuilt:") + unbuilt->titleKey();
     }
@@ -120,7 +124,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.apiClient", "unbuilt:API Debugger"},
         {"utility.downloads", "downloads"},
         {"utility.containers", "unbuilt:Container Manager"},
-        {"utility.diskCleanup", "unbuilt:Disk Cleanup"},
+        {"utility.diskCleanup", "diskCleanup"},
         {"account", "account"},
     };
     for (const auto& c : cases) {

@@ -1,14 +1,25 @@
 #include "disk/cleanup/cleanup_scopes.h"
 
+#include "disk/cleanup/app_languages.h"
 #include "disk/cleanup/property_list.h"
+#include "disk/cleanup/universal_binary.h"
 
 #include <QStringDecoder>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace brimvale {
 
 namespace {
 
 using Rule = DiskCleanupRule;
+
+// 8 + 32 x 32: the largest universal-binary header that is measured.
+constexpr qint64 kFatHeaderBytes = 1032;
+constexpr qint64 kLargestPropertyListFile = 1024 * 1024;
 
 QString nameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
@@ -250,13 +261,122 @@ void evaluate(CleanupRuleState& state, const Rule::SimulatorRuntimeAssets&) {
     }
 }
 
-// Looking inside applications and property lists is not done here; those rules find nothing.
-void evaluate(CleanupRuleState&, const Rule::AppResources&) {}
+bool hasExtension(const QString& path, const char* extension) {
+    return extensionOf(path) == QLatin1String(extension);
+}
+
+// Adds what one candidate file holds for the other architecture; never more than it occupies.
+void addForeignCodeBytes(CleanupRuleState& state, const FileStatus& status, const QByteArray& path,
+                         std::int64_t bytes, std::int64_t& total) {
+    if (status.links != 1 || status.size < 48) {
+        return;
+    }
+    if ((status.mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0 && !path.endsWith(".dylib") && !path.endsWith(".so")) {
+        return;
+    }
+    const auto head = state.readHead(kFatHeaderBytes, QString::fromUtf8(path), status);
+    if (!head) {
+        return;
+    }
+    const std::int64_t foreign = foreignSliceBytes(*head, status.size, nativeCpuType());
+    total = saturatingAdd(total, std::min(foreign, bytes));
+}
+
+void evaluate(CleanupRuleState& state, const Rule::AppResources& scope) {
+    const auto kept = keptLanguageCodes(state.preferredLanguages());
+    for (const QString& root : scope.folders) {
+        const auto apps = state.findDirectories(root, [](const QString& p) { return hasExtension(p, "app"); });
+        for (const QString& app : apps) {
+            if (state.isKept()) {
+                state.protectedRoots.insert(app);
+            }
+            const QString contents = appendPath(app, QStringLiteral("Contents"));
+            if (scope.kind == Rule::AppResource::languages) {
+                const auto folders =
+                    state.findDirectories(contents, [](const QString& p) { return hasExtension(p, "lproj"); });
+                for (const QString& folder : folders) {
+                    const QString name = nameOf(folder);
+                    const auto code = languageCodeOf(name.left(name.size() - 6));
+                    if (!code || kept.count(*code)) {
+                        continue;
+                    }
+                    measure(state, folder);
+                }
+                continue;
+            }
+            const auto status = state.verifiedStatus(contents, state.excludedInodes());
+            if (!status || !status->isDirectory()) {
+                continue;
+            }
+            state.cancel().throwIfCancelled();
+            std::int64_t total = 0;
+            state.walkFiles(
+                contents, state.excludedInodes(), *status,
+                [](const QByteArray& path) { return !path.endsWith(".lproj"); },
+                [&](const FileStatus& file, const QByteArray& path, std::int64_t bytes) {
+                    addForeignCodeBytes(state, file, path, bytes, total);
+                });
+            if (total >= 1) {
+                state.findings.push_back(DiskCleanupFinding{app, total, std::nullopt, false, {}});
+            }
+        }
+    }
+}
+
+// The program a launch configuration starts: "Program", else the first of "ProgramArguments".
+std::optional<QString> launchProgram(const PropertyListDictionary& plist) {
+    const auto program = plist.entries.find(QStringLiteral("Program"));
+    if (program != plist.entries.end() && program->second.kind == PropertyListValue::Kind::string) {
+        return program->second.text;
+    }
+    const auto arguments = plist.entries.find(QStringLiteral("ProgramArguments"));
+    if (arguments != plist.entries.end() && arguments->second.kind == PropertyListValue::Kind::stringArray &&
+        !arguments->second.items.isEmpty()) {
+        return arguments->second.items.first();
+    }
+    return std::nullopt;
+}
+
+bool programIsMissing(const QString& program) {
+    struct stat status {};
+    return ::stat(program.toUtf8().constData(), &status) != 0 && errno == ENOENT;
+}
 
 void evaluate(CleanupRuleState& state, const Rule::PropertyLists& scope) {
+    if (state.isKept()) {
+        state.protectedRoots.insert(scope.roots.begin(), scope.roots.end());
+        state.protectedRoots.insert(scope.withheld.begin(), scope.withheld.end());
+    }
     for (const auto& withheld : scope.withheld) {
         if (state.verifiedStatus(withheld, {})) {
             state.recordReason(withheld, DiskCleanupReadIssue::Reason::restricted);
+        }
+    }
+    for (const QString& root : scope.roots) {
+        for (const QString& child : state.listChildren(root)) {
+            if (!hasExtension(child, "plist")) {
+                continue;
+            }
+            const auto status = state.verifiedStatus(child, state.excludedInodes());
+            if (!status || !status->isRegular() || status->links != 1 || status->size > kLargestPropertyListFile) {
+                continue;
+            }
+            const auto data = state.readHead(kLargestPropertyListFile + 1, child, *status);
+            if (!data || data->size() != status->size) {
+                continue;
+            }
+            bool report = false;
+            if (scope.check == Rule::PropertyListCheck::missingExecutable) {
+                const auto plist = parsePropertyListDictionary(*data);
+                const auto program = plist ? launchProgram(*plist) : std::nullopt;
+                report = program && program->startsWith(u'/') && programIsMissing(*program);
+            } else {
+                report = !isParsablePropertyList(*data) && looksLikePropertyList(*data);
+            }
+            if (report) {
+                state.findings.push_back(DiskCleanupFinding{
+                    child, static_cast<std::int64_t>(status->blocks) * 512, std::nullopt, false, {}});
+            }
         }
     }
 }

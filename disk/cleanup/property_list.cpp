@@ -25,7 +25,26 @@ PlistNode parseAny(const QByteArray& bytes) {
     return PlistNode(root);
 }
 
+QString stringOf(plist_t node) {
+    char* text = nullptr;
+    plist_get_string_val(node, &text);
+    QString result = QString::fromUtf8(text ? text : "");
+    std::free(text);
+    return result;
+}
+
 }  // namespace
+
+bool looksLikePropertyList(const QByteArray& bytes) {
+    if (bytes.startsWith("bplist")) {
+        return true;
+    }
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r')) {
+        ++at;
+    }
+    return at < bytes.size() && bytes[at] == '<';
+}
 
 bool isParsablePropertyList(const QByteArray& bytes) {
     return parseAny(bytes) != nullptr;
@@ -48,12 +67,22 @@ std::optional<PropertyListDictionary> parsePropertyListDictionary(const QByteArr
         }
         PropertyListValue entry;
         switch (plist_get_node_type(value)) {
-        case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
+        case PLIST_STRING:
             entry.kind = PropertyListValue::Kind::string;
-            entry.text = QString::fromUtf8(text ? text : "");
-            std::free(text);
+            entry.text = stringOf(value);
+            break;
+        case PLIST_ARRAY: {
+            entry.kind = PropertyListValue::Kind::stringArray;
+            const uint32_t size = plist_array_get_size(value);
+            for (uint32_t i = 0; i < size; ++i) {
+                const plist_t item = plist_array_get_item(value, i);
+                if (plist_get_node_type(item) != PLIST_STRING) {
+                    entry.kind = PropertyListValue::Kind::other;
+                    entry.items.clear();
+                    break;
+                }
+                entry.items.push_back(stringOf(item));
+            }
             break;
         }
         case PLIST_DATE: entry.kind = PropertyListValue::Kind::date; break;

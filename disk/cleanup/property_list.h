@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -10,9 +11,10 @@ namespace brimvale {
 
 // One value of a property list's top-level dictionary, as far as the clean-up checks look.
 struct PropertyListValue {
-    enum class Kind { string, date, other };
+    enum class Kind { string, date, stringArray, other };
     Kind kind = Kind::other;
-    QString text;  // for `string`
+    QString text;        // for `string`
+    QStringList items;   // for `stringArray`: an array whose every element is a string
 };
 
 struct PropertyListDictionary {
@@ -24,5 +26,8 @@ struct PropertyListDictionary {
 std::optional<PropertyListDictionary> parsePropertyListDictionary(const QByteArray& bytes);
 // Whether the bytes parse as a property list of any format and shape.
 bool isParsablePropertyList(const QByteArray& bytes);
+// Whether the bytes claim to be a binary or an XML property list: "bplist", or "<" as the first
+// byte after an optional byte-order mark and white space.
+bool looksLikePropertyList(const QByteArray& bytes);
 
 }  // namespace brimvale

@@ -4440,5 +4440,717 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation>%@ bytes</translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation>Scan for cleanup items by category.</translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation>Explore disk usage by folder.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation>Full Disk Access Required</translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation>Used / Total capacity</translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation>Reading disk capacity…</translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation>No readable volumes</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation>Preparing cleanup…</translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation>Clean Selected…</translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation>Stopping Scan…</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>Stop Scan</translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation>Cleaning selected items…</translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation>Cleanup progress</translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation>Processed · %lld of %lld</translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation>Scan progress</translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation>Show results for this volume</translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation>Cleanable space</translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation>Selected for cleanup</translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation>Only locations covered by scan rules are measured on each volume.</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation>Some locations could not be read. Their contents are excluded from the totals.</translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation>Selected on this volume · %lld</translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation>Estimated size · %@</translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation>The disk-usage explorer is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation>Logs &amp; Reports</translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation>Application Caches</translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation>Browser Caches</translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation>Visual Studio Code</translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation>Developer Tools</translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation>AI Tools</translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation>Personal Files</translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation>Toggle all selectable items in this row</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation>Blocked by the system</translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation>Link not followed</translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation>Could not read</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>Protected</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation>Some locations could not be read</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation>Review first</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>No files found</translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation>Items containing protected files are excluded from selection.</translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation>The custom Xcode location could not be verified and was skipped.</translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation>%@ selected</translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation>%@ protected</translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation>Kept out of cleanup selections</translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation>Backups &amp; Xcode Archives</translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation>Simulator, Container &amp; Virtual Machine Data</translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation>Simulator devices and runtimes, Docker volumes, and virtual disks.</translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation>Documents &amp; App Data</translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation>System &amp; Signed App Files</translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation>System files, installed apps and their language resources, startup items and shared caches.</translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation>The item overlaps protected or unselected data.</translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation>The item changed since the scan.</translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation>File preserved at:</translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation>Cleanup finished</translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation>Removed files · %lld · %@</translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation>Show removed files</translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation>Could not remove · %lld</translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation>Permanently delete selected files?</translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation>Files to delete · %lld · %@</translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation>The list contains only eligible selected files.</translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation>Files · %lld</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation>No selected files are eligible for cleanup.</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Delete Permanently</translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation>Capacity unavailable</translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation>The used space is for this volume. Volumes of one disk can share the displayed total capacity.</translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation>Startup Disk</translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation>External Volume</translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation>Other Volume</translation>
+    </message>
+    <message>
+        <source>Older App Logs &amp; Crash Reports</source>
+        <translation>Older App Logs &amp; Crash Reports</translation>
+    </message>
+    <message>
+        <source>Logs and diagnostic reports last modified more than 7 days ago.</source>
+        <translation>Logs and diagnostic reports last modified more than 7 days ago.</translation>
+    </message>
+    <message>
+        <source>System Crash Reports</source>
+        <translation>System Crash Reports</translation>
+    </message>
+    <message>
+        <source>System-wide diagnostic reports can be useful for troubleshooting.</source>
+        <translation>System-wide diagnostic reports can be useful for troubleshooting.</translation>
+    </message>
+    <message>
+        <source>Known App Caches</source>
+        <translation>Known App Caches</translation>
+    </message>
+    <message>
+        <source>Temporary files from supported apps, including Cursor and Slack.</source>
+        <translation>Temporary files from supported apps, including Cursor and Slack.</translation>
+    </message>
+    <message>
+        <source>Other App Caches</source>
+        <translation>Other App Caches</translation>
+    </message>
+    <message>
+        <source>Check each folder. Some apps store offline files or local state in their caches.</source>
+        <translation>Check each folder. Some apps store offline files or local state in their caches.</translation>
+    </message>
+    <message>
+        <source>Google Chrome</source>
+        <translation>Google Chrome</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge</source>
+        <translation>Microsoft Edge</translation>
+    </message>
+    <message>
+        <source>Brave</source>
+        <translation>Brave</translation>
+    </message>
+    <message>
+        <source>Firefox</source>
+        <translation>Firefox</translation>
+    </message>
+    <message>
+        <source>Safari</source>
+        <translation>Safari</translation>
+    </message>
+    <message>
+        <source>Google Chrome Service Worker</source>
+        <translation>Google Chrome Service Worker</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge Service Worker</source>
+        <translation>Microsoft Edge Service Worker</translation>
+    </message>
+    <message>
+        <source>Brave Service Worker</source>
+        <translation>Brave Service Worker</translation>
+    </message>
+    <message>
+        <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
+        <translation>Web, code and graphics caches. Sites may load more slowly the next time.</translation>
+    </message>
+    <message>
+        <source>Contains offline website data and registrations used by push notifications and background sync.</source>
+        <translation>Contains offline website data and registrations used by push notifications and background sync.</translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData</source>
+        <translation>Xcode DerivedData</translation>
+    </message>
+    <message>
+        <source>Build and index data. Review these projects and finish any running builds first.</source>
+        <translation>Build and index data. Review these projects and finish any running builds first.</translation>
+    </message>
+    <message>
+        <source>Xcode App Caches</source>
+        <translation>Xcode App Caches</translation>
+    </message>
+    <message>
+        <source>Temporary files and downloaded documentation used by Xcode.</source>
+        <translation>Temporary files and downloaded documentation used by Xcode.</translation>
+    </message>
+    <message>
+        <source>Device Support</source>
+        <translation>Device Support</translation>
+    </message>
+    <message>
+        <source>Debugging files Xcode copies from connected devices. Review before selecting.</source>
+        <translation>Debugging files Xcode copies from connected devices. Review before selecting.</translation>
+    </message>
+    <message>
+        <source>Device Logs</source>
+        <translation>Device Logs</translation>
+    </message>
+    <message>
+        <source>Diagnostic logs from connected devices.</source>
+        <translation>Diagnostic logs from connected devices.</translation>
+    </message>
+    <message>
+        <source>Xcode Archives</source>
+        <translation>Xcode Archives</translation>
+    </message>
+    <message>
+        <source>Archived builds and their debug symbols.</source>
+        <translation>Archived builds and their debug symbols.</translation>
+    </message>
+    <message>
+        <source>Simulator Caches</source>
+        <translation>Simulator Caches</translation>
+    </message>
+    <message>
+        <source>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</source>
+        <translation>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</translation>
+    </message>
+    <message>
+        <source>Simulator Devices</source>
+        <translation>Simulator Devices</translation>
+    </message>
+    <message>
+        <source>Simulator devices, installed apps and their data.</source>
+        <translation>Simulator devices, installed apps and their data.</translation>
+    </message>
+    <message>
+        <source>Simulator Runtimes</source>
+        <translation>Simulator Runtimes</translation>
+    </message>
+    <message>
+        <source>On-disk runtime files. Mounted copies are excluded.</source>
+        <translation>On-disk runtime files. Mounted copies are excluded.</translation>
+    </message>
+    <message>
+        <source>VS Code Caches</source>
+        <translation>VS Code Caches</translation>
+    </message>
+    <message>
+        <source>Temporary files used by Visual Studio Code.</source>
+        <translation>Temporary files used by Visual Studio Code.</translation>
+    </message>
+    <message>
+        <source>VS Code Logs &amp; Crash Reports</source>
+        <translation>VS Code Logs &amp; Crash Reports</translation>
+    </message>
+    <message>
+        <source>Review editor logs and crash reports before selecting.</source>
+        <translation>Review editor logs and crash reports before selecting.</translation>
+    </message>
+    <message>
+        <source>VS Code History &amp; Backups</source>
+        <translation>VS Code History &amp; Backups</translation>
+    </message>
+    <message>
+        <source>Local file history and backups may contain unsaved work.</source>
+        <translation>Local file history and backups may contain unsaved work.</translation>
+    </message>
+    <message>
+        <source>Android Studio Caches</source>
+        <translation>Android Studio Caches</translation>
+    </message>
+    <message>
+        <source>Version-specific caches used by Android Studio.</source>
+        <translation>Version-specific caches used by Android Studio.</translation>
+    </message>
+    <message>
+        <source>Android Studio Logs</source>
+        <translation>Android Studio Logs</translation>
+    </message>
+    <message>
+        <source>Review Android Studio logs and diagnostic reports before selecting.</source>
+        <translation>Review Android Studio logs and diagnostic reports before selecting.</translation>
+    </message>
+    <message>
+        <source>Android Virtual Devices</source>
+        <translation>Android Virtual Devices</translation>
+    </message>
+    <message>
+        <source>Emulator disks, apps and device data.</source>
+        <translation>Emulator disks, apps and device data.</translation>
+    </message>
+    <message>
+        <source>Tool &amp; Package Caches</source>
+        <translation>Tool &amp; Package Caches</translation>
+    </message>
+    <message>
+        <source>Tools can recreate or download these caches again, which can slow the next build.</source>
+        <translation>Tools can recreate or download these caches again, which can slow the next build.</translation>
+    </message>
+    <message>
+        <source>Clang Module Cache</source>
+        <translation>Clang Module Cache</translation>
+    </message>
+    <message>
+        <source>The command-line compiler can rebuild these cached modules.</source>
+        <translation>The command-line compiler can rebuild these cached modules.</translation>
+    </message>
+    <message>
+        <source>npm npx Cache</source>
+        <translation>npm npx Cache</translation>
+    </message>
+    <message>
+        <source>Packages downloaded by npx can be downloaded again.</source>
+        <translation>Packages downloaded by npx can be downloaded again.</translation>
+    </message>
+    <message>
+        <source>Shared Dependencies</source>
+        <translation>Shared Dependencies</translation>
+    </message>
+    <message>
+        <source>Check packages used by offline builds or linked environments before selecting.</source>
+        <translation>Check packages used by offline builds or linked environments before selecting.</translation>
+    </message>
+    <message>
+        <source>Review individual downloads, including installers and archives.</source>
+        <translation>Review individual downloads, including installers and archives.</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>Check that you no longer need to restore these files.</source>
+        <translation>Check that you no longer need to restore these files.</translation>
+    </message>
+    <message>
+        <source>Recent App Logs &amp; Crash Reports</source>
+        <translation>Recent App Logs &amp; Crash Reports</translation>
+    </message>
+    <message>
+        <source>Recent logs may be useful for troubleshooting.</source>
+        <translation>Recent logs may be useful for troubleshooting.</translation>
+    </message>
+    <message>
+        <source>System Logs</source>
+        <translation>System Logs</translation>
+    </message>
+    <message>
+        <source>System logs include installation, networking and disk diagnostics.</source>
+        <translation>System logs include installation, networking and disk diagnostics.</translation>
+    </message>
+    <message>
+        <source>System Caches</source>
+        <translation>System Caches</translation>
+    </message>
+    <message>
+        <source>Caches managed by macOS and shared system services.</source>
+        <translation>Caches managed by macOS and shared system services.</translation>
+    </message>
+    <message>
+        <source>Unreadable Preference Formats</source>
+        <translation>Unreadable Preference Formats</translation>
+    </message>
+    <message>
+        <source>Preference files whose property list format could not be parsed.</source>
+        <translation>Preference files whose property list format could not be parsed.</translation>
+    </message>
+    <message>
+        <source>Missing Startup Executables</source>
+        <translation>Missing Startup Executables</translation>
+    </message>
+    <message>
+        <source>Launch configuration files pointing to a missing executable.</source>
+        <translation>Launch configuration files pointing to a missing executable.</translation>
+    </message>
+    <message>
+        <source>Xcode Device Installation Cache</source>
+        <translation>Xcode Device Installation Cache</translation>
+    </message>
+    <message>
+        <source>CoreDevice caches update files used to install builds on devices.</source>
+        <translation>CoreDevice caches update files used to install builds on devices.</translation>
+    </message>
+    <message>
+        <source>Sandboxed App Caches</source>
+        <translation>Sandboxed App Caches</translation>
+    </message>
+    <message>
+        <source>Cache directories managed by sandboxed apps and macOS services.</source>
+        <translation>Cache directories managed by sandboxed apps and macOS services.</translation>
+    </message>
+    <message>
+        <source>macOS App Caches</source>
+        <translation>macOS App Caches</translation>
+    </message>
+    <message>
+        <source>Per-user caches managed by Apple apps and services.</source>
+        <translation>Per-user caches managed by Apple apps and services.</translation>
+    </message>
+    <message>
+        <source>Other Google App Caches</source>
+        <translation>Other Google App Caches</translation>
+    </message>
+    <message>
+        <source>Review caches outside Chrome and Android Studio.</source>
+        <translation>Review caches outside Chrome and Android Studio.</translation>
+    </message>
+    <message>
+        <source>Additional App Languages</source>
+        <translation>Additional App Languages</translation>
+    </message>
+    <message>
+        <source>Language resources bundled with installed apps. Modifying them can break code signatures.</source>
+        <translation>Language resources bundled with installed apps. Modifying them can break code signatures.</translation>
+    </message>
+    <message>
+        <source>Universal App Binaries</source>
+        <translation>Universal App Binaries</translation>
+    </message>
+    <message>
+        <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
+        <translation>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</translation>
+    </message>
+    <message>
+        <source>AI Tool Caches &amp; Logs</source>
+        <translation>AI Tool Caches &amp; Logs</translation>
+    </message>
+    <message>
+        <source>Known cache and log locations for Claude, Codex and Antigravity.</source>
+        <translation>Known cache and log locations for Claude, Codex and Antigravity.</translation>
+    </message>
+    <message>
+        <source>Gemini CLI Project Data</source>
+        <translation>Gemini CLI Project Data</translation>
+    </message>
+    <message>
+        <source>Gemini CLI uses this folder for session history and recovery checkpoints.</source>
+        <translation>Gemini CLI uses this folder for session history and recovery checkpoints.</translation>
+    </message>
+    <message>
+        <source>Claude Code Temporary Files</source>
+        <translation>Claude Code Temporary Files</translation>
+    </message>
+    <message>
+        <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
+        <translation>Temporary Claude Code files for the current macOS user may include work in progress.</translation>
+    </message>
+    <message>
+        <source>Local AI Models</source>
+        <translation>Local AI Models</translation>
+    </message>
+    <message>
+        <source>Downloaded models used for local inference.</source>
+        <translation>Downloaded models used for local inference.</translation>
+    </message>
+    <message>
+        <source>iPhone &amp; iPad Backups</source>
+        <translation>iPhone &amp; iPad Backups</translation>
+    </message>
+    <message>
+        <source>Device backups stored on this Mac can be used to restore your data.</source>
+        <translation>Device backups stored on this Mac can be used to restore your data.</translation>
+    </message>
+    <message>
+        <source>Document Version Storage</source>
+        <translation>Document Version Storage</translation>
+    </message>
+    <message>
+        <source>macOS uses this storage to restore previous versions of documents.</source>
+        <translation>macOS uses this storage to restore previous versions of documents.</translation>
+    </message>
+    <message>
+        <source>Deleted User Backups</source>
+        <translation>Deleted User Backups</translation>
+    </message>
+    <message>
+        <source>Home folders saved by macOS when an account was removed.</source>
+        <translation>Home folders saved by macOS when an account was removed.</translation>
+    </message>
+    <message>
+        <source>Mail Downloads</source>
+        <translation>Mail Downloads</translation>
+    </message>
+    <message>
+        <source>Local copies of attachments opened from Mail.</source>
+        <translation>Local copies of attachments opened from Mail.</translation>
+    </message>
+    <message>
+        <source>Mail Attachments</source>
+        <translation>Mail Attachments</translation>
+    </message>
+    <message>
+        <source>Attachments in local Mail stores remain protected.</source>
+        <translation>Attachments in local Mail stores remain protected.</translation>
+    </message>
+    <message>
+        <source>Mail Trash</source>
+        <translation>Mail Trash</translation>
+    </message>
+    <message>
+        <source>Local deleted mail remains protected.</source>
+        <translation>Local deleted mail remains protected.</translation>
+    </message>
+    <message>
+        <source>Volume Trash</source>
+        <translation>Volume Trash</translation>
+    </message>
+    <message>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <translation>This user&apos;s Trash on each mounted writable disk.</translation>
+    </message>
+    <message>
+        <source>macOS Per-User Caches</source>
+        <translation>macOS Per-User Caches</translation>
+    </message>
+    <message>
+        <source>Per-user cache folders managed by macOS and apps.</source>
+        <translation>Per-user cache folders managed by macOS and apps.</translation>
+    </message>
 </context>
 </TS>

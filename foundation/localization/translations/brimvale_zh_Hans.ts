@@ -4437,5 +4437,717 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation>%@ 字节</translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation>按类别扫描可清理的项目。</translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation>按文件夹查看磁盘占用。</translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation>需要完全磁盘访问权限</translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation>已用 / 总容量</translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation>正在读取磁盘容量…</translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation>没有可读取的宗卷</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation>正在准备清理…</translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation>清理所选项…</translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation>正在停止扫描…</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>停止扫描</translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation>正在清理所选项目…</translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation>清理进度</translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation>已处理 · %lld / %lld</translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation>扫描进度</translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation>显示此宗卷的结果</translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation>可清理空间</translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation>已选择清理</translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation>每个宗卷只测量扫描规则涵盖的位置。</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation>某些位置无法读取，其内容未计入总计。</translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation>此宗卷上已选 · %lld</translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation>估计大小 · %@</translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation>此版本尚未包含磁盘占用浏览器。</translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation>日志与报告</translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation>应用缓存</translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation>浏览器缓存</translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation>Visual Studio Code</translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation>开发者工具</translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation>AI 工具</translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation>个人文件</translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation>切换此行中所有可选项目</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限被拒绝</translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation>被系统阻止</translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation>未跟随链接</translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>受保护</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation>某些位置无法读取</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation>请先检查</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>未找到文件</translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation>包含受保护文件的项目不可选择。</translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation>无法验证自定义 Xcode 位置，已跳过。</translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation>已选 %@</translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation>受保护 %@</translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation>不在清理选择范围内</translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation>备份与 Xcode 归档</translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation>iPhone 和 iPad 备份、时间机器快照，以及带调试符号的归档构建。</translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation>模拟器、容器与虚拟机数据</translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation>模拟器设备和运行时、Docker 卷以及虚拟磁盘。</translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation>文稿与应用数据</translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation>文稿和照片文件夹、邮件、云同步数据、浏览器配置文件、密码和应用设置。请检查“下载”和废纸篓中的个人文件。</translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation>系统与已签名应用文件</translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation>系统文件、已安装的应用及其语言资源、启动项和共享缓存。</translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation>该项目与受保护或未选择的数据重叠。</translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation>该项目在扫描后已更改。</translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation>文件保留在：</translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation>清理完成</translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation>已移除文件 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation>显示已移除的文件</translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation>无法移除 · %lld</translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation>要永久删除所选文件吗？</translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation>要删除的文件 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation>列表只包含符合条件的所选文件。</translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation>文件 · %lld</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation>所选文件均不符合清理条件。</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>永久删除</translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation>容量不可用</translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation>已用空间仅指此宗卷。多个宗卷可共享所显示的总容量。</translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation>启动磁盘</translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation>外置宗卷</translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation>其他宗卷</translation>
+    </message>
+    <message>
+        <source>Older App Logs &amp; Crash Reports</source>
+        <translation>较早的应用日志和崩溃报告</translation>
+    </message>
+    <message>
+        <source>Logs and diagnostic reports last modified more than 7 days ago.</source>
+        <translation>最后修改于 7 天前的日志和诊断报告。</translation>
+    </message>
+    <message>
+        <source>System Crash Reports</source>
+        <translation>系统崩溃报告</translation>
+    </message>
+    <message>
+        <source>System-wide diagnostic reports can be useful for troubleshooting.</source>
+        <translation>系统范围的诊断报告可能有助于排查问题。</translation>
+    </message>
+    <message>
+        <source>Known App Caches</source>
+        <translation>已知应用缓存</translation>
+    </message>
+    <message>
+        <source>Temporary files from supported apps, including Cursor and Slack.</source>
+        <translation>受支持应用（包括 Cursor 和 Slack）的临时文件。</translation>
+    </message>
+    <message>
+        <source>Other App Caches</source>
+        <translation>其他应用缓存</translation>
+    </message>
+    <message>
+        <source>Check each folder. Some apps store offline files or local state in their caches.</source>
+        <translation>请逐个检查文件夹。某些应用会在缓存中存储离线文件或本地状态。</translation>
+    </message>
+    <message>
+        <source>Google Chrome</source>
+        <translation>Google Chrome</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge</source>
+        <translation>Microsoft Edge</translation>
+    </message>
+    <message>
+        <source>Brave</source>
+        <translation>Brave</translation>
+    </message>
+    <message>
+        <source>Firefox</source>
+        <translation>Firefox</translation>
+    </message>
+    <message>
+        <source>Safari</source>
+        <translation>Safari</translation>
+    </message>
+    <message>
+        <source>Google Chrome Service Worker</source>
+        <translation>Google Chrome Service Worker</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge Service Worker</source>
+        <translation>Microsoft Edge Service Worker</translation>
+    </message>
+    <message>
+        <source>Brave Service Worker</source>
+        <translation>Brave Service Worker</translation>
+    </message>
+    <message>
+        <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
+        <translation>网页、代码和图形缓存。网站下次加载可能会变慢。</translation>
+    </message>
+    <message>
+        <source>Contains offline website data and registrations used by push notifications and background sync.</source>
+        <translation>包含离线网站数据，以及推送通知和后台同步所用的注册信息。</translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData</source>
+        <translation>Xcode DerivedData</translation>
+    </message>
+    <message>
+        <source>Build and index data. Review these projects and finish any running builds first.</source>
+        <translation>构建和索引数据。请先检查这些项目并完成正在运行的构建。</translation>
+    </message>
+    <message>
+        <source>Xcode App Caches</source>
+        <translation>Xcode 应用缓存</translation>
+    </message>
+    <message>
+        <source>Temporary files and downloaded documentation used by Xcode.</source>
+        <translation>Xcode 使用的临时文件和已下载的文档。</translation>
+    </message>
+    <message>
+        <source>Device Support</source>
+        <translation>设备支持</translation>
+    </message>
+    <message>
+        <source>Debugging files Xcode copies from connected devices. Review before selecting.</source>
+        <translation>Xcode 从已连接设备复制的调试文件。选择前请检查。</translation>
+    </message>
+    <message>
+        <source>Device Logs</source>
+        <translation>设备日志</translation>
+    </message>
+    <message>
+        <source>Diagnostic logs from connected devices.</source>
+        <translation>来自已连接设备的诊断日志。</translation>
+    </message>
+    <message>
+        <source>Xcode Archives</source>
+        <translation>Xcode 归档</translation>
+    </message>
+    <message>
+        <source>Archived builds and their debug symbols.</source>
+        <translation>归档的构建及其调试符号。</translation>
+    </message>
+    <message>
+        <source>Simulator Caches</source>
+        <translation>模拟器缓存</translation>
+    </message>
+    <message>
+        <source>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</source>
+        <translation>退出模拟器后检查生成的缓存。已安装的设备和运行时会保留。</translation>
+    </message>
+    <message>
+        <source>Simulator Devices</source>
+        <translation>模拟器设备</translation>
+    </message>
+    <message>
+        <source>Simulator devices, installed apps and their data.</source>
+        <translation>模拟器设备、已安装的应用及其数据。</translation>
+    </message>
+    <message>
+        <source>Simulator Runtimes</source>
+        <translation>模拟器运行时</translation>
+    </message>
+    <message>
+        <source>On-disk runtime files. Mounted copies are excluded.</source>
+        <translation>磁盘上的运行时文件。已装载的副本不包括在内。</translation>
+    </message>
+    <message>
+        <source>VS Code Caches</source>
+        <translation>VS Code 缓存</translation>
+    </message>
+    <message>
+        <source>Temporary files used by Visual Studio Code.</source>
+        <translation>Visual Studio Code 使用的临时文件。</translation>
+    </message>
+    <message>
+        <source>VS Code Logs &amp; Crash Reports</source>
+        <translation>VS Code 日志和崩溃报告</translation>
+    </message>
+    <message>
+        <source>Review editor logs and crash reports before selecting.</source>
+        <translation>选择前请检查编辑器日志和崩溃报告。</translation>
+    </message>
+    <message>
+        <source>VS Code History &amp; Backups</source>
+        <translation>VS Code 历史记录和备份</translation>
+    </message>
+    <message>
+        <source>Local file history and backups may contain unsaved work.</source>
+        <translation>本地文件历史记录和备份可能包含未保存的工作。</translation>
+    </message>
+    <message>
+        <source>Android Studio Caches</source>
+        <translation>Android Studio 缓存</translation>
+    </message>
+    <message>
+        <source>Version-specific caches used by Android Studio.</source>
+        <translation>Android Studio 使用的特定版本缓存。</translation>
+    </message>
+    <message>
+        <source>Android Studio Logs</source>
+        <translation>Android Studio 日志</translation>
+    </message>
+    <message>
+        <source>Review Android Studio logs and diagnostic reports before selecting.</source>
+        <translation>选择前请检查 Android Studio 日志和诊断报告。</translation>
+    </message>
+    <message>
+        <source>Android Virtual Devices</source>
+        <translation>Android 虚拟设备</translation>
+    </message>
+    <message>
+        <source>Emulator disks, apps and device data.</source>
+        <translation>模拟器磁盘、应用和设备数据。</translation>
+    </message>
+    <message>
+        <source>Tool &amp; Package Caches</source>
+        <translation>工具和软件包缓存</translation>
+    </message>
+    <message>
+        <source>Tools can recreate or download these caches again, which can slow the next build.</source>
+        <translation>工具可以重新创建或下载这些缓存，这可能会减慢下一次构建。</translation>
+    </message>
+    <message>
+        <source>Clang Module Cache</source>
+        <translation>Clang 模块缓存</translation>
+    </message>
+    <message>
+        <source>The command-line compiler can rebuild these cached modules.</source>
+        <translation>命令行编译器可以重新构建这些缓存的模块。</translation>
+    </message>
+    <message>
+        <source>npm npx Cache</source>
+        <translation>npm npx 缓存</translation>
+    </message>
+    <message>
+        <source>Packages downloaded by npx can be downloaded again.</source>
+        <translation>npx 下载的软件包可以重新下载。</translation>
+    </message>
+    <message>
+        <source>Shared Dependencies</source>
+        <translation>共享依赖项</translation>
+    </message>
+    <message>
+        <source>Check packages used by offline builds or linked environments before selecting.</source>
+        <translation>选择前请检查离线构建或链接环境所用的软件包。</translation>
+    </message>
+    <message>
+        <source>Review individual downloads, including installers and archives.</source>
+        <translation>请逐个检查下载的文件，包括安装器和压缩包。</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>废纸篓</translation>
+    </message>
+    <message>
+        <source>Check that you no longer need to restore these files.</source>
+        <translation>请确认你不再需要恢复这些文件。</translation>
+    </message>
+    <message>
+        <source>Recent App Logs &amp; Crash Reports</source>
+        <translation>最近的应用日志和崩溃报告</translation>
+    </message>
+    <message>
+        <source>Recent logs may be useful for troubleshooting.</source>
+        <translation>最近的日志可能有助于排查问题。</translation>
+    </message>
+    <message>
+        <source>System Logs</source>
+        <translation>系统日志</translation>
+    </message>
+    <message>
+        <source>System logs include installation, networking and disk diagnostics.</source>
+        <translation>系统日志包括安装、网络和磁盘诊断信息。</translation>
+    </message>
+    <message>
+        <source>System Caches</source>
+        <translation>系统缓存</translation>
+    </message>
+    <message>
+        <source>Caches managed by macOS and shared system services.</source>
+        <translation>由系统和共享系统服务管理的缓存。</translation>
+    </message>
+    <message>
+        <source>Unreadable Preference Formats</source>
+        <translation>无法读取的偏好设置格式</translation>
+    </message>
+    <message>
+        <source>Preference files whose property list format could not be parsed.</source>
+        <translation>属性列表格式无法解析的偏好设置文件。</translation>
+    </message>
+    <message>
+        <source>Missing Startup Executables</source>
+        <translation>缺失的启动可执行文件</translation>
+    </message>
+    <message>
+        <source>Launch configuration files pointing to a missing executable.</source>
+        <translation>指向缺失可执行文件的启动配置文件。</translation>
+    </message>
+    <message>
+        <source>Xcode Device Installation Cache</source>
+        <translation>Xcode 设备安装缓存</translation>
+    </message>
+    <message>
+        <source>CoreDevice caches update files used to install builds on devices.</source>
+        <translation>CoreDevice 缓存用于在设备上安装构建的更新文件。</translation>
+    </message>
+    <message>
+        <source>Sandboxed App Caches</source>
+        <translation>沙盒应用缓存</translation>
+    </message>
+    <message>
+        <source>Cache directories managed by sandboxed apps and macOS services.</source>
+        <translation>由沙盒应用和系统服务管理的缓存目录。</translation>
+    </message>
+    <message>
+        <source>macOS App Caches</source>
+        <translation>系统应用缓存</translation>
+    </message>
+    <message>
+        <source>Per-user caches managed by Apple apps and services.</source>
+        <translation>由系统自带应用和服务管理的用户缓存。</translation>
+    </message>
+    <message>
+        <source>Other Google App Caches</source>
+        <translation>其他 Google 应用缓存</translation>
+    </message>
+    <message>
+        <source>Review caches outside Chrome and Android Studio.</source>
+        <translation>请检查 Chrome 和 Android Studio 之外的缓存。</translation>
+    </message>
+    <message>
+        <source>Additional App Languages</source>
+        <translation>额外的应用语言</translation>
+    </message>
+    <message>
+        <source>Language resources bundled with installed apps. Modifying them can break code signatures.</source>
+        <translation>已安装应用附带的语言资源。修改它们可能会破坏代码签名。</translation>
+    </message>
+    <message>
+        <source>Universal App Binaries</source>
+        <translation>通用应用二进制文件</translation>
+    </message>
+    <message>
+        <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
+        <translation>另一种处理器架构代码的估计大小。已安装的应用受到保护。</translation>
+    </message>
+    <message>
+        <source>AI Tool Caches &amp; Logs</source>
+        <translation>AI 工具缓存和日志</translation>
+    </message>
+    <message>
+        <source>Known cache and log locations for Claude, Codex and Antigravity.</source>
+        <translation>Claude、Codex 和 Antigravity 的已知缓存和日志位置。</translation>
+    </message>
+    <message>
+        <source>Gemini CLI Project Data</source>
+        <translation>Gemini CLI 项目数据</translation>
+    </message>
+    <message>
+        <source>Gemini CLI uses this folder for session history and recovery checkpoints.</source>
+        <translation>Gemini CLI 使用此文件夹存储会话历史和恢复检查点。</translation>
+    </message>
+    <message>
+        <source>Claude Code Temporary Files</source>
+        <translation>Claude Code 临时文件</translation>
+    </message>
+    <message>
+        <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
+        <translation>当前用户的 Claude Code 临时文件可能包含进行中的工作。</translation>
+    </message>
+    <message>
+        <source>Local AI Models</source>
+        <translation>本地 AI 模型</translation>
+    </message>
+    <message>
+        <source>Downloaded models used for local inference.</source>
+        <translation>用于本地推理的已下载模型。</translation>
+    </message>
+    <message>
+        <source>iPhone &amp; iPad Backups</source>
+        <translation>iPhone 和 iPad 备份</translation>
+    </message>
+    <message>
+        <source>Device backups stored on this Mac can be used to restore your data.</source>
+        <translation>存储在这台电脑上的设备备份可用于恢复你的数据。</translation>
+    </message>
+    <message>
+        <source>Document Version Storage</source>
+        <translation>文稿版本存储</translation>
+    </message>
+    <message>
+        <source>macOS uses this storage to restore previous versions of documents.</source>
+        <translation>系统使用此存储来恢复文稿的先前版本。</translation>
+    </message>
+    <message>
+        <source>Deleted User Backups</source>
+        <translation>已删除用户的备份</translation>
+    </message>
+    <message>
+        <source>Home folders saved by macOS when an account was removed.</source>
+        <translation>删除账户时系统保存的个人文件夹。</translation>
+    </message>
+    <message>
+        <source>Mail Downloads</source>
+        <translation>邮件下载</translation>
+    </message>
+    <message>
+        <source>Local copies of attachments opened from Mail.</source>
+        <translation>从邮件中打开的附件的本地副本。</translation>
+    </message>
+    <message>
+        <source>Mail Attachments</source>
+        <translation>邮件附件</translation>
+    </message>
+    <message>
+        <source>Attachments in local Mail stores remain protected.</source>
+        <translation>本地邮件存储中的附件保持受保护。</translation>
+    </message>
+    <message>
+        <source>Mail Trash</source>
+        <translation>邮件废纸篓</translation>
+    </message>
+    <message>
+        <source>Local deleted mail remains protected.</source>
+        <translation>本地已删除的邮件保持受保护。</translation>
+    </message>
+    <message>
+        <source>Volume Trash</source>
+        <translation>宗卷废纸篓</translation>
+    </message>
+    <message>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <translation>此用户在每个已装载可写磁盘上的废纸篓。</translation>
+    </message>
+    <message>
+        <source>macOS Per-User Caches</source>
+        <translation>系统每用户缓存</translation>
+    </message>
+    <message>
+        <source>Per-user cache folders managed by macOS and apps.</source>
+        <translation>由系统和应用管理的每用户缓存文件夹。</translation>
+    </message>
 </context>
 </TS>

@@ -4437,5 +4437,717 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>%@ bytes</source>
+        <translation>%@ 位元組</translation>
+    </message>
+    <message>
+        <source>Scan for cleanup items by category.</source>
+        <translation>依類別掃描可清理的項目。</translation>
+    </message>
+    <message>
+        <source>Explore disk usage by folder.</source>
+        <translation>依檔案夾檢視磁碟使用量。</translation>
+    </message>
+    <message>
+        <source>Full Disk Access Required</source>
+        <translation>需要完整磁碟取用權限</translation>
+    </message>
+    <message>
+        <source>Used / Total capacity</source>
+        <translation>已使用 / 總容量</translation>
+    </message>
+    <message>
+        <source>Reading disk capacity…</source>
+        <translation>正在讀取磁碟容量…</translation>
+    </message>
+    <message>
+        <source>No readable volumes</source>
+        <translation>沒有可讀取的卷宗</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Preparing cleanup…</source>
+        <translation>正在準備清理…</translation>
+    </message>
+    <message>
+        <source>Clean Selected…</source>
+        <translation>清理所選項目…</translation>
+    </message>
+    <message>
+        <source>Stopping Scan…</source>
+        <translation>正在停止掃描…</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>停止掃描</translation>
+    </message>
+    <message>
+        <source>Cleaning selected items…</source>
+        <translation>正在清理所選項目…</translation>
+    </message>
+    <message>
+        <source>Cleanup progress</source>
+        <translation>清理進度</translation>
+    </message>
+    <message>
+        <source>Processed · %lld of %lld</source>
+        <translation>已處理 · %lld / %lld</translation>
+    </message>
+    <message>
+        <source>Scan progress</source>
+        <translation>掃描進度</translation>
+    </message>
+    <message>
+        <source>Show results for this volume</source>
+        <translation>顯示此卷宗的結果</translation>
+    </message>
+    <message>
+        <source>Cleanable space</source>
+        <translation>可清理空間</translation>
+    </message>
+    <message>
+        <source>Selected for cleanup</source>
+        <translation>已選擇清理</translation>
+    </message>
+    <message>
+        <source>Only locations covered by scan rules are measured on each volume.</source>
+        <translation>每個卷宗只測量掃描規則涵蓋的位置。</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read. Their contents are excluded from the totals.</source>
+        <translation>部分位置無法讀取，其內容未計入總計。</translation>
+    </message>
+    <message>
+        <source>Selected on this volume · %lld</source>
+        <translation>此卷宗上已選 · %lld</translation>
+    </message>
+    <message>
+        <source>Estimated size · %@</source>
+        <translation>估計大小 · %@</translation>
+    </message>
+    <message>
+        <source>The disk-usage explorer is not part of this build yet.</source>
+        <translation>此版本尚未包含磁碟使用量瀏覽器。</translation>
+    </message>
+    <message>
+        <source>Logs &amp; Reports</source>
+        <translation>記錄與報告</translation>
+    </message>
+    <message>
+        <source>Application Caches</source>
+        <translation>App 快取</translation>
+    </message>
+    <message>
+        <source>Browser Caches</source>
+        <translation>瀏覽器快取</translation>
+    </message>
+    <message>
+        <source>Xcode</source>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <source>Visual Studio Code</source>
+        <translation>Visual Studio Code</translation>
+    </message>
+    <message>
+        <source>Android Studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>Developer Tools</source>
+        <translation>開發者工具</translation>
+    </message>
+    <message>
+        <source>AI Tools</source>
+        <translation>AI 工具</translation>
+    </message>
+    <message>
+        <source>Personal Files</source>
+        <translation>個人檔案</translation>
+    </message>
+    <message>
+        <source>Toggle all selectable items in this row</source>
+        <translation>切換此列中所有可選項目</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>權限遭拒</translation>
+    </message>
+    <message>
+        <source>Blocked by macOS</source>
+        <translation>遭系統阻擋</translation>
+    </message>
+    <message>
+        <source>Link not followed</source>
+        <translation>未追蹤連結</translation>
+    </message>
+    <message>
+        <source>Could not read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>受保護</translation>
+    </message>
+    <message>
+        <source>Some locations could not be read</source>
+        <translation>部分位置無法讀取</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>建議</translation>
+    </message>
+    <message>
+        <source>Review first</source>
+        <translation>請先檢查</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>找不到檔案</translation>
+    </message>
+    <message>
+        <source>Items containing protected files are excluded from selection.</source>
+        <translation>包含受保護檔案的項目無法選擇。</translation>
+    </message>
+    <message>
+        <source>The custom Xcode location could not be verified and was skipped.</source>
+        <translation>無法驗證自訂 Xcode 位置，已略過。</translation>
+    </message>
+    <message>
+        <source>%@ selected</source>
+        <translation>已選 %@</translation>
+    </message>
+    <message>
+        <source>%@ protected</source>
+        <translation>受保護 %@</translation>
+    </message>
+    <message>
+        <source>Kept out of cleanup selections</source>
+        <translation>不在清理選擇範圍內</translation>
+    </message>
+    <message>
+        <source>Backups &amp; Xcode Archives</source>
+        <translation>備份與 Xcode 封存</translation>
+    </message>
+    <message>
+        <source>iPhone and iPad backups, Time Machine snapshots, and archived builds with debug symbols.</source>
+        <translation>iPhone 和 iPad 備份、時光機快照，以及含除錯符號的封存建置。</translation>
+    </message>
+    <message>
+        <source>Simulator, Container &amp; Virtual Machine Data</source>
+        <translation>模擬器、容器與虛擬機器資料</translation>
+    </message>
+    <message>
+        <source>Simulator devices and runtimes, Docker volumes, and virtual disks.</source>
+        <translation>模擬器裝置和執行環境、Docker 卷宗以及虛擬磁碟。</translation>
+    </message>
+    <message>
+        <source>Documents &amp; App Data</source>
+        <translation>文件與 App 資料</translation>
+    </message>
+    <message>
+        <source>Document and photo folders, mail, cloud sync data, browser profiles, passwords and app settings. Review personal files in Downloads and the Trash.</source>
+        <translation>文件和照片檔案夾、郵件、雲端同步資料、瀏覽器設定檔、密碼和 App 設定。請檢查「下載項目」和垃圾桶中的個人檔案。</translation>
+    </message>
+    <message>
+        <source>System &amp; Signed App Files</source>
+        <translation>系統與已簽署 App 檔案</translation>
+    </message>
+    <message>
+        <source>System files, installed apps and their language resources, startup items and shared caches.</source>
+        <translation>系統檔案、已安裝的 App 及其語言資源、啟動項目和共用快取。</translation>
+    </message>
+    <message>
+        <source>The item overlaps protected or unselected data.</source>
+        <translation>此項目與受保護或未選擇的資料重疊。</translation>
+    </message>
+    <message>
+        <source>The item changed since the scan.</source>
+        <translation>此項目在掃描後已變更。</translation>
+    </message>
+    <message>
+        <source>File preserved at:</source>
+        <translation>檔案保留於：</translation>
+    </message>
+    <message>
+        <source>Cleanup finished</source>
+        <translation>清理完成</translation>
+    </message>
+    <message>
+        <source>Removed files · %lld · %@</source>
+        <translation>已移除檔案 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>Show removed files</source>
+        <translation>顯示已移除的檔案</translation>
+    </message>
+    <message>
+        <source>Could not remove · %lld</source>
+        <translation>無法移除 · %lld</translation>
+    </message>
+    <message>
+        <source>Permanently delete selected files?</source>
+        <translation>要永久刪除所選檔案嗎？</translation>
+    </message>
+    <message>
+        <source>Files to delete · %lld · %@</source>
+        <translation>要刪除的檔案 · %lld · %@</translation>
+    </message>
+    <message>
+        <source>The list contains only eligible selected files.</source>
+        <translation>列表只包含符合條件的所選檔案。</translation>
+    </message>
+    <message>
+        <source>Files · %lld</source>
+        <translation>檔案 · %lld</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>此動作無法復原。</translation>
+    </message>
+    <message>
+        <source>No selected files are eligible for cleanup.</source>
+        <translation>所選檔案均不符合清理條件。</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>永久刪除</translation>
+    </message>
+    <message>
+        <source>Capacity unavailable</source>
+        <translation>無法取得容量</translation>
+    </message>
+    <message>
+        <source>The used space is for this volume. APFS volumes can share the displayed total capacity.</source>
+        <translation>已使用空間僅指此卷宗。多個卷宗可共用所顯示的總容量。</translation>
+    </message>
+    <message>
+        <source>Startup Disk</source>
+        <translation>啟動磁碟</translation>
+    </message>
+    <message>
+        <source>External Volume</source>
+        <translation>外接卷宗</translation>
+    </message>
+    <message>
+        <source>Other Volume</source>
+        <translation>其他卷宗</translation>
+    </message>
+    <message>
+        <source>Older App Logs &amp; Crash Reports</source>
+        <translation>較舊的 App 記錄和當機報告</translation>
+    </message>
+    <message>
+        <source>Logs and diagnostic reports last modified more than 7 days ago.</source>
+        <translation>最後修改於 7 天前的記錄和診斷報告。</translation>
+    </message>
+    <message>
+        <source>System Crash Reports</source>
+        <translation>系統當機報告</translation>
+    </message>
+    <message>
+        <source>System-wide diagnostic reports can be useful for troubleshooting.</source>
+        <translation>全系統的診斷報告可能有助於疑難排解。</translation>
+    </message>
+    <message>
+        <source>Known App Caches</source>
+        <translation>已知 App 快取</translation>
+    </message>
+    <message>
+        <source>Temporary files from supported apps, including Cursor and Slack.</source>
+        <translation>支援的 App（包括 Cursor 和 Slack）的暫存檔案。</translation>
+    </message>
+    <message>
+        <source>Other App Caches</source>
+        <translation>其他 App 快取</translation>
+    </message>
+    <message>
+        <source>Check each folder. Some apps store offline files or local state in their caches.</source>
+        <translation>請逐一檢查檔案夾。部分 App 會在快取中儲存離線檔案或本機狀態。</translation>
+    </message>
+    <message>
+        <source>Google Chrome</source>
+        <translation>Google Chrome</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge</source>
+        <translation>Microsoft Edge</translation>
+    </message>
+    <message>
+        <source>Brave</source>
+        <translation>Brave</translation>
+    </message>
+    <message>
+        <source>Firefox</source>
+        <translation>Firefox</translation>
+    </message>
+    <message>
+        <source>Safari</source>
+        <translation>Safari</translation>
+    </message>
+    <message>
+        <source>Google Chrome Service Worker</source>
+        <translation>Google Chrome Service Worker</translation>
+    </message>
+    <message>
+        <source>Microsoft Edge Service Worker</source>
+        <translation>Microsoft Edge Service Worker</translation>
+    </message>
+    <message>
+        <source>Brave Service Worker</source>
+        <translation>Brave Service Worker</translation>
+    </message>
+    <message>
+        <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
+        <translation>網頁、程式碼和圖形快取。網站下次載入可能會變慢。</translation>
+    </message>
+    <message>
+        <source>Contains offline website data and registrations used by push notifications and background sync.</source>
+        <translation>包含離線網站資料，以及推播通知和背景同步所用的註冊資訊。</translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData</source>
+        <translation>Xcode DerivedData</translation>
+    </message>
+    <message>
+        <source>Build and index data. Review these projects and finish any running builds first.</source>
+        <translation>建置和索引資料。請先檢查這些專案並完成正在執行的建置。</translation>
+    </message>
+    <message>
+        <source>Xcode App Caches</source>
+        <translation>Xcode App 快取</translation>
+    </message>
+    <message>
+        <source>Temporary files and downloaded documentation used by Xcode.</source>
+        <translation>Xcode 使用的暫存檔案和已下載的文件。</translation>
+    </message>
+    <message>
+        <source>Device Support</source>
+        <translation>裝置支援</translation>
+    </message>
+    <message>
+        <source>Debugging files Xcode copies from connected devices. Review before selecting.</source>
+        <translation>Xcode 從已連接裝置拷貝的除錯檔案。選擇前請檢查。</translation>
+    </message>
+    <message>
+        <source>Device Logs</source>
+        <translation>裝置記錄</translation>
+    </message>
+    <message>
+        <source>Diagnostic logs from connected devices.</source>
+        <translation>來自已連接裝置的診斷記錄。</translation>
+    </message>
+    <message>
+        <source>Xcode Archives</source>
+        <translation>Xcode 封存</translation>
+    </message>
+    <message>
+        <source>Archived builds and their debug symbols.</source>
+        <translation>封存的建置及其除錯符號。</translation>
+    </message>
+    <message>
+        <source>Simulator Caches</source>
+        <translation>模擬器快取</translation>
+    </message>
+    <message>
+        <source>Review generated caches after quitting Simulator. Installed devices and runtimes are kept.</source>
+        <translation>結束模擬器後檢查產生的快取。已安裝的裝置和執行環境會保留。</translation>
+    </message>
+    <message>
+        <source>Simulator Devices</source>
+        <translation>模擬器裝置</translation>
+    </message>
+    <message>
+        <source>Simulator devices, installed apps and their data.</source>
+        <translation>模擬器裝置、已安裝的 App 及其資料。</translation>
+    </message>
+    <message>
+        <source>Simulator Runtimes</source>
+        <translation>模擬器執行環境</translation>
+    </message>
+    <message>
+        <source>On-disk runtime files. Mounted copies are excluded.</source>
+        <translation>磁碟上的執行環境檔案。已裝載的副本不包括在內。</translation>
+    </message>
+    <message>
+        <source>VS Code Caches</source>
+        <translation>VS Code 快取</translation>
+    </message>
+    <message>
+        <source>Temporary files used by Visual Studio Code.</source>
+        <translation>Visual Studio Code 使用的暫存檔案。</translation>
+    </message>
+    <message>
+        <source>VS Code Logs &amp; Crash Reports</source>
+        <translation>VS Code 記錄和當機報告</translation>
+    </message>
+    <message>
+        <source>Review editor logs and crash reports before selecting.</source>
+        <translation>選擇前請檢查編輯器記錄和當機報告。</translation>
+    </message>
+    <message>
+        <source>VS Code History &amp; Backups</source>
+        <translation>VS Code 歷史記錄和備份</translation>
+    </message>
+    <message>
+        <source>Local file history and backups may contain unsaved work.</source>
+        <translation>本機檔案歷史記錄和備份可能包含未儲存的工作。</translation>
+    </message>
+    <message>
+        <source>Android Studio Caches</source>
+        <translation>Android Studio 快取</translation>
+    </message>
+    <message>
+        <source>Version-specific caches used by Android Studio.</source>
+        <translation>Android Studio 使用的特定版本快取。</translation>
+    </message>
+    <message>
+        <source>Android Studio Logs</source>
+        <translation>Android Studio 記錄</translation>
+    </message>
+    <message>
+        <source>Review Android Studio logs and diagnostic reports before selecting.</source>
+        <translation>選擇前請檢查 Android Studio 記錄和診斷報告。</translation>
+    </message>
+    <message>
+        <source>Android Virtual Devices</source>
+        <translation>Android 虛擬裝置</translation>
+    </message>
+    <message>
+        <source>Emulator disks, apps and device data.</source>
+        <translation>模擬器磁碟、App 和裝置資料。</translation>
+    </message>
+    <message>
+        <source>Tool &amp; Package Caches</source>
+        <translation>工具和套件快取</translation>
+    </message>
+    <message>
+        <source>Tools can recreate or download these caches again, which can slow the next build.</source>
+        <translation>工具可以重新建立或下載這些快取，這可能會減慢下一次建置。</translation>
+    </message>
+    <message>
+        <source>Clang Module Cache</source>
+        <translation>Clang 模組快取</translation>
+    </message>
+    <message>
+        <source>The command-line compiler can rebuild these cached modules.</source>
+        <translation>命令列編譯器可以重新建置這些快取的模組。</translation>
+    </message>
+    <message>
+        <source>npm npx Cache</source>
+        <translation>npm npx 快取</translation>
+    </message>
+    <message>
+        <source>Packages downloaded by npx can be downloaded again.</source>
+        <translation>npx 下載的套件可以重新下載。</translation>
+    </message>
+    <message>
+        <source>Shared Dependencies</source>
+        <translation>共用相依項目</translation>
+    </message>
+    <message>
+        <source>Check packages used by offline builds or linked environments before selecting.</source>
+        <translation>選擇前請檢查離線建置或連結環境所用的套件。</translation>
+    </message>
+    <message>
+        <source>Review individual downloads, including installers and archives.</source>
+        <translation>請逐一檢查下載的檔案，包括安裝程式和壓縮檔。</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>垃圾桶</translation>
+    </message>
+    <message>
+        <source>Check that you no longer need to restore these files.</source>
+        <translation>請確認你不再需要還原這些檔案。</translation>
+    </message>
+    <message>
+        <source>Recent App Logs &amp; Crash Reports</source>
+        <translation>最近的 App 記錄和當機報告</translation>
+    </message>
+    <message>
+        <source>Recent logs may be useful for troubleshooting.</source>
+        <translation>最近的記錄可能有助於疑難排解。</translation>
+    </message>
+    <message>
+        <source>System Logs</source>
+        <translation>系統記錄</translation>
+    </message>
+    <message>
+        <source>System logs include installation, networking and disk diagnostics.</source>
+        <translation>系統記錄包括安裝、網路和磁碟診斷資訊。</translation>
+    </message>
+    <message>
+        <source>System Caches</source>
+        <translation>系統快取</translation>
+    </message>
+    <message>
+        <source>Caches managed by macOS and shared system services.</source>
+        <translation>由系統和共用系統服務管理的快取。</translation>
+    </message>
+    <message>
+        <source>Unreadable Preference Formats</source>
+        <translation>無法讀取的偏好設定格式</translation>
+    </message>
+    <message>
+        <source>Preference files whose property list format could not be parsed.</source>
+        <translation>屬性列表格式無法解析的偏好設定檔案。</translation>
+    </message>
+    <message>
+        <source>Missing Startup Executables</source>
+        <translation>遺失的啟動執行檔</translation>
+    </message>
+    <message>
+        <source>Launch configuration files pointing to a missing executable.</source>
+        <translation>指向遺失執行檔的啟動設定檔。</translation>
+    </message>
+    <message>
+        <source>Xcode Device Installation Cache</source>
+        <translation>Xcode 裝置安裝快取</translation>
+    </message>
+    <message>
+        <source>CoreDevice caches update files used to install builds on devices.</source>
+        <translation>CoreDevice 快取用於在裝置上安裝建置的更新檔案。</translation>
+    </message>
+    <message>
+        <source>Sandboxed App Caches</source>
+        <translation>沙盒 App 快取</translation>
+    </message>
+    <message>
+        <source>Cache directories managed by sandboxed apps and macOS services.</source>
+        <translation>由沙盒 App 和系統服務管理的快取目錄。</translation>
+    </message>
+    <message>
+        <source>macOS App Caches</source>
+        <translation>系統 App 快取</translation>
+    </message>
+    <message>
+        <source>Per-user caches managed by Apple apps and services.</source>
+        <translation>由系統內建 App 和服務管理的使用者快取。</translation>
+    </message>
+    <message>
+        <source>Other Google App Caches</source>
+        <translation>其他 Google App 快取</translation>
+    </message>
+    <message>
+        <source>Review caches outside Chrome and Android Studio.</source>
+        <translation>請檢查 Chrome 和 Android Studio 以外的快取。</translation>
+    </message>
+    <message>
+        <source>Additional App Languages</source>
+        <translation>額外的 App 語言</translation>
+    </message>
+    <message>
+        <source>Language resources bundled with installed apps. Modifying them can break code signatures.</source>
+        <translation>已安裝 App 內附的語言資源。修改它們可能會破壞程式碼簽署。</translation>
+    </message>
+    <message>
+        <source>Universal App Binaries</source>
+        <translation>通用 App 二進位檔</translation>
+    </message>
+    <message>
+        <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
+        <translation>另一種處理器架構程式碼的估計大小。已安裝的 App 受到保護。</translation>
+    </message>
+    <message>
+        <source>AI Tool Caches &amp; Logs</source>
+        <translation>AI 工具快取和記錄</translation>
+    </message>
+    <message>
+        <source>Known cache and log locations for Claude, Codex and Antigravity.</source>
+        <translation>Claude、Codex 和 Antigravity 的已知快取和記錄位置。</translation>
+    </message>
+    <message>
+        <source>Gemini CLI Project Data</source>
+        <translation>Gemini CLI 專案資料</translation>
+    </message>
+    <message>
+        <source>Gemini CLI uses this folder for session history and recovery checkpoints.</source>
+        <translation>Gemini CLI 使用此檔案夾儲存工作階段歷史和復原檢查點。</translation>
+    </message>
+    <message>
+        <source>Claude Code Temporary Files</source>
+        <translation>Claude Code 暫存檔案</translation>
+    </message>
+    <message>
+        <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
+        <translation>目前使用者的 Claude Code 暫存檔案可能包含進行中的工作。</translation>
+    </message>
+    <message>
+        <source>Local AI Models</source>
+        <translation>本機 AI 模型</translation>
+    </message>
+    <message>
+        <source>Downloaded models used for local inference.</source>
+        <translation>用於本機推論的已下載模型。</translation>
+    </message>
+    <message>
+        <source>iPhone &amp; iPad Backups</source>
+        <translation>iPhone 和 iPad 備份</translation>
+    </message>
+    <message>
+        <source>Device backups stored on this Mac can be used to restore your data.</source>
+        <translation>儲存在這台電腦上的裝置備份可用於還原你的資料。</translation>
+    </message>
+    <message>
+        <source>Document Version Storage</source>
+        <translation>文件版本儲存</translation>
+    </message>
+    <message>
+        <source>macOS uses this storage to restore previous versions of documents.</source>
+        <translation>系統使用此儲存空間來還原文件的先前版本。</translation>
+    </message>
+    <message>
+        <source>Deleted User Backups</source>
+        <translation>已刪除使用者的備份</translation>
+    </message>
+    <message>
+        <source>Home folders saved by macOS when an account was removed.</source>
+        <translation>刪除帳號時系統保存的個人專屬檔案夾。</translation>
+    </message>
+    <message>
+        <source>Mail Downloads</source>
+        <translation>郵件下載項目</translation>
+    </message>
+    <message>
+        <source>Local copies of attachments opened from Mail.</source>
+        <translation>從郵件中打開的附件的本機副本。</translation>
+    </message>
+    <message>
+        <source>Mail Attachments</source>
+        <translation>郵件附件</translation>
+    </message>
+    <message>
+        <source>Attachments in local Mail stores remain protected.</source>
+        <translation>本機郵件儲存中的附件保持受保護。</translation>
+    </message>
+    <message>
+        <source>Mail Trash</source>
+        <translation>郵件垃圾桶</translation>
+    </message>
+    <message>
+        <source>Local deleted mail remains protected.</source>
+        <translation>本機已刪除的郵件保持受保護。</translation>
+    </message>
+    <message>
+        <source>Volume Trash</source>
+        <translation>卷宗垃圾桶</translation>
+    </message>
+    <message>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <translation>此使用者在每個已裝載可寫入磁碟上的垃圾桶。</translation>
+    </message>
+    <message>
+        <source>macOS Per-User Caches</source>
+        <translation>系統每位使用者快取</translation>
+    </message>
+    <message>
+        <source>Per-user cache folders managed by macOS and apps.</source>
+        <translation>由系統和 App 管理的每位使用者快取檔案夾。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "disk/model/disk_cleanup_model.h"
+#include "disk/views/disk_cleanup_results_list.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace brimvale {
+
+class ItemRevealer;
+class ZizuzOzarVolumeList;
+class DiskCleanupReviewSheet;
+
+// The disk clean-up page: the home screen, the scan in progress, the results of one volume, the
+// clean-up in progress and the summary of the last one. It shows what the model publishes and
+// calls its operations; the model outlives it.
+class DiskCleanupPage : public QWidget {
+    Q_OBJECT
+
+public:
+    DiskCleanupPage(DiskCleanupModel& model, std::function<void()> requestDiskAccess,
+                    std::shared_ptr<ItemRevealer> revealer, std::unique_ptr<ZizuzOzarVolumeList> volumes,
+                    QWidget* parent = nullptr);
+    ~DiskCleanupPage() override;
+
+    ZizuzOzarVolumeList& volumeList() { return *volumes_; }
+    QString selectedVolumeID() const { return selectedVolumeID_; }
+    const CleanupListState& listState() const { return listState_; }
+    bool isPreparingCleanup() const { return preparingCleanup_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Screen { lens, cleaning, scanning, results, overview };
+
+    void scheduleRebuild();
+    void rebuild();
+    Screen screen() const;
+    const DiskCleanupVolumeResult* shownResult() const;
+    QWidget* makeProgress(const QString& title, double value, const QString& accessibleName, const QString& detail);
+    QWidget* makeOverview();
+    QWidget* makeResults(const DiskCleanupVolumeResult& shown);
+    QWidget* makeVolumeTile(const DiskCleanupVolumeResult& volume, bool marked);
+    QWidget* makeSummaryCard();
+    QWidget* makeLensPlaceholder();
+    void scanMac();
+    void openZizuzOzar();
+    void startReview();
+
+    DiskCleanupModel& model_;
+    std::function<void()> requestDiskAccess_;
+    std::shared_ptr<ItemRevealer> revealer_;
+    std::unique_ptr<ZizuzOzarVolumeList> volumes_;
+    QLabel* title_;
+    QPushButton* clean_;
+    QPushButton* back_;
+    QPushButton* stop_;
+    QVBoxLayout* layout_;
+    QPointer<QWidget> body_;
+    QPointer<QScrollArea> resultsScroll_;
+    QPointer<DiskCleanupReviewSheet> sheet_;
+    Screen shownScreen_ = Screen::overview;
+    QString shownVolume_;
+    bool rebuildQueued_ = false;
+
+    bool showingLens_ = false;
+    CleanupListState listState_;
+    bool showingPreserved_ = false;
+    QString selectedVolumeID_ = QStringLiteral("/");
+    bool preparingCleanup_ = false;
+};
+
+}  // namespace brimvale

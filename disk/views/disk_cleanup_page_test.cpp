@@ -1,0 +1,314 @@
+#include "disk/views/disk_cleanup_page.h"
+
+#include "disk/cleanup/cleanup_catalogue.h"
+#include "disk/cleanup/cleanup_rule_state.h"
+#include "disk/views/cleanup_rule_texts.h"
+#include "disk/views/cleanup_checkbox.h"
+#include "disk/views/cleanup_widgets.h"
+#include "disk/views/disk_byte_text.h"
+#include "disk/views/disk_cleanup_home.h"
+#include "disk/views/disk_cleanup_review.h"
+#include "disk/views/disk_volume_label.h"
+#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
+#include "platform/files/item_revealer.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <semaphore>
+#include <set>
+
+namespace brimvale {
+namespace {
+
+void saveShot(QWidget& widget, const char* name) {
+    if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+    }
+}
+
+ZizuzOzarVolume testVolume(const char* id, const char* name, const char* url, DiskCleanupVolume::Kind kind,
+                           std::optional<std::int64_t> total, std::optional<std::int64_t> used) {
+    return {QString::fromLatin1(id), std::nullopt, QString::fromLatin1(name), QString::fromLatin1(url), total, used,
+            kind};
+}
+
+TEST(DiskCleanupTexts, SizesAndCapacities) {
+    EXPECT_EQ(cleanupSizeText(0), QStringLiteral("0 KB"));
+    EXPECT_EQ(cleanupSizeText(532), QStringLiteral("532 bytes"));
+    EXPECT_EQ(cleanupSizeText(12'000), QStringLiteral("12 KB"));
+    EXPECT_EQ(cleanupSizeText(3'450'000), QStringLiteral("3.5 MB"));
+    EXPECT_EQ(cleanupSizeText(2'000'000), QStringLiteral("2 MB"));
+    EXPECT_EQ(cleanupSizeText(999'999), QStringLiteral("1 MB"));
+    EXPECT_EQ(cleanupSizeText(1'250'000'000), QStringLiteral("1.25 GB"));
+
+    using K = DiskCleanupVolume::Kind;
+    const auto none = capacityText(testVolume("a", "A", "/a", K::other, std::nullopt, 5));
+    EXPECT_EQ(none.text, QStringLiteral("Capacity unavailable"));
+    EXPECT_TRUE(none.toolTip.isEmpty());
+    EXPECT_EQ(capacityText(testVolume("a", "A", "/a", K::other, 0, 0)).text, QStringLiteral("Capacity unavailable"));
+    const auto unknownUsed = capacityText(testVolume("a", "A", "/a", K::other, 2'000'000, std::nullopt));
+    EXPECT_EQ(unknownUsed.text, QStringLiteral("— / 2 MB"));
+    EXPECT_FALSE(unknownUsed.toolTip.isEmpty());
+    EXPECT_EQ(capacityText(testVolume("a", "A", "/a", K::other, 2'000'000, 0)).text, QStringLiteral("0 KB / 2 MB"));
+
+    const std::vector<ZizuzOzarVolume> volumes{testVolume("1", "Data", "/a", K::other, 1, 1),
+                                               testVolume("2", "DATA", "/b", K::other, 1, 1),
+                                               testVolume("3", "Other", "/c", K::other, 1, 1)};
+    EXPECT_TRUE(hasDuplicateName(volumes[0], volumes));
+    EXPECT_TRUE(hasDuplicateName(volumes[1], volumes));
+    EXPECT_FALSE(hasDuplicateName(volumes[2], volumes));
+    EXPECT_FALSE(hasDuplicateName(volumes[0], {volumes[0], volumes[0]}));
+}
+
+// A rule whose title or detail is missing here would show in English in every language.
+TEST(DiskCleanupTexts, EveryRuleTextIsInTheStringTables) {
+    CleanupCatalogueInputs inputs;
+    inputs.home = QStringLiteral("/home/ann");
+    inputs.extraVolumes = {QStringLiteral("/media/ann/Backup")};
+    inputs.userCacheDirectory = QStringLiteral("/private/var/folders/ab/cd/C");
+    inputs.customDerivedData = CustomDerivedDataLocation::directory(QStringLiteral("/home/ann/Build"));
+    std::set<QString> known;
+    for (const char* text : cleanupRuleTexts()) {
+        known.insert(QString::fromUtf8(text));
+    }
+    for (const auto& rule : buildCleanupRules(inputs)) {
+        EXPECT_TRUE(known.count(rule.title)) << rule.title.toStdString();
+        EXPECT_TRUE(known.count(rule.detail)) << rule.detail.toStdString();
+    }
+}
+
+TEST(DiskCleanupCheckbox, AMixedBoxAsksToTurnOn) {
+    CleanupCheckbox box;
+    std::vector<bool> asked;
+    QObject::connect(&box, &CleanupCheckbox::chosen, [&](bool on) { asked.push_back(on); });
+    box.showValues(1, 3);
+    box.click();
+    box.showValues(3, 3);
+    box.click();
+    box.showValues(0, 3);
+    box.click();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false, true}));
+    // The box shows what it is told, not what was clicked.
+    EXPECT_EQ(box.checkState(), Qt::Unchecked);
+}
+
+DiskCleanupRule rule(const char* id, DiskCleanupGroup group, DiskCleanupRisk risk, const char* title) {
+    return DiskCleanupRule{QString::fromLatin1(id), group, QString::fromLatin1(title),
+                           QStringLiteral("Caches apps rebuild as needed."), risk, DiskCleanupRule::Directories{}};
+}
+
+class DiskCleanupPageTest : public ::testing::Test {
+protected:
+    QString path(const QString& relative) const { return dir_.path() + u'/' + relative; }
+    QString file(const QString& relative, const QByteArray& content = QByteArray(6000, 'c')) {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        testing::writeFile(path(relative), content);
+        return path(relative);
+    }
+    DiskCleanupFinding measured(const QString& relative) {
+        CleanupRuleState state(rule("t", DiskCleanupGroup::apps, DiskCleanupRisk::review, "t"), 0, {}, {}, {},
+                               CancellationToken());
+        state.measureItem(path(relative), false, std::nullopt);
+        EXPECT_EQ(state.findings.size(), 1u);
+        return state.findings.empty() ? DiskCleanupFinding{} : state.findings.front();
+    }
+    template <typename T>
+    T* waitFor(const QString& name) {
+        T* found = nullptr;
+        EXPECT_TRUE(testing::waitUntil([&] {
+            found = page_->findChild<T*>(name);
+            return found != nullptr && found->isVisible();
+        })) << name.toStdString();
+        return found;
+    }
+    QLabel* waitForLabel(const QString& name) { return waitFor<QLabel>(name); }
+
+    void makePage(DiskCleanupModel::ScanOperation scan) {
+        model_ = std::make_unique<DiskCleanupModel>([access = access_] { return *access; }, std::move(scan));
+        auto volumes = std::make_unique<ZizuzOzarVolumeList>([] {
+            using K = DiskCleanupVolume::Kind;
+            return std::vector<ZizuzOzarVolume>{
+                testVolume("u/1:2", "brimvale-host", "/", K::startup, 256'000'000'000, 120'400'000'000),
+                testVolume("/3:4", "Backup", "/media/ann/Backup", K::external, 2'000'000'000'000, 0),
+                testVolume("/5:6", "backup", "/data/backup", K::other, std::nullopt, std::nullopt)};
+        });
+        page_ = std::make_unique<DiskCleanupPage>(*model_, [this] { ++accessRequests_; }, revealer_, std::move(volumes));
+        page_->resize(980, 760);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    }
+
+    void TearDown() override {
+        page_.reset();
+        model_.reset();
+    }
+
+    QTemporaryDir dir_;
+    std::shared_ptr<bool> access_ = std::make_shared<bool>(false);
+    std::shared_ptr<FakeItemRevealer> revealer_ = std::make_shared<FakeItemRevealer>();
+    std::unique_ptr<DiskCleanupModel> model_;
+    std::unique_ptr<DiskCleanupPage> page_;
+    int accessRequests_ = 0;
+};
+
+TEST_F(DiskCleanupPageTest, FromHomeThroughScanReviewAndDeletionToTheSummary) {
+    file(QStringLiteral("Caches/app/a"));
+    file(QStringLiteral("Caches/app/b"));
+    const QString replaced = file(QStringLiteral("Caches/app/c"));
+    file(QStringLiteral("Caches/web/w"));
+    file(QStringLiteral("Logs/old.log"));
+    DiskCleanupResult caches{rule("caches", DiskCleanupGroup::apps, DiskCleanupRisk::recommended, "User Caches"),
+                             {measured(QStringLiteral("Caches/app")), measured(QStringLiteral("Caches/web"))},
+                             {},
+                             1,
+                             false,
+                             {}};
+    DiskCleanupResult logs{rule("logs", DiskCleanupGroup::system, DiskCleanupRisk::review, "User Logs"),
+                           {measured(QStringLiteral("Logs"))},
+                           {{path(QStringLiteral("Logs/private")), DiskCleanupReadIssue::Reason::accessDenied}},
+                           0,
+                           false,
+                           {}};
+    DiskCleanupResult kept{rule("mail", DiskCleanupGroup::personal, DiskCleanupRisk::kept, "Mail Downloads"),
+                           {DiskCleanupFinding{QStringLiteral("/home/ann/Mail"), 40'000, std::nullopt, false, {}}},
+                           {},
+                           0,
+                           false,
+                           {}};
+    DiskCleanupResult empty{rule("trash", DiskCleanupGroup::personal, DiskCleanupRisk::review, "Trash"), {}, {}, 0, false, {}};
+    const std::vector<DiskCleanupVolumeResult> results{
+        {DiskCleanupVolume{QStringLiteral("/"), QStringLiteral("brimvale-host"), DiskCleanupVolume::Kind::startup},
+         {logs, caches, kept, empty}},
+        {DiskCleanupVolume{QStringLiteral("/media/ann/Backup"), QStringLiteral("Backup"), DiskCleanupVolume::Kind::external},
+         {}}};
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    makePage([results, gate](const DiskCleanupModel::ScanProgress& progress, const CancellationToken&) {
+        progress(3, 10, rule("x", DiskCleanupGroup::apps, DiskCleanupRisk::review, "Browser Caches"));
+        gate->acquire();
+        return results;
+    });
+
+    // Home: the volumes, and the scan card asking for access first.
+    auto* capacity = waitForLabel(QStringLiteral("diskVolumeCapacity"));
+    ASSERT_TRUE(capacity);
+    EXPECT_TRUE(testing::waitUntil([&] { return page_->findChildren<QWidget*>(QStringLiteral("diskVolumeRow")).size() == 3; }));
+    ASSERT_TRUE(waitForLabel(QStringLiteral("diskCleanupAccessWarning")));
+    const auto paths = page_->findChildren<QLabel*>(QStringLiteral("diskVolumePath"));
+    EXPECT_EQ(paths.size(), 2);  // "Backup" and "backup" show their paths
+    saveShot(*page_, "disk-cleanup-home.png");
+    auto* scanCard = waitFor<DiskCleanupCard>(QStringLiteral("diskCleanupScanButton"));
+    QTest::mouseClick(scanCard, Qt::LeftButton);
+    EXPECT_EQ(accessRequests_, 1);
+    EXPECT_FALSE(model_->isScanning());
+
+    // Scan: progress with the rule being scanned.
+    *access_ = true;
+    QTest::mouseClick(scanCard, Qt::LeftButton);
+    auto* detail = waitForLabel(QStringLiteral("diskCleanupProgressDetail"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->text(), QStringLiteral("Browser Caches"));
+    saveShot(*page_, "disk-cleanup-scanning.png");
+    gate->release();
+
+    // Results: two tiles, the unread notice, group cards.
+    ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("diskCleanupGroup./:apps")));
+    EXPECT_TRUE(page_->findChild<QWidget*>(QStringLiteral("diskCleanupVolumeSummary./media/ann/Backup")));
+    EXPECT_TRUE(page_->findChild<QLabel*>(QStringLiteral("diskCleanupReadNotice")));
+    EXPECT_FALSE(page_->findChild<QWidget*>(QStringLiteral("diskCleanupSelectGroup./:personal")));  // kept + empty
+    auto* clean = page_->findChild<QPushButton*>(QStringLiteral("diskCleanupCleanButton"));
+    ASSERT_TRUE(clean);
+    EXPECT_FALSE(clean->isEnabled());
+
+    // One press of the group box selects the whole group.
+    auto* groupBox = waitFor<CleanupCheckbox>(QStringLiteral("diskCleanupSelectGroup./:apps"));
+    QTest::mouseClick(groupBox, Qt::LeftButton);
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->selection().size() == 2; }));
+    auto* count = waitForLabel(QStringLiteral("diskCleanupSelectedCount"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        count = page_->findChild<QLabel*>(QStringLiteral("diskCleanupSelectedCount"));
+        return count && count->text() == QStringLiteral("Selected on this volume · 2");
+    }));
+    // Opening the rule shows its findings, each with its own box.
+    auto* arrow = waitFor<DisclosureArrow>(QStringLiteral("diskCleanupRuleDisclosure./:caches"));
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page_->findChildren<CleanupCheckbox*>(QStringLiteral("diskCleanupFinding")).size() == 2;
+    }));
+    // Closing the logs card leaves the other cards open.
+    auto* logsArrow = waitFor<DisclosureArrow>(QStringLiteral("diskCleanupGroupDisclosure./:system"));
+    QTest::mouseClick(logsArrow, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitUntil([&] { return page_->listState().collapsedGroups.count(QStringLiteral("/:system")); }));
+    saveShot(*page_, "disk-cleanup-results.png");
+
+    // Review: the totals and the files; a file replaced meanwhile is refused at deletion.
+    clean = waitFor<QPushButton>(QStringLiteral("diskCleanupCleanButton"));
+    ASSERT_TRUE(testing::waitUntil([&] { return clean->isEnabled(); }));
+    QTest::mouseClick(clean, Qt::LeftButton);
+    DiskCleanupReviewSheet* sheet = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        sheet = page_->findChild<DiskCleanupReviewSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    auto* totals = sheet->findChild<QLabel*>(QStringLiteral("diskCleanupReviewTotals"));
+    ASSERT_TRUE(totals);
+    EXPECT_TRUE(totals->text().startsWith(QStringLiteral("Files to delete · 4 · "))) << totals->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    saveShot(*sheet, "disk-cleanup-review.png");
+    QFile::remove(replaced);
+    file(QStringLiteral("Caches/app/c"), "replaced");
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("diskCleanupConfirmButton")), Qt::LeftButton);
+
+    // Summary: removed files and the one that changed.
+    auto* failures = waitForLabel(QStringLiteral("diskCleanupFailureCount"));
+    ASSERT_TRUE(failures);
+    EXPECT_EQ(failures->text(), QStringLiteral("Could not remove · 1"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Caches/app/a"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Caches/web/w"))));
+    EXPECT_TRUE(QFile::exists(replaced));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Logs/old.log"))));
+    EXPECT_TRUE(QDir(path(QStringLiteral("Caches/app"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".brimvale-cleanup-"))
+                    .isEmpty());
+    saveShot(*page_, "disk-cleanup-summary.png");
+
+    // Back: home again, with the summary above it.
+    QTest::mouseClick(waitFor<QPushButton>(QStringLiteral("diskCleanupBackButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("diskCleanupOverview")));
+    EXPECT_TRUE(waitFor<QWidget>(QStringLiteral("diskCleanupCleanupSummary")));
+    EXPECT_EQ(page_->selectedVolumeID(), QStringLiteral("/"));
+    saveShot(*page_, "disk-cleanup-home-after.png");
+}
+
+TEST_F(DiskCleanupPageTest, StopScanTurnsToStoppingAndReturnsHome) {
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    *access_ = true;
+    makePage([gate](const DiskCleanupModel::ScanProgress& progress, const CancellationToken& cancel) {
+        progress(0, 5, rule("x", DiskCleanupGroup::apps, DiskCleanupRisk::review, "User Caches"));
+        auto wake = cancel.onCancel([gate] { gate->release(); });
+        gate->acquire();
+        cancel.throwIfCancelled();
+        return std::vector<DiskCleanupVolumeResult>{};
+    });
+    QTest::mouseClick(waitFor<DiskCleanupCard>(QStringLiteral("diskCleanupScanButton")), Qt::LeftButton);
+    auto* stop = waitFor<QPushButton>(QStringLiteral("diskCleanupStopScanButton"));
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(waitForLabel(QStringLiteral("diskCleanupProgressDetail")));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("diskCleanupOverview")));
+    EXPECT_FALSE(model_->isScanning());
+    EXPECT_FALSE(model_->results());
+}
+
+}  // namespace
+}  // namespace brimvale
