@@ -1,0 +1,199 @@
+#include "apidebugger/workspace/api_response_view.h"
+
+#include "apidebugger/controls/api_colors.h"
+#include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/engine/http/status_text.h"
+#include "apidebugger/engine/session/request_session.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+constexpr ApiResponsePane kResponsePanes[] = {ApiResponsePane::body, ApiResponsePane::headers,
+                                              ApiResponsePane::timing, ApiResponsePane::redirects,
+                                              ApiResponsePane::request};
+
+QTreeWidget* pairList(const QString& name, const QStringList& columns, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(columns);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setFont(tasksMonospacedFont(12));
+    list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+void fillHeaders(QTreeWidget* list, const ApiHeaderList& headers) {
+    list->clear();
+    for (const ApiHeader& header : headers) {
+        // QTreeWidgetItem shows its text as given: no markup is read.
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{header.name, header.value}));
+    }
+}
+
+}  // namespace
+
+ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("apiResponseView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 12);
+    column->setSpacing(8);
+
+    summary_ = new QWidget(this);
+    auto* summary = new QHBoxLayout(summary_);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setSpacing(10);
+    status_ = new ApiStatusPill(summary_);
+    duration_ = new QLabel(summary_);
+    duration_->setObjectName(QStringLiteral("apiResponseDuration"));
+    size_ = new QLabel(summary_);
+    size_->setObjectName(QStringLiteral("apiResponseSize"));
+    for (QLabel* label : {duration_, size_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(tasksMonospacedFont(12));
+    }
+    summary->addWidget(status_);
+    summary->addWidget(duration_);
+    summary->addWidget(size_);
+    summary->addStretch(1);
+    column->addWidget(summary_);
+
+    failure_ = new ApiNotice(ApiNotice::Tone::error, this);
+    failure_->setObjectName(QStringLiteral("apiResponseFailure"));
+    column->addWidget(failure_);
+
+    placeholder_ = new QLabel(this);
+    placeholder_->setObjectName(QStringLiteral("apiResponsePlaceholder"));
+    placeholder_->setTextFormat(Qt::PlainText);
+    placeholder_->setAlignment(Qt::AlignCenter);
+    placeholder_->setFont(tasksFont(13));
+    column->addWidget(placeholder_, 1);
+
+    panes_ = new QTabBar(this);
+    panes_->setObjectName(QStringLiteral("apiResponsePanes"));
+    panes_->setDrawBase(false);
+    panes_->setExpanding(false);
+    for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Body"), QT_TRANSLATE_NOOP("Localizable", "Headers"),
+                              QT_TRANSLATE_NOOP("Localizable", "Timing"), QT_TRANSLATE_NOOP("Localizable", "Redirects"),
+                              QT_TRANSLATE_NOOP("Localizable", "Request")}) {
+        panes_->addTab(Localizer::tr(title));
+    }
+    connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0) {
+            session_.setResponsePane(kResponsePanes[index]);
+        }
+    });
+    column->addWidget(panes_);
+
+    pages_ = new QStackedWidget(this);
+    body_ = new QPlainTextEdit(pages_);
+    body_->setObjectName(QStringLiteral("apiResponseBody"));
+    body_->setReadOnly(true);
+    body_->setFont(tasksMonospacedFont(12.5));
+    body_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    headers_ = pairList(QStringLiteral("apiResponseHeaders"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
+    timing_ = pairList(QStringLiteral("apiResponseTiming"), {Localizer::tr("Phase"), Localizer::tr("Duration")}, pages_);
+    redirects_ = pairList(QStringLiteral("apiResponseRedirects"),
+                          {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, pages_);
+    sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
+    for (QWidget* page : std::initializer_list<QWidget*>{body_, headers_, timing_, redirects_, sent_}) {
+        pages_->addWidget(page);
+    }
+    column->addWidget(pages_, 1);
+
+    connect(&session, &ApiRequestSession::responseChanged, this, &ApiResponseView::refresh);
+    connect(&session, &ApiRequestSession::sendingChanged, this, &ApiResponseView::refresh);
+    connect(&session, &ApiRequestSession::failureChanged, this, &ApiResponseView::refresh);
+    connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showPane);
+    refresh();
+}
+
+void ApiResponseView::showPane() {
+    const ApiResponsePane pane = session_.responsePane();
+    for (int index = 0; index < static_cast<int>(std::size(kResponsePanes)); ++index) {
+        if (kResponsePanes[index] == pane) {
+            panes_->setCurrentIndex(index);
+            pages_->setCurrentIndex(index);
+            return;
+        }
+    }
+    panes_->setCurrentIndex(0);
+    pages_->setCurrentIndex(0);
+}
+
+void ApiResponseView::refresh() {
+    const std::optional<ApiHTTPResponse>& response = session_.response();
+    const std::optional<ApiFailure>& failure = session_.failure();
+    failure_->setVisible(failure.has_value());
+    if (failure) {
+        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+    }
+    const bool shown = response.has_value() && !session_.isSending();
+    summary_->setVisible(shown);
+    panes_->setVisible(shown);
+    pages_->setVisible(shown);
+    placeholder_->setVisible(!shown);
+    QPalette colors = placeholder_->palette();
+    colors.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    placeholder_->setPalette(colors);
+    if (session_.isSending()) {
+        placeholder_->setText(Localizer::tr("Sending…"));
+    } else if (!response) {
+        placeholder_->setText(failure ? QString() : Localizer::tr("Send the request to see its response."));
+    }
+    if (!shown) {
+        return;
+    }
+    const QLocale locale;
+    status_->setStatus(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode)),
+                       apiStatusColor(response->statusCode));
+    duration_->setText(formatApiDuration(response->duration));
+    size_->setText(locale.formattedDataSize(response->body.size(), 1, QLocale::DataSizeSIFormat));
+
+    const std::optional<ApiFormattedBody>& formatted = session_.formatted();
+    QString text;
+    if (formatted) {
+        const bool pretty = session_.bodyPresentation() != ApiBodyPresentation::raw && !formatted->pretty.isEmpty();
+        text = pretty ? formatted->pretty : formatted->raw;
+    }
+    if (body_->toPlainText() != text) {
+        body_->setPlainText(text);
+    }
+    fillHeaders(headers_, response->headers);
+    fillHeaders(sent_, response->requestHeaders);
+    timing_->clear();
+    if (response->timing) {
+        for (const auto& [label, seconds] : response->timing->phases()) {
+            if (seconds) {
+                timing_->addTopLevelItem(new QTreeWidgetItem(QStringList{label, formatApiDuration(*seconds)}));
+            }
+        }
+        timing_->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{Localizer::tr("Total"), formatApiDuration(response->timing->total)}));
+    }
+    redirects_->clear();
+    for (const ApiRedirect& redirect : response->redirects) {
+        redirects_->addTopLevelItem(new QTreeWidgetItem(
+            QStringList{QString::number(redirect.statusCode), redirect.from.toString(), redirect.to.toString()}));
+    }
+    showPane();
+}
+
+}  // namespace brimvale

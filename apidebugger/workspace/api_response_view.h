@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QTreeWidget;
+
+namespace brimvale {
+
+class ApiNotice;
+class ApiRequestSession;
+class ApiStatusPill;
+
+// The HTTP or GraphQL response of a tab: the status pill, duration and size, then the body,
+// the response headers, the phase timings, the redirects and the headers that went out. What a
+// server sent is shown as plain text.
+class ApiResponseView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ApiResponseView(ApiRequestSession& session, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    void showPane();
+
+    ApiRequestSession& session_;
+    QLabel* placeholder_;
+    QWidget* summary_;
+    ApiStatusPill* status_;
+    QLabel* duration_;
+    QLabel* size_;
+    ApiNotice* failure_;
+    QTabBar* panes_;
+    QStackedWidget* pages_;
+    QPlainTextEdit* body_;
+    QTreeWidget* headers_;
+    QTreeWidget* timing_;
+    QTreeWidget* redirects_;
+    QTreeWidget* sent_;
+};
+
+}  // namespace brimvale
