@@ -80,7 +80,9 @@ void ApiNotice::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    const char16_t* symbol = tone_ == Tone::info ? u"info.circle" : u"exclamationmark.triangle";
+    const char16_t* symbol = tone_ == Tone::info    ? u"info.circle"
+                             : tone_ == Tone::error ? u"xmark.octagon.fill"
+                                                    : u"exclamationmark.triangle";
     paintSymbol(painter, symbol, QRectF(10, 8, 16, 18), color, 14);
 }
 

@@ -113,6 +113,10 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     buttons->addWidget(done);
     column->addLayout(buttons);
 
+    connect(&model, &ApiDebuggerModel::libraryChanged, this, [this] {
+        refreshList();
+        showSelected();
+    });
     refreshList();
     showSelected();
 }
@@ -151,7 +155,10 @@ void ApiEnvironmentSheet::showSelected() {
     const std::optional<ApiEnvironment> environment =
         selected_ ? environmentWithID(model_, *selected_) : std::nullopt;
     editor_->setEnabled(environment.has_value());
-    name_->setText(environment ? environment->name : QString());
+    const QString name = environment ? environment->name : QString();
+    if (name_->text() != name) {
+        name_->setText(name);
+    }
     variables_->setRows(environment ? environment->variables : std::vector<ApiKeyValue>{});
 }
 

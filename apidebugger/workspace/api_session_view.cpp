@@ -127,6 +127,10 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
 
 void ApiSessionView::setSideBySide(bool sideBySide) {
     splitter_->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    // Editor and response start with equal shares of the room.
+    if (splitter_->count() == 2) {
+        splitter_->setSizes({1000, 1000});
+    }
 }
 
 void ApiSessionView::refresh() {

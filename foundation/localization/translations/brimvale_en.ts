@@ -4440,5 +4440,301 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>Custom Method…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>Transport security</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>Plaintext</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS (skip verification)</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>Custom Method</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>Invoke</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>Import cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>Paste a curl command. It is read, never run.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>Read local files?</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>Importing this command reads these files:</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>Read and Import</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ Copy</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be saved.</source>
+        <translation>API Debugger data couldn&apos;t be saved.</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>Saved API Debugger data was damaged and has been set aside.</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
+        <translation>API Debugger data couldn&apos;t be loaded.</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>Environments</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>New Environment</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>New Request</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP Request</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL Request</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC Request</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket Request</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>Import cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>Params</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>Headers</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>Body</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>Untitled Request</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>Redirects</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>Send the request to see its response.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
+        <translation>Editing WebSocket and gRPC requests isn&apos;t available yet.</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Unsaved</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>Copy as cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>Undefined variables: %@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>Save Request</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>Saved requests appear here.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>Requests you send appear here.</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>Duplicate Request</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>Open in New Tab</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>Delete from History</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>Delete this saved request?</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>Clear the request history?</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Sidebar</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Environment</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>Side by Side</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>No Environment</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>Manage Environments…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>No Request Open</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>Open a saved request from the sidebar or start a new one.</translation>
+    </message>
 </context>
 </TS>

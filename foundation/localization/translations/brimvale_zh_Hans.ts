@@ -4437,5 +4437,301 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>自定义方法…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>传输安全</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>明文</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS（跳过验证）</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>自定义方法</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>导入 cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>粘贴一条 curl 命令。它只会被读取，绝不会被运行。</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>要读取本地文件吗？</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>导入此命令会读取以下文件：</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>读取并导入</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ 副本</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be saved.</source>
+        <translation>无法保存 API 调试器数据。</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>已保存的 API 调试器数据已损坏，已被移到一旁。</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
+        <translation>无法载入 API 调试器数据。</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>环境</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>在地址、标头和正文中以 {{name}} 使用变量。变量值保存在只有你能读取的文件中。</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>新环境</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>新建请求</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP 请求</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL 请求</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC 请求</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket 请求</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>导入 cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>标头</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>正文</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>标头</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>未命名请求</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>计时</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>重定向</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>阶段</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在发送…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>发送请求即可查看其响应。</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
+        <translation>暂时还不能编辑 WebSocket 和 gRPC 请求。</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>拷贝为 cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>未定义的变量：%@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>保存请求</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>过滤</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>已保存的请求会显示在这里。</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>没有匹配项</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>你发送的请求会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>重命名…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>复制请求</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>删除…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>在新标签页中打开</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>从历史记录中删除</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>要删除这个已保存的请求吗？</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>要清除请求历史记录吗？</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>边栏</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>环境</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>并排</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>无环境</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>管理环境…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>没有打开的请求</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>从边栏打开已保存的请求，或新建一个请求。</translation>
+    </message>
 </context>
 </TS>

@@ -4437,5 +4437,301 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>協定</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>自訂方法…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>傳輸安全性</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全性</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>明文</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS（略過驗證）</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>自訂方法</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目標</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>呼叫</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>匯入 cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>貼上一則 curl 指令。它只會被讀取，絕不會被執行。</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>要讀取本機檔案嗎？</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>匯入此指令會讀取以下檔案：</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>讀取並匯入</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ 拷貝</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be saved.</source>
+        <translation>無法儲存 API 除錯器資料。</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>已儲存的 API 除錯器資料已損毀，已被移到一旁。</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
+        <translation>無法載入 API 除錯器資料。</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>環境</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>在位址、標頭和內文中以 {{name}} 使用變數。變數值儲存在只有你能讀取的檔案中。</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>變數</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>新環境</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>新增請求</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP 請求</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL 請求</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC 請求</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket 請求</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>匯入 cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>標頭</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>內文</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>標頭</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>未命名請求</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>計時</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>重新導向</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>請求</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>階段</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>時長</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>從</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在傳送…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>傳送請求即可查看其回應。</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>總計</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
+        <translation>暫時還不能編輯 WebSocket 和 gRPC 請求。</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未儲存</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>拷貝為 cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>未定義的變數：%@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>儲存請求</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>過濾</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>已儲存的請求會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>沒有相符項目</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>你傳送的請求會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>重新命名…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>複製請求</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>刪除…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>在新標籤頁中打開</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>從歷史記錄中刪除</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>要刪除這個已儲存的請求嗎？</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>要清除請求歷史記錄嗎？</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>側邊欄</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>環境</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>並排</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>無環境</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>管理環境…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>沒有打開的請求</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>從側邊欄打開已儲存的請求，或新增一個請求。</translation>
+    </message>
 </context>
 </TS>
