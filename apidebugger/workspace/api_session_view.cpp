@@ -4,6 +4,7 @@
 #include "apidebugger/engine/curl/curl_export.h"
 #include "apidebugger/engine/prepare/request_headers.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_request_editor.h"
@@ -41,7 +42,7 @@ bool carriesCredential(const ApiRequest& request) {
 }
 
 QWidget* unbuiltPanes(QWidget* parent) {
-    auto* label = new QLabel(Localizer::tr("Editing WebSocket and gRPC requests isn't available yet."), parent);
+    auto* label = new QLabel(Localizer::tr("Editing gRPC requests isn't available yet."), parent);
     label->setObjectName(QStringLiteral("apiPanesUnavailable"));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
@@ -113,6 +114,9 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     if (kind == ApiProtocolKind::http || kind == ApiProtocolKind::graphQL) {
         splitter_->addWidget(new ApiRequestEditor(session, splitter_));
         splitter_->addWidget(new ApiResponseView(session, splitter_));
+    } else if (kind == ApiProtocolKind::webSocket) {
+        splitter_->addWidget(new ApiWebSocketComposer(session, splitter_));
+        splitter_->addWidget(new ApiWebSocketLog(session, splitter_));
     } else {
         splitter_->addWidget(unbuiltPanes(splitter_));
     }

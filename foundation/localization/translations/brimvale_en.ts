@@ -4646,7 +4646,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation>Editing WebSocket and gRPC requests isn&apos;t available yet.</translation>
+        <translation type="vanished">Editing WebSocket and gRPC requests isn&apos;t available yet.</translation>
     </message>
     <message>
         <source>Unsaved</source>
@@ -4735,6 +4735,85 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
         <translation>Open a saved request from the sidebar or start a new one.</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>Copy Message</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>Connecting to %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>Connected with subprotocol %@</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>Closed by the server with code %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>Pong received after %@</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>Connect to start a message log.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld message</numerusform>
+            <numerusform>%lld messages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>Message format</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>Binary (Hex)</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>Binary (Base64)</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>Connect to send messages.</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn&apos;t available yet.</source>
+        <translation>Editing gRPC requests isn&apos;t available yet.</translation>
     </message>
 </context>
 </TS>

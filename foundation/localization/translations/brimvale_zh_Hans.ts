@@ -4643,7 +4643,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation>暂时还不能编辑 WebSocket 和 gRPC 请求。</translation>
+        <translation type="vanished">暂时还不能编辑 WebSocket 和 gRPC 请求。</translation>
     </message>
     <message>
         <source>Unsaved</source>
@@ -4732,6 +4732,84 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
         <translation>从边栏打开已保存的请求，或新建一个请求。</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>拷贝消息</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>已断开连接</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>正在连接…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>正在连接到 %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>已使用子协议 %@ 连接</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>服务器已关闭连接，代码 %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>%@ 后收到 Pong</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>连接后即可开始记录消息。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld 条消息</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>消息格式</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>二进制（十六进制）</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>二进制（Base64）</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>连接后即可发送消息。</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn&apos;t available yet.</source>
+        <translation>暂时还不能编辑 gRPC 请求。</translation>
     </message>
 </context>
 </TS>

@@ -4643,7 +4643,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation>暫時還不能編輯 WebSocket 和 gRPC 請求。</translation>
+        <translation type="vanished">暫時還不能編輯 WebSocket 和 gRPC 請求。</translation>
     </message>
     <message>
         <source>Unsaved</source>
@@ -4732,6 +4732,84 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
         <translation>從側邊欄打開已儲存的請求，或新增一個請求。</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已傳送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>拷貝訊息</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>已中斷連線</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>正在連線…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>正在連線到 %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>已使用子協定 %@ 連線</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>伺服器已關閉連線，代碼 %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>連線失敗</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>%@ 後收到 Pong</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>連線後即可開始記錄訊息。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld 則訊息</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>訊息格式</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>二進位（十六進位）</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>二進位（Base64）</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>訊息</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>連線後即可傳送訊息。</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn&apos;t available yet.</source>
+        <translation>暫時還不能編輯 gRPC 請求。</translation>
     </message>
 </context>
 </TS>
