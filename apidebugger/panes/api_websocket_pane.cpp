@@ -1,5 +1,6 @@
 #include "apidebugger/panes/api_websocket_pane.h"
 
+#include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
@@ -423,12 +424,10 @@ ApiWebSocketComposer::ApiWebSocketComposer(ApiRequestSession& session, QWidget* 
     toolbar->addWidget(send_);
     column->addLayout(toolbar);
 
-    message_ = new QPlainTextEdit(this);
+    message_ = new ApiCodeEditor(this);
     message_->setObjectName(QStringLiteral("apiWebSocketMessage"));
     message_->setAccessibleName(Localizer::tr("Message"));
-    message_->setFont(tasksMonospacedFont(12.5));
-    connect(message_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = message_->toPlainText();
+    connect(message_, &ApiCodeEditor::textEdited, this, [this](const QString& text) {
         if (text == session_.request().webSocket.message) {
             return;
         }
@@ -464,9 +463,10 @@ ApiWebSocketComposer::ApiWebSocketComposer(ApiRequestSession& session, QWidget* 
 void ApiWebSocketComposer::refresh() {
     const ApiRequest& request = session_.request();
     format_->setCurrentIndex(static_cast<int>(request.webSocket.messageFormat));
-    if (message_->toPlainText() != request.webSocket.message) {
-        message_->setPlainText(request.webSocket.message);
-    }
+    message_->setText(request.webSocket.message);
+    message_->setLanguage(request.webSocket.messageFormat == ApiMessageFormat::json
+                              ? std::optional(GitSyntaxHighlighter::Language::json)
+                              : std::nullopt);
     const bool connected = session_.webSocket().state() == Connection::State::connected;
     ping_->setEnabled(connected);
     send_->setEnabled(connected);

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class ApiCodeEditor;
 class ApiNotice;
 class ApiRequestSession;
 struct ApiFailure;
@@ -82,7 +83,7 @@ private:
     QComboBox* format_;
     QPushButton* ping_;
     TasksButton* send_;
-    QPlainTextEdit* message_;
+    ApiCodeEditor* message_;
     QLabel* hint_;
     ApiNotice* failure_;
 };

@@ -138,6 +138,13 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->toPlainText().contains(QStringLiteral("\n  \"method\": \"GET\"")));
     EXPECT_EQ(echoOf(body->toPlainText()).value(QStringLiteral("path")).toString(), "/echo/users?page=2&sort=name");
+    // Search steps through the body's matches and wraps around.
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("ECHO/"));
+    auto* count = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseSearchCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "1 of 1");
+    QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")), Qt::LeftButton);
+    EXPECT_EQ(count->text(), "1 of 1");
     auto* headers = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseHeaders"));
     EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
     auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));

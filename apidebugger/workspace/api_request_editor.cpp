@@ -1,5 +1,6 @@
 #include "apidebugger/workspace/api_request_editor.h"
 
+#include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/engine/prepare/query_text.h"
 #include "apidebugger/engine/session/request_session.h"
@@ -73,11 +74,10 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent) 
         request.body.rawFormat = index == 2 ? ApiRawFormat::text : ApiRawFormat::json;
         session_.setRequest(request);
     });
-    body_ = new QPlainTextEdit(bodyPage);
+    body_ = new ApiCodeEditor(bodyPage);
     body_->setObjectName(QStringLiteral("apiBodyEditor"));
-    body_->setFont(tasksMonospacedFont(12.5));
-    connect(body_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = body_->toPlainText();
+    body_->setAccessibleName(Localizer::tr("Body"));
+    connect(body_, &ApiCodeEditor::textEdited, this, [this](const QString& text) {
         if (text == session_.request().body.raw) {
             return;
         }
@@ -107,9 +107,10 @@ void ApiRequestEditor::refresh() {
     headers_->setRows(request.headers);
     const bool raw = request.body.mode == ApiBodyMode::raw;
     bodyMode_->setCurrentIndex(!raw ? 0 : request.body.rawFormat == ApiRawFormat::json ? 1 : 2);
-    if (body_->toPlainText() != request.body.raw) {
-        body_->setPlainText(request.body.raw);
-    }
+    body_->setText(request.body.raw);
+    body_->setLanguage(raw && request.body.rawFormat == ApiRawFormat::json
+                           ? std::optional(GitSyntaxHighlighter::Language::json)
+                           : std::nullopt);
     int index = 0;
     for (int i = 0; i < static_cast<int>(std::size(kEditorPanes)); ++i) {
         if (kEditorPanes[i] == session_.editorPane()) {

@@ -3,12 +3,12 @@
 #include <QWidget>
 
 class QComboBox;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 
 namespace brimvale {
 
+class ApiCodeEditor;
 class ApiKeyValueTable;
 class ApiRequestSession;
 
@@ -29,7 +29,7 @@ private:
     ApiKeyValueTable* params_;
     ApiKeyValueTable* headers_;
     QComboBox* bodyMode_;
-    QPlainTextEdit* body_;
+    ApiCodeEditor* body_;
 };
 
 }  // namespace brimvale

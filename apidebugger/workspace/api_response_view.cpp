@@ -1,5 +1,6 @@
 #include "apidebugger/workspace/api_response_view.h"
 
+#include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
@@ -12,6 +13,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -102,18 +106,61 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     column->addWidget(panes_);
 
     pages_ = new QStackedWidget(this);
-    body_ = new QPlainTextEdit(pages_);
+    auto* bodyPage = new QWidget(pages_);
+    auto* bodyColumn = new QVBoxLayout(bodyPage);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(6);
+    searchBar_ = new QWidget(bodyPage);
+    auto* searchRow = new QHBoxLayout(searchBar_);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->setSpacing(6);
+    search_ = new QLineEdit(searchBar_);
+    search_->setObjectName(QStringLiteral("apiResponseSearch"));
+    search_->setPlaceholderText(Localizer::tr("Search"));
+    search_->setAccessibleName(Localizer::tr("Search"));
+    search_->setClearButtonEnabled(true);
+    searchCount_ = new QLabel(searchBar_);
+    searchCount_->setObjectName(QStringLiteral("apiResponseSearchCount"));
+    searchCount_->setTextFormat(Qt::PlainText);
+    auto* previous = new QToolButton(searchBar_);
+    previous->setObjectName(QStringLiteral("apiResponseSearchPrevious"));
+    previous->setText(QStringLiteral("‹"));
+    previous->setToolTip(Localizer::tr("Previous Match"));
+    previous->setAccessibleName(Localizer::tr("Previous Match"));
+    auto* next = new QToolButton(searchBar_);
+    next->setObjectName(QStringLiteral("apiResponseSearchNext"));
+    next->setText(QStringLiteral("›"));
+    next->setToolTip(Localizer::tr("Next Match"));
+    next->setAccessibleName(Localizer::tr("Next Match"));
+    connect(previous, &QToolButton::clicked, this, [this] { stepMatch(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { stepMatch(1); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { stepMatch(1); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& query) {
+        matchIndex_ = 0;
+        body_->setSearch(query, matchIndex_);
+        showMatchCount();
+    });
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(searchCount_);
+    searchRow->addWidget(previous);
+    searchRow->addWidget(next);
+    body_ = new ApiTextViewer(bodyPage);
     body_->setObjectName(QStringLiteral("apiResponseBody"));
-    body_->setReadOnly(true);
-    body_->setFont(tasksMonospacedFont(12.5));
-    body_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    body_->setAccessibleName(Localizer::tr("Body"));
+    bodyColumn->addWidget(searchBar_);
+    bodyColumn->addWidget(body_, 1);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        search_->setFocus();
+        search_->selectAll();
+    });
     headers_ = pairList(QStringLiteral("apiResponseHeaders"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
     timing_ = pairList(QStringLiteral("apiResponseTiming"), {Localizer::tr("Phase"), Localizer::tr("Duration")}, pages_);
     redirects_ = pairList(QStringLiteral("apiResponseRedirects"),
                           {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, pages_);
     sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
-    for (QWidget* page : std::initializer_list<QWidget*>{body_, headers_, timing_, redirects_, sent_}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timing_, redirects_, sent_}) {
         pages_->addWidget(page);
     }
     column->addWidget(pages_, 1);
@@ -123,6 +170,23 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     connect(&session, &ApiRequestSession::failureChanged, this, &ApiResponseView::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showPane);
     refresh();
+}
+
+void ApiResponseView::stepMatch(int delta) {
+    const int count = static_cast<int>(body_->matches().size());
+    if (count == 0) {
+        return;
+    }
+    matchIndex_ = ((matchIndex_ + delta) % count + count) % count;
+    body_->setSearch(search_->text(), matchIndex_);
+    showMatchCount();
+}
+
+void ApiResponseView::showMatchCount() {
+    const int count = static_cast<int>(body_->matches().size());
+    searchCount_->setVisible(!search_->text().isEmpty());
+    searchCount_->setText(count == 0 ? Localizer::tr("No matches")
+                                     : Localizer::tr("%@ of %@", QString::number(matchIndex_ + 1), QString::number(count)));
 }
 
 void ApiResponseView::showPane() {
@@ -169,13 +233,21 @@ void ApiResponseView::refresh() {
 
     const std::optional<ApiFormattedBody>& formatted = session_.formatted();
     QString text;
+    QString contentID;
+    std::optional<GitSyntaxHighlighter::Language> language;
     if (formatted) {
         const bool pretty = session_.bodyPresentation() != ApiBodyPresentation::raw && !formatted->pretty.isEmpty();
         text = pretty ? formatted->pretty : formatted->raw;
+        contentID = formatted->id.toString() + (pretty ? QStringLiteral(":pretty") : QStringLiteral(":raw"));
+        if (formatted->kind == ApiBodyKind::json) {
+            language = GitSyntaxHighlighter::Language::json;
+        } else if (formatted->kind == ApiBodyKind::xml || formatted->kind == ApiBodyKind::html) {
+            language = GitSyntaxHighlighter::Language::markup;
+        }
     }
-    if (body_->toPlainText() != text) {
-        body_->setPlainText(text);
-    }
+    body_->setContent(contentID, text, language);
+    body_->setSearch(search_->text(), matchIndex_);
+    showMatchCount();
     fillHeaders(headers_, response->headers);
     fillHeaders(sent_, response->requestHeaders);
     timing_->clear();

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
+class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
@@ -13,6 +13,7 @@ namespace brimvale {
 class ApiNotice;
 class ApiRequestSession;
 class ApiStatusPill;
+class ApiTextViewer;
 
 // The HTTP or GraphQL response of a tab: the status pill, duration and size, then the body,
 // the response headers, the phase timings, the redirects and the headers that went out. What a
@@ -23,8 +24,12 @@ class ApiResponseView : public QWidget {
 public:
     explicit ApiResponseView(ApiRequestSession& session, QWidget* parent = nullptr);
 
+    // Steps to the next or previous match, wrapping around.
+    void stepMatch(int delta);
+
 private:
     void refresh();
+    void showMatchCount();
     void showPane();
 
     ApiRequestSession& session_;
@@ -36,7 +41,11 @@ private:
     ApiNotice* failure_;
     QTabBar* panes_;
     QStackedWidget* pages_;
-    QPlainTextEdit* body_;
+    ApiTextViewer* body_;
+    QWidget* searchBar_;
+    QLineEdit* search_;
+    QLabel* searchCount_;
+    int matchIndex_ = 0;
     QTreeWidget* headers_;
     QTreeWidget* timing_;
     QTreeWidget* redirects_;

@@ -4815,5 +4815,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Editing gRPC requests isn&apos;t available yet.</source>
         <translation>Editing gRPC requests isn&apos;t available yet.</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>Previous Match</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>Next Match</translation>
+    </message>
 </context>
 </TS>

@@ -4811,5 +4811,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Editing gRPC requests isn&apos;t available yet.</source>
         <translation>暂时还不能编辑 gRPC 请求。</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>上一个匹配项</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>下一个匹配项</translation>
+    </message>
 </context>
 </TS>

@@ -4811,5 +4811,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Editing gRPC requests isn&apos;t available yet.</source>
         <translation>暫時還不能編輯 gRPC 請求。</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>上一個相符項目</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>下一個相符項目</translation>
+    </message>
 </context>
 </TS>
