@@ -4,6 +4,7 @@
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/engine/prepare/query_text.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/workspace/api_auth_editor.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_font.h"
 
@@ -17,7 +18,8 @@ namespace brimvale {
 
 namespace {
 
-constexpr ApiEditorPane kEditorPanes[] = {ApiEditorPane::params, ApiEditorPane::headers, ApiEditorPane::body};
+constexpr ApiEditorPane kEditorPanes[] = {ApiEditorPane::params, ApiEditorPane::headers, ApiEditorPane::body,
+                                          ApiEditorPane::auth, ApiEditorPane::options};
 
 }  // namespace
 
@@ -32,7 +34,8 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent) 
     panes_->setDrawBase(false);
     panes_->setExpanding(false);
     for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Params"), QT_TRANSLATE_NOOP("Localizable", "Headers"),
-                              QT_TRANSLATE_NOOP("Localizable", "Body")}) {
+                              QT_TRANSLATE_NOOP("Localizable", "Body"), QT_TRANSLATE_NOOP("Localizable", "Auth"),
+                              QT_TRANSLATE_NOOP("Localizable", "Options")}) {
         panes_->addTab(Localizer::tr(title));
     }
     connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -94,6 +97,8 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent) 
     pages_->addWidget(params_);
     pages_->addWidget(headers_);
     pages_->addWidget(bodyPage);
+    pages_->addWidget(new ApiAuthEditor(session, pages_));
+    pages_->addWidget(new ApiOptionsEditor(session, pages_));
     column->addWidget(pages_, 1);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiRequestEditor::refresh);

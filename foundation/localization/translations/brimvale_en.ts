@@ -4827,5 +4827,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Next Match</source>
         <translation>Next Match</translation>
     </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>Auth type</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>No Auth</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer Token</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>Basic Auth</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API Key</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>Values can use {{variables}}. Saved requests keep them in the credential vault of your account. History leaves them out.</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t use authorization.</source>
+        <translation>This request doesn&apos;t use authorization.</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>Key name</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>Add to</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>Query Parameter</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>Limits connecting and loading services. Calls run until they finish or you cancel.</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 waits indefinitely.</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>Subprotocols</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>For example graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>Follow redirects</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>Show fields with default values</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS settings are next to the target address.</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>Allow insecure TLS (accept self-signed certificates)</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>Certificate checks are skipped for this request only. Use this only with servers you trust.</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>Auth</translation>
+    </message>
 </context>
 </TS>

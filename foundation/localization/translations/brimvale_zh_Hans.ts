@@ -4823,5 +4823,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Next Match</source>
         <translation>下一个匹配项</translation>
     </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>认证类型</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>无认证</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer 令牌</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>基本认证</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 密钥</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>值可以使用 {{variables}}。已保存请求的这些值保存在凭据保险库中。历史记录不会包含它们。</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t use authorization.</source>
+        <translation>此请求不使用认证。</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>令牌</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>密钥名称</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>添加到</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>查询参数</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>限制连接和载入服务的时间。调用会一直运行，直到完成或你取消。</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 表示无限等待。</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>子协议</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>例如 graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>跟随重定向</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>显示具有默认值的字段</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS 设置位于目标地址旁边。</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>允许不安全的 TLS（接受自签名证书）</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>仅对此请求跳过证书检查。请只对你信任的服务器使用。</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>认证</translation>
+    </message>
 </context>
 </TS>

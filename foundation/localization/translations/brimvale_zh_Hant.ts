@@ -4823,5 +4823,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Next Match</source>
         <translation>下一個相符項目</translation>
     </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>認證類型</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>無認證</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer 權杖</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>基本認證</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 金鑰</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>值可以使用 {{variables}}。已儲存請求的這些值儲存在憑證保險庫中。歷史記錄不會包含它們。</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t use authorization.</source>
+        <translation>此請求不使用認證。</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>權杖</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>金鑰名稱</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>加入到</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>查詢參數</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>逾時</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>限制連線和載入服務的時間。呼叫會一直執行，直到完成或你取消。</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 表示無限等待。</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>子協定</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>例如 graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>跟隨重新導向</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>顯示具有預設值的欄位</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS 設定位於目標位址旁邊。</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>允許不安全的 TLS（接受自我簽署憑證）</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>僅對此請求略過憑證檢查。請只對你信任的伺服器使用。</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>認證</translation>
+    </message>
 </context>
 </TS>
