@@ -4,6 +4,7 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/panes/api_timing_view.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 #include "apidebugger/workspace/api_debugger_model.h"
@@ -149,8 +150,9 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
     auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
     EXPECT_GT(sent->topLevelItemCount(), 0);
-    auto* timing = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseTiming"));
-    EXPECT_GT(timing->topLevelItemCount(), 0);
+    auto* timing = view_->findChild<ApiTimingView*>(QStringLiteral("apiTiming"));
+    ASSERT_NE(timing, nullptr);
+    EXPECT_EQ(timing->findChildren<QWidget*>(QStringLiteral("apiTimingTrack")).size(), 6);
     ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(view_.get(), QStringLiteral("apiHistoryEntry")); }));
     auto* summary = visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistorySummary"));
     ASSERT_NE(summary, nullptr);

@@ -6,6 +6,7 @@
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/http/status_text.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/panes/api_timing_view.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -156,11 +158,16 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
         search_->selectAll();
     });
     headers_ = pairList(QStringLiteral("apiResponseHeaders"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
-    timing_ = pairList(QStringLiteral("apiResponseTiming"), {Localizer::tr("Phase"), Localizer::tr("Duration")}, pages_);
+    auto* timingScroll = new QScrollArea(pages_);
+    timingScroll->setFrameShape(QFrame::NoFrame);
+    timingScroll->setWidgetResizable(true);
+    timing_ = new ApiTimingView(timingScroll);
+    timing_->setMaximumWidth(720 + 32);
+    timingScroll->setWidget(timing_);
     redirects_ = pairList(QStringLiteral("apiResponseRedirects"),
                           {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, pages_);
     sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
-    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timing_, redirects_, sent_}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timingScroll, redirects_, sent_}) {
         pages_->addWidget(page);
     }
     column->addWidget(pages_, 1);
@@ -250,16 +257,7 @@ void ApiResponseView::refresh() {
     showMatchCount();
     fillHeaders(headers_, response->headers);
     fillHeaders(sent_, response->requestHeaders);
-    timing_->clear();
-    if (response->timing) {
-        for (const auto& [label, seconds] : response->timing->phases()) {
-            if (seconds) {
-                timing_->addTopLevelItem(new QTreeWidgetItem(QStringList{label, formatApiDuration(*seconds)}));
-            }
-        }
-        timing_->addTopLevelItem(
-            new QTreeWidgetItem(QStringList{Localizer::tr("Total"), formatApiDuration(response->timing->total)}));
-    }
+    timing_->setResponse(response->timing);
     redirects_->clear();
     for (const ApiRedirect& redirect : response->redirects) {
         redirects_->addTopLevelItem(new QTreeWidgetItem(

@@ -14,6 +14,7 @@ class ApiNotice;
 class ApiRequestSession;
 class ApiStatusPill;
 class ApiTextViewer;
+class ApiTimingView;
 
 // The HTTP or GraphQL response of a tab: the status pill, duration and size, then the body,
 // the response headers, the phase timings, the redirects and the headers that went out. What a
@@ -47,7 +48,7 @@ private:
     QLabel* searchCount_;
     int matchIndex_ = 0;
     QTreeWidget* headers_;
-    QTreeWidget* timing_;
+    ApiTimingView* timing_;
     QTreeWidget* redirects_;
     QTreeWidget* sent_;
 };

@@ -4618,11 +4618,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Phase</source>
-        <translation>Phase</translation>
+        <translation type="vanished">Phase</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation>Duration</translation>
+        <translation type="vanished">Duration</translation>
     </message>
     <message>
         <source>From</source>
@@ -4930,6 +4930,42 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Auth</source>
         <translation>Auth</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS Lookup</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP Connect</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS Handshake</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>Request Sent</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>Waiting (TTFB)</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>Content Download</translation>
+    </message>
+    <message>
+        <source>Timing isn&apos;t available for this response.</source>
+        <translation>Timing isn&apos;t available for this response.</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>Remote address</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>The connection was reused, so there was no DNS lookup or connect.</translation>
     </message>
 </context>
 </TS>

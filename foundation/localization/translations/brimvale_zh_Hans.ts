@@ -4615,11 +4615,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Phase</source>
-        <translation>阶段</translation>
+        <translation type="vanished">阶段</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation>时长</translation>
+        <translation type="vanished">时长</translation>
     </message>
     <message>
         <source>From</source>
@@ -4926,6 +4926,42 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Auth</source>
         <translation>认证</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS 查询</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP 连接</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS 握手</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>发送请求</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>等待（首字节）</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>内容下载</translation>
+    </message>
+    <message>
+        <source>Timing isn&apos;t available for this response.</source>
+        <translation>此响应没有计时信息。</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>远程地址</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>连接被重复使用，因此没有 DNS 查询或连接。</translation>
     </message>
 </context>
 </TS>

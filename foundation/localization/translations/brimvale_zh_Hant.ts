@@ -4615,11 +4615,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Phase</source>
-        <translation>階段</translation>
+        <translation type="vanished">階段</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation>時長</translation>
+        <translation type="vanished">時長</translation>
     </message>
     <message>
         <source>From</source>
@@ -4926,6 +4926,42 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Auth</source>
         <translation>認證</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS 查詢</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP 連線</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS 交握</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>傳送請求</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>等待（首位元組）</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>內容下載</translation>
+    </message>
+    <message>
+        <source>Timing isn&apos;t available for this response.</source>
+        <translation>此回應沒有計時資訊。</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>遠端位址</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>連線被重複使用，因此沒有 DNS 查詢或連線。</translation>
     </message>
 </context>
 </TS>
