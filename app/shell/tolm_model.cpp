@@ -5,15 +5,22 @@
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "app/shell/tolm_tools.h"
+#include "apidebugger/engine/model/vault_secret_record.h"
+#include "apidebugger/workspace/api_debugger_model.h"
 #include "archives/archive_service.h"
 #include "archives/archive_workspace_model.h"
+#include "core/data_folder.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_model.h"
+#include "foundation/secure_storage/credential_vault.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/workspace/git_workspace_model.h"
 #include "json/model/json_formatter_model.h"
+#include "platform/http/http_transfer.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -114,6 +121,22 @@ GitWorkspaceModel& TolmModel::gitWorkspace() {
                                               this);
     }
     return *gitWorkspace_;
+}
+
+ApiDebuggerModel& TolmModel::apiDebugger() {
+    if (apiDebugger_ == nullptr) {
+        ApiDebuggerModel::Options options;
+        options.root = QDir(dataFolder()).filePath(QStringLiteral("Utilities"));
+        options.configuration = ApiSessionConfiguration{makeHttpClient()};
+        options.locator = ApiGrpcurlLocator::make(QProcessEnvironment::systemEnvironment(), QDir::homePath());
+        // What the screens mask lives in the credential vault, one record per account.
+        options.secrets = [](const QString& owner) -> std::shared_ptr<SecureDataStore> {
+            return std::make_shared<VaultSecretRecord>(CredentialVault::shared(),
+                                                       ApiDebuggerStore::secretRecordName(owner));
+        };
+        apiDebugger_ = new ApiDebuggerModel(&services_.utilities.account(), std::nullopt, std::move(options), this);
+    }
+    return *apiDebugger_;
 }
 
 void TolmModel::appear() {

@@ -21,6 +21,7 @@ class GitWorkspaceModel;
 class HostController;
 class JSONFormatterModel;
 class TextDiffModel;
+class ApiDebuggerModel;
 class TolmTools;
 class UtilitiesCoordinator;
 class RemoteClientController;
@@ -78,6 +79,9 @@ public:
     // The Git section's model over this computer's Git service, made when the section is first
     // shown. No remote client offers Git in this process yet, so it has no remote scope.
     GitWorkspaceModel& gitWorkspace();
+    // The API debugger's model for this window, made when its page is first shown, over the
+    // shared account and "<data folder>/Utilities".
+    ApiDebuggerModel& apiDebugger();
 
     // The content has appeared: makes the owned models, starts following the lifetime objects,
     // then takes a pending navigation request and the files that arrived before. Later calls do
@@ -132,6 +136,7 @@ private:
     TextDiffModel* textDiff_ = nullptr;
     JSONFormatterModel* jsonFormatter_ = nullptr;
     GitWorkspaceModel* gitWorkspace_ = nullptr;
+    ApiDebuggerModel* apiDebugger_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -19,6 +19,8 @@
 #include "app/shell/tolm_tools.h"
 #include "app/shell/tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "apidebugger/workspace/api_debugger_view.h"
+#include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
 #include "disk/model/disk_cleanup_model.h"
@@ -320,6 +322,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         }
         case TolmPage::jsonFormatter:
             page = new JSONFormatterView(model_->jsonFormatter(), pages_);
+            break;
+        case TolmPage::apiDebugger:
+            page = new ApiDebuggerView(model_->apiDebugger(), UserDefaults::standard(), pages_);
             break;
         case TolmPage::git: {
             GitWorkspaceView::Options options;

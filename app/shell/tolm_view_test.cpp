@@ -7,6 +7,7 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "apidebugger/workspace/api_debugger_view.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
 #include "disk/views/disk_cleanup_page.h"
@@ -76,6 +77,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
         return QStringLiteral("account");
     }
+    if (qobject_cast<ApiDebuggerView*>(page) != nullptr) {
+        return QStringLiteral("apiDebugger");
+    }
     if (qobject_cast<GitWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("git");
     }
@@ -121,7 +125,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.archive", "archive"},
         {"utility.jsonFormatter", "jsonFormatter"},
         {"utility.textDiff", "textDiff"},
-        {"utility.apiClient", "unbuilt:API Debugger"},
+        {"utility.apiClient", "apiDebugger"},
         {"utility.downloads", "downloads"},
         {"utility.containers", "unbuilt:Container Manager"},
         {"utility.diskCleanup", "diskCleanup"},

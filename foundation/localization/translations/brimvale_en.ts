@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
-        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
+        <source>Files larger than 10 MB can't be compared.</source>
+        <translation>Files larger than 10 MB can't be compared.</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
-        <translation>This file doesn&apos;t contain readable text.</translation>
+        <source>This file doesn't contain readable text.</source>
+        <translation>This file doesn't contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
-        <translation>The file couldn&apos;t be opened.</translation>
+        <source>The file couldn't be opened.</source>
+        <translation>The file couldn't be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
-        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
+        <source>Unexpected end of input; expected '%@'.</source>
+        <translation>Unexpected end of input; expected '%@'.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
-        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
+        <source>Expected ',' or '%@' but found %@.</source>
+        <translation>Expected ',' or '%@' but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
-        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
+        <source>Trailing comma before '%@' is not allowed.</source>
+        <translation>Trailing comma before '%@' is not allowed.</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
-        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
+        <source>Expected '%@' but found '%@'.</source>
+        <translation>Expected '%@' but found '%@'.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
-        <translation>Missing &apos;:&apos; after object key.</translation>
+        <source>Missing ':' after object key.</source>
+        <translation>Missing ':' after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
-        <translation>Numbers cannot start with &apos;+&apos;.</translation>
+        <source>Numbers cannot start with '+'.</source>
+        <translation>Numbers cannot start with '+'.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
-        <translation>Expected a digit after &apos;-&apos;.</translation>
+        <source>Expected a digit after '-'.</source>
+        <translation>Expected a digit after '-'.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -2454,7 +2454,7 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Brimvale&apos;s program file: drag it where a setting asks for the program</translation>
+        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
@@ -4357,12 +4357,12 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The branch is kept.</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
-        <translation>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</translation>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <translation>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
-        <translation>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</translation>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <translation>The folder no longer exists. Only Git's record of this worktree is removed.</translation>
     </message>
     <message>
         <source>No main branch was found to compare with.</source>
@@ -5141,8 +5141,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Volume Trash</translation>
     </message>
     <message>
-        <source>This user&apos;s Trash on each mounted writable disk.</source>
-        <translation>This user&apos;s Trash on each mounted writable disk.</translation>
+        <source>This user's Trash on each mounted writable disk.</source>
+        <translation>This user's Trash on each mounted writable disk.</translation>
     </message>
     <message>
         <source>macOS Per-User Caches</source>
@@ -5151,6 +5151,533 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Per-user cache folders managed by macOS and apps.</source>
         <translation>Per-user cache folders managed by macOS and apps.</translation>
+    </message>
+<message>
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>Custom Method…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>Transport security</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>Plaintext</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS (skip verification)</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>Custom Method</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>Invoke</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>Import cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>Paste a curl command. It is read, never run.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>Read local files?</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>Importing this command reads these files:</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>Read and Import</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ Copy</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be saved.</source>
+        <translation>API Debugger data couldn't be saved.</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>Saved API Debugger data was damaged and has been set aside.</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be loaded.</source>
+        <translation>API Debugger data couldn't be loaded.</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>Environments</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>New Environment</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>New Request</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP Request</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL Request</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC Request</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket Request</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>Import cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>Params</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>Headers</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>Body</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>Untitled Request</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>Redirects</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation type="vanished">Phase</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="vanished">Duration</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>Send the request to see its response.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn't available yet.</source>
+        <translation type="vanished">Editing WebSocket and gRPC requests isn't available yet.</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Unsaved</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>Copy as cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>Undefined variables: %@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>Save Request</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>Saved requests appear here.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>Requests you send appear here.</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>Duplicate Request</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>Open in New Tab</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>Delete from History</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>Delete this saved request?</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>Clear the request history?</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Sidebar</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Environment</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>Side by Side</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>No Environment</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>Manage Environments…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>No Request Open</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>Open a saved request from the sidebar or start a new one.</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>Copy Message</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>Connecting to %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>Connected with subprotocol %@</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>Closed by the server with code %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>Pong received after %@</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>Connect to start a message log.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld message</numerusform>
+            <numerusform>%lld messages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>Message format</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>Binary (Hex)</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>Binary (Base64)</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>Connect to send messages.</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn't available yet.</source>
+        <translation>Editing gRPC requests isn't available yet.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>Previous Match</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>Next Match</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>Auth type</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>No Auth</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer Token</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>Basic Auth</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API Key</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>Values can use {{variables}}. Saved requests keep them in the credential vault of your account. History leaves them out.</translation>
+    </message>
+    <message>
+        <source>This request doesn't use authorization.</source>
+        <translation>This request doesn't use authorization.</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>Key name</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>Add to</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>Query Parameter</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>Limits connecting and loading services. Calls run until they finish or you cancel.</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 waits indefinitely.</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>Subprotocols</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>For example graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>Follow redirects</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>Show fields with default values</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS settings are next to the target address.</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>Allow insecure TLS (accept self-signed certificates)</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>Certificate checks are skipped for this request only. Use this only with servers you trust.</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>Auth</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS Lookup</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP Connect</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS Handshake</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>Request Sent</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>Waiting (TTFB)</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>Content Download</translation>
+    </message>
+    <message>
+        <source>Timing isn't available for this response.</source>
+        <translation>Timing isn't available for this response.</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>Remote address</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>The connection was reused, so there was no DNS lookup or connect.</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -4354,11 +4354,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支会保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
         <translation>该文件夹已不存在。Git 中此工作树的记录会被移除，下面列出的工作将丢失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
         <translation>该文件夹已不存在。只会移除 Git 中此工作树的记录。</translation>
     </message>
     <message>
@@ -5138,7 +5138,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>宗卷废纸篓</translation>
     </message>
     <message>
-        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <source>This user's Trash on each mounted writable disk.</source>
         <translation>此用户在每个已装载可写磁盘上的废纸篓。</translation>
     </message>
     <message>
@@ -5148,6 +5148,532 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Per-user cache folders managed by macOS and apps.</source>
         <translation>由系统和应用管理的每用户缓存文件夹。</translation>
+    </message>
+<message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>自定义方法…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>传输安全</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>明文</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS（跳过验证）</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>自定义方法</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>导入 cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>粘贴一条 curl 命令。它只会被读取，绝不会被运行。</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>要读取本地文件吗？</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>导入此命令会读取以下文件：</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>读取并导入</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ 副本</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be saved.</source>
+        <translation>无法保存 API 调试器数据。</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>已保存的 API 调试器数据已损坏，已被移到一旁。</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be loaded.</source>
+        <translation>无法载入 API 调试器数据。</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>环境</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>在地址、标头和正文中以 {{name}} 使用变量。变量值保存在只有你能读取的文件中。</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>新环境</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>新建请求</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP 请求</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL 请求</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC 请求</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket 请求</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>导入 cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>标头</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>正文</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>标头</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>未命名请求</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>计时</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>重定向</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation type="vanished">阶段</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="vanished">时长</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在发送…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>发送请求即可查看其响应。</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn't available yet.</source>
+        <translation type="vanished">暂时还不能编辑 WebSocket 和 gRPC 请求。</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>拷贝为 cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>未定义的变量：%@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>保存请求</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>过滤</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>已保存的请求会显示在这里。</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>没有匹配项</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>你发送的请求会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>重命名…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>复制请求</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>删除…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>在新标签页中打开</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>从历史记录中删除</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>要删除这个已保存的请求吗？</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>要清除请求历史记录吗？</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>边栏</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>环境</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>并排</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>无环境</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>管理环境…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>没有打开的请求</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>从边栏打开已保存的请求，或新建一个请求。</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>拷贝消息</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>已断开连接</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>正在连接…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>正在连接到 %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>已使用子协议 %@ 连接</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>服务器已关闭连接，代码 %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>%@ 后收到 Pong</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>连接后即可开始记录消息。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld 条消息</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>消息格式</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>二进制（十六进制）</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>二进制（Base64）</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>连接后即可发送消息。</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn't available yet.</source>
+        <translation>暂时还不能编辑 gRPC 请求。</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>上一个匹配项</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>下一个匹配项</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>认证类型</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>无认证</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer 令牌</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>基本认证</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 密钥</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>值可以使用 {{variables}}。已保存请求的这些值保存在凭据保险库中。历史记录不会包含它们。</translation>
+    </message>
+    <message>
+        <source>This request doesn't use authorization.</source>
+        <translation>此请求不使用认证。</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>令牌</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>密钥名称</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>添加到</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>查询参数</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>限制连接和载入服务的时间。调用会一直运行，直到完成或你取消。</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 表示无限等待。</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>子协议</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>例如 graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>跟随重定向</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>显示具有默认值的字段</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS 设置位于目标地址旁边。</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>允许不安全的 TLS（接受自签名证书）</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>仅对此请求跳过证书检查。请只对你信任的服务器使用。</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>认证</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS 查询</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP 连接</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS 握手</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>发送请求</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>等待（首字节）</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>内容下载</translation>
+    </message>
+    <message>
+        <source>Timing isn't available for this response.</source>
+        <translation>此响应没有计时信息。</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>远程地址</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>连接被重复使用，因此没有 DNS 查询或连接。</translation>
     </message>
 </context>
 </TS>

@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <source>Files larger than 10 MB can't be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn&apos;t contain readable text.</source>
+        <source>This file doesn't contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn&apos;t be opened.</source>
+        <source>The file couldn't be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <source>Unexpected end of input; expected '%@'.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <source>Expected ',' or '%@' but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <source>Trailing comma before '%@' is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <source>Expected '%@' but found '%@'.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing &apos;:&apos; after object key.</source>
+        <source>Missing ':' after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <source>Numbers cannot start with '+'.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after &apos;-&apos;.</source>
+        <source>Expected a digit after '-'.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -4354,11 +4354,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支會保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
         <translation>此資料夾已不存在。Git 中此工作樹的記錄會被移除，下方列出的工作將遺失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
         <translation>此資料夾已不存在。只會移除 Git 中此工作樹的記錄。</translation>
     </message>
     <message>
@@ -5138,7 +5138,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>卷宗垃圾桶</translation>
     </message>
     <message>
-        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <source>This user's Trash on each mounted writable disk.</source>
         <translation>此使用者在每個已裝載可寫入磁碟上的垃圾桶。</translation>
     </message>
     <message>
@@ -5148,6 +5148,532 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Per-user cache folders managed by macOS and apps.</source>
         <translation>由系統和 App 管理的每位使用者快取檔案夾。</translation>
+    </message>
+<message>
+        <source>Protocol</source>
+        <translation>協定</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Custom Method…</source>
+        <translation>自訂方法…</translation>
+    </message>
+    <message>
+        <source>Transport security</source>
+        <translation>傳輸安全性</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全性</translation>
+    </message>
+    <message>
+        <source>Plaintext</source>
+        <translation>明文</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>TLS (skip verification)</source>
+        <translation>TLS（略過驗證）</translation>
+    </message>
+    <message>
+        <source>Custom Method</source>
+        <translation>自訂方法</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目標</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Invoke</source>
+        <translation>呼叫</translation>
+    </message>
+    <message>
+        <source>Import cURL</source>
+        <translation>匯入 cURL</translation>
+    </message>
+    <message>
+        <source>Paste a curl command. It is read, never run.</source>
+        <translation>貼上一則 curl 指令。它只會被讀取，絕不會被執行。</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Read local files?</source>
+        <translation>要讀取本機檔案嗎？</translation>
+    </message>
+    <message>
+        <source>Importing this command reads these files:</source>
+        <translation>匯入此指令會讀取以下檔案：</translation>
+    </message>
+    <message>
+        <source>Read and Import</source>
+        <translation>讀取並匯入</translation>
+    </message>
+    <message>
+        <source>%@ Copy</source>
+        <translation>%@ 拷貝</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be saved.</source>
+        <translation>無法儲存 API 除錯器資料。</translation>
+    </message>
+    <message>
+        <source>Saved API Debugger data was damaged and has been set aside.</source>
+        <translation>已儲存的 API 除錯器資料已損毀，已被移到一旁。</translation>
+    </message>
+    <message>
+        <source>API Debugger data couldn't be loaded.</source>
+        <translation>無法載入 API 除錯器資料。</translation>
+    </message>
+    <message>
+        <source>Environments</source>
+        <translation>環境</translation>
+    </message>
+    <message>
+        <source>Use a variable as {{name}} in addresses, headers and bodies. Values are kept in a file only you can read.</source>
+        <translation>在位址、標頭和內文中以 {{name}} 使用變數。變數值儲存在只有你能讀取的檔案中。</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>變數</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>New Environment</source>
+        <translation>新環境</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>新增請求</translation>
+    </message>
+    <message>
+        <source>HTTP Request</source>
+        <translation>HTTP 請求</translation>
+    </message>
+    <message>
+        <source>GraphQL Request</source>
+        <translation>GraphQL 請求</translation>
+    </message>
+    <message>
+        <source>gRPC Request</source>
+        <translation>gRPC 請求</translation>
+    </message>
+    <message>
+        <source>WebSocket Request</source>
+        <translation>WebSocket 請求</translation>
+    </message>
+    <message>
+        <source>Import cURL…</source>
+        <translation>匯入 cURL…</translation>
+    </message>
+    <message>
+        <source>Params</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>標頭</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>內文</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>標頭</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Untitled Request</source>
+        <translation>未命名請求</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>計時</translation>
+    </message>
+    <message>
+        <source>Redirects</source>
+        <translation>重新導向</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>請求</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation type="vanished">階段</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="vanished">時長</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>從</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在傳送…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>傳送請求即可查看其回應。</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>總計</translation>
+    </message>
+    <message>
+        <source>Editing WebSocket and gRPC requests isn't available yet.</source>
+        <translation type="vanished">暫時還不能編輯 WebSocket 和 gRPC 請求。</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未儲存</translation>
+    </message>
+    <message>
+        <source>Copy as cURL</source>
+        <translation>拷貝為 cURL</translation>
+    </message>
+    <message>
+        <source>Undefined variables: %@</source>
+        <translation>未定義的變數：%@</translation>
+    </message>
+    <message>
+        <source>Save Request</source>
+        <translation>儲存請求</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>過濾</translation>
+    </message>
+    <message>
+        <source>Saved requests appear here.</source>
+        <translation>已儲存的請求會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>沒有相符項目</translation>
+    </message>
+    <message>
+        <source>Requests you send appear here.</source>
+        <translation>你傳送的請求會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>重新命名…</translation>
+    </message>
+    <message>
+        <source>Duplicate Request</source>
+        <translation>複製請求</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>刪除…</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <translation>在新標籤頁中打開</translation>
+    </message>
+    <message>
+        <source>Delete from History</source>
+        <translation>從歷史記錄中刪除</translation>
+    </message>
+    <message>
+        <source>Delete this saved request?</source>
+        <translation>要刪除這個已儲存的請求嗎？</translation>
+    </message>
+    <message>
+        <source>Clear the request history?</source>
+        <translation>要清除請求歷史記錄嗎？</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>側邊欄</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>環境</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>並排</translation>
+    </message>
+    <message>
+        <source>No Environment</source>
+        <translation>無環境</translation>
+    </message>
+    <message>
+        <source>Manage Environments…</source>
+        <translation>管理環境…</translation>
+    </message>
+    <message>
+        <source>No Request Open</source>
+        <translation>沒有打開的請求</translation>
+    </message>
+    <message>
+        <source>Open a saved request from the sidebar or start a new one.</source>
+        <translation>從側邊欄打開已儲存的請求，或新增一個請求。</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已傳送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>拷貝訊息</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>已中斷連線</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>正在連線…</translation>
+    </message>
+    <message>
+        <source>Connecting to %@</source>
+        <translation>正在連線到 %@</translation>
+    </message>
+    <message>
+        <source>Connected with subprotocol %@</source>
+        <translation>已使用子協定 %@ 連線</translation>
+    </message>
+    <message>
+        <source>Closed by the server with code %@</source>
+        <translation>伺服器已關閉連線，代碼 %@</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>連線失敗</translation>
+    </message>
+    <message>
+        <source>Pong received after %@</source>
+        <translation>%@ 後收到 Pong</translation>
+    </message>
+    <message>
+        <source>Connect to start a message log.</source>
+        <translation>連線後即可開始記錄訊息。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld messages</source>
+        <translation>
+            <numerusform>%lld 則訊息</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message format</source>
+        <translation>訊息格式</translation>
+    </message>
+    <message>
+        <source>Binary (Hex)</source>
+        <translation>二進位（十六進位）</translation>
+    </message>
+    <message>
+        <source>Binary (Base64)</source>
+        <translation>二進位（Base64）</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>訊息</translation>
+    </message>
+    <message>
+        <source>Connect to send messages.</source>
+        <translation>連線後即可傳送訊息。</translation>
+    </message>
+    <message>
+        <source>Editing gRPC requests isn't available yet.</source>
+        <translation>暫時還不能編輯 gRPC 請求。</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Previous Match</source>
+        <translation>上一個相符項目</translation>
+    </message>
+    <message>
+        <source>Next Match</source>
+        <translation>下一個相符項目</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>Auth type</source>
+        <translation>認證類型</translation>
+    </message>
+    <message>
+        <source>No Auth</source>
+        <translation>無認證</translation>
+    </message>
+    <message>
+        <source>Bearer Token</source>
+        <translation>Bearer 權杖</translation>
+    </message>
+    <message>
+        <source>Basic Auth</source>
+        <translation>基本認證</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 金鑰</translation>
+    </message>
+    <message>
+        <source>Values can use {{variables}}. Saved requests keep them unencrypted in a file on this Mac that only your account can read. History leaves them out.</source>
+        <translation>值可以使用 {{variables}}。已儲存請求的這些值儲存在憑證保險庫中。歷史記錄不會包含它們。</translation>
+    </message>
+    <message>
+        <source>This request doesn't use authorization.</source>
+        <translation>此請求不使用認證。</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>權杖</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Key name</source>
+        <translation>金鑰名稱</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>加入到</translation>
+    </message>
+    <message>
+        <source>Query Parameter</source>
+        <translation>查詢參數</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>逾時</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Limits connecting and loading services. Calls run until they finish or you cancel.</source>
+        <translation>限制連線和載入服務的時間。呼叫會一直執行，直到完成或你取消。</translation>
+    </message>
+    <message>
+        <source>0 waits indefinitely.</source>
+        <translation>0 表示無限等待。</translation>
+    </message>
+    <message>
+        <source>Subprotocols</source>
+        <translation>子協定</translation>
+    </message>
+    <message>
+        <source>For example graphql-transport-ws, chat</source>
+        <translation>例如 graphql-transport-ws, chat</translation>
+    </message>
+    <message>
+        <source>Follow redirects</source>
+        <translation>跟隨重新導向</translation>
+    </message>
+    <message>
+        <source>Show fields with default values</source>
+        <translation>顯示具有預設值的欄位</translation>
+    </message>
+    <message>
+        <source>TLS settings are next to the target address.</source>
+        <translation>TLS 設定位於目標位址旁邊。</translation>
+    </message>
+    <message>
+        <source>Allow insecure TLS (accept self-signed certificates)</source>
+        <translation>允許不安全的 TLS（接受自我簽署憑證）</translation>
+    </message>
+    <message>
+        <source>Certificate checks are skipped for this request only. Use this only with servers you trust.</source>
+        <translation>僅對此請求略過憑證檢查。請只對你信任的伺服器使用。</translation>
+    </message>
+    <message>
+        <source>Auth</source>
+        <translation>認證</translation>
+    </message>
+    <message>
+        <source>DNS Lookup</source>
+        <translation>DNS 查詢</translation>
+    </message>
+    <message>
+        <source>TCP Connect</source>
+        <translation>TCP 連線</translation>
+    </message>
+    <message>
+        <source>TLS Handshake</source>
+        <translation>TLS 交握</translation>
+    </message>
+    <message>
+        <source>Request Sent</source>
+        <translation>傳送請求</translation>
+    </message>
+    <message>
+        <source>Waiting (TTFB)</source>
+        <translation>等待（首位元組）</translation>
+    </message>
+    <message>
+        <source>Content Download</source>
+        <translation>內容下載</translation>
+    </message>
+    <message>
+        <source>Timing isn't available for this response.</source>
+        <translation>此回應沒有計時資訊。</translation>
+    </message>
+    <message>
+        <source>Remote address</source>
+        <translation>遠端位址</translation>
+    </message>
+    <message>
+        <source>The connection was reused, so there was no DNS lookup or connect.</source>
+        <translation>連線被重複使用，因此沒有 DNS 查詢或連線。</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,157 @@
+#include "apidebugger/controls/api_colors.h"
+#include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_secret_field.h"
+#include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/workspace/api_auth_editor.h"
+#include "foundation/theme/adaptive_color.h"
+#include "platform/http/http_transfer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+int distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+void saveControlShot(QWidget* widget, const QString& name) {
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        widget->resize(620, 260);
+        QCoreApplication::processEvents();
+        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
+    }
+}
+
+// Restores the drawn appearance when the test ends.
+class AppearanceScope {
+public:
+    explicit AppearanceScope(Appearance appearance) : saved_(currentAppearance()) { setCurrentAppearance(appearance); }
+    ~AppearanceScope() { setCurrentAppearance(saved_); }
+
+private:
+    Appearance saved_;
+};
+
+TEST(ApiStatusPillPictureTest, TextAndFillTakeTheStatusColourInBothAppearances) {
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        AppearanceScope scope(appearance);
+        for (int status : {200, 301, 404, 503}) {
+            ApiStatusPill pill;
+            pill.setStatus(QStringLiteral("%1 X").arg(status), apiStatusColor(status));
+            pill.resize(pill.sizeHint());
+            QImage image(pill.size(), QImage::Format_ARGB32_Premultiplied);
+            const QColor page = appearance == Appearance::dark ? QColor(0x0D1519) : QColor(0xF8FAFD);
+            image.fill(page);
+            pill.render(&image, {}, {}, QWidget::DrawChildren);
+            const QColor color = apiStatusColor(status).resolved(appearance);
+            // The fill is the colour at 14 % over the page, left of the text.
+            const QColor fill = image.pixelColor(3, image.height() / 2);
+            const QColor expected(qRound(page.red() * 0.86 + color.red() * 0.14),
+                                  qRound(page.green() * 0.86 + color.green() * 0.14),
+                                  qRound(page.blue() * 0.86 + color.blue() * 0.14));
+            EXPECT_LE(distance(fill, expected), 6) << status << " " << static_cast<int>(appearance);
+            // The text is drawn in the colour itself.
+            int closest = 1000;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    closest = std::min(closest, distance(image.pixelColor(x, y), color));
+                }
+            }
+            EXPECT_LE(closest, 12) << status << " " << static_cast<int>(appearance);
+        }
+    }
+}
+
+TEST(ApiSecretFieldTest, MaskedUntilTheEyeIsPressedWithoutChangingTheValue) {
+    ApiSecretField field(QStringLiteral("Token"), QStringLiteral("apiBearerToken"));
+    field.resize(300, 32);
+    field.show();
+    field.setText(QStringLiteral("s3cret-value"));
+    EXPECT_NE(field.field()->displayText(), "s3cret-value");
+    EXPECT_EQ(field.eye()->toolTip(), "Show");
+    const QImage masked = field.grab().toImage();
+    QTest::mouseClick(field.eye(), Qt::LeftButton);
+    EXPECT_TRUE(field.isRevealed());
+    EXPECT_EQ(field.field()->displayText(), "s3cret-value");
+    EXPECT_EQ(field.eye()->toolTip(), "Hide");
+    EXPECT_NE(field.grab().toImage(), masked);
+    QTest::mouseClick(field.eye(), Qt::LeftButton);
+    EXPECT_NE(field.field()->displayText(), "s3cret-value");
+    EXPECT_EQ(field.text(), "s3cret-value");
+}
+
+TEST(ApiAuthEditorTest, ValuesSurviveKindSwitchesAndComeBackMasked) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+    ApiAuthEditor editor(session);
+    editor.show();
+    EXPECT_FALSE(editor.findChild<QLabel*>(QStringLiteral("apiAuthCaption"))->isVisible());
+    auto choose = [&](int index) {
+        auto* kind = editor.findChild<QComboBox*>(QStringLiteral("apiAuthKind"));
+        kind->setCurrentIndex(index);
+        Q_EMIT kind->activated(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    choose(1);
+    auto* token = editor.findChild<QLineEdit*>(QStringLiteral("apiBearerToken"));
+    ASSERT_NE(token, nullptr);
+    QTest::keyClicks(token, QStringLiteral("abc"));
+    EXPECT_EQ(session.request().auth.token, "abc");
+    editor.findChild<QToolButton*>(QStringLiteral("apiBearerTokenEye"))->click();
+    EXPECT_EQ(token->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(editor.findChild<QLabel*>(QStringLiteral("apiAuthCaption"))->isVisible());
+
+    choose(2);
+    EXPECT_EQ(session.request().auth.kind, ApiAuthKind::basic);
+    choose(1);
+    token = editor.findChild<QLineEdit*>(QStringLiteral("apiBearerToken"));
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->text(), "abc");
+    EXPECT_EQ(token->echoMode(), QLineEdit::Password) << "a field shown anew starts masked";
+    saveControlShot(&editor, QStringLiteral("api-debugger-auth.png"));
+}
+
+TEST(ApiOptionsEditorTest, TheTimeoutIsReadInTheUsersLocaleAndNotClamped) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+    {
+        ApiOptionsEditor editor(session);
+        editor.show();
+        auto* timeout = editor.findChild<QLineEdit*>(QStringLiteral("apiTimeout"));
+        ASSERT_NE(timeout, nullptr);
+        for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, double>>{
+                 {"2,5", 2.5}, {"0", 0}, {"-3", -3}}) {
+            timeout->selectAll();
+            QTest::keyClicks(timeout, QString::fromLatin1(typed));
+            EXPECT_EQ(session.request().options.timeout, stored) << typed;
+        }
+        auto* insecure = editor.findChild<QCheckBox*>(QStringLiteral("apiInsecureTLS"));
+        ASSERT_NE(insecure, nullptr);
+        insecure->click();
+        EXPECT_TRUE(session.request().options.allowInsecureTLS);
+        EXPECT_TRUE(editor.findChild<ApiNotice*>(QStringLiteral("apiInsecureTLSWarning"))->isVisible());
+        saveControlShot(&editor, QStringLiteral("api-debugger-options.png"));
+        session.setKind(ApiProtocolKind::grpc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(editor.findChild<QCheckBox*>(QStringLiteral("apiInsecureTLS")), nullptr);
+        EXPECT_EQ(editor.findChild<QCheckBox*>(QStringLiteral("apiFollowRedirects")), nullptr);
+    }
+    QLocale::setDefault(saved);
+}
+
+}  // namespace
+}  // namespace brimvale

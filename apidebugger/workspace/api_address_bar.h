@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+namespace brimvale {
+
+class ApiRequestSession;
+class TasksButton;
+
+// The row under a tab's header: protocol, method (or GraphQL's fixed POST, or gRPC's transport
+// security), the address, and the one action button (Send, Invoke, Connect; Cancel, Disconnect).
+// Return in the address and Ctrl+Enter anywhere in the tab start the request unless it is busy.
+class ApiAddressBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ApiAddressBar(ApiRequestSession& session, QWidget* parent = nullptr);
+
+    // Whether the tab is running something the button would cancel.
+    bool isBusy() const;
+    // Sends, invokes or connects when idle.
+    void start();
+    // Applies a typed custom method: trimmed of spaces and tabs and upper-cased; empty text or
+    // text holding a space is ignored.
+    void applyCustomMethod(const QString& text);
+
+private:
+    void refresh();
+    void pressAction();
+    void askCustomMethod();
+
+    ApiRequestSession& session_;
+    QToolButton* protocol_;
+    QToolButton* method_;
+    QWidget* fixedMethod_;
+    QComboBox* security_;
+    QLineEdit* address_;
+    TasksButton* action_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,372 @@
+#include "apidebugger/workspace/api_debugger_view.h"
+
+#include "apidebugger/controls/api_colors.h"
+#include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/panes/api_timing_view.h"
+#include "apidebugger/workspace/api_address_bar.h"
+#include "apidebugger/workspace/api_curl_import_sheet.h"
+#include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_environment_sheet.h"
+#include "apidebugger/workspace/api_session_view.h"
+#include "core/user_defaults.h"
+#include "platform/http/http_transfer.h"
+#include "tasks/tasks_palette.h"
+#include "testing/support/api_test_servers.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+void saveShot(QWidget* widget, const QString& name) {
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        // Layouts settle in posted events.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
+    }
+}
+
+template <typename T>
+T* visibleChild(QWidget* root, const QString& name) {
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+QJsonObject echoOf(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+QString echoedHeader(const QJsonObject& echo, const QString& name) {
+    for (const QJsonValue& pair : echo.value(QStringLiteral("headers")).toArray()) {
+        if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0) {
+            return pair.toArray().at(1).toString();
+        }
+    }
+    return {};
+}
+
+class ApiDebuggerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
+
+    void open() {
+        ApiDebuggerModel::Options options;
+        options.root = dir_.path();
+        options.configuration = ApiSessionConfiguration{makeHttpClient()};
+        options.saveDelay = std::chrono::milliseconds(350);
+        model_ = std::make_unique<ApiDebuggerModel>(nullptr, QStringLiteral("owner-1"), std::move(options));
+        view_ = std::make_unique<ApiDebuggerView>(*model_, defaults_);
+        view_->resize(1180, 720);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    }
+    void close() {
+        view_.reset();
+        model_.reset();
+    }
+
+    void newRequest(const QString& kind) {
+        auto* menu = view_->findChild<QToolButton*>(QStringLiteral("apiNewRequest"));
+        ASSERT_NE(menu, nullptr);
+        auto* action = menu->menu()->findChild<QAction*>(QStringLiteral("apiNew_") + kind);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_TRUE(waitUntil([&] { return visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiURLField")); }));
+    }
+
+    QLineEdit* addressField() { return visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiURLField")); }
+
+    void sendAndWait(std::size_t historyBefore) {
+        QTest::keyClick(addressField(), Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return model_->library().history.size() > historyBefore; }));
+        ASSERT_TRUE(waitUntil([&] { return !model_->selectedTab()->isSending(); }));
+    }
+
+    testing::ApiTestServers servers_;
+    QTemporaryDir dir_;
+    UserDefaults defaults_{QDir(dir_.path()).filePath(QStringLiteral("defaults.ini"))};
+    std::unique_ptr<ApiDebuggerModel> model_;
+    std::unique_ptr<ApiDebuggerView> view_;
+};
+
+TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfterARestart) {
+    EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiEmptyState")), nullptr);
+    newRequest(QStringLiteral("http"));
+    const QString address = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/users?page=2&sort=name"));
+    QTest::keyClicks(addressField(), address);
+    ApiRequestSession* tab = model_->selectedTab();
+    ASSERT_EQ(tab->request().params.size(), 2u);
+    EXPECT_EQ(tab->request().params[1].key, "sort");
+    EXPECT_EQ(tab->request().params[1].value, "name");
+
+    sendAndWait(0);
+    auto* pill = visibleChild<ApiStatusPill>(view_.get(), QStringLiteral("apiStatusPill"));
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->text(), "200 OK");
+    EXPECT_EQ(pill->color().light, paletteColor(u"green").light);
+    auto* body = visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiResponseBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->toPlainText().contains(QStringLiteral("\n  \"method\": \"GET\"")));
+    EXPECT_EQ(echoOf(body->toPlainText()).value(QStringLiteral("path")).toString(), "/echo/users?page=2&sort=name");
+    // Search steps through the body's matches and wraps around.
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("ECHO/"));
+    auto* count = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseSearchCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "1 of 1");
+    QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")), Qt::LeftButton);
+    EXPECT_EQ(count->text(), "1 of 1");
+    auto* headers = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseHeaders"));
+    EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
+    auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
+    EXPECT_GT(sent->topLevelItemCount(), 0);
+    auto* timing = view_->findChild<ApiTimingView*>(QStringLiteral("apiTiming"));
+    ASSERT_NE(timing, nullptr);
+    EXPECT_EQ(timing->findChildren<QWidget*>(QStringLiteral("apiTimingTrack")).size(), 6);
+    ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(view_.get(), QStringLiteral("apiHistoryEntry")); }));
+    auto* summary = visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistorySummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text(), "200 OK");
+    saveShot(view_.get(), QStringLiteral("api-debugger-response.png"));
+
+    model_->saveRequest(tab, QStringLiteral("Users"));
+    close();
+    // The library file: owner-only, keys sorted, nothing masked in it.
+    const QString path = ApiDebuggerStore(dir_.path(), QStringLiteral("owner-1"), nullptr).path();
+    EXPECT_EQ(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0);
+    QProcess jq;
+    jq.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("diff <(jq -c . \"$1\") <(jq -S -c . \"$1\")"),
+                                     QStringLiteral("bash"), path});
+    ASSERT_TRUE(jq.waitForFinished(30000));
+    EXPECT_EQ(jq.exitCode(), 0) << jq.readAllStandardOutput().toStdString();
+
+    open();
+    ASSERT_EQ(model_->library().requests.size(), 1u);
+    EXPECT_EQ(model_->library().requests[0].name, "Users");
+    EXPECT_EQ(model_->library().history.size(), 1u);
+    EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiSavedRequest")), nullptr);
+}
+
+TEST_F(ApiDebuggerViewTest, CopyAsCurlRunByBashReachesTheEchoServerAsTheSendDid) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.method = QStringLiteral("POST");
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/items?q=a%20b"));
+    request.headers.push_back(ApiKeyValue::make(QStringLiteral("X-Trace"), QStringLiteral("it's \"quoted\"")));
+    request.body.mode = ApiBodyMode::raw;
+    request.body.raw = QStringLiteral("{\"name\": \"$HOME `id`\"}");
+    model_->openTab(request);
+    sendAndWait(0);
+    const QJsonObject sentEcho = echoOf(QString::fromUtf8(model_->selectedTab()->response()->body));
+
+    auto* session = view_->findChild<ApiSessionView*>();
+    ASSERT_NE(session, nullptr);
+    session->copyAsCurl();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
+    QProcess bash;
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), copied->text()});
+    ASSERT_TRUE(bash.waitForFinished(30000));
+    ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    const QJsonObject curlEcho = echoOf(QString::fromUtf8(bash.readAllStandardOutput()));
+    for (const char* key : {"method", "path", "body"}) {
+        EXPECT_EQ(curlEcho.value(QLatin1String(key)), sentEcho.value(QLatin1String(key))) << key;
+    }
+    EXPECT_EQ(echoedHeader(curlEcho, QStringLiteral("X-Trace")), "it's \"quoted\"");
+
+    // A request carrying a credential is marked so clipboard histories skip it.
+    ApiRequest secret = request;
+    secret.auth.kind = ApiAuthKind::bearer;
+    secret.auth.token = QStringLiteral("s3cret");
+    model_->selectedTab()->setRequest(secret);
+    session->copyAsCurl();
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
+}
+
+TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAndOpensATab) {
+    view_->openCurlImport();
+    ApiCurlImportSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    sheet->setCommand(QStringLiteral("wget https://example.invalid/"));
+    sheet->import();
+    auto* failure = sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_FALSE(failure->message().isEmpty());
+    EXPECT_TRUE(model_->sessions().empty());
+    saveShot(sheet, QStringLiteral("api-debugger-curl-import.png"));
+
+    // A command that reads a local file asks first; Cancel imports nothing.
+    sheet->setCommand(QStringLiteral("curl --data-urlencode name@/etc/hostname http://127.0.0.1:1/"));
+    sheet->import();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = sheet->findChild<QMessageBox*>()) && question->isVisible(); }));
+    EXPECT_TRUE(question->informativeText().contains(QStringLiteral("/etc/hostname")));
+    question->button(QMessageBox::Cancel)->click();
+    EXPECT_TRUE(model_->sessions().empty());
+
+    const QString good = QStringLiteral("curl -X PUT -H 'X-One: 1' ") +
+                         servers_.url(QStringLiteral("http"), QStringLiteral("/echo/imported"));
+    sheet->setCommand(good);
+    sheet->import();
+    ASSERT_EQ(model_->sessions().size(), 1u);
+    EXPECT_EQ(model_->selectedTab()->request().method, "PUT");
+    EXPECT_FALSE(model_->isSaved(model_->selectedTab()->request().id));
+    ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr; }));
+}
+
+TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefinedOnes) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = QStringLiteral("{{base}}/echo/env");
+    model_->openTab(request);
+    auto* warning = visibleChild<ApiNotice>(view_.get(), QStringLiteral("apiUnresolvedVariables"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->message().contains(QStringLiteral("{{base}}")));
+
+    view_->openEnvironments();
+    ApiEnvironmentSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAdd")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 1u);
+    EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[0].id);
+    ApiEnvironment environment = model_->library().environments[0];
+    environment.variables[0].key = QStringLiteral("base");
+    environment.variables[0].value = servers_.url(QStringLiteral("http"), QString());
+    model_->updateEnvironment(environment);
+    saveShot(sheet, QStringLiteral("api-debugger-environments.png"));
+    sheet->accept();
+
+    ASSERT_TRUE(waitUntil([&] { return model_->selectedTab()->unresolvedVariables().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
+    sendAndWait(0);
+    EXPECT_EQ(model_->selectedTab()->response()->statusCode, 200);
+    EXPECT_EQ(echoOf(QString::fromUtf8(model_->selectedTab()->response()->body)).value(QStringLiteral("path")).toString(),
+              "/echo/env");
+}
+
+TEST_F(ApiDebuggerViewTest, WhatUsersAndServersWroteShowsAsPlainText) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.name = QStringLiteral("<b>bold</b> <img src=x>");
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/plain"));
+    request.headers.push_back(ApiKeyValue::make(QStringLiteral("X-Html"), QStringLiteral("<i>tilted</i>")));
+    model_->openTab(request);
+    model_->saveRequest(model_->selectedTab(), request.name);
+    sendAndWait(0);
+    auto* title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiRequestTitle"));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), request.name);
+    for (QLabel* label : view_->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+    auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
+    const auto found = sent->findItems(QStringLiteral("X-Html"), Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0]->text(1), "<i>tilted</i>");
+}
+
+TEST_F(ApiDebuggerViewTest, ClosingTabsAndTheLayoutSwitchesFollowTheModelAndTheDefaults) {
+    for (int i = 0; i < 3; ++i) {
+        newRequest(QStringLiteral("http"));
+    }
+    ASSERT_EQ(model_->sessions().size(), 3u);
+    model_->selectTab(model_->sessions()[1]->id());
+    const QUuid right = model_->sessions()[2]->id();
+    model_->closeTab(model_->sessions()[1]);
+    EXPECT_EQ(model_->selectedSessionID(), right);
+
+    view_->setShowsSidebar(false);
+    view_->setSideBySide(true);
+    EXPECT_FALSE(view_->findChild<QWidget*>(QStringLiteral("apiSidebar"))->isVisible());
+    EXPECT_FALSE(defaults_.boolValue(QStringLiteral("apiDebugger.showsSidebar"), true));
+    EXPECT_TRUE(defaults_.boolValue(QStringLiteral("apiDebugger.sideBySide"), false));
+    saveShot(view_.get(), QStringLiteral("api-debugger-side-by-side.png"));
+    view_->setShowsSidebar(true);
+}
+
+TEST(ApiColorsTest, MethodsStatusesAndTagsHaveTheirColours) {
+    struct MethodCase {
+        const char* method;
+        const char* color;
+    };
+    for (const MethodCase& c : std::initializer_list<MethodCase>{
+             {"GET", "green"}, {"post", "yellow"}, {"PUT", "blue"}, {"patch", "purple"}, {"DELETE", "red"}}) {
+        EXPECT_EQ(apiMethodColor(QString::fromLatin1(c.method)).light, paletteColor(QString::fromLatin1(c.color)).light)
+            << c.method;
+    }
+    EXPECT_EQ(apiMethodColor(QStringLiteral("PROPFIND")).light, tasksSecondaryText.light);
+    struct StatusCase {
+        int status;
+        std::optional<const char*> color;  // none: muted
+    };
+    for (const StatusCase& c : std::initializer_list<StatusCase>{{199, std::nullopt},
+                                                                 {0, std::nullopt},
+                                                                 {-1, std::nullopt},
+                                                                 {200, "green"},
+                                                                 {399, "blue"},
+                                                                 {404, "yellow"},
+                                                                 {599, "red"},
+                                                                 {1000, "red"}}) {
+        const AdaptiveColor expected = c.color ? paletteColor(QString::fromLatin1(*c.color)) : tasksSecondaryText;
+        EXPECT_EQ(apiStatusColor(c.status).light, expected.light) << c.status;
+    }
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.method = QStringLiteral(" \tdelete ");
+    EXPECT_EQ(apiRequestTagText(request).text, "DELETE");
+    request.method = QStringLiteral("  ");
+    EXPECT_EQ(apiRequestTagText(request).text, "GET");
+    request.kind = ApiProtocolKind::graphQL;
+    EXPECT_EQ(apiRequestTagText(request).text, "GQL");
+    request.kind = ApiProtocolKind::grpc;
+    EXPECT_EQ(apiRequestTagText(request).text, "gRPC");
+    request.kind = ApiProtocolKind::webSocket;
+    EXPECT_EQ(apiRequestTagText(request).text, "WS");
+}
+
+TEST(ApiAddressBarTest, CustomMethodsAreTrimmedUpperCasedOrIgnored) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+    ApiAddressBar bar(session);
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {" propfind\t", "PROPFIND"}, {"two words", "PROPFIND"}, {"   ", "PROPFIND"}, {"Purge", "PURGE"}}) {
+        bar.applyCustomMethod(QString::fromLatin1(c.typed));
+        EXPECT_EQ(session.request().method, QLatin1String(c.stored)) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,185 @@
+#include "apidebugger/workspace/api_session_view.h"
+
+#include "apidebugger/controls/api_notice.h"
+#include "apidebugger/engine/curl/curl_export.h"
+#include "apidebugger/engine/prepare/request_headers.h"
+#include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/panes/api_websocket_pane.h"
+#include "apidebugger/workspace/api_address_bar.h"
+#include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_request_editor.h"
+#include "apidebugger/workspace/api_request_title.h"
+#include "apidebugger/workspace/api_response_view.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+// Whether a request as exported carries something secret: an authentication secret or a header
+// whose name marks it as a credential.
+bool carriesCredential(const ApiRequest& request) {
+    if (request.auth.kind != ApiAuthKind::none) {
+        return true;
+    }
+    return std::any_of(request.headers.begin(), request.headers.end(), [](const ApiKeyValue& header) {
+        return header.enabled && isSensitiveHeaderName(header.key, {});
+    });
+}
+
+QWidget* unbuiltPanes(QWidget* parent) {
+    auto* label = new QLabel(Localizer::tr("Editing gRPC requests isn't available yet."), parent);
+    label->setObjectName(QStringLiteral("apiPanesUnavailable"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(tasksFont(13));
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    label->setPalette(colors);
+    return label;
+}
+
+}  // namespace
+
+ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& session, bool sideBySide, QWidget* parent)
+    : QWidget(parent), model_(model), session_(session) {
+    setObjectName(QStringLiteral("apiSessionView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 12, 16, 10);
+    header->setSpacing(8);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("apiRequestTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(tasksFont(17, QFont::Bold));
+    unsaved_ = new QLabel(Localizer::tr("Unsaved"), this);
+    unsaved_->setObjectName(QStringLiteral("apiUnsavedMark"));
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setFont(tasksFont(11.5, QFont::DemiBold));
+    QPalette muted = unsaved_->palette();
+    muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    unsaved_->setPalette(muted);
+    auto* saveButton = new TasksButton(Localizer::tr("Save"), {}, this);
+    saveButton->setObjectName(QStringLiteral("apiSaveButton"));
+    connect(saveButton, &QPushButton::clicked, this, &ApiSessionView::save);
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("apiRequestMenu"));
+    more->setText(QStringLiteral("…"));
+    more->setToolTip(Localizer::tr("More"));
+    more->setAccessibleName(Localizer::tr("More"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    QAction* copy = menu->addAction(Localizer::tr("Copy as cURL"));
+    copy->setObjectName(QStringLiteral("apiCopyCurl"));
+    connect(copy, &QAction::triggered, this, &ApiSessionView::copyAsCurl);
+    more->setMenu(menu);
+    header->addWidget(title_);
+    header->addWidget(unsaved_);
+    header->addStretch(1);
+    header->addWidget(saveButton);
+    header->addWidget(more);
+    column->addLayout(header);
+
+    column->addWidget(new ApiAddressBar(session, this));
+
+    unresolved_ = new ApiNotice(ApiNotice::Tone::warning, this);
+    unresolved_->setObjectName(QStringLiteral("apiUnresolvedVariables"));
+    auto* warningRow = new QHBoxLayout;
+    warningRow->setContentsMargins(16, 0, 16, 8);
+    warningRow->addWidget(unresolved_);
+    column->addLayout(warningRow);
+
+    splitter_ = new QSplitter(this);
+    splitter_->setObjectName(QStringLiteral("apiSessionSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    const ApiProtocolKind kind = session.request().kind;
+    if (kind == ApiProtocolKind::http || kind == ApiProtocolKind::graphQL) {
+        splitter_->addWidget(new ApiRequestEditor(session, splitter_));
+        splitter_->addWidget(new ApiResponseView(session, splitter_));
+    } else if (kind == ApiProtocolKind::webSocket) {
+        splitter_->addWidget(new ApiWebSocketComposer(session, splitter_));
+        splitter_->addWidget(new ApiWebSocketLog(session, splitter_));
+    } else {
+        splitter_->addWidget(unbuiltPanes(splitter_));
+    }
+    column->addWidget(splitter_, 1);
+    setSideBySide(sideBySide);
+
+    connect(&session, &ApiRequestSession::requestChanged, this, &ApiSessionView::refresh);
+    connect(&session, &ApiRequestSession::unresolvedVariablesChanged, this, &ApiSessionView::refresh);
+    connect(&model, &ApiDebuggerModel::libraryChanged, this, &ApiSessionView::refresh);
+    refresh();
+}
+
+void ApiSessionView::setSideBySide(bool sideBySide) {
+    splitter_->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    // Editor and response start with equal shares of the room.
+    if (splitter_->count() == 2) {
+        splitter_->setSizes({1000, 1000});
+    }
+}
+
+void ApiSessionView::refresh() {
+    title_->setText(apiRequestTitle(session_.request()));
+    unsaved_->setVisible(!model_.isSaved(session_.request().id));
+    const QStringList names = session_.unresolvedVariables();
+    unresolved_->setVisible(!names.isEmpty());
+    if (!names.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : names) {
+            quoted << QStringLiteral("{{") + name + QStringLiteral("}}");
+        }
+        unresolved_->setMessage(Localizer::tr("Undefined variables: %@", quoted.join(QStringLiteral(", "))));
+    }
+}
+
+void ApiSessionView::copyAsCurl() {
+    const ApiRequest& request = session_.request();
+    const QString command = exportCommand(request, session_.resolver());
+    auto* data = new QMimeData;
+    data->setText(command);
+    if (carriesCredential(request)) {
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    }
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void ApiSessionView::save() {
+    if (model_.isSaved(session_.request().id)) {
+        model_.saveRequest(&session_, session_.request().name);
+        return;
+    }
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("apiSaveSheet"));
+    dialog->setWindowTitle(Localizer::tr("Save Request"));
+    dialog->setLabelText(Localizer::tr("Name"));
+    dialog->setTextValue(session_.request().name.trimmed().isEmpty() ? apiRequestTitle(session_.request())
+                                                                     : session_.request().name);
+    dialog->setOkButtonText(Localizer::tr("Save"));
+    dialog->setCancelButtonText(Localizer::tr("Cancel"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this](const QString& name) { model_.saveRequest(&session_, name); });
+    dialog->open();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+
+namespace brimvale {
+
+class ApiDebuggerModel;
+class ApiNotice;
+class ApiRequestSession;
+
+// One open tab: its title and saved state with Save and the request menu, the address bar, the
+// undefined-variable warning, then the request editor beside or above the response.
+class ApiSessionView : public QWidget {
+    Q_OBJECT
+
+public:
+    ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& session, bool sideBySide, QWidget* parent = nullptr);
+
+    void setSideBySide(bool sideBySide);
+    // The request as a curl command on the clipboard; one that carries a credential is marked so
+    // that clipboard histories leave it out.
+    void copyAsCurl();
+    // Stores the tab in the library: at once when it is saved already, else after asking a name.
+    void save();
+
+private:
+    void refresh();
+
+    ApiDebuggerModel& model_;
+    ApiRequestSession& session_;
+    QLabel* title_;
+    QLabel* unsaved_;
+    ApiNotice* unresolved_;
+    QSplitter* splitter_;
+};
+
+}  // namespace brimvale

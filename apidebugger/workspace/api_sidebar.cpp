@@ -1,0 +1,339 @@
+#include "apidebugger/workspace/api_sidebar.h"
+
+#include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/engine/http/response_presentation.h"
+#include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_new_request_menu.h"
+#include "apidebugger/workspace/api_request_title.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
+#include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+bool containsFilter(const QString& text, const QString& filter) {
+    return text.contains(filter, Qt::CaseInsensitive);
+}
+
+QLabel* sidebarText(const QString& text, qreal size, QFont::Weight weight, AdaptiveColor color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(tasksFont(size, weight));
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color.resolved());
+    label->setPalette(colors);
+    return label;
+}
+
+// A row that opens on a click and offers its menu on a right click.
+class SidebarRow : public QWidget {
+public:
+    SidebarRow(bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    std::function<void()> onOpen;
+    std::function<void(QMenu&)> fillMenu;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!selected_ && !underMouse()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = paletteColor(u"blue").resolved();
+        fill.setAlphaF(selected_ ? 0.13F : 0.06F);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen) {
+            onOpen();
+        }
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!fillMenu) {
+            return;
+        }
+        QMenu menu(this);
+        fillMenu(menu);
+        menu.exec(event->globalPos());
+    }
+
+private:
+    bool selected_;
+};
+
+}  // namespace
+
+ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("apiSidebar"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, tasksCardBackground.resolved());
+    setPalette(colors);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 14, 14, 10);
+    header->addWidget(sidebarText(Localizer::tr("API Debugger"), 17, QFont::Bold, tasksPrimaryText, this));
+    header->addStretch(1);
+    header->addWidget(new ApiNewRequestMenu(model, std::move(importCurl), this));
+    column->addLayout(header);
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("apiSidebarFilter"));
+    filter_->setPlaceholderText(Localizer::tr("Filter"));
+    filter_->setAccessibleName(Localizer::tr("Filter"));
+    filter_->setClearButtonEnabled(true);
+    filter_->setFont(tasksFont(12.5));
+    connect(filter_, &QLineEdit::textChanged, this, &ApiSidebar::rebuild);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(12, 0, 12, 8);
+    filterRow->addWidget(filter_);
+    column->addLayout(filterRow);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget(scroll);
+    list_->setAutoFillBackground(false);
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(8, 0, 8, 14);
+    rows_->setSpacing(2);
+    scroll->setWidget(list_);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    connect(&model, &ApiDebuggerModel::libraryChanged, this, &ApiSidebar::rebuild);
+    connect(&model, &ApiDebuggerModel::selectionChanged, this, &ApiSidebar::rebuild);
+    rebuild();
+}
+
+void ApiSidebar::setFilter(const QString& filter) {
+    filter_->setText(filter);
+}
+
+void ApiSidebar::rebuild() {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (item->widget() != nullptr) {
+            item->widget()->hide();
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    const QString filter = filter_->text();
+    const ApiDebuggerLibrary& library = model_.library();
+
+    auto section = [this](const QString& title, QWidget* trailing) {
+        auto* row = new QWidget(list_);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->addWidget(sidebarText(title.toUpper(), 11.5, QFont::DemiBold, tasksSecondaryText, row));
+        layout->addStretch(1);
+        if (trailing != nullptr) {
+            trailing->setParent(row);
+            layout->addWidget(trailing);
+        }
+        rows_->addWidget(row);
+    };
+    auto hint = [this](const QString& text) {
+        auto* label = sidebarText(text, 12, QFont::Normal, tasksSecondaryText, list_);
+        label->setObjectName(QStringLiteral("apiSidebarHint"));
+        label->setContentsMargins(6, 4, 6, 4);
+        rows_->addWidget(label);
+    };
+
+    section(Localizer::tr("Saved"), nullptr);
+    int saved = 0;
+    for (const ApiRequest& request : library.requests) {
+        if (!filter.isEmpty() && !containsFilter(apiRequestTitle(request), filter) &&
+            !containsFilter(request.url, filter)) {
+            continue;
+        }
+        rows_->addWidget(savedRow(request));
+        ++saved;
+    }
+    if (saved == 0) {
+        hint(filter.isEmpty() ? Localizer::tr("Saved requests appear here.") : Localizer::tr("No matches"));
+    }
+
+    rows_->addSpacing(10);
+    QPushButton* clear = nullptr;
+    if (!library.history.empty()) {
+        clear = new QPushButton(Localizer::tr("Clear"));
+        clear->setObjectName(QStringLiteral("apiClearHistory"));
+        clear->setFlat(true);
+        clear->setFont(tasksFont(11.5));
+        clear->setCursor(Qt::PointingHandCursor);
+        QPalette colors = clear->palette();
+        colors.setColor(QPalette::ButtonText, paletteColor(u"blue").resolved());
+        clear->setPalette(colors);
+        connect(clear, &QPushButton::clicked, this, &ApiSidebar::askClearHistory);
+    }
+    section(Localizer::tr("History"), clear);
+    int shown = 0;
+    for (const ApiHistoryEntry& entry : library.history) {
+        if (!filter.isEmpty() && !containsFilter(entry.request.url, filter) &&
+            !containsFilter(apiRequestTitle(entry.request), filter)) {
+            continue;
+        }
+        rows_->addWidget(historyRow(entry));
+        ++shown;
+    }
+    if (shown == 0) {
+        hint(filter.isEmpty() ? Localizer::tr("Requests you send appear here.") : Localizer::tr("No matches"));
+    }
+    rows_->addStretch(1);
+}
+
+QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
+    const ApiRequestSession* selected = model_.selectedTab();
+    auto* row = new SidebarRow(selected != nullptr && selected->request().id == request.id, list_);
+    row->setObjectName(QStringLiteral("apiSavedRequest"));
+    row->setFixedHeight(28);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(6, 0, 6, 0);
+    layout->setSpacing(6);
+    layout->addWidget(new ApiRequestTag(request, 38, row));
+    const QUuid id = request.id;
+    if (renaming_ == id) {
+        auto* field = new QLineEdit(request.name, row);
+        field->setObjectName(QStringLiteral("apiRenameField"));
+        field->setPlaceholderText(Localizer::tr("Name"));
+        field->setFont(tasksFont(13));
+        connect(field, &QLineEdit::returnPressed, this, [this, field, id] {
+            const QString name = field->text();
+            renaming_.reset();
+            model_.renameRequest(id, name);
+            rebuild();
+        });
+        layout->addWidget(field, 1);
+        field->setFocus();
+    } else {
+        auto* title = sidebarText(apiRequestTitle(request), 13, QFont::Normal, tasksPrimaryText, row);
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        title->setToolTip(apiRequestTitle(request));
+        layout->addWidget(title, 1);
+        row->onOpen = [this, id] { model_.openSavedRequest(id); };
+    }
+    row->setAccessibleName(apiRequestTitle(request));
+    row->fillMenu = [this, id](QMenu& menu) {
+        QObject::connect(menu.addAction(Localizer::tr("Open")), &QAction::triggered, this,
+                         [this, id] { model_.openSavedRequest(id); });
+        QObject::connect(menu.addAction(Localizer::tr("Rename…")), &QAction::triggered, this,
+                         [this, id] { beginRename(id); });
+        QObject::connect(menu.addAction(Localizer::tr("Duplicate Request")), &QAction::triggered, this,
+                         [this, id] { model_.duplicateRequest(id); });
+        menu.addSeparator();
+        QObject::connect(menu.addAction(Localizer::tr("Delete…")), &QAction::triggered, this,
+                         [this, id] { askDelete(id); });
+    };
+    return row;
+}
+
+QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
+    auto* row = new SidebarRow(false, list_);
+    row->setObjectName(QStringLiteral("apiHistoryEntry"));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(6, 5, 6, 5);
+    column->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(6);
+    first->addWidget(new ApiRequestTag(entry.request, 38, row));
+    const QString address = entry.request.url.isEmpty() ? apiRequestTitle(entry.request) : entry.request.url;
+    auto* addressLabel = sidebarText(address, 12, QFont::Normal, tasksPrimaryText, row);
+    addressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    first->addWidget(addressLabel, 1);
+    column->addLayout(first);
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(44, 0, 0, 0);
+    second->setSpacing(6);
+    auto* summary = sidebarText(localizedStringForAppLanguage(entry.summary), 11, QFont::Normal,
+                                entry.succeeded ? paletteColor(u"green") : paletteColor(u"red"), row);
+    summary->setObjectName(QStringLiteral("apiHistorySummary"));
+    second->addWidget(summary);
+    if (entry.duration) {
+        second->addWidget(sidebarText(formatApiDuration(*entry.duration), 11, QFont::Normal, tasksSecondaryText, row));
+    }
+    second->addStretch(1);
+    if (entry.date.isValid()) {
+        second->addWidget(sidebarText(QLocale().toString(entry.date.toLocalTime().time(), QStringLiteral("HH:mm")), 11,
+                                      QFont::Normal, tasksSecondaryText, row));
+    }
+    column->addLayout(second);
+    row->setToolTip(entry.request.url);
+    row->setAccessibleName(address);
+    const QUuid id = entry.id;
+    row->onOpen = [this, id] { model_.openHistoryEntry(id); };
+    row->fillMenu = [this, id](QMenu& menu) {
+        QObject::connect(menu.addAction(Localizer::tr("Open in New Tab")), &QAction::triggered, this,
+                         [this, id] { model_.openHistoryEntry(id); });
+        QObject::connect(menu.addAction(Localizer::tr("Delete from History")), &QAction::triggered, this,
+                         [this, id] { model_.deleteHistoryEntry(id); });
+    };
+    return row;
+}
+
+void ApiSidebar::beginRename(const QUuid& requestID) {
+    renaming_ = requestID;
+    rebuild();
+}
+
+void ApiSidebar::askDelete(const QUuid& requestID) {
+    QString title;
+    for (const ApiRequest& request : model_.library().requests) {
+        if (request.id == requestID) {
+            title = apiRequestTitle(request);
+        }
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Delete this saved request?"), title,
+                                QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("apiDeleteRequestConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(Localizer::tr("Delete this saved request?"));
+    box->setInformativeText(title);
+    QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(remove, &QPushButton::clicked, this, [this, requestID] { model_.deleteRequest(requestID); });
+    box->open();
+}
+
+void ApiSidebar::askClearHistory() {
+    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Clear the request history?"),
+                                Localizer::tr("Clear the request history?"), QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("apiClearHistoryConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* clear = box->addButton(Localizer::tr("Clear History"), QMessageBox::DestructiveRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });
+    box->open();
+}
+
+}  // namespace brimvale
