@@ -4440,5 +4440,81 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>This file could not be opened as a PDF.</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>This PDF is password locked.</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>This PDF has no pages.</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>Merged PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>This PDF is read-only.</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>The edited PDF could not be written.</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>The file changed on disk. Use Save As to keep your edits in a separate file.</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>Choose a different name for the exported copy.</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>Annotate</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>Fill &amp; Sign</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>Highlight</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Strikethrough</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>Sticky Note</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>Edit Original Text</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>Fill Text</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
 </context>
 </TS>

@@ -4437,5 +4437,81 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>无法将此文件作为 PDF 打开。</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>此 PDF 受密码保护。</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>此 PDF 没有页面。</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>合并的 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>此 PDF 为只读。</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>无法写入编辑后的 PDF。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>文件已在磁盘上更改。请使用“另存为”将您的编辑保存到单独的文件中。</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>请为导出的副本选择其他名称。</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>批注</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>填写并签名</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>高亮</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>删除线</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>笔</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>编辑原始文本</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>填写文本</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>签名</translation>
+    </message>
 </context>
 </TS>

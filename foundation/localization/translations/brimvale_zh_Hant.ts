@@ -4437,5 +4437,81 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>無法將此檔案作為 PDF 開啟。</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>此 PDF 受密碼保護。</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>此 PDF 沒有頁面。</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>合併的 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>此 PDF 為唯讀。</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>無法寫入編輯後的 PDF。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>檔案已在磁碟上變更。請使用「另存新檔」將您的編輯儲存到單獨的檔案中。</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>請為匯出的副本選擇其他名稱。</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>填寫並簽名</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選取</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>標示</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>底線</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>刪除線</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>筆</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>便條</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>編輯原始文字</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>填寫文字</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>簽名</translation>
+    </message>
 </context>
 </TS>
