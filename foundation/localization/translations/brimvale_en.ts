@@ -4516,5 +4516,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Signature</source>
         <translation>Signature</translation>
     </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>Drag to select text.</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>Drag across text to mark it.</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>Drag on the page to draw.</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>Click the page to add or edit a note.</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>Click the text you want to change.</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>Click a field or the page to enter text.</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>Click to place your signature, or drag to size it.</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>Page %lld of %lld</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>Open PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>Document Actions</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>Save changes to “%@”?</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>Discard Changes</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF documents</translation>
+    </message>
 </context>
 </TS>

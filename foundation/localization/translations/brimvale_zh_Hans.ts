@@ -4513,5 +4513,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Signature</source>
         <translation>签名</translation>
     </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>适合宽度</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>拖移以选择文本。</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>在文本上拖移以标记。</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>在页面上拖移以绘制。</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>点按页面以添加或编辑便笺。</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>点按要更改的文本。</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>点按栏位或页面以输入文本。</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>点按以放置签名，或拖移以调整大小。</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>第 %lld 页，共 %lld 页</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>打开 PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>文稿操作</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>要存储对“%@”的更改吗？</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>放弃更改</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF 文稿</translation>
+    </message>
 </context>
 </TS>

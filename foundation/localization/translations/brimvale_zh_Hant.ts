@@ -4513,5 +4513,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Signature</source>
         <translation>簽名</translation>
     </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>符合寬度</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>拖移以選取文字。</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>在文字上拖移以標記。</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>在頁面上拖移以繪製。</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>按一下頁面以加入或編輯便條。</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>按一下要變更的文字。</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>按一下欄位或頁面以輸入文字。</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>按一下以放置簽名，或拖移以調整大小。</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>第 %lld 頁，共 %lld 頁</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>打開 PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>文件動作</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>要儲存對「%@」的變更嗎？</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>放棄變更</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF 文件</translation>
+    </message>
 </context>
 </TS>
