@@ -1,13 +1,17 @@
 #pragma once
 
 #include "pdf/bridge/document_facts.h"
+#include "pdf/bridge/page_list_edit.h"
 #include "pdf/editor/pdf_editor_types.h"
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,6 +81,31 @@ public:
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
     static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
 
+    // One page of the document to build: page `page` of the `file`-th byte buffer.
+    struct SourcePage {
+        int file;
+        int page;
+        bool operator==(const SourcePage&) const = default;
+    };
+    // The current document's pages, in order.
+    std::vector<SourcePage> sourcePages() const;
+    // The bridge's page-list edit; throws "The edited PDF could not be written." when it fails.
+    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages, PageEditMode mode);
+    // Every page of every file (bytes and page count), file after file.
+    static QByteArray mergeFiles(const std::vector<std::pair<QByteArray, qint64>>& files);
+    // Each operation below is one undo step, or throws and changes nothing.
+    void appendFiles(const QStringList& paths);
+    void insertBlankPage();
+    void duplicateSelectedPages();
+    void rotateSelectedPages();
+    void deleteSelectedPages();
+    // Moves the selected pages into the gap before page `destination` (the page count: the end).
+    void moveSelectedPages(int destination);
+    // A new document of the selected pages; the model stays as it is.
+    QByteArray extractSelectedPages() const;
+    // A new document, without a file, of every page of the files in order; it opens on the grid.
+    static std::unique_ptr<PDFEditorModel> merged(const QStringList& paths);
+
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);
 
@@ -105,6 +134,8 @@ private:
     void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page, const PageSet& selection);
     void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
     void setSelected(PageSet selected);
+    // Reads and checks a file whose pages are to be added: its bytes and page count.
+    static std::pair<QByteArray, qint64> addableFile(const QString& path);
     bool saveWriteCheck(const QString& writePath, const QString& target, const std::optional<QString>& current) const;
 
     PdfDocumentFacts document_;

@@ -4584,5 +4584,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>PDF documents</source>
         <translation>PDF documents</translation>
     </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>This PDF does not allow pages to be copied.</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>A PDF page could not be copied.</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>Keep at least one page in the document.</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>Choose at least two PDFs to merge.</translation>
+    </message>
 </context>
 </TS>

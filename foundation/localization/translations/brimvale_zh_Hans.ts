@@ -4581,5 +4581,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>PDF documents</source>
         <translation>PDF 文稿</translation>
     </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>此 PDF 不允许拷贝页面。</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>无法拷贝 PDF 页面。</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>请在文稿中保留至少一个页面。</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>请选择至少两个 PDF 进行合并。</translation>
+    </message>
 </context>
 </TS>

@@ -4581,5 +4581,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>PDF documents</source>
         <translation>PDF 文件</translation>
     </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>此 PDF 不允許拷貝頁面。</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>無法拷貝 PDF 頁面。</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>請在文件中保留至少一個頁面。</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>請選擇至少兩個 PDF 進行合併。</translation>
+    </message>
 </context>
 </TS>
