@@ -4600,5 +4600,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose at least two PDFs to merge.</source>
         <translation>Choose at least two PDFs to merge.</translation>
     </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>Manage Pages</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>Insert Blank Page</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>Append Files</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>Duplicate Pages</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>Extract Pages</translation>
+    </message>
 </context>
 </TS>

@@ -4597,5 +4597,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose at least two PDFs to merge.</source>
         <translation>请选择至少两个 PDF 进行合并。</translation>
     </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>管理页面</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>插入空白页</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>附加文件</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>复制页面</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>提取页面</translation>
+    </message>
 </context>
 </TS>

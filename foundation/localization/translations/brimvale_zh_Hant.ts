@@ -4597,5 +4597,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose at least two PDFs to merge.</source>
         <translation>請選擇至少兩個 PDF 進行合併。</translation>
     </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>管理頁面</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黃色</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉紅色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>綠色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>藍色</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>插入空白頁</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>附加檔案</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋轉</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>複製頁面</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>擷取頁面</translation>
+    </message>
 </context>
 </TS>

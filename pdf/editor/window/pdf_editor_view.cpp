@@ -4,7 +4,9 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/editor/window/pdf_tool_strip.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,9 +59,16 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
     layout->setSpacing(0);
     layout->addWidget(makeToolbar());
     layout->addWidget(divider(this));
-    pageView_ = new PDFPageView(model_, this);
+    toolStrip_ = new PDFToolStrip(model_, {.chooseSavePath = actions_.chooseSavePath}, this);
+    layout->addWidget(toolStrip_);
+    layout->addWidget(divider(this));
+    documentArea_ = new QStackedWidget(this);
+    pageView_ = new PDFPageView(model_, documentArea_);
     pageView_->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(pageView_, 1);
+    pageGrid_ = new PDFPageGrid(model_, documentArea_);
+    documentArea_->addWidget(pageView_);
+    documentArea_->addWidget(pageGrid_);
+    layout->addWidget(documentArea_, 1);
     layout->addWidget(divider(this));
     layout->addWidget(makeStatusBar());
 
@@ -87,6 +97,11 @@ QWidget* PDFEditorView::makeToolbar() {
         }
     });
     row->addWidget(openButton_);
+
+    pagesButton_ = iconButton(QStringLiteral("view-grid"), QStyle::SP_FileDialogContentsView, QStringLiteral("pagesButton"), bar);
+    pagesButton_->setCheckable(true);
+    connect(pagesButton_, &QToolButton::clicked, this, [this] { model_.togglePageGrid(); });
+    row->addWidget(pagesButton_);
 
     zoomButton_ = new QToolButton(bar);
     zoomButton_->setObjectName(QStringLiteral("zoomMenu"));
@@ -205,6 +220,8 @@ QString PDFEditorView::hint() const {
 
 void PDFEditorView::refresh() {
     const bool encrypted = model_.document().encrypted;
+    pagesButton_->setChecked(model_.showsPages());
+    documentArea_->setCurrentWidget(model_.showsPages() ? static_cast<QWidget*>(pageGrid_) : pageView_);
     zoomButton_->setText(zoomLabel(model_.zoom()));
     zoomButton_->setEnabled(!model_.showsPages());
     for (size_t i = 0; i < modeButtons_.size(); ++i) {
@@ -227,6 +244,8 @@ void PDFEditorView::refresh() {
 void PDFEditorView::retranslate() {
     openButton_->setToolTip(Localizer::tr("Open PDF…"));
     openButton_->setAccessibleName(Localizer::tr("Open PDF…"));
+    pagesButton_->setToolTip(Localizer::tr("Manage Pages"));
+    pagesButton_->setAccessibleName(Localizer::tr("Manage Pages"));
     fitWidthAction_->setText(Localizer::tr("Fit Width"));
     for (size_t i = 0; i < modeButtons_.size(); ++i) {
         // "&" would mark a mnemonic ("Fill & Sign").

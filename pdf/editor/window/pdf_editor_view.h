@@ -4,16 +4,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMessageBox;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 
 namespace brimvale {
 
 class PDFEditorModel;
+class PDFPageGrid;
 class PDFPageView;
+class PDFToolStrip;
 
 // The whole content of an editor window: the toolbar row (open, zoom, modes, save, document
 // actions), the reader and the status bar with page navigation and a hint. It keeps no document
@@ -28,11 +32,15 @@ public:
         std::function<void(bool saveAs)> save;
         // Asks for one PDF and opens it in a window of its own; throws the opening errors.
         std::function<void()> open;
+        // Asks where to save a copy, with a suggested name; none when cancelled.
+        std::function<std::optional<QString>(const QString& suggestedName)> chooseSavePath;
     };
 
     PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent = nullptr);
 
     PDFPageView& pageView() const { return *pageView_; }
+    PDFPageGrid& pageGrid() const { return *pageGrid_; }
+    PDFToolStrip& toolStrip() const { return *toolStrip_; }
     // The zoom menu's label: "Fit Width" or the zoom in whole percent.
     static QString zoomLabel(std::optional<double> zoom);
 
@@ -50,7 +58,11 @@ private:
     PDFEditorModel& model_;
     Actions actions_;
     PDFPageView* pageView_ = nullptr;
+    PDFPageGrid* pageGrid_ = nullptr;
+    PDFToolStrip* toolStrip_ = nullptr;
+    QStackedWidget* documentArea_ = nullptr;
     QToolButton* openButton_ = nullptr;
+    QToolButton* pagesButton_ = nullptr;
     QToolButton* zoomButton_ = nullptr;
     std::vector<QPushButton*> modeButtons_;
     QPushButton* saveButton_ = nullptr;

@@ -109,6 +109,9 @@ PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorMo
                                    if (!chosen.isEmpty()) {
                                        open(chosen.first());
                                    }
+                               },
+                               .chooseSavePath = [self = QPointer(this)](const QString& suggestedName) {
+                                   return dialogs().chooseSavePath(self ? &self->window() : nullptr, suggestedName);
                                }},
                               window_.get());
     window_->setCentralWidget(view_);
