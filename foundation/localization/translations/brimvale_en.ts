@@ -4640,5 +4640,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Extract Pages</source>
         <translation>Extract Pages</translation>
     </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</translation>
+    </message>
 </context>
 </TS>

@@ -4637,5 +4637,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Extract Pages</source>
         <translation>提取页面</translation>
     </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>此 PDF 已损坏并已修复。请使用“另存为”将修复后的文稿保存到单独的文件中。</translation>
+    </message>
 </context>
 </TS>

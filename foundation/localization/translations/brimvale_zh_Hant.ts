@@ -4637,5 +4637,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Extract Pages</source>
         <translation>擷取頁面</translation>
     </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>此 PDF 已損壞並已修復。請使用「另存新檔」將修復後的文件儲存到單獨的檔案中。</translation>
+    </message>
 </context>
 </TS>

@@ -234,6 +234,15 @@ PDFEditorWindowController& PDFEditorWindowController::open(std::unique_ptr<PDFEd
     controller->window().show();
     controller->window().raise();
     controller->window().activateWindow();
+    if (controller->model().document().repaired) {
+        // Once, when the window opens: saving writes the repaired structure, which is what the
+        // user should keep, but a copy leaves the damaged original for whoever wants to look.
+        QTimer::singleShot(0, controller, [controller] {
+            dialogs().showError(&controller->window(),
+                                Localizer::tr("This PDF was damaged and has been repaired. Use Save As to keep the "
+                                              "repaired document in a separate file."));
+        });
+    }
     return *controller;
 }
 

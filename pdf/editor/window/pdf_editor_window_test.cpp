@@ -225,6 +225,21 @@ TEST_F(PDFEditorWindowTest, OpeningSeveralFilesShowsEachFailureAfterwards) {
     EXPECT_EQ(errors_.first(), QStringLiteral("This file could not be opened as a PDF."));
 }
 
+TEST_F(PDFEditorWindowTest, ARepairedDocumentSaysSoOnceWhenItsWindowOpens) {
+    QByteArray damaged = testing::readFile(pdf(2, QStringLiteral("source.pdf")));
+    const qsizetype table = damaged.lastIndexOf("\nxref");
+    ASSERT_GT(table, 0);
+    damaged.replace(table + 1, 4, "xrex");
+    const QString path = folder_.filePath(QStringLiteral("damaged.pdf"));
+    testing::writeFile(path, damaged);
+    PDFEditorWindowController::open(path);
+    ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 1; }));
+    EXPECT_TRUE(errors_.first().startsWith(QStringLiteral("This PDF was damaged and has been repaired.")));
+    PDFEditorWindowController::open(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors_.size(), 1) << "bringing the window forward says nothing";
+}
+
 TEST_F(PDFEditorWindowTest, AnEncryptedDocumentOffersOnlyReading) {
     const QString plain = pdf(2, QStringLiteral("plain.pdf"));
     const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
