@@ -16,7 +16,7 @@
 #include "app/updates/update_installer.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"
-#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "tasks/store/tasks_store.h"
 #include "app/menus/focused_actions.h"
@@ -319,7 +319,7 @@ void LattenmoorApp::externalFilesChanged() {
     }
     if (objects_.account != nullptr && objects_.account->isSignedIn()) {
         if (const auto pdfs = router.takePDFRequests()) {
-            pdfEditors_.openPDFFiles(*pdfs);
+            pdfEditors_.open(*pdfs);
             return;
         }
     }

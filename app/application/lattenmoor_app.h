@@ -21,7 +21,7 @@ class ColorSchemeSource;
 class InternetService;
 class LattenmoorAppDelegate;
 class TolmTools;
-class PDFEditorWindowController;
+class PDFEditorWindows;
 class SceneWindows;
 class TrayMenuModel;
 class UserDefaults;
@@ -86,7 +86,7 @@ private:
     std::unique_ptr<TrayMenuModel> trayMenu_;
     std::unique_ptr<QMenu> trayMenuView_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
-    PDFEditorWindowController& pdfEditors_;
+    PDFEditorWindows& pdfEditors_;
     Options options_;
 };
 

@@ -8,7 +8,7 @@
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
-#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "core/launch.h"
@@ -116,7 +116,7 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     if (checkingTermination_) {
         return TerminateReply::later;
     }
-    if (!services_.pdfEditors.reviewUnsavedChanges()) {
+    if (!services_.pdfEditors.canTerminate()) {
         return TerminateReply::cancel;
     }
     UtilitiesCoordinator& utilities = services_.utilities;

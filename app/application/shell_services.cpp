@@ -9,7 +9,7 @@
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/utilities_coordinator.h"
-#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/permissions/permission_guide.h"
 #include "app/routing/external_file_router.h"
@@ -29,7 +29,7 @@ ShellServices ShellServices::shared() {
         .notes = LocalNotes::shared(),
         .drafts = NoteDraftRecovery::shared(),
         .canvasTools = CanvasTools::shared(),
-        .pdfEditors = PDFEditorWindowController::shared(),
+        .pdfEditors = PDFEditorWindows::shared(),
         .containers = ContainerProcessRegistry::shared(),
         .externalFiles = ExternalFileRouter::shared(),
         .appleLogin = AccountAppleLogin::shared(),

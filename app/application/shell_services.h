@@ -16,7 +16,7 @@ class LocalNotes;
 class NoteDraftRecovery;
 class TerminalWorkspace;
 class UtilitiesCoordinator;
-class PDFEditorWindowController;
+class PDFEditorWindows;
 class RemoteClientController;
 
 // The process-wide objects the application delegate works with. `shared()` gives the real ones;
@@ -31,7 +31,7 @@ struct ShellServices {
     LocalNotes& notes;
     NoteDraftRecovery& drafts;
     CanvasTools& canvasTools;
-    PDFEditorWindowController& pdfEditors;
+    PDFEditorWindows& pdfEditors;
     ContainerProcessRegistry& containers;
     ExternalFileRouter& externalFiles;
     AccountAppleLogin& appleLogin;

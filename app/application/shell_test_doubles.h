@@ -13,7 +13,7 @@
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
 #include "app/lifetime/utilities_coordinator.h"
-#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "core/user_defaults.h"
@@ -319,15 +319,15 @@ private:
     std::map<CanvasToolKind, std::unique_ptr<FakeCanvasHost>> hosts_;
 };
 
-class FakePDFEditors : public PDFEditorWindowController {
+class FakePDFEditors : public PDFEditorWindows {
 public:
     explicit FakePDFEditors(Log& log) : log_(log) {}
-    void openPDFFiles(const QList<QUrl>& files) override {
+    void open(const QList<QUrl>& files) override {
         for (const auto& file : files) {
             log_ << QStringLiteral("pdf.open:") + file.fileName();
         }
     }
-    bool reviewUnsavedChanges() override {
+    bool canTerminate() override {
         log_ << QStringLiteral("pdf.review");
         return allowsQuit;
     }

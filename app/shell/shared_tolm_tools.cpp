@@ -1,6 +1,6 @@
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/terminal_workspace.h"
-#include "app/lifetime/pdf_editor_window_controller.h"
+#include "app/lifetime/pdf_editor_windows.h"
 #include "tasks/board/tasks_workspace_view.h"
 #include "tasks/store/tasks_store.h"
 #include "app/permissions/permission_guide.h"
@@ -39,7 +39,7 @@ void SharedTolmTools::queueCanvasFile(CanvasToolKind kind, const QUrl& file) {
 }
 
 void SharedTolmTools::openPDFFiles(const QList<QUrl>& files) {
-    PDFEditorWindowController::shared().openPDFFiles(files);
+    PDFEditorWindows::shared().open(files);
 }
 
 void SharedTolmTools::setTasksPageVisible(bool visible) {

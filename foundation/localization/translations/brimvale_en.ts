@@ -5679,5 +5679,209 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection was reused, so there was no DNS lookup or connect.</source>
         <translation>The connection was reused, so there was no DNS lookup or connect.</translation>
     </message>
+<message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>This file could not be opened as a PDF.</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>This PDF is password locked.</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>This PDF has no pages.</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>Merged PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>This PDF is read-only.</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>The edited PDF could not be written.</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>The file changed on disk. Use Save As to keep your edits in a separate file.</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>Choose a different name for the exported copy.</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>Annotate</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>Fill &amp; Sign</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>Highlight</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Strikethrough</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>Sticky Note</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>Edit Original Text</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>Fill Text</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>Drag to select text.</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>Drag across text to mark it.</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>Drag on the page to draw.</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>Click the page to add or edit a note.</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>Click the text you want to change.</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>Click a field or the page to enter text.</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>Click to place your signature, or drag to size it.</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>Page %lld of %lld</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>Open PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>Document Actions</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>Save changes to “%@”?</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>Discard Changes</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF documents</translation>
+    </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>This PDF does not allow pages to be copied.</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>A PDF page could not be copied.</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>Keep at least one page in the document.</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>Choose at least two PDFs to merge.</translation>
+    </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>Manage Pages</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>Insert Blank Page</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>Append Files</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>Duplicate Pages</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>Extract Pages</translation>
+    </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</translation>
+    </message>
 </context>
 </TS>

@@ -5675,5 +5675,209 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection was reused, so there was no DNS lookup or connect.</source>
         <translation>连接被重复使用，因此没有 DNS 查询或连接。</translation>
     </message>
+<message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>无法将此文件作为 PDF 打开。</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>此 PDF 受密码保护。</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>此 PDF 没有页面。</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>合并的 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>此 PDF 为只读。</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>无法写入编辑后的 PDF。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>文件已在磁盘上更改。请使用“另存为”将您的编辑保存到单独的文件中。</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>请为导出的副本选择其他名称。</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>批注</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>填写并签名</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>高亮</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>删除线</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>笔</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>编辑原始文本</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>填写文本</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>签名</translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>适合宽度</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>拖移以选择文本。</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>在文本上拖移以标记。</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>在页面上拖移以绘制。</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>点按页面以添加或编辑便笺。</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>点按要更改的文本。</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>点按栏位或页面以输入文本。</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>点按以放置签名，或拖移以调整大小。</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>第 %lld 页，共 %lld 页</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>打开 PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>文稿操作</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>要存储对“%@”的更改吗？</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>放弃更改</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF 文稿</translation>
+    </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>此 PDF 不允许拷贝页面。</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>无法拷贝 PDF 页面。</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>请在文稿中保留至少一个页面。</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>请选择至少两个 PDF 进行合并。</translation>
+    </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>管理页面</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>插入空白页</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>附加文件</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>复制页面</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>提取页面</translation>
+    </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>此 PDF 已损坏并已修复。请使用“另存为”将修复后的文稿保存到单独的文件中。</translation>
+    </message>
 </context>
 </TS>

@@ -5675,5 +5675,209 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection was reused, so there was no DNS lookup or connect.</source>
         <translation>連線被重複使用，因此沒有 DNS 查詢或連線。</translation>
     </message>
+<message>
+        <source>This file could not be opened as a PDF.</source>
+        <translation>無法將此檔案作為 PDF 開啟。</translation>
+    </message>
+    <message>
+        <source>This PDF is password locked.</source>
+        <translation>此 PDF 受密碼保護。</translation>
+    </message>
+    <message>
+        <source>This PDF has no pages.</source>
+        <translation>此 PDF 沒有頁面。</translation>
+    </message>
+    <message>
+        <source>Merged PDF</source>
+        <translation>合併的 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is read-only.</source>
+        <translation>此 PDF 為唯讀。</translation>
+    </message>
+    <message>
+        <source>The edited PDF could not be written.</source>
+        <translation>無法寫入編輯後的 PDF。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
+        <translation>檔案已在磁碟上變更。請使用「另存新檔」將您的編輯儲存到單獨的檔案中。</translation>
+    </message>
+    <message>
+        <source>Choose a different name for the exported copy.</source>
+        <translation>請為匯出的副本選擇其他名稱。</translation>
+    </message>
+    <message>
+        <source>Annotate</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>Fill &amp; Sign</source>
+        <translation>填寫並簽名</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選取</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>標示</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>底線</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>刪除線</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>筆</translation>
+    </message>
+    <message>
+        <source>Sticky Note</source>
+        <translation>便條</translation>
+    </message>
+    <message>
+        <source>Edit Original Text</source>
+        <translation>編輯原始文字</translation>
+    </message>
+    <message>
+        <source>Fill Text</source>
+        <translation>填寫文字</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>簽名</translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>符合寬度</translation>
+    </message>
+    <message>
+        <source>Drag to select text.</source>
+        <translation>拖移以選取文字。</translation>
+    </message>
+    <message>
+        <source>Drag across text to mark it.</source>
+        <translation>在文字上拖移以標記。</translation>
+    </message>
+    <message>
+        <source>Drag on the page to draw.</source>
+        <translation>在頁面上拖移以繪製。</translation>
+    </message>
+    <message>
+        <source>Click the page to add or edit a note.</source>
+        <translation>按一下頁面以加入或編輯便條。</translation>
+    </message>
+    <message>
+        <source>Click the text you want to change.</source>
+        <translation>按一下要變更的文字。</translation>
+    </message>
+    <message>
+        <source>Click a field or the page to enter text.</source>
+        <translation>按一下欄位或頁面以輸入文字。</translation>
+    </message>
+    <message>
+        <source>Click to place your signature, or drag to size it.</source>
+        <translation>按一下以放置簽名，或拖移以調整大小。</translation>
+    </message>
+    <message>
+        <source>Page %lld of %lld</source>
+        <translation>第 %lld 頁，共 %lld 頁</translation>
+    </message>
+    <message>
+        <source>Open PDF…</source>
+        <translation>打開 PDF…</translation>
+    </message>
+    <message>
+        <source>Document Actions</source>
+        <translation>文件動作</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>Save changes to “%@”?</source>
+        <translation>要儲存對「%@」的變更嗎？</translation>
+    </message>
+    <message>
+        <source>Discard Changes</source>
+        <translation>放棄變更</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF 文件</translation>
+    </message>
+    <message>
+        <source>This PDF does not allow pages to be copied.</source>
+        <translation>此 PDF 不允許拷貝頁面。</translation>
+    </message>
+    <message>
+        <source>A PDF page could not be copied.</source>
+        <translation>無法拷貝 PDF 頁面。</translation>
+    </message>
+    <message>
+        <source>Keep at least one page in the document.</source>
+        <translation>請在文件中保留至少一個頁面。</translation>
+    </message>
+    <message>
+        <source>Choose at least two PDFs to merge.</source>
+        <translation>請選擇至少兩個 PDF 進行合併。</translation>
+    </message>
+    <message>
+        <source>Manage Pages</source>
+        <translation>管理頁面</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黃色</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉紅色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>綠色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>藍色</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>插入空白頁</translation>
+    </message>
+    <message>
+        <source>Append Files</source>
+        <translation>附加檔案</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋轉</translation>
+    </message>
+    <message>
+        <source>Duplicate Pages</source>
+        <translation>複製頁面</translation>
+    </message>
+    <message>
+        <source>Extract Pages</source>
+        <translation>擷取頁面</translation>
+    </message>
+    <message>
+        <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
+        <translation>此 PDF 已損壞並已修復。請使用「另存新檔」將修復後的文件儲存到單獨的檔案中。</translation>
+    </message>
 </context>
 </TS>

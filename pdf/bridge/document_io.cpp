@@ -1,0 +1,41 @@
+#include "pdf/bridge/document_io.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <stdexcept>
+
+namespace brimvale::bv {
+
+Document read(const QByteArray& bytes) {
+    // The copy of the QByteArray shares its data: the deleter holds it until qpdf is gone.
+    Document document(new QPDF, [held = bytes](QPDF* pdf) mutable {
+        delete pdf;
+        held.clear();
+    });
+    document->setSuppressWarnings(true);
+    document->processMemoryFile("PDF", bytes.constData(), static_cast<size_t>(bytes.size()), nullptr);
+    if (document->isEncrypted()) {
+        throw std::runtime_error("encrypted document");
+    }
+    return document;
+}
+
+QByteArray write(QPDF& document) {
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+}
+
+QPDFObjectHandle import(QPDF& target, QPDF& source, QPDFObjectHandle object) {
+    if (object.isNull()) {
+        return object;
+    }
+    if (object.isIndirect()) {
+        return target.copyForeignObject(object);
+    }
+    return target.copyForeignObject(source.makeIndirectObject(object));
+}
+
+}  // namespace brimvale::bv

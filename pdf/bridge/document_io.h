@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+// The frame every bridge entry point shares: a document is opened from bytes held in memory,
+// changed through qpdf's object model and written back as new bytes. Failures are exceptions
+// inside the bridge (qpdf's own, or std::runtime_error with a short phrase) and become an empty
+// result at the entry point; nothing is logged. No state outlives a call, so calls on different
+// documents may run on any threads at once.
+namespace brimvale::bv {
+
+// An open document. qpdf reads the caller's bytes in place; the handle keeps them alive for as
+// long as the document lives.
+using Document = std::shared_ptr<QPDF>;
+
+// Opens `bytes` with warnings suppressed; a damaged cross-reference table is rebuilt silently.
+// Throws std::runtime_error("encrypted document") for every encrypted file, also one that opens
+// without a password; qpdf's exceptions pass through.
+Document read(const QByteArray& bytes);
+
+// The document as written by qpdf's writer at its defaults.
+QByteArray write(QPDF& document);
+
+// `object` of `source` as an object of `target`. Direct objects are made indirect in their own
+// document first, as qpdf copies only indirect ones; repeated imports of one object give one copy.
+QPDFObjectHandle import(QPDF& target, QPDF& source, QPDFObjectHandle object);
+
+// Runs `work` and turns every exception into an empty result: the convention of every entry point.
+template <typename Result, typename Work>
+Result guarded(Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        return Result{};
+    }
+}
+
+}  // namespace brimvale::bv

@@ -1,0 +1,139 @@
+#include "pdf/bridge/document_rewrite.h"
+
+#include "pdf/bridge/document_io.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+#include "testing/support/test_files.h"
+
+#include <QTemporaryDir>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class DocumentRewriteTest : public ::testing::Test {
+protected:
+    QByteArray textPages(int pages) {
+        return testing::readFile(testing::makeTextPagesPdf(folder_.path(), pages));
+    }
+    QString save(const QByteArray& bytes, const QString& name) {
+        const QString path = folder_.filePath(name);
+        testing::writeFile(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(DocumentRewriteTest, RewriteGivesAWellFormedFileWithTheSamePages) {
+    const auto rewritten = BVPDFRewrite(textPages(3));
+    ASSERT_TRUE(rewritten);
+    const QString path = save(*rewritten, QStringLiteral("out.pdf"));
+    EXPECT_TRUE(testing::qpdfCheckPasses(path));
+    const QByteArray text = testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains("Page 3"));
+    EXPECT_TRUE(text.contains("Sphinx of black quartz"));
+}
+
+TEST_F(DocumentRewriteTest, RewriteRepairsABrokenCrossReferenceTableSilently) {
+    QByteArray damaged = textPages(2);
+    // The cross-reference table's keyword is gone, so no reader finds the table where the
+    // trailer says it is.
+    const qsizetype table = damaged.lastIndexOf("\nxref");
+    ASSERT_GT(table, 0);
+    damaged.replace(table + 1, 4, "xrex");
+    ASSERT_FALSE(testing::qpdfCheckPasses(save(damaged, QStringLiteral("damaged.pdf"))));
+
+    const auto rewritten = BVPDFRewrite(damaged);
+    ASSERT_TRUE(rewritten);
+    EXPECT_TRUE(testing::qpdfCheckPasses(save(*rewritten, QStringLiteral("repaired.pdf"))));
+}
+
+TEST_F(DocumentRewriteTest, RefusesWhatIsNotAnOpenableUnencryptedPdf) {
+    const QString plain = testing::makeTextPagesPdf(folder_.path(), 1);
+    const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
+    // An empty user password: the file opens without asking, and is still refused.
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
+    const QString locked = folder_.filePath(QStringLiteral("locked.pdf"));
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, locked});
+    struct Case {
+        QByteArray bytes;
+        const char* why;
+    };
+    const QByteArray whole = testing::readFile(plain);
+    const Case cases[] = {
+        {QByteArray("hello, this is not a PDF at all"), "garbage"},
+        {QByteArray(), "empty"},
+        {whole.left(whole.size() / 3), "truncated"},
+        {testing::readFile(encrypted), "encrypted, empty user password"},
+        {testing::readFile(locked), "password locked"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(BVPDFRewrite(c.bytes)) << c.why;
+        EXPECT_FALSE(BVPDFTransformPages(c.bytes, {0})) << c.why;
+    }
+}
+
+TEST_F(DocumentRewriteTest, TurnsPagesFromTheirShownRotationIncludingAnInheritedOne) {
+    // Page 2 moves under a page-tree node of its own that carries /Rotate 270.
+    const QByteArray source = textPages(3);
+    const auto pdf = bv::read(source);
+    auto root = pdf->getRoot().getKey("/Pages");
+    auto kids = root.getKey("/Kids");
+    auto third = kids.getArrayItem(2);
+    auto node = pdf->makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages /Count 1 /Rotate 270 >>"));
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray({third}));
+    node.replaceKey("/Parent", root);
+    third.replaceKey("/Parent", node);
+    third.removeKey("/Rotate");
+    kids.setArrayItem(2, node);
+    const QString treePath = save(bv::write(*pdf), QStringLiteral("tree.pdf"));
+    ASSERT_EQ(testing::pageRotation(treePath, 2), 270);
+
+    const auto turned = BVPDFTransformPages(testing::readFile(treePath), {0, 2});
+    ASSERT_TRUE(turned);
+    const QString path = save(*turned, QStringLiteral("turned.pdf"));
+    EXPECT_EQ(testing::pageRotation(path, 0), 90);
+    EXPECT_EQ(testing::pageRotation(path, 1), 0);
+    EXPECT_EQ(testing::pageRotation(path, 2), 0);
+    EXPECT_TRUE(testing::qpdfCheckPasses(path));
+}
+
+TEST_F(DocumentRewriteTest, AnIndexPastTheLastPageFailsTheWholeCallAndNoneTurnsNothing) {
+    const QByteArray source = textPages(3);
+    EXPECT_FALSE(BVPDFTransformPages(source, {0, 3}));
+    EXPECT_FALSE(BVPDFTransformPages(source, {-1}));
+
+    const auto unchanged = BVPDFTransformPages(source, {});
+    ASSERT_TRUE(unchanged);
+    const QString path = save(*unchanged, QStringLiteral("same.pdf"));
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(testing::pageRotation(path, page), 0);
+    }
+}
+
+TEST(BridgeImport, CopiesNullDirectAndSharedObjectsIntoTheTarget) {
+    QPDF source;
+    source.emptyPDF();
+    QPDF target;
+    target.emptyPDF();
+    EXPECT_TRUE(bv::import(target, source, QPDFObjectHandle::newNull()).isNull());
+
+    auto direct = QPDFObjectHandle::parse("<< /Answer 42 >>");
+    auto copied = bv::import(target, source, direct);
+    EXPECT_TRUE(copied.isIndirect());
+    EXPECT_EQ(copied.getOwningQPDF(), &target);
+    EXPECT_EQ(copied.getKey("/Answer").getIntValue(), 42);
+
+    auto shared = source.makeIndirectObject(QPDFObjectHandle::parse("<< /Shared true >>"));
+    const auto first = bv::import(target, source, shared);
+    const auto second = bv::import(target, source, shared);
+    EXPECT_EQ(first.getObjGen(), second.getObjGen());
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,267 @@
+#include "pdf/editor/window/pdf_editor_window_controller.h"
+
+#include "pdf/bridge/document_rewrite.h"
+#include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using Answer = PDFEditorWindowController::CloseAnswer;
+
+class PDFEditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = PDFEditorWindowController::dialogs();
+        auto& dialogs = PDFEditorWindowController::dialogs();
+        dialogs.askToSave = [this](QWidget*, const QString& name) {
+            asked_.append(name);
+            if (answers_.empty()) {
+                ADD_FAILURE() << "asked about " << name.toStdString() << " without an answer";
+                return Answer::cancel;
+            }
+            const Answer answer = answers_.front();
+            answers_.erase(answers_.begin());
+            return answer;
+        };
+        dialogs.chooseSavePath = [this](QWidget*, const QString& suggested) {
+            suggested_.append(suggested);
+            return savePath_;
+        };
+        dialogs.chooseFiles = [this](QWidget*, bool) { return chosen_; };
+        dialogs.showError = [this](QWidget*, const QString& message) { errors_.append(message); };
+    }
+    void TearDown() override {
+        // Whatever a test left open goes without asking.
+        auto& dialogs = PDFEditorWindowController::dialogs();
+        dialogs.askToSave = [](QWidget*, const QString&) { return Answer::discard; };
+        while (!PDFEditorWindowController::openControllers().empty()) {
+            PDFEditorWindowController::openControllers().front()->window().close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PDFEditorWindowController::dialogs() = saved_;
+    }
+    QString pdf(int pages, const QString& name) { return testing::makeTextPagesPdf(folder_.path(), pages, name); }
+    static void change(PDFEditorModel& model) {
+        model.commit(*BVPDFTransformPages(model.snapshot().data, {0}), {0});
+    }
+    template <typename T>
+    static T* find(PDFEditorWindowController& controller, const char* name) {
+        return controller.window().findChild<T*>(QString::fromLatin1(name));
+    }
+
+    testing::TemporaryHome home_;
+    QTemporaryDir folder_;
+    PDFEditorWindowController::Dialogs saved_;
+    std::vector<Answer> answers_;
+    QStringList asked_;
+    QStringList suggested_;
+    std::optional<QString> savePath_;
+    QStringList chosen_;
+    QStringList errors_;
+};
+
+TEST_F(PDFEditorWindowTest, AFileOpensInOneWindowWhateverPathNamesIt) {
+    const QString path = pdf(2, QStringLiteral("report.pdf"));
+    const QString link = folder_.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(path, link));
+    PDFEditorWindowController::open(path);
+    PDFEditorWindowController::open(link);
+    PDFEditorWindowController::open(folder_.filePath(QStringLiteral("sub/../report.pdf")));
+    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("report.pdf[*]"));
+    EXPECT_FALSE(controller.window().isWindowModified());
+    EXPECT_FALSE(find<QPushButton>(controller, "saveButton")->isEnabled());
+    EXPECT_EQ(find<QLabel>(controller, "pageText")->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(find<QLabel>(controller, "hint")->text(), QStringLiteral("Drag to select text."));
+
+    change(controller.model());
+    ASSERT_TRUE(testing::waitUntil([&] { return controller.window().isWindowModified(); }));
+    EXPECT_TRUE(find<QPushButton>(controller, "saveButton")->isEnabled());
+}
+
+TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
+    const QString path = pdf(3, QStringLiteral("pages.pdf"));
+    PDFEditorWindowController::open(path);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    QTest::qWait(1);
+    QApplication::processEvents();
+    const QImage shot = controller.window().screen()->grabWindow(controller.window().winId()).toImage();
+    testing::keepScreenshot(shot, QStringLiteral("pdf-editor-window"));
+    const QLabel* hint = find<QLabel>(controller, "hint");
+    const auto contrast = testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));
+    EXPECT_GE(contrast.ratio, 4.5) << "the hint stays readable";
+
+    // pdftoppm at 72 dpi draws a point as a pixel, as the reader does at 100 %.
+    const QString prefix = folder_.filePath(QStringLiteral("outside"));
+    testing::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
+    const QImage outside = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(outside.isNull());
+
+    auto& view = controller.view().pageView();
+    const QRectF page = view.pageRect(0);
+    const QPoint origin = view.viewport()->mapTo(&controller.window(), page.topLeft().toPoint() -
+                                                                          QPoint(view.horizontalScrollBar()->value(),
+                                                                                 view.verticalScrollBar()->value()));
+    const int height = std::min(outside.height(), view.viewport()->height() - static_cast<int>(std::lround(page.y())));
+    const QImage shown = shot.copy(QRect(origin, QSize(outside.width(), height))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(height, 300);
+    double difference = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < outside.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = outside.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double mean = difference / (3.0 * height * outside.width());
+    EXPECT_LT(mean, 4.0) << "mean difference per channel";
+}
+
+TEST_F(PDFEditorWindowTest, ClosingAChangedWindowAsksAndKeepsItOpenUnlessSavedOrDiscarded) {
+    const QString path = pdf(1, QStringLiteral("doc.pdf"));
+    PDFEditorWindowController::open(path);
+    auto* controller = PDFEditorWindowController::openControllers().front();
+    change(controller->model());
+
+    answers_ = {Answer::cancel};
+    EXPECT_FALSE(controller->window().close());
+    EXPECT_EQ(asked_, QStringList{QStringLiteral("doc.pdf")});
+    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
+
+    answers_ = {Answer::save};
+    const QByteArray bytes = controller->model().snapshot().data;
+    EXPECT_TRUE(controller->window().close());
+    EXPECT_EQ(testing::readFile(path), bytes);
+    EXPECT_TRUE(PDFEditorWindowController::openControllers().empty());
+}
+
+TEST_F(PDFEditorWindowTest, QuittingReviewsEveryChangedDocumentInOrderAndStopsAtCancel) {
+    std::vector<QString> paths;
+    for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) {
+        paths.push_back(pdf(1, QString::fromLatin1(name)));
+        PDFEditorWindowController::open(paths.back());
+        change(PDFEditorWindowController::openControllers().back()->model());
+    }
+    const QByteArray second = testing::readFile(paths[1]);
+    answers_ = {Answer::save, Answer::discard, Answer::cancel};
+    EXPECT_FALSE(PDFEditorWindowController::canTerminate());
+    EXPECT_EQ(asked_, (QStringList{QStringLiteral("one.pdf"), QStringLiteral("two.pdf"), QStringLiteral("three.pdf")}));
+    const auto& open = PDFEditorWindowController::openControllers();
+    ASSERT_EQ(open.size(), 3u);
+    EXPECT_FALSE(open[0]->model().hasUnsavedChanges());
+    EXPECT_EQ(testing::readFile(paths[0]), open[0]->model().snapshot().data);
+    EXPECT_TRUE(open[1]->model().hasUnsavedChanges());
+    EXPECT_EQ(testing::readFile(paths[1]), second);
+
+    asked_.clear();
+    answers_ = {Answer::discard, Answer::discard};
+    EXPECT_TRUE(PDFEditorWindowController::canTerminate());
+    EXPECT_EQ(asked_.size(), 2);
+}
+
+TEST_F(PDFEditorWindowTest, AMergedDocumentAsksWhereToSaveUnderItsName) {
+    const QByteArray bytes = testing::readFile(pdf(2, QStringLiteral("source.pdf")));
+    auto& controller = PDFEditorWindowController::open(std::make_unique<PDFEditorModel>(bytes, std::nullopt));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Merged PDF[*]"));
+    EXPECT_TRUE(controller.window().isWindowModified());
+
+    EXPECT_FALSE(controller.save(false)) << "cancelled panel";
+    savePath_ = folder_.filePath(QStringLiteral("merged.pdf"));
+    controller.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
+    QTest::keyClick(&controller.window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(suggested_, (QStringList{QStringLiteral("Merged PDF"), QStringLiteral("Merged PDF")}));
+    EXPECT_EQ(testing::readFile(*savePath_), bytes);
+    ASSERT_TRUE(testing::waitUntil([&] { return controller.window().windowTitle() == QStringLiteral("merged.pdf[*]"); }));
+    EXPECT_FALSE(controller.window().isWindowModified());
+}
+
+TEST_F(PDFEditorWindowTest, ASaveRefusedBecauseTheFileChangedIsShownAndKeepsTheChanges) {
+    const QString path = pdf(1, QStringLiteral("doc.pdf"));
+    PDFEditorWindowController::open(path);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    change(controller.model());
+    testing::writeFile(path, *BVPDFRewrite(testing::readFile(path)));
+    EXPECT_FALSE(controller.save(false));
+    EXPECT_EQ(errors_, QStringList{QStringLiteral(
+                           "The file changed on disk. Use Save As to keep your edits in a separate file.")});
+    EXPECT_TRUE(controller.model().hasUnsavedChanges());
+}
+
+TEST_F(PDFEditorWindowTest, OpeningSeveralFilesShowsEachFailureAfterwards) {
+    const QString good = pdf(1, QStringLiteral("good.pdf"));
+    const QString garbage = folder_.filePath(QStringLiteral("garbage.pdf"));
+    testing::writeFile(garbage, "not a pdf");
+    PDFEditorWindowController::open(QStringList{garbage, good, folder_.filePath(QStringLiteral("missing.pdf"))});
+    EXPECT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
+    EXPECT_TRUE(errors_.isEmpty()) << "shown only after the caller returned";
+    ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 2; }));
+    EXPECT_EQ(errors_.first(), QStringLiteral("This file could not be opened as a PDF."));
+}
+
+TEST_F(PDFEditorWindowTest, ARepairedDocumentSaysSoOnceWhenItsWindowOpens) {
+    QByteArray damaged = testing::readFile(pdf(2, QStringLiteral("source.pdf")));
+    const qsizetype table = damaged.lastIndexOf("\nxref");
+    ASSERT_GT(table, 0);
+    damaged.replace(table + 1, 4, "xrex");
+    const QString path = folder_.filePath(QStringLiteral("damaged.pdf"));
+    testing::writeFile(path, damaged);
+    PDFEditorWindowController::open(path);
+    ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 1; }));
+    EXPECT_TRUE(errors_.first().startsWith(QStringLiteral("This PDF was damaged and has been repaired.")));
+    PDFEditorWindowController::open(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors_.size(), 1) << "bringing the window forward says nothing";
+}
+
+TEST_F(PDFEditorWindowTest, AnEncryptedDocumentOffersOnlyReading) {
+    const QString plain = pdf(2, QStringLiteral("plain.pdf"));
+    const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
+    PDFEditorWindowController::open(encrypted);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    EXPECT_EQ(find<QLabel>(controller, "hint")->text(), QStringLiteral("This PDF is read-only."));
+    EXPECT_TRUE(find<QPushButton>(controller, "mode-0")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(controller, "mode-1")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(controller, "mode-2")->isEnabled());
+    find<QToolButton>(controller, "nextPage")->click();
+    EXPECT_EQ(find<QLabel>(controller, "pageText")->text(), QStringLiteral("Page 2 of 2"));
+    EXPECT_FALSE(find<QToolButton>(controller, "nextPage")->isEnabled());
+}
+
+TEST(PDFEditorViewLabels, ZoomReadsInWholePercent) {
+    EXPECT_EQ(PDFEditorView::zoomLabel(std::nullopt), QStringLiteral("Fit Width"));
+    EXPECT_EQ(PDFEditorView::zoomLabel(1.25), QStringLiteral("125%"));
+    EXPECT_EQ(PDFEditorView::zoomLabel(0.666), QStringLiteral("67%"));
+    EXPECT_EQ(PDFEditorView::zoomLabel(0.125), QStringLiteral("13%"));
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,234 @@
+#include "pdf/editor/window/pdf_page_view.h"
+
+#include "pdf/editor/pdf_editor_model.h"
+
+#include <QGestureEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPdfDocument>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimvale {
+
+namespace {
+
+constexpr double kMinimumZoom = 0.1;
+constexpr double kMaximumZoom = 8;
+
+}  // namespace
+
+PDFPageView::PDFPageView(PDFEditorModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model), document_(new QPdfDocument(this)) {
+    setObjectName(QStringLiteral("pdfPageView"));
+    viewport()->setAutoFillBackground(true);
+    QPalette colours = viewport()->palette();
+    // A light grey that sets white pages apart, a near-black one in dark themes.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    colours.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.09f, 0.09f, 0.09f) : QColor::fromRgbF(0.88f, 0.88f, 0.88f));
+    viewport()->setPalette(colours);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->grabGesture(Qt::PinchGesture);
+    connect(&model_, &PDFEditorModel::snapshotChanged, this, &PDFPageView::loadDocument);
+    connect(&model_, &PDFEditorModel::zoomChanged, this, &PDFPageView::applyZoom);
+    connect(&model_, &PDFEditorModel::pageChanged, this, &PDFPageView::followModelPage);
+    loadDocument();
+}
+
+PDFPageView::~PDFPageView() {
+    document_->close();
+}
+
+void PDFPageView::loadDocument() {
+    if (shownBytes_.isSharedWith(model_.snapshot().data) && document_->pageCount() > 0) {
+        return;
+    }
+    // Keep the place within the page when the new document shows the same page.
+    const int oldPage = pageAtTopOfView();
+    const double offsetInPage = pageTops_.empty() ? 0
+        : (verticalScrollBar()->value() - pageTops_[static_cast<size_t>(std::clamp(oldPage, 0, pageCount() - 1))]) / scale_;
+    changing_ = true;
+    document_->close();
+    buffer_.close();
+    shownBytes_ = model_.snapshot().data;
+    buffer_.setData(shownBytes_);
+    buffer_.open(QIODevice::ReadOnly);
+    document_->load(&buffer_);
+    pageSizes_.clear();
+    for (int page = 0; page < document_->pageCount(); ++page) {
+        pageSizes_.push_back(document_->pagePointSize(page));
+    }
+    images_.clear();
+    relayout();
+    if (oldPage == model_.page() && !pageTops_.empty()) {
+        verticalScrollBar()->setValue(static_cast<int>(pageTops_[static_cast<size_t>(oldPage)] + offsetInPage * scale_));
+    } else {
+        scrollToPage(model_.page());
+    }
+    changing_ = false;
+    viewport()->update();
+}
+
+void PDFPageView::relayout() {
+    double widest = 1;
+    for (const QSizeF& size : pageSizes_) {
+        widest = std::max(widest, size.width());
+    }
+    const double available = std::max(50, viewport()->width()) - 2 * kHorizontalMargin;
+    const std::optional<double> zoom = model_.zoom();
+    scale_ = zoom ? *zoom : std::max(kMinimumZoom, available / widest);
+    pageTops_.clear();
+    double y = kVerticalMargin;
+    for (const QSizeF& size : pageSizes_) {
+        pageTops_.push_back(y);
+        y += size.height() * scale_ + 2 * kVerticalMargin;
+    }
+    contentHeight_ = y - kVerticalMargin;
+    contentWidth_ = widest * scale_ + 2 * kHorizontalMargin;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(contentHeight_) - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(contentWidth_) - viewport()->width()));
+    images_.clear();
+}
+
+QRectF PDFPageView::pageRect(int page) const {
+    if (page < 0 || page >= pageCount()) {
+        return {};
+    }
+    const QSizeF size = pageSizes_[static_cast<size_t>(page)] * scale_;
+    const double width = std::max(contentWidth_, static_cast<double>(viewport()->width()));
+    return {(width - size.width()) / 2, pageTops_[static_cast<size_t>(page)], size.width(), size.height()};
+}
+
+std::optional<std::pair<int, QPointF>> PDFPageView::pageAt(const QPoint& viewportPoint) const {
+    const QPointF content = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (int page = 0; page < pageCount(); ++page) {
+        const QRectF rect = pageRect(page);
+        if (rect.contains(content)) {
+            return std::pair{page, (content - rect.topLeft()) / scale_};
+        }
+    }
+    return std::nullopt;
+}
+
+int PDFPageView::pageAtTopOfView() const {
+    // The page that holds the line a third down the view: the one the reader looks at.
+    const double line = verticalScrollBar()->value() + viewport()->height() / 3.0;
+    int found = 0;
+    for (int page = 0; page < pageCount(); ++page) {
+        if (pageTops_[static_cast<size_t>(page)] - kVerticalMargin <= line) {
+            found = page;
+        }
+    }
+    return found;
+}
+
+void PDFPageView::scrollToPage(int page) {
+    if (page < 0 || page >= pageCount()) {
+        return;
+    }
+    verticalScrollBar()->setValue(static_cast<int>(pageTops_[static_cast<size_t>(page)] - kVerticalMargin));
+}
+
+void PDFPageView::followModelPage() {
+    if (changing_ || pageAtTopOfView() == model_.page()) {
+        return;
+    }
+    changing_ = true;
+    scrollToPage(model_.page());
+    changing_ = false;
+}
+
+void PDFPageView::applyZoom() {
+    changing_ = true;
+    const int page = pageAtTopOfView();
+    relayout();
+    scrollToPage(page);
+    changing_ = false;
+    viewport()->update();
+}
+
+void PDFPageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    changing_ = true;
+    const int page = pageAtTopOfView();
+    relayout();
+    if (!model_.zoom()) {
+        scrollToPage(page);
+    }
+    changing_ = false;
+}
+
+void PDFPageView::scrollContentsBy(int, int) {
+    viewport()->update();
+    if (!changing_) {
+        model_.setPage(pageAtTopOfView());
+    }
+}
+
+void PDFPageView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const double steps = event->angleDelta().y() / 120.0;
+    model_.setZoom(std::clamp(scale_ * std::pow(1.1, steps), kMinimumZoom, kMaximumZoom));
+    event->accept();
+}
+
+bool PDFPageView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            model_.setZoom(std::clamp(scale_ * pinch->scaleFactor(), kMinimumZoom, kMaximumZoom));
+            gestures->accept(pinch);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            model_.setZoom(std::clamp(scale_ * (1 + gesture->value()), kMinimumZoom, kMaximumZoom));
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QImage PDFPageView::pageImage(int page, const QSize& size) {
+    auto found = images_.find(page);
+    if (found != images_.end() && found->size() == size) {
+        return *found;
+    }
+    QImage image = document_->render(page, size);
+    if (images_.size() > 12) {
+        images_.clear();
+    }
+    images_.insert(page, image);
+    return image;
+}
+
+void PDFPageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRectF visible = QRectF(event->rect()).translated(-offset);
+    for (int page = 0; page < pageCount(); ++page) {
+        const QRectF rect = pageRect(page);
+        if (!rect.intersects(visible)) {
+            continue;
+        }
+        const QRectF shown = rect.translated(offset);
+        const QSize pixels(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
+        painter.fillRect(shown.adjusted(1, 1, 1, 1), QColor(0, 0, 0, 40));
+        painter.fillRect(shown, Qt::white);
+        painter.drawImage(shown.topLeft(), pageImage(page, pixels));
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+class QPdfDocument;
+
+namespace brimvale {
+
+class PDFEditorModel;
+
+// The reader: the model's document drawn by Qt PDF as one continuous column of pages, 14 points
+// above and below each page and 12 at its sides, at the model's zoom or fitted to the width. The
+// view follows the model's page and zoom, and writes the page the user scrolls to and the zoom
+// of Ctrl+wheel and pinch back into the model. Main thread; owned by the editor view.
+class PDFPageView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr double kVerticalMargin = 14;
+    static constexpr double kHorizontalMargin = 12;
+
+    explicit PDFPageView(PDFEditorModel& model, QWidget* parent = nullptr);
+    ~PDFPageView() override;
+
+    // Points to view pixels: 1 at 100 %.
+    double scale() const { return scale_; }
+    // The page's rectangle in the content (before scrolling), in view pixels.
+    QRectF pageRect(int page) const;
+    // The page under a point of the viewport, with the point in the page's own points (origin at
+    // the top left of the shown page); none between pages.
+    std::optional<std::pair<int, QPointF>> pageAt(const QPoint& viewportPoint) const;
+    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void loadDocument();
+    void relayout();
+    void scrollToPage(int page);
+    void followModelPage();
+    void applyZoom();
+    int pageAtTopOfView() const;
+    QImage pageImage(int page, const QSize& size);
+
+    PDFEditorModel& model_;
+    QPdfDocument* document_;
+    QBuffer buffer_;
+    QByteArray shownBytes_;
+    std::vector<QSizeF> pageSizes_;
+    std::vector<double> pageTops_;
+    double scale_ = 1;
+    double contentWidth_ = 0;
+    double contentHeight_ = 0;
+    bool changing_ = false;
+    QHash<int, QImage> images_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,85 @@
+#include "platform/files/replacing_write.h"
+
+#include "core/file_error.h"
+#include "testing/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+struct stat statOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.toUtf8().constData(), &status), 0);
+    return status;
+}
+
+TEST(ReplacingWrite, CreatesAMissingFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("new.pdf"));
+    writeReplacingFile(path, [](const QString&) { return true; }, "fresh");
+    EXPECT_EQ(testing::readFile(path), "fresh");
+}
+
+TEST(ReplacingWrite, ReplacesTheFileWholeKeepingItsModeAndLeavingNothingBeside) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.pdf"));
+    testing::writeFile(path, "old content that is longer than the new");
+    ASSERT_EQ(::chmod(path.toUtf8().constData(), 0640), 0);
+    const struct timespec past[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toUtf8().constData(), past, 0), 0);
+    const auto before = statOf(path);
+
+    writeReplacingFile(path, [](const QString&) { return true; }, "new");
+
+    const auto after = statOf(path);
+    EXPECT_EQ(testing::readFile(path), "new");
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_GT(after.st_mtim.tv_sec, 1000);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("doc.pdf")});
+}
+
+TEST(ReplacingWrite, TheCheckDecidesBeforeAnythingIsWritten) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.pdf"));
+    testing::writeFile(path, "kept");
+    QString checked;
+    writeReplacingFile(path, [&](const QString& handed) {
+        checked = handed;
+        return false;
+    }, "lost");
+    EXPECT_EQ(checked, path);
+    EXPECT_EQ(testing::readFile(path), "kept");
+
+    EXPECT_THROW(writeReplacingFile(path, [](const QString&) -> bool { throw std::runtime_error("no"); }, "lost"),
+                 std::runtime_error);
+    EXPECT_EQ(testing::readFile(path), "kept");
+}
+
+TEST(ReplacingWrite, AWriteTheCoordinatorNeverRanIsAnError) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.pdf"));
+    RefusingFileCoordinator refusing;
+    bool ran = false;
+    EXPECT_THROW(coordinatedWrite(path, [&](const QString&) { ran = true; }, refusing), FileError);
+    EXPECT_FALSE(ran);
+
+    coordinatedWrite(path, [&](const QString& handed) {
+        writeReplacingFile(handed, [](const QString&) { return true; }, "written");
+    });
+    EXPECT_EQ(testing::readFile(path), "written");
+}
+
+}  // namespace
+}  // namespace brimvale
