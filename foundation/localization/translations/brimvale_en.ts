@@ -4440,5 +4440,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>Review the refreshed capture before moving it to the Trash.</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Not Set</translation>
+    </message>
 </context>
 </TS>

@@ -4437,5 +4437,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>请先查看已刷新的截图或录屏，再将其移到废纸篓。</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>未设置</translation>
+    </message>
 </context>
 </TS>

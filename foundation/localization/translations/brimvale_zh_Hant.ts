@@ -4437,5 +4437,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>請先檢視已重新整理的截圖或錄影，再將其移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>未設定</translation>
+    </message>
 </context>
 </TS>
