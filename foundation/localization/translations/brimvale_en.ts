@@ -4448,5 +4448,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Not Set</source>
         <translation>Not Set</translation>
     </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>The selected window is no longer available. Select it again.</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>The selected display was disconnected. Select it again.</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>The capture area is no longer on this display. Select it again.</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>The screenshot could not be captured. Try again.</translation>
+    </message>
 </context>
 </TS>

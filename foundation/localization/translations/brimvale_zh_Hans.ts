@@ -4445,5 +4445,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Not Set</source>
         <translation>未设置</translation>
     </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>所选窗口已不可用。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>所选显示器已断开连接。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>截取区域已不在此显示器上。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>无法截取屏幕快照。请重试。</translation>
+    </message>
 </context>
 </TS>

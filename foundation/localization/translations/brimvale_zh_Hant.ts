@@ -4445,5 +4445,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Not Set</source>
         <translation>未設定</translation>
     </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>所選視窗已無法使用。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>所選顯示器已中斷連線。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>擷取區域已不在此顯示器上。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>無法擷取螢幕快照。請再試一次。</translation>
+    </message>
 </context>
 </TS>
