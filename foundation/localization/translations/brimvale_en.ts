@@ -4464,5 +4464,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The screenshot could not be captured. Try again.</source>
         <translation>The screenshot could not be captured. Try again.</translation>
     </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>Could not finish the recording.</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>The selected microphone is unavailable. Select another microphone or continue without it.</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>The selected window or display is no longer available.</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>A recording is already in progress.</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>This recording size is not supported. Choose 1080p and try again.</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>No video frames were captured. Check Screen Recording access and try again.</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>Your temporary recording is kept at:</translation>
+    </message>
 </context>
 </TS>

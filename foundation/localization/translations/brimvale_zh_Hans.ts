@@ -4461,5 +4461,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The screenshot could not be captured. Try again.</source>
         <translation>无法截取屏幕快照。请重试。</translation>
     </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>无法完成录制。</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>所选麦克风不可用。请选择其他麦克风，或在没有麦克风的情况下继续。</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>所选窗口或显示器已不可用。</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>已有录制正在进行。</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>不支持此录制尺寸。请选择 1080p 后重试。</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>未捕获到任何视频帧。请检查屏幕录制权限后重试。</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>您的临时录制文件保存在：</translation>
+    </message>
 </context>
 </TS>

@@ -4461,5 +4461,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The screenshot could not be captured. Try again.</source>
         <translation>無法擷取螢幕快照。請再試一次。</translation>
     </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>無法完成錄製。</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>所選麥克風無法使用。請選擇其他麥克風，或在沒有麥克風的情況下繼續。</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>所選視窗或顯示器已無法使用。</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>已有錄製正在進行。</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>不支援此錄製尺寸。請選擇 1080p 後再試一次。</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>未擷取到任何視訊影格。請檢查螢幕錄製權限後再試一次。</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>您的暫存錄製檔案保留在：</translation>
+    </message>
 </context>
 </TS>
