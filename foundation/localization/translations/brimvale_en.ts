@@ -4492,5 +4492,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Your temporary recording is kept at:</source>
         <translation>Your temporary recording is kept at:</translation>
     </message>
+    <message>
+        <source>Could not encode the screenshot.</source>
+        <translation>Could not encode the screenshot.</translation>
+    </message>
+    <message>
+        <source>The screenshot is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>The screenshot is kept in recovery storage. Use Save As to choose another folder.</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>Watermark</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>Mosaic</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
 </context>
 </TS>

@@ -4489,5 +4489,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Your temporary recording is kept at:</source>
         <translation>您的临时录制文件保存在：</translation>
     </message>
+    <message>
+        <source>Could not encode the screenshot.</source>
+        <translation>无法编码截图。</translation>
+    </message>
+    <message>
+        <source>The screenshot is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>截图已保存在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>遮盖</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>水印</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>荧光笔</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>马赛克</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
 </context>
 </TS>
