@@ -46,7 +46,7 @@ public:
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
         if (!geometry || geometry->width == 0 || geometry->height == 0) {
             disconnect();
-            throw CaptureError(kWindowGoneText);
+            throw CaptureError(kWindowGoneText, CaptureError::Cause::windowGone);
         }
         root_ = geometry->root;
         if (!x11capture::has32BitPixels(connection_, geometry->depth)) {
@@ -69,7 +69,7 @@ public:
         const WindowReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
         if (!geometry) {
-            throw CaptureError(kWindowGoneText);
+            throw CaptureError(kWindowGoneText, CaptureError::Cause::windowGone);
         }
         const QSize now(std::min<int>(geometry->width, size_.width()), std::min<int>(geometry->height, size_.height()));
         const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
@@ -78,7 +78,7 @@ public:
         if (error != nullptr) {
             // An unmapped window has no pixmap: it is gone from the screen.
             std::free(error);
-            throw CaptureError(kWindowGoneText);
+            throw CaptureError(kWindowGoneText, CaptureError::Cause::windowGone);
         }
         const WindowReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
             connection_,
@@ -88,7 +88,7 @@ public:
         xcb_free_pixmap(connection_, pixmap);
         const int rowBytes = now.width() * 4;
         if (!image || xcb_get_image_data_length(image.get()) < rowBytes * now.height()) {
-            throw CaptureError(kWindowGoneText);
+            throw CaptureError(kWindowGoneText, CaptureError::Cause::windowGone);
         }
         VideoPicture picture{size_, size_.width() * 4, QByteArray(qsizetype(size_.width()) * 4 * size_.height(), '\0')};
         const std::uint8_t* source = xcb_get_image_data(image.get());

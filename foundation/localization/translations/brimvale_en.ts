@@ -5883,5 +5883,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
         <translation>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</translation>
     </message>
+<message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>Review the refreshed capture before moving it to the Trash.</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Not Set</translation>
+    </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>The selected window is no longer available. Select it again.</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>The selected display was disconnected. Select it again.</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>The capture area is no longer on this display. Select it again.</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>The screenshot could not be captured. Try again.</translation>
+    </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>Could not finish the recording.</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>The selected microphone is unavailable. Select another microphone or continue without it.</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>The selected window or display is no longer available.</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>A recording is already in progress.</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>This recording size is not supported. Choose 1080p and try again.</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>No video frames were captured. Check Screen Recording access and try again.</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>Your temporary recording is kept at:</translation>
+    </message>
+    <message>
+        <source>Could not encode the screenshot.</source>
+        <translation>Could not encode the screenshot.</translation>
+    </message>
+    <message>
+        <source>The screenshot is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>The screenshot is kept in recovery storage. Use Save As to choose another folder.</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>Watermark</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>Mosaic</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
 </context>
 </TS>

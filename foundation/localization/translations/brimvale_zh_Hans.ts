@@ -5879,5 +5879,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
         <translation>此 PDF 已损坏并已修复。请使用“另存为”将修复后的文稿保存到单独的文件中。</translation>
     </message>
+<message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>请先查看已刷新的截图或录屏，再将其移到废纸篓。</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>所选窗口已不可用。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>所选显示器已断开连接。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>截取区域已不在此显示器上。请重新选择。</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>无法截取屏幕快照。请重试。</translation>
+    </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>无法完成录制。</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>所选麦克风不可用。请选择其他麦克风，或在没有麦克风的情况下继续。</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>所选窗口或显示器已不可用。</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>已有录制正在进行。</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>不支持此录制尺寸。请选择 1080p 后重试。</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>未捕获到任何视频帧。请检查屏幕录制权限后重试。</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>您的临时录制文件保存在：</translation>
+    </message>
+    <message>
+        <source>Could not encode the screenshot.</source>
+        <translation>无法编码截图。</translation>
+    </message>
+    <message>
+        <source>The screenshot is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>截图已保存在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>遮盖</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>水印</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>荧光笔</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>马赛克</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
 </context>
 </TS>

@@ -5879,5 +5879,109 @@ The selected files and folders, including folder contents, will be permanently d
         <source>This PDF was damaged and has been repaired. Use Save As to keep the repaired document in a separate file.</source>
         <translation>此 PDF 已損壞並已修復。請使用「另存新檔」將修復後的文件儲存到單獨的檔案中。</translation>
     </message>
+<message>
+        <source>Review the refreshed capture before moving it to the Trash.</source>
+        <translation>請先檢視已重新整理的截圖或錄影，再將其移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>The selected window is no longer available. Select it again.</source>
+        <translation>所選視窗已無法使用。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The selected display was disconnected. Select it again.</source>
+        <translation>所選顯示器已中斷連線。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The capture area is no longer on this display. Select it again.</source>
+        <translation>擷取區域已不在此顯示器上。請重新選擇。</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be captured. Try again.</source>
+        <translation>無法擷取螢幕快照。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not finish the recording.</source>
+        <translation>無法完成錄製。</translation>
+    </message>
+    <message>
+        <source>The selected microphone is unavailable. Select another microphone or continue without it.</source>
+        <translation>所選麥克風無法使用。請選擇其他麥克風，或在沒有麥克風的情況下繼續。</translation>
+    </message>
+    <message>
+        <source>The selected window or display is no longer available.</source>
+        <translation>所選視窗或顯示器已無法使用。</translation>
+    </message>
+    <message>
+        <source>A recording is already in progress.</source>
+        <translation>已有錄製正在進行。</translation>
+    </message>
+    <message>
+        <source>This recording size is not supported. Choose 1080p and try again.</source>
+        <translation>不支援此錄製尺寸。請選擇 1080p 後再試一次。</translation>
+    </message>
+    <message>
+        <source>No video frames were captured. Check Screen Recording access and try again.</source>
+        <translation>未擷取到任何視訊影格。請檢查螢幕錄製權限後再試一次。</translation>
+    </message>
+    <message>
+        <source>Your temporary recording is kept at:</source>
+        <translation>您的暫存錄製檔案保留在：</translation>
+    </message>
+    <message>
+        <source>Could not encode the screenshot.</source>
+        <translation>無法編碼截圖。</translation>
+    </message>
+    <message>
+        <source>The screenshot is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>截圖已保留在復原儲存空間中。請使用「另存新檔」選擇其他檔案夾。</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>遮蓋</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>橢圓</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>浮水印</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>螢光筆</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>馬賽克</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁切</translation>
+    </message>
 </context>
 </TS>

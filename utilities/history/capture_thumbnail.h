@@ -1,0 +1,26 @@
+#pragma once
+
+#include "utilities/model/utility_capture_item.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+// The longer side of a history thumbnail, in pixels.
+inline constexpr int kCaptureThumbnailPixels = 240;
+
+// A screenshot decoded straight to thumbnail size (its orientation applied); none for a missing,
+// unreadable, truncated or non-image file, which then shows the placeholder. Blocking: call it
+// off the main thread.
+std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixels = kCaptureThumbnailPixels);
+
+// The thumbnail of one history entry, decoded on a background queue and handed back on the main
+// thread. Recordings have no frame reader yet and give none (the placeholder).
+QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item);
+
+}  // namespace brimvale
