@@ -22,6 +22,7 @@
 #include "git/views/git_toolbar_button.h"
 #include "git/views/git_toolbar_layout.h"
 #include "git/views/git_workspace_rules.h"
+#include "git/views/git_worktree_manager.h"
 #include "git/workspace/git_authentication_model.h"
 #include "git/workspace/git_workspace_remote.h"
 
@@ -244,6 +245,8 @@ QWidget* GitWorkspaceView::buildHeader() {
     storageButton_ = new QPushButton(header);
     storageButton_->setObjectName(QStringLiteral("gitProjectStorage"));
     storageButton_->setFlat(true);
+    storageButton_->setIcon(gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText), 14));
+    connect(storageButton_, &QPushButton::clicked, this, [this] { showWorktreeManager(); });
     row->addWidget(storageButton_);
 
     addFolderButton_ = new QPushButton(header);
@@ -610,8 +613,8 @@ void GitWorkspaceView::updateHeader() {
     if (snapshot && snapshot->storage) {
         storageButton_->setText(gitProjectTotalText(*snapshot->storage, locale_));
     }
-    // The worktree manager opens from this button once it is part of the workspace.
-    storageButton_->setEnabled(false);
+    storageButton_->setEnabled(!locked());
+    storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
     addFolderButton_->setEnabled(!locked() && !model_.remote());
     cloneButton_->setEnabled(!locked() && model_.supportsClone());
     cloneButton_->setToolTip(model_.supportsClone()
@@ -882,6 +885,21 @@ GitBranchPopover* GitWorkspaceView::branchPopover() const {
 
 GitDeleteReviewSheet* GitWorkspaceView::reviewSheet() const {
     return reviewSheet_;
+}
+
+GitWorktreeManagerSheet* GitWorkspaceView::worktreeManager() const {
+    return worktreeManager_;
+}
+
+void GitWorkspaceView::showWorktreeManager() {
+    if (worktreeManager_ || locked()) {
+        return;
+    }
+    auto* sheet = new GitWorktreeManagerSheet(model_, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    worktreeManager_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this] { requestRefresh(); });
+    sheet->open();
 }
 
 GitCloneSheet* GitWorkspaceView::cloneSheet() const {

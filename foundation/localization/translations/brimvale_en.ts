@@ -4440,5 +4440,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>Batch delete</source>
+        <translation>Batch delete</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>Worktrees and branches</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>Local worktrees</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>Local branches</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>Project total includes shared Git data and all local worktrees.</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>Also delete associated branches</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>Also delete associated merged branches</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Delete selected</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>The listed worktree folders and local branches will be deleted.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Locked</translation>
+    </message>
 </context>
 </TS>

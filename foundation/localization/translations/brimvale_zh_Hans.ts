@@ -4437,5 +4437,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>Batch delete</source>
+        <translation>批量删除</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>工作树和分支</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>本地工作树</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本地分支</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>项目总计包括共享的 Git 数据和所有本地工作树。</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>同时删除关联的分支</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>同时删除关联的已合并分支</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>删除所选</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>列出的工作树文件夹和本地分支将被删除。</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>已锁定</translation>
+    </message>
 </context>
 </TS>

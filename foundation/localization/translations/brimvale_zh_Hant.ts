@@ -4437,5 +4437,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>核准通知已關閉。</translation>
     </message>
+    <message>
+        <source>Batch delete</source>
+        <translation>批次刪除</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>工作樹和分支</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>本機工作樹</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本機分支</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>專案總計包含共用的 Git 資料和所有本機工作樹。</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>同時刪除關聯的分支</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>同時刪除關聯的已合併分支</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>刪除所選</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>列出的工作樹資料夾和本機分支將被刪除。</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>已鎖定</translation>
+    </message>
 </context>
 </TS>
