@@ -4484,5 +4484,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Locked</source>
         <translation>Locked</translation>
     </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
 </context>
 </TS>

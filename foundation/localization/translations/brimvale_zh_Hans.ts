@@ -4481,5 +4481,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Locked</source>
         <translation>已锁定</translation>
     </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
 </context>
 </TS>
