@@ -15,6 +15,7 @@
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_folder_picker.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_symbol_icon.h"
@@ -615,7 +616,7 @@ void GitWorkspaceView::updateHeader() {
     }
     storageButton_->setEnabled(!locked());
     storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
-    addFolderButton_->setEnabled(!locked() && !model_.remote());
+    addFolderButton_->setEnabled(!locked() && (!model_.remote() || model_.remoteAvailable()));
     cloneButton_->setEnabled(!locked() && model_.supportsClone());
     cloneButton_->setToolTip(model_.supportsClone()
                                  ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
@@ -846,6 +847,14 @@ void GitWorkspaceView::addRepositoryFolder() {
 
 void GitWorkspaceView::chooseRepositoryFolder() {
     if (model_.remote()) {
+        // Folders of the connected computer are listed by its Git service.
+        if (!model_.remoteAvailable() || folderPicker_) {
+            return;
+        }
+        auto* picker = new GitFolderPicker(model_, QStringLiteral("~"), {}, locale_, this);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        folderPicker_ = picker;
+        picker->open();
         return;
     }
     const QString scope = model_.scopeKey();
@@ -885,6 +894,10 @@ GitBranchPopover* GitWorkspaceView::branchPopover() const {
 
 GitDeleteReviewSheet* GitWorkspaceView::reviewSheet() const {
     return reviewSheet_;
+}
+
+GitFolderPicker* GitWorkspaceView::folderPicker() const {
+    return folderPicker_;
 }
 
 GitWorktreeManagerSheet* GitWorkspaceView::worktreeManager() const {

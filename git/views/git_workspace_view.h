@@ -34,6 +34,7 @@ namespace brimvale {
 class GitAuthenticationPrompt;
 class GitBranchPopover;
 class GitCloneSheet;
+class GitFolderPicker;
 class GitWorktreeManagerSheet;
 class GitChangeListPane;
 class GitDeleteReviewSheet;
@@ -95,6 +96,7 @@ public:
     GitBranchPopover* branchPopover() const;
     GitDeleteReviewSheet* reviewSheet() const;
     GitWorktreeManagerSheet* worktreeManager() const;
+    GitFolderPicker* folderPicker() const;
     GitCloneSheet* cloneSheet() const;
     GitAuthenticationPrompt* authenticationPrompt() const { return authenticationPrompt_; }
     // Opens the clone sheet when the computer the workspace works on can clone.
@@ -171,6 +173,7 @@ private:
     QPointer<GitDeleteReviewSheet> reviewSheet_;
     QPointer<GitCloneSheet> cloneSheet_;
     QPointer<GitWorktreeManagerSheet> worktreeManager_;
+    QPointer<GitFolderPicker> folderPicker_;
     GitAuthenticationPrompt* authenticationPrompt_ = nullptr;
     QString shownScopeKey_;
     bool hadTerminalAction_ = false;

@@ -4488,5 +4488,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Details</source>
         <translation>Details</translation>
     </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>Choose a remote parent folder</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>Add a remote repository folder</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>Full path or ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>Choose this folder</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>Add this folder</translation>
+    </message>
 </context>
 </TS>

@@ -4485,5 +4485,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Details</source>
         <translation>详情</translation>
     </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>选择远程父文件夹</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>添加远程仓库文件夹</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>完整路径或 ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>主目录</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>选择此文件夹</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>添加此文件夹</translation>
+    </message>
 </context>
 </TS>

@@ -4485,5 +4485,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Details</source>
         <translation>詳細資訊</translation>
     </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>選擇遠端父資料夾</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>加入遠端儲存庫資料夾</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>完整路徑或 ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>個人專屬目錄</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>選擇此資料夾</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>加入此資料夾</translation>
+    </message>
 </context>
 </TS>
