@@ -4520,5 +4520,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Add this folder</source>
         <translation>Add this folder</translation>
     </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Web Page</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>Torrent</translation>
+    </message>
 </context>
 </TS>

@@ -4517,5 +4517,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Add this folder</source>
         <translation>添加此文件夹</translation>
     </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>网页</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>种子</translation>
+    </message>
 </context>
 </TS>

@@ -4517,5 +4517,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Add this folder</source>
         <translation>加入此資料夾</translation>
     </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>網頁</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>種子</translation>
+    </message>
 </context>
 </TS>
