@@ -30,7 +30,7 @@ namespace {
 using git_testing::GitSandbox;
 using testing::waitUntil;
 
-const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale kManagerLocale(QLocale::English, QLocale::UnitedStates);
 
 GitWorktree worktree(const char* path, std::optional<QString> branch, bool main = false, bool current = false,
                      bool locked = false, bool prunable = false) {
@@ -109,11 +109,11 @@ TEST(GitWorktreeManagerRules, BadgesAndSizes) {
         {worktree("/d", QStringLiteral("d"), false, false, true, true), "Locked \u00b7 Unavailable"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gitWorktreeBadges(c.entry, kEnglish), QString::fromUtf8(c.badges)) << c.entry.path.toStdString();
+        EXPECT_EQ(gitWorktreeBadges(c.entry, kManagerLocale), QString::fromUtf8(c.badges)) << c.entry.path.toStdString();
     }
-    EXPECT_EQ(gitStorageSizeText(std::nullopt, true, kEnglish), QStringLiteral("Calculating\u2026"));
-    EXPECT_EQ(gitStorageSizeText(std::nullopt, false, kEnglish), QStringLiteral("Unavailable"));
-    EXPECT_EQ(gitStorageSizeText(2'000'000, true, kEnglish), formatStorageSize(2'000'000, kEnglish.name()));
+    EXPECT_EQ(gitStorageSizeText(std::nullopt, true, kManagerLocale), QStringLiteral("Calculating\u2026"));
+    EXPECT_EQ(gitStorageSizeText(std::nullopt, false, kManagerLocale), QStringLiteral("Unavailable"));
+    EXPECT_EQ(gitStorageSizeText(2'000'000, true, kManagerLocale), formatStorageSize(2'000'000, kManagerLocale.name()));
 }
 
 TEST(GitWorktreeManagerRules, DeletionCarriesTheBranchOptionAndMapsForOlderPeers) {
@@ -337,13 +337,13 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     runSync(model->setRemote(true));
     ASSERT_TRUE(waitUntil([&] { return model->snapshot() && !model->busy(); }));
     int dismissed = 0;
-    auto manager = std::make_unique<GitWorktreeManager>(*model, std::function<void()>{}, [&] { ++dismissed; }, kEnglish);
+    auto manager = std::make_unique<GitWorktreeManager>(*model, std::function<void()>{}, [&] { ++dismissed; }, kManagerLocale);
     manager->resize(580, 520);
     manager->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
 
     EXPECT_EQ(shown<QLabel>(manager.get(), QStringLiteral("gitWorktreeManagerTotal"))->text(),
-              formatStorageSize(12'345'678, kEnglish.name()));
+              formatStorageSize(12'345'678, kManagerLocale.name()));
     EXPECT_FALSE(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/detached"))->isEnabled())
         << "no request of an older peer removes a worktree without its branch";
     EXPECT_FALSE(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/gone"))->isEnabled());
@@ -417,7 +417,7 @@ TEST_F(GitWorktreeManagerTest, TheBranchPopoverShowsItInPlaceAndDoneReturns) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     GitBranchPopover::Actions actions;
-    auto* popover = new GitBranchPopover(*model, std::move(actions), kEnglish, &host);
+    auto* popover = new GitBranchPopover(*model, std::move(actions), kManagerLocale, &host);
     QPointer<GitBranchPopover> alive(popover);
     popover->popup(host.mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
