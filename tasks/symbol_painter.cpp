@@ -57,6 +57,9 @@ constexpr std::array kKnown = {
     u"arrow.up.forward.app",
     u"stop.circle",
     u"wrench.and.screwdriver",
+    u"play.rectangle",
+    u"globe",
+    u"arrow.up.arrow.down.circle",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -357,6 +360,23 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawEllipse(ring);
         painter.setBrush(color);
         painter.drawRect(QRectF(g.at(0.36, 0.36), g.at(0.64, 0.64)));
+    } else if (name == u"play.rectangle") {
+        painter.drawRoundedRect(QRectF(g.at(0.08, 0.2), g.at(0.92, 0.8)), g.scale(0.12), g.scale(0.12));
+        painter.setBrush(color);
+        const QPointF play[] = {g.at(0.42, 0.37), g.at(0.64, 0.5), g.at(0.42, 0.63)};
+        painter.drawPolygon(play, 3);
+    } else if (name == u"globe") {
+        painter.drawEllipse(ring);
+        painter.drawEllipse(QRectF(g.at(0.3, 0.06), g.at(0.7, 0.94)));
+        painter.drawLine(g.at(0.06, 0.5), g.at(0.94, 0.5));
+        painter.drawLine(g.at(0.5, 0.06), g.at(0.5, 0.94));
+    } else if (name == u"arrow.up.arrow.down.circle") {
+        painter.drawEllipse(ring);
+        // Up on the left, down on the right.
+        painter.drawLine(g.at(0.38, 0.7), g.at(0.38, 0.3));
+        painter.drawPolyline(QPolygonF({g.at(0.28, 0.4), g.at(0.38, 0.3), g.at(0.48, 0.4)}));
+        painter.drawLine(g.at(0.62, 0.3), g.at(0.62, 0.7));
+        painter.drawPolyline(QPolygonF({g.at(0.52, 0.6), g.at(0.62, 0.7), g.at(0.72, 0.6)}));
     } else {
         painter.drawEllipse(QRectF(g.at(0.3, 0.3), g.at(0.7, 0.7)));
     }

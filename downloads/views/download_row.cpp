@@ -2,6 +2,7 @@
 
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_file_manager.h"
+#include "downloads/views/download_kind_tile.h"
 #include "downloads/views/download_progress_text.h"
 #include "downloads/views/downloads_progress_bar.h"
 #include "foundation/localization/localized_string.h"
@@ -55,12 +56,15 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 11, 14, 11);
     layout->setSpacing(12);
+    tile_ = new DownloadKindTile(this);
+    layout->addWidget(tile_, 0, Qt::AlignVCenter);
     layout->addLayout(info, 1);
     layout->addLayout(actions_);
 }
 
 void DownloadRow::display(const DownloadItem& item, const std::optional<DownloadLiveStats>& live) {
     item_ = item;
+    tile_->display(item.kind, item.status);
     name_->setFullText(item.name);
     name_->setToolTip(item.source);
     bar_->setVisible(DownloadProgressText::showsBar(item));

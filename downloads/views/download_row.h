@@ -16,6 +16,7 @@ namespace brimvale {
 
 class DownloadsModel;
 class DownloadsProgressBar;
+class DownloadKindTile;
 class TasksButton;
 class TasksElidedLabel;
 
@@ -45,6 +46,7 @@ private:
     void openOutput() const;
 
     DownloadsModel& model_;
+    DownloadKindTile* tile_ = nullptr;
     DownloadItem item_;
     std::optional<DownloadStatus> buttonsFor_;
     TasksElidedLabel* name_;

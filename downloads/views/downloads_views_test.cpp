@@ -1,4 +1,5 @@
 #include "downloads/queue/downloads_model.h"
+#include "downloads/views/download_kind_tile.h"
 #include "downloads/views/download_progress_text.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/downloads_progress_bar.h"
@@ -6,12 +7,14 @@
 
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/private_bus.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -96,6 +99,73 @@ TEST(DownloadsProgressBar, DrawsItsFractionInTheStatusColourLightAndDark) {
     EXPECT_FALSE(DownloadProgressText::bar(entryWith(DownloadStatus::processing, 1, 2)).fraction);
 }
 
+// The tile as drawn: the wash of the status colour at its corner, the symbol in the full colour
+// at its centre, the kind's label as its tooltip.
+TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
+    const struct {
+        DownloadStatus status;
+        AdaptiveColor color;
+    } statuses[] = {{DownloadStatus::probing, tasksAccent},    {DownloadStatus::downloading, tasksAccent},
+                    {DownloadStatus::needsInput, tasksAmber},  {DownloadStatus::paused, tasksAmber},
+                    {DownloadStatus::seeding, tasksGreen},     {DownloadStatus::completed, tasksGreen},
+                    {DownloadStatus::failed, tasksRed},        {DownloadStatus::cancelled, tasksRed}};
+    for (const auto& c : statuses) {
+        EXPECT_EQ(downloadStatusColor(c.status), c.color);
+    }
+    const struct {
+        DownloadKind kind;
+        const char* label;
+    } kinds[] = {{DownloadKind::file, "File"}, {DownloadKind::video, "Video"}, {DownloadKind::webpage, "Web Page"},
+                 {DownloadKind::torrent, "Torrent"}};
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        QImage strip(34 * 4 + 6 * 3, 34, QImage::Format_ARGB32);
+        strip.fill(appearance == Appearance::light ? Qt::white : Qt::black);
+        int x = 0;
+        std::vector<QImage> centres;
+        for (const auto& k : kinds) {
+            DownloadKindTile tile;
+            tile.display(k.kind, DownloadStatus::completed);
+            EXPECT_EQ(tile.toolTip(), QString::fromUtf8(k.label));
+            EXPECT_EQ(tile.accessibleName(), QString::fromUtf8(k.label));
+            const QImage image = tile.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QColor green = tasksGreen.resolved(appearance);
+            // The wash: 12 % of the colour over what the tile stands on.
+            const QColor ground = tile.palette().color(QPalette::Window);
+            const QColor corner = image.pixelColor(image.width() / 2, 2);
+            EXPECT_NEAR(corner.red(), ground.red() * 0.88 + green.red() * 0.12, 3) << k.label;
+            EXPECT_NEAR(corner.green(), ground.green() * 0.88 + green.green() * 0.12, 3) << k.label;
+            EXPECT_NEAR(corner.blue(), ground.blue() * 0.88 + green.blue() * 0.12, 3) << k.label;
+            // Some pixel of the glyph carries the full colour.
+            bool glyph = false;
+            for (int px = 8; px < 26 && !glyph; ++px) {
+                for (int py = 8; py < 26 && !glyph; ++py) {
+                    const QColor c = image.pixelColor(px, py);
+                    glyph = c.alpha() > 240 && std::abs(c.red() - green.red()) < 8 && std::abs(c.green() - green.green()) < 8;
+                }
+            }
+            EXPECT_TRUE(glyph) << k.label;
+            QPainter painter(&strip);
+            painter.drawImage(x, 0, image);
+            x += 40;
+            centres.push_back(image.copy(8, 8, 18, 18));
+        }
+        for (std::size_t a = 0; a < centres.size(); ++a) {
+            for (std::size_t b = a + 1; b < centres.size(); ++b) {
+                EXPECT_NE(centres[a], centres[b]) << "each kind has a shape of its own";
+            }
+        }
+        testing::keepScreenshot(strip, appearance == Appearance::light ? QStringLiteral("downloads-kind-tiles-light")
+                                                                        : QStringLiteral("downloads-kind-tiles-dark"));
+    }
+    setCurrentAppearance(Appearance::light);
+    DownloadKindTile failed;
+    failed.display(DownloadKind::torrent, DownloadStatus::failed);
+    const QColor red = tasksRed.resolved(Appearance::light);
+    const QColor ground = failed.palette().color(QPalette::Window);
+    EXPECT_NEAR(failed.grab().toImage().pixelColor(17, 2).red(), ground.red() * 0.88 + red.red() * 0.12, 3);
+}
+
 class DownloadsPageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { servers_ = std::make_unique<testing::DownloadTestServers>(); }
@@ -146,6 +216,11 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Completed · 2.1 MB"));
     EXPECT_NE(row->findChild<QAbstractButton*>("downloadsOpen"), nullptr);
+    auto* tile = row->findChild<DownloadKindTile*>("downloadsKindTile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isVisible());
+    EXPECT_EQ(tile->toolTip(), QStringLiteral("File"));
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-page-completed-row"));
     EXPECT_EQ(testing::readFile(QDir(home_.path()).filePath("Downloads/page.bin")), content);
 
     // "Show in Files" asks the file manager to show the file itself.

@@ -17,7 +17,8 @@ constexpr QStringView kGitSymbols[] = {u"plus_circle",     u"minus_circle",     
                                        u"doc_badge_ellipsis",
                                        u"checkmark",       u"checkmark_circle",  u"smallcircle_filled_circle",
                                        u"cloud",           u"xmark_octagon",     u"questionmark_circle",
-                                       u"exclamationmark_triangle_fill",         u"exclamationmark_octagon_fill"};
+                                       u"exclamationmark_triangle_fill",         u"exclamationmark_octagon_fill",
+                                       u"square",          u"checkmark_square_fill"};
 
 }  // namespace
 
@@ -52,6 +53,15 @@ bool paintGitSymbol(QPainter& p, const QString& name, const QColor& color) {
         if (name == u"plus_circle") {
             p.drawLine(QPointF(12, 8), QPointF(12, 16));
         }
+    } else if (name == u"square") {
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
+    } else if (name == u"checkmark_square_fill") {
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
+        QPen white = p.pen();
+        white.setColor(Qt::white);
+        p.setPen(white);
+        p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 8.5)}));
     } else if (name == u"checkmark_circle_fill") {
         p.setBrush(color);
         p.drawEllipse(QRectF(2, 2, 20, 20));

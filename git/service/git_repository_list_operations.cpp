@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
@@ -97,7 +98,13 @@ GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const QFileInfo& info) { return info.isSymLink() || !info.isDir(); }),
                   entries.end());
-    QCollator collator;
+    // The C locale's collation compares code points and ignores the numeric and case options, so
+    // a host without a locale set sorts as the neutral English collation does.
+    QLocale collation = QLocale::system();
+    if (collation.language() == QLocale::C) {
+        collation = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator(collation);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(entries.begin(), entries.end(), [&](const QFileInfo& a, const QFileInfo& b) {

@@ -5,6 +5,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_branch_popover_rules.h"
+#include "git/views/git_worktree_manager.h"
 #include "git/views/git_symbol_icon.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -89,10 +91,10 @@ GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, co
     setPalette(page);
     setFixedWidth(kPopoverWidth);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
     listView_ = new QWidget(this);
-    outer->addWidget(listView_);
+    outer_->addWidget(listView_);
     auto* column = new QVBoxLayout(listView_);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
@@ -102,7 +104,12 @@ GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, co
     title->setFont(popoverFont(font(), 17, QFont::Bold));
     header->addWidget(title);
     header->addStretch(1);
-    // Batch delete opens the worktree manager, which this version does not have yet.
+    batchDeleteButton_ = new QPushButton(gitSymbolIcon(QStringLiteral("trash"), palette().color(QPalette::ButtonText)),
+                                         lookup(QT_TRANSLATE_NOOP("Localizable", "Batch delete")));
+    batchDeleteButton_->setObjectName(QStringLiteral("gitBranchBatchDelete"));
+    batchDeleteButton_->setMinimumWidth(108);
+    connect(batchDeleteButton_, &QPushButton::clicked, this, [this] { showWorktreeManager(true); });
+    header->addWidget(batchDeleteButton_);
     newBranchButton_ = new QPushButton(gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)),
                                        lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
     newBranchButton_->setObjectName(QStringLiteral("gitBranchPopoverNewBranch"));
@@ -224,9 +231,44 @@ QWidget* GitBranchPopover::sectionTitle(const QString& symbol, const QString& te
     return row;
 }
 
+GitWorktreeManager* GitBranchPopover::worktreeManager() const {
+    return manager_;
+}
+
+void GitBranchPopover::showWorktreeManager(bool shown) {
+    if (shown == (manager_ != nullptr)) {
+        return;
+    }
+    if (shown) {
+        listView_->hide();
+        const auto back = [popover = QPointer<GitBranchPopover>(this)] {
+            if (popover) {
+                popover->showWorktreeManager(false);
+            }
+        };
+        manager_ = new GitWorktreeManager(model_, back, back, locale_, this);
+        outer_->addWidget(manager_);
+        setFixedSize(530, 520);
+        manager_->show();
+        return;
+    }
+    // Possibly inside the manager's own "Done": it goes once that returns.
+    manager_->hide();
+    outer_->removeWidget(manager_);
+    manager_->deleteLater();
+    manager_ = nullptr;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedWidth(kPopoverWidth);
+    listView_->show();
+    adjustSize();
+    searchField_->setFocus(Qt::PopupFocusReason);
+}
+
 void GitBranchPopover::rebuild() {
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     const bool storage = gitSnapshotHasStorage(snapshot);
+    batchDeleteButton_->setVisible(storage);
     const QString search = searchField_->text();
     listView_->setEnabled(!model_.busy());
 

@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class GitWorktreeManager;
+
 // The branch button's popover: the local branches, origin's branches and the worktrees on a
 // detached HEAD of the repository the workspace targets, with a search, "Fetch origin" and
 // "New branch". It changes nothing itself: switching, deleting, the review and the prompt go to
@@ -43,6 +45,8 @@ public:
     // Opens below `anchor`'s bottom-left corner (in global coordinates), kept on its screen.
     void popup(const QPoint& anchor);
     QString search() const;
+    // The worktree manager shown in place of the list ("Batch delete"), or null.
+    GitWorktreeManager* worktreeManager() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,12 +61,16 @@ private:
     QLabel* caption(const QString& text, QWidget* parent = nullptr);
     QWidget* branchRow(const GitBranch& branch);
     QWidget* worktreeRow(const GitWorktree& worktree);
+    void showWorktreeManager(bool shown);
 
     GitWorkspaceModel& model_;
     Actions actions_;
     QLocale locale_;
 
     QPushButton* newBranchButton_ = nullptr;
+    QPushButton* batchDeleteButton_ = nullptr;
+    QVBoxLayout* outer_ = nullptr;
+    GitWorktreeManager* manager_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* sections_ = nullptr;

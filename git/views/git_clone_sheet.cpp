@@ -7,6 +7,7 @@
 #include "git/model/git_clone_location.h"
 #include "git/views/git_authentication_prompt.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_folder_picker.h"
 #include "git/views/git_symbol_icon.h"
 
 #include <QHBoxLayout>
@@ -176,6 +177,10 @@ GitCloneSheet::~GitCloneSheet() {
     *alive_ = false;
 }
 
+GitFolderPicker* GitCloneSheet::folderPicker() const {
+    return folderPicker_;
+}
+
 QString GitCloneSheet::lookup(const char* key) const {
     return localizedStringForLocale(QString::fromUtf8(key), locale_);
 }
@@ -214,9 +219,7 @@ void GitCloneSheet::update() {
     form_->setEnabled(!working);
     cancel_->setEnabled(!working);
     progress_->setVisible(cloning_);
-    // Folders on the connected computer are chosen with the remote folder picker, which this
-    // version does not have yet.
-    choose_->setEnabled(!working && !model_.remote());
+    choose_->setEnabled(!working && (!model_.remote() || model_.remoteAvailable()));
     clone_->setEnabled(!model_.busy() && !working && !parentPath_.isEmpty() && !message && model_.supportsClone());
 }
 
@@ -229,7 +232,28 @@ void GitCloneSheet::reject() {
 }
 
 void GitCloneSheet::chooseParentFolder() {
-    if (model_.remote() || !chooser_) {
+    if (model_.remote()) {
+        // A folder of the connected computer, listed by its Git service.
+        if (!model_.remoteAvailable() || folderPicker_) {
+            return;
+        }
+        const QString scope = model_.scopeKey();
+        auto* picker = new GitFolderPicker(
+            model_, parentPath_.isEmpty() ? QStringLiteral("~") : parentPath_,
+            [this, alive = alive_, scope](QString folder) {
+                if (*alive && model_.scopeKey() == scope) {
+                    parentPath_ = std::move(folder);
+                    model_.clearError();
+                    update();
+                }
+            },
+            locale_, this);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        folderPicker_ = picker;
+        picker->open();
+        return;
+    }
+    if (!chooser_) {
         return;
     }
     const QString scope = model_.scopeKey();

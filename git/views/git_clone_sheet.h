@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,7 @@ namespace brimvale {
 
 class GitAuthenticationPrompt;
 class GitFolderChooser;
+class GitFolderPicker;
 
 // The sheet that clones a repository into a new folder inside a chosen parent folder, on the
 // computer the workspace works on. The URL is checked while typed; the folder's name comes from
@@ -38,6 +40,8 @@ public:
     bool cloning() const { return cloning_; }
     QString parentPath() const { return parentPath_; }
     GitAuthenticationPrompt* authenticationPrompt() const { return prompt_; }
+    // The remote folder picker while it is open.
+    GitFolderPicker* folderPicker() const;
     void reject() override;
 
 private:
@@ -67,6 +71,7 @@ private:
     QWidget* progress_ = nullptr;
     QPushButton* clone_ = nullptr;
     GitAuthenticationPrompt* prompt_ = nullptr;
+    QPointer<GitFolderPicker> folderPicker_;
 };
 
 }  // namespace brimvale

@@ -8,6 +8,7 @@
 #include "git/views/git_history_rules.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,12 +19,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brimvale {
 namespace {
@@ -344,6 +349,11 @@ GitHistoryView::GitHistoryView(QWidget* parent) : QWidget(parent) {
         }
     });
     header->addWidget(mode_);
+    detailsButton_ = new QPushButton(historyText(QT_TRANSLATE_NOOP("Localizable", "Details")), main);
+    detailsButton_->setObjectName(QStringLiteral("gitHistoryDetails"));
+    detailsButton_->setAutoDefault(false);
+    connect(detailsButton_, &QPushButton::clicked, this, [this] { toggleDetails(); });
+    header->addWidget(detailsButton_);
     column->addLayout(header);
     capabilityNote_ = new QLabel(historyText(QT_TRANSLATE_NOOP(
                                      "Localizable", "Graph unavailable on this peer. Update Brimvale to view merge relationships.")),
@@ -393,6 +403,7 @@ GitHistoryView::GitHistoryView(QWidget* parent) : QWidget(parent) {
     divider->setPalette(dividerPalette);
     row->addWidget(divider);
     auto* scroll = new QScrollArea(this);
+    detailsScroll_ = scroll;
     scroll->setObjectName(QStringLiteral("gitCommitDetailsColumn"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -457,6 +468,75 @@ void GitHistoryView::resizeEvent(QResizeEvent* event) {
     auto* column = findChild<QWidget*>(QStringLiteral("gitCommitDetailsColumn"));
     column->setVisible(isWide);
     column->setFixedWidth(std::min(static_cast<int>(width() * 0.28), 260));
+    detailsButton_->setVisible(!isWide);
+    if (isWide && showDetails_) {
+        // The side column shows the details again; the popover has no button to hang from.
+        showDetails_ = false;
+        placeDetails();
+    }
+}
+
+QWidget* GitHistoryView::detailsPopover() const {
+    return detailsPopover_ && detailsPopover_->isVisible() ? detailsPopover_ : nullptr;
+}
+
+void GitHistoryView::toggleDetails() {
+    if (!showDetails_ && (wide() || commits_.empty())) {
+        return;
+    }
+    showDetails_ = !showDetails_;
+    placeDetails();
+    Q_EMIT interacted();
+}
+
+void GitHistoryView::placeDetails() {
+    if (showDetails_) {
+        if (!detailsPopover_) {
+            detailsPopover_ = new QFrame(this, Qt::Popup);
+            detailsPopover_->setObjectName(QStringLiteral("gitHistoryDetailsPopover"));
+            detailsPopover_->setFrameShape(QFrame::StyledPanel);
+            detailsPopover_->setAutoFillBackground(true);
+            QPalette card = detailsPopover_->palette();
+            card.setColor(QPalette::Window, AppTheme::cardBackground.resolved());
+            detailsPopover_->setPalette(card);
+            detailsPopover_->setFixedWidth(260);
+            auto* frame = new QVBoxLayout(detailsPopover_);
+            frame->setContentsMargins(0, 0, 0, 0);
+            detailsPopover_->installEventFilter(this);
+        }
+        // One pane: it moves from the side column into the popover and back.
+        detailsScroll_->takeWidget();
+        detailsPopover_->layout()->addWidget(details_);
+        details_->show();
+        showDetailWidgets();
+        detailsPopover_->adjustSize();
+        QPoint at = detailsButton_->mapToGlobal(QPoint(detailsButton_->width() - detailsPopover_->width(),
+                                                       detailsButton_->height() + 4));
+        if (const QScreen* screen = detailsButton_->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - detailsPopover_->width())));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - detailsPopover_->height())));
+        }
+        detailsPopover_->move(at);
+        detailsPopover_->show();
+        return;
+    }
+    if (detailsPopover_ && detailsPopover_->isVisible()) {
+        detailsPopover_->hide();
+    }
+    if (detailsScroll_->widget() != details_) {
+        detailsScroll_->setWidget(details_);
+        showDetailWidgets();
+    }
+}
+
+bool GitHistoryView::eventFilter(QObject* watched, QEvent* event) {
+    // A click outside or Escape closes the popover: the details go back to their column.
+    if (watched == detailsPopover_ && event->type() == QEvent::Hide && showDetails_) {
+        showDetails_ = false;
+        QTimer::singleShot(0, this, [this] { placeDetails(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GitHistoryView::rebuild() {
@@ -489,6 +569,13 @@ void GitHistoryView::rebuild() {
     list_->setContent(&commits_, &graph_, graphShown(), historyDisplayedSelection(commits_, selected_), summary,
                       now_.value_or(QDateTime::currentDateTime()));
     rebuildDetails();
+    detailsButton_->setEnabled(!commits_.empty());
+    if (commits_.empty() && showDetails_) {
+        showDetails_ = false;
+        placeDetails();
+    } else if (detailsPopover()) {
+        detailsPopover_->adjustSize();
+    }
 }
 
 void GitHistoryView::rebuildDetails() {

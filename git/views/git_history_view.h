@@ -12,6 +12,9 @@
 #include <vector>
 
 class QComboBox;
+class QFrame;
+class QPushButton;
+class QScrollArea;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -42,6 +45,10 @@ public:
     // The commit highlighted and detailed now.
     std::optional<GitCommit> displayedSelection() const;
     bool wide() const { return width() >= 760; }
+    // The narrow layout's "Details" button: opens or closes the popover holding the details.
+    void toggleDetails();
+    // The popover while it is open (narrow layout only), else null.
+    QWidget* detailsPopover() const;
     GitHistoryList* list() const { return list_; }
     // The clock the day labels are measured against (tests fix it).
     void setNow(std::optional<QDateTime> now);
@@ -52,11 +59,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void rebuildDetails();
     void showDetailWidgets();
+    void placeDetails();
 
     std::vector<GitCommit> commits_;
     bool busy_ = false;
@@ -76,6 +85,10 @@ private:
     GitHistoryList* list_ = nullptr;
     QWidget* details_ = nullptr;
     QVBoxLayout* detailsColumn_ = nullptr;
+    QScrollArea* detailsScroll_ = nullptr;
+    QPushButton* detailsButton_ = nullptr;
+    QFrame* detailsPopover_ = nullptr;
+    bool showDetails_ = false;
 };
 
 // The rows of the history, painted only as they scroll into view.

@@ -119,5 +119,73 @@ TEST(GitHistoryView, SelectingAParentMovesTheSelectionAndTheWidthChoosesTheLayou
     EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("gitCommitDetailsColumn"))->isVisible());
 }
 
+TEST(GitHistoryView, TheNarrowLayoutShowsTheDetailsInAPopover) {
+    QWidget window;
+    auto* view = new GitHistoryView(&window);
+    window.resize(700, 500);
+    view->resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPushButton* details = view->findChild<QPushButton*>(QStringLiteral("gitHistoryDetails"));
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->isVisibleTo(view));
+    EXPECT_FALSE(details->isEnabled()) << "nothing to detail yet";
+    view->toggleDetails();
+    EXPECT_FALSE(view->detailsPopover());
+
+    std::vector<GitCommit> commits = {
+        historyCommit("merge00001", std::vector<QString>{QStringLiteral("main000002"), QStringLiteral("side000003")}, "Merge side"),
+        historyCommit("main000002", std::vector<QString>{QStringLiteral("base000004")}, "Main work"),
+        historyCommit("side000003", std::vector<QString>{QStringLiteral("base000004")}, "Side work"),
+        historyCommit("base000004", std::vector<QString>{}, "Base")};
+    view->setState(commits, false, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(details->isEnabled());
+    int interactions = 0;
+    QObject::connect(view, &GitHistoryView::interacted, [&] { ++interactions; });
+    testing::keepScreenshot(window.grab().toImage(), QStringLiteral("git-history-narrow"));
+    QTest::mouseClick(details, Qt::LeftButton);
+    QWidget* popover = view->detailsPopover();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_EQ(popover->width(), 260);
+    EXPECT_EQ(interactions, 1);
+    QLabel* subject = shownLabel(*popover, QStringLiteral("gitCommitSubject"));
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(subject->text(), QStringLiteral("Merge side")) << "the newest commit before anything is chosen";
+    testing::keepScreenshot(popover->grab().toImage(), QStringLiteral("git-history-details-popover"));
+
+    // Choosing a parent inside the popover follows it there.
+    QPushButton* side = nullptr;
+    for (QPushButton* button : popover->findChildren<QPushButton*>(QStringLiteral("gitParent:side000003"))) {
+        side = button->isVisibleTo(popover) ? button : side;
+    }
+    ASSERT_TRUE(side);
+    QTest::mouseClick(side, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownLabel(*popover, QStringLiteral("gitCommitSubject"))->text(), QStringLiteral("Side work"));
+
+    // Escape closes it; the pane is back in its column for the wide layout.
+    QTest::keyClick(popover, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->detailsPopover(); }));
+    QCoreApplication::processEvents();
+    window.resize(1000, 500);
+    view->resize(1000, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(details->isVisibleTo(view));
+    auto* column = view->findChild<QWidget*>(QStringLiteral("gitCommitDetailsColumn"));
+    ASSERT_TRUE(column->isVisible());
+    EXPECT_EQ(shownLabel(*column, QStringLiteral("gitCommitSubject"))->text(), QStringLiteral("Side work"));
+
+    // Widening while it is open closes it too.
+    view->resize(700, 500);
+    view->toggleDetails();
+    ASSERT_TRUE(view->detailsPopover());
+    view->resize(900, 500);
+    EXPECT_FALSE(view->detailsPopover());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownLabel(*column, QStringLiteral("gitCommitSubject")));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -15,6 +15,7 @@
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_folder_picker.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_symbol_icon.h"
@@ -22,6 +23,7 @@
 #include "git/views/git_toolbar_button.h"
 #include "git/views/git_toolbar_layout.h"
 #include "git/views/git_workspace_rules.h"
+#include "git/views/git_worktree_manager.h"
 #include "git/workspace/git_authentication_model.h"
 #include "git/workspace/git_workspace_remote.h"
 
@@ -244,6 +246,8 @@ QWidget* GitWorkspaceView::buildHeader() {
     storageButton_ = new QPushButton(header);
     storageButton_->setObjectName(QStringLiteral("gitProjectStorage"));
     storageButton_->setFlat(true);
+    storageButton_->setIcon(gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText), 14));
+    connect(storageButton_, &QPushButton::clicked, this, [this] { showWorktreeManager(); });
     row->addWidget(storageButton_);
 
     addFolderButton_ = new QPushButton(header);
@@ -610,9 +614,9 @@ void GitWorkspaceView::updateHeader() {
     if (snapshot && snapshot->storage) {
         storageButton_->setText(gitProjectTotalText(*snapshot->storage, locale_));
     }
-    // The worktree manager opens from this button once it is part of the workspace.
-    storageButton_->setEnabled(false);
-    addFolderButton_->setEnabled(!locked() && !model_.remote());
+    storageButton_->setEnabled(!locked());
+    storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
+    addFolderButton_->setEnabled(!locked() && (!model_.remote() || model_.remoteAvailable()));
     cloneButton_->setEnabled(!locked() && model_.supportsClone());
     cloneButton_->setToolTip(model_.supportsClone()
                                  ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
@@ -843,6 +847,14 @@ void GitWorkspaceView::addRepositoryFolder() {
 
 void GitWorkspaceView::chooseRepositoryFolder() {
     if (model_.remote()) {
+        // Folders of the connected computer are listed by its Git service.
+        if (!model_.remoteAvailable() || folderPicker_) {
+            return;
+        }
+        auto* picker = new GitFolderPicker(model_, QStringLiteral("~"), {}, locale_, this);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        folderPicker_ = picker;
+        picker->open();
         return;
     }
     const QString scope = model_.scopeKey();
@@ -882,6 +894,25 @@ GitBranchPopover* GitWorkspaceView::branchPopover() const {
 
 GitDeleteReviewSheet* GitWorkspaceView::reviewSheet() const {
     return reviewSheet_;
+}
+
+GitFolderPicker* GitWorkspaceView::folderPicker() const {
+    return folderPicker_;
+}
+
+GitWorktreeManagerSheet* GitWorkspaceView::worktreeManager() const {
+    return worktreeManager_;
+}
+
+void GitWorkspaceView::showWorktreeManager() {
+    if (worktreeManager_ || locked()) {
+        return;
+    }
+    auto* sheet = new GitWorktreeManagerSheet(model_, locale_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    worktreeManager_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this] { requestRefresh(); });
+    sheet->open();
 }
 
 GitCloneSheet* GitWorkspaceView::cloneSheet() const {

@@ -34,6 +34,8 @@ namespace brimvale {
 class GitAuthenticationPrompt;
 class GitBranchPopover;
 class GitCloneSheet;
+class GitFolderPicker;
+class GitWorktreeManagerSheet;
 class GitChangeListPane;
 class GitDeleteReviewSheet;
 class GitDiffView;
@@ -93,10 +95,14 @@ public:
     void requestReview(std::vector<GitDeleteTarget> targets);
     GitBranchPopover* branchPopover() const;
     GitDeleteReviewSheet* reviewSheet() const;
+    GitWorktreeManagerSheet* worktreeManager() const;
+    GitFolderPicker* folderPicker() const;
     GitCloneSheet* cloneSheet() const;
     GitAuthenticationPrompt* authenticationPrompt() const { return authenticationPrompt_; }
     // Opens the clone sheet when the computer the workspace works on can clone.
     void requestClone();
+    // The worktree manager sheet (the project total button and the branch popover's "Batch delete").
+    void showWorktreeManager();
     // Asks for a refresh without waiting for it.
     void requestRefresh();
 
@@ -166,6 +172,8 @@ private:
     QPointer<QWidget> branchPrompt_;
     QPointer<GitDeleteReviewSheet> reviewSheet_;
     QPointer<GitCloneSheet> cloneSheet_;
+    QPointer<GitWorktreeManagerSheet> worktreeManager_;
+    QPointer<GitFolderPicker> folderPicker_;
     GitAuthenticationPrompt* authenticationPrompt_ = nullptr;
     QString shownScopeKey_;
     bool hadTerminalAction_ = false;

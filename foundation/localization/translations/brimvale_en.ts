@@ -5987,5 +5987,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Crop</source>
         <translation>Crop</translation>
     </message>
+<message>
+        <source>Batch delete</source>
+        <translation>Batch delete</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>Worktrees and branches</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>Local worktrees</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>Local branches</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>Project total includes shared Git data and all local worktrees.</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>Also delete associated branches</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>Also delete associated merged branches</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Delete selected</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>The listed worktree folders and local branches will be deleted.</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>Choose a remote parent folder</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>Add a remote repository folder</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>Full path or ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>Choose this folder</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>Add this folder</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Web Page</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>Torrent</translation>
+    </message>
 </context>
 </TS>

@@ -5983,5 +5983,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Crop</source>
         <translation>裁剪</translation>
     </message>
+<message>
+        <source>Batch delete</source>
+        <translation>批量删除</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>工作树和分支</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>本地工作树</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本地分支</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>项目总计包括共享的 Git 数据和所有本地工作树。</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>同时删除关联的分支</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>同时删除关联的已合并分支</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>删除所选</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>列出的工作树文件夹和本地分支将被删除。</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>已锁定</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>选择远程父文件夹</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>添加远程仓库文件夹</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>完整路径或 ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>主目录</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>选择此文件夹</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>添加此文件夹</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>网页</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>种子</translation>
+    </message>
 </context>
 </TS>

@@ -5983,5 +5983,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Crop</source>
         <translation>裁切</translation>
     </message>
+<message>
+        <source>Batch delete</source>
+        <translation>批次刪除</translation>
+    </message>
+    <message>
+        <source>Worktrees and branches</source>
+        <translation>工作樹和分支</translation>
+    </message>
+    <message>
+        <source>Local worktrees</source>
+        <translation>本機工作樹</translation>
+    </message>
+    <message>
+        <source>Local branches</source>
+        <translation>本機分支</translation>
+    </message>
+    <message>
+        <source>Project total includes shared Git data and all local worktrees.</source>
+        <translation>專案總計包含共用的 Git 資料和所有本機工作樹。</translation>
+    </message>
+    <message>
+        <source>Also delete associated branches</source>
+        <translation>同時刪除關聯的分支</translation>
+    </message>
+    <message>
+        <source>Also delete associated merged branches</source>
+        <translation>同時刪除關聯的已合併分支</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>刪除所選</translation>
+    </message>
+    <message>
+        <source>The listed worktree folders and local branches will be deleted.</source>
+        <translation>列出的工作樹資料夾和本機分支將被刪除。</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>已鎖定</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>詳細資訊</translation>
+    </message>
+    <message>
+        <source>Choose a remote parent folder</source>
+        <translation>選擇遠端父資料夾</translation>
+    </message>
+    <message>
+        <source>Add a remote repository folder</source>
+        <translation>加入遠端儲存庫資料夾</translation>
+    </message>
+    <message>
+        <source>Full path or ~</source>
+        <translation>完整路徑或 ~</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>個人專屬目錄</translation>
+    </message>
+    <message>
+        <source>Choose this folder</source>
+        <translation>選擇此資料夾</translation>
+    </message>
+    <message>
+        <source>Add this folder</source>
+        <translation>加入此資料夾</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>網頁</translation>
+    </message>
+    <message>
+        <source>Torrent</source>
+        <translation>種子</translation>
+    </message>
 </context>
 </TS>
