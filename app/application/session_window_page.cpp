@@ -8,6 +8,7 @@
 #include "remote/client/screens/remote_session_view.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/workspace_presentation.h"
+#include "sharing/assistant/local_approval_notifications.h"
 
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
     };
     layout->addWidget(new RemoteSessionView(*real, *presentation, std::move(streamID), *state,
                                             {.keys = displayKeyCodes(),
+                                             .notifications = &LocalApprovalNotifications::shared(),
                                              .openAppWindow = std::move(openAppWindow),
                                              .addWorkspace = addWorkspace},
                                             page));

@@ -116,7 +116,8 @@ std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
                       static_cast<std::int16_t>(spec.geometry.y()),
                       static_cast<std::uint16_t>(spec.geometry.width()),
                       static_cast<std::uint16_t>(spec.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, 0, nullptr);
+                      screen->root_visual, spec.background ? std::uint32_t{XCB_CW_BACK_PIXEL} : std::uint32_t{0},
+                      spec.background ? &*spec.background : nullptr);
 
     const QByteArray wmClass = spec.instanceName.toLatin1() + '\0' + spec.className.toLatin1() + '\0';
     s.setText(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);

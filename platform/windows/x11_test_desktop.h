@@ -39,6 +39,9 @@ public:
         bool fullScreen = false;
         // Written as _NET_WM_NAME exactly as given, valid UTF-8 or not, in place of `title`.
         std::optional<QByteArray> rawTitle;
+        // The colour (0xRRGGBB) the server fills the window with, so that a capture of the
+        // screen shows it; none: the window shows the (black) root through it.
+        std::optional<std::uint32_t> background;
     };
 
     struct ActivationRequest {

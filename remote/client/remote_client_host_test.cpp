@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 namespace brimvale {
@@ -192,6 +193,10 @@ TEST_F(RemoteClientAgainstHostTest, ASecondControllerOfTheAccountTakesTheHostOve
 
 class RemoteClientAppSplitTest : public RemoteClientAgainstHostTest {
 protected:
+    // The host screen's one window, filled with a colour that a picture of the screen shows.
+    static constexpr QRect kMarkerWindow{40, 40, 400, 300};
+    static inline const QColor kMarkerColour{0xe0, 0x40, 0x30};
+
     void SetUp() override {
         screen_ = std::make_unique<X11TestDesktop>();
         windows_ = std::make_unique<X11WindowList>(screen_->displayName());
@@ -216,7 +221,8 @@ protected:
         window.className = QStringLiteral("Quillpad");
         window.title = QStringLiteral("Notes");
         window.pid = 424242;
-        window.geometry = QRect(40, 40, 400, 300);
+        window.geometry = kMarkerWindow;
+        window.background = kMarkerColour.rgb() & 0xffffffu;
         screen_->publishStacking({screen_->createWindow(window)});
         RemoteClientAgainstHostTest::SetUp();
     }
@@ -348,6 +354,30 @@ TEST_F(RemoteSessionViewAgainstHostTest, ThePictureShowsAndAClickReachesTheHosts
     // The host streams its whole screen.
     const QSize screen = view->canvas()->picture().size();
     EXPECT_EQ(screen, QSize(1280, 800));
+    // The window shows in its colour where it stands on the host's screen, on the black screen
+    // around it, both in the decoded picture and on the page (video coding blurs colours a
+    // little and edges more, so points well inside and outside are looked at).
+    RemoteDesktopCanvas* shown = view->canvas();
+    const auto near = [](QColor seen, QColor wanted) {
+        return std::abs(seen.red() - wanted.red()) <= 40 && std::abs(seen.green() - wanted.green()) <= 40 &&
+               std::abs(seen.blue() - wanted.blue()) <= 40;
+    };
+    const QPoint inside = kMarkerWindow.center();
+    const QPoint outside(kMarkerWindow.right() + 200, kMarkerWindow.bottom() + 200);
+    ASSERT_TRUE(waitUntil([&] { return near(shown->picture().pixelColor(inside), kMarkerColour); },
+                          std::chrono::seconds(30)))
+        << "the marker window is not in the picture: " << shown->picture().pixelColor(inside).name().toStdString();
+    EXPECT_TRUE(near(shown->picture().pixelColor(outside), Qt::black))
+        << shown->picture().pixelColor(outside).name().toStdString();
+    const QImage page = shown->grab().toImage();
+    const QRectF area = shown->pictureRect();
+    const auto onPage = [&](QPoint hostPoint) {
+        const QPointF at(area.x() + (hostPoint.x() + 0.5) * area.width() / screen.width(),
+                         area.y() + (hostPoint.y() + 0.5) * area.height() / screen.height());
+        return page.pixelColor((at * page.devicePixelRatio()).toPoint());
+    };
+    EXPECT_TRUE(near(onPage(inside), kMarkerColour)) << onPage(inside).name().toStdString();
+    EXPECT_TRUE(near(onPage(outside), Qt::black)) << onPage(outside).name().toStdString();
     EXPECT_TRUE(view->shownStreamKey().has_value());
     // The workspace the host opened has its chip.
     ASSERT_EQ(client.workspaces().size(), 1u);

@@ -4,7 +4,10 @@ namespace brimvale {
 
 QCoro::Task<> FakeScreenStreamer::start(Start start) {
     log_->append(QStringLiteral("start"));
-    started = start;
+    if (starts_) {
+        starts_->push_back(start);
+    }
+    started = std::move(start);
     co_return;
 }
 
@@ -35,7 +38,7 @@ std::unique_ptr<ScreenStreamer> FakeMediaServices::makeStreamer(std::optional<st
     log->append(QStringLiteral("streamer %1%2")
                     .arg(generation ? QString::number(*generation) : QStringLiteral("none"),
                          awaitingAnnouncement ? QStringLiteral(" awaiting") : QString()));
-    auto streamer = std::make_unique<FakeScreenStreamer>(log);
+    auto streamer = std::make_unique<FakeScreenStreamer>(log, starts);
     lastStreamer = streamer.get();
     return streamer;
 }

@@ -5,13 +5,16 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace brimvale {
 
 // A stream that starts at once and whose flags the test sets; it notes what it is asked.
 class FakeScreenStreamer : public ScreenStreamer {
 public:
-    explicit FakeScreenStreamer(std::shared_ptr<QStringList> log) : log_(std::move(log)) {}
+    explicit FakeScreenStreamer(std::shared_ptr<QStringList> log,
+                                std::shared_ptr<std::vector<Start>> starts = nullptr)
+        : log_(std::move(log)), starts_(std::move(starts)) {}
 
     Flags flags() const override { return state; }
     void setVideoPaused(bool paused) override { state.videoPaused = paused; }
@@ -29,6 +32,7 @@ public:
 
 private:
     std::shared_ptr<QStringList> log_;
+    std::shared_ptr<std::vector<Start>> starts_;
 };
 
 class FakeVirtualMonitor : public VirtualMonitor {
@@ -60,6 +64,9 @@ public:
     std::vector<PhysicalDisplay> displays = {
         {RemoteDisplay{"1", "Built-in", 1280, 800}, QRectF(0, 0, 1280, 800)}};
     FakeScreenStreamer* lastStreamer = nullptr;  // owned by the session
+    // What every streamer made here was started with, in order.
+    std::shared_ptr<std::vector<ScreenStreamer::Start>> starts =
+        std::make_shared<std::vector<ScreenStreamer::Start>>();
 };
 
 }  // namespace brimvale

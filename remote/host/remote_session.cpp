@@ -47,7 +47,7 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
             if (alive.expired()) {
                 return {};  // a task outlived the session
             }
-            const auto selected = windows_.selectedProcessID();
+            const auto selected = rootWindows().selectedProcessID();
             return selected && *selected == processID ? targetIdentifier() : QString();
         };
         assistant_ = std::make_shared<SessionAssistant>(*dependencies_.accessibility, dependencies_.injector,
@@ -68,15 +68,25 @@ QRectF RemoteSession::displayRect() const {
         }
         return {};
     }
-    if (monitor_) {
-        return monitor_->frame();
+    if (const VirtualMonitor* monitor = rootMonitor()) {
+        return monitor->frame();
     }
     return {};
 }
 
+VirtualMonitor* RemoteSession::rootMonitor() const {
+    if (parent_ && parent_->monitor_) {
+        return parent_->monitor_.get();
+    }
+    return monitor_.get();
+}
+
 QRectF RemoteSession::inputFrame() const {
+    if (const auto region = panelRegion()) {
+        return region->translated(displayRect().topLeft());
+    }
     if (configuration_ && configuration_->selection == CaptureSelection::window) {
-        if (const auto selected = windows_.selectedWindow()) {
+        if (const auto selected = rootWindows().selectedWindow()) {
             if (const auto window = dependencies_.windows->readWindow(*selected);
                 window && window->frame.width() > 0 && window->frame.height() > 0) {
                 return QRectF(window->frame);
@@ -84,6 +94,13 @@ QRectF RemoteSession::inputFrame() const {
         }
     }
     return displayRect();
+}
+
+QRectF RemoteSession::captureFrame() const {
+    if (configuration_ && configuration_->selection == CaptureSelection::appPanels) {
+        return displayRect();
+    }
+    return inputFrame();
 }
 
 bool RemoteSession::isAppTargeted() const {
@@ -105,11 +122,11 @@ std::optional<std::int32_t> RemoteSession::frontmostProcess() const {
 }
 
 void RemoteSession::focusSelectedWindow() {
-    windows_.focusSelectedWindow();
+    rootWindows().focusSelectedWindow();
 }
 
 void RemoteSession::bringTargetForward() {
-    const auto process = windows_.selectedProcessID();
+    const auto process = rootWindows().selectedProcessID();
     if (!process || frontmostProcess() == process) {
         return;
     }
@@ -173,7 +190,7 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
         std::optional<std::int32_t> process;
         if (appTargeted) {
             bringTargetForward();
-            process = windows_.selectedProcessID();
+            process = rootWindows().selectedProcessID();
         }
         const QString text = message.text.value_or(QString());
         if (input_.inputAllowed() && static_cast<std::size_t>(text.toUtf8().size()) <= kMaxTextBytes) {
@@ -192,7 +209,7 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
         std::optional<std::int32_t> process;
         if (appTargeted) {
             bringTargetForward();
-            process = windows_.selectedProcessID();
+            process = rootWindows().selectedProcessID();
         }
         if (input_.inputAllowed()) {
             const RemoteKeyPress press = macKeyPress(*message.key);
@@ -206,7 +223,7 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
         std::optional<std::int32_t> process;
         if (appTargeted) {
             bringTargetForward();
-            process = windows_.selectedProcessID();
+            process = rootWindows().selectedProcessID();
         }
         const HardwareKeyEvent& key = *message.hardwareKey;
         input_.key(key.keyCode, key.phase, key.modifiers, process);
@@ -347,21 +364,36 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
     }
     std::optional<std::uint32_t> display = physicalDisplayID_;
     if (!display) {
-        if (!monitor_) {
+        const VirtualMonitor* monitor = rootMonitor();
+        if (monitor == nullptr) {
             throw TolmError(QStringLiteral("The workspace has closed."));
         }
-        display = monitor_->displayID().value_or(0);
+        display = monitor->displayID().value_or(0);
     }
     if (dependencies_.desktopAccess->isBlocked()) {
         throw CancellationError();
     }
+    const std::optional<QRectF> region = panelRegion();
     ScreenStreamer::Start start{.display = display,
-                                .configuration = *configuration_,
+                                .configuration = streamConfiguration(region),
                                 .hevc = allowHEVC && configuration_->preferHEVC};
     const QRectF area = displayRect();
     start.size =
         DesktopSize{static_cast<std::int64_t>(area.width()), static_cast<std::int64_t>(area.height())};
-    if (configuration_->selection == CaptureSelection::window) {
+    if (region) {
+        start.sourceRect = region;
+        start.size = DesktopSize{static_cast<std::int64_t>(region->width()), static_cast<std::int64_t>(region->height())};
+    }
+    const auto processIsRunning = [this](std::int32_t process) {
+        const auto all = dependencies_.windows->allWindows();
+        return std::any_of(all.begin(), all.end(), [&](const DesktopWindow& w) { return w.pid == process; });
+    };
+    if (configuration_->selection == CaptureSelection::appPanels) {
+        const auto process = rootWindows().selectedProcessID();
+        if (!process || !processIsRunning(*process)) {
+            throw TolmError(QStringLiteral("This app has quit."));
+        }
+    } else if (configuration_->selection == CaptureSelection::window) {
         const auto window = configuration_->windowID
                                 ? dependencies_.windows->readWindow(*configuration_->windowID)
                                 : std::nullopt;
@@ -371,11 +403,8 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
         start.display.reset();
         start.window = window->id;
         start.size = DesktopSize{window->frame.width(), window->frame.height()};
-    } else if (const auto process = windows_.selectedProcessID()) {
-        const auto all = dependencies_.windows->allWindows();
-        const bool running =
-            std::any_of(all.begin(), all.end(), [&](const DesktopWindow& w) { return w.pid == *process; });
-        if (!running) {
+    } else if (const auto process = rootWindows().selectedProcessID()) {
+        if (!processIsRunning(*process)) {
             throw TolmError(
                 QStringLiteral("This app has quit. Remove it from the remote list and add it again."));
         }
@@ -456,10 +485,14 @@ void RemoteSession::stop(bool focus) {
     windowWatch_.cancel();
     resetAssistant();
     input_.releaseInput();
+    if (parent_) {
+        return;  // the windows are the root's to put back
+    }
     if (focus) {
         focusSelectedWindow();
     }
-    windows_.restoreWindows();
+    closeOpenedRightPane();
+    rootWindows().restoreWindows();
 }
 
 void RemoteSession::releaseDisplay() {
@@ -475,14 +508,10 @@ void RemoteSession::releaseDisplay() {
     configuration_.reset();
 }
 
-void RemoteSession::toggleWholeAppView() {
-    if (!configuration_ || configuration_->selection == CaptureSelection::display) {
-        return;
-    }
-    configuration_->selection = CaptureSelection::desktop;
-}
-
 QCoro::Task<> RemoteSession::reapplyLayout() {
+    if (parent_) {
+        co_return;
+    }
     const std::weak_ptr<bool> alive = alive_;
     try {
         co_await dependencies_.clock.sleep(kLayoutRestoreDelay, {});
@@ -493,7 +522,7 @@ QCoro::Task<> RemoteSession::reapplyLayout() {
         co_return;
     }
     if (monitor_ && !stopping_) {
-        windows_.applyLayout(monitor_->frame());
+        rootWindows().applyLayout(monitor_->frame());
     }
 }
 
@@ -505,7 +534,7 @@ void RemoteSession::releaseAnnouncement() {
 
 void RemoteSession::recordRootLayout() {
     if (monitor_) {
-        windows_.recordLayout(monitor_->frame());
+        rootWindows().recordLayout(monitor_->frame());
     }
 }
 
@@ -551,16 +580,16 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
         physicalDisplayID_ = number;
         sourceName_ = chosen->display.name;
     } else if (configuration.windowID) {
-        target_ = windows_.captureWindow(*configuration.windowID);
+        target_ = rootWindows().captureWindow(*configuration.windowID);
     }
     if (target_) {
         ownsApplication_ = configuration.selection == CaptureSelection::application ||
                            configuration.selection == CaptureSelection::appPanels;
-        windows_.selectWindow(*target_, ownsApplication_);
+        rootWindows().selectWindow(*target_, ownsApplication_);
         const QString app = target_->className.isEmpty() ? QStringLiteral("App") : target_->className;
         if (configuration.selection == CaptureSelection::window) {
             QString title = target_->title;
-            if (const auto selected = windows_.selectedWindow()) {
+            if (const auto selected = rootWindows().selectedWindow()) {
                 if (const auto window = dependencies_.windows->readWindow(*selected)) {
                     title = window->title;
                 }
@@ -582,7 +611,7 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
 
 QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
     *placed =
-        co_await windows_.moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
+        co_await rootWindows().moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
 }
 
 QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
@@ -657,7 +686,7 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
         }
     }
     preparedSize_ = size;
-    windows_.recordLayout(monitor_->frame());
+    rootWindows().recordLayout(monitor_->frame());
     windowWatch_.cancel();
     windowWatch_ = CancellationSource();
     launch(runWindowWatch(windowWatch_.token()), [](std::exception_ptr) {});
@@ -674,8 +703,18 @@ QCoro::Task<> RemoteSession::runWindowWatch(CancellationToken cancel) {
         if (cancel.isCancelled() || alive.expired() || stopping_ || !monitor_) {
             co_return;
         }
-        if (!dependencies_.desktopAccess->isBlocked() && ownsApplication_) {
-            windows_.adoptNewWindows(belowStrip(monitor_->frame()));
+        if (dependencies_.desktopAccess->isBlocked()) {
+            continue;
+        }
+        if (ownsApplication_) {
+            rootWindows().adoptNewWindows(belowStrip(monitor_->frame()));
+        }
+        // Columns the user dragged out of place are reported once, until they are laid out again.
+        if (panels_ && !layoutPending_ && columnsDrifted()) {
+            layoutPending_ = true;
+            if (onLayoutChange_) {
+                onLayoutChange_();
+            }
         }
     }
 }

@@ -30,7 +30,13 @@ class Pasteboard;
 // target, runs its stream, dispatches the controller's messages and puts the desktop back at the
 // end. One per controller session or App Split workspace; main thread. Its owner keeps it alive
 // while any of its operations runs.
-class RemoteSession : public WorkspaceSession {
+//
+// An App Windows session of ChatGPT is split into three column sessions: the session that was
+// split shows the left column, and two more show the conversation and the right pane. A column
+// session has no display, window or columns of its own; it finds them through the session it was
+// split from (which it keeps alive), streams its column alone and puts input into it. Splitting
+// needs the session to be owned by a shared pointer.
+class RemoteSession : public WorkspaceSession, public std::enable_shared_from_this<RemoteSession> {
 public:
     struct Dependencies {
         std::function<void(const TolmMessage&)> send;
@@ -83,14 +89,15 @@ public:
     void releaseAnnouncement() override;
     void recordRootLayout() override;
 
-    bool isRoot() const override { return true; }
-    bool hasRootMonitor() const override { return monitor_ != nullptr; }
+    bool isRoot() const override { return parent_ == nullptr; }
+    bool hasRootMonitor() const override { return rootMonitor() != nullptr; }
     std::optional<std::int32_t> rootSelectedProcessID() const override {
-        return windows_.selectedProcessID();
+        return rootWindows().selectedProcessID();
     }
     QString sourceName() const override { return sourceName_; }
     std::optional<SessionConfiguration> configuration() const override { return configuration_; }
-    std::optional<DesktopSize> workspaceSize() const override { return preparedSize_; }
+    // A column session's column size while it shows its column; else the prepared size.
+    std::optional<DesktopSize> workspaceSize() const override;
     std::optional<VideoEncoding> videoEncoding() const override { return videoEncoding_; }
     bool hasProducedVideo() const override { return hasProducedVideo_; }
     void setOnFailure(std::function<void(QString)> handler) override { onFailure_ = std::move(handler); }
@@ -104,7 +111,17 @@ public:
 
     // Where normalized controller coordinates land, in global points.
     QRectF inputFrame() const;
+    // What the stream shows, in global points: the whole display for App Windows sessions.
+    QRectF captureFrame() const;
     QRectF displayRect() const;
+    // The column this session streams, relative to the display's top-left corner: none unless it
+    // is a column session showing its column (not the whole app).
+    std::optional<QRectF> panelRegion() const;
+    std::optional<int> panelIndex() const { return panelIndex_; }
+    // The session a column session was split from; none for any other.
+    const RemoteSession* splitFrom() const { return parent_.get(); }
+    bool wholeAppView() const { return wholeAppView_; }
+    bool layoutPending() const { return layoutPending_; }
     std::optional<std::uint32_t> generation() const { return generation_; }
     bool stopping() const { return stopping_; }
     RemoteInput& input() { return input_; }
@@ -114,6 +131,18 @@ public:
     const std::vector<QRectF>& panelRegions() const { return panelRegions_; }
 
 private:
+    // The session this one was split from, else this one: its window manager, display and
+    // window serve every column.
+    WindowManager& rootWindows() { return parent_ ? parent_->windows_ : windows_; }
+    const WindowManager& rootWindows() const { return parent_ ? parent_->windows_ : windows_; }
+    VirtualMonitor* rootMonitor() const;
+    const std::optional<DesktopWindow>& rootTarget() const { return parent_ ? parent_->target_ : target_; }
+    // The configuration a column's stream runs with: its share of the bit rate, at full scale.
+    SessionConfiguration streamConfiguration(const std::optional<QRectF>& region) const;
+    // Closes ChatGPT's right panel again when the layout opened it.
+    void closeOpenedRightPane();
+    // Whether ChatGPT's window or its columns no longer stand where they were laid out.
+    bool columnsDrifted();
     bool isAppTargeted() const;
     void bringTargetForward();
     void focusSelectedWindow();
@@ -154,6 +183,10 @@ private:
 
     Dependencies dependencies_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Set on column sessions; the session that was split is column 0 and has none.
+    std::shared_ptr<RemoteSession> parent_;
+    std::optional<int> panelIndex_;
+    bool wholeAppView_ = false;
     WindowManager windows_;
     RemoteInput input_;
     std::optional<QString> workspaceID_;

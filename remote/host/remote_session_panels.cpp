@@ -3,6 +3,7 @@
 #include "remote/host/remote_session.h"
 
 #include "core/error.h"
+#include "remote/host/column_stream.h"
 #include "link/wire/key_events.h"
 #include "link/wire/tolm_error.h"
 #include "platform/input/input_events.h"
@@ -24,6 +25,20 @@ QRectF areaBelowStrip(const QRectF& frame) {
                   frame.height() - RemoteSession::kMenuStrip);
 }
 
+// ChatGPT's right-panel shortcut, to its process: it opens the panel, or closes it when open.
+void postPanelShortcut(InputInjector* injector, std::int32_t processID) {
+    KeyEvent down;
+    down.virtualKey = kPanelShortcutKey;
+    down.flags = quartz_flags::kCommand | quartz_flags::kShift;
+    down.processID = processID;
+    KeyEvent up = down;
+    up.down = false;
+    up.flags = 0;
+    up.releaseMarker = true;
+    injector->postKey(down);
+    injector->postKey(up);
+}
+
 }  // namespace
 
 void RemoteSession::makePanels() {
@@ -41,18 +56,31 @@ void RemoteSession::makePanels() {
     dividerDrag_ = std::make_unique<InputDividerDrag>(*dependencies_.injector);
     InputInjector* injector = dependencies_.injector;
     const auto processID = static_cast<std::int32_t>(*process);
-    panels_ = std::make_unique<ChatGPTPanels>(assistant_->helpers, panelWindow_, *dividerDrag_, [injector, processID] {
-        KeyEvent down;
-        down.virtualKey = kPanelShortcutKey;
-        down.flags = quartz_flags::kCommand | quartz_flags::kShift;
-        down.processID = processID;
-        KeyEvent up = down;
-        up.down = false;
-        up.flags = 0;
-        up.releaseMarker = true;
-        injector->postKey(down);
-        injector->postKey(up);
-    });
+    panels_ = std::make_unique<ChatGPTPanels>(assistant_->helpers, panelWindow_, *dividerDrag_,
+                                              [injector, processID] { postPanelShortcut(injector, processID); });
+}
+
+void RemoteSession::closeOpenedRightPane() {
+    if (!panels_ || !assistant_ || dependencies_.injector == nullptr ||
+        !assistant_->helpers.elementFrame(panelWindow_)) {
+        return;
+    }
+    if (panels_->awaitingRightPane || (panels_->openedRight && panels_->originalRightOpen == false)) {
+        postPanelShortcut(dependencies_.injector, static_cast<std::int32_t>(panels_->processID()));
+        panels_->openedRight = false;
+    }
+}
+
+bool RemoteSession::columnsDrifted() {
+    const VirtualMonitor* monitor = rootMonitor();
+    if (!panels_ || monitor == nullptr) {
+        return false;
+    }
+    if (panelRegions_.size() != 3) {
+        return true;
+    }
+    const ChatGPTPanels::Panes panes{panelRegions_[0], panelRegions_[1], panelRegions_[2]};
+    return panels_->layoutDrifted(panes, monitor->frame());
 }
 
 QCoro::Task<> RemoteSession::relayoutPanels() {
@@ -134,11 +162,69 @@ QCoro::Task<std::vector<QRectF>> RemoteSession::layoutPanels(std::function<void(
 }
 
 std::vector<std::shared_ptr<WorkspaceSession>> RemoteSession::splitIntoPanels(const std::vector<QString>& ids) {
-    if (ids.size() != 3 || panelRegions_.size() != 3) {
+    const std::shared_ptr<RemoteSession> self = weak_from_this().lock();
+    if (ids.size() != 3 || panelRegions_.size() != 3 || !configuration_ || parent_ || !self) {
         throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
     }
-    // Column sessions, each streaming and driving its own column, are not made yet.
-    throw TolmError(QStringLiteral("ChatGPT's three columns have not finished arranging."));
+    panelIndex_ = 0;
+    sourceName_ = columnSourceName(0);
+    std::vector<std::shared_ptr<WorkspaceSession>> sessions{self};
+    for (int index = 1; index < 3; ++index) {
+        auto column = std::make_shared<RemoteSession>(dependencies_, ids[static_cast<std::size_t>(index)],
+                                                      supportsAppActions_, supportsScreenshotPaste_);
+        column->parent_ = self;
+        column->configuration_ = configuration_;
+        column->panelIndex_ = index;
+        column->ownsApplication_ = true;
+        column->sourceName_ = columnSourceName(index);
+        // The stream's hooks go where the split session's go; its failure handler is the
+        // owner's to set per workspace.
+        column->onAudio_ = onAudio_;
+        column->onFrames_ = onFrames_;
+        sessions.push_back(std::move(column));
+    }
+    return sessions;
+}
+
+std::optional<QRectF> RemoteSession::panelRegion() const {
+    if (!panelIndex_ || wholeAppView_) {
+        return std::nullopt;
+    }
+    const std::vector<QRectF>& regions = parent_ ? parent_->panelRegions_ : panelRegions_;
+    const auto index = static_cast<std::size_t>(*panelIndex_);
+    if (index >= regions.size()) {
+        return std::nullopt;
+    }
+    return regions[index];
+}
+
+std::optional<DesktopSize> RemoteSession::workspaceSize() const {
+    if (const auto region = panelRegion()) {
+        return DesktopSize{static_cast<std::int64_t>(region->width()), static_cast<std::int64_t>(region->height())};
+    }
+    if (preparedSize_) {
+        return preparedSize_;
+    }
+    return parent_ ? parent_->preparedSize_ : std::nullopt;
+}
+
+SessionConfiguration RemoteSession::streamConfiguration(const std::optional<QRectF>& region) const {
+    if (!region) {
+        return *configuration_;
+    }
+    return columnStreamConfiguration(*configuration_, region->width());
+}
+
+void RemoteSession::toggleWholeAppView() {
+    if (!configuration_ || configuration_->selection == CaptureSelection::display) {
+        return;
+    }
+    if (configuration_->selection == CaptureSelection::appPanels && panelIndex_) {
+        wholeAppView_ = !wholeAppView_;
+        sourceName_ = wholeAppView_ ? QStringLiteral("ChatGPT · Entire app") : columnSourceName(*panelIndex_);
+        return;
+    }
+    configuration_->selection = CaptureSelection::desktop;
 }
 
 }  // namespace brimvale

@@ -5,6 +5,7 @@
 #include "link/connection/tolm_connection.h"
 #include "platform/dispatch/main_thread.h"
 #include "platform/net/psk_network.h"
+#include "remote/host/fake_columns_desktop.h"
 #include "remote/host/fake_host_clock.h"
 #include "remote/host/fake_workspace_session.h"
 #include "testing/support/wait_until.h"
@@ -39,10 +40,12 @@ SessionConfiguration workspaceAppConfiguration(std::uint32_t window) {
 }
 
 // Both ends of one link: the host's end feeds a workspace host on the main thread, the
-// controller's end keeps what arrives.
+// controller's end keeps what arrives. Its sessions are scripted unless `makeSession` makes them.
 class LinkedWorkspaceHost {
 public:
-    explicit LinkedWorkspaceHost(bool simultaneous) {
+    using SessionMaker = std::function<std::shared_ptr<WorkspaceSession>(const QString& id)>;
+
+    explicit LinkedWorkspaceHost(bool simultaneous, SessionMaker makeSession = {}) {
         RemoteWorkspaceHost::Settings settings{.deviceName = QStringLiteral("Phone"),
                                                .supportsHEVC = false,
                                                .simultaneous = simultaneous,
@@ -51,7 +54,10 @@ public:
                                                .workspaceLimit = 3};
         RemoteWorkspaceHost::Handlers handlers{
             .makeSession =
-                [this](const QString&) {
+                [this, makeSession](const QString& id) -> std::shared_ptr<WorkspaceSession> {
+                    if (makeSession) {
+                        return makeSession(id);
+                    }
                     const QString name = QStringLiteral("s%1").arg(sessions.size() + 1);
                     auto session = std::make_shared<FakeWorkspaceSession>(name, scripts[name], log);
                     sessions.push_back(session);
@@ -180,13 +186,20 @@ public:
         controller_->send(message);
     }
 
-    void sendInput(const QString& type, std::optional<QString> workspaceID, std::optional<std::uint32_t> generation) {
+    void sendInput(const QString& type, std::optional<QString> workspaceID, std::optional<std::uint32_t> generation,
+                   double x = 0.5, double y = 0.5) {
         TolmMessage message(type);
         message.workspaceID = std::move(workspaceID);
         message.streamGeneration = generation;
-        message.x = 0.5;
-        message.y = 0.5;
+        message.x = x;
+        message.y = y;
         controller_->send(message);
+    }
+
+    // Tells the host the controller shows the stream of `report`'s active workspace.
+    void sendReady(const WorkspaceWire& report) {
+        send(WorkspaceWire{.op = QStringLiteral("ready"), .requestID = report.requestID, .id = report.activeID,
+                           .generation = report.generation});
     }
 
     std::size_t handled() const {
@@ -336,6 +349,93 @@ TEST(RemoteWorkspaceHostOverALink, AnInterruptionIsRecoveredAndStreamsAnnounceOn
         ASSERT_GE(reported, 0) << linked.log->join(" | ").toStdString();
         ASSERT_GE(announced, 0) << linked.log->join(" | ").toStdString();
         EXPECT_GT(announced, reported) << linked.log->join(" | ").toStdString();
+    }
+}
+
+TEST(RemoteWorkspaceHostOverALink, AppWindowsOfChatGPTBecomeThreeColumnWorkspaces) {
+    FakeColumnsDesktop desktop;
+    FakeHostClock sessionTime;
+    LinkedWorkspaceHost linked(true, [&](const QString& id) { return desktop.makeSession(id, sessionTime.clock()); });
+    ASSERT_TRUE(linked.waitReady());
+    // Waits until the host took the controller's last `count` messages ("dialogs", the usual
+    // way to let input arrive, would switch the view here).
+    std::size_t taken = 0;
+    const auto arrived = [&](std::size_t count) {
+        taken += count;
+        return waitUntil([&] { return linked.handled() >= taken; });
+    };
+
+    const auto created = linked.request(QStringLiteral("create"), {}, FakeColumnsDesktop::configuration());
+    ASSERT_TRUE(created.has_value());
+    taken = linked.handled();
+    ASSERT_EQ(created->op, QStringLiteral("state")) << created->text.value_or(QString()).toStdString();
+    ASSERT_TRUE(created->workspaces.has_value());
+    ASSERT_EQ(created->workspaces->size(), 3u);
+    const auto& columns = *created->workspaces;
+    const QString names[] = {QStringLiteral("ChatGPT · Left"), QStringLiteral("ChatGPT · Conversation"),
+                             QStringLiteral("ChatGPT · Right")};
+    const std::int64_t widths[] = {600, 600, 1200};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(columns[i].name, names[i]);
+        EXPECT_EQ(columns[i].size, (DesktopSize{widths[i], 1280})) << "each column is its own picture";
+        EXPECT_EQ(columns[i].groupID, columns[0].id) << "one group";
+        EXPECT_TRUE(columns[i].streamGeneration.has_value()) << "every column streams";
+    }
+    EXPECT_EQ(created->activeID, columns[1].id) << "the conversation is in front";
+    const auto& starts = *desktop.media.starts;
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].sourceRect, QRectF(0, 0, 600, 1280));
+    EXPECT_EQ(starts[1].sourceRect, QRectF(600, 0, 600, 1280));
+    EXPECT_EQ(starts[2].sourceRect, QRectF(1200, 0, 1200, 1280));
+
+    // A click in the middle of the conversation's picture lands in the middle of its column,
+    // not of the display.
+    linked.sendReady(*created);
+    linked.sendInput(QStringLiteral("pointer"), created->activeID, created->generation, 0.5, 0.5);
+    ASSERT_TRUE(arrived(2));
+    auto pointers = desktop.injector.pointerEvents();
+    ASSERT_FALSE(pointers.empty());
+    EXPECT_EQ(pointers.back().at, QPointF(1280 + 600 + 300, 640));
+
+    const auto right = linked.request(QStringLiteral("activate"), columns[2].id);
+    ++taken;
+    ASSERT_TRUE(right.has_value());
+    ASSERT_EQ(right->activeID, columns[2].id);
+    linked.sendReady(*right);
+    desktop.injector.posted.clear();
+    linked.sendInput(QStringLiteral("pointer"), right->activeID, right->generation, 0.0, 1.0);
+    ASSERT_TRUE(arrived(2));
+    pointers = desktop.injector.pointerEvents();
+    ASSERT_FALSE(pointers.empty());
+    EXPECT_EQ(pointers.back().at, QPointF(1280 + 1200, 1280)) << "the right column's corner";
+
+    // "Entire app" shows the right column's workspace as the whole window, and back again.
+    const auto whole = linked.request(QStringLiteral("dialogs"));
+    ++taken;
+    ASSERT_TRUE(whole.has_value());
+    ASSERT_TRUE(whole->workspaces.has_value() && whole->workspaces->size() == 3u);
+    EXPECT_EQ(whole->workspaces->at(2).name, QStringLiteral("ChatGPT · Entire app"));
+    EXPECT_EQ(whole->workspaces->at(2).size, (DesktopSize{2400, 1280}));
+    EXPECT_EQ(whole->workspaces->at(1).name, QStringLiteral("ChatGPT · Conversation"));
+    EXPECT_EQ(desktop.media.starts->back().sourceRect, std::nullopt) << "the last restarted is the whole app";
+    linked.sendReady(*whole);
+    desktop.injector.posted.clear();
+    linked.sendInput(QStringLiteral("pointer"), whole->activeID, whole->generation, 0.5, 0.5);
+    ASSERT_TRUE(arrived(2));
+    pointers = desktop.injector.pointerEvents();
+    ASSERT_FALSE(pointers.empty());
+    EXPECT_EQ(pointers.back().at, QPointF(1280 + 1200, 640)) << "the whole display takes the input";
+    const auto back = linked.request(QStringLiteral("dialogs"));
+    ASSERT_TRUE(back.has_value() && back->workspaces.has_value());
+    EXPECT_EQ(back->workspaces->at(2).name, QStringLiteral("ChatGPT · Right"));
+
+    // Removing one column ends the group, and the window goes back where it was.
+    const auto removed = linked.request(QStringLiteral("remove"), columns[1].id);
+    ASSERT_TRUE(removed.has_value() && removed->workspaces.has_value());
+    EXPECT_TRUE(removed->workspaces->empty());
+    EXPECT_EQ(desktop.windows.readWindow(FakeColumnsDesktop::kWindow)->frame.topLeft(), QPoint(100, 100));
+    for (const WorkspaceWire& report : linked.reports()) {
+        EXPECT_EQ(linked.answersTo(report.requestID.value_or(QString())), 1u) << "one report per request";
     }
 }
 

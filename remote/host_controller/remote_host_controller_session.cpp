@@ -453,8 +453,12 @@ std::shared_ptr<RemoteSession> RemoteHostController::makeSession(const std::shar
     if (SystemAudioHost* audio = d_.audio) {
         if (isWorkspace) {
             const RemoteSession* raw = session.get();
+            // The columns split from a workspace share its hook: theirs is heard while one of
+            // them is in front.
             session->setOnAudio([audio, audible = audibleWorkspace_, raw](QByteArray payload) {
-                if (audible->load() == raw) {
+                const WorkspaceSession* heard = audible->load();
+                const auto* column = dynamic_cast<const RemoteSession*>(heard);
+                if (heard == raw || (column != nullptr && column->splitFrom() == raw)) {
                     audio->sendAudio(payload);
                 }
             });

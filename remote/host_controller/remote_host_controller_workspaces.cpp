@@ -132,6 +132,13 @@ void RemoteHostController::workspaceActiveChanged(RemoteWorkspaceHost* host,
             session = candidate;
             break;
         }
+        // A column split from one of ours.
+        if (const auto candidate = made.lock(); candidate && active != nullptr) {
+            if (const auto* column = dynamic_cast<RemoteSession*>(active); column && column->splitFrom() == candidate.get()) {
+                session = std::const_pointer_cast<RemoteSession>(column->shared_from_this());
+                break;
+            }
+        }
     }
     session_ = session;
     audibleWorkspace_->store(session.get());

@@ -16,7 +16,10 @@ class AssistantAppIds {
 public:
     static const QHash<QString, QString>& defaults();
 
-    explicit AssistantAppIds(QHash<QString, QString> overrides = {});
+    // Ours alone. Not explicit, so that a structure holding a table can leave it out of its
+    // designated initializers.
+    AssistantAppIds() : AssistantAppIds(QHash<QString, QString>()) {}
+    explicit AssistantAppIds(QHash<QString, QString> overrides);
     // Ours with the setting's entries ("app id=identifier" texts) on top.
     static AssistantAppIds fromSettings(const UserDefaults& defaults);
 

@@ -247,7 +247,7 @@ QCoro::Task<ChatGPTPanels::Panes> ChatGPTPanels::preparePanes(std::function<void
                     QRectF(d2 - frame.left(), 0, frame.right() - d2, frame.height())};
 }
 
-bool ChatGPTPanels::needsPreparation(const Panes& panes, const QRectF& frame) {
+bool ChatGPTPanels::layoutDrifted(const Panes& panes, const QRectF& frame) {
     const auto window = helpers_.elementFrame(window_);
     if (!window || std::abs(window->left() - frame.left()) >= 8 || std::abs(window->top() - frame.top() - 28) >= 12 ||
         std::abs(window->width() - frame.width()) >= 8) {

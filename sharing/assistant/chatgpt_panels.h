@@ -51,7 +51,9 @@ public:
 
     // `check` throws when the App Split request is no longer wanted. Throws TolmError.
     QCoro::Task<Panes> preparePanes(std::function<void()> check, QRectF frame, CancellationToken cancel = {});
-    bool needsPreparation(const Panes& panes, const QRectF& frame);
+    // Whether the window or its columns no longer stand where `panes` were laid out on the
+    // display `frame`: the user moved the window or dragged a divider.
+    bool layoutDrifted(const Panes& panes, const QRectF& frame);
     void checkForeground(const std::function<void()>& check) const;
     std::vector<ChatGPTPanelLayout::Node> collectLayoutNodes() const;
 

@@ -43,7 +43,7 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
         this);
     tools_ = new SessionToolsView({.showWindowsAndDialogs = [target] { target->showWindowsAndDialogs(); },
                                    .restoreWindow = [target] { target->restoreWindow(); }},
-                                  services_.audio, services_.microphone, this);
+                                  services_.audio, services_.microphone, services_.notifications, this);
     tools_->setFixedWidth(260);
     tools_->hide();
 

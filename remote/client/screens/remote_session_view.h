@@ -13,6 +13,7 @@ class QStackedLayout;
 
 namespace brimvale {
 
+class LocalApprovalNotifications;
 class LocalKeyCodes;
 class RemoteClient;
 class RemoteDesktopCanvas;
@@ -39,6 +40,8 @@ public:
         std::shared_ptr<const LocalKeyCodes> keys;
         SystemAudioClient* audio = nullptr;
         RemoteMicrophoneClient* microphone = nullptr;
+        // The approval-notification setting shown in the tools; none hides it.
+        LocalApprovalNotifications* notifications = nullptr;
         // Opens a "remote-app" window for a stream id (the shell's open-window action).
         std::function<void(const QString&)> openAppWindow;
         // Opens the content picker to add a workspace; none hides the add button.

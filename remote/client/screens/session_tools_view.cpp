@@ -6,6 +6,7 @@
 #include "media/controller_microphone_recording.h"
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
+#include "sharing/assistant/views/approval_notification_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,7 +34,7 @@ QCoro::Task<> askMicrophonePermission(QPointer<RemoteMicrophoneClient> microphon
 }  // namespace
 
 SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, RemoteMicrophoneClient* microphone,
-                                   QWidget* parent)
+                                   LocalApprovalNotifications* notifications, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), audio_(audio), microphone_(microphone) {
     setObjectName(QStringLiteral("sessionTools"));
     auto* column = new QVBoxLayout(this);
@@ -87,6 +88,12 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
                 [this] { askMicrophonePermission(QPointer<RemoteMicrophoneClient>(microphone_)); });
         connect(microphone_, &RemoteMicrophoneClient::changed, this, [this] { refreshMicrophone(); });
         refreshMicrophone();
+    }
+    if (notifications != nullptr) {
+        auto* approvals = new ApprovalNotificationControls(*notifications, this);
+        approvals->setObjectName(QStringLiteral("approvalNotifications"));
+        approvals->layout()->setContentsMargins(0, 8, 0, 0);
+        column->addWidget(approvals);
     }
     column->addStretch(1);
 }

@@ -10,12 +10,13 @@ class QPushButton;
 
 namespace brimvale {
 
+class LocalApprovalNotifications;
 class RemoteMicrophoneClient;
 class SystemAudioClient;
 
 // The session's tools: dialogs and restore, the "Play computer audio" switch with the audio's
-// status, and the microphone rows. Audio or microphone left out (none) hides their rows; the
-// approval-notification section has no place yet on this desktop.
+// status, the microphone rows, and the approval-notification setting. Audio, microphone or
+// notifications left out (none) hides their rows.
 class SessionToolsView : public QWidget {
     Q_OBJECT
 
@@ -26,7 +27,7 @@ public:
     };
 
     SessionToolsView(Actions actions, SystemAudioClient* audio, RemoteMicrophoneClient* microphone,
-                     QWidget* parent = nullptr);
+                     LocalApprovalNotifications* notifications = nullptr, QWidget* parent = nullptr);
 
     QCheckBox* audioSwitch() const { return audioSwitch_; }
     QPushButton* microphoneAccess() const { return microphoneAccess_; }

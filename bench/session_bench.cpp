@@ -1,0 +1,380 @@
+// Click to picture: a click in the controller's session canvas travels to the host over a TLS
+// link on 127.0.0.1, the host's session injects it into its X server, a window there changes
+// colour on the press, and the host's stream carries the change back to the canvas. Each round is
+// timed from the click until the canvas shows the new colour; the median of 50 is printed beside
+// the same change seen through an `ffmpeg -f x11grab … | ffmpeg` decoding pipe on the host's
+// display in the same run (timed from the change itself). The target is ours/pipe at most 1.5.
+//
+// The host runs in this process on a private Xvfb; the canvas needs a display of its own:
+//   scripts/with-xvfb build/release/bench/session_bench
+#include "core/run_sync.h"
+#include "link/connection/tolm_connection.h"
+#include "link/wire/session_configuration.h"
+#include "media/desktop_media_services.h"
+#include "media/video_decoder.h"
+#include "platform/capture/x11_test_screen.h"
+#include "platform/dispatch/main_thread.h"
+#include "platform/input/input_injector.h"
+#include "platform/net/psk_network.h"
+#include "platform/windows/x11_window_list.h"
+#include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/host/desktop_access.h"
+#include "remote/host/remote_session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr QSize kHostScreen(1280, 800);
+constexpr QRect kMarker(200, 150, 400, 300);
+constexpr std::uint32_t kColours[] = {0xd04020, 0x2060c0};
+constexpr int kRounds = 50;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "session_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool near(QRgb seen, std::uint32_t wanted) {
+    return std::abs(qRed(seen) - static_cast<int>((wanted >> 16) & 0xff)) <= 40 &&
+           std::abs(qGreen(seen) - static_cast<int>((wanted >> 8) & 0xff)) <= 40 &&
+           std::abs(qBlue(seen) - static_cast<int>(wanted & 0xff)) <= 40;
+}
+
+// The host's test window: its own connection to the host's server watches the window for button
+// presses and swaps its colour on each, as an application answering a click would.
+class ClickingWindow {
+public:
+    ClickingWindow(X11TestScreen& screen) : window_(screen.addWindow(kMarker, kColours[0])) {
+        connection_ = xcb_connect(screen.displayName().constData(), nullptr);
+        const std::uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS;
+        xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+        watcher_ = std::thread([this] {
+            while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+                const bool press = (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
+                std::free(event);
+                if (press) {
+                    swap();
+                }
+            }
+        });
+    }
+
+    ~ClickingWindow() {
+        xcb_disconnect(connection_);  // ends the wait
+        watcher_.join();
+    }
+
+    // The colour it shows now.
+    std::uint32_t colour() const { return kColours[shown_.load()]; }
+
+    // What a click does: the other colour, painted by the server at once.
+    void swap() {
+        std::scoped_lock lock(mutex_);
+        shown_ = 1 - shown_.load();
+        const std::uint32_t pixel = kColours[shown_.load()];
+        xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
+        xcb_flush(connection_);
+    }
+
+private:
+    std::uint32_t window_;
+    xcb_connection_t* connection_ = nullptr;
+    std::thread watcher_;
+    std::mutex mutex_;
+    std::atomic<int> shown_{0};
+};
+
+X11TestScreen& hostScreen() {
+    static X11TestScreen screen(kHostScreen);
+    return screen;
+}
+
+ClickingWindow& clickingWindow() {
+    static ClickingWindow window(hostScreen());
+    return window;
+}
+
+// Runs the event loop until `condition` holds; false after a generous guard.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void clickToPicture(benchmark::State& state) {
+    application();
+    ClickingWindow& window = clickingWindow();
+    const QByteArray display = hostScreen().displayName();
+
+    struct Shared {
+        std::mutex mutex;
+        std::shared_ptr<TolmConnection> host;
+        bool ready = false;
+        // Set before what the callbacks reach goes away: work they queued does nothing then.
+        std::atomic<bool> gone{false};
+        std::function<void(QByteArray)> onControl;
+        std::function<void(QByteArray)> onVideo;
+    };
+    auto shared = std::make_shared<Shared>();
+    const PskParameters parameters = TolmConnection::makeParameters(QStringLiteral("246810"));
+    const auto listener =
+        PskNetwork::system().listen(QHostAddress::LocalHost, 0, parameters, [shared](PskConnectionPtr accepted) {
+            auto link = TolmConnection::make(std::move(accepted));
+            link->onPacket = [shared](const TolmPacket& packet) {
+                if (packet.kind != PacketKind::control) {
+                    return;
+                }
+                const QByteArray payload = packet.payload;
+                runOnMain([shared, payload] {
+                    if (!shared->gone && shared->onControl) {
+                        shared->onControl(payload);
+                    }
+                });
+            };
+            link->onClose = [](const std::optional<QString>&) {};
+            {
+                std::scoped_lock lock(shared->mutex);
+                shared->host = link;
+            }
+            link->start();
+        });
+
+    VideoDecoder decoder;
+    shared->onVideo = [&decoder](QByteArray payload) { decoder.decode(payload); };
+    auto controller = TolmConnection::make(PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
+    controller->onReady = [shared] {
+        std::scoped_lock lock(shared->mutex);
+        shared->ready = true;
+    };
+    controller->onPacket = [shared](const TolmPacket& packet) {
+        if (packet.kind != PacketKind::video) {
+            return;
+        }
+        const QByteArray payload = packet.payload;
+        runOnMain([shared, payload] {
+            if (!shared->gone && shared->onVideo) {
+                shared->onVideo(payload);
+            }
+        });
+    };
+    controller->onClose = [](const std::optional<QString>&) {};
+    controller->start();
+    // Ends the links first on every way out, so nothing reaches what goes away after.
+    std::shared_ptr<TolmConnection> hostLink;
+    struct Ending {
+        std::function<void()> run;
+        ~Ending() { run(); }
+    } ending{[&] {
+        shared->gone = true;
+        controller->cancel();
+        if (hostLink) {
+            hostLink->cancel();
+        }
+        std::scoped_lock lock(shared->mutex);
+        shared->host.reset();
+    }};
+    waitFor([&] {
+        std::scoped_lock lock(shared->mutex);
+        hostLink = shared->host;
+        return shared->ready && hostLink != nullptr;
+    });
+    if (!hostLink) {
+        state.SkipWithError("the loopback link did not come up");
+        return;
+    }
+
+    // The host: a session streaming its whole screen and taking the controller's input.
+    DesktopMediaServices media(DesktopMediaServices::Dependencies{hostLink, display, {}});
+    X11WindowList windows(display);
+    const auto injector = makeInputInjector(display);
+    FakeDesktopAccess access;
+    auto session = std::make_shared<RemoteSession>(
+        RemoteSession::Dependencies{.send = [hostLink](const TolmMessage& message) { hostLink->send(message); },
+                                    .desktopAccess = &access,
+                                    .media = &media,
+                                    .windows = &windows,
+                                    .injector = injector.get(),
+                                    .ownProcessID = QCoreApplication::applicationPid(),
+                                    .doubleClickInterval = [] { return std::chrono::milliseconds(400); },
+                                    .assistantApps = AssistantAppIds()},
+        std::nullopt, false, false);
+    shared->onControl = [session](QByteArray payload) { session->handleMessage(TolmMessage::decoded(payload)); };
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{kHostScreen.width(), kHostScreen.height()};
+    configuration.quality = VideoQuality::balanced;
+    configuration.framesPerSecond = 60;
+    configuration.preferHEVC = false;
+    try {
+        runSync(session->start(configuration, QStringLiteral("Bench"), false));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+
+    // The controller's canvas, shown with every decoded picture as the session page does.
+    RemoteDesktopCanvas canvas({.send = [controller](TolmMessage message) { controller->send(message); },
+                                .releaseInput = {},
+                                .keys = nullptr});
+    canvas.resize(960, 600);
+    canvas.show();
+    // The click goes to the window's middle; its colour is read away from the pointer, which the
+    // capture draws.
+    const QPoint markerCentre = kMarker.center();
+    const QPoint sampled = kMarker.topLeft() + QPoint(60, 60);
+    std::atomic<std::uint32_t> wanted{window.colour()};
+    Clock::time_point shownAt{};
+    decoder.onFrame = [&](const QImage& picture) {
+        canvas.setPicture(picture);
+        canvas.repaint();
+        if (shownAt == Clock::time_point{} && picture.size() == kHostScreen &&
+            near(picture.pixel(sampled), wanted.load())) {
+            shownAt = Clock::now();
+        }
+    };
+    if (!waitFor([&] { return shownAt != Clock::time_point{}; })) {
+        state.SkipWithError("no picture of the host's screen arrived");
+        return;
+    }
+    const QRectF area = canvas.pictureRect();
+    const QPoint clickAt(
+        static_cast<int>(area.x() + (markerCentre.x() + 0.5) * area.width() / kHostScreen.width()),
+        static_cast<int>(area.y() + (markerCentre.y() + 0.5) * area.height() / kHostScreen.height()));
+
+    std::vector<double> ours;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const std::uint32_t before = window.colour();
+            wanted = before == kColours[0] ? kColours[1] : kColours[0];
+            shownAt = {};
+            const auto start = Clock::now();
+            QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, clickAt);
+            if (!waitFor([&] { return shownAt != Clock::time_point{}; })) {
+                state.SkipWithError("a click never showed");
+                return;
+            }
+            ours.push_back(std::chrono::duration<double, std::milli>(shownAt - start).count());
+            // Past the double-click interval, so every round is a single click.
+            const auto rest = Clock::now() + std::chrono::milliseconds(450);
+            waitFor([&] { return Clock::now() >= rest; });
+        }
+    }
+    shared->gone = true;
+    runSync(session->stopStream());
+    session->stop(false);
+    session->releaseDisplay();
+
+    // The pipe on the same screen, the change made directly.
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QProcess grab;
+    QProcess decode;
+    grab.setStandardOutputProcess(&decode);
+    grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "60", "-video_size",
+                        QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()), "-i",
+                        QString::fromLatin1(display), "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency",
+                        "-bf", "0", "-flush_packets", "1", "-f", "h264", "-"});
+    // One decoding thread: frame threads would hold pictures back.
+    decode.start(ffmpeg, {"-v", "error", "-threads", "1", "-flags", "low_delay", "-fflags", "nobuffer", "-probesize", "32",
+                          "-analyzeduration", "0", "-f", "h264", "-i", "-", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                          "-flush_packets", "1", "-"});
+    const qsizetype frameBytes = static_cast<qsizetype>(kHostScreen.width()) * kHostScreen.height() * 3;
+    const qsizetype markerOffset =
+        (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
+    QByteArray pending;
+    // Reads decoded frames until one shows `colour` at the marker; false when the pipe ends or
+    // shows no such frame for a long while.
+    const auto readUntil = [&](std::uint32_t colour) {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            while (pending.size() >= frameBytes) {
+                const auto* pixel = reinterpret_cast<const unsigned char*>(pending.constData() + markerOffset);
+                const bool shows = near(qRgb(pixel[0], pixel[1], pixel[2]), colour);
+                pending.remove(0, frameBytes);
+                if (shows) {
+                    return true;
+                }
+            }
+            if (!decode.waitForReadyRead(30000)) {
+                return false;
+            }
+            pending += decode.readAllStandardOutput();
+        }
+        return false;
+    };
+    std::vector<double> pipe;
+    if (readUntil(window.colour())) {
+        for (int round = 0; round < kRounds; ++round) {
+            const auto rest = Clock::now() + std::chrono::milliseconds(100);
+            while (Clock::now() < rest) {
+                decode.waitForReadyRead(20);
+                pending += decode.readAllStandardOutput();
+            }
+            pending.remove(0, pending.size() / frameBytes * frameBytes);  // whole frames of before the change
+            const auto start = Clock::now();
+            window.swap();
+            if (!readUntil(window.colour())) {
+                break;
+            }
+            pipe.push_back(millisecondsSince(start));
+        }
+    }
+    grab.kill();
+    decode.kill();
+    grab.waitForFinished();
+    decode.waitForFinished();
+
+    const double oursMedian = median(ours);
+    const double pipeMedian = median(pipe);
+    state.counters["ours_median_ms"] = oursMedian;
+    state.counters["pipe_median_ms"] = pipeMedian;
+    state.counters["ours_over_pipe"] = pipeMedian > 0 ? oursMedian / pipeMedian : 0;
+    std::printf("click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f (target at most 1.5)\n",
+                oursMedian, pipeMedian, pipeMedian > 0 ? oursMedian / pipeMedian : 0.0);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+BENCHMARK(brimvale::clickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);

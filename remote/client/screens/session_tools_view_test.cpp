@@ -1,0 +1,68 @@
+// The session tools: the dialog and restore actions, and the approval-notification setting with
+// its caption, shown only when the app hands the notifications in.
+#include "remote/client/screens/session_tools_view.h"
+
+#include "core/user_defaults.h"
+#include "platform/notifications/fake_desktop_notifications.h"
+#include "remote/client/screens/screen_shots.h"
+#include "sharing/assistant/local_approval_notifications.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/temporary_home.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+TEST(SessionToolsView, TheApprovalNotificationSettingIsOneOfTheTools) {
+    testing::TemporaryHome home;
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    FakeDesktopNotifications desktop;
+    LocalApprovalNotifications notifications(desktop, defaults);
+    int dialogs = 0;
+    int restores = 0;
+    SessionToolsView tools({.showWindowsAndDialogs = [&] { ++dialogs; }, .restoreWindow = [&] { ++restores; }},
+                           nullptr, nullptr, &notifications);
+    tools.resize(260, 420);
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+
+    QTest::mouseClick(tools.findChild<QPushButton*>(QStringLiteral("showDialogs")), Qt::LeftButton);
+    QTest::mouseClick(tools.findChild<QPushButton*>(QStringLiteral("restoreWindows")), Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(restores, 1);
+
+    auto* section = tools.findChild<QWidget*>(QStringLiteral("approvalNotifications"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->isVisible());
+    auto* toggle = section->findChild<QCheckBox*>(QStringLiteral("approvalNotificationsToggle"));
+    auto* status = section->findChild<QLabel*>(QStringLiteral("approvalNotificationsStatus"));
+    ASSERT_TRUE(toggle && status);
+    EXPECT_TRUE(toggle->isChecked()) << "on unless the user turned it off";
+    EXPECT_EQ(status->text(), QStringLiteral("New approval requests appear as notifications on this device."));
+    EXPECT_LE(section->geometry().right(), tools.width()) << "the section fits the narrow panel";
+    const QImage shot = tools.grab().toImage();
+    session_screens_test::saveShot(tools, QStringLiteral("session-tools-approvals"));
+    const QRect statusArea(status->mapTo(&tools, QPoint(0, 0)), status->size());
+    EXPECT_GE(testing::areaContrast(shot, statusArea).ratio, 4.5);
+
+    QTest::mouseClick(toggle, Qt::LeftButton, Qt::NoModifier, QPoint(8, toggle->height() / 2));
+    EXPECT_FALSE(notifications.enabled());
+    EXPECT_FALSE(defaults.boolValue(LocalApprovalNotifications::kEnabledKey, true)) << "the choice is kept";
+    EXPECT_EQ(status->text(), QStringLiteral("Approval notifications are off."));
+}
+
+TEST(SessionToolsView, WithoutNotificationsTheSectionIsLeftOut) {
+    SessionToolsView tools({}, nullptr, nullptr, nullptr);
+    EXPECT_EQ(tools.findChild<QWidget*>(QStringLiteral("approvalNotifications")), nullptr);
+    // Actions left out do nothing when pressed.
+    QTest::mouseClick(tools.findChild<QPushButton*>(QStringLiteral("showDialogs")), Qt::LeftButton);
+}
+
+}  // namespace
+}  // namespace brimvale
