@@ -44,7 +44,9 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
     layout->addWidget(new RemoteSessionView(*real, *presentation, std::move(streamID), *state,
                                             {.keys = displayKeyCodes(),
                                              .openAppWindow = std::move(openAppWindow),
-                                             .addWorkspace = addWorkspace},
+                                             .addWorkspace = addWorkspace,
+                                             .clipboard = &live->sharing().clipboard(),
+                                             .desktopClipboard = &live->sharing().desktopClipboard()},
                                             page));
     return page;
 }

@@ -106,6 +106,8 @@ public:
     QRectF inputFrame() const;
     QRectF displayRect() const;
     std::optional<std::uint32_t> generation() const { return generation_; }
+    // The App Split workspace this session streams; none for the single stream.
+    const std::optional<QString>& workspaceID() const { return workspaceID_; }
     bool stopping() const { return stopping_; }
     RemoteInput& input() { return input_; }
     WindowManager& windowManager() { return windows_; }

@@ -4440,5 +4440,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>Approval notifications are off.</translation>
     </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Not Now</translation>
+    </message>
 </context>
 </TS>

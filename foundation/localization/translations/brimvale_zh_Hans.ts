@@ -4437,5 +4437,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Approval notifications are off.</source>
         <translation>批准通知已关闭。</translation>
     </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>剪贴板</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>以后再说</translation>
+    </message>
 </context>
 </TS>

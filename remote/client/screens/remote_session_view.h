@@ -13,6 +13,7 @@ class QStackedLayout;
 
 namespace brimvale {
 
+class DesktopClipboard;
 class LocalKeyCodes;
 class RemoteClient;
 class RemoteDesktopCanvas;
@@ -22,6 +23,7 @@ class RemoteWindowState;
 class SessionHeader;
 class SessionToolsView;
 class SystemAudioClient;
+class TextClipboard;
 class WorkspacePresentation;
 class WorkspaceSwitcher;
 
@@ -43,6 +45,9 @@ public:
         std::function<void(const QString&)> openAppWindow;
         // Opens the content picker to add a workspace; none hides the add button.
         std::function<void()> addWorkspace;
+        // The session's clipboards, which outlive the view; none hides the clipboard rows.
+        TextClipboard* clipboard = nullptr;
+        DesktopClipboard* desktopClipboard = nullptr;
     };
 
     RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,

@@ -10,8 +10,11 @@ class QPushButton;
 
 namespace brimvale {
 
+class DesktopClipboard;
 class RemoteMicrophoneClient;
+class ClipboardSection;
 class SystemAudioClient;
+class TextClipboard;
 
 // The session's tools: dialogs and restore, the "Play computer audio" switch with the audio's
 // status, and the microphone rows. Audio or microphone left out (none) hides their rows; the
@@ -30,6 +33,9 @@ public:
 
     QCheckBox* audioSwitch() const { return audioSwitch_; }
     QPushButton* microphoneAccess() const { return microphoneAccess_; }
+    // Adds the clipboard rows over the session's clipboards, which outlive this view; once.
+    void addClipboard(TextClipboard& clipboard, DesktopClipboard* desktop);
+    ClipboardSection* clipboardSection() const { return clipboard_; }
 
 private:
     void refreshAudio();
@@ -42,6 +48,7 @@ private:
     QLabel* audioStatus_ = nullptr;
     QLabel* microphoneStatus_ = nullptr;
     QPushButton* microphoneAccess_ = nullptr;
+    ClipboardSection* clipboard_ = nullptr;
 };
 
 }  // namespace brimvale
