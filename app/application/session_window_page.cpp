@@ -46,7 +46,9 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
                                             {.keys = displayKeyCodes(),
                                              .notifications = &LocalApprovalNotifications::shared(),
                                              .openAppWindow = std::move(openAppWindow),
-                                             .addWorkspace = addWorkspace},
+                                             .addWorkspace = addWorkspace,
+                                             .clipboard = &live->sharing().clipboard(),
+                                             .desktopClipboard = &live->sharing().desktopClipboard()},
                                             page));
     return page;
 }

@@ -7,6 +7,7 @@
 #include "foundation/theme/app_theme.h"
 #include "link/discovery/local_network_address.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "sharing/clipboard/clipboard_section.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -194,6 +195,10 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     endRemoteControl_->setObjectName(QStringLiteral("hostEndRemoteControl"));
     connectedLayout->addWidget(endRemoteControl_);
     cardLayout->addWidget(connectedRow_);
+    if (host.textClipboard() != nullptr) {
+        clipboard_ = new ClipboardSection(*host.textClipboard(), host.desktopClipboard(), card);
+        cardLayout->addWidget(clipboard_);
+    }
     page->addWidget(card);
 
     // Privacy card.
@@ -399,6 +404,9 @@ void HostPage::refresh() {
     retryKeychain_->setEnabled(!host.isControllerConnected());
 
     connectedRow_->setVisible(host.isControllerConnected());
+    if (clipboard_ != nullptr) {
+        clipboard_->setVisible(host.isControllerConnected());
+    }
     connectedName_->setText(host.deviceName().value_or(QString()));
     {
         const QSignalBlocker block(privacy_);

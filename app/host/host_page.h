@@ -11,6 +11,7 @@ class QWidget;
 
 namespace brimvale {
 
+class ClipboardSection;
 class KeepAwakeService;
 class RemoteHostController;
 class TolmSessionButton;
@@ -51,6 +52,8 @@ private:
     QLabel* credentialError_;
     QPushButton* retryKeychain_;
     QWidget* connectedRow_;
+    // The session's clipboard rows, while a controller is connected; none without clipboards.
+    ClipboardSection* clipboard_ = nullptr;
     QLabel* connectedName_;
     TolmSessionButton* endRemoteControl_;
     QCheckBox* privacy_;

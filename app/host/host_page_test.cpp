@@ -7,7 +7,15 @@
 #include "platform/net/psk_network.h"
 #include "platform/power/fake_power_assertions.h"
 #include "remote/host/desktop_access.h"
+#include "link/connection/tolm_connection.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+#include "remote/client/remote_client.h"
+#include "remote/client/remote_sharing_channels.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "sharing/clipboard/clipboard_section.h"
+#include "sharing/clipboard/desktop_clipboard.h"
+#include "sharing/clipboard/text_clipboard.h"
+#include "sharing/note/shared_note_store.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,6 +48,8 @@ protected:
         d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
         d.desktopPresent = [] { return true; };
         d.desktopAccess = &desktop_;
+        d.textClipboard = &text_;
+        d.desktopClipboard = &desktopClipboard_;
         host_ = std::make_unique<RemoteHostController>(std::move(d));
         page_ = std::make_unique<HostPage>(*host_, *keepAwake_);
         page_->resize(900, 1100);
@@ -60,6 +70,9 @@ protected:
     std::shared_ptr<FakePowerAssertions> power_ = std::make_shared<FakePowerAssertions>();
     std::unique_ptr<KeepAwakeService> keepAwake_;
     FakeDesktopAccess desktop_;
+    FakePasteboard board_;
+    TextClipboard text_{TextClipboard::hooksFor(board_)};
+    DesktopClipboard desktopClipboard_{DesktopClipboard::hooksFor(board_), &DesktopClipboard::Clock::now, false};
     std::unique_ptr<RemoteHostController> host_;
     std::unique_ptr<HostPage> page_;
 };
@@ -123,6 +136,53 @@ TEST_F(HostPageTest, TheAudioGroupStartsFoldedAndOpensOnItsTitle) {
     }
     toggle->click();
     EXPECT_FALSE(shown());
+}
+
+TEST_F(HostPageTest, AConnectedControllersCopyWaitsOnThePageForTheUsersAnswer) {
+    auto* clipboard = page_->findChild<ClipboardSection*>(QStringLiteral("clipboardSection"));
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_FALSE(clipboard->isVisible()) << "no controller yet";
+    host_->setRemoteControlEnabled(true);
+    ASSERT_TRUE(waitUntil([this] { return host_->listening(); }));
+
+    // A controller of the same account on loopback, with its own clipboard.
+    session_test::Computer deskComputer;
+    std::unique_ptr<AccountSession> desk = start(deskComputer);
+    signIn(*desk);
+    FakePasteboard deskBoard;
+    SharedNoteStore deskNotes(folder_.filePath(QStringLiteral("desk-note.json")), QStringLiteral("desk"));
+    RemoteSharingChannels channels(RemoteSharingChannels::Dependencies{&deskBoard, &deskNotes, [] { return 1; }, false});
+    RemoteClient::Dependencies c;
+    c.account = desk.get();
+    c.clock = std::make_shared<ManualDiagnosticsClock>();
+    c.localDeviceName = QStringLiteral("Desk");
+    c.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+    const quint16 port = *host_->listenerPort();
+    c.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
+        return TolmConnection::make(
+            PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+    };
+    RemoteClient client(std::move(c));
+    channels.attach(client);
+    client.connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), host_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return clipboard->isVisible(); }));
+
+    deskBoard.put({PasteboardContent::Kind::text, QStringLiteral("from the desk"), {}});
+    channels.desktopClipboard().poll();
+    ASSERT_TRUE(waitUntil([&] { return clipboard->prompt()->isVisible(); }));
+    EXPECT_EQ(clipboard->prompt()->text(), QStringLiteral("Text from Desk – Copy?"));
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-clipboard.png"));
+    }
+    clipboard->acceptButton()->click();
+    EXPECT_EQ(board_.readContent().text, QStringLiteral("from the desk"));
+    EXPECT_FALSE(clipboard->prompt()->isVisible());
+
+    client.disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !host_->hasPeer(); }));
+    EXPECT_FALSE(clipboard->isVisible());
 }
 
 }  // namespace

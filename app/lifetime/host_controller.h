@@ -1,7 +1,8 @@
 #pragma once
 
 #include "files/window/file_transfer_model.h"
-#include "app/lifetime/shared_note_session.h"
+#include "sharing/note/shared_note_session.h"
+#include "sharing/note/shared_note_store.h"
 
 #include <QObject>
 #include <QString>
@@ -61,7 +62,9 @@ public:
     void stop() override {}
 
 private:
-    NullSharedNoteSession sharedNote_{this};
+    // Never started, so never connected; over a store with no file, so nothing is read or kept.
+    SharedNoteStore noteStore_{QString(), QString()};
+    SharedNoteSession sharedNote_{noteStore_, sharedNoteClock, this};
     FileTransferModel files_{this};
 };
 

@@ -39,6 +39,8 @@
 #include "remote/host_controller/privacy_input_gate.h"
 #include "remote/host_controller/privacy_screen.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "sharing/clipboard/desktop_clipboard.h"
+#include "sharing/clipboard/text_clipboard.h"
 
 #include <QDBusConnection>
 
@@ -118,6 +120,10 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
         pasteboard_ = makeSystemPasteboard();
         d.accessibility = accessibility_.get();
         d.pasteboard = pasteboard_.get();
+        textClipboard_ = std::make_unique<TextClipboard>(TextClipboard::hooksFor(*pasteboard_));
+        desktopClipboard_ = std::make_unique<DesktopClipboard>(DesktopClipboard::hooksFor(*pasteboard_));
+        d.textClipboard = textClipboard_.get();
+        d.desktopClipboard = desktopClipboard_.get();
         d.makeMedia = [windows = windows_.get()](std::shared_ptr<TolmConnection> connection) {
             DesktopMediaServices::Dependencies media;
             media.connection = std::move(connection);
@@ -148,6 +154,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.audioPort = SystemAudioHost::kListeningPort;
     gitRouter_ = std::make_unique<GitHostRouter>(GitRepositoryService::shared());
     d.git = gitRouter_.get();
+    d.sharedNote = &sharedNote_;
     d.serviceAddress = account.environment().originText();
     d.files = files_.sessionHandle();
     d.fileTransferKey = [] {

@@ -20,11 +20,13 @@ class PrivacyInputGate;
 class RemoteMicrophoneHost;
 class SystemAudioHost;
 class PrivacyScreen;
+class DesktopClipboard;
+class TextClipboard;
 class X11WindowList;
 
 // The shell's host controller over the real one: idle until the application attaches the
 // account and its internet link, then this computer hosts remote control as the user's switch
-// says. The shared text and file transfer of a host session join when their subsystems do.
+// says.
 class LiveHostController : public HostController {
     Q_OBJECT
 
@@ -62,8 +64,12 @@ private:
     // Other applications' trees and the clipboard, for the assistant-app features of sessions.
     std::unique_ptr<Accessibility> accessibility_;
     std::unique_ptr<Pasteboard> pasteboard_;
+    // The clipboards of the sessions, over the display's clipboard; none without a display.
+    std::unique_ptr<TextClipboard> textClipboard_;
+    std::unique_ptr<DesktopClipboard> desktopClipboard_;
+    // Made before the controller that starts and stops it, so it outlives it.
+    SharedNoteSession sharedNote_{SharedNoteStore::shared(), sharedNoteClock, this};
     std::unique_ptr<RemoteHostController> controller_;
-    NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{FileTransferModel::Options{.settings = &UserDefaults::standard()}, this};
 };
 

@@ -11,12 +11,16 @@
 #include "link/discovery/local_device_discovery.h"
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/net/psk_network.h"
+#include "platform/pasteboard/pasteboard.h"
 #include "platform/video/h26x_decoder.h"
 #include "remote/client/remote_client.h"
 
 namespace brimvale {
 
-LiveRemoteClientController::LiveRemoteClientController(QObject* parent) : RemoteClientController(parent) {}
+LiveRemoteClientController::LiveRemoteClientController(QObject* parent)
+    : RemoteClientController(parent),
+      pasteboard_(makeSystemPasteboard()),
+      sharing_(RemoteSharingChannels::Dependencies{pasteboard_.get(), &SharedNoteStore::shared(), sharedNoteClock}) {}
 
 LiveRemoteClientController::~LiveRemoteClientController() = default;
 
@@ -51,6 +55,7 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
     d.accountHostMemory = std::make_shared<AccountHostMemory>(account.environment().name);
     client_ = std::make_unique<RemoteClient>(std::move(d));
     assistant_.attach(*client_);
+    sharing_.attach(*client_);
     connect(client_.get(), &RemoteClient::connectedChanged, this, &RemoteClientController::connectedChanged);
     connect(client_.get(), &RemoteClient::computerNameChanged, this, &RemoteClientController::computerNameChanged);
     connect(client_.get(), &RemoteClient::startingChanged, this, &RemoteClientController::startingChanged);

@@ -2,6 +2,7 @@
 
 #include "app/lifetime/remote_client_controller.h"
 #include "remote/client/remote_assistant_channels.h"
+#include "remote/client/remote_sharing_channels.h"
 
 #include <memory>
 
@@ -9,11 +10,12 @@ namespace brimvale {
 
 class AccountSession;
 class InternetService;
+class Pasteboard;
 class RemoteClient;
 
 // The shell's client controller over the real one: idle until the application attaches the
-// account and its internet link, then it finds and controls other computers. The feature
-// clients of shared text and files stay the null ones until their subsystems land.
+// account and its internet link, then it finds and controls other computers. The file transfer
+// of a session stays the null one until it joins.
 class LiveRemoteClientController : public RemoteClientController {
     Q_OBJECT
 
@@ -40,12 +42,14 @@ public:
     QHash<QString, QImage> appIcons() const override;
     std::vector<RemoteWindow> windows() const override;
     std::vector<RemoteWorkspace> workspaces() const override;
-    SharedNoteSession& sharedNote() override { return sharedNote_; }
+    SharedNoteSession& sharedNote() override { return sharing_.sharedNote(); }
     FileTransferModel& files() override { return files_; }
     ApprovalNotifier& approvalNotifier() override { return assistant_.approvalNotifier(); }
     AppActionsClient& appActions() override { return assistant_.appActions(); }
     // Focused text, app actions and screenshot paste of the sessions.
     RemoteAssistantChannels& assistant() { return assistant_; }
+    // The clipboards and the shared text of the sessions.
+    RemoteSharingChannels& sharing() { return sharing_; }
     std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
@@ -58,10 +62,11 @@ private:
 
     AccountSession* account_ = nullptr;
     std::unique_ptr<RemoteClient> client_;
-    NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};
     // Made before the client, so the shell can wire it at launch.
     RemoteAssistantChannels assistant_;
+    std::unique_ptr<Pasteboard> pasteboard_;
+    RemoteSharingChannels sharing_;
 };
 
 }  // namespace brimvale

@@ -2,7 +2,8 @@
 
 #include "files/window/file_transfer_model.h"
 #include "link/wire/remote_desktop_availability.h"
-#include "app/lifetime/shared_note_session.h"
+#include "sharing/note/shared_note_session.h"
+#include "sharing/note/shared_note_store.h"
 #include "link/wire/remote_window.h"
 #include "link/wire/remote_workspace.h"
 #include "link/wire/saved_task.h"
@@ -110,7 +111,9 @@ public:
     void shutdown() override {}
 
 private:
-    NullSharedNoteSession sharedNote_{this};
+    // Never started, so never connected; over a store with no file, so nothing is read or kept.
+    SharedNoteStore noteStore_{QString(), QString()};
+    SharedNoteSession sharedNote_{noteStore_, sharedNoteClock, this};
     FileTransferModel files_{this};
     ApprovalNotifier approvalNotifier_;
     AppActionsClient appActions_{systemUptime};

@@ -9,8 +9,10 @@
 #include "app/routing/external_file_router.h"
 #include "app/shell/tolm_model.h"
 #include "app/shell/tolm_tools.h"
+#include "sharing/note/shared_note_store.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QString>
 #include <QUrl>
 
@@ -19,18 +21,53 @@
 
 namespace brimvale::testing {
 
-class FakeNoteSession : public SharedNoteSession {
-public:
-    using SharedNoteSession::SharedNoteSession;
+// The stores of a fake note session and of the peer it talks to, made before the session.
+struct FakeNoteStores {
+    QTemporaryDir dir;
+    SharedNoteStore here{dir.filePath(QStringLiteral("here.json")), QStringLiteral("here")};
+    SharedNoteStore there{dir.filePath(QStringLiteral("there.json")), QStringLiteral("there")};
+    std::int64_t millis = 1'700'000'000'000;
+};
 
-    State state() const override { return state_; }
+// A real shared-text session brought into the state a test asks for by a peer session it talks
+// to directly: connected for "synced", edits made apart on both sides for "conflict".
+class FakeNoteSession : private FakeNoteStores, public SharedNoteSession {
+public:
+    explicit FakeNoteSession(QObject* parent)
+        : SharedNoteSession(here, [this] { return ++millis; }, parent), peer_(there, [this] { return ++millis; }) {}
+
     void setState(State state) {
-        state_ = state;
-        Q_EMIT stateChanged(state);
+        // A conflict left standing would come back at the next connection.
+        if (this->state() == State::conflict) {
+            resolveConflict(true);
+        }
+        disconnectPeer();
+        if (state == State::synced) {
+            connectPeer();
+        } else if (state == State::conflict) {
+            const QString round = QString::number(++rounds_);
+            connectPeer();
+            applyEdit(QStringLiteral("common ") + round);
+            disconnectPeer();
+            applyEdit(QStringLiteral("here ") + round);
+            peer_.applyEdit(QStringLiteral("there ") + round);
+            connectPeer();
+        }
     }
 
 private:
-    State state_ = State::disconnected;
+    void connectPeer() {
+        start(QStringLiteral("Peer"), true, true, [this](const SharedNoteWire& wire) { peer_.receive(wire); });
+        peer_.start(QStringLiteral("Here"), true, true, [this](const SharedNoteWire& wire) { receive(wire); });
+        activate();
+    }
+    void disconnectPeer() {
+        stop();
+        peer_.stop();
+    }
+
+    SharedNoteSession peer_;
+    int rounds_ = 0;
 };
 
 class FakeHostController : public HostController {

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace brimvale {
 
@@ -166,10 +167,23 @@ void TolmModel::followLifetimeObjects() {
     connect(&services_.client, &RemoteClientController::connectedChanged, this,
             &TolmModel::clientConnectionChanged);
     connect(&selection_, &TolmSelection::selectionChanged, this, &TolmModel::selectionDidChange);
-    connect(&services_.host.sharedNote(), &SharedNoteSession::stateChanged, this,
-            &TolmModel::hostNoteStateChanged);
-    connect(&services_.client.sharedNote(), &SharedNoteSession::stateChanged, this,
-            &TolmModel::clientNoteStateChanged);
+    // A session tells every change; only whether it is in conflict matters here.
+    SharedNoteSession* hostNote = &services_.host.sharedNote();
+    connect(hostNote, &SharedNoteSession::changed, this, [this, hostNote, last = hostNote->state()]() mutable {
+        const SharedNoteSession::State now = hostNote->state();
+        const bool wasInConflict = inConflict(std::exchange(last, now));
+        if (inConflict(now) != wasInConflict) {
+            hostNoteStateChanged(now);
+        }
+    });
+    SharedNoteSession* clientNote = &services_.client.sharedNote();
+    connect(clientNote, &SharedNoteSession::changed, this, [this, clientNote, last = clientNote->state()]() mutable {
+        const SharedNoteSession::State now = clientNote->state();
+        const bool wasInConflict = inConflict(std::exchange(last, now));
+        if (inConflict(now) != wasInConflict) {
+            clientNoteStateChanged(now);
+        }
+    });
 }
 
 void TolmModel::setShowingHostFiles(bool value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lifetime/shared_note_session.h"
+#include "sharing/note/shared_note_session.h"
 #include "app/lifetime/utility_tool.h"
 #include "app/shell/tolm_section.h"
 #include "app/shell/tolm_sidebar_model.h"

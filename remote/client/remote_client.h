@@ -218,6 +218,10 @@ Q_SIGNALS:
     void assistantMessage(const TolmMessage& message, bool currentStream);
     // The host said "stopped": its stream ended.
     void hostStopped();
+    // The host's checked "welcome", after the session's own state took it.
+    void welcomed(const TolmMessage& welcome);
+    // A payload of the clipboards or the shared text ("clipboard", "sharedNote") came.
+    void sharingMessage(const TolmMessage& message);
 
 private:
     // Link and receive path.

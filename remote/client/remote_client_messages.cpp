@@ -51,6 +51,8 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
     } else if (type == tolm_types::kScreenshot || type == tolm_types::kAppActions ||
                type == tolm_types::kFocusedText) {
         Q_EMIT assistantMessage(message, isCurrentStream(message));
+    } else if (type == tolm_types::kClipboard || type == tolm_types::kSharedNote) {
+        Q_EMIT sharingMessage(message);
     } else if (type == tolm_types::kClipboard || type == tolm_types::kFile ||
                type == tolm_types::kSharedNote || type == tolm_types::kGit) {
         // The feature clients of these payloads join with their own subsystems; until then the
@@ -165,6 +167,7 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
         }
     }
     publish();
+    Q_EMIT welcomed(message);
 }
 
 void RemoteClient::rememberAccountHost(const TolmMessage& welcome) {

@@ -123,6 +123,8 @@ public:
     bool wholeAppView() const { return wholeAppView_; }
     bool layoutPending() const { return layoutPending_; }
     std::optional<std::uint32_t> generation() const { return generation_; }
+    // The App Split workspace this session streams; none for the single stream.
+    const std::optional<QString>& workspaceID() const { return workspaceID_; }
     bool stopping() const { return stopping_; }
     RemoteInput& input() { return input_; }
     WindowManager& windowManager() { return windows_; }

@@ -418,7 +418,7 @@ void RemoteHostController::updateAudioPermission() {
 bool RemoteHostController::acceptMicrophoneAttachment(const std::shared_ptr<TolmConnection>& link,
                                                       const TolmMessage& message) {
     if (d_.microphone == nullptr || d_.audio == nullptr || !peer_ || !deviceName_ || !clientSupportsMicrophone_ ||
-        !session_) {
+        !session_ || awaitingLegacyPresentation_) {
         return false;
     }
     if (!message.audioToken || *message.audioToken != d_.audio->token() || !message.microphone ||
@@ -426,14 +426,16 @@ bool RemoteHostController::acceptMicrophoneAttachment(const std::shared_ptr<Tolm
         QUuid::fromString(message.microphone->id).isNull()) {
         return false;
     }
-    // The single-stream session has no workspace: an attach for one is not for it.
-    if (message.workspaceID.has_value()) {
+    // The stream the controller shows: the workspace in front (its session is `session_`), or
+    // the single stream, which has no workspace.
+    if (message.workspaceID != session_->workspaceID()) {
         return false;
     }
     if (!session_->isCurrentLiveStream(session_->streamer(), message.streamGeneration)) {
         return false;
     }
-    const QString scope = d_.audio->token() + QStringLiteral("/legacy/") +
+    const QString scope = d_.audio->token() + QLatin1Char('/') +
+                          session_->workspaceID().value_or(QStringLiteral("legacy")) + QLatin1Char('/') +
                           QString::number(message.streamGeneration.value_or(0));
     d_.microphone->attach(link, message.microphone->id, scope);
     return true;

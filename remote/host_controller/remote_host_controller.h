@@ -38,6 +38,9 @@ class DesktopAccess;
 class HostCodeAttemptLimiter;
 class InputInjector;
 class FileTransferCoordinator;
+class DesktopClipboard;
+class SharedNoteSession;
+class TextClipboard;
 class GitHostRouter;
 class RemoteMicrophoneHost;
 class SystemAudioHost;
@@ -115,6 +118,11 @@ public:
         // The key of the file-transfer scopes (32 bytes, kept in the credential vault); empty: no
         // resumable batches.
         std::function<QByteArray()> fileTransferKey;
+        // The one-shot text clipboard, the two-way desktop clipboard and the shared text, kept for
+        // the life of the process and started for each controller; none: that channel is not run.
+        TextClipboard* textClipboard = nullptr;
+        DesktopClipboard* desktopClipboard = nullptr;
+        SharedNoteSession* sharedNote = nullptr;
         // Other applications' accessibility trees and the clipboard, for the assistant-app
         // features of sessions (focused text, app actions, screenshot paste); none: unavailable.
         Accessibility* accessibility = nullptr;
@@ -149,6 +157,9 @@ public:
     std::optional<std::uint32_t> awaitingCapture() const { return awaitingLegacyPresentation_; }
     const std::set<QString>& sentAppIcons() const { return sentAppIcons_; }
     std::int64_t frames() const { return frames_; }
+    // The session's clipboards, for the host page; none when not given.
+    TextClipboard* textClipboard() const { return d_.textClipboard; }
+    DesktopClipboard* desktopClipboard() const { return d_.desktopClipboard; }
 
     // Remote control on and a desktop to show.
     bool isReady() const;
@@ -213,9 +224,15 @@ public:
     void stopChannels();
     // True when the message belonged to a feature channel (taken or dropped).
     bool routeChannelMessage(const TolmMessage& message);
+    // Both clipboards pause exactly while someone types the password on the privacy screen, and
+    // what was copied meanwhile is not sent afterwards.
+    void pauseClipboardsForPrivacy(RemoteDesktopAvailability now);
     // Sends on the current controller's connection from any thread, in order, never after the
     // connection changed.
     std::function<void(const TolmMessage&)> channelSend();
+    // The desktop clipboard's files go to the controller through file transfer; the completion
+    // runs at once when the connection is gone or nothing carries files.
+    std::function<void(const QStringList&, std::function<void()>)> clipboardUpload();
 
     // The internet link is going away: its hooks are cleared and it is not called again.
     void forgetInternet();

@@ -1,10 +1,14 @@
-// The feature channels of a connected controller: Git and file transfer. Each starts at the controller's "hello" from what it announced, gets the controller's
-// payloads, and ends with the session.
+// The feature channels of a connected controller: the shared text, Git, file transfer and the
+// clipboards. Each starts at the controller's "hello" from what it announced, gets the
+// controller's payloads, and ends with the session.
 #include "remote/host_controller/remote_host_controller.h"
 
 #include "files/file_transfer_coordinator.h"
 #include "git/host/git_host_router.h"
 #include "link/connection/tolm_connection.h"
+#include "sharing/clipboard/desktop_clipboard.h"
+#include "sharing/clipboard/text_clipboard.h"
+#include "sharing/note/shared_note_session.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -36,6 +40,21 @@ std::function<void(const TolmMessage&)> RemoteHostController::channelSend() {
     };
 }
 
+std::function<void(const QStringList&, std::function<void()>)> RemoteHostController::clipboardUpload() {
+    const std::weak_ptr<TolmConnection> peer = peer_;
+    const std::weak_ptr<bool> alive = alive_;
+    return [this, peer, alive](const QStringList& paths, std::function<void()> completion) {
+        const std::shared_ptr<TolmConnection> live = peer.lock();
+        if (alive.expired() || !live || live != peer_ || !d_.files) {
+            if (completion) {
+                completion();
+            }
+            return;
+        }
+        d_.files->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
+    };
+}
+
 void RemoteHostController::startChannels(const TolmMessage& hello) {
     stopChannels();
     if (!peer_) {
@@ -44,6 +63,19 @@ void RemoteHostController::startChannels(const TolmMessage& hello) {
     channelsStarted_ = true;
     const QStringList capabilities = hello.capabilities.value_or(QStringList());
     const QString peerName = hello.deviceName.value_or(QStringLiteral("Remote computer"));
+    if (d_.sharedNote != nullptr) {
+        const bool shared = capabilities.contains(QStringLiteral("sharedNoteV1"));
+        const bool choice = capabilities.contains(QStringLiteral("sharedNoteChoiceV1"));
+        auto send = channelSend();
+        d_.sharedNote->start(peerName, shared, choice, [send](const SharedNoteWire& wire) {
+            TolmMessage message{QStringLiteral("sharedNote")};
+            message.sharedNote = wire;
+            send(message);
+        });
+        if (shared && choice) {
+            d_.sharedNote->offerDocument();
+        }
+    }
     if (d_.files && capabilities.contains(QStringLiteral("fileTransferV1"))) {
         // Resumable batches only for a peer that names itself by a UUID; the scope never goes on
         // the wire.
@@ -60,6 +92,15 @@ void RemoteHostController::startChannels(const TolmMessage& hello) {
         gitConnectionID_ = peerID_.toString(QUuid::WithoutBraces);
         d_.git->attach(*gitConnectionID_, hello.platform, hello.capabilities, channelSend());
     }
+    if (d_.textClipboard != nullptr && capabilities.contains(QStringLiteral("textClipboardV1"))) {
+        d_.textClipboard->start(channelSend(), peerName);
+    }
+    // The two-way clipboard only with the desktop platforms that have one to share.
+    const QString platform = hello.platform.value_or(QString());
+    if (d_.desktopClipboard != nullptr && capabilities.contains(QStringLiteral("desktopClipboardV1")) &&
+        (platform == QStringLiteral("macos") || platform == QStringLiteral("windows"))) {
+        d_.desktopClipboard->start(false, channelSend(), clipboardUpload(), peerName);
+    }
 }
 
 void RemoteHostController::stopChannels() {
@@ -74,6 +115,25 @@ void RemoteHostController::stopChannels() {
         d_.git->detach(*gitConnectionID_);
     }
     gitConnectionID_.reset();
+    if (d_.textClipboard != nullptr) {
+        d_.textClipboard->stop();
+    }
+    if (d_.desktopClipboard != nullptr) {
+        d_.desktopClipboard->stop();
+    }
+    if (d_.sharedNote != nullptr) {
+        d_.sharedNote->stop();
+    }
+}
+
+void RemoteHostController::pauseClipboardsForPrivacy(RemoteDesktopAvailability now) {
+    const bool pause = now == RemoteDesktopAvailability::privacyAuthentication;
+    if (d_.textClipboard != nullptr) {
+        d_.textClipboard->setPrivacyPaused(pause);
+    }
+    if (d_.desktopClipboard != nullptr) {
+        d_.desktopClipboard->setPrivacyPaused(pause);
+    }
 }
 
 bool RemoteHostController::routeChannelMessage(const TolmMessage& message) {
@@ -82,6 +142,23 @@ bool RemoteHostController::routeChannelMessage(const TolmMessage& message) {
     if (type == QStringLiteral("git")) {
         if (open && message.git && d_.git != nullptr && gitConnectionID_) {
             d_.git->receive(*gitConnectionID_, *message.git);
+        }
+        return true;
+    }
+    if (type == QStringLiteral("sharedNote")) {
+        if (open && message.sharedNote && d_.sharedNote != nullptr) {
+            d_.sharedNote->receive(*message.sharedNote);
+        }
+        return true;
+    }
+    if (type == QStringLiteral("clipboard")) {
+        if (open && message.clipboard) {
+            if (d_.desktopClipboard != nullptr && d_.desktopClipboard->available() &&
+                !TextClipboard::ownsOperation(message.clipboard->op)) {
+                d_.desktopClipboard->receive(*message.clipboard);
+            } else if (d_.textClipboard != nullptr) {
+                d_.textClipboard->receive(*message.clipboard);
+            }
         }
         return true;
     }

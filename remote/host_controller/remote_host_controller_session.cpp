@@ -145,12 +145,6 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
     if (routeChannelMessage(message)) {
         return;
     }
-    // The shared text and the clipboards join as their subsystems do; until then their messages
-    // find nobody and are dropped.
-    static const QStringList kFeatureTypes = {QStringLiteral("sharedNote"), QStringLiteral("clipboard")};
-    if (kFeatureTypes.contains(type)) {
-        return;
-    }
     if (d_.desktopAccess != nullptr && d_.desktopAccess->isBlocked()) {
         return;
     }

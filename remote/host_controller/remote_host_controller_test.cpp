@@ -23,6 +23,12 @@
 #include "platform/windows/fake_window_list.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/host_capabilities.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+#include "sharing/clipboard/clipboard_assembly.h"
+#include "sharing/clipboard/desktop_clipboard.h"
+#include "sharing/clipboard/text_clipboard.h"
+#include "sharing/note/shared_note_session.h"
+#include "sharing/note/shared_note_store.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -964,6 +970,139 @@ TEST_F(HostCatalogueTest, ABlockedDesktopListsNothingAndTheCatalogueFollowsItsRe
     }
     EXPECT_EQ(phases, (std::vector<QString>{QStringLiteral("available"), QStringLiteral("systemLocked"),
                                             QStringLiteral("available")}));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The host's clipboards and shared text as a scripted controller reaches them.
+class HostSharingChannelTest : public HostControllerTest {
+protected:
+    void SetUp() override {
+        HostControllerTest::SetUp();
+        noteStore_ = std::make_unique<SharedNoteStore>(folder_.filePath(QStringLiteral("note.json")),
+                                                       QStringLiteral("studio"));
+        note_ = std::make_unique<SharedNoteSession>(*noteStore_, [this] { return ++millis_; });
+        hostController_.reset();
+        hostController_ = makeHost([this](RemoteHostController::Dependencies& d) {
+            d.textClipboard = &text_;
+            d.desktopClipboard = &desktopClipboard_;
+            d.sharedNote = note_.get();
+        });
+        ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    }
+
+    void TearDown() override {
+        hostController_.reset();
+        HostControllerTest::TearDown();
+    }
+
+    // A controller through the handshake; `hello` says hello unless none.
+    std::unique_ptr<ScriptedController> introduce(const QStringList& capabilities, std::optional<QString> platform) {
+        auto scripted = connect();
+        EXPECT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+        TolmMessage hello{QString(tolm_types::kHello)};
+        hello.version = 1;
+        hello.deviceName = QStringLiteral("Pad");
+        hello.platform = std::move(platform);
+        hello.capabilities = capabilities;
+        scripted->send(hello);
+        EXPECT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }));
+        return scripted;
+    }
+
+    static void offerText(ScriptedController& scripted, const QString& text) {
+        for (const ClipboardWire& wire : clipboardTextWires(text, QStringLiteral("offer-1"))) {
+            TolmMessage message{QString(tolm_types::kClipboard)};
+            message.clipboard = wire;
+            scripted.send(message);
+        }
+    }
+
+    // Everything sent before the answer to this ping has been handled by the host.
+    static void roundTrip(ScriptedController& scripted, std::uint64_t id) {
+        TolmMessage ping{QString(tolm_types::kPing)};
+        ping.pingID = id;
+        scripted.send(ping);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const TolmMessage& message : scripted.received()) {
+                if (message.type == tolm_types::kPong && message.pingID == id) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    }
+
+    FakePasteboard board_;
+    TextClipboard text_{TextClipboard::hooksFor(board_)};
+    DesktopClipboard desktopClipboard_{DesktopClipboard::hooksFor(board_), &DesktopClipboard::Clock::now, false};
+    std::int64_t millis_ = 1'700'000'000'000;
+    std::unique_ptr<SharedNoteStore> noteStore_;
+    std::unique_ptr<SharedNoteSession> note_;
+};
+
+TEST_F(HostSharingChannelTest, AMacControllerGetsTheDesktopClipboardAndTheSharedTextUntilItLeaves) {
+    ASSERT_NO_THROW(noteStore_->save(QStringLiteral("# On the host"), ++millis_));
+    auto scripted = introduce({QStringLiteral("textClipboardV1"), QStringLiteral("desktopClipboardV1"),
+                               QStringLiteral("sharedNoteV1"), QStringLiteral("sharedNoteChoiceV1")},
+                              QStringLiteral("macos"));
+    EXPECT_TRUE(desktopClipboard_.available());
+    EXPECT_FALSE(desktopClipboard_.controller());
+    EXPECT_TRUE(text_.available());
+    EXPECT_EQ(note_->peerName(), QStringLiteral("Pad"));
+    // The host offers its text at once to a controller that can choose.
+    const std::optional<TolmMessage> offered = scripted->next(QString(tolm_types::kSharedNote));
+    ASSERT_TRUE(offered.has_value());
+    ASSERT_TRUE(offered->sharedNote.has_value());
+    EXPECT_EQ(offered->sharedNote->op, QStringLiteral("initial"));
+    EXPECT_EQ(offered->sharedNote->hash, sharedNoteDigest(QStringLiteral("# On the host")));
+
+    // A copy of the controller goes to the desktop clipboard and waits for the user here.
+    offerText(*scripted, QStringLiteral("copied on the pad"));
+    ASSERT_TRUE(waitUntil([this] { return !desktopClipboard_.prompt().isEmpty(); }));
+    EXPECT_EQ(desktopClipboard_.prompt(), QStringLiteral("Text from Pad – Copy?"));
+    EXPECT_TRUE(text_.prompt().isEmpty());
+
+    // Someone typing the password on the privacy screen pauses both clipboards and drops the offer.
+    desktop_.availability = RemoteDesktopAvailability::privacyAuthentication;
+    hostController_->desktopStateChanged();
+    EXPECT_TRUE(desktopClipboard_.privacyPaused());
+    EXPECT_TRUE(desktopClipboard_.prompt().isEmpty());
+    desktop_.availability = RemoteDesktopAvailability::privacyScreen;
+    hostController_->desktopStateChanged();
+    EXPECT_FALSE(desktopClipboard_.privacyPaused());
+
+    scripted.reset();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+    EXPECT_FALSE(desktopClipboard_.available());
+    EXPECT_FALSE(text_.available());
+    EXPECT_EQ(note_->state(), SharedNoteSession::State::disconnected);
+}
+
+TEST_F(HostSharingChannelTest, WithoutADesktopPlatformOnlyTheTextClipboardRuns) {
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    // Before "hello" a clipboard payload finds no channel.
+    offerText(*scripted, QStringLiteral("too early"));
+    roundTrip(*scripted, 1);
+    EXPECT_TRUE(text_.prompt().isEmpty());
+    EXPECT_TRUE(desktopClipboard_.prompt().isEmpty());
+    scripted.reset();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+
+    scripted = introduce({QStringLiteral("textClipboardV1"), QStringLiteral("desktopClipboardV1")}, std::nullopt);
+    EXPECT_FALSE(desktopClipboard_.available());
+    EXPECT_TRUE(text_.available());
+    EXPECT_EQ(note_->state(), SharedNoteSession::State::unsupported);
+    offerText(*scripted, QStringLiteral("for the text clipboard"));
+    ASSERT_TRUE(waitUntil([this] { return !text_.prompt().isEmpty(); }));
+    EXPECT_EQ(text_.prompt(), QStringLiteral("Text from Pad – Copy?"));
+    text_.acceptPrompt();
+    EXPECT_EQ(board_.readContent().text, QStringLiteral("for the text clipboard"));
 }
 
 }  // namespace

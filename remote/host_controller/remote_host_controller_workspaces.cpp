@@ -267,6 +267,7 @@ void RemoteHostController::desktopStateChanged() {
 }
 
 void RemoteHostController::handleDesktopChange(RemoteDesktopAvailability old, RemoteDesktopAvailability now) {
+    pauseClipboardsForPrivacy(now);
     const bool connected = peer_ != nullptr && deviceName_.has_value();
     if (isBlocked(now) && !isBlocked(old) && connected) {
         if (!clientKnowsDesktopAvailability_) {

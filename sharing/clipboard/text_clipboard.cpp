@@ -17,6 +17,11 @@ QString freshId() {
 
 }  // namespace
 
+bool TextClipboard::ownsOperation(const QString& op) {
+    return op == QLatin1String("read") || op == QLatin1String("empty") || op == QLatin1String("oversize") ||
+           op == QLatin1String("unavailable");
+}
+
 TextClipboard::Hooks TextClipboard::hooksFor(Pasteboard& pasteboard) {
     return Hooks{
         [&pasteboard]() -> std::optional<QString> {

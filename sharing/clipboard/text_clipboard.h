@@ -45,6 +45,9 @@ public:
     // Hooks over a pasteboard: files, images and content a password manager marked as secret
     // read as no text.
     static Hooks hooksFor(Pasteboard& pasteboard);
+    // The operations only this clipboard knows ("read" and its three answers): a session routes
+    // them here even while the desktop clipboard takes the transfers.
+    static bool ownsOperation(const QString& op);
 
     explicit TextClipboard(Hooks hooks, std::function<Clock::time_point()> now = &Clock::now,
                            QObject* parent = nullptr);

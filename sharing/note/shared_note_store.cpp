@@ -6,8 +6,10 @@
 #include "core/json_error.h"
 #include "core/json_reader.h"
 #include "core/text_measures.h"
+#include "foundation/connections/local_device_identifier.h"
 #include "platform/crypto/sha256.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace brimvale {
@@ -54,8 +56,29 @@ SharedNoteStore::SharedNoteStore(QString path, QString author)
     reload();
 }
 
+SharedNoteStore::SharedNoteStore(QString path, std::function<QString()> author)
+    : path_(std::move(path)), authorSource_(std::move(author)) {
+    reload();
+}
+
+const QString& SharedNoteStore::author() const {
+    if (!author_) {
+        author_ = authorSource_ ? authorSource_() : QString();
+    }
+    return *author_;
+}
+
 QString SharedNoteStore::defaultPath() {
     return dataPath(u"shared-note.json");
+}
+
+SharedNoteStore& SharedNoteStore::shared() {
+    static SharedNoteStore store(defaultPath(), std::function<QString()>(&LocalDeviceIdentifier::shared));
+    return store;
+}
+
+std::int64_t sharedNoteClock() {
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void SharedNoteStore::reload() {
@@ -125,7 +148,7 @@ void SharedNoteStore::save(const QString& text, std::int64_t savedAt) {
     if (text == document_.text) {
         return;
     }
-    write(SharedNoteDocument{text, document_.clock + 1, author_, savedAt});
+    write(SharedNoteDocument{text, document_.clock + 1, author(), savedAt});
 }
 
 void SharedNoteStore::adopt(const SharedNoteDocument& document, std::optional<std::int64_t> clock) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace brimvale {
@@ -44,12 +45,18 @@ public:
 
     // `path` is the note file; `author` names this device in the versions it saves.
     SharedNoteStore(QString path, QString author);
+    // The author named by `author` when the first version is saved (reading the installation's
+    // identifier waits until then).
+    SharedNoteStore(QString path, std::function<QString()> author);
 
     // "<data folder>/shared-note.json".
     static QString defaultPath();
+    // The app's one store at the default path, written as this installation; made on first use,
+    // main thread only.
+    static SharedNoteStore& shared();
 
     const SharedNoteDocument& document() const { return document_; }
-    const QString& author() const { return author_; }
+    const QString& author() const;
     // The sentence of the store's last failure to read or write, until a later success.
     const std::optional<QString>& error() const { return error_; }
     // Set when a damaged file was moved aside at the last load.
@@ -71,12 +78,16 @@ private:
     void write(const SharedNoteDocument& document);
 
     QString path_;
-    QString author_;
+    mutable std::optional<QString> author_;
+    std::function<QString()> authorSource_;
     SharedNoteDocument document_;
     std::optional<QString> error_;
     std::optional<QString> notice_;
     std::optional<QString> syncedRevision_;
 };
+
+// Milliseconds since 1970 on the system clock, for the versions a session saves.
+std::int64_t sharedNoteClock();
 
 // "<clock>:<author>:<lowercase hex SHA-256 of the text>": names one version of the text.
 QString sharedNoteRevision(const SharedNoteDocument& document);

@@ -6079,5 +6079,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>Torrent</translation>
     </message>
+<message>
+        <source>Clipboard</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Not Now</translation>
+    </message>
 </context>
 </TS>

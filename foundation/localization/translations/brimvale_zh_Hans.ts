@@ -6075,5 +6075,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>种子</translation>
     </message>
+<message>
+        <source>Clipboard</source>
+        <translation>剪贴板</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>以后再说</translation>
+    </message>
 </context>
 </TS>

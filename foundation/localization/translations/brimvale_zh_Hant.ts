@@ -6075,5 +6075,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>種子</translation>
     </message>
+<message>
+        <source>Clipboard</source>
+        <translation>剪貼簿</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>稍後再說</translation>
+    </message>
 </context>
 </TS>

@@ -44,6 +44,9 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     tools_ = new SessionToolsView({.showWindowsAndDialogs = [target] { target->showWindowsAndDialogs(); },
                                    .restoreWindow = [target] { target->restoreWindow(); }},
                                   services_.audio, services_.microphone, services_.notifications, this);
+    if (services_.clipboard != nullptr) {
+        tools_->addClipboard(*services_.clipboard, services_.desktopClipboard);
+    }
     tools_->setFixedWidth(260);
     tools_->hide();
 

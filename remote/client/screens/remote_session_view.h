@@ -14,6 +14,7 @@ class QStackedLayout;
 namespace brimvale {
 
 class LocalApprovalNotifications;
+class DesktopClipboard;
 class LocalKeyCodes;
 class RemoteClient;
 class RemoteDesktopCanvas;
@@ -23,6 +24,7 @@ class RemoteWindowState;
 class SessionHeader;
 class SessionToolsView;
 class SystemAudioClient;
+class TextClipboard;
 class WorkspacePresentation;
 class WorkspaceSwitcher;
 
@@ -46,6 +48,9 @@ public:
         std::function<void(const QString&)> openAppWindow;
         // Opens the content picker to add a workspace; none hides the add button.
         std::function<void()> addWorkspace;
+        // The session's clipboards, which outlive the view; none hides the clipboard rows.
+        TextClipboard* clipboard = nullptr;
+        DesktopClipboard* desktopClipboard = nullptr;
     };
 
     RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,

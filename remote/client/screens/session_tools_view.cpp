@@ -7,6 +7,7 @@
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
 #include "sharing/assistant/views/approval_notification_controls.h"
+#include "sharing/clipboard/clipboard_section.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -96,6 +97,16 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
         column->addWidget(approvals);
     }
     column->addStretch(1);
+}
+
+void SessionToolsView::addClipboard(TextClipboard& clipboard, DesktopClipboard* desktop) {
+    if (clipboard_ != nullptr) {
+        return;
+    }
+    clipboard_ = new ClipboardSection(clipboard, desktop, this);
+    // Above the closing stretch.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->count() - 1, clipboard_);
 }
 
 void SessionToolsView::refreshAudio() {

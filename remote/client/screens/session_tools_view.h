@@ -11,8 +11,11 @@ class QPushButton;
 namespace brimvale {
 
 class LocalApprovalNotifications;
+class DesktopClipboard;
 class RemoteMicrophoneClient;
+class ClipboardSection;
 class SystemAudioClient;
+class TextClipboard;
 
 // The session's tools: dialogs and restore, the "Play computer audio" switch with the audio's
 // status, the microphone rows, and the approval-notification setting. Audio, microphone or
@@ -31,6 +34,9 @@ public:
 
     QCheckBox* audioSwitch() const { return audioSwitch_; }
     QPushButton* microphoneAccess() const { return microphoneAccess_; }
+    // Adds the clipboard rows over the session's clipboards, which outlive this view; once.
+    void addClipboard(TextClipboard& clipboard, DesktopClipboard* desktop);
+    ClipboardSection* clipboardSection() const { return clipboard_; }
 
 private:
     void refreshAudio();
@@ -43,6 +49,7 @@ private:
     QLabel* audioStatus_ = nullptr;
     QLabel* microphoneStatus_ = nullptr;
     QPushButton* microphoneAccess_ = nullptr;
+    ClipboardSection* clipboard_ = nullptr;
 };
 
 }  // namespace brimvale
