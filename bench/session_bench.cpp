@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -85,7 +86,17 @@ public:
         xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
         watcher_ = std::thread([this] {
-            while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            while (!stopping_) {
+                xcb_generic_event_t* event = nullptr;
+                {
+                    std::scoped_lock lock(mutex_);
+                    event = xcb_poll_for_event(connection_);
+                }
+                if (event == nullptr) {
+                    ::poll(&readable, 1, 20);
+                    continue;
+                }
                 const bool press = (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
                 std::free(event);
                 if (press) {
@@ -96,8 +107,9 @@ public:
     }
 
     ~ClickingWindow() {
-        xcb_disconnect(connection_);  // ends the wait
+        stopping_ = true;
         watcher_.join();
+        xcb_disconnect(connection_);
     }
 
     // The colour it shows now.
@@ -119,17 +131,9 @@ private:
     std::thread watcher_;
     std::mutex mutex_;
     std::atomic<int> shown_{0};
+    std::atomic<bool> stopping_{false};
 };
 
-X11TestScreen& hostScreen() {
-    static X11TestScreen screen(kHostScreen);
-    return screen;
-}
-
-ClickingWindow& clickingWindow() {
-    static ClickingWindow window(hostScreen());
-    return window;
-}
 
 // Runs the event loop until `condition` holds; false after a generous guard.
 bool waitFor(const std::function<bool()>& condition) {
@@ -145,8 +149,9 @@ bool waitFor(const std::function<bool()>& condition) {
 
 void clickToPicture(benchmark::State& state) {
     application();
-    ClickingWindow& window = clickingWindow();
-    const QByteArray display = hostScreen().displayName();
+    X11TestScreen hostScreen(kHostScreen);
+    ClickingWindow window(hostScreen);
+    const QByteArray display = hostScreen.displayName();
 
     struct Shared {
         std::mutex mutex;
@@ -245,7 +250,7 @@ void clickToPicture(benchmark::State& state) {
     configuration.selection = CaptureSelection::display;
     configuration.size = DesktopSize{kHostScreen.width(), kHostScreen.height()};
     configuration.quality = VideoQuality::balanced;
-    configuration.framesPerSecond = 60;
+    configuration.framesPerSecond = 30;
     configuration.preferHEVC = false;
     try {
         runSync(session->start(configuration, QStringLiteral("Bench"), false));
@@ -311,7 +316,7 @@ void clickToPicture(benchmark::State& state) {
     QProcess grab;
     QProcess decode;
     grab.setStandardOutputProcess(&decode);
-    grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "60", "-video_size",
+    grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "30", "-video_size",
                         QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()), "-i",
                         QString::fromLatin1(display), "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency",
                         "-bf", "0", "-flush_packets", "1", "-f", "h264", "-"});

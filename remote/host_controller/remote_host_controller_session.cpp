@@ -447,12 +447,8 @@ std::shared_ptr<RemoteSession> RemoteHostController::makeSession(const std::shar
     if (SystemAudioHost* audio = d_.audio) {
         if (isWorkspace) {
             const RemoteSession* raw = session.get();
-            // The columns split from a workspace share its hook: theirs is heard while one of
-            // them is in front.
             session->setOnAudio([audio, audible = audibleWorkspace_, raw](QByteArray payload) {
-                const WorkspaceSession* heard = audible->load();
-                const auto* column = dynamic_cast<const RemoteSession*>(heard);
-                if (heard == raw || (column != nullptr && column->splitFrom() == raw)) {
+                if (audible->load() == raw) {
                     audio->sendAudio(payload);
                 }
             });

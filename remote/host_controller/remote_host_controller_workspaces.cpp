@@ -141,7 +141,8 @@ void RemoteHostController::workspaceActiveChanged(RemoteWorkspaceHost* host,
         }
     }
     session_ = session;
-    audibleWorkspace_->store(session.get());
+    // Columns split from a workspace share its audio hook, which listens for that workspace.
+    audibleWorkspace_->store(session && session->splitFrom() != nullptr ? session->splitFrom() : session.get());
     frames_ = 0;
     if (session) {
         if (clientSupportsMicrophone_ && d_.microphone != nullptr) {
