@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifetime/remote_client_controller.h"
+#include "git/client/git_remote_client.h"
 #include "remote/client/remote_assistant_channels.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class RemoteClient;
 
 // The shell's client controller over the real one: idle until the application attaches the
 // account and its internet link, then it finds and controls other computers. The feature
-// clients of shared text and files stay the null ones until their subsystems land.
+// client of shared text stays the null one until its subsystem lands.
 class LiveRemoteClientController : public RemoteClientController {
     Q_OBJECT
 
@@ -46,6 +47,8 @@ public:
     AppActionsClient& appActions() override { return assistant_.appActions(); }
     // Focused text, app actions and screenshot paste of the sessions.
     RemoteAssistantChannels& assistant() { return assistant_; }
+    // The Git client of the sessions: attached while a host offers Git.
+    GitRemoteClient& git() { return git_; }
     std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<RemoteClient> client_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};
+    GitRemoteClient git_;
     // Made before the client, so the shell can wire it at launch.
     RemoteAssistantChannels assistant_;
 };

@@ -79,8 +79,9 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
     } else if (type == tolm_types::kScreenshot || type == tolm_types::kAppActions ||
                type == tolm_types::kFocusedText) {
         Q_EMIT assistantMessage(message, isCurrentStream(message));
-    } else if (type == tolm_types::kClipboard || type == tolm_types::kFile ||
-               type == tolm_types::kSharedNote || type == tolm_types::kGit) {
+    } else if (routeChannelMessage(message)) {
+        return;
+    } else if (type == tolm_types::kClipboard || type == tolm_types::kSharedNote) {
         // The feature clients of these payloads join with their own subsystems; until then the
         // payloads find nobody and are dropped.
         return;
@@ -165,6 +166,7 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
     connecting_ = false;
     setConnected(true);
     applyCapabilities(message);
+    startChannels(message);
     computerName_ = message.deviceName.value_or(QStringLiteral("Mac"));
     Q_EMIT computerNameChanged(computerName_);
     status_ = QStringLiteral("Connected to ") + computerName_;
