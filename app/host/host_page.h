@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -32,11 +35,20 @@ public:
     };
     static StatusLine statusLine(const RemoteHostController& host);
 
+    // Makes the file window of the host's transfers for the "Files" sheet (not embedded); its
+    // `connect` action closes the sheet and then runs the page's `onConnect`. The shell hands it
+    // in; without one the button is not offered.
+    using FilesSheetFactory = std::function<QWidget*(QWidget* parent, std::function<void()> connect)>;
+    void setFilesSheet(FilesSheetFactory factory, std::function<void()> onConnect = {});
+    // The open "Files" sheet, if any.
+    QDialog* filesSheet() const { return filesSheet_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    void showFiles();
 
     QPointer<RemoteHostController> host_;
     QLabel* computerName_;
@@ -51,6 +63,7 @@ private:
     QLabel* credentialError_;
     QPushButton* retryKeychain_;
     QWidget* connectedRow_;
+    QPushButton* files_;
     QLabel* connectedName_;
     TolmSessionButton* endRemoteControl_;
     QCheckBox* privacy_;
@@ -61,6 +74,9 @@ private:
     QLabel* inputState_;
     QToolButton* audioToggle_;
     QWidget* audioGroup_;
+    FilesSheetFactory filesFactory_;
+    std::function<void()> onConnect_;
+    QPointer<QDialog> filesSheet_;
 };
 
 }  // namespace brimvale
