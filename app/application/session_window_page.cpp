@@ -2,6 +2,7 @@
 
 #include "app/application/placeholder_page.h"
 #include "app/lifetime/live_remote_client_controller.h"
+#include "files/window/file_transfer_view.h"
 #include "platform/input/local_key_codes.h"
 #include "remote/client/content_picker.h"
 #include "remote/client/remote_client.h"
@@ -44,7 +45,10 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
     layout->addWidget(new RemoteSessionView(*real, *presentation, std::move(streamID), *state,
                                             {.keys = displayKeyCodes(),
                                              .openAppWindow = std::move(openAppWindow),
-                                             .addWorkspace = addWorkspace},
+                                             .addWorkspace = addWorkspace,
+                                             .makeFiles = [live](QWidget* sheet) -> QWidget* {
+                                                 return new FileTransferView(live->files(), false, {}, sheet);
+                                             }},
                                             page));
     return page;
 }

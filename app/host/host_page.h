@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class QCheckBox;
-class QDialog;
 class QLabel;
 class QPushButton;
 class QToolButton;

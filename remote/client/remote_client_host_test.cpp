@@ -6,7 +6,9 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "files/window/file_browser_pane.h"
 #include "files/window/file_transfer_model.h"
+#include "files/window/file_transfer_view.h"
 #include "files/window/file_window_test_peers.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "git/client/git_remote_client.h"
@@ -29,8 +31,11 @@
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/workspace_presentation.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListView>
+#include <QPushButton>
 #include <QHostAddress>
 #include <QImage>
 #include <QTest>
@@ -555,6 +560,58 @@ TEST_F(RemoteClientChannelsTest, TheHostsRepositoriesGoToTheBoardAndTheChannelEn
         failed = true;
     }
     EXPECT_TRUE(failed);
+}
+
+
+TEST_F(RemoteClientChannelsTest, TheSessionPagesFilesSheetShowsTheHostsFoldersThroughTheSession) {
+    RemoteWindowState windowState;
+    WorkspacePresentation presentation;
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    RemoteClient& client = makeClient(*controller_);
+    auto* view = new RemoteSessionView(client, presentation, std::nullopt, windowState,
+                                       {.makeFiles = [this](QWidget* sheet) -> QWidget* {
+                                           return new FileTransferView(*controllerFiles_, false, {}, sheet);
+                                       }},
+                                       window.get());
+    column->addWidget(view);
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("sessionFilesButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    QDialog* sheet = view->filesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->isModal());
+    // The remote pane lists the host's shared folders, fetched over this session's file channel.
+    auto* remote = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+    ASSERT_NE(remote, nullptr);
+    auto* list = remote->findChild<QListView*>(QStringLiteral("filePaneList"));
+    ASSERT_NE(list, nullptr);
+    const auto names = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            shown << list->model()->index(row, 0).data().toString();
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names().contains(QStringLiteral("Documents")); }, std::chrono::seconds(30)))
+        << names().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names().contains(QStringLiteral("Brimvale")));
+    session_screens_test::saveShot(*sheet, QStringLiteral("session-files-sheet"));
+    session_screens_test::saveShot(*window, QStringLiteral("session-files-button"));
+
+    sheet->close();
+    window.reset();
+    client.disconnect();
 }
 
 }  // namespace
