@@ -60,10 +60,11 @@ private:
     void accountChanged();
 
     AccountSession* account_ = nullptr;
+    // Outlives the client, which detaches it as it goes.
+    GitRemoteClient git_;
     std::unique_ptr<RemoteClient> client_;
     NullSharedNoteSession sharedNote_{this};
     FileTransferModel files_{this};
-    GitRemoteClient git_;
     // Made before the client, so the shell can wire it at launch.
     RemoteAssistantChannels assistant_;
 };
