@@ -16,3 +16,14 @@ add_dependencies(files_itests file_transfer_peer)
 brimvale_sanitizer_keep_openssl_to_the_end(files_itests)
 gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files."
     PROPERTIES TIMEOUT 300)
+
+# "Show in Finder" against Thunar on a desktop of its own (testing/desktop/with-desktop: Xvfb and
+# icewm, whose window list the test reads).
+add_executable(files_window_desktop_tests ${CMAKE_CURRENT_LIST_DIR}/window/reveal_in_file_manager_itest.cpp)
+target_link_libraries(files_window_desktop_tests PRIVATE brimvale_files_window brimvale_link brimvale_testing
+    brimvale_testing_gui_main Qt6::Test Qt6::Widgets)
+set_target_properties(files_window_desktop_tests PROPERTIES
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop)
+brimvale_sanitizer_keep_openssl_to_the_end(files_window_desktop_tests)
+gtest_discover_tests(files_window_desktop_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files_window.desktop."
+    PROPERTIES TIMEOUT 180)

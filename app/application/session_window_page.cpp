@@ -2,6 +2,7 @@
 
 #include "app/application/placeholder_page.h"
 #include "app/lifetime/live_remote_client_controller.h"
+#include "files/window/file_transfer_view.h"
 #include "platform/input/local_key_codes.h"
 #include "remote/client/content_picker.h"
 #include "remote/client/remote_client.h"
@@ -48,7 +49,10 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
                                              .openAppWindow = std::move(openAppWindow),
                                              .addWorkspace = addWorkspace,
                                              .clipboard = &live->sharing().clipboard(),
-                                             .desktopClipboard = &live->sharing().desktopClipboard()},
+                                             .desktopClipboard = &live->sharing().desktopClipboard(),
+                                             .makeFiles = [live](QWidget* sheet) -> QWidget* {
+                                                 return new FileTransferView(live->files(), false, {}, sheet);
+                                             }},
                                             page));
     return page;
 }

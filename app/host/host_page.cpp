@@ -10,6 +10,7 @@
 #include "sharing/clipboard/clipboard_section.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -188,6 +189,12 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     connectedRow_ = new QWidget(card);
     auto* connectedLayout = new QHBoxLayout(connectedRow_);
     connectedLayout->setContentsMargins(0, 0, 0, 0);
+    files_ = new QPushButton(Localizer::tr("Files"), connectedRow_);
+    files_->setObjectName(QStringLiteral("hostFiles"));
+    applyTolmButtonStyle(files_, false);
+    files_->setVisible(false);
+    connect(files_, &QPushButton::clicked, this, &HostPage::showFiles);
+    connectedLayout->addWidget(files_);
     connectedName_ = new QLabel(connectedRow_);
     connectedLayout->addWidget(connectedName_, 1);
     endRemoteControl_ =
@@ -407,6 +414,7 @@ void HostPage::refresh() {
     if (clipboard_ != nullptr) {
         clipboard_->setVisible(host.isControllerConnected());
     }
+    files_->setVisible(static_cast<bool>(filesFactory_));
     connectedName_->setText(host.deviceName().value_or(QString()));
     {
         const QSignalBlocker block(privacy_);
@@ -425,6 +433,43 @@ void HostPage::refresh() {
     const QString state = host.desktopAllowed() ? Localizer::tr("Granted") : Localizer::tr("No display available");
     screenState_->setText(state);
     inputState_->setText(state);
+}
+
+void HostPage::setFilesSheet(FilesSheetFactory factory, std::function<void()> onConnect) {
+    filesFactory_ = std::move(factory);
+    onConnect_ = std::move(onConnect);
+    refresh();
+}
+
+void HostPage::showFiles() {
+    if (!filesFactory_) {
+        return;
+    }
+    if (filesSheet_) {
+        filesSheet_->raise();
+        filesSheet_->activateWindow();
+        return;
+    }
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("hostFilesSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setWindowTitle(Localizer::tr("File transfer"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QPointer<QDialog> guard(sheet);
+    const QPointer<HostPage> self(this);
+    layout->addWidget(filesFactory_(sheet, [guard, self] {
+        if (guard) {
+            guard->close();
+        }
+        if (self && self->onConnect_) {
+            self->onConnect_();
+        }
+    }));
+    sheet->resize(1000, 720);
+    filesSheet_ = sheet;
+    sheet->open();
 }
 
 }  // namespace brimvale

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -33,11 +36,20 @@ public:
     };
     static StatusLine statusLine(const RemoteHostController& host);
 
+    // Makes the file window of the host's transfers for the "Files" sheet (not embedded); its
+    // `connect` action closes the sheet and then runs the page's `onConnect`. The shell hands it
+    // in; without one the button is not offered.
+    using FilesSheetFactory = std::function<QWidget*(QWidget* parent, std::function<void()> connect)>;
+    void setFilesSheet(FilesSheetFactory factory, std::function<void()> onConnect = {});
+    // The open "Files" sheet, if any.
+    QDialog* filesSheet() const { return filesSheet_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    void showFiles();
 
     QPointer<RemoteHostController> host_;
     QLabel* computerName_;
@@ -54,6 +66,7 @@ private:
     QWidget* connectedRow_;
     // The session's clipboard rows, while a controller is connected; none without clipboards.
     ClipboardSection* clipboard_ = nullptr;
+    QPushButton* files_;
     QLabel* connectedName_;
     TolmSessionButton* endRemoteControl_;
     QCheckBox* privacy_;
@@ -64,6 +77,9 @@ private:
     QLabel* inputState_;
     QToolButton* audioToggle_;
     QWidget* audioGroup_;
+    FilesSheetFactory filesFactory_;
+    std::function<void()> onConnect_;
+    QPointer<QDialog> filesSheet_;
 };
 
 }  // namespace brimvale

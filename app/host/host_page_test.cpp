@@ -3,6 +3,10 @@
 #include "account/session/session_against_service.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "core/user_defaults.h"
+#include "files/window/file_transfer_model.h"
+#include "files/window/file_transfer_view.h"
+#include "link/connection/tolm_connection.h"
+#include "remote/client/remote_client.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "platform/net/psk_network.h"
 #include "platform/power/fake_power_assertions.h"
@@ -18,7 +22,9 @@
 #include "sharing/note/shared_note_store.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -183,6 +189,69 @@ TEST_F(HostPageTest, AConnectedControllersCopyWaitsOnThePageForTheUsersAnswer) {
     client.disconnect();
     ASSERT_TRUE(waitUntil([&] { return !host_->hasPeer(); }));
     EXPECT_FALSE(clipboard->isVisible());
+}
+
+TEST_F(HostPageTest, FilesOpensTheFileWindowInASheetWhileAControllerIsConnected) {
+    FileTransferModel files;
+    int connectAsked = 0;
+    page_->setFilesSheet(
+        [&files](QWidget* parent, std::function<void()> connect) -> QWidget* {
+            return new FileTransferView(files, false, std::move(connect), parent);
+        },
+        [&connectAsked] { ++connectAsked; });
+    auto* button = page_->findChild<QPushButton*>(QStringLiteral("hostFiles"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible()) << "nobody is connected";
+
+    page_->findChild<QCheckBox*>(QStringLiteral("host-enabled"))->click();
+    ASSERT_TRUE(waitUntil([this] { return host_->listening(); }));
+    session_test::Computer deskComputer;
+    std::unique_ptr<AccountSession> desk = start(deskComputer);
+    signIn(*desk);
+    RemoteClient::Dependencies d;
+    d.account = desk.get();
+    d.clock = std::make_shared<ManualDiagnosticsClock>();
+    d.localDeviceName = QStringLiteral("Desk");
+    d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+    d.makeConnection = [port = *host_->listenerPort()](const SavedMacEndpoint& endpoint, const QString& code) {
+        return TolmConnection::make(
+            PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+    };
+    auto client = std::make_unique<RemoteClient>(std::move(d));
+    client->connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), host_->code());
+    ASSERT_TRUE(waitUntil([&] { return client->connected() || client->error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client->connected()) << client->error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible(); })) << "no Files button for the connected controller";
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-connected.png"));
+    }
+
+    button->click();
+    QDialog* sheet = page_->filesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* view = sheet->findChild<FileTransferView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(sheet->isModal());
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        sheet->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-files-sheet.png"));
+    }
+    // A second press brings the same sheet forward instead of stacking another.
+    button->click();
+    EXPECT_EQ(page_->filesSheet(), sheet);
+
+    // The window's connect action closes the sheet, then asks the shell for the devices page.
+    const QPointer<QDialog> closing(sheet);
+    // The sheet's model has no peer here, so the window shows its disconnected panel.
+    auto* connect = view->findChild<QPushButton*>(QStringLiteral("fileRemoteConnect"));
+    ASSERT_NE(connect, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return connect->isVisible(); }));
+    connect->click();
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    EXPECT_EQ(connectAsked, 1);
+
+    client->disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !button->isVisible(); }));
 }
 
 }  // namespace

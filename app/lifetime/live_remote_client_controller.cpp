@@ -7,6 +7,7 @@
 #include "foundation/connections/local_device_identifier.h"
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "foundation/secure_storage/keychain_data_store.h"
+#include "files/file_transfer_coordinator.h"
 #include "link/connection/tolm_connection.h"
 #include "link/discovery/local_device_discovery.h"
 #include "platform/bonjour/bonjour_client.h"
@@ -14,6 +15,7 @@
 #include "platform/pasteboard/pasteboard.h"
 #include "platform/video/h26x_decoder.h"
 #include "remote/client/remote_client.h"
+#include "tasks/store/tasks_store.h"
 
 namespace brimvale {
 
@@ -53,6 +55,26 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
     d.deviceIdentifier = LocalDeviceIdentifier::shared();
     d.decodesHevc = [] { return hasHardwareHevcDecoder(); };
     d.accountHostMemory = std::make_shared<AccountHostMemory>(account.environment().name);
+    d.files = files_.sessionHandle();
+    d.fileTransferKey = [] {
+        KeychainDataStore store(credentialsKeychainService(), kFileTransferScopeSecretName);
+        try {
+            return fileTransferScopeSecret([&store] { return store.read(); },
+                                           [&store](const QByteArray& key) { store.write(key); });
+        } catch (const std::exception&) {
+            return QByteArray();  // no vault: transfers still run, only not resumably
+        }
+    };
+    d.git = &git_;
+    d.importRepositories = [](const std::vector<GitRepository>& repositories, const QString& deviceID,
+                              const QString& owner) {
+        std::vector<TasksRepository> imported;
+        imported.reserve(repositories.size());
+        for (const GitRepository& repository : repositories) {
+            imported.push_back(TasksRepository{repository.id, repository.name});
+        }
+        TasksStore::shared().importRepositories(imported, deviceID, owner);
+    };
     client_ = std::make_unique<RemoteClient>(std::move(d));
     assistant_.attach(*client_);
     sharing_.attach(*client_);

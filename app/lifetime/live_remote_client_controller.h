@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifetime/remote_client_controller.h"
+#include "git/client/git_remote_client.h"
 #include "remote/client/remote_assistant_channels.h"
 #include "remote/client/remote_sharing_channels.h"
 
@@ -14,8 +15,7 @@ class Pasteboard;
 class RemoteClient;
 
 // The shell's client controller over the real one: idle until the application attaches the
-// account and its internet link, then it finds and controls other computers. The file transfer
-// of a session stays the null one until it joins.
+// account and its internet link, then it finds and controls other computers.
 class LiveRemoteClientController : public RemoteClientController {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
     RemoteAssistantChannels& assistant() { return assistant_; }
     // The clipboards and the shared text of the sessions.
     RemoteSharingChannels& sharing() { return sharing_; }
+    // The Git client of the sessions: attached while a host offers Git.
+    GitRemoteClient& git() { return git_; }
     std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
@@ -61,6 +63,8 @@ private:
     void accountChanged();
 
     AccountSession* account_ = nullptr;
+    // Outlives the client, which detaches it as it goes.
+    GitRemoteClient git_;
     std::unique_ptr<RemoteClient> client_;
     FileTransferModel files_{this};
     // Made before the client, so the shell can wire it at launch.

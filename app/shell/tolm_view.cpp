@@ -282,7 +282,18 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::host: {
             auto* live = qobject_cast<LiveHostController*>(&model_->services().host);
             if (live != nullptr && live->controller() != nullptr) {
-                page = new HostPage(*live->controller(), KeepAwakeService::shared(), pages_);
+                auto* hostPage = new HostPage(*live->controller(), KeepAwakeService::shared(), pages_);
+                QPointer<TolmModel> model(model_);
+                hostPage->setFilesSheet(
+                    [files = &live->files()](QWidget* parent, std::function<void()> connect) -> QWidget* {
+                        return new FileTransferView(*files, false, std::move(connect), parent);
+                    },
+                    [model] {
+                        if (model) {
+                            model->showRemoteDevices();
+                        }
+                    });
+                page = hostPage;
             } else {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
             }

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -24,7 +26,25 @@ class DisconnectedPanel : public QWidget {
 public:
     using QWidget::QWidget;
 
+    // The centred column of texts: as wide as the panel allows, up to 360 px, so its wrapped
+    // title is measured at the width it is drawn at.
+    QWidget* stack = nullptr;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (stack != nullptr) {
+            const int inner = std::clamp(width() - 48, 0, 360);
+            stack->setFixedWidth(inner);
+            // A wrapped label in a column is otherwise given the height of its one-line hint.
+            for (QLabel* label : stack->findChildren<QLabel*>()) {
+                if (label->wordWrap()) {
+                    label->setMinimumHeight(label->heightForWidth(inner));
+                }
+            }
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -59,7 +79,9 @@ QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidg
     outer->addStretch(1);
     auto* stack = new QWidget(panel);
     stack->setMaximumWidth(360);
+    panel->stack = stack;
     auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* icon = new TolmIcon(QStringLiteral("desktop"), 52, stack);
     icon->setColor(AppTheme::accent.resolved());

@@ -10,8 +10,8 @@
 
 namespace brimvale {
 
-void revealURLInFinder(const QString& path) {
-    auto revealer = std::make_shared<FileManagerRevealer>();
+void revealURLInFinder(const QString& path, QDBusConnection bus) {
+    auto revealer = std::make_shared<FileManagerRevealer>(std::move(bus));
     revealer->reveal(path, [revealer, path](bool shown) {
         if (!shown) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

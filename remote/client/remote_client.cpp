@@ -76,6 +76,7 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
 
 RemoteClient::~RemoteClient() {
     *alive_ = false;
+    stopChannels();
     if (peer_) {
         peer_->onReady = nullptr;
         peer_->onPacket = nullptr;
@@ -380,6 +381,7 @@ void RemoteClient::disconnect() {
 }
 
 void RemoteClient::resetSession() {
+    stopChannels();
     pendingAppConfigurations_.clear();
     remotePermit_.reset();
     remoteNonce_.clear();

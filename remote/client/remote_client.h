@@ -43,6 +43,9 @@ namespace brimvale {
 class AccountHostMemory;
 class AccountSession;
 class ConnectionMemory;
+class FileTransferCoordinator;
+class GitRemoteClient;
+struct GitRepository;
 class InternetService;
 class LocalDeviceDiscovery;
 class TolmConnection;
@@ -90,6 +93,18 @@ public:
         std::function<bool()> decodesHevc;
         // Where "pointerControlMode" is read once; none: mouse.
         const UserDefaults* defaults = nullptr;
+        // The file-transfer engine of this computer's file window; none: "file" payloads are
+        // dropped.
+        std::shared_ptr<FileTransferCoordinator> files;
+        // The secret behind the resumable-transfer scope; empty: transfers run, only not resumably.
+        std::function<QByteArray()> fileTransferKey;
+        // The Git client of the sessions, outliving the controller; none: "git" payloads are
+        // dropped.
+        GitRemoteClient* git = nullptr;
+        // Takes each repository list of a host of the signed-in account: the list, the host's
+        // account device id and the user id it was received for.
+        std::function<void(const std::vector<GitRepository>&, const QString& deviceID, const QString& owner)>
+            importRepositories;
     };
 
     explicit RemoteClient(Dependencies dependencies, QObject* parent = nullptr);
@@ -247,6 +262,11 @@ private:
     void handleAccountStatus(const std::optional<RemoteAuthorizationWire>& remoteAuth);
     void offerTakeover(const QString& sessionID);
 
+    // Feature channels: file transfer and Git.
+    void startChannels(const TolmMessage& welcome);
+    void stopChannels();
+    bool routeChannelMessage(const TolmMessage& message);
+
     // Messages.
     void handleMessage(const TolmMessage& message);
     bool isCurrentStream(const TolmMessage& message) const;
@@ -402,6 +422,13 @@ private:
     std::uint64_t nextWait_ = 0;
     bool shutDown_ = false;
     bool lastSessionVisible_ = false;
+    // Feature channels.
+    bool channelsStarted_ = false;
+    bool gitAttached_ = false;
+    // Where the file engine's sends (made on its own queue) are moved to the main thread; gone
+    // with the controller.
+    std::shared_ptr<QObject> channelMailbox_ = std::make_shared<QObject>();
+
     // Lets queued work and finished service calls see that the controller is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,8 +3,18 @@
 #include "remote/client/remote_client.h"
 
 #include "account/session/session_against_service.h"
+#include "core/launch.h"
+#include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "files/window/file_browser_pane.h"
+#include "files/window/file_transfer_model.h"
+#include "files/window/file_transfer_view.h"
+#include "files/window/file_window_test_peers.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "git/client/git_remote_client.h"
+#include "git/host/git_host_router.h"
+#include "git/service/git_repository_service.h"
+#include "git/testing/git_test_repositories.h"
 #include "link/connection/tolm_connection.h"
 #include "media/desktop_media_services.h"
 #include "platform/windows/x11_test_desktop.h"
@@ -21,8 +31,11 @@
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/workspace_presentation.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListView>
+#include <QPushButton>
 #include <QHostAddress>
 #include <QImage>
 #include <QTest>
@@ -78,6 +91,9 @@ protected:
                 return displays;
             };
         }
+        if (configureHost_) {
+            configureHost_(d);
+        }
         hostController_ = std::make_unique<RemoteHostController>(std::move(d));
         ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
     }
@@ -99,6 +115,9 @@ protected:
             return TolmConnection::make(
                 PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
         };
+        if (configureClient_) {
+            configureClient_(d);
+        }
         clients_.push_back(std::make_unique<RemoteClient>(std::move(d)));
         return *clients_.back();
     }
@@ -122,6 +141,9 @@ protected:
     std::unique_ptr<InputInjector> injector_;
     std::unique_ptr<RemoteHostController> hostController_;
     std::vector<std::unique_ptr<RemoteClient>> clients_;
+    // What a test adds to the host's and the controllers' dependencies; set before SetUp.
+    std::function<void(RemoteHostController::Dependencies&)> configureHost_;
+    std::function<void(RemoteClient::Dependencies&)> configureClient_;
 };
 
 TEST_F(RemoteClientAgainstHostTest, ConnectsByAddressAndCodeThroughTheAccount) {
@@ -408,6 +430,218 @@ TEST_F(RemoteSessionViewAgainstHostTest, ThePictureShowsAndAClickReachesTheHosts
     ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
     EXPECT_EQ(hostController_->workspaceHost(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !view->canvas()->isVisible(); }));
+}
+
+
+// The feature channels of the controller against the real host: the file window's engine on each
+// side, and Git with the host's repository list going to the tasks board.
+class RemoteClientChannelsTest : public RemoteClientAgainstHostTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(hostHome_.isValid() && controllerHome_.isValid());
+        hostFiles_ = makeModel(hostHome_.path());
+        controllerFiles_ = makeModel(controllerHome_.path());
+        FileSharingPolicy shared;
+        shared.shareMyFolders = true;
+        hostFiles_->setPolicy(shared);
+        controllerFiles_->setPolicy(shared);
+        GitRepositoryService::Options options;
+        options.registryPath = sandbox_.root() + QStringLiteral("/git-repositories.json");
+        gitService_ = std::make_unique<GitRepositoryService>(options);
+        gitRouter_ = std::make_unique<GitHostRouter>(*gitService_);
+        configureHost_ = [this](RemoteHostController::Dependencies& d) {
+            d.files = hostFiles_->sessionHandle();
+            d.fileTransferKey = [] { return QByteArray(32, '\x31'); };
+            d.git = gitRouter_.get();
+        };
+        configureClient_ = [this](RemoteClient::Dependencies& d) {
+            d.files = controllerFiles_->sessionHandle();
+            d.fileTransferKey = [] { return QByteArray(32, '\x32'); };
+            d.git = &git_;
+            d.importRepositories = [this](const std::vector<GitRepository>& repositories, const QString& deviceID,
+                                          const QString& owner) {
+                imported_.push_back(Import{repositories, deviceID, owner});
+            };
+        };
+        RemoteClientAgainstHostTest::SetUp();
+    }
+
+    void TearDown() override {
+        RemoteClientAgainstHostTest::TearDown();
+        git_.reset();
+        ASSERT_TRUE(waitUntil([this] { return gitService_->requestsInFlight() == 0; }));
+        gitRouter_.reset();
+        gitService_.reset();
+        controllerFiles_.reset();
+        hostFiles_.reset();
+    }
+
+    static std::unique_ptr<FileTransferModel> makeModel(const QString& home) {
+        for (const char* root : {"Brimvale", "Documents"}) {
+            QDir(home).mkpath(QString::fromLatin1(root));
+        }
+        FileTransferModel::Options model;
+        model.roots = SharedRoots{{QStringLiteral("Brimvale"), home + QStringLiteral("/Brimvale")},
+                                  {QStringLiteral("Documents"), home + QStringLiteral("/Documents")}};
+        model.destination = home + QStringLiteral("/Brimvale");
+        model.engine.tick = false;
+        return std::make_unique<FileTransferModel>(model);
+    }
+
+    RemoteClient& connectClient() {
+        RemoteClient& client = makeClient(*controller_);
+        client.connect(loopback(), hostController_->code());
+        EXPECT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+        return client;
+    }
+
+    struct Import {
+        std::vector<GitRepository> repositories;
+        QString deviceID;
+        QString owner;
+    };
+
+    QTemporaryDir hostHome_;
+    QTemporaryDir controllerHome_;
+    std::unique_ptr<FileTransferModel> hostFiles_;
+    std::unique_ptr<FileTransferModel> controllerFiles_;
+    git_testing::GitSandbox sandbox_;
+    std::unique_ptr<GitRepositoryService> gitService_;
+    std::unique_ptr<GitHostRouter> gitRouter_;
+    GitRemoteClient git_;
+    std::vector<Import> imported_;
+};
+
+TEST_F(RemoteClientChannelsTest, TheFileWindowSendsAndReceivesThroughTheHostAndStopsWithTheSession) {
+    RemoteClient& client = connectClient();
+    ASSERT_TRUE(client.connected());
+    // Each side's window shows the other as available, resumable since both name themselves by a
+    // UUID and hold a secret.
+    ASSERT_TRUE(waitUntil([&] {
+        return controllerFiles_->snapshot().available && hostFiles_->snapshot().available;
+    }, std::chrono::seconds(30)));
+    EXPECT_TRUE(controllerFiles_->snapshot().resumable);
+    EXPECT_TRUE(controllerFiles_->snapshot().deletionSupported);
+    EXPECT_EQ(controllerFiles_->snapshot().peerName, QStringLiteral("Studio"));
+    EXPECT_EQ(hostFiles_->snapshot().peerName, QStringLiteral("Desk"));
+
+    // A folder goes from the controller to the host.
+    const QString album = controllerHome_.filePath(QStringLiteral("Documents/Album"));
+    testing::writeTestFile(album + QStringLiteral("/a.bin"), 300'000);
+    testing::writeTestFile(album + QStringLiteral("/deep/b.bin"), 17);
+    bool sent = false;
+    launch(controllerFiles_->send({QStringLiteral("Album")}, QStringLiteral("Documents"), QStringLiteral("Brimvale"),
+                                  controllerFiles_->snapshot().connectionID),
+           [](std::exception_ptr) {});
+    const QString arrived = hostHome_.filePath(QStringLiteral("Brimvale/Album"));
+    ASSERT_TRUE(waitUntil([&] {
+        sent = testing::sameTrees(album, arrived);
+        return sent;
+    }, std::chrono::seconds(60)))
+        << "the folder never arrived whole";
+
+    // A file comes back from the host into the controller's chosen folder.
+    testing::writeTestFile(hostHome_.filePath(QStringLiteral("Documents/report.txt")), 4096);
+    controllerFiles_->sessionHandle()->download({QStringLiteral("report.txt")}, QStringLiteral("Documents"),
+                                                QStringLiteral("Brimvale"), controllerFiles_->snapshot().connectionID);
+    ASSERT_TRUE(waitUntil([&] {
+        return testing::sameTrees(hostHome_.filePath(QStringLiteral("Documents/report.txt")),
+                                  controllerHome_.filePath(QStringLiteral("Brimvale/report.txt")));
+    }, std::chrono::seconds(60)));
+
+    // The session's end ends the channel on this side too.
+    client.disconnect();
+    EXPECT_TRUE(waitUntil([&] { return !controllerFiles_->snapshot().available; }));
+}
+
+TEST_F(RemoteClientChannelsTest, TheHostsRepositoriesGoToTheBoardAndTheChannelEndsWithTheSession) {
+    const QString work = sandbox_.root() + QStringLiteral("/Shelf");
+    sandbox_.git(sandbox_.root(), {QStringLiteral("init"), QStringLiteral("--quiet"), work});
+    GitWire add = GitWire::make(QStringLiteral("add"));
+    add.path = work;
+    const GitWire added = runSync(gitService_->request(add));
+    ASSERT_FALSE(added.error.has_value()) << added.error->toStdString();
+
+    hostController_->setGitPeersEnabled(true);
+    RemoteClient& client = connectClient();
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.hostCapabilities().contains(QStringLiteral("gitRepositoriesV1")));
+    ASSERT_TRUE(waitUntil([this] { return !imported_.empty(); }, std::chrono::seconds(30)))
+        << "the host's list never reached the board";
+    ASSERT_EQ(imported_.front().repositories.size(), 1u);
+    EXPECT_EQ(imported_.front().repositories.front().name, QStringLiteral("Shelf"));
+    EXPECT_EQ(imported_.front().owner, userOf(*controller_));
+    // The host is known by the account device id its welcome carried.
+    EXPECT_EQ(imported_.front().deviceID, host_->localDeviceID().value_or(QString()));
+
+    // A request of the Git views reaches the host through the same channel.
+    GitWire list = GitWire::make(QStringLiteral("list"));
+    const GitWire reply = runSync(git_.request(list));
+    ASSERT_TRUE(reply.repositories.has_value());
+    EXPECT_EQ(reply.repositories->size(), 1u);
+
+    // Once the session ends, requests fail at once with the disconnect sentence.
+    client.disconnect();
+    bool failed = false;
+    try {
+        runSync(git_.request(GitWire::make(QStringLiteral("list"))));
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+}
+
+
+TEST_F(RemoteClientChannelsTest, TheSessionPagesFilesSheetShowsTheHostsFoldersThroughTheSession) {
+    RemoteWindowState windowState;
+    WorkspacePresentation presentation;
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    RemoteClient& client = makeClient(*controller_);
+    auto* view = new RemoteSessionView(client, presentation, std::nullopt, windowState,
+                                       {.makeFiles = [this](QWidget* sheet) -> QWidget* {
+                                           return new FileTransferView(*controllerFiles_, false, {}, sheet);
+                                       }},
+                                       window.get());
+    column->addWidget(view);
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("sessionFilesButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    QDialog* sheet = view->filesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->isModal());
+    // The remote pane lists the host's shared folders, fetched over this session's file channel.
+    auto* remote = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+    ASSERT_NE(remote, nullptr);
+    auto* list = remote->findChild<QListView*>(QStringLiteral("filePaneList"));
+    ASSERT_NE(list, nullptr);
+    const auto names = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            shown << list->model()->index(row, 0).data().toString();
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names().contains(QStringLiteral("Documents")); }, std::chrono::seconds(30)))
+        << names().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names().contains(QStringLiteral("Brimvale")));
+    session_screens_test::saveShot(*sheet, QStringLiteral("session-files-sheet"));
+    session_screens_test::saveShot(*window, QStringLiteral("session-files-button"));
+
+    sheet->close();
+    window.reset();
+    client.disconnect();
 }
 
 }  // namespace

@@ -53,10 +53,7 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
         Q_EMIT assistantMessage(message, isCurrentStream(message));
     } else if (type == tolm_types::kClipboard || type == tolm_types::kSharedNote) {
         Q_EMIT sharingMessage(message);
-    } else if (type == tolm_types::kClipboard || type == tolm_types::kFile ||
-               type == tolm_types::kSharedNote || type == tolm_types::kGit) {
-        // The feature clients of these payloads join with their own subsystems; until then the
-        // payloads find nobody and are dropped.
+    } else if (routeChannelMessage(message)) {
         return;
     } else if (type == tolm_types::kWelcome) {
         handleWelcome(message);
@@ -139,6 +136,7 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
     connecting_ = false;
     setConnected(true);
     applyCapabilities(message);
+    startChannels(message);
     computerName_ = message.deviceName.value_or(QStringLiteral("Mac"));
     Q_EMIT computerNameChanged(computerName_);
     status_ = QStringLiteral("Connected to ") + computerName_;

@@ -11,6 +11,7 @@
 #include "remote/client/screens/workspace_presentation.h"
 #include "remote/client/screens/workspace_switcher.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,13 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     detachButton_->setObjectName(QStringLiteral("openInWindow"));
     toolsButton_->setObjectName(QStringLiteral("sessionToolsButton"));
     toolsButton_->setCheckable(true);
+    if (services_.makeFiles) {
+        filesButton_ = new QPushButton(Localizer::tr("Files"), this);
+        filesButton_->setObjectName(QStringLiteral("sessionFilesButton"));
+        applyTolmButtonStyle(filesButton_, false);
+        connect(filesButton_, &QPushButton::clicked, this, &RemoteSessionView::showFiles);
+        top->addWidget(filesButton_);
+    }
     top->addWidget(detachButton_);
     top->addWidget(toolsButton_);
     column->addLayout(top);
@@ -252,6 +260,29 @@ void RemoteSessionView::rebuildGrid() {
         });
         gridLayout_->addWidget(tile, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
     }
+}
+
+void RemoteSessionView::showFiles() {
+    if (!services_.makeFiles) {
+        return;
+    }
+    if (filesSheet_) {
+        filesSheet_->raise();
+        filesSheet_->activateWindow();
+        return;
+    }
+    // The picture lets go of the keys it holds as it loses focus to the sheet.
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("sessionFilesSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setWindowTitle(Localizer::tr("File transfer"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(services_.makeFiles(sheet));
+    sheet->resize(1000, 720);
+    filesSheet_ = sheet;
+    sheet->open();
 }
 
 }  // namespace brimvale

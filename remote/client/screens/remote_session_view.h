@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,6 +52,9 @@ public:
         // The session's clipboards, which outlive the view; none hides the clipboard rows.
         TextClipboard* clipboard = nullptr;
         DesktopClipboard* desktopClipboard = nullptr;
+        // Makes the file window of this session's transfers for the "Files" sheet (the shell
+        // hands it in: this area never includes another's views); none hides the button.
+        std::function<QWidget*(QWidget* parent)> makeFiles;
     };
 
     RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,
@@ -64,6 +68,8 @@ public:
     bool showsGrid() const;
     // The key of the stream this view shows; none while none is live.
     std::optional<QString> shownStreamKey() const;
+    // The open "Files" sheet, if any.
+    QDialog* filesSheet() const { return filesSheet_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +79,7 @@ private:
     void refreshPicture();
     void rebuildGrid();
     void closeViewer();
+    void showFiles();
     std::optional<QString> workspaceOfView() const;
 
     RemoteClient& client_;
@@ -90,6 +97,8 @@ private:
     SessionToolsView* tools_;
     QPushButton* toolsButton_;
     QPushButton* detachButton_;
+    QPushButton* filesButton_ = nullptr;
+    QPointer<QDialog> filesSheet_;
     RemoteWindowAttachment* attachment_;
     QStringList gridKeys_;
     bool closed_ = false;

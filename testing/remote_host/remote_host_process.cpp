@@ -1,0 +1,205 @@
+// A host computer as a process of its own, for the controller's two-process tests: it signs in to
+// the account service named by BRIMVALE_SERVICE_ORIGIN and BRIMVALE_SERVICE_CA with an e-mail
+// code, keeps its items in the secret store of its own session bus, and runs the real host
+// controller on 127.0.0.1 (a port the system picks) over the X display it is given, with a
+// desktop whose lock the test sets.
+//   remote-host-process <e-mail> <verification token> <home folder>
+// Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
+// "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
+// "LOCKED" and "UNLOCKED" (the desktop's state was set), "FAILED <text>". Lines it reads:
+// "CODE <code>", "LOCK", "UNLOCK", "QUIT".
+#include "account/session/account_session.h"
+#include "account/session/memory_data_store.h"
+#include "core/launch.h"
+#include "core/user_defaults.h"
+#include "foundation/connections/local_device_identifier.h"
+#include "foundation/diagnostics/diagnostics_clock.h"
+#include "link/connection/tolm_connection.h"
+#include "media/desktop_media_services.h"
+#include "platform/input/input_injector.h"
+#include "platform/net/psk_network.h"
+#include "platform/windows/x11_window_list.h"
+#include "remote/host/desktop_access.h"
+#include "remote/host_controller/remote_host_controller.h"
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+void report(const QByteArray& line) {
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class HostProcess : public QObject {
+public:
+    HostProcess(QString email, QString token, const QString& home)
+        : email_(std::move(email)), token_(std::move(token)),
+          defaults_(home + QStringLiteral("/defaults.ini")) {
+        defaults_.setBool(RemoteHostController::kRemoteControlKey, true);
+        input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        connect(input_.get(), &QSocketNotifier::activated, this, [this] { readInput(); });
+    }
+
+    ~HostProcess() override {
+        if (controller_) {
+            controller_->shutdown();
+        }
+    }
+
+    void begin() {
+        launch(signIn(), [](std::exception_ptr failure) { fail(failure); });
+    }
+
+private:
+    static AccountSession& account() { return AccountSession::shared(); }
+
+    static void fail(const std::exception_ptr& failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            report(QByteArray("FAILED ") + error.what());
+        }
+    }
+
+    QCoro::Task<> signIn() {
+        co_await account().restore();
+        co_await account().requestEmailCode(email_, token_);
+        if (!account().challenge()) {
+            report("FAILED " + account().messageText().toUtf8());
+            co_return;
+        }
+        report("CODE-REQUESTED");
+    }
+
+    QCoro::Task<> verify(QString code) {
+        co_await account().verifyEmailCode(code);
+        if (!account().isSignedIn() || !account().localDeviceID()) {
+            report("FAILED " + account().messageText().toUtf8());
+            co_return;
+        }
+        report("SIGNED-IN " + account().localDeviceID()->toUtf8());
+        startHost();
+    }
+
+    void startHost() {
+        const QByteArray display = qgetenv("DISPLAY");
+        windows_ = std::make_unique<X11WindowList>(display);
+        injector_ = makeInputInjector(display);
+        RemoteHostController::Dependencies d;
+        d.account = &account();
+        d.network = &PskNetwork::system();
+        d.listenAddress = QHostAddress::LocalHost;
+        d.port = 0;
+        d.codeStorage = std::make_shared<MemoryDataStore>();
+        d.attemptStorage = std::make_shared<MemoryDataStore>();
+        d.defaults = &defaults_;
+        d.clock = DiagnosticsClock::system();
+        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
+        d.desktopPresent = [] { return true; };
+        d.deviceIdentifier = LocalDeviceIdentifier::shared();
+        d.desktopAccess = &desktop_;
+        d.windows = windows_.get();
+        d.injector = injector_.get();
+        d.makeMedia = [display](std::shared_ptr<TolmConnection> connection) {
+            return std::unique_ptr<MediaServices>(std::make_unique<DesktopMediaServices>(
+                DesktopMediaServices::Dependencies{std::move(connection), display, {}}));
+        };
+        d.displays = [display] {
+            std::vector<RemoteDisplay> displays;
+            for (const PhysicalDisplay& physical :
+                 DesktopMediaServices(DesktopMediaServices::Dependencies{nullptr, display, {}}).physicalDisplays()) {
+                displays.push_back(physical.display);
+            }
+            return displays;
+        };
+        controller_ = std::make_unique<RemoteHostController>(std::move(d));
+        connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, [this] {
+            report("CONTROLLER " + controller_->deviceName().value_or(QStringLiteral("-")).toUtf8());
+        });
+        announceWhenListening();
+    }
+
+    void announceWhenListening() {
+        if (controller_->listening() && controller_->listenerPort()) {
+            report("LISTENING " + QByteArray::number(*controller_->listenerPort()) + ' ' +
+                   controller_->code().toUtf8());
+            return;
+        }
+        QTimer::singleShot(20, this, [this] { announceWhenListening(); });
+    }
+
+    void readInput() {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            input_->setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pendingInput_.append(buffer, static_cast<qsizetype>(count));
+        qsizetype end = 0;
+        while ((end = pendingInput_.indexOf('\n')) >= 0) {
+            const QByteArray line = pendingInput_.left(end).trimmed();
+            pendingInput_.remove(0, end + 1);
+            obey(line);
+        }
+    }
+
+    void obey(const QByteArray& line) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words[0] == "CODE") {
+            launch(verify(QString::fromUtf8(words.value(1))), [](std::exception_ptr failure) { fail(failure); });
+        } else if (words[0] == "LOCK" || words[0] == "UNLOCK") {
+            if (words[0] == "LOCK") {
+                desktop_.block();
+            } else {
+                desktop_.availability = RemoteDesktopAvailability::available;
+            }
+            if (controller_) {
+                controller_->desktopStateChanged();
+            }
+            report(words[0] == "LOCK" ? "LOCKED" : "UNLOCKED");
+        } else if (words[0] == "QUIT") {
+            if (controller_) {
+                controller_->shutdown();
+            }
+            QCoreApplication::quit();
+        }
+    }
+
+    QString email_;
+    QString token_;
+    UserDefaults defaults_;
+    FakeDesktopAccess desktop_;
+    std::unique_ptr<X11WindowList> windows_;
+    std::unique_ptr<InputInjector> injector_;
+    std::unique_ptr<RemoteHostController> controller_;
+    std::unique_ptr<QSocketNotifier> input_;
+    QByteArray pendingInput_;
+};
+
+}  // namespace
+}  // namespace brimvale
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 4) {
+        std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder>\n", stderr);
+        return 2;
+    }
+    brimvale::HostProcess host(arguments[1], arguments[2], arguments[3]);
+    host.begin();
+    return app.exec();
+}
