@@ -243,6 +243,11 @@ const QSet<QString>& namesThatStayTheSame() {
         QStringLiteral("language.chinese_simplified"), QStringLiteral("language.chinese_traditional"),
         // Git's own name for the checked-out commit.
         QStringLiteral("HEAD"),
+        // Applications the disk clean-up names by their own names.
+        QStringLiteral("Google Chrome"),    QStringLiteral("Microsoft Edge"),
+        QStringLiteral("Brave"),            QStringLiteral("Firefox"),
+        QStringLiteral("Safari"),           QStringLiteral("Xcode"),
+        QStringLiteral("Visual Studio Code"), QStringLiteral("Android Studio"),
     };
     return names;
 }

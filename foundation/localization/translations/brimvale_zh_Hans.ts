@@ -4791,15 +4791,15 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Google Chrome Service Worker</source>
-        <translation>Google Chrome Service Worker</translation>
+        <translation>Google Chrome 服务工作线程</translation>
     </message>
     <message>
         <source>Microsoft Edge Service Worker</source>
-        <translation>Microsoft Edge Service Worker</translation>
+        <translation>Microsoft Edge 服务工作线程</translation>
     </message>
     <message>
         <source>Brave Service Worker</source>
-        <translation>Brave Service Worker</translation>
+        <translation>Brave 服务工作线程</translation>
     </message>
     <message>
         <source>Web, code and graphics caches. Sites may load more slowly the next time.</source>
@@ -4811,7 +4811,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Xcode DerivedData</source>
-        <translation>Xcode DerivedData</translation>
+        <translation>Xcode 派生数据</translation>
     </message>
     <message>
         <source>Build and index data. Review these projects and finish any running builds first.</source>
