@@ -4617,14 +4617,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Request</translation>
     </message>
     <message>
-        <source>Phase</source>
-        <translation type="vanished">Phase</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation type="vanished">Duration</translation>
-    </message>
-    <message>
         <source>From</source>
         <translation>From</translation>
     </message>
@@ -4643,10 +4635,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Total</source>
         <translation>Total</translation>
-    </message>
-    <message>
-        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation type="vanished">Editing WebSocket and gRPC requests isn&apos;t available yet.</translation>
     </message>
     <message>
         <source>Unsaved</source>

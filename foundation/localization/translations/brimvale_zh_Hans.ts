@@ -4614,14 +4614,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请求</translation>
     </message>
     <message>
-        <source>Phase</source>
-        <translation type="vanished">阶段</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation type="vanished">时长</translation>
-    </message>
-    <message>
         <source>From</source>
         <translation>从</translation>
     </message>
@@ -4640,10 +4632,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Total</source>
         <translation>总计</translation>
-    </message>
-    <message>
-        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation type="vanished">暂时还不能编辑 WebSocket 和 gRPC 请求。</translation>
     </message>
     <message>
         <source>Unsaved</source>

@@ -4614,14 +4614,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>請求</translation>
     </message>
     <message>
-        <source>Phase</source>
-        <translation type="vanished">階段</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation type="vanished">時長</translation>
-    </message>
-    <message>
         <source>From</source>
         <translation>從</translation>
     </message>
@@ -4640,10 +4632,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Total</source>
         <translation>總計</translation>
-    </message>
-    <message>
-        <source>Editing WebSocket and gRPC requests isn&apos;t available yet.</source>
-        <translation type="vanished">暫時還不能編輯 WebSocket 和 gRPC 請求。</translation>
     </message>
     <message>
         <source>Unsaved</source>
