@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 
@@ -162,6 +164,27 @@ TEST_F(ZizuzOzarTrashTest, AnUnchangedItemPassesTheCheckAtItsPlace) {
     EXPECT_TRUE(ZizuzOzarTrash::isUnchanged(*root_, root_->url()));
     // The same names at another place are another object.
     EXPECT_FALSE(ZizuzOzarTrash::isUnchanged(notes, path(QStringLiteral("tree/photos/deep/notes.txt"))));
+}
+
+TEST_F(ZizuzOzarTrashTest, ATrashThatCannotBeMadeFailsWithTheSystemsSentenceAndTheItemStays) {
+    // A file where the Trash folder belongs: no Trash can be made there.
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    QDir().mkpath(QFileInfo(trash).path());
+    testing::writeFile(trash, "not a folder");
+    const ZizuzOzarNode loose = node(QStringLiteral("loose.bin"));
+    const ZizuzOzarNode report = node(QStringLiteral("docs/report.txt"));
+
+    const auto outcome = ZizuzOzarTrash::moveToTrash({loose, report});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failures.size(), 2u);
+    EXPECT_EQ(outcome.failures[0].name, QStringLiteral("loose.bin"));
+    EXPECT_EQ(outcome.failures[1].name, QStringLiteral("report.txt"));
+    for (const auto& failure : outcome.failures) {
+        EXPECT_EQ(failure.reason.kind, ZizuzOzarTrash::Reason::Kind::system);
+        EXPECT_EQ(failure.reason.description, QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tree/loose.bin"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tree/docs/report.txt"))));
 }
 
 }  // namespace
