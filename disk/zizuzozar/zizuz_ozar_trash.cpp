@@ -1,5 +1,6 @@
 #include "disk/zizuzozar/zizuz_ozar_trash.h"
 
+#include "core/error.h"
 #include "platform/files/file_status.h"
 #include "platform/files/freedesktop_trash.h"
 #include "platform/files/no_link_open.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <exception>
 #include <optional>
 
 #include <fcntl.h>
@@ -104,6 +106,9 @@ ZizuzOzarTrash::Report ZizuzOzarTrash::moveToTrash(const std::vector<ZizuzOzarNo
             report.moved.push_back(node);
         } catch (const Error& error) {
             report.failures.push_back({node.name(), Reason::system(error.message())});
+        } catch (const std::exception& error) {
+            // One item's trouble never ends the run over the others.
+            report.failures.push_back({node.name(), Reason::system(QString::fromLocal8Bit(error.what()))});
         }
     }
     return report;
