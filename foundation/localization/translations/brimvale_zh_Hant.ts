@@ -5175,7 +5175,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>TLS</source>
-        <translation>TLS</translation>
+        <translation>TLS 加密</translation>
     </message>
     <message>
         <source>TLS (skip verification)</source>
@@ -5195,7 +5195,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>URL</source>
-        <translation>URL</translation>
+        <translation>網址</translation>
     </message>
     <message>
         <source>Invoke</source>
@@ -5497,7 +5497,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Ping</source>
-        <translation>Ping</translation>
+        <translation>傳送 Ping</translation>
     </message>
     <message>
         <source>Message</source>
