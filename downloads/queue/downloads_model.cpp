@@ -43,12 +43,36 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
     tools_ = dependencies_.locateTools();
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, &DownloadsModel::saveNow);
+    connect(&torrentPoller_, &QTimer::timeout, this, [this] {
+        // A pass waits for aria2's answers; the next tick during one is skipped, not queued.
+        if (polling_) {
+            return;
+        }
+        polling_ = true;
+        const QPointer<DownloadsModel> self(this);
+        launch(
+            [](QPointer<DownloadsModel> model) -> QCoro::Task<> {
+                if (!model.isNull()) {
+                    QCoro::Task<> pass = model->pollTorrents();
+                    co_await pass;
+                }
+                if (!model.isNull()) {
+                    model->polling_ = false;
+                }
+            }(self),
+            [self](std::exception_ptr) {
+                if (!self.isNull()) {
+                    self->polling_ = false;
+                }
+            });
+    });
 }
 
 DownloadsModel::~DownloadsModel() {
     for (auto& [id, job] : jobs_) {
         job->cancel.cancel();
     }
+    stopAria2();
 }
 
 double DownloadsModel::now() const {
@@ -218,7 +242,9 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     std::vector<DownloadItem> batch;
     for (const QString& link : DownloadLink::extractLinks(text)) {
         const DownloadLinkClass linkClass = DownloadLink::classify(link);
-        if (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http"))) {
+        const bool magnet = link.toLower().startsWith(QLatin1String("magnet:"));
+        // Torrent files, local or linked, are not taken into the queue yet.
+        if (!magnet && (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http")))) {
             continue;
         }
         DownloadItem entry;
@@ -229,7 +255,15 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         entry.name = DownloadLink::displayName(link);
         entry.destination = settings_.destination;
         entry.status = DownloadStatus::probing;
-        entry.createdAt = createdAt;
+        entry.createdAt = createdAt.addMSecs(qint64(batch.size()));
+        if (magnet) {
+            entry.kind = DownloadKind::torrent;
+            entry.status = DownloadStatus::queued;
+            entry.inspected = true;
+            entry.torrent = TorrentSource{};
+            entry.torrent->magnet = link;
+            entry.torrent->infoHash = DownloadLink::magnetInfoHash(link);
+        }
         batch.push_back(entry);
         added.push_back(entry.id);
     }
@@ -268,6 +302,8 @@ void DownloadsModel::suspendAll() {
         job->cancel.cancel();
     }
     stopHelpers();
+    stopAria2();
+    torrentActivity_.clear();
     // The callers write the queue themselves.
     saveTimer_.stop();
     if (touched) {
