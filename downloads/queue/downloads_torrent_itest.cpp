@@ -118,7 +118,7 @@ TEST_F(DownloadsTorrentOnLoopback, ASeedingTorrentWhoseDaemonDiesIsCompletedAndT
     EXPECT_FALSE(entryOf(model, first[0]).failure);
     EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
 
-    // A second magnet of the same swarm starts a fresh daemon; aria2 finds the file complete.
+    // A second magnet of the same swarm starts a fresh daemon, which fetches the file again.
     QDir(destination()).remove("payload.bin");
     const std::vector<QUuid> second = model.addLinks(swarm_.magnet());
     ASSERT_TRUE(waitForStatus(model, second[0], DownloadStatus::seeding))
