@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <chrono>
 #include <csignal>
@@ -33,8 +34,9 @@ protected:
         model_.reset();
     }
 
-    DownloadsModel& makeModel(bool stopSeeding) {
+    DownloadsModel& makeModel(bool stopSeeding, double stallTimeout = 600) {
         DownloadsModel::Dependencies dependencies;
+        dependencies.torrentStallTimeout = stallTimeout;
         dependencies.accountsRoot = QDir(home_.path()).filePath("Downloads-store");
         dependencies.owner = QStringLiteral("user-1");
         dependencies.saveDelay = std::chrono::milliseconds(30);
@@ -124,6 +126,24 @@ TEST_F(DownloadsTorrentOnLoopback, ASeedingTorrentWhoseDaemonDiesIsCompletedAndT
     ASSERT_TRUE(waitForStatus(model, second[0], DownloadStatus::seeding))
         << entryOf(model, second[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
     EXPECT_EQ(contents(QDir(destination()).filePath("payload.bin")), contents(swarm_.payloadFile()));
+}
+
+TEST_F(DownloadsTorrentOnLoopback, AMagnetNoPeerHasIsGivenUpAfterTheStallTimeAndLeavesAria2) {
+    DownloadsModel& model = makeModel(true, 1.0);
+    // A hash nobody in the swarm holds: the metadata never comes and no peer ever connects.
+    const QString magnet = QStringLiteral("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=absent&tr=") +
+                           QString::fromUtf8(QUrl::toPercentEncoding(swarm_.announceURL()));
+    const std::vector<QUuid> added = model.addLinks(magnet);
+    ASSERT_EQ(entryOf(model, added[0]).name, QStringLiteral("absent"));
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::failed));
+    const DownloadItem failed = entryOf(model, added[0]);
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->message, QStringLiteral("No peers were found for this torrent. Try again later."));
+    ASSERT_TRUE(failed.torrent);
+    EXPECT_FALSE(failed.torrent->gid);
+    // The metadata download's own name never replaced the link's.
+    EXPECT_EQ(failed.name, QStringLiteral("absent"));
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
 }
 
 TEST_F(DownloadsTorrentOnLoopback, SuspendingStopsTheDaemonAndThePollerAndKeepsNoTorrentRunning) {

@@ -4536,5 +4536,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>Torrent</translation>
     </message>
+    <message>
+        <source>Fetching torrent metadata…</source>
+        <translation>Fetching torrent metadata…</translation>
+    </message>
+    <message>
+        <source>Waiting for peers…</source>
+        <translation>Waiting for peers…</translation>
+    </message>
+    <message>
+        <source>Stop Seeding</source>
+        <translation>Stop Seeding</translation>
+    </message>
 </context>
 </TS>

@@ -4533,5 +4533,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>种子</translation>
     </message>
+    <message>
+        <source>Fetching torrent metadata…</source>
+        <translation>正在获取种子元数据…</translation>
+    </message>
+    <message>
+        <source>Waiting for peers…</source>
+        <translation>正在等待对等端…</translation>
+    </message>
+    <message>
+        <source>Stop Seeding</source>
+        <translation>停止做种</translation>
+    </message>
 </context>
 </TS>

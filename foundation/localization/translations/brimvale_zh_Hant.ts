@@ -4533,5 +4533,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Torrent</source>
         <translation>種子</translation>
     </message>
+    <message>
+        <source>Fetching torrent metadata…</source>
+        <translation>正在取得種子中繼資料…</translation>
+    </message>
+    <message>
+        <source>Waiting for peers…</source>
+        <translation>正在等待對等端…</translation>
+    </message>
+    <message>
+        <source>Stop Seeding</source>
+        <translation>停止做種</translation>
+    </message>
 </context>
 </TS>
