@@ -240,10 +240,15 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     std::vector<QUuid> added;
     const QDateTime createdAt = QDateTime::currentDateTimeUtc();
     std::vector<DownloadItem> batch;
+    QStringList torrentFiles;
     for (const QString& link : DownloadLink::extractLinks(text)) {
+        if (link.startsWith(u'/')) {
+            torrentFiles << link;
+            continue;
+        }
         const DownloadLinkClass linkClass = DownloadLink::classify(link);
         const bool magnet = link.toLower().startsWith(QLatin1String("magnet:"));
-        // Torrent files, local or linked, are not taken into the queue yet.
+        // Linked torrent files are not taken into the queue yet.
         if (!magnet && (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http")))) {
             continue;
         }
@@ -267,7 +272,11 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         batch.push_back(entry);
         added.push_back(entry.id);
     }
-    if (batch.empty()) {
+    if (!torrentFiles.isEmpty()) {
+        const std::vector<QUuid> copied = addTorrentFiles(torrentFiles);
+        added.insert(added.end(), copied.begin(), copied.end());
+    }
+    if (batch.empty() && added.empty()) {
         // An English key, looked up when the page shows it.
         setNotice(QString::fromUtf8(
             QT_TRANSLATE_NOOP("Localizable", "No links found. Paste web addresses or magnet links, one per line.")));
@@ -277,6 +286,9 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     setNotice(persists_ ? std::nullopt
                         : std::optional<QString>(QString::fromUtf8(QT_TRANSLATE_NOOP(
                               "Localizable", "You are signed out, so this queue is not kept after you quit."))));
+    if (batch.empty()) {
+        return added;
+    }
     items_.insert(items_.begin(), batch.begin(), batch.end());
     changed();
     scheduleSave();

@@ -129,6 +129,10 @@ public:
     // says when none was found. Returns the new entries' ids.
     std::vector<QUuid> addLinks(const QString& text);
 
+    // Local ".torrent" files: each copied into the store off the main thread, then queued (or
+    // failed when it could not be read or copied). Returns the new entries' ids at once.
+    std::vector<QUuid> addTorrentFiles(const QStringList& paths);
+
     // Torrent entries, followed through the aria2 daemon the model runs.
     void stopSeeding(const QUuid& id);
     void refreshTorrentPoller();

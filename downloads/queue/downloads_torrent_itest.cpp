@@ -87,9 +87,10 @@ TEST_F(DownloadsTorrentOnLoopback, AMagnetBecomesATorrentEntryThatCompletesWithT
     EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
 }
 
-TEST_F(DownloadsTorrentOnLoopback, ATorrentThatSeedsIsCompletedByStopSeedingAndLeavesAria2) {
+TEST_F(DownloadsTorrentOnLoopback, ADroppedTorrentFileSeedsAndIsCompletedByStopSeeding) {
     DownloadsModel& model = makeModel(false);
-    const std::vector<QUuid> added = model.addLinks(swarm_.magnet());
+    // A dropped file reaches the model as its path.
+    const std::vector<QUuid> added = model.addLinks(swarm_.torrentFile());
     ASSERT_EQ(added.size(), 1u);
     ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::seeding))
         << entryOf(model, added[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();

@@ -1,5 +1,6 @@
 #include "downloads/queue/downloads_model.h"
 
+#include "core/atomic_file.h"
 #include "core/launch.h"
 #include "downloads/aria2/aria2_daemon.h"
 #include "downloads/errors/aria2_error.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -187,12 +189,21 @@ QCoro::Task<> DownloadsModel::runTorrentDownload(QUuid id, CancellationToken can
         if (source.magnet) {
             QCoro::Task<QString> adding = client->addUri({*source.magnet}, options);
             gid = co_await adding;
-        } else if (source.torrentFile) {
-            const QString path = *source.torrentFile;
+        } else if (source.torrentFile || entry->source.startsWith(u'/')) {
+            // The store's copy, or, when it is gone or was never made, a new copy of the file added.
+            const QString kept = store_->torrentPath(id);
+            const QString original = entry->source;
+            source.torrentFile = kept;
             QFuture<std::pair<QByteArray, std::exception_ptr>> reading =
-                downloadsInBackground([path]() -> std::pair<QByteArray, std::exception_ptr> {
+                downloadsInBackground([kept, original]() -> std::pair<QByteArray, std::exception_ptr> {
                     try {
-                        return {readTorrentFile(path), nullptr};
+                        if (QFile::exists(kept)) {
+                            return {readTorrentFile(kept), nullptr};
+                        }
+                        QByteArray bytes = readTorrentFile(original);
+                        QDir().mkpath(QFileInfo(kept).absolutePath());
+                        AtomicFile::write(kept, bytes, AtomicFile::kOwnerOnly);
+                        return {bytes, nullptr};
                     } catch (...) {
                         return {QByteArray(), std::current_exception()};
                     }
