@@ -144,11 +144,15 @@ void DownloadsModel::start(const QUuid& id) {
     meters_[id] = DownloadSpeedMeter{};
     changed();
     const bool video = entry->kind == DownloadKind::video;
-    runJob(id, [id, video](QPointer<DownloadsModel> model, CancellationToken cancel) -> QCoro::Task<> {
+    const bool torrent = entry->kind == DownloadKind::torrent;
+    runJob(id, [id, video, torrent](QPointer<DownloadsModel> model, CancellationToken cancel) -> QCoro::Task<> {
         if (model.isNull()) {
             co_return;
         }
-        if (video) {
+        if (torrent) {
+            QCoro::Task<> work = model->runTorrentDownload(id, cancel);
+            co_await work;
+        } else if (video) {
             QCoro::Task<> work = model->runVideoDownload(id, cancel);
             co_await work;
         } else {
@@ -166,11 +170,15 @@ void DownloadsModel::pause(const QUuid& id) {
     }
     entry->status = DownloadStatus::paused;
     entry->interrupted = false;
+    if (entry->torrent && entry->torrent->gid) {
+        sendToAria2(id, QStringLiteral("aria2.pause"), *entry->torrent->gid);
+    }
     stopWork(id);
     live_.remove(id);
     changed();
     Q_EMIT liveChanged();
     scheduleSave();
+    refreshTorrentPoller();
     pump();
 }
 
@@ -241,8 +249,12 @@ void DownloadsModel::cancel(const QUuid& id) {
     entry = find(id);
     entry->status = DownloadStatus::cancelled;
     entry->interrupted = false;
+    if (entry->torrent && entry->torrent->gid) {
+        sendToAria2(id, QStringLiteral("aria2.remove"), *entry->torrent->gid);
+    }
     live_.remove(id);
     stopWork(id);
+    refreshTorrentPoller();
     runJob(id, [copy](QPointer<DownloadsModel> model, CancellationToken) -> QCoro::Task<> {
         if (!model.isNull()) {
             QCoro::Task<> work = model->discard(copy, true);
@@ -260,6 +272,10 @@ void DownloadsModel::remove(const QUuid& id) {
     if (!copy) {
         return;
     }
+    if (copy->torrent && copy->torrent->gid) {
+        sendToAria2(id, QStringLiteral("aria2.remove"), *copy->torrent->gid);
+    }
+    torrentActivity_.remove(id);
     stopWork(id);
     withdrawPrompt(id);
     items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const DownloadItem& entry) { return entry.id == id; }),
@@ -281,6 +297,7 @@ void DownloadsModel::remove(const QUuid& id) {
     changed();
     Q_EMIT liveChanged();
     scheduleSave();
+    refreshTorrentPoller();
     pump();
 }
 

@@ -43,12 +43,36 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
     tools_ = dependencies_.locateTools();
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, &DownloadsModel::saveNow);
+    connect(&torrentPoller_, &QTimer::timeout, this, [this] {
+        // A pass waits for aria2's answers; the next tick during one is skipped, not queued.
+        if (polling_) {
+            return;
+        }
+        polling_ = true;
+        const QPointer<DownloadsModel> self(this);
+        launch(
+            [](QPointer<DownloadsModel> model) -> QCoro::Task<> {
+                if (!model.isNull()) {
+                    QCoro::Task<> pass = model->pollTorrents();
+                    co_await pass;
+                }
+                if (!model.isNull()) {
+                    model->polling_ = false;
+                }
+            }(self),
+            [self](std::exception_ptr) {
+                if (!self.isNull()) {
+                    self->polling_ = false;
+                }
+            });
+    });
 }
 
 DownloadsModel::~DownloadsModel() {
     for (auto& [id, job] : jobs_) {
         job->cancel.cancel();
     }
+    stopAria2();
 }
 
 double DownloadsModel::now() const {
@@ -216,9 +240,16 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     std::vector<QUuid> added;
     const QDateTime createdAt = QDateTime::currentDateTimeUtc();
     std::vector<DownloadItem> batch;
+    QStringList torrentFiles;
     for (const QString& link : DownloadLink::extractLinks(text)) {
+        if (link.startsWith(u'/')) {
+            torrentFiles << link;
+            continue;
+        }
         const DownloadLinkClass linkClass = DownloadLink::classify(link);
-        if (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http"))) {
+        const bool magnet = link.toLower().startsWith(QLatin1String("magnet:"));
+        // Linked torrent files are not taken into the queue yet.
+        if (!magnet && (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http")))) {
             continue;
         }
         DownloadItem entry;
@@ -229,11 +260,23 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         entry.name = DownloadLink::displayName(link);
         entry.destination = settings_.destination;
         entry.status = DownloadStatus::probing;
-        entry.createdAt = createdAt;
+        entry.createdAt = createdAt.addMSecs(qint64(batch.size()));
+        if (magnet) {
+            entry.kind = DownloadKind::torrent;
+            entry.status = DownloadStatus::queued;
+            entry.inspected = true;
+            entry.torrent = TorrentSource{};
+            entry.torrent->magnet = link;
+            entry.torrent->infoHash = DownloadLink::magnetInfoHash(link);
+        }
         batch.push_back(entry);
         added.push_back(entry.id);
     }
-    if (batch.empty()) {
+    if (!torrentFiles.isEmpty()) {
+        const std::vector<QUuid> copied = addTorrentFiles(torrentFiles);
+        added.insert(added.end(), copied.begin(), copied.end());
+    }
+    if (batch.empty() && added.empty()) {
         // An English key, looked up when the page shows it.
         setNotice(QString::fromUtf8(
             QT_TRANSLATE_NOOP("Localizable", "No links found. Paste web addresses or magnet links, one per line.")));
@@ -243,6 +286,9 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
     setNotice(persists_ ? std::nullopt
                         : std::optional<QString>(QString::fromUtf8(QT_TRANSLATE_NOOP(
                               "Localizable", "You are signed out, so this queue is not kept after you quit."))));
+    if (batch.empty()) {
+        return added;
+    }
     items_.insert(items_.begin(), batch.begin(), batch.end());
     changed();
     scheduleSave();
@@ -268,6 +314,8 @@ void DownloadsModel::suspendAll() {
         job->cancel.cancel();
     }
     stopHelpers();
+    stopAria2();
+    torrentActivity_.clear();
     // The callers write the queue themselves.
     saveTimer_.stop();
     if (touched) {

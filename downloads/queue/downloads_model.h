@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/cancellation_token.h"
+#include "downloads/aria2/aria2_rpc_client.h"
+#include "downloads/aria2/aria2_status.h"
 #include "downloads/http/http_download_engine.h"
 #include "downloads/http/http_probe_result.h"
 #include "downloads/model/download_filter.h"
@@ -13,6 +15,7 @@
 #include "downloads/ytdlp/ytdlp_run.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +23,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <sys/types.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +33,7 @@
 
 namespace brimvale {
 
+class Aria2Daemon;
 class DownloadHelperProcess;
 
 // The downloads queue of the signed-in account and all of its running work, on the main thread.
@@ -56,6 +61,10 @@ public:
         double videoInfoTimeout = 90;
         // How long helper tools get at quit before they are killed, in seconds.
         double quitGrace = 2.0;
+        // How long a torrent may go without progress and without a peer before it is given up,
+        // and the pause between two passes of the torrent status poller.
+        double torrentStallTimeout = 600;
+        std::chrono::milliseconds torrentPollInterval{1000};
     };
 
     explicit DownloadsModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -120,6 +129,20 @@ public:
     // says when none was found. Returns the new entries' ids.
     std::vector<QUuid> addLinks(const QString& text);
 
+    // Local ".torrent" files: each copied into the store off the main thread, then queued (or
+    // failed when it could not be read or copied). Returns the new entries' ids at once.
+    std::vector<QUuid> addTorrentFiles(const QStringList& paths);
+
+    // Torrent entries, followed through the aria2 daemon the model runs.
+    void stopSeeding(const QUuid& id);
+    void refreshTorrentPoller();
+    bool isTorrentPollerRunning() const { return torrentPoller_.isActive(); }
+    void applyTorrentStatus(const Aria2Status& status, const QUuid& id);
+    bool isTorrentStalled(const QUuid& id, const Aria2Status& status);
+    QMap<QString, QString> aria2Options(const DownloadItem& entry) const;
+    bool hasAria2Daemon() const { return aria2_ != nullptr; }
+    pid_t aria2ProcessId() const;
+
     // The queue driver and the entry actions.
     void pump();
     void pause(const QUuid& id);
@@ -175,6 +198,11 @@ private:
     QCoro::Task<> runHTTPDownload(QUuid id, CancellationToken cancel);
     QCoro::Task<> readVideoInfo(QUuid id, CancellationToken cancel);
     QCoro::Task<> runVideoDownload(QUuid id, CancellationToken cancel);
+    QCoro::Task<> runTorrentDownload(QUuid id, CancellationToken cancel);
+    QCoro::Task<Aria2RPCClient> ensureAria2(QString executable);
+    QCoro::Task<> pollTorrents();
+    void sendToAria2(const QUuid& id, QString method, QString gid);
+    void stopAria2();
     void setPrompt(std::optional<DownloadPrompt> prompt);
     // Asks every helper process to stop; returns them.
     std::vector<std::shared_ptr<DownloadHelperProcess>> stopHelpers();
@@ -206,6 +234,18 @@ private:
     std::vector<QUuid> pendingPrompts_;
     std::optional<DownloadPrompt> prompt_;
     QTimer saveTimer_;
+
+    struct TorrentActivity {
+        std::int64_t bytes = 0;
+        double at = 0;
+    };
+    std::shared_ptr<HttpClient> rpcSession_;
+    std::shared_ptr<Aria2Daemon> aria2_;
+    std::optional<Aria2RPCClient> aria2Client_;
+    bool aria2Starting_ = false;
+    QTimer torrentPoller_;
+    bool polling_ = false;
+    QHash<QUuid, TorrentActivity> torrentActivity_;
 };
 
 }  // namespace brimvale

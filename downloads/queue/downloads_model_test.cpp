@@ -190,6 +190,55 @@ TEST_F(DownloadsModelTest, TextWithoutLinksShowsTheNotice) {
     EXPECT_TRUE(model.items().empty());
 }
 
+TEST_F(DownloadsModelTest, LocalTorrentFilesAreKeptInTheStoreUpToTheirLimit) {
+    DownloadsModel& model = makeModel();
+    const QDir folder(home_.path());
+    const auto sized = [&](const QString& name, qint64 size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("d4:infoe");
+        EXPECT_TRUE(file.resize(size));  // sparse: the test costs no disk
+        return file.fileName();
+    };
+    const QString limit = sized("limit.torrent", 33554432);
+    const QString over = sized("over.TORRENT", 40 * 1024 * 1024);
+    const QString other = sized("notes.pdf", 100);
+    const std::vector<QUuid> added = model.addTorrentFiles({other, limit, over});
+    ASSERT_EQ(added.size(), 2u);
+    ASSERT_TRUE(testing::waitUntil([&] { return model.items().size() == 2; }));
+
+    // No aria2c is located here: the accepted one is queued, then fails naming the missing tool.
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::failed));
+    const DownloadItem accepted = *model.item(added[0]);
+    EXPECT_EQ(accepted.name, QStringLiteral("limit"));
+    EXPECT_EQ(accepted.kind, DownloadKind::torrent);
+    ASSERT_TRUE(accepted.torrent && accepted.torrent->torrentFile);
+    EXPECT_EQ(*accepted.torrent->torrentFile, model.store().torrentPath(added[0]));
+    EXPECT_EQ(QFileInfo(*accepted.torrent->torrentFile).size(), 33554432);
+    ASSERT_TRUE(accepted.failure);
+    EXPECT_EQ(accepted.failure->missingTool, DownloadHelperTool::aria2c);
+
+    const DownloadItem refused = *model.item(added[1]);
+    EXPECT_EQ(refused.status, DownloadStatus::failed);
+    EXPECT_FALSE(refused.torrent);
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->message, QStringLiteral("The file could not be saved."));
+    EXPECT_EQ(refused.failure->detail, QStringLiteral("The torrent file is too large."));
+    EXPECT_FALSE(QFile::exists(model.store().torrentPath(added[1])));
+    // Created in the order of the list given, the skipped PDF counting for its place.
+    EXPECT_LT(accepted.createdAt, refused.createdAt);
+
+    // A retry queues the refused one again; here it stops at the missing aria2c.
+    model.retry(added[1]);
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(added[1])->status == DownloadStatus::failed; }));
+    EXPECT_EQ(model.item(added[1])->failure->missingTool, DownloadHelperTool::aria2c);
+
+    // A text holding a torrent file's path and an address adds both.
+    EXPECT_EQ(model.addLinks(limit + QStringLiteral("\nmagnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567")).size(),
+              2u);
+    EXPECT_FALSE(model.notice());
+}
+
 TEST_F(DownloadsModelTest, TheDriverKeepsToItsLimitsOldestFirst) {
     DownloadsModel& model = makeModel();
     model.setMaxConcurrent(2);

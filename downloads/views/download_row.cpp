@@ -120,6 +120,8 @@ void DownloadRow::rebuildButtons() {
         add("xmark.circle", QT_TRANSLATE_NOOP("Localizable", "Cancel"), "downloadsCancel", cancel);
         break;
     case DownloadStatus::seeding:
+        add("stop.circle", QT_TRANSLATE_NOOP("Localizable", "Stop Seeding"), "downloadsStopSeeding",
+            [this, id] { model_.stopSeeding(id); });
         add("magnifyingglass", QT_TRANSLATE_NOOP("Localizable", "Show in Finder"), "downloadsReveal",
             [this] { revealInFileManager(); });
         break;

@@ -1,0 +1,167 @@
+// Torrent entries of the queue through the model's own aria2 daemon, against a loopback swarm of
+// opentracker and a seeding aria2c, inside a network namespace whose only interface is loopback.
+#include "downloads/queue/downloads_model.h"
+
+#include "testing/support/torrent_swarm.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class DownloadsTorrentOnLoopback : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (model_) {
+            model_->stopForQuit();
+            const DownloadsModel* raw = model_.get();
+            EXPECT_TRUE(testing::waitUntil([&] {
+                return std::none_of(raw->items().begin(), raw->items().end(),
+                                    [&](const DownloadItem& entry) { return raw->hasJob(entry.id); });
+            }));
+            EXPECT_FALSE(model_->hasAria2Daemon());
+        }
+        model_.reset();
+    }
+
+    DownloadsModel& makeModel(bool stopSeeding, double stallTimeout = 600) {
+        DownloadsModel::Dependencies dependencies;
+        dependencies.torrentStallTimeout = stallTimeout;
+        dependencies.accountsRoot = QDir(home_.path()).filePath("Downloads-store");
+        dependencies.owner = QStringLiteral("user-1");
+        dependencies.saveDelay = std::chrono::milliseconds(30);
+        dependencies.torrentPollInterval = std::chrono::milliseconds(100);
+        model_ = std::make_unique<DownloadsModel>(std::move(dependencies));
+        model_->setDestination(QUrl::fromLocalFile(destination()));
+        model_->setStopSeeding(stopSeeding);
+        return *model_;
+    }
+
+    QString destination() const { return QDir(home_.path()).filePath("Downloads"); }
+    static DownloadItem entryOf(const DownloadsModel& model, const QUuid& id) {
+        return model.item(id).value_or(DownloadItem{});
+    }
+    static bool waitForStatus(const DownloadsModel& model, const QUuid& id, DownloadStatus status) {
+        return testing::waitUntil([&] { return entryOf(model, id).status == status; }, std::chrono::seconds(60));
+    }
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    testing::TorrentSwarm swarm_{"payload.bin", 3 * 1024 * 1024 + 11};
+    QTemporaryDir home_;
+    std::unique_ptr<DownloadsModel> model_;
+};
+
+TEST_F(DownloadsTorrentOnLoopback, AMagnetBecomesATorrentEntryThatCompletesWithTheSwarmsFile) {
+    DownloadsModel& model = makeModel(true);
+    const std::vector<QUuid> added = model.addLinks(swarm_.magnet());
+    ASSERT_EQ(added.size(), 1u);
+    const DownloadItem queued = entryOf(model, added[0]);
+    EXPECT_EQ(queued.kind, DownloadKind::torrent);
+    EXPECT_TRUE(queued.inspected);
+    ASSERT_TRUE(queued.torrent);
+    EXPECT_EQ(queued.torrent->magnet, swarm_.magnet());
+    EXPECT_EQ(queued.torrent->infoHash.value_or(QString()).toLower(), swarm_.infoHash().toLower());
+
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed))
+        << entryOf(model, added[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    const DownloadItem done = entryOf(model, added[0]);
+    EXPECT_EQ(done.name, QStringLiteral("payload.bin"));
+    ASSERT_TRUE(done.outputURL);
+    EXPECT_EQ(done.outputURL->toLocalFile(), QDir(destination()).filePath("payload.bin"));
+    EXPECT_EQ(contents(done.outputURL->toLocalFile()), contents(swarm_.payloadFile()));
+    EXPECT_EQ(done.totalBytes, 3 * 1024 * 1024 + 11);
+    EXPECT_TRUE(done.finishedAt);
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
+}
+
+TEST_F(DownloadsTorrentOnLoopback, ADroppedTorrentFileSeedsAndIsCompletedByStopSeeding) {
+    DownloadsModel& model = makeModel(false);
+    // A dropped file reaches the model as its path.
+    const std::vector<QUuid> added = model.addLinks(swarm_.torrentFile());
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::seeding))
+        << entryOf(model, added[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    const DownloadItem seeding = entryOf(model, added[0]);
+    EXPECT_EQ(seeding.receivedBytes, 3 * 1024 * 1024 + 11);
+    EXPECT_TRUE(seeding.finishedAt);
+    EXPECT_TRUE(model.isTorrentPollerRunning());
+    EXPECT_EQ(contents(QDir(destination()).filePath("payload.bin")), contents(swarm_.payloadFile()));
+    // The seeding pass writes the queue: a restart finds the entry seeding with its gid.
+    ASSERT_TRUE(seeding.torrent && seeding.torrent->gid);
+
+    model.stopSeeding(added[0]);
+    const DownloadItem stopped = entryOf(model, added[0]);
+    EXPECT_EQ(stopped.status, DownloadStatus::completed);
+    EXPECT_EQ(stopped.finishedAt, seeding.finishedAt);
+    EXPECT_FALSE(model.live().contains(added[0]));
+    EXPECT_FALSE(model.isTorrentPollerRunning());
+}
+
+TEST_F(DownloadsTorrentOnLoopback, ASeedingTorrentWhoseDaemonDiesIsCompletedAndTheNextStartLaunchesAnother) {
+    DownloadsModel& model = makeModel(false);
+    const std::vector<QUuid> first = model.addLinks(swarm_.magnet());
+    ASSERT_TRUE(waitForStatus(model, first[0], DownloadStatus::seeding));
+    ASSERT_TRUE(model.hasAria2Daemon());
+    ASSERT_EQ(::kill(model.aria2ProcessId(), SIGKILL), 0);
+    // Its files were delivered before aria2 went: the entry is done, not failed.
+    ASSERT_TRUE(waitForStatus(model, first[0], DownloadStatus::completed));
+    EXPECT_FALSE(entryOf(model, first[0]).failure);
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
+
+    // A second magnet of the same swarm starts a fresh daemon, which fetches the file again.
+    QDir(destination()).remove("payload.bin");
+    const std::vector<QUuid> second = model.addLinks(swarm_.magnet());
+    ASSERT_TRUE(waitForStatus(model, second[0], DownloadStatus::seeding))
+        << entryOf(model, second[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    EXPECT_EQ(contents(QDir(destination()).filePath("payload.bin")), contents(swarm_.payloadFile()));
+}
+
+TEST_F(DownloadsTorrentOnLoopback, AMagnetNoPeerHasIsGivenUpAfterTheStallTimeAndLeavesAria2) {
+    DownloadsModel& model = makeModel(true, 1.0);
+    // A hash nobody in the swarm holds: the metadata never comes and no peer ever connects.
+    const QString magnet = QStringLiteral("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=absent&tr=") +
+                           QString::fromUtf8(QUrl::toPercentEncoding(swarm_.announceURL()));
+    const std::vector<QUuid> added = model.addLinks(magnet);
+    ASSERT_EQ(entryOf(model, added[0]).name, QStringLiteral("absent"));
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::failed));
+    const DownloadItem failed = entryOf(model, added[0]);
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->message, QStringLiteral("No peers were found for this torrent. Try again later."));
+    ASSERT_TRUE(failed.torrent);
+    EXPECT_FALSE(failed.torrent->gid);
+    // The metadata download's own name never replaced the link's.
+    EXPECT_EQ(failed.name, QStringLiteral("absent"));
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
+}
+
+TEST_F(DownloadsTorrentOnLoopback, SuspendingStopsTheDaemonAndThePollerAndKeepsNoTorrentRunning) {
+    DownloadsModel& model = makeModel(false);
+    const std::vector<QUuid> added = model.addLinks(swarm_.magnet());
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const DownloadItem entry = entryOf(model, added[0]);
+        return entry.torrent && entry.torrent->gid && model.isTorrentPollerRunning();
+    }, std::chrono::seconds(60)));
+    model.suspendAll();
+    EXPECT_FALSE(model.hasAria2Daemon());
+    EXPECT_FALSE(model.isTorrentPollerRunning());
+    const DownloadStatus status = entryOf(model, added[0]).status;
+    // Unfinished it is paused and interrupted; already seeding it is completed.
+    EXPECT_TRUE(status == DownloadStatus::paused || status == DownloadStatus::completed);
+    EXPECT_EQ(entryOf(model, added[0]).interrupted, status == DownloadStatus::paused);
+}
+
+}  // namespace
+}  // namespace brimvale
