@@ -22,6 +22,7 @@
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_window_list.h"
+#include "remote/client/loopback_host_dependencies.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -61,19 +62,8 @@ protected:
         ASSERT_EQ(userOf(*host_), userOf(*controller_));
         defaults_ = std::make_unique<UserDefaults>(folder_.filePath(QStringLiteral("defaults.ini")));
         defaults_->setBool(RemoteHostController::kRemoteControlKey, true);
-        RemoteHostController::Dependencies d;
-        d.account = host_.get();
-        d.network = &PskNetwork::system();
-        d.listenAddress = QHostAddress::LocalHost;
-        d.port = 0;
-        d.codeStorage = std::make_shared<MemoryDataStore>();
-        d.attemptStorage = std::make_shared<MemoryDataStore>();
-        d.defaults = defaults_.get();
-        d.clock = hostClock_;
-        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
-        d.desktopPresent = [] { return true; };
-        d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        d.desktopAccess = &desktop_;
+        RemoteHostController::Dependencies d =
+            loopbackHostDependencies(host_.get(), defaults_.get(), hostClock_, &desktop_);
         if (screen_) {
             d.windows = windows_.get();
             d.injector = injector_.get();

@@ -11,6 +11,7 @@
 #include "link/internet/signaling_web_socket.h"
 #include "link/internet/webrtc_session.h"
 #include "platform/net/psk_network.h"
+#include "remote/client/loopback_host_dependencies.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
 #include "testing/standin/standin_signaling.h"
@@ -51,20 +52,10 @@ protected:
         hostInternet_ = makeInternet(*host_, hostComputer_);
         controllerInternet_ = makeInternet(*controller_, controllerComputer_);
 
-        RemoteHostController::Dependencies d;
-        d.account = host_.get();
+        RemoteHostController::Dependencies d = loopbackHostDependencies(
+            host_.get(), defaults_.get(), std::make_shared<ManualDiagnosticsClock>(QDateTime::currentDateTimeUtc()),
+            &desktop_);
         d.internet = hostInternet_.get();
-        d.network = &PskNetwork::system();
-        d.listenAddress = QHostAddress::LocalHost;
-        d.port = 0;
-        d.codeStorage = std::make_shared<MemoryDataStore>();
-        d.attemptStorage = std::make_shared<MemoryDataStore>();
-        d.defaults = defaults_.get();
-        d.clock = std::make_shared<ManualDiagnosticsClock>(QDateTime::currentDateTimeUtc());
-        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
-        d.desktopPresent = [] { return true; };
-        d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        d.desktopAccess = &desktop_;
         d.serviceAddress = environment_.originText();
         hostController_ = std::make_unique<RemoteHostController>(std::move(d));
         hostController_->setRemoteControlEnabled(true);

@@ -8,6 +8,7 @@
 #include "link/connection/tolm_connection.h"
 #include "platform/net/psk_network.h"
 #include "platform/pasteboard/fake_pasteboard.h"
+#include "remote/client/loopback_host_dependencies.h"
 #include "remote/client/remote_client.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -45,19 +46,8 @@ protected:
         hostDesktop_ = std::make_unique<DesktopClipboard>(DesktopClipboard::hooksFor(hostBoard_),
                                                           &DesktopClipboard::Clock::now, false);
 
-        RemoteHostController::Dependencies d;
-        d.account = host_.get();
-        d.network = &PskNetwork::system();
-        d.listenAddress = QHostAddress::LocalHost;
-        d.port = 0;
-        d.codeStorage = std::make_shared<MemoryDataStore>();
-        d.attemptStorage = std::make_shared<MemoryDataStore>();
-        d.defaults = defaults_.get();
-        d.clock = hostClock_;
-        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
-        d.desktopPresent = [] { return true; };
-        d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        d.desktopAccess = &desktop_;
+        RemoteHostController::Dependencies d =
+            loopbackHostDependencies(host_.get(), defaults_.get(), hostClock_, &desktop_);
         d.textClipboard = hostText_.get();
         d.desktopClipboard = hostDesktop_.get();
         d.sharedNote = hostNote_.get();

@@ -13,6 +13,7 @@
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_test_desktop.h"
 #include "platform/windows/x11_window_list.h"
+#include "remote/client/loopback_host_dependencies.h"
 #include "remote/client/remote_client.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/remote_workspace_host.h"
@@ -102,19 +103,8 @@ protected:
         defaults_ = std::make_unique<UserDefaults>(folder_.filePath(QStringLiteral("defaults.ini")));
         defaults_->setBool(RemoteHostController::kRemoteControlKey, true);
 
-        RemoteHostController::Dependencies d;
-        d.account = host_.get();
-        d.network = &PskNetwork::system();
-        d.listenAddress = QHostAddress::LocalHost;
-        d.port = 0;
-        d.codeStorage = std::make_shared<MemoryDataStore>();
-        d.attemptStorage = std::make_shared<MemoryDataStore>();
-        d.defaults = defaults_.get();
-        d.clock = hostClock_;
-        d.computerName = [] { return std::optional<QString>(QStringLiteral("Studio")); };
-        d.desktopPresent = [] { return true; };
-        d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        d.desktopAccess = &desktop_;
+        RemoteHostController::Dependencies d =
+            loopbackHostDependencies(host_.get(), defaults_.get(), hostClock_, &desktop_);
         d.windows = windows_.get();
         d.injector = &injector_;
         d.audio = &audio_;
