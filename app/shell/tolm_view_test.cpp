@@ -140,6 +140,13 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         EXPECT_EQ(view->model()->selection(), id);
         EXPECT_EQ(kindOf(view->currentPage()), QString::fromUtf8(c.page)) << c.id;
         EXPECT_TRUE(row->isChecked()) << c.id;
+        // Each page as it stands in the window, for a reader to look at.
+        if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR");
+            !shot.isEmpty() && !QString::fromUtf8(c.page).startsWith(QStringLiteral("unbuilt:"))) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-page-%1.png").arg(id)));
+        }
     }
 }
 

@@ -187,7 +187,7 @@ DiskCleanupHome::DiskCleanupHome(std::function<void()> scanMac, std::function<vo
     : QWidget(parent),
       panel_(new RoundedPanel(10, this)),
       panelLayout_(new QVBoxLayout(panel_)),
-      scanCard_(new DiskCleanupCard(DiskCleanupCard::Art::scan, QStringLiteral("Scan Mac"),
+      scanCard_(new DiskCleanupCard(DiskCleanupCard::Art::scan, Localizer::tr("Scan Mac"),
                                     Localizer::tr("Scan for cleanup items by category."), this)) {
     setObjectName(QStringLiteral("diskCleanupHome"));
     panelLayout_->setContentsMargins(0, 0, 0, 0);

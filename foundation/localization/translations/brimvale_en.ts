@@ -6087,5 +6087,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Stop Seeding</source>
         <translation>Stop Seeding</translation>
     </message>
+    <message>
+        <source>Scan Mac</source>
+        <translation>Scan Computer</translation>
+    </message>
 </context>
 </TS>

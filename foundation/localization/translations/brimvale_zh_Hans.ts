@@ -6083,5 +6083,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Stop Seeding</source>
         <translation>停止做种</translation>
     </message>
+    <message>
+        <source>Scan Mac</source>
+        <translation>扫描电脑</translation>
+    </message>
 </context>
 </TS>

@@ -6083,5 +6083,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Stop Seeding</source>
         <translation>停止做種</translation>
     </message>
+    <message>
+        <source>Scan Mac</source>
+        <translation>掃描電腦</translation>
+    </message>
 </context>
 </TS>
