@@ -11,7 +11,7 @@ struct TrashedItem {
     QString infoPath;     // its ".trashinfo" record
 };
 
-// The desktop's Trash as the freedesktop Trash specification lays it out: items on the volume of
+// The desktop's Trash in freedesktop.org's common layout: items on the volume of
 // the user's data folder go to $XDG_DATA_HOME/Trash; items on another volume go to that volume's
 // "$topdir/.Trash/$uid" when the administrator made a sticky, unlinked ".Trash" there, else to
 // "$topdir/.Trash-$uid". The record is created first and exclusively, so two programs trashing
