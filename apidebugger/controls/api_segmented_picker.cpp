@@ -1,6 +1,7 @@
 #include "apidebugger/controls/api_segmented_picker.h"
 
 #include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,10 +28,24 @@ ApiSegmentedPicker::ApiSegmentedPicker(const QStringList& titles, QWidget* paren
         segment->setAutoRaise(false);
         segment->setFont(tasksFont(12));
         segment->setFocusPolicy(Qt::TabFocus);
+        segment->setProperty("segment", index == 0                    ? QStringLiteral("first")
+                                        : index == titles.size() - 1 ? QStringLiteral("last")
+                                                                     : QStringLiteral("middle"));
         group_->addButton(segment, index);
         row->addWidget(segment);
     }
     group_->button(0)->setChecked(true);
+    // One rounded strip; the chosen segment in the accent colour with white text.
+    segments_->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-left: none; padding: 3px 10px; background: %2;"
+                       " color: %3; }"
+                       "QToolButton[segment='first'] { border-left: 1px solid %1; border-top-left-radius: 6px;"
+                       " border-bottom-left-radius: 6px; }"
+                       "QToolButton[segment='last'] { border-top-right-radius: 6px; border-bottom-right-radius: 6px; }"
+                       "QToolButton:checked { background: %4; color: white; }"
+                       "QToolButton:focus { border: 1px solid %4; }")
+            .arg(tasksBorder.resolved().name(), tasksControlBackground.resolved().name(),
+                 tasksPrimaryText.resolved().name(), tasksAccent.resolved().name()));
     connect(group_, &QButtonGroup::idClicked, this, [this](int index) {
         current_ = index;
         menu_->setCurrentIndex(index);

@@ -479,6 +479,8 @@ void ApiResponseView::showGraphQLErrors() {
     }
     column->addStretch(1);
     errorsScroll_->setWidget(list);
+    // The scroll area makes its widget paint a background; the box's fill shows instead.
+    list->setAutoFillBackground(false);
     errorsList_ = list;
     // Three errors take their own height; four or more scroll in a fixed 110.
     if (errors.size() >= 4) {
