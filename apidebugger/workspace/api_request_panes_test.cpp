@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,13 @@ QFileDialog* openFileDialog(const QString& name) {
         return found != nullptr;
     });
     return found;
+}
+
+// The dialog reads its folder in the background; the file is chosen once it is named in full.
+void chooseIn(QFileDialog* dialog, const QString& path) {
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    dialog->selectFile(path);
+    EXPECT_TRUE(waitUntil([&] { return dialog->selectedFiles() == QStringList{path}; }));
 }
 
 // The echo server's view of the request: its body bytes and one header.
@@ -251,7 +259,7 @@ TEST_F(ApiRequestPanesTest, FormFileAndUrlEncodedBodiesReachTheEchoServer) {
     QFileDialog* dialog = openFileDialog(QStringLiteral("apiFileDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
-    dialog->selectFile(filePath);
+    chooseIn(dialog, filePath);
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     ASSERT_TRUE(waitUntil([&] { return session->request().body.multipart[1].value == filePath; }));
     savePanesShot(&editor, QStringLiteral("api-body-multipart.png"));
@@ -269,7 +277,7 @@ TEST_F(ApiRequestPanesTest, FormFileAndUrlEncodedBodiesReachTheEchoServer) {
     file->chooseFile();
     dialog = openFileDialog(QStringLiteral("apiFileDialog"));
     ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(filePath);
+    chooseIn(dialog, filePath);
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     ASSERT_TRUE(waitUntil([&] { return session->request().body.binaryPath == filePath; }));
     file->chooseFile();
