@@ -144,6 +144,17 @@ void ApiKeyValueTable::setValue(const QUuid& id, const QString& value) {
 
 void ApiKeyValueTable::rebuild() {
     filling_ = true;
+    // A replaced cell widget is only unhooked from its cell, not deleted: left alone it stays
+    // on the table where it was made, which put a stray remove button over the first row.
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        for (int column = 0; column < table_->columnCount(); ++column) {
+            if (QWidget* widget = table_->cellWidget(row, column)) {
+                table_->removeCellWidget(row, column);
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+    }
     table_->setRowCount(static_cast<int>(rows_.size()));
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
         const ApiKeyValue& value = rows_[static_cast<std::size_t>(row)];
@@ -156,7 +167,6 @@ void ApiKeyValueTable::rebuild() {
         auto* key = new QTableWidgetItem(value.key);
         key->setForeground(rowTextColor(value.enabled));
         table_->setItem(row, kKeyColumn, key);
-        table_->removeCellWidget(row, kValueColumn);
         if (value.isFile) {
             // A file row's value is a path, chosen rather than typed.
             auto* path = new QTableWidgetItem;

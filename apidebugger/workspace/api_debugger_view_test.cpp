@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,18 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->text(), "200 OK");
     saveShot(view_.get(), QStringLiteral("api-debugger-response.png"));
+    // Each key press rebuilt the parameter rows; no remove button of an earlier build may be left
+    // on the table (one stayed at its corner, over the first row's switch).
+    auto* params = visibleChild<QTableWidget>(view_.get(), QStringLiteral("apiKeyValueRows"));
+    ASSERT_NE(params, nullptr);
+    int removeButtons = 0;
+    for (QWidget* button : params->viewport()->findChildren<QWidget*>(QStringLiteral("apiKeyValueRemove"))) {
+        if (button->isVisible()) {
+            ++removeButtons;
+            EXPECT_GE(button->geometry().left(), params->columnViewportPosition(3));
+        }
+    }
+    EXPECT_EQ(removeButtons, 2);
 
     model_->saveRequest(tab, QStringLiteral("Users"));
     close();
