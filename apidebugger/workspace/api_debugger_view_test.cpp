@@ -11,6 +11,7 @@
 #include "apidebugger/workspace/api_environment_sheet.h"
 #include "apidebugger/workspace/api_session_view.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/workspace_icon.h"
 #include "platform/http/http_transfer.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
@@ -123,6 +124,12 @@ protected:
 
 TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfterARestart) {
     EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiEmptyState")), nullptr);
+    auto* icon = visibleChild<WorkspaceIcon>(view_.get(), QStringLiteral("apiEmptyIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->glyph(), WorkspaceGlyph::apiDebugger);
+    EXPECT_EQ(icon->size(), QSize(40, 40));
+    EXPECT_EQ(icon->color(), workspaceIconTint.resolved());
+    saveShot(view_.get(), QStringLiteral("api-debugger-empty.png"));
     newRequest(QStringLiteral("http"));
     const QString address = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/users?page=2&sort=name"));
     QTest::keyClicks(addressField(), address);
