@@ -36,6 +36,7 @@ constexpr std::array kKnown = {
     u"chevron.right",
     u"curlybraces",
     u"exclamationmark.triangle",
+    u"exclamationmark.triangle.fill",
     u"info.circle",
     u"xmark.octagon.fill",
     u"doc.on.doc",
@@ -115,6 +116,10 @@ void page(QPainter& p, const Glyph& g) {
 
 }  // namespace
 
+std::vector<QStringView> knownSymbolNames() {
+    return {kKnown.begin(), kKnown.end()};
+}
+
 bool isKnownSymbol(QStringView name) {
     for (const auto known : kKnown) {
         if (name == known) {
@@ -171,6 +176,17 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawEllipse(ring);
         painter.drawLine(g.at(0.5, 0.26), g.at(0.5, 0.56));
         painter.drawPoint(g.at(0.5, 0.72));
+    } else if (name == u"exclamationmark.triangle" || name == u"exclamationmark.triangle.fill") {
+        const QPolygonF triangle({g.at(0.5, 0.08), g.at(0.95, 0.9), g.at(0.05, 0.9)});
+        if (name == u"exclamationmark.triangle.fill") {
+            painter.setBrush(color);
+            painter.drawPolygon(triangle);
+            painter.setPen(QPen(Qt::white, pen.widthF() * 1.2, Qt::SolidLine, Qt::RoundCap));
+        } else {
+            painter.drawPolygon(triangle);
+        }
+        painter.drawLine(g.at(0.5, 0.38), g.at(0.5, 0.6));
+        painter.drawPoint(g.at(0.5, 0.75));
     } else if (name == u"folder") {
         QPainterPath path;
         path.moveTo(g.at(0.08, 0.26));

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QStringView>
 
+#include <vector>
+
 namespace brimvale {
 
 // Draws the system symbols the tool pages name ("xmark", "folder", "chevron.down", ...) as
@@ -17,5 +19,7 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
 
 // Whether paintSymbol knows the name.
 bool isKnownSymbol(QStringView name);
+// Every name paintSymbol knows.
+std::vector<QStringView> knownSymbolNames();
 
 }  // namespace brimvale

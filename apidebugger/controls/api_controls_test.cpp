@@ -155,3 +155,45 @@ TEST(ApiOptionsEditorTest, TheTimeoutIsReadInTheUsersLocaleAndNotClamped) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Each tone draws its own sign in its colour at the notice's leading edge: the info circle, the
+// error octagon and the warning triangle (which once fell back to a plain ring).
+TEST(ApiNoticeTest, EachToneDrawsItsOwnSign) {
+    const auto signOf = [](ApiNotice::Tone tone) {
+        ApiNotice notice(tone);
+        notice.setMessage(QStringLiteral("Message"), QStringLiteral("Detail"));
+        notice.resize(360, 56);
+        const QImage shot = notice.grab().toImage();
+        if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("api-notice-%1.png").arg(static_cast<int>(tone))));
+        }
+        return shot.copy(QRect(8, 6, 20, 22));
+    };
+    const QImage info = signOf(ApiNotice::Tone::info);
+    const QImage warning = signOf(ApiNotice::Tone::warning);
+    const QImage error = signOf(ApiNotice::Tone::error);
+    EXPECT_NE(info, warning);
+    EXPECT_NE(warning, error);
+    EXPECT_NE(info, error);
+    // The triangle's apex is narrow: its top row of ink is much shorter than the circle's.
+    const auto topInkWidth = [](const QImage& sign, QRgb background) {
+        for (int y = 0; y < sign.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < sign.width(); ++x) {
+                ink += sign.pixel(x, y) != background ? 1 : 0;
+            }
+            if (ink > 0) {
+                return ink;
+            }
+        }
+        return 0;
+    };
+    EXPECT_LE(topInkWidth(warning, warning.pixel(0, 0)), 3);
+    EXPECT_GT(topInkWidth(info, info.pixel(0, 0)), 3);
+}
+
+}  // namespace
+}  // namespace brimvale

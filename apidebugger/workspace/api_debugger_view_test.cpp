@@ -11,6 +11,7 @@
 #include "apidebugger/workspace/api_environment_sheet.h"
 #include "apidebugger/workspace/api_session_view.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/workspace_icon.h"
 #include "platform/http/http_transfer.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,12 @@ protected:
 
 TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfterARestart) {
     EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiEmptyState")), nullptr);
+    auto* icon = visibleChild<WorkspaceIcon>(view_.get(), QStringLiteral("apiEmptyIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->glyph(), WorkspaceGlyph::apiDebugger);
+    EXPECT_EQ(icon->size(), QSize(40, 40));
+    EXPECT_EQ(icon->color(), workspaceIconTint.resolved());
+    saveShot(view_.get(), QStringLiteral("api-debugger-empty.png"));
     newRequest(QStringLiteral("http"));
     const QString address = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/users?page=2&sort=name"));
     QTest::keyClicks(addressField(), address);
@@ -158,6 +166,18 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->text(), "200 OK");
     saveShot(view_.get(), QStringLiteral("api-debugger-response.png"));
+    // Each key press rebuilt the parameter rows; no remove button of an earlier build may be left
+    // on the table (one stayed at its corner, over the first row's switch).
+    auto* params = visibleChild<QTableWidget>(view_.get(), QStringLiteral("apiKeyValueRows"));
+    ASSERT_NE(params, nullptr);
+    int removeButtons = 0;
+    for (QWidget* button : params->viewport()->findChildren<QWidget*>(QStringLiteral("apiKeyValueRemove"))) {
+        if (button->isVisible()) {
+            ++removeButtons;
+            EXPECT_GE(button->geometry().left(), params->columnViewportPosition(3));
+        }
+    }
+    EXPECT_EQ(removeButtons, 2);
 
     model_->saveRequest(tab, QStringLiteral("Users"));
     close();

@@ -1,104 +1,111 @@
 #include "apidebugger/workspace/api_request_editor.h"
 
-#include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/engine/prepare/query_text.h"
-#include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/workspace/api_auth_editor.h"
+#include "apidebugger/workspace/api_body_editor.h"
+#include "apidebugger/workspace/api_graphql_editors.h"
 #include "foundation/localization/localizer.h"
-#include "tasks/tasks_font.h"
 
-#include <QComboBox>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brimvale {
 
 namespace {
 
-constexpr ApiEditorPane kEditorPanes[] = {ApiEditorPane::params, ApiEditorPane::headers, ApiEditorPane::body,
-                                          ApiEditorPane::auth, ApiEditorPane::options};
+const char* editorPaneTitle(ApiEditorPane pane) {
+    switch (pane) {
+        case ApiEditorPane::params:
+            return QT_TRANSLATE_NOOP("Localizable", "Params");
+        case ApiEditorPane::headers:
+            return QT_TRANSLATE_NOOP("Localizable", "Headers");
+        case ApiEditorPane::body:
+            return QT_TRANSLATE_NOOP("Localizable", "Body");
+        case ApiEditorPane::auth:
+            return QT_TRANSLATE_NOOP("Localizable", "Auth");
+        case ApiEditorPane::options:
+            return QT_TRANSLATE_NOOP("Localizable", "Options");
+        case ApiEditorPane::query:
+            return QT_TRANSLATE_NOOP("Localizable", "Query");
+        case ApiEditorPane::variables:
+            return QT_TRANSLATE_NOOP("Localizable", "Variables");
+        case ApiEditorPane::schema:
+            return QT_TRANSLATE_NOOP("Localizable", "Schema");
+        case ApiEditorPane::message:
+            return QT_TRANSLATE_NOOP("Localizable", "Message");
+        case ApiEditorPane::metadata:
+            return QT_TRANSLATE_NOOP("Localizable", "Metadata");
+        case ApiEditorPane::definition:
+            return QT_TRANSLATE_NOOP("Localizable", "Service Definition");
+    }
+    return "";
+}
+
+const char* editorPaneCaseName(ApiEditorPane pane) {
+    switch (pane) {
+        case ApiEditorPane::params:
+            return "params";
+        case ApiEditorPane::headers:
+            return "headers";
+        case ApiEditorPane::body:
+            return "body";
+        case ApiEditorPane::auth:
+            return "auth";
+        case ApiEditorPane::options:
+            return "options";
+        case ApiEditorPane::query:
+            return "query";
+        case ApiEditorPane::variables:
+            return "variables";
+        case ApiEditorPane::schema:
+            return "schema";
+        case ApiEditorPane::message:
+            return "message";
+        case ApiEditorPane::metadata:
+            return "metadata";
+        case ApiEditorPane::definition:
+            return "definition";
+    }
+    return "";
+}
+
+// Rows that are switched on and hold a key or a value (white space counts).
+int activeRows(const std::vector<ApiKeyValue>& rows) {
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ApiKeyValue& row) {
+        return row.enabled && (!row.key.isEmpty() || !row.value.isEmpty());
+    }));
+}
 
 }  // namespace
 
-ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), panes_(editorPanesFor(session.request().kind)) {
     setObjectName(QStringLiteral("apiRequestEditor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 4, 16, 12);
     column->setSpacing(8);
 
-    panes_ = new QTabBar(this);
-    panes_->setObjectName(QStringLiteral("apiEditorPanes"));
-    panes_->setDrawBase(false);
-    panes_->setExpanding(false);
-    for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Params"), QT_TRANSLATE_NOOP("Localizable", "Headers"),
-                              QT_TRANSLATE_NOOP("Localizable", "Body"), QT_TRANSLATE_NOOP("Localizable", "Auth"),
-                              QT_TRANSLATE_NOOP("Localizable", "Options")}) {
-        panes_->addTab(Localizer::tr(title));
-    }
-    connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) {
-            session_.setEditorPane(kEditorPanes[index]);
-        }
-    });
-    column->addWidget(panes_);
-
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("apiEditorPanes"));
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
     pages_ = new QStackedWidget(this);
-    params_ = new ApiKeyValueTable(Localizer::tr("Parameter"), Localizer::tr("Value"), pages_);
-    params_->setObjectName(QStringLiteral("apiParams"));
-    connect(params_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
-        ApiRequest request = session_.request();
-        request.params = rows;
-        request.url = urlTextWithParams(request.url, rows);
-        session_.setRequest(request);
-    });
-    headers_ = new ApiKeyValueTable(Localizer::tr("Header"), Localizer::tr("Value"), pages_);
-    headers_->setObjectName(QStringLiteral("apiHeaders"));
-    connect(headers_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
-        ApiRequest request = session_.request();
-        request.headers = rows;
-        session_.setRequest(request);
-    });
-
-    auto* bodyPage = new QWidget(pages_);
-    auto* bodyColumn = new QVBoxLayout(bodyPage);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyMode_ = new QComboBox(bodyPage);
-    bodyMode_->setObjectName(QStringLiteral("apiBodyMode"));
-    bodyMode_->setAccessibleName(Localizer::tr("Body"));
-    bodyMode_->addItem(Localizer::tr("None"));
-    bodyMode_->addItem(QStringLiteral("JSON"));
-    bodyMode_->addItem(Localizer::tr("Text"));
-    connect(bodyMode_, &QComboBox::activated, this, [this](int index) {
-        ApiRequest request = session_.request();
-        request.body.mode = index == 0 ? ApiBodyMode::none : ApiBodyMode::raw;
-        request.body.rawFormat = index == 2 ? ApiRawFormat::text : ApiRawFormat::json;
-        session_.setRequest(request);
-    });
-    body_ = new ApiCodeEditor(bodyPage);
-    body_->setObjectName(QStringLiteral("apiBodyEditor"));
-    body_->setAccessibleName(Localizer::tr("Body"));
-    connect(body_, &ApiCodeEditor::textEdited, this, [this](const QString& text) {
-        if (text == session_.request().body.raw) {
-            return;
+    for (const ApiEditorPane pane : panes_) {
+        const int index = tabs_->addTab(Localizer::tr(editorPaneTitle(pane)));
+        tabs_->setTabData(index, QStringLiteral("apiEditorTabs.") + QString::fromLatin1(editorPaneCaseName(pane)));
+        pages_->addWidget(makePane(pane));
+    }
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(panes_.size())) {
+            session_.setEditorPane(panes_[static_cast<std::size_t>(index)]);
         }
-        ApiRequest request = session_.request();
-        request.body.raw = text;
-        if (request.body.mode == ApiBodyMode::none && !text.isEmpty()) {
-            request.body.mode = ApiBodyMode::raw;
-        }
-        session_.setRequest(request);
     });
-    bodyColumn->addWidget(bodyMode_, 0, Qt::AlignLeft);
-    bodyColumn->addWidget(body_, 1);
-
-    pages_->addWidget(params_);
-    pages_->addWidget(headers_);
-    pages_->addWidget(bodyPage);
-    pages_->addWidget(new ApiAuthEditor(session, pages_));
-    pages_->addWidget(new ApiOptionsEditor(session, pages_));
+    column->addWidget(tabs_);
     column->addWidget(pages_, 1);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiRequestEditor::refresh);
@@ -106,23 +113,80 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent) 
     refresh();
 }
 
+QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
+    switch (pane) {
+        case ApiEditorPane::params:
+            params_ = new ApiKeyValueTable(Localizer::tr("Parameter"), Localizer::tr("Value"),
+                                           {.addTitle = Localizer::tr("Add Parameter"), .identifier = QStringLiteral("apiParams")},
+                                           pages_);
+            connect(params_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
+                ApiRequest request = session_.request();
+                request.params = rows;
+                request.url = urlTextWithParams(request.url, rows);
+                session_.setRequest(request);
+            });
+            return params_;
+        case ApiEditorPane::headers:
+        case ApiEditorPane::metadata:
+            headers_ = new ApiKeyValueTable(Localizer::tr("Header"), Localizer::tr("Value"),
+                                            {.addTitle = Localizer::tr("Add Header"), .identifier = QStringLiteral("apiHeaders")},
+                                            pages_);
+            connect(headers_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
+                ApiRequest request = session_.request();
+                request.headers = rows;
+                session_.setRequest(request);
+            });
+            return headers_;
+        case ApiEditorPane::body:
+            return new ApiBodyEditor(session_, pages_);
+        case ApiEditorPane::auth:
+            return new ApiAuthEditor(session_, pages_);
+        case ApiEditorPane::options:
+            return new ApiOptionsEditor(session_, pages_);
+        case ApiEditorPane::query:
+            return new ApiGraphQLQueryEditor(session_, pages_);
+        case ApiEditorPane::variables:
+            return new ApiGraphQLVariablesEditor(session_, pages_);
+        case ApiEditorPane::schema:
+            return new ApiGraphQLSchemaView(session_, pages_);
+        case ApiEditorPane::message:
+        case ApiEditorPane::definition:
+            break;
+    }
+    // The panes of other kinds have editors of their own beside this one.
+    return new QWidget(pages_);
+}
+
+ApiEditorPane ApiRequestEditor::activePane() const {
+    const ApiEditorPane chosen = session_.editorPane();
+    if (std::find(panes_.begin(), panes_.end(), chosen) != panes_.end()) {
+        return chosen;
+    }
+    return panes_.empty() ? chosen : panes_.front();
+}
+
 void ApiRequestEditor::refresh() {
     const ApiRequest& request = session_.request();
-    params_->setRows(request.params);
-    headers_->setRows(request.headers);
-    const bool raw = request.body.mode == ApiBodyMode::raw;
-    bodyMode_->setCurrentIndex(!raw ? 0 : request.body.rawFormat == ApiRawFormat::json ? 1 : 2);
-    body_->setText(request.body.raw);
-    body_->setLanguage(raw && request.body.rawFormat == ApiRawFormat::json
-                           ? std::optional(GitSyntaxHighlighter::Language::json)
-                           : std::nullopt);
-    int index = 0;
-    for (int i = 0; i < static_cast<int>(std::size(kEditorPanes)); ++i) {
-        if (kEditorPanes[i] == session_.editorPane()) {
-            index = i;
-        }
+    if (params_ != nullptr) {
+        params_->setRows(request.params);
     }
-    panes_->setCurrentIndex(index);
+    if (headers_ != nullptr) {
+        headers_->setRows(request.headers);
+    }
+    for (int index = 0; index < static_cast<int>(panes_.size()); ++index) {
+        const ApiEditorPane pane = panes_[static_cast<std::size_t>(index)];
+        const QString title = Localizer::tr(editorPaneTitle(pane));
+        int count = 0;
+        if (pane == ApiEditorPane::params) {
+            count = activeRows(request.params);
+        } else if (pane == ApiEditorPane::headers || pane == ApiEditorPane::metadata) {
+            count = activeRows(request.headers);
+        }
+        tabs_->setTabText(index, count > 0 ? QStringLiteral("%1  %2").arg(title).arg(count) : title);
+    }
+    const auto active = std::find(panes_.begin(), panes_.end(), activePane());
+    const int index = active == panes_.end() ? 0 : static_cast<int>(active - panes_.begin());
+    tabs_->setCurrentIndex(index);
     pages_->setCurrentIndex(index);
 }
 

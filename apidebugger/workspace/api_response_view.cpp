@@ -4,14 +4,30 @@
 #include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_segmented_picker.h"
+#include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/http/status_text.h"
+#include "apidebugger/engine/session/background_work.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_timing_view.h"
+#include "core/atomic_file.h"
+#include "core/error.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFrame>
+#include <QFuture>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +69,25 @@ void fillHeaders(QTreeWidget* list, const ApiHeaderList& headers) {
     }
 }
 
+// The pale danger fill with a faint red border that holds the GraphQL errors.
+constexpr AdaptiveColor kDangerTint{0xFDEDED, 0x2D1818};
+
+class ApiErrorsBox : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor border = tasksRed.resolved();
+        border.setAlphaF(0.35F);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(kDangerTint.resolved());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    }
+};
+
 }  // namespace
 
 ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
@@ -77,6 +112,13 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     summary->addWidget(status_);
     summary->addWidget(duration_);
     summary->addWidget(size_);
+    errorIcon_ = new TasksSymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, tasksRed, summary_);
+    summary->addWidget(errorIcon_);
+    errorCount_ = new QLabel(summary_);
+    errorCount_->setObjectName(QStringLiteral("apiGraphQLErrorCount"));
+    errorCount_->setTextFormat(Qt::PlainText);
+    errorCount_->setFont(tasksFont(12, QFont::DemiBold));
+    summary->addWidget(errorCount_);
     summary->addStretch(1);
     column->addWidget(summary_);
 
@@ -146,11 +188,92 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     searchRow->addWidget(searchCount_);
     searchRow->addWidget(previous);
     searchRow->addWidget(next);
-    body_ = new ApiTextViewer(bodyPage);
+    searchBar_->setMaximumWidth(360);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(10);
+    presentation_ = new ApiSegmentedPicker({Localizer::tr("Pretty"), Localizer::tr("Raw"), Localizer::tr("Preview")},
+                                           bodyPage);
+    presentation_->setObjectName(QStringLiteral("apiBodyPresentation"));
+    presentation_->setAccessibleName(Localizer::tr("View"));
+    connect(presentation_, &ApiSegmentedPicker::activated, this, [this](int index) {
+        session_.setBodyPresentation(static_cast<ApiBodyPresentation>(index));
+    });
+    copy_ = new TasksButton(QStringLiteral("doc.on.doc"), Localizer::tr("Copy"), {}, bodyPage);
+    copy_->setObjectName(QStringLiteral("apiCopyBody"));
+    connect(copy_, &QPushButton::clicked, this, &ApiResponseView::copyBody);
+    save_ = new TasksButton(QStringLiteral("square.and.arrow.down"), Localizer::tr("Save…"), {}, bodyPage);
+    save_->setObjectName(QStringLiteral("apiSaveBody"));
+    connect(save_, &QPushButton::clicked, this, &ApiResponseView::saveBody);
+    toolbar->addWidget(presentation_);
+    toolbar->addWidget(searchBar_, 1);
+    toolbar->addStretch(0);
+    toolbar->addWidget(copy_);
+    toolbar->addWidget(save_);
+    bodyColumn->addLayout(toolbar);
+
+    errorsBox_ = new ApiErrorsBox(bodyPage);
+    errorsBox_->setObjectName(QStringLiteral("apiGraphQLErrors"));
+    auto* errorsColumn = new QVBoxLayout(errorsBox_);
+    errorsColumn->setContentsMargins(10, 10, 10, 10);
+    errorsColumn->setSpacing(6);
+    auto* errorsTitle = new QHBoxLayout;
+    errorsTitle->setSpacing(6);
+    auto* warning = new TasksSymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13, tasksRed, errorsBox_);
+    auto* errorsHeading = new QLabel(Localizer::tr("The server returned GraphQL errors."), errorsBox_);
+    errorsHeading->setTextFormat(Qt::PlainText);
+    errorsHeading->setFont(tasksFont(12.5, QFont::DemiBold));
+    QPalette red = errorsHeading->palette();
+    red.setColor(QPalette::WindowText, tasksRed.resolved());
+    errorsHeading->setPalette(red);
+    errorsTitle->addWidget(warning);
+    errorsTitle->addWidget(errorsHeading, 1);
+    errorsColumn->addLayout(errorsTitle);
+    errorsScroll_ = new QScrollArea(errorsBox_);
+    errorsScroll_->setFrameShape(QFrame::NoFrame);
+    errorsScroll_->setWidgetResizable(true);
+    errorsScroll_->viewport()->setAutoFillBackground(false);
+    errorsColumn->addWidget(errorsScroll_);
+    bodyColumn->addWidget(errorsBox_);
+
+    bodyContent_ = new QStackedWidget(bodyPage);
+    viewerPage_ = new QWidget(bodyContent_);
+    auto* viewerColumn = new QVBoxLayout(viewerPage_);
+    viewerColumn->setContentsMargins(0, 0, 0, 0);
+    viewerColumn->setSpacing(4);
+    body_ = new ApiTextViewer(viewerPage_);
     body_->setObjectName(QStringLiteral("apiResponseBody"));
-    body_->setAccessibleName(Localizer::tr("Body"));
-    bodyColumn->addWidget(searchBar_);
-    bodyColumn->addWidget(body_, 1);
+    body_->setAccessibleName(Localizer::tr("Response body"));
+    bodyNote_ = new QLabel(viewerPage_);
+    bodyNote_->setObjectName(QStringLiteral("apiResponseBodyNote"));
+    bodyNote_->setTextFormat(Qt::PlainText);
+    bodyNote_->setFont(tasksFont(11.5));
+    bodyNote_->setWordWrap(true);
+    viewerColumn->addWidget(body_, 1);
+    viewerColumn->addWidget(bodyNote_);
+    imageScroll_ = new QScrollArea(bodyContent_);
+    imageScroll_->setObjectName(QStringLiteral("apiImagePreview"));
+    imageScroll_->setFrameShape(QFrame::NoFrame);
+    imageScroll_->setAlignment(Qt::AlignCenter);
+    image_ = new QLabel(imageScroll_);
+    image_->setContentsMargins(16, 16, 16, 16);
+    imageScroll_->setWidget(image_);
+    formatting_ = new QLabel(Localizer::tr("Formatting…"), bodyContent_);
+    emptyBody_ = new QLabel(Localizer::tr("The response has no body."), bodyContent_);
+    emptyBody_->setObjectName(QStringLiteral("apiResponseNoBody"));
+    for (QLabel* label : {bodyNote_, formatting_, emptyBody_}) {
+        label->setTextFormat(Qt::PlainText);
+        QPalette muted = label->palette();
+        muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+        label->setPalette(muted);
+        if (label != bodyNote_) {
+            label->setAlignment(Qt::AlignCenter);
+        }
+    }
+    for (QWidget* page : std::initializer_list<QWidget*>{viewerPage_, imageScroll_, formatting_, emptyBody_}) {
+        bodyContent_->addWidget(page);
+    }
+    bodyColumn->addWidget(bodyContent_, 1);
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
@@ -176,6 +299,7 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     connect(&session, &ApiRequestSession::sendingChanged, this, &ApiResponseView::refresh);
     connect(&session, &ApiRequestSession::failureChanged, this, &ApiResponseView::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showPane);
+    connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showBody);
     refresh();
 }
 
@@ -238,23 +362,8 @@ void ApiResponseView::refresh() {
     duration_->setText(formatApiDuration(response->duration));
     size_->setText(locale.formattedDataSize(response->body.size(), 1, QLocale::DataSizeSIFormat));
 
-    const std::optional<ApiFormattedBody>& formatted = session_.formatted();
-    QString text;
-    QString contentID;
-    std::optional<GitSyntaxHighlighter::Language> language;
-    if (formatted) {
-        const bool pretty = session_.bodyPresentation() != ApiBodyPresentation::raw && !formatted->pretty.isEmpty();
-        text = pretty ? formatted->pretty : formatted->raw;
-        contentID = formatted->id.toString() + (pretty ? QStringLiteral(":pretty") : QStringLiteral(":raw"));
-        if (formatted->kind == ApiBodyKind::json) {
-            language = GitSyntaxHighlighter::Language::json;
-        } else if (formatted->kind == ApiBodyKind::xml || formatted->kind == ApiBodyKind::html) {
-            language = GitSyntaxHighlighter::Language::markup;
-        }
-    }
-    body_->setContent(contentID, text, language);
-    body_->setSearch(search_->text(), matchIndex_);
-    showMatchCount();
+    showBody();
+    showGraphQLErrors();
     fillHeaders(headers_, response->headers);
     fillHeaders(sent_, response->requestHeaders);
     timing_->setResponse(response->timing);
@@ -264,6 +373,207 @@ void ApiResponseView::refresh() {
             QStringList{QString::number(redirect.statusCode), redirect.from.toString(), redirect.to.toString()}));
     }
     showPane();
+}
+
+void ApiResponseView::showBody() {
+    const std::optional<ApiHTTPResponse>& response = session_.response();
+    if (!response) {
+        return;
+    }
+    const std::optional<ApiFormattedBody>& formatted = session_.formatted();
+    const std::optional<QImage>& image = session_.previewImage();
+    const ApiBodyPresentation presentation = session_.bodyPresentation();
+    presentation_->setSegmentVisible(2, image.has_value());
+    presentation_->setCurrentIndex(static_cast<int>(presentation));
+    const bool preview = presentation == ApiBodyPresentation::preview;
+    // Hiding the search bar leaves its query and match in place for when it comes back.
+    searchBar_->setVisible(!preview);
+    copy_->setEnabled(!response->body.isEmpty());
+    save_->setEnabled(!response->body.isEmpty());
+    if (!formatted) {
+        bodyContent_->setCurrentWidget(formatting_);
+        body_->setContent(QString(), QString(), std::nullopt);
+        return;
+    }
+    if (preview && image) {
+        // At its own size, but never more than 1,600 points either way.
+        QPixmap pixmap = QPixmap::fromImage(*image);
+        if (pixmap.width() > 1600 || pixmap.height() > 1600) {
+            pixmap = pixmap.scaled(1600, 1600, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        image_->setPixmap(pixmap);
+        image_->adjustSize();
+        bodyContent_->setCurrentWidget(imageScroll_);
+        return;
+    }
+    if (formatted->kind == ApiBodyKind::empty) {
+        bodyContent_->setCurrentWidget(emptyBody_);
+        body_->setContent(QString(), QString(), std::nullopt);
+        return;
+    }
+    const bool raw = presentation == ApiBodyPresentation::raw;
+    std::optional<GitSyntaxHighlighter::Language> language;
+    if (!raw && formatted->kind == ApiBodyKind::json) {
+        language = GitSyntaxHighlighter::Language::json;
+    } else if (!raw && (formatted->kind == ApiBodyKind::xml || formatted->kind == ApiBodyKind::html)) {
+        language = GitSyntaxHighlighter::Language::markup;
+    }
+    const QString contentID = formatted->id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-") +
+                              (raw ? QStringLiteral("true") : QStringLiteral("false"));
+    body_->setContent(contentID, raw ? formatted->raw : formatted->pretty, language);
+    body_->setSearch(search_->text(), matchIndex_);
+    showMatchCount();
+    if (formatted->kind == ApiBodyKind::image || formatted->kind == ApiBodyKind::binary) {
+        bodyNote_->setText(Localizer::tr("Binary data is shown as a hex preview. Save the response to keep the full body."));
+    } else if (formatted->truncated) {
+        bodyNote_->setText(Localizer::tr("Only the first 2 MB is shown. Save the response to keep the full body."));
+    }
+    bodyNote_->setVisible(formatted->kind == ApiBodyKind::image || formatted->kind == ApiBodyKind::binary ||
+                          formatted->truncated);
+    bodyContent_->setCurrentWidget(viewerPage_);
+}
+
+void ApiResponseView::showGraphQLErrors() {
+    const std::vector<ApiGraphQL::ResponseError>& errors = session_.graphQLErrors();
+    errorCount_->setVisible(!errors.empty());
+    errorIcon_->setVisible(!errors.empty());
+    errorsBox_->setVisible(!errors.empty());
+    if (errors.empty()) {
+        return;
+    }
+    errorCount_->setText(Localizer::tr("GraphQL errors: %@", QString::number(static_cast<qsizetype>(errors.size()))));
+    QPalette red = errorCount_->palette();
+    red.setColor(QPalette::WindowText, tasksRed.resolved());
+    errorCount_->setPalette(red);
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("apiGraphQLErrorList"));
+    list->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    for (const ApiGraphQL::ResponseError& error : errors) {
+        auto* message = new QLabel(error.message, list);
+        message->setObjectName(QStringLiteral("apiGraphQLErrorMessage"));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        message->setFont(tasksFont(12.5));
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(message);
+        QStringList where;
+        if (error.path) {
+            where << QStringLiteral("path: ") + *error.path;
+        }
+        if (error.locations) {
+            where << QStringLiteral("line:column ") + *error.locations;
+        }
+        if (!where.isEmpty()) {
+            auto* detail = new QLabel(where.join(QStringLiteral(" · ")), list);
+            detail->setObjectName(QStringLiteral("apiGraphQLErrorWhere"));
+            detail->setTextFormat(Qt::PlainText);
+            detail->setFont(tasksMonospacedFont(11));
+            QPalette muted = detail->palette();
+            muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+            detail->setPalette(muted);
+            column->addWidget(detail);
+        }
+    }
+    column->addStretch(1);
+    errorsScroll_->setWidget(list);
+    // The scroll area makes its widget paint a background; the box's fill shows instead.
+    list->setAutoFillBackground(false);
+    errorsList_ = list;
+    // Three errors take their own height; four or more scroll in a fixed 110.
+    if (errors.size() >= 4) {
+        errorsScroll_->setFixedHeight(110);
+        errorsScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        errorsScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        errorsScroll_->setFixedHeight(list->sizeHint().height());
+    }
+}
+
+void ApiResponseView::copyBody() {
+    const std::optional<ApiHTTPResponse>& response = session_.response();
+    if (!response) {
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    const std::optional<ApiFormattedBody>& formatted = session_.formatted();
+    const ApiBodyPresentation presentation = session_.bodyPresentation();
+    if (presentation == ApiBodyPresentation::preview && session_.previewImage()) {
+        clipboard->setImage(*session_.previewImage());
+        return;
+    }
+    if (presentation == ApiBodyPresentation::pretty && formatted && !formatted->truncated &&
+        formatted->kind != ApiBodyKind::binary) {
+        clipboard->setText(formatted->pretty);
+        return;
+    }
+    // A cut or binary body goes whole as text when it decodes, never as the shortened view.
+    if (const std::optional<QString> decoded = decodeBodyText(response->body, charsetParameter(response->contentType()))) {
+        clipboard->setText(*decoded);
+    } else {
+        clipboard->setText(formatted ? formatted->raw : QString());
+    }
+}
+
+void ApiResponseView::saveBody() {
+    const std::optional<ApiHTTPResponse>& response = session_.response();
+    if (!response) {
+        return;
+    }
+    const std::optional<ApiFormattedBody>& formatted = session_.formatted();
+    const QString name = suggestedFileName(response->url, response->headers,
+                                           formatted ? formatted->kind : ApiBodyKind::binary, response->contentType());
+    auto* dialog = new QFileDialog(window(), Localizer::tr("Save…"));
+    dialog->setObjectName(QStringLiteral("apiSaveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->selectFile(name);
+    QPointer<ApiResponseView> self(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {
+        if (self && !path.isEmpty()) {
+            self->saveBodyTo(path);
+        }
+    });
+    dialog->open();
+}
+
+void ApiResponseView::saveBodyTo(const QString& path) {
+    const std::optional<ApiHTTPResponse>& response = session_.response();
+    if (!response) {
+        return;
+    }
+    // The bytes are shared, not copied; the write runs on the pool.
+    QFuture<QString> written = apiInBackground([path, body = response->body]() -> QString {
+        try {
+            AtomicFile::write(path, body);
+            return {};
+        } catch (const Error& error) {
+            return error.message();
+        }
+    });
+    QPointer<ApiResponseView> self(this);
+    written.then(this, [self](const QString& failure) {
+        if (!self) {
+            return;
+        }
+        if (failure.isEmpty()) {
+            Q_EMIT self->bodySaved();
+            return;
+        }
+        auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("The response couldn't be saved."), failure,
+                                    QMessageBox::Ok, self->window());
+        box->setObjectName(QStringLiteral("apiSaveFailure"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        Q_EMIT self->bodySaveFailed(failure);
+    });
 }
 
 }  // namespace brimvale

@@ -4,6 +4,9 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
@@ -11,6 +14,7 @@ class QTreeWidget;
 namespace brimvale {
 
 class ApiNotice;
+class ApiSegmentedPicker;
 class ApiRequestSession;
 class ApiStatusPill;
 class ApiTextViewer;
@@ -27,11 +31,25 @@ public:
 
     // Steps to the next or previous match, wrapping around.
     void stepMatch(int delta);
+    // The body on the clipboard: the image in preview, the pretty text when it is whole, else the
+    // body decoded as text (or the formatted raw text, or nothing).
+    void copyBody();
+    // Asks where to save the whole body (never the shown text) and writes it off the main thread.
+    void saveBody();
+    // Writes the body to the path; a failure is shown in a message box.
+    void saveBodyTo(const QString& path);
+
+Q_SIGNALS:
+    // The end of a save: the file is written, or the sentence shown in the message box.
+    void bodySaved();
+    void bodySaveFailed(const QString& failure);
 
 private:
     void refresh();
     void showMatchCount();
     void showPane();
+    void showBody();
+    void showGraphQLErrors();
 
     ApiRequestSession& session_;
     QLabel* placeholder_;
@@ -43,6 +61,21 @@ private:
     QTabBar* panes_;
     QStackedWidget* pages_;
     ApiTextViewer* body_;
+    ApiSegmentedPicker* presentation_;
+    QPushButton* copy_;
+    QPushButton* save_;
+    QStackedWidget* bodyContent_;
+    QWidget* viewerPage_;
+    QLabel* bodyNote_;
+    QScrollArea* imageScroll_;
+    QLabel* image_;
+    QLabel* formatting_;
+    QLabel* emptyBody_;
+    QWidget* errorIcon_;
+    QLabel* errorCount_;
+    QWidget* errorsBox_;
+    QScrollArea* errorsScroll_;
+    QWidget* errorsList_ = nullptr;
     QWidget* searchBar_;
     QLineEdit* search_;
     QLabel* searchCount_;

@@ -110,23 +110,39 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     splitter_ = new QSplitter(this);
     splitter_->setObjectName(QStringLiteral("apiSessionSplitter"));
     splitter_->setChildrenCollapsible(false);
-    const ApiProtocolKind kind = session.request().kind;
-    if (kind == ApiProtocolKind::http || kind == ApiProtocolKind::graphQL) {
-        splitter_->addWidget(new ApiRequestEditor(session, splitter_));
-        splitter_->addWidget(new ApiResponseView(session, splitter_));
-    } else if (kind == ApiProtocolKind::webSocket) {
-        splitter_->addWidget(new ApiWebSocketComposer(session, splitter_));
-        splitter_->addWidget(new ApiWebSocketLog(session, splitter_));
-    } else {
-        splitter_->addWidget(unbuiltPanes(splitter_));
-    }
     column->addWidget(splitter_, 1);
+    buildPanes();
     setSideBySide(sideBySide);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiSessionView::refresh);
     connect(&session, &ApiRequestSession::unresolvedVariablesChanged, this, &ApiSessionView::refresh);
     connect(&model, &ApiDebuggerModel::libraryChanged, this, &ApiSessionView::refresh);
     refresh();
+}
+
+void ApiSessionView::buildPanes() {
+    const ApiProtocolKind kind = session_.request().kind;
+    if (builtKind_ == static_cast<int>(kind)) {
+        return;
+    }
+    const bool rebuilt = builtKind_ >= 0;
+    builtKind_ = static_cast<int>(kind);
+    while (splitter_->count() > 0) {
+        // Deleted at once: the old panes must not react to the session while they wait.
+        delete splitter_->widget(0);
+    }
+    if (kind == ApiProtocolKind::http || kind == ApiProtocolKind::graphQL) {
+        splitter_->addWidget(new ApiRequestEditor(session_, splitter_));
+        splitter_->addWidget(new ApiResponseView(session_, splitter_));
+    } else if (kind == ApiProtocolKind::webSocket) {
+        splitter_->addWidget(new ApiWebSocketComposer(session_, splitter_));
+        splitter_->addWidget(new ApiWebSocketLog(session_, splitter_));
+    } else {
+        splitter_->addWidget(unbuiltPanes(splitter_));
+    }
+    if (rebuilt && splitter_->count() == 2) {
+        splitter_->setSizes({1000, 1000});
+    }
 }
 
 void ApiSessionView::setSideBySide(bool sideBySide) {
@@ -138,6 +154,7 @@ void ApiSessionView::setSideBySide(bool sideBySide) {
 }
 
 void ApiSessionView::refresh() {
+    buildPanes();
     title_->setText(apiRequestTitle(session_.request()));
     unsaved_->setVisible(!model_.isSaved(session_.request().id));
     const QStringList names = session_.unresolvedVariables();

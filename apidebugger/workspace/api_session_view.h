@@ -29,6 +29,8 @@ public:
 
 private:
     void refresh();
+    // The editor and response of the request's kind; made again when the kind changes.
+    void buildPanes();
 
     ApiDebuggerModel& model_;
     ApiRequestSession& session_;
@@ -36,6 +38,7 @@ private:
     QLabel* unsaved_;
     ApiNotice* unresolved_;
     QSplitter* splitter_;
+    int builtKind_ = -1;
 };
 
 }  // namespace brimvale

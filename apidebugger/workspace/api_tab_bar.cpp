@@ -4,6 +4,7 @@
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
@@ -223,6 +224,10 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
     setObjectName(QStringLiteral("apiEmptyState"));
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
+    auto* icon = new WorkspaceIcon(WorkspaceGlyph::apiDebugger, 40, this);
+    icon->setObjectName(QStringLiteral("apiEmptyIcon"));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(6);
     auto* title = new QLabel(Localizer::tr("No Request Open"), this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(tasksFont(20, QFont::Bold));

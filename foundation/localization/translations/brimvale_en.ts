@@ -6091,5 +6091,181 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>Scan Computer</translation>
     </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>Choose File…</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>No file chosen</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Field type</source>
+        <translation>Field type</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Raw</translation>
+    </message>
+    <message>
+        <source>Binary File</source>
+        <translation>Binary File</translation>
+    </message>
+    <message>
+        <source>Body type</source>
+        <translation>Body type</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>Beautify</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t send a body.</source>
+        <translation>This request doesn&apos;t send a body.</translation>
+    </message>
+    <message>
+        <source>Request body</source>
+        <translation>Request body</translation>
+    </message>
+    <message>
+        <source>Add Field</source>
+        <translation>Add Field</translation>
+    </message>
+    <message>
+        <source>The file is sent as the request body.</source>
+        <translation>The file is sent as the request body.</translation>
+    </message>
+    <message>
+        <source>Copy Field Name</source>
+        <translation>Copy Field Name</translation>
+    </message>
+    <message>
+        <source>Operation name</source>
+        <translation>Operation name</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>GraphQL query</source>
+        <translation>GraphQL query</translation>
+    </message>
+    <message>
+        <source>GraphQL variables</source>
+        <translation>GraphQL variables</translation>
+    </message>
+    <message>
+        <source>Variables are sent as a JSON object.</source>
+        <translation>Variables are sent as a JSON object.</translation>
+    </message>
+    <message>
+        <source>GraphQL variables must be a JSON object.</source>
+        <translation>GraphQL variables must be a JSON object.</translation>
+    </message>
+    <message>
+        <source>Fetch Schema</source>
+        <translation>Fetch Schema</translation>
+    </message>
+    <message>
+        <source>Filter fields</source>
+        <translation>Filter fields</translation>
+    </message>
+    <message>
+        <source>Fetch the schema with an introspection query to browse its queries and mutations.</source>
+        <translation>Fetch the schema with an introspection query to browse its queries and mutations.</translation>
+    </message>
+    <message>
+        <source>Fetching…</source>
+        <translation>Fetching…</translation>
+    </message>
+    <message>
+        <source>%@ types</source>
+        <translation>%@ types</translation>
+    </message>
+    <message>
+        <source>Queries</source>
+        <translation>Queries</translation>
+    </message>
+    <message>
+        <source>Mutations</source>
+        <translation>Mutations</translation>
+    </message>
+    <message>
+        <source>Subscriptions</source>
+        <translation>Subscriptions</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Schema</source>
+        <translation>Schema</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>Service Definition</source>
+        <translation>Service Definition</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>Add Parameter</translation>
+    </message>
+    <message>
+        <source>Add Header</source>
+        <translation>Add Header</translation>
+    </message>
+    <message>
+        <source>Pretty</source>
+        <translation>Pretty</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>The server returned GraphQL errors.</source>
+        <translation>The server returned GraphQL errors.</translation>
+    </message>
+    <message>
+        <source>Response body</source>
+        <translation>Response body</translation>
+    </message>
+    <message>
+        <source>Formatting…</source>
+        <translation>Formatting…</translation>
+    </message>
+    <message>
+        <source>The response has no body.</source>
+        <translation>The response has no body.</translation>
+    </message>
+    <message>
+        <source>Binary data is shown as a hex preview. Save the response to keep the full body.</source>
+        <translation>Binary data is shown as a hex preview. Save the response to keep the full body.</translation>
+    </message>
+    <message>
+        <source>Only the first 2 MB is shown. Save the response to keep the full body.</source>
+        <translation>Only the first 2 MB is shown. Save the response to keep the full body.</translation>
+    </message>
+    <message>
+        <source>GraphQL errors: %@</source>
+        <translation>GraphQL errors: %@</translation>
+    </message>
+    <message>
+        <source>The response couldn&apos;t be saved.</source>
+        <translation>The response couldn&apos;t be saved.</translation>
+    </message>
 </context>
 </TS>

@@ -6087,5 +6087,181 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>扫描电脑</translation>
     </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>选择文件…</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>未选择文件</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Field type</source>
+        <translation>字段类型</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Binary File</source>
+        <translation>二进制文件</translation>
+    </message>
+    <message>
+        <source>Body type</source>
+        <translation>正文类型</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>美化</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t send a body.</source>
+        <translation>此请求不发送正文。</translation>
+    </message>
+    <message>
+        <source>Request body</source>
+        <translation>请求正文</translation>
+    </message>
+    <message>
+        <source>Add Field</source>
+        <translation>添加字段</translation>
+    </message>
+    <message>
+        <source>The file is sent as the request body.</source>
+        <translation>该文件将作为请求正文发送。</translation>
+    </message>
+    <message>
+        <source>Copy Field Name</source>
+        <translation>拷贝字段名称</translation>
+    </message>
+    <message>
+        <source>Operation name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>GraphQL query</source>
+        <translation>GraphQL 查询</translation>
+    </message>
+    <message>
+        <source>GraphQL variables</source>
+        <translation>GraphQL 变量</translation>
+    </message>
+    <message>
+        <source>Variables are sent as a JSON object.</source>
+        <translation>变量以 JSON 对象发送。</translation>
+    </message>
+    <message>
+        <source>GraphQL variables must be a JSON object.</source>
+        <translation>GraphQL 变量必须是 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>Fetch Schema</source>
+        <translation>获取架构</translation>
+    </message>
+    <message>
+        <source>Filter fields</source>
+        <translation>过滤字段</translation>
+    </message>
+    <message>
+        <source>Fetch the schema with an introspection query to browse its queries and mutations.</source>
+        <translation>使用内省查询获取架构，以浏览其查询和变更。</translation>
+    </message>
+    <message>
+        <source>Fetching…</source>
+        <translation>正在获取…</translation>
+    </message>
+    <message>
+        <source>%@ types</source>
+        <translation>%@ 个类型</translation>
+    </message>
+    <message>
+        <source>Queries</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>Mutations</source>
+        <translation>变更</translation>
+    </message>
+    <message>
+        <source>Subscriptions</source>
+        <translation>订阅</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Schema</source>
+        <translation>架构</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>Service Definition</source>
+        <translation>服务定义</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>添加参数</translation>
+    </message>
+    <message>
+        <source>Add Header</source>
+        <translation>添加标头</translation>
+    </message>
+    <message>
+        <source>Pretty</source>
+        <translation>格式化</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>存储…</translation>
+    </message>
+    <message>
+        <source>The server returned GraphQL errors.</source>
+        <translation>服务器返回了 GraphQL 错误。</translation>
+    </message>
+    <message>
+        <source>Response body</source>
+        <translation>响应正文</translation>
+    </message>
+    <message>
+        <source>Formatting…</source>
+        <translation>正在格式化…</translation>
+    </message>
+    <message>
+        <source>The response has no body.</source>
+        <translation>此响应没有正文。</translation>
+    </message>
+    <message>
+        <source>Binary data is shown as a hex preview. Save the response to keep the full body.</source>
+        <translation>二进制数据以十六进制预览显示。存储响应以保留完整正文。</translation>
+    </message>
+    <message>
+        <source>Only the first 2 MB is shown. Save the response to keep the full body.</source>
+        <translation>仅显示前 2 MB。存储响应以保留完整正文。</translation>
+    </message>
+    <message>
+        <source>GraphQL errors: %@</source>
+        <translation>GraphQL 错误：%@</translation>
+    </message>
+    <message>
+        <source>The response couldn&apos;t be saved.</source>
+        <translation>无法存储响应。</translation>
+    </message>
 </context>
 </TS>

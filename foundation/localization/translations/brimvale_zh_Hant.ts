@@ -6087,5 +6087,181 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>掃描電腦</translation>
     </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>選擇檔案…</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>未選擇檔案</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已啟用</translation>
+    </message>
+    <message>
+        <source>Field type</source>
+        <translation>欄位類型</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Binary File</source>
+        <translation>二進位檔案</translation>
+    </message>
+    <message>
+        <source>Body type</source>
+        <translation>內文類型</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>美化</translation>
+    </message>
+    <message>
+        <source>This request doesn&apos;t send a body.</source>
+        <translation>此請求不傳送內文。</translation>
+    </message>
+    <message>
+        <source>Request body</source>
+        <translation>請求內文</translation>
+    </message>
+    <message>
+        <source>Add Field</source>
+        <translation>加入欄位</translation>
+    </message>
+    <message>
+        <source>The file is sent as the request body.</source>
+        <translation>該檔案將作為請求內文傳送。</translation>
+    </message>
+    <message>
+        <source>Copy Field Name</source>
+        <translation>拷貝欄位名稱</translation>
+    </message>
+    <message>
+        <source>Operation name</source>
+        <translation>操作名稱</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>選填</translation>
+    </message>
+    <message>
+        <source>GraphQL query</source>
+        <translation>GraphQL 查詢</translation>
+    </message>
+    <message>
+        <source>GraphQL variables</source>
+        <translation>GraphQL 變數</translation>
+    </message>
+    <message>
+        <source>Variables are sent as a JSON object.</source>
+        <translation>變數以 JSON 物件傳送。</translation>
+    </message>
+    <message>
+        <source>GraphQL variables must be a JSON object.</source>
+        <translation>GraphQL 變數必須是 JSON 物件。</translation>
+    </message>
+    <message>
+        <source>Fetch Schema</source>
+        <translation>取得結構描述</translation>
+    </message>
+    <message>
+        <source>Filter fields</source>
+        <translation>過濾欄位</translation>
+    </message>
+    <message>
+        <source>Fetch the schema with an introspection query to browse its queries and mutations.</source>
+        <translation>使用內省查詢取得結構描述，以瀏覽其查詢和變更。</translation>
+    </message>
+    <message>
+        <source>Fetching…</source>
+        <translation>正在取得…</translation>
+    </message>
+    <message>
+        <source>%@ types</source>
+        <translation>%@ 個類型</translation>
+    </message>
+    <message>
+        <source>Queries</source>
+        <translation>查詢</translation>
+    </message>
+    <message>
+        <source>Mutations</source>
+        <translation>變更</translation>
+    </message>
+    <message>
+        <source>Subscriptions</source>
+        <translation>訂閱</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查詢</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>變數</translation>
+    </message>
+    <message>
+        <source>Schema</source>
+        <translation>結構描述</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>中繼資料</translation>
+    </message>
+    <message>
+        <source>Service Definition</source>
+        <translation>服務定義</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>加入參數</translation>
+    </message>
+    <message>
+        <source>Add Header</source>
+        <translation>加入標頭</translation>
+    </message>
+    <message>
+        <source>Pretty</source>
+        <translation>格式化</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>儲存…</translation>
+    </message>
+    <message>
+        <source>The server returned GraphQL errors.</source>
+        <translation>伺服器傳回了 GraphQL 錯誤。</translation>
+    </message>
+    <message>
+        <source>Response body</source>
+        <translation>回應內文</translation>
+    </message>
+    <message>
+        <source>Formatting…</source>
+        <translation>正在格式化…</translation>
+    </message>
+    <message>
+        <source>The response has no body.</source>
+        <translation>此回應沒有內文。</translation>
+    </message>
+    <message>
+        <source>Binary data is shown as a hex preview. Save the response to keep the full body.</source>
+        <translation>二進位資料以十六進位預覽顯示。儲存回應以保留完整內文。</translation>
+    </message>
+    <message>
+        <source>Only the first 2 MB is shown. Save the response to keep the full body.</source>
+        <translation>僅顯示前 2 MB。儲存回應以保留完整內文。</translation>
+    </message>
+    <message>
+        <source>GraphQL errors: %@</source>
+        <translation>GraphQL 錯誤：%@</translation>
+    </message>
+    <message>
+        <source>The response couldn&apos;t be saved.</source>
+        <translation>無法儲存回應。</translation>
+    </message>
 </context>
 </TS>
