@@ -31,6 +31,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -79,10 +81,27 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (symbol_ == QLatin1String("exclamationmark.triangle")) {
+            paintWarningTriangle(painter);
+            return;
+        }
         paintSymbol(painter, symbol_, QRectF(rect()), color_.resolved(), size_);
     }
 
 private:
+    // The shared painter has no stroke set for this one; it would draw its unknown-name ring.
+    void paintWarningTriangle(QPainter& painter) const {
+        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+        QPen pen(color_.resolved(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF corners[] = {QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()};
+        painter.drawPolygon(corners, 3);
+        const qreal x = box.center().x();
+        painter.drawLine(QPointF(x, box.top() + box.height() * 0.38), QPointF(x, box.top() + box.height() * 0.68));
+        painter.drawPoint(QPointF(x, box.top() + box.height() * 0.84));
+    }
+
     QString symbol_;
     AdaptiveColor color_;
     qreal size_;
@@ -350,6 +369,9 @@ void ApiGrpcMethodMenu::refresh() {
     const ApiGrpcSession& grpc = session_.grpc();
     setText(grpc.isLoadingServices() ? Localizer::tr("Loading…") : Localizer::tr("Methods"));
     setEnabled(grpc.executable().has_value() && !grpc.isLoadingServices());
+    // Room for the menu arrow beside the longer of the two labels.
+    setMinimumWidth(std::max(fontMetrics().horizontalAdvance(Localizer::tr("Methods")),
+                             fontMetrics().horizontalAdvance(Localizer::tr("Loading…"))) + 28);
     rebuildMenu();
 }
 

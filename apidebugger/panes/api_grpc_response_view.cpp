@@ -186,7 +186,8 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     auto* missingColumn = new QVBoxLayout(missingPage);
     missingColumn->setContentsMargins(16, 16, 16, 16);
     missing_ = new ApiGrpcurlMissing(grpc_, missingPage);
-    missingColumn->addWidget(missing_, 0, Qt::AlignLeft | Qt::AlignTop);
+    // No alignment: an aligned item gets its size hint, and the notice's wrapped texts need their height for its width.
+    missingColumn->addWidget(missing_);
     missingColumn->addStretch(1);
     content_->addWidget(missingPage);
 
@@ -196,7 +197,7 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     failure_ = new ApiNotice(ApiNotice::Tone::error, failurePage);
     failure_->setObjectName(QStringLiteral("apiGrpcRequestFailure"));
     failure_->setMaximumWidth(640);
-    failureColumn->addWidget(failure_, 0, Qt::AlignLeft | Qt::AlignTop);
+    failureColumn->addWidget(failure_);
     failureColumn->addStretch(1);
     content_->addWidget(failurePage);
 
