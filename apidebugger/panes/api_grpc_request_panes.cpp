@@ -326,11 +326,16 @@ ApiGrpcurlMissing::ApiGrpcurlMissing(ApiGrpcSession& grpc, QWidget* parent) : QF
     auto* recheck = new QPushButton(Localizer::tr("Check Again"), this);
     recheck->setObjectName(QStringLiteral("apiGrpcurlRecheck"));
     connect(recheck, &QPushButton::clicked, this, [this] { grpc_.setExecutable(grpc_.locator().locate()); });
+    // Here the command is a long "go install" line, so the buttons go below it.
     commandRow->addWidget(command_);
-    commandRow->addWidget(copy);
-    commandRow->addWidget(recheck);
     commandRow->addStretch(1);
     column->addLayout(commandRow);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(copy);
+    buttonRow->addWidget(recheck);
+    buttonRow->addStretch(1);
+    column->addLayout(buttonRow);
 
     auto* folders = grpcLabel(Localizer::tr("Brimvale looks in /opt/homebrew/bin, /usr/local/bin, ~/go/bin and your PATH."),
                               tasksFont(11), tasksSecondaryText, this);

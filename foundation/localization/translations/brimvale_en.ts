@@ -5512,10 +5512,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Connect to send messages.</translation>
     </message>
     <message>
-        <source>Editing gRPC requests isn&apos;t available yet.</source>
-        <translation>Editing gRPC requests isn&apos;t available yet.</translation>
-    </message>
-    <message>
         <source>Search</source>
         <translation>Search</translation>
     </message>
@@ -6090,6 +6086,174 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Scan Mac</source>
         <translation>Scan Computer</translation>
+    </message>
+    <message>
+        <source>grpcurl isn&apos;t installed</source>
+        <translation>grpcurl isn&apos;t installed</translation>
+    </message>
+    <message>
+        <source>gRPC requests run through the grpcurl command-line tool. Install it with Homebrew, then check again.</source>
+        <translation>gRPC requests run through the grpcurl command-line tool. Debian has no package of it: install it with Go (the golang-go package), then check again.</translation>
+    </message>
+    <message>
+        <source>brew install grpcurl</source>
+        <translation>go install github.com/fullstorydev/grpcurl/cmd/grpcurl@latest</translation>
+    </message>
+    <message>
+        <source>Brimvale looks in /opt/homebrew/bin, /usr/local/bin, ~/go/bin and your PATH.</source>
+        <translation>Brimvale looks in /opt/homebrew/bin, /usr/local/bin, $GOBIN, $GOPATH/bin, ~/go/bin and your PATH.</translation>
+    </message>
+    <message>
+        <source>Methods</source>
+        <translation>Methods</translation>
+    </message>
+    <message>
+        <source>Load Services</source>
+        <translation>Load Services</translation>
+    </message>
+    <message>
+        <source>Reload Services</source>
+        <translation>Reload Services</translation>
+    </message>
+    <message>
+        <source>package.Service/Method</source>
+        <translation>package.Service/Method</translation>
+    </message>
+    <message>
+        <source>Use Template</source>
+        <translation>Use Template</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>Beautify</translation>
+    </message>
+    <message>
+        <source>Request message</source>
+        <translation>Request message</translation>
+    </message>
+    <message>
+        <source>The request message is JSON. For client streaming, enter one JSON object per message.</source>
+        <translation>The request message is JSON. For client streaming, enter one JSON object per message.</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t describe the method.</source>
+        <translation>grpcurl couldn&apos;t describe the method.</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Server Reflection</source>
+        <translation>Server Reflection</translation>
+    </message>
+    <message>
+        <source>Proto Files</source>
+        <translation>Proto Files</translation>
+    </message>
+    <message>
+        <source>Proto files</source>
+        <translation>Proto files</translation>
+    </message>
+    <message>
+        <source>Import paths</source>
+        <translation>Import paths</translation>
+    </message>
+    <message>
+        <source>Add Proto Files…</source>
+        <translation>Add Proto Files…</translation>
+    </message>
+    <message>
+        <source>Add Import Path…</source>
+        <translation>Add Import Path…</translation>
+    </message>
+    <message>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
+        <translation>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</translation>
+    </message>
+    <message>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
+        <translation>Services are discovered from the server&apos;s reflection API.</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t list the services.</source>
+        <translation>grpcurl couldn&apos;t list the services.</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>Definition</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Invoke a method to see the response.</source>
+        <translation>Invoke a method to see the response.</translation>
+    </message>
+    <message>
+        <source>Press ⌘↩ to invoke.</source>
+        <translation>Press Ctrl+Enter to invoke.</translation>
+    </message>
+    <message>
+        <source>The call returned no messages.</source>
+        <translation>The call returned no messages.</translation>
+    </message>
+    <message>
+        <source>No response headers</source>
+        <translation>No response headers</translation>
+    </message>
+    <message>
+        <source>No trailers</source>
+        <translation>No trailers</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>Trailers</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>The call failed with a gRPC error.</source>
+        <translation>The call failed with a gRPC error.</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t complete the call.</source>
+        <translation>grpcurl couldn&apos;t complete the call.</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>Waiting for the response…</translation>
+    </message>
+    <message>
+        <source>Receiving…</source>
+        <translation>Receiving…</translation>
+    </message>
+    <message>
+        <source>Message %lld</source>
+        <translation>Message %lld</translation>
     </message>
 </context>
 </TS>

@@ -5508,10 +5508,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>连接后即可发送消息。</translation>
     </message>
     <message>
-        <source>Editing gRPC requests isn&apos;t available yet.</source>
-        <translation>暂时还不能编辑 gRPC 请求。</translation>
-    </message>
-    <message>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
@@ -6086,6 +6082,174 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Scan Mac</source>
         <translation>扫描电脑</translation>
+    </message>
+    <message>
+        <source>grpcurl isn&apos;t installed</source>
+        <translation>未安装 grpcurl</translation>
+    </message>
+    <message>
+        <source>gRPC requests run through the grpcurl command-line tool. Install it with Homebrew, then check again.</source>
+        <translation>gRPC 请求通过 grpcurl 命令行工具运行。Debian 没有它的软件包：请用 Go（golang-go 软件包）安装，然后重新检查。</translation>
+    </message>
+    <message>
+        <source>brew install grpcurl</source>
+        <translation>go install github.com/fullstorydev/grpcurl/cmd/grpcurl@latest</translation>
+    </message>
+    <message>
+        <source>Brimvale looks in /opt/homebrew/bin, /usr/local/bin, ~/go/bin and your PATH.</source>
+        <translation>Brimvale 会在 /opt/homebrew/bin、/usr/local/bin、$GOBIN、$GOPATH/bin、~/go/bin 和你的 PATH 中查找。</translation>
+    </message>
+    <message>
+        <source>Methods</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Load Services</source>
+        <translation>加载服务</translation>
+    </message>
+    <message>
+        <source>Reload Services</source>
+        <translation>重新加载服务</translation>
+    </message>
+    <message>
+        <source>package.Service/Method</source>
+        <translation>package.Service/Method</translation>
+    </message>
+    <message>
+        <source>Use Template</source>
+        <translation>使用模板</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>美化</translation>
+    </message>
+    <message>
+        <source>Request message</source>
+        <translation>请求消息</translation>
+    </message>
+    <message>
+        <source>The request message is JSON. For client streaming, enter one JSON object per message.</source>
+        <translation>请求消息为 JSON。客户端流式调用时，每条消息输入一个 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t describe the method.</source>
+        <translation>grpcurl 无法描述该方法。</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Server Reflection</source>
+        <translation>服务器反射</translation>
+    </message>
+    <message>
+        <source>Proto Files</source>
+        <translation>Proto 文件</translation>
+    </message>
+    <message>
+        <source>Proto files</source>
+        <translation>Proto 文件</translation>
+    </message>
+    <message>
+        <source>Import paths</source>
+        <translation>导入路径</translation>
+    </message>
+    <message>
+        <source>Add Proto Files…</source>
+        <translation>添加 Proto 文件…</translation>
+    </message>
+    <message>
+        <source>Add Import Path…</source>
+        <translation>添加导入路径…</translation>
+    </message>
+    <message>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
+        <translation>Proto 文件按导入路径解析。列出服务不需要服务器。</translation>
+    </message>
+    <message>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
+        <translation>服务通过服务器的反射 API 发现。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t list the services.</source>
+        <translation>grpcurl 无法列出服务。</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>定义</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>键</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>响应</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Invoke a method to see the response.</source>
+        <translation>调用方法以查看响应。</translation>
+    </message>
+    <message>
+        <source>Press ⌘↩ to invoke.</source>
+        <translation>按 Ctrl+Enter 调用。</translation>
+    </message>
+    <message>
+        <source>The call returned no messages.</source>
+        <translation>调用未返回任何消息。</translation>
+    </message>
+    <message>
+        <source>No response headers</source>
+        <translation>没有响应标头</translation>
+    </message>
+    <message>
+        <source>No trailers</source>
+        <translation>没有尾部元数据</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>尾部元数据</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>The call failed with a gRPC error.</source>
+        <translation>调用因 gRPC 错误而失败。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t complete the call.</source>
+        <translation>grpcurl 无法完成调用。</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>正在等待响应…</translation>
+    </message>
+    <message>
+        <source>Receiving…</source>
+        <translation>正在接收…</translation>
+    </message>
+    <message>
+        <source>Message %lld</source>
+        <translation>消息 %lld</translation>
     </message>
 </context>
 </TS>

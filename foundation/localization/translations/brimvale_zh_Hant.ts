@@ -5508,10 +5508,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>連線後即可傳送訊息。</translation>
     </message>
     <message>
-        <source>Editing gRPC requests isn&apos;t available yet.</source>
-        <translation>暫時還不能編輯 gRPC 請求。</translation>
-    </message>
-    <message>
         <source>Search</source>
         <translation>搜尋</translation>
     </message>
@@ -6086,6 +6082,174 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Scan Mac</source>
         <translation>掃描電腦</translation>
+    </message>
+    <message>
+        <source>grpcurl isn&apos;t installed</source>
+        <translation>未安裝 grpcurl</translation>
+    </message>
+    <message>
+        <source>gRPC requests run through the grpcurl command-line tool. Install it with Homebrew, then check again.</source>
+        <translation>gRPC 請求透過 grpcurl 命令列工具執行。Debian 沒有它的套件：請用 Go（golang-go 套件）安裝，然後重新檢查。</translation>
+    </message>
+    <message>
+        <source>brew install grpcurl</source>
+        <translation>go install github.com/fullstorydev/grpcurl/cmd/grpcurl@latest</translation>
+    </message>
+    <message>
+        <source>Brimvale looks in /opt/homebrew/bin, /usr/local/bin, ~/go/bin and your PATH.</source>
+        <translation>Brimvale 會在 /opt/homebrew/bin、/usr/local/bin、$GOBIN、$GOPATH/bin、~/go/bin 和你的 PATH 中尋找。</translation>
+    </message>
+    <message>
+        <source>Methods</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Load Services</source>
+        <translation>載入服務</translation>
+    </message>
+    <message>
+        <source>Reload Services</source>
+        <translation>重新載入服務</translation>
+    </message>
+    <message>
+        <source>package.Service/Method</source>
+        <translation>package.Service/Method</translation>
+    </message>
+    <message>
+        <source>Use Template</source>
+        <translation>使用範本</translation>
+    </message>
+    <message>
+        <source>Beautify</source>
+        <translation>美化</translation>
+    </message>
+    <message>
+        <source>Request message</source>
+        <translation>請求訊息</translation>
+    </message>
+    <message>
+        <source>The request message is JSON. For client streaming, enter one JSON object per message.</source>
+        <translation>請求訊息為 JSON。用戶端串流呼叫時，每則訊息輸入一個 JSON 物件。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t describe the method.</source>
+        <translation>grpcurl 無法描述該方法。</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>來源</translation>
+    </message>
+    <message>
+        <source>Server Reflection</source>
+        <translation>伺服器反射</translation>
+    </message>
+    <message>
+        <source>Proto Files</source>
+        <translation>Proto 檔案</translation>
+    </message>
+    <message>
+        <source>Proto files</source>
+        <translation>Proto 檔案</translation>
+    </message>
+    <message>
+        <source>Import paths</source>
+        <translation>匯入路徑</translation>
+    </message>
+    <message>
+        <source>Add Proto Files…</source>
+        <translation>加入 Proto 檔案…</translation>
+    </message>
+    <message>
+        <source>Add Import Path…</source>
+        <translation>加入匯入路徑…</translation>
+    </message>
+    <message>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
+        <translation>Proto 檔案依匯入路徑解析。列出服務不需要伺服器。</translation>
+    </message>
+    <message>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
+        <translation>服務透過伺服器的反射 API 探索。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t list the services.</source>
+        <translation>grpcurl 無法列出服務。</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>中繼資料</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>定義</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>鍵</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>回應</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Invoke a method to see the response.</source>
+        <translation>呼叫方法以查看回應。</translation>
+    </message>
+    <message>
+        <source>Press ⌘↩ to invoke.</source>
+        <translation>按 Ctrl+Enter 呼叫。</translation>
+    </message>
+    <message>
+        <source>The call returned no messages.</source>
+        <translation>呼叫未傳回任何訊息。</translation>
+    </message>
+    <message>
+        <source>No response headers</source>
+        <translation>沒有回應標頭</translation>
+    </message>
+    <message>
+        <source>No trailers</source>
+        <translation>沒有尾端中繼資料</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>訊息</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>尾端中繼資料</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日誌</translation>
+    </message>
+    <message>
+        <source>The call failed with a gRPC error.</source>
+        <translation>呼叫因 gRPC 錯誤而失敗。</translation>
+    </message>
+    <message>
+        <source>grpcurl couldn&apos;t complete the call.</source>
+        <translation>grpcurl 無法完成呼叫。</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>正在等待回應…</translation>
+    </message>
+    <message>
+        <source>Receiving…</source>
+        <translation>正在接收…</translation>
+    </message>
+    <message>
+        <source>Message %lld</source>
+        <translation>訊息 %lld</translation>
     </message>
 </context>
 </TS>
