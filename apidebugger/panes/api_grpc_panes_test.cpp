@@ -4,6 +4,9 @@
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/panes/api_grpc_request_panes.h"
 #include "apidebugger/panes/api_grpc_response_view.h"
+#include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_debugger_view.h"
+#include "core/user_defaults.h"
 #include "platform/http/http_transfer.h"
 #include "testing/support/wait_until.h"
 
@@ -25,6 +28,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +477,74 @@ TEST_F(ApiGrpcPanesTest, BeautifyTemplatesAndPathListsWorkWithoutTheTool) {
     Q_EMIT source->activated(1);
     EXPECT_EQ(session_->request().grpc.protoFiles, (QStringList{home + "/protos/a.proto", "/srv/c.proto"}));
     EXPECT_EQ(session_->request().grpc.importPaths.size(), 3);
+}
+
+// The whole page: a gRPC tab from the plus-menu, its target typed in the address bar, a method
+// chosen from the list, Ctrl+Enter, and the call in the response and the history.
+TEST_F(ApiGrpcPanesTest, AGrpcTabFromThePlusMenuInvokesWithCtrlEnter) {
+    const QString target = startServer();
+    ASSERT_FALSE(target.isEmpty());
+    QTemporaryDir dir;
+    UserDefaults defaults(QDir(dir.path()).filePath(QStringLiteral("defaults.ini")));
+    ApiDebuggerModel::Options options;
+    options.root = dir.path();
+    options.configuration = ApiSessionConfiguration{makeHttpClient()};
+    options.locator = ApiGrpcurlLocator{{QStringLiteral(BRIMVALE_GRPCURL_STANDIN)}};
+    ApiDebuggerModel model(nullptr, QStringLiteral("owner-1"), std::move(options));
+    ApiDebuggerView view(model, defaults);
+    view.resize(1180, 720);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    auto* plus = child<QToolButton>(&view, QStringLiteral("apiNewRequest"));
+    auto* action = plus->menu()->findChild<QAction*>(QStringLiteral("apiNew_grpc"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QLineEdit* address = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QLineEdit* field : view.findChildren<QLineEdit*>(QStringLiteral("apiURLField"))) {
+            if (field->isVisible()) {
+                address = field;
+            }
+        }
+        return address != nullptr;
+    }));
+    QTest::keyClicks(address, target);
+    ApiRequestSession* tab = model.selectedTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->request().kind, ApiProtocolKind::grpc);
+    EXPECT_EQ(tab->request().url, target);
+
+    auto* panes = child<ApiGrpcEditorPanes>(&view, QStringLiteral("apiGrpcEditorPanes"));
+    auto* tabs = child<QTabBar>(panes, QStringLiteral("apiEditorPanes"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTest::mouseClick(child<QPushButton>(panes, QStringLiteral("apiGrpcLoadServices")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !tab->grpc().services().empty(); }, std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    QAbstractButton* row = nullptr;
+    for (QAbstractButton* candidate : panes->findChildren<QAbstractButton*>(QStringLiteral("apiGrpcMethodRow"))) {
+        if (candidate->accessibleName() == QLatin1String("pkg.A/Many")) {
+            row = candidate;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ApiRequest request = tab->request();
+    request.grpc.message = QStringLiteral(R"({"name":"page","count":2})");
+    tab->setRequest(request);
+
+    const std::size_t historyBefore = model.library().history.size();
+    QTest::keyClick(address, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return model.library().history.size() > historyBefore; }, std::chrono::seconds(60)));
+    auto* response = child<ApiGrpcResponseView>(&view, QStringLiteral("apiGrpcResponse"));
+    EXPECT_EQ(child<ApiStatusPill>(response, QStringLiteral("apiGrpcStatus"))->text(), "0 OK");
+    EXPECT_EQ(visibleTexts(response, QStringLiteral("apiGrpcMessageTitle")), (QStringList{"Message 1", "Message 2"}));
+    EXPECT_EQ(model.library().history.front().request.grpc.method, "pkg.A/Many");
+
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        QCoreApplication::processEvents();
+        view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("api-debugger-grpc-page.png"));
+    }
 }
 
 }  // namespace

@@ -157,10 +157,14 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     duration_ = responseLabel(QString(), tasksMonospacedFont(12.5, QFont::Medium), tasksPrimaryText, time_);
     duration_->setObjectName(QStringLiteral("apiGrpcDuration"));
     timeRow->addWidget(duration_);
+    // The time keeps its ideal size; the tab strip gives way first.
+    time_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     panes_ = new QTabBar(header);
     panes_->setObjectName(QStringLiteral("apiGrpcResponseTabs"));
     panes_->setDrawBase(false);
     panes_->setExpanding(false);
+    panes_->setUsesScrollButtons(true);
     for (int i = 0; i < 4; ++i) {
         panes_->addTab(QString());
     }
