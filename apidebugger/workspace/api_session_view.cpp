@@ -4,6 +4,8 @@
 #include "apidebugger/engine/curl/curl_export.h"
 #include "apidebugger/engine/prepare/request_headers.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/panes/api_grpc_request_panes.h"
+#include "apidebugger/panes/api_grpc_response_view.h"
 #include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_debugger_model.h"
@@ -39,19 +41,6 @@ bool carriesCredential(const ApiRequest& request) {
     return std::any_of(request.headers.begin(), request.headers.end(), [](const ApiKeyValue& header) {
         return header.enabled && isSensitiveHeaderName(header.key, {});
     });
-}
-
-QWidget* unbuiltPanes(QWidget* parent) {
-    auto* label = new QLabel(Localizer::tr("Editing gRPC requests isn't available yet."), parent);
-    label->setObjectName(QStringLiteral("apiPanesUnavailable"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(tasksFont(13));
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
-    label->setPalette(colors);
-    return label;
 }
 
 }  // namespace
@@ -138,7 +127,8 @@ void ApiSessionView::buildPanes() {
         splitter_->addWidget(new ApiWebSocketComposer(session_, splitter_));
         splitter_->addWidget(new ApiWebSocketLog(session_, splitter_));
     } else {
-        splitter_->addWidget(unbuiltPanes(splitter_));
+        splitter_->addWidget(new ApiGrpcEditorPanes(session_, splitter_));
+        splitter_->addWidget(new ApiGrpcResponseView(session_, splitter_));
     }
     if (rebuilt && splitter_->count() == 2) {
         splitter_->setSizes({1000, 1000});

@@ -248,6 +248,8 @@ const QSet<QString>& namesThatStayTheSame() {
         QStringLiteral("Brave"),            QStringLiteral("Firefox"),
         QStringLiteral("Safari"),           QStringLiteral("Xcode"),
         QStringLiteral("Visual Studio Code"), QStringLiteral("Android Studio"),
+        // A shell command and a gRPC method name's form, typed as they stand in any language.
+        QStringLiteral("brew install grpcurl"), QStringLiteral("package.Service/Method"),
     };
     return names;
 }

@@ -32,6 +32,10 @@ QStringList platformWordKeys() {
                           "Allow Microphone access in System Settings, or continue without the microphone."),
         QT_TRANSLATE_NOOP("Localizable",
                           "Allow Brimvale to use Bluetooth in System Settings, then try again."),
+        QT_TRANSLATE_NOOP("Localizable", "Press ⌘↩ to invoke."),
+        QT_TRANSLATE_NOOP("Localizable", "brew install grpcurl"),
+        QT_TRANSLATE_NOOP("Localizable", "gRPC requests run through the grpcurl command-line tool. Install it with "
+                                         "Homebrew, then check again."),
     };
     QStringList keys;
     for (const char* key : kKeys) {

@@ -88,8 +88,15 @@ TEST_F(ApiGrpcServerTest, ListsAndDescribesWhatTheServerReflects) {
     session_.describe("pkg.A/Nothing", command_);
     ASSERT_TRUE(waitUntil([&] { return !session_.isDescribing(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(session_.methodInfo());
-    ASSERT_TRUE(session_.servicesError());
-    EXPECT_TRUE(session_.servicesError()->contains("pkg.A.Nothing")) << session_.servicesError()->toStdString();
+    EXPECT_FALSE(session_.servicesError());
+    ASSERT_TRUE(session_.describeError());
+    EXPECT_TRUE(session_.describeError()->contains("pkg.A.Nothing")) << session_.describeError()->toStdString();
+    // The next description starts clean.
+    session_.describe("pkg.A/Do", command_);
+    EXPECT_FALSE(session_.describeError());
+    ASSERT_TRUE(waitUntil([&] { return !session_.isDescribing(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(session_.methodInfo());
+    EXPECT_FALSE(session_.describeError());
 }
 
 TEST_F(ApiGrpcServerTest, CallsOfEveryKindCarryMessagesMetadataAndStatus) {

@@ -131,6 +131,7 @@ void ApiGrpcSession::describe(const QString& method, const ApiGrpcurlCommand& co
     isDescribing_ = true;
     methodInfo_.reset();
     template_.reset();
+    describeError_.reset();
     Q_EMIT changed();
     CancellationSource source;
     description_ = source;
@@ -150,7 +151,7 @@ QCoro::Task<> ApiGrpcSession::runDescription(QString executable, QString method,
         described.exitCode == 0 ? ApiGrpcMethodInfo::fromDescription(QString::fromUtf8(described.standardOutput))
                                 : std::nullopt;
     if (!info) {
-        servicesError_ = failureMessage(described);
+        describeError_ = failureMessage(described);
     } else {
         methodInfo_ = info;
         Q_EMIT changed();

@@ -67,6 +67,9 @@ public:
     const std::vector<ApiGrpcService>& services() const { return services_; }
     bool isLoadingServices() const { return isLoadingServices_; }
     const std::optional<QString>& servicesError() const { return servicesError_; }
+    // Why the last method description failed; kept apart from a listing failure, so a bad
+    // method never reads as a server that cannot be listed.
+    const std::optional<QString>& describeError() const { return describeError_; }
     const std::optional<ApiGrpcMethodInfo>& methodInfo() const { return methodInfo_; }
     const std::optional<QString>& messageTemplate() const { return template_; }
     bool isDescribing() const { return isDescribing_; }
@@ -98,6 +101,7 @@ private:
     std::vector<ApiGrpcService> services_;
     bool isLoadingServices_ = false;
     std::optional<QString> servicesError_;
+    std::optional<QString> describeError_;
     std::optional<ApiGrpcMethodInfo> methodInfo_;
     std::optional<QString> template_;
     bool isDescribing_ = false;

@@ -72,7 +72,8 @@ TEST_F(ApiGrpcSessionTest, DescribesAMethodAndItsTemplate) {
 
     session_.describe("pkg.A/Nothing", command_);
     ASSERT_TRUE(waitUntil([&] { return !session_.isDescribing(); }));
-    EXPECT_EQ(session_.servicesError(), "grpcurl exited with status 0.");
+    EXPECT_EQ(session_.describeError(), "grpcurl exited with status 0.");
+    EXPECT_FALSE(session_.servicesError());
     EXPECT_FALSE(session_.methodInfo());
 }
 
