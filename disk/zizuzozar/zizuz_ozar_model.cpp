@@ -3,7 +3,6 @@
 #include "disk/zizuzozar/zizuz_ozar_scanner.h"
 #include "platform/dispatch/main_thread.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -20,8 +19,8 @@ const QString& mountPath(const ZizuzOzarVolume& volume) {
 
 }  // namespace
 
-ZizuzOzarModel::UnmountedError::UnmountedError()
-    : Error(QCoreApplication::translate("ZizuzOzarModel", "The disk is no longer connected.")) {}
+// Never shown: the page tells of a lost disk through the disconnected phase.
+ZizuzOzarModel::UnmountedError::UnmountedError() : Error(QStringLiteral("The disk is no longer connected.")) {}
 
 ZizuzOzarModel::ZizuzOzarModel(ScanOperation scan, VolumeLister lister, WatcherFactory watcher, QObject* parent)
     : QObject(parent), scan_(std::move(scan)), lister_(std::move(lister)), watcherFactory_(std::move(watcher)) {}
