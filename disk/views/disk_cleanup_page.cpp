@@ -5,6 +5,8 @@
 #include "disk/views/disk_cleanup_home.h"
 #include "disk/views/disk_cleanup_review.h"
 #include "disk/views/disk_volume_label.h"
+#include "disk/views/zizuz_ozar_page.h"
+#include "disk/zizuzozar/zizuz_ozar_model.h"
 #include "disk/zizuzozar/zizuz_ozar_volume_list.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -71,12 +73,13 @@ QWidget* figure(const QString& label, const QString& value, const AdaptiveColor&
 
 DiskCleanupPage::DiskCleanupPage(DiskCleanupModel& model, std::function<void()> requestDiskAccess,
                                  std::shared_ptr<ItemRevealer> revealer, std::unique_ptr<ZizuzOzarVolumeList> volumes,
-                                 QWidget* parent)
+                                 QWidget* parent, ExplorerModelFactory explorerModel)
     : QWidget(parent),
       model_(model),
       requestDiskAccess_(std::move(requestDiskAccess)),
       revealer_(std::move(revealer)),
       volumes_(std::move(volumes)),
+      makeExplorerModel_(std::move(explorerModel)),
       title_(cleanupLabel(Localizer::tr("Disk Cleanup"), 2.0, this)),
       clean_(new QPushButton(this)),
       back_(new QPushButton(Localizer::tr("Back"), this)),
@@ -96,6 +99,7 @@ DiskCleanupPage::DiskCleanupPage(DiskCleanupModel& model, std::function<void()> 
     clean_->setDefault(true);
 
     auto* header = new QHBoxLayout;
+    header_ = header;
     header->setContentsMargins(28, 23, 28, 23);
     header->setSpacing(18);
     header->addWidget(title_);
@@ -137,6 +141,14 @@ void DiskCleanupPage::showEvent(QShowEvent* event) {
     model_.refreshFullDiskAccess();
     model_.clearResults();
     scheduleRebuild();
+}
+
+void DiskCleanupPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Leaving the section stops an explorer scan.
+    if (explorer_) {
+        explorer_->returnToPicker();
+    }
 }
 
 void DiskCleanupPage::changeEvent(QEvent* event) {
@@ -199,6 +211,8 @@ void DiskCleanupPage::rebuild() {
     shownVolume_ = shown ? shown->volume.id : QString();
 
     title_->setVisible(now != Screen::lens);
+    // The explorer's page brings its own header.
+    header_->setContentsMargins(now == Screen::lens ? QMargins() : QMargins(28, 23, 28, 23));
     const bool results = now == Screen::results;
     const auto request = shown ? std::optional(model_.makeCleanupRequest(*shown)) : std::nullopt;
     clean_->setVisible(results);
@@ -211,7 +225,7 @@ void DiskCleanupPage::rebuild() {
 
     QWidget* body = nullptr;
     switch (now) {
-    case Screen::lens: body = makeLensPlaceholder(); break;
+    case Screen::lens: body = makeLens(); break;
     case Screen::cleaning: {
         const auto& progress = *model_.cleanupProgress();
         body = makeProgress(Localizer::tr("Cleaning selected items…"),
@@ -417,28 +431,15 @@ QWidget* DiskCleanupPage::makeResults(const DiskCleanupVolumeResult& shown) {
     return body;
 }
 
-QWidget* DiskCleanupPage::makeLensPlaceholder() {
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("zizuzOzarPlaceholder"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(28, 23, 28, 23);
-    column->setSpacing(12);
-    auto* home = new QPushButton(Localizer::tr("Back"), body);
-    home->setObjectName(QStringLiteral("zizuzOzarHomeButton"));
-    connect(home, &QPushButton::clicked, this, [this] {
-        showingLens_ = false;
-        scheduleRebuild();
-    });
-    column->addWidget(home, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    auto* title = cleanupLabel(QStringLiteral("Zizuz Ozar"), 1.6, body);
-    setWeight(title, QFont::DemiBold);
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(cleanupLabel(Localizer::tr("The disk-usage explorer is not part of this build yet."),
-                                   ToolPalette::secondaryText, 1.0, body),
-                      0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return body;
+QWidget* DiskCleanupPage::makeLens() {
+    return new ZizuzOzarPage(*explorer_, [page = QPointer(this)] {
+        if (!page) {
+            return;
+        }
+        page->explorer_->returnToPicker();
+        page->showingLens_ = false;
+        page->scheduleRebuild();
+    }, this);
 }
 
 void DiskCleanupPage::scanMac() {
@@ -450,6 +451,11 @@ void DiskCleanupPage::scanMac() {
 }
 
 void DiskCleanupPage::openZizuzOzar() {
+    if (!explorer_) {
+        explorer_ = makeExplorerModel_ ? makeExplorerModel_() : std::make_unique<ZizuzOzarModel>();
+    }
+    explorer_->returnToPicker();
+    explorer_->loadVolumes();
     showingLens_ = true;
     scheduleRebuild();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace brimvale {
 
 class ItemRevealer;
+class ZizuzOzarModel;
 class ZizuzOzarVolumeList;
 class DiskCleanupReviewSheet;
 
@@ -29,18 +31,25 @@ class DiskCleanupPage : public QWidget {
     Q_OBJECT
 
 public:
+    using ExplorerModelFactory = std::function<std::unique_ptr<ZizuzOzarModel>()>;
+
+    // `explorerModel` makes the disk-usage explorer's model on first use (by default one over the
+    // system's volumes and scanner).
     DiskCleanupPage(DiskCleanupModel& model, std::function<void()> requestDiskAccess,
                     std::shared_ptr<ItemRevealer> revealer, std::unique_ptr<ZizuzOzarVolumeList> volumes,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, ExplorerModelFactory explorerModel = {});
     ~DiskCleanupPage() override;
 
     ZizuzOzarVolumeList& volumeList() { return *volumes_; }
+    // The explorer's model, once the explorer has been opened.
+    ZizuzOzarModel* explorerModel() const { return explorer_.get(); }
     QString selectedVolumeID() const { return selectedVolumeID_; }
     const CleanupListState& listState() const { return listState_; }
     bool isPreparingCleanup() const { return preparingCleanup_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -55,7 +64,7 @@ private:
     QWidget* makeResults(const DiskCleanupVolumeResult& shown);
     QWidget* makeVolumeTile(const DiskCleanupVolumeResult& volume, bool marked);
     QWidget* makeSummaryCard();
-    QWidget* makeLensPlaceholder();
+    QWidget* makeLens();
     void scanMac();
     void openZizuzOzar();
     void startReview();
@@ -64,11 +73,14 @@ private:
     std::function<void()> requestDiskAccess_;
     std::shared_ptr<ItemRevealer> revealer_;
     std::unique_ptr<ZizuzOzarVolumeList> volumes_;
+    ExplorerModelFactory makeExplorerModel_;
+    std::unique_ptr<ZizuzOzarModel> explorer_;
     QLabel* title_;
     QPushButton* clean_;
     QPushButton* back_;
     QPushButton* stop_;
     QVBoxLayout* layout_;
+    QHBoxLayout* header_ = nullptr;
     QPointer<QWidget> body_;
     QPointer<QScrollArea> resultsScroll_;
     QPointer<DiskCleanupReviewSheet> sheet_;

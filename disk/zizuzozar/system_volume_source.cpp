@@ -1,5 +1,6 @@
 #include "disk/zizuzozar/zizuz_ozar_volume.h"
 
+#include <QStringList>
 #include <QSysInfo>
 
 #include <blkid.h>

@@ -111,4 +111,13 @@ std::vector<ZizuzOzarVolume> mountedVolumes(VolumeSource& source) {
     return volumes;
 }
 
+std::optional<ZizuzOzarVolume> volumeMountedAt(VolumeSource& source, const QString& mountPoint) {
+    for (ZizuzOzarVolume& volume : mountedVolumes(source)) {
+        if (volume.url == mountPoint) {
+            return std::move(volume);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace brimvale

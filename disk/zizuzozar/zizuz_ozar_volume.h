@@ -57,6 +57,9 @@ public:
 // whole (no bind mount of a folder, no loop device, no network or pseudo file system, each
 // device once), readable, in volume order.
 std::vector<ZizuzOzarVolume> mountedVolumes(VolumeSource& source);
+// The offered volume mounted at `mountPoint` as the list describes it now; none when nothing
+// that can be scanned is mounted there any more.
+std::optional<ZizuzOzarVolume> volumeMountedAt(VolumeSource& source, const QString& mountPoint);
 // Used space: (blocks − free blocks) × fragment size; none when it does not fit.
 std::optional<std::int64_t> usedBytes(const VolumeSpace& space);
 std::optional<std::int64_t> totalBytes(const VolumeSpace& space);

@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/json_error.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
@@ -17,7 +19,7 @@ namespace {
 
 // Escapes as nlohmann's serializer does with ensure_ascii off: UTF-8 kept, control characters
 // and the two JSON specials escaped.
-void appendString(std::string& out, const std::string& text) {
+void appendString(QByteArray& out, const std::string& text) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
     for (const char c : text) {
@@ -63,11 +65,11 @@ bool isAscii(const QString& text) {
 
 // Writes a QString as a JSON string. Printable ASCII without quotes or backslashes, nearly every
 // key, id and title, is copied unit by unit; anything else goes through UTF-8 and the escapes.
-void appendText(std::string& out, const QString& text) {
+void appendText(QByteArray& out, const QString& text) {
     const QChar* units = text.constData();
     const qsizetype length = text.size();
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(length) + 2);
+    const qsizetype start = out.size();
+    out.resize(start + length + 2);
     char* to = out.data() + start;
     *to++ = '"';
     for (qsizetype i = 0; i < length; ++i) {
@@ -82,11 +84,11 @@ void appendText(std::string& out, const QString& text) {
     *to = '"';
 }
 
-void appendValue(std::string& out, const TasksValue& value);
+void appendValue(QByteArray& out, const TasksValue& value);
 
 // An object's members in the order a JSON object of std::string keys keeps them.
 template <typename Map, typename Write>
-void appendObject(std::string& out, const Map& members, Write write) {
+void appendObject(QByteArray& out, const Map& members, Write write) {
     // ASCII keys sort the same by UTF-16 units and by UTF-8 bytes: the map's own order holds.
     if (std::all_of(members.begin(), members.end(), [](const auto& entry) { return isAscii(entry.first); })) {
         out.push_back('{');
@@ -127,7 +129,7 @@ void appendObject(std::string& out, const Map& members, Write write) {
     out.push_back('}');
 }
 
-void appendNumber(std::string& out, double number) {
+void appendNumber(QByteArray& out, double number) {
     if (!std::isfinite(number)) {
         throw json::JsonError(QStringLiteral("The JSON value holds a number that is not finite."));
     }
@@ -135,17 +137,18 @@ void appendNumber(std::string& out, double number) {
     if (std::trunc(number) == number && std::abs(number) < 1e15 && !(number == 0 && std::signbit(number))) {
         char digits[24];
         const auto written = std::to_chars(std::begin(digits), std::end(digits), static_cast<std::int64_t>(number));
-        out.append(digits, written.ptr);
+        out.append(digits, written.ptr - digits);
         out += ".0";
         return;
     }
-    out += nlohmann::json(number).dump();
+    const std::string printed = nlohmann::json(number).dump();
+    out.append(printed.data(), static_cast<qsizetype>(printed.size()));
 }
 
-void appendValue(std::string& out, const TasksValue& value) {
+void appendValue(QByteArray& out, const TasksValue& value) {
     switch (value.kind()) {
         case TasksValue::Kind::string:
-            appendText(out, *value.string());
+            appendText(out, *value.stringData());
             return;
         case TasksValue::Kind::number:
             appendNumber(out, *value.number());
@@ -154,7 +157,7 @@ void appendValue(std::string& out, const TasksValue& value) {
             out += *value.boolean() ? "true" : "false";
             return;
         case TasksValue::Kind::object:
-            appendObject(out, *value.object(), [](std::string& to, const TasksValue& member) { appendValue(to, member); });
+            appendObject(out, *value.object(), [](QByteArray& to, const TasksValue& member) { appendValue(to, member); });
             return;
         case TasksValue::Kind::array: {
             out.push_back('[');
@@ -176,11 +179,11 @@ void appendValue(std::string& out, const TasksValue& value) {
 }
 
 // One record, its keys in order: data, id, kind, seq, version.
-void appendRecord(std::string& out, const TasksRecord& record) {
+void appendRecord(QByteArray& out, const TasksRecord& record) {
     out.push_back('{');
     if (record.data) {
         out += "\"data\":";
-        appendObject(out, *record.data, [](std::string& to, const TasksValue& member) { appendValue(to, member); });
+        appendObject(out, *record.data, [](QByteArray& to, const TasksValue& member) { appendValue(to, member); });
         out.push_back(',');
     }
     out += "\"id\":";
@@ -189,17 +192,65 @@ void appendRecord(std::string& out, const TasksRecord& record) {
     appendText(out, record.kind);
     out += ",\"seq\":";
     char digits[24];
-    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), record.seq).ptr);
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), record.seq).ptr - digits);
     out += ",\"version\":";
-    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), record.version).ptr);
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), record.version).ptr - digits);
     out.push_back('}');
 }
 
-std::string recordMapText(const TasksRecordMap& records) {
-    std::string out;
-    out.reserve(records.size() * 320);
-    appendObject(out, records, [](std::string& to, const TasksRecord& record) { appendRecord(to, record); });
-    return out;
+// Where one record's text lies in the output: start and length.
+using TextSpans = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// Writes a record map. `spans`, when given, collects where each record's text lies (in the map's
+// order). A record equal to its twin in `twin` (written before at `twinSpans`) copies that text:
+// after a pull the cloud copy holds the same records as the board, and writing them once is enough.
+void appendRecordMap(QByteArray& out, const TasksRecordMap& records, TextSpans* spans, const TasksRecordMap* twin,
+                     const TextSpans* twinSpans) {
+    const bool asciiKeys =
+        std::all_of(records.begin(), records.end(), [](const auto& entry) { return isAscii(entry.first); });
+    if (!asciiKeys) {
+        // Rare: the keys are reordered by UTF-8 and nothing is shared.
+        appendObject(out, records, [](QByteArray& to, const TasksRecord& record) { appendRecord(to, record); });
+        return;
+    }
+    const bool reuse = twin != nullptr && twinSpans != nullptr && twinSpans->size() == twin->size();
+    auto twinAt = reuse ? twin->begin() : TasksRecordMap::const_iterator();
+    std::size_t twinIndex = 0;
+    if (spans != nullptr) {
+        spans->reserve(records.size());
+    }
+    out.push_back('{');
+    bool first = true;
+    for (const auto& [key, record] : records) {
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        appendText(out, key);
+        out.push_back(':');
+        const qsizetype start = out.size();
+        bool copied = false;
+        if (reuse) {
+            while (twinAt != twin->end() && twinAt->first < key) {
+                ++twinAt;
+                ++twinIndex;
+            }
+            if (twinAt != twin->end() && twinAt->first == key && twinAt->second == record) {
+                const auto [from, length] = (*twinSpans)[twinIndex];
+                // Grown first, so the bytes copied stay where they are while they are appended.
+                out.reserve(std::max(out.capacity(), out.size() + length));
+                out.append(out.constData() + from, length);
+                copied = true;
+            }
+        }
+        if (!copied) {
+            appendRecord(out, record);
+        }
+        if (spans != nullptr) {
+            spans->emplace_back(start, out.size() - start);
+        }
+    }
+    out.push_back('}');
 }
 
 }  // namespace
@@ -224,7 +275,11 @@ QByteArray writeTasksSnapshot(const TasksSnapshot& snapshot) {
     const nlohmann::json document = rest.toJson();
     // The top level is written member by member, in the tree's key order, the two record maps
     // from the records themselves.
-    std::string text = "{";
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(snapshot.records.size() + (hasCloud ? snapshot.cloud->size() : 0)) * 320 + 4096);
+    text.push_back('{');
+    TextSpans firstSpans;
+    const TasksRecordMap* written = nullptr;
     bool first = true;
     for (const auto& [key, member] : document.items()) {
         if (!first) {
@@ -233,16 +288,19 @@ QByteArray writeTasksSnapshot(const TasksSnapshot& snapshot) {
         first = false;
         appendString(text, key);
         text.push_back(':');
-        if (key == "records") {
-            text += recordMapText(snapshot.records);
-        } else if (key == "cloud" && hasCloud) {
-            text += recordMapText(*snapshot.cloud);
+        // Whichever record map comes first notes its records' places; the second copies from it.
+        if (key == "records" || (key == "cloud" && hasCloud)) {
+            const TasksRecordMap& map = key == "records" ? snapshot.records : *snapshot.cloud;
+            appendRecordMap(text, map, written ? nullptr : &firstSpans, written, written ? &firstSpans : nullptr);
+            if (written == nullptr) {
+                written = &map;
+            }
         } else {
-            text += json::dump(member).toStdString();
+            text += json::dump(member);
         }
     }
     text.push_back('}');
-    return QByteArray::fromStdString(text);
+    return text;
 }
 
 }  // namespace brimvale

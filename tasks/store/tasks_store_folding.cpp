@@ -66,15 +66,23 @@ void TasksStore::acceptCloudRecord(const TasksRecord& record) {
     if (!state_.cloud) {
         return;
     }
+    // One search per map: a pull passes every record of the board through here.
     const QString key = record.key();
     auto& cloud = *state_.cloud;
-    const auto stored = cloud.find(key);
-    const std::int64_t storedVersion = stored == cloud.end() ? 0 : stored->second.version;
-    if (record.version >= storedVersion) {
-        cloud[key] = record;
+    auto stored = cloud.lower_bound(key);
+    if (stored == cloud.end() || stored->first != key) {
+        if (record.version < 0) {
+            return;
+        }
+        stored = cloud.emplace_hint(stored, key, record);
+    } else if (record.version >= stored->second.version) {
+        stored->second = record;
     }
-    if (const auto copy = cloud.find(key); copy != cloud.end()) {
-        state_.records[key] = copy->second;
+    const auto local = state_.records.lower_bound(key);
+    if (local == state_.records.end() || local->first != key) {
+        state_.records.emplace_hint(local, key, stored->second);
+    } else {
+        local->second = stored->second;
     }
 }
 

@@ -43,6 +43,8 @@ public:
 
     // The payload when the value is of that case.
     std::optional<QString> string() const;
+    // The string payload in place, or null: for loops over a whole board that need no copy.
+    const QString* stringData() const { return std::get_if<QString>(&value_); }
     std::optional<double> number() const;
     std::optional<bool> boolean() const;
     const TasksFields* object() const;

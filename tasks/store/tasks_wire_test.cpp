@@ -167,6 +167,18 @@ TEST(TasksWire, TheSnapshotWriterWritesWhatTheTreeWrites) {
     snapshot.errors[QStringLiteral("records")] = QStringLiteral("refused");
     EXPECT_EQ(writeTasksSnapshot(snapshot), json::dump(snapshot.toJson()));
     EXPECT_EQ(TasksSnapshot::fromJson(json::parse(writeTasksSnapshot(snapshot))), snapshot);
+    // The cloud copy and the board apart: a record changed on one side, one only in the cloud,
+    // one only on the board, keys before, between and after the shared ones.
+    for (const char* key : {"project/0", "task/b", "task/z"}) {
+        (*snapshot.cloud)[QString::fromLatin1(key)] =
+            TasksRecord{3, QStringLiteral("task"), QString::fromLatin1(key), 4, TasksFields{{QStringLiteral("title"), TasksValue(QStringLiteral("cloud"))}}};
+    }
+    snapshot.records[QStringLiteral("task/m")] = TasksRecord{5, QStringLiteral("task"), QStringLiteral("m"), 1, std::nullopt};
+    snapshot.records[QStringLiteral("task/gone")].version = 3;
+    EXPECT_EQ(writeTasksSnapshot(snapshot), json::dump(snapshot.toJson()));
+    EXPECT_EQ(TasksSnapshot::fromJson(json::parse(writeTasksSnapshot(snapshot))), snapshot);
+    snapshot.cloud->erase(QStringLiteral("task/a"));
+    EXPECT_EQ(writeTasksSnapshot(snapshot), json::dump(snapshot.toJson()));
     (*snapshot.records[QStringLiteral("task/a")].data)[QStringLiteral("order")] = TasksValue(std::nan(""));
     EXPECT_THROW(writeTasksSnapshot(snapshot), json::JsonError);
 }

@@ -6427,5 +6427,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message %lld</source>
         <translation>Message %lld</translation>
     </message>
+<message>
+        <source>Switch disk</source>
+        <translation>Switch disk</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Rescan</translation>
+    </message>
+    <message>
+        <source>Choose a disk to analyze</source>
+        <translation>Choose a disk to analyze</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Scan %@</translation>
+    </message>
+    <message>
+        <source>Select a disk</source>
+        <translation>Select a disk</translation>
+    </message>
+    <message>
+        <source>Scanning %@…</source>
+        <translation>Scanning %@…</translation>
+    </message>
+    <message>
+        <source>Items scanned · %lld</source>
+        <translation>Items scanned · %lld</translation>
+    </message>
+    <message>
+        <source>%@ is connected again.</source>
+        <translation>%@ is connected again.</translation>
+    </message>
+    <message>
+        <source>%@ was disconnected.</source>
+        <translation>%@ was disconnected.</translation>
+    </message>
+    <message>
+        <source>Scan incomplete</source>
+        <translation>Scan incomplete</translation>
+    </message>
+    <message>
+        <source>Reconnect this disk to scan again, or choose another disk.</source>
+        <translation>Reconnect this disk to scan again, or choose another disk.</translation>
+    </message>
+    <message>
+        <source>Unreadable folders · %lld</source>
+        <translation>Unreadable folders · %lld</translation>
+    </message>
 </context>
 </TS>

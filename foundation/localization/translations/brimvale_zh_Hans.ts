@@ -6423,5 +6423,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message %lld</source>
         <translation>消息 %lld</translation>
     </message>
+<message>
+        <source>Switch disk</source>
+        <translation>切换磁盘</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>重新扫描</translation>
+    </message>
+    <message>
+        <source>Choose a disk to analyze</source>
+        <translation>选择要分析的磁盘</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>扫描 %@</translation>
+    </message>
+    <message>
+        <source>Select a disk</source>
+        <translation>选择磁盘</translation>
+    </message>
+    <message>
+        <source>Scanning %@…</source>
+        <translation>正在扫描 %@…</translation>
+    </message>
+    <message>
+        <source>Items scanned · %lld</source>
+        <translation>已扫描项目 · %lld</translation>
+    </message>
+    <message>
+        <source>%@ is connected again.</source>
+        <translation>%@ 已重新连接。</translation>
+    </message>
+    <message>
+        <source>%@ was disconnected.</source>
+        <translation>%@ 已断开连接。</translation>
+    </message>
+    <message>
+        <source>Scan incomplete</source>
+        <translation>扫描未完成</translation>
+    </message>
+    <message>
+        <source>Reconnect this disk to scan again, or choose another disk.</source>
+        <translation>重新连接此磁盘以再次扫描，或选择其他磁盘。</translation>
+    </message>
+    <message>
+        <source>Unreadable folders · %lld</source>
+        <translation>无法读取的文件夹 · %lld</translation>
+    </message>
 </context>
 </TS>

@@ -6423,5 +6423,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message %lld</source>
         <translation>訊息 %lld</translation>
     </message>
+<message>
+        <source>Switch disk</source>
+        <translation>切換磁碟</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>重新掃描</translation>
+    </message>
+    <message>
+        <source>Choose a disk to analyze</source>
+        <translation>選擇要分析的磁碟</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>掃描 %@</translation>
+    </message>
+    <message>
+        <source>Select a disk</source>
+        <translation>選擇磁碟</translation>
+    </message>
+    <message>
+        <source>Scanning %@…</source>
+        <translation>正在掃描 %@…</translation>
+    </message>
+    <message>
+        <source>Items scanned · %lld</source>
+        <translation>已掃描項目 · %lld</translation>
+    </message>
+    <message>
+        <source>%@ is connected again.</source>
+        <translation>%@ 已重新連接。</translation>
+    </message>
+    <message>
+        <source>%@ was disconnected.</source>
+        <translation>%@ 已中斷連接。</translation>
+    </message>
+    <message>
+        <source>Scan incomplete</source>
+        <translation>掃描未完成</translation>
+    </message>
+    <message>
+        <source>Reconnect this disk to scan again, or choose another disk.</source>
+        <translation>重新連接此磁碟以再次掃描，或選擇其他磁碟。</translation>
+    </message>
+    <message>
+        <source>Unreadable folders · %lld</source>
+        <translation>無法讀取的資料夾 · %lld</translation>
+    </message>
 </context>
 </TS>
