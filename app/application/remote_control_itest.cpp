@@ -301,9 +301,13 @@ protected:
         EXPECT_EQ(client().isInternetSession(), overTheInternet_);
         EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty()) << host_->output().toStdString();
 
-        auto* choose = page_->findChild<QPushButton*>(QStringLiteral("chooseContent"));
-        ASSERT_TRUE(waitUntil([&] { return choose != nullptr || (choose = page_->findChild<QPushButton*>(QStringLiteral("chooseContent"))); }, 10s));
-        ASSERT_TRUE(waitUntil([&] { return choose->isVisible() && choose->isEnabled(); }, kPatience));
+        // The landing page is rebuilt as the controller's state comes in: the button is looked up
+        // each time.
+        QAbstractButton* choose = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            choose = page_->findChild<QAbstractButton*>(QStringLiteral("chooseContent"));
+            return choose != nullptr && choose->isVisible() && choose->isEnabled();
+        }, kPatience)) << "no enabled Choose content";
         QTest::mouseClick(choose, Qt::LeftButton);
         ContentPicker* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"))); }, 10s));
@@ -398,8 +402,8 @@ protected:
 };
 
 void RemoteControlEndToEndTest::seeAndDrive() {
-    showClientPage();
-    connectAndPickTheDisplay();
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
 
     // The picture: B shows A's marker colours where ffmpeg's grab of A's display has them.
     const QImage a = grabOfA();

@@ -6091,5 +6091,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>Scan Computer</translation>
     </message>
+    <message>
+        <source>Notification settings</source>
+        <translation>Notification settings</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification settings to open.</source>
+        <translation>This desktop has no notification settings to open.</translation>
+    </message>
 </context>
 </TS>

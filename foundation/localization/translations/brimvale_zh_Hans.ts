@@ -6087,5 +6087,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>扫描电脑</translation>
     </message>
+    <message>
+        <source>Notification settings</source>
+        <translation>通知设置</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification settings to open.</source>
+        <translation>此桌面没有可打开的通知设置。</translation>
+    </message>
 </context>
 </TS>

@@ -6087,5 +6087,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Scan Mac</source>
         <translation>掃描電腦</translation>
     </message>
+    <message>
+        <source>Notification settings</source>
+        <translation>通知設定</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification settings to open.</source>
+        <translation>此桌面沒有可開啟的通知設定。</translation>
+    </message>
 </context>
 </TS>
