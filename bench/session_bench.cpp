@@ -71,10 +71,6 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 bool near(QRgb seen, std::uint32_t wanted) {
     return std::abs(qRed(seen) - static_cast<int>((wanted >> 16) & 0xff)) <= 40 &&
            std::abs(qGreen(seen) - static_cast<int>((wanted >> 8) & 0xff)) <= 40 &&
