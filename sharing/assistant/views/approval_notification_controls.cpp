@@ -1,5 +1,6 @@
 #include "sharing/assistant/views/approval_notification_controls.h"
 
+#include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "sharing/assistant/local_approval_notifications.h"
 
@@ -23,6 +24,7 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     status_->setWordWrap(true);
     settingsButton_ = new QPushButton(Localizer::tr("Notification settings"), this);
     settingsButton_->setObjectName(QStringLiteral("notificationSettings"));
+    applyTolmButtonStyle(settingsButton_, false);
     auto* caption = new QLabel(
         Localizer::tr("Notifications come from this device and remain available in other apps while remote "
                       "control is connected."),
