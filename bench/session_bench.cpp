@@ -62,8 +62,10 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "session_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit, after thread storage is gone, a linked library's clean-up routine
+    // would touch it and crash the finished run.
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 double median(std::vector<double> values) {
