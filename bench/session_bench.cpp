@@ -1,9 +1,11 @@
 // Click to picture: a click in the controller's session canvas travels to the host over a TLS
 // link on 127.0.0.1, the host's session injects it into its X server, a window there changes
 // colour on the press, and the host's stream carries the change back to the canvas. Each round is
-// timed from the click until the canvas shows the new colour; the median of 50 is printed beside
-// the same change seen through an `ffmpeg -f x11grab … | ffmpeg` decoding pipe on the host's
-// display in the same run (timed from the change itself). The target is ours/pipe at most 1.5.
+// timed from the click until the canvas shows the new colour, and the same change is timed, from
+// the change itself, through an `ffmpeg -f x11grab … | ffmpeg` decoding pipe that watches the
+// host's display all along: the two figures of a round are taken together, under the same load.
+// Each repetition gives the median of 50 rounds of each and their ratio; the ratio printed is the
+// median of three repetitions. The target is ours/pipe at most 1.5.
 //
 // The host runs in this process on a private Xvfb; the canvas needs a display of its own:
 //   scripts/with-xvfb build/release/bench/session_bench
@@ -40,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -52,22 +55,22 @@ constexpr QSize kHostScreen(1280, 800);
 constexpr QRect kMarker(200, 150, 400, 300);
 constexpr std::uint32_t kColours[] = {0xd04020, 0x2060c0};
 constexpr int kRounds = 50;
+// Paired runs of kRounds; the ratio reported is their median.
+constexpr int kRepetitions = 3;
 
 QApplication& application() {
     static int argc = 1;
     static char name[] = "session_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit, after thread storage is gone, a linked library's clean-up routine
+    // would touch it and crash the finished run.
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 bool near(QRgb seen, std::uint32_t wanted) {
@@ -114,6 +117,11 @@ public:
 
     // The colour it shows now.
     std::uint32_t colour() const { return kColours[shown_.load()]; }
+    // When it last changed colour.
+    Clock::time_point changedAt() const {
+        std::scoped_lock lock(mutex_);
+        return changedAt_;
+    }
 
     // What a click does: the other colour, painted by the server at once.
     void swap() {
@@ -123,17 +131,96 @@ public:
         xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXEL, &pixel);
         xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
         xcb_flush(connection_);
+        changedAt_ = Clock::now();
     }
 
 private:
     std::uint32_t window_;
     xcb_connection_t* connection_ = nullptr;
     std::thread watcher_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    Clock::time_point changedAt_;
     std::atomic<int> shown_{0};
     std::atomic<bool> stopping_{false};
 };
 
+// `ffmpeg -f x11grab … | ffmpeg` decoding the host's screen, read on a thread of its own: it notes
+// when the sampled point first shows each colour after showing another.
+class PipeWatcher {
+public:
+    PipeWatcher(const QByteArray& display, QPoint sampled) {
+        reader_ = std::thread([this, display, sampled] { run(display, sampled); });
+    }
+
+    ~PipeWatcher() {
+        stopping_ = true;
+        reader_.join();
+    }
+
+    bool started() const { return frames_.load() > 0; }
+
+    // When the pipe first showed `colour` after `since`, if it has.
+    std::optional<Clock::time_point> sawAfter(std::uint32_t colour, Clock::time_point since) const {
+        std::scoped_lock lock(mutex_);
+        if (shown_ == colour && shownAt_ >= since) {
+            return shownAt_;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void run(const QByteArray& display, QPoint sampled) {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QProcess grab;
+        QProcess decode;
+        grab.setStandardOutputProcess(&decode);
+        grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "30", "-video_size",
+                            QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()), "-i",
+                            QString::fromLatin1(display), "-c:v", "libx264", "-preset", "ultrafast", "-tune",
+                            "zerolatency", "-bf", "0", "-flush_packets", "1", "-f", "h264", "-"});
+        // One decoding thread: frame threads would hold pictures back.
+        decode.start(ffmpeg, {"-v", "error", "-threads", "1", "-flags", "low_delay", "-fflags", "nobuffer",
+                              "-probesize", "32", "-analyzeduration", "0", "-f", "h264", "-i", "-", "-f", "rawvideo",
+                              "-pix_fmt", "rgb24", "-flush_packets", "1", "-"});
+        const qsizetype frameBytes = static_cast<qsizetype>(kHostScreen.width()) * kHostScreen.height() * 3;
+        const qsizetype offset = (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
+        QByteArray pending;
+        while (!stopping_) {
+            if (!decode.waitForReadyRead(100)) {
+                if (decode.state() == QProcess::NotRunning) {
+                    break;
+                }
+                continue;
+            }
+            pending += decode.readAllStandardOutput();
+            const auto now = Clock::now();
+            while (pending.size() >= frameBytes) {
+                const auto* pixel = reinterpret_cast<const unsigned char*>(pending.constData() + offset);
+                const QRgb seen = qRgb(pixel[0], pixel[1], pixel[2]);
+                pending.remove(0, frameBytes);
+                ++frames_;
+                for (const std::uint32_t colour : kColours) {
+                    std::scoped_lock lock(mutex_);
+                    if (near(seen, colour) && shown_ != colour) {
+                        shown_ = colour;
+                        shownAt_ = now;
+                    }
+                }
+            }
+        }
+        grab.kill();
+        decode.kill();
+        grab.waitForFinished();
+        decode.waitForFinished();
+    }
+
+    std::thread reader_;
+    mutable std::mutex mutex_;
+    std::uint32_t shown_ = 0;
+    Clock::time_point shownAt_;
+    std::atomic<int> frames_{0};
+    std::atomic<bool> stopping_{false};
+};
 
 // Runs the event loop until `condition` holds; false after a generous guard.
 bool waitFor(const std::function<bool()>& condition) {
@@ -288,22 +375,51 @@ void clickToPicture(benchmark::State& state) {
         static_cast<int>(area.x() + (markerCentre.x() + 0.5) * area.width() / kHostScreen.width()),
         static_cast<int>(area.y() + (markerCentre.y() + 0.5) * area.height() / kHostScreen.height()));
 
-    std::vector<double> ours;
+    // The pipe watches the same screen the whole time, so each change is seen by both in the same
+    // round, under the same load.
+    PipeWatcher pipe(display, sampled);
+    if (!waitFor([&] { return pipe.started(); })) {
+        state.SkipWithError("the ffmpeg pipe showed no picture");
+        return;
+    }
+
+    std::vector<double> ratios;
+    std::vector<double> allOurs;
+    std::vector<double> allPipe;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            const std::uint32_t before = window.colour();
-            wanted = before == kColours[0] ? kColours[1] : kColours[0];
-            shownAt = {};
-            const auto start = Clock::now();
-            QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, clickAt);
-            if (!waitFor([&] { return shownAt != Clock::time_point{}; })) {
-                state.SkipWithError("a click never showed");
-                return;
+        for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+            std::vector<double> ours;
+            std::vector<double> piped;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::uint32_t before = window.colour();
+                const std::uint32_t after = before == kColours[0] ? kColours[1] : kColours[0];
+                wanted = after;
+                shownAt = {};
+                const auto start = Clock::now();
+                QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, clickAt);
+                if (!waitFor([&] { return shownAt != Clock::time_point{}; })) {
+                    state.SkipWithError("a click never showed");
+                    return;
+                }
+                const Clock::time_point changedAt = window.changedAt();
+                std::optional<Clock::time_point> pipeSaw;
+                if (!waitFor([&] { return (pipeSaw = pipe.sawAfter(after, changedAt)).has_value(); })) {
+                    state.SkipWithError("the ffmpeg pipe never showed a change");
+                    return;
+                }
+                ours.push_back(std::chrono::duration<double, std::milli>(shownAt - start).count());
+                piped.push_back(std::chrono::duration<double, std::milli>(*pipeSaw - changedAt).count());
+                // Past the double-click interval, so every round is a single click.
+                const auto rest = Clock::now() + std::chrono::milliseconds(450);
+                waitFor([&] { return Clock::now() >= rest; });
             }
-            ours.push_back(std::chrono::duration<double, std::milli>(shownAt - start).count());
-            // Past the double-click interval, so every round is a single click.
-            const auto rest = Clock::now() + std::chrono::milliseconds(450);
-            waitFor([&] { return Clock::now() >= rest; });
+            const double oursMedian = median(ours);
+            const double pipeMedian = median(piped);
+            ratios.push_back(pipeMedian > 0 ? oursMedian / pipeMedian : 0);
+            allOurs.insert(allOurs.end(), ours.begin(), ours.end());
+            allPipe.insert(allPipe.end(), piped.begin(), piped.end());
+            std::printf("repetition %d: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f\n", repetition + 1,
+                        oursMedian, pipeMedian, ratios.back());
         }
     }
     shared->gone = true;
@@ -311,72 +427,13 @@ void clickToPicture(benchmark::State& state) {
     session->stop(false);
     session->releaseDisplay();
 
-    // The pipe on the same screen, the change made directly.
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    QProcess grab;
-    QProcess decode;
-    grab.setStandardOutputProcess(&decode);
-    grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "30", "-video_size",
-                        QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()), "-i",
-                        QString::fromLatin1(display), "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency",
-                        "-bf", "0", "-flush_packets", "1", "-f", "h264", "-"});
-    // One decoding thread: frame threads would hold pictures back.
-    decode.start(ffmpeg, {"-v", "error", "-threads", "1", "-flags", "low_delay", "-fflags", "nobuffer", "-probesize", "32",
-                          "-analyzeduration", "0", "-f", "h264", "-i", "-", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                          "-flush_packets", "1", "-"});
-    const qsizetype frameBytes = static_cast<qsizetype>(kHostScreen.width()) * kHostScreen.height() * 3;
-    const qsizetype markerOffset =
-        (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
-    QByteArray pending;
-    // Reads decoded frames until one shows `colour` at the marker; false when the pipe ends or
-    // shows no such frame for a long while.
-    const auto readUntil = [&](std::uint32_t colour) {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
-            while (pending.size() >= frameBytes) {
-                const auto* pixel = reinterpret_cast<const unsigned char*>(pending.constData() + markerOffset);
-                const bool shows = near(qRgb(pixel[0], pixel[1], pixel[2]), colour);
-                pending.remove(0, frameBytes);
-                if (shows) {
-                    return true;
-                }
-            }
-            if (!decode.waitForReadyRead(30000)) {
-                return false;
-            }
-            pending += decode.readAllStandardOutput();
-        }
-        return false;
-    };
-    std::vector<double> pipe;
-    if (readUntil(window.colour())) {
-        for (int round = 0; round < kRounds; ++round) {
-            const auto rest = Clock::now() + std::chrono::milliseconds(100);
-            while (Clock::now() < rest) {
-                decode.waitForReadyRead(20);
-                pending += decode.readAllStandardOutput();
-            }
-            pending.remove(0, pending.size() / frameBytes * frameBytes);  // whole frames of before the change
-            const auto start = Clock::now();
-            window.swap();
-            if (!readUntil(window.colour())) {
-                break;
-            }
-            pipe.push_back(millisecondsSince(start));
-        }
-    }
-    grab.kill();
-    decode.kill();
-    grab.waitForFinished();
-    decode.waitForFinished();
-
-    const double oursMedian = median(ours);
-    const double pipeMedian = median(pipe);
-    state.counters["ours_median_ms"] = oursMedian;
-    state.counters["pipe_median_ms"] = pipeMedian;
-    state.counters["ours_over_pipe"] = pipeMedian > 0 ? oursMedian / pipeMedian : 0;
-    std::printf("click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f (target at most 1.5)\n",
-                oursMedian, pipeMedian, pipeMedian > 0 ? oursMedian / pipeMedian : 0.0);
+    const double ratio = median(ratios);
+    state.counters["ours_median_ms"] = median(allOurs);
+    state.counters["pipe_median_ms"] = median(allPipe);
+    state.counters["ours_over_pipe"] = ratio;
+    std::printf("click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
+                "ours/pipe %.2f (median of %d repetitions; target at most 1.5)\n",
+                median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
 }
 
 }  // namespace

@@ -22,3 +22,38 @@ if(TARGET brimvale_standin)
         TIMEOUT 240
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
+
+# Remote control end to end: this process is the controlling computer, showing the app's own
+# "Remote devices" page and "remote-desktop" window; the host is remote-host-process on a desktop
+# of its own (with-desktop) where remote-test-window reports what reaches it. Both sign in to
+# the stand-in service in this process. The controller keeps its computers in the keyring
+# fixture's secret store, so the test takes that store's lock.
+if(TARGET brimvale_standin AND TARGET remote-host-process)
+    add_executable(remote-test-window ${PROJECT_SOURCE_DIR}/testing/remote_host/remote_test_window.cpp)
+    target_link_libraries(remote-test-window PRIVATE Qt6::Widgets)
+
+    add_executable(app_remote_control_itest ${CMAKE_CURRENT_LIST_DIR}/remote_control_itest.cpp)
+    target_link_libraries(app_remote_control_itest PRIVATE brimvale_app brimvale_standin brimvale_testing
+                                                           brimvale_testing_gui_main Qt6::Test)
+    target_compile_definitions(app_remote_control_itest PRIVATE
+        BRIMVALE_REMOTE_HOST_PROCESS="$<TARGET_FILE:remote-host-process>"
+        BRIMVALE_REMOTE_TEST_WINDOW="$<TARGET_FILE:remote-test-window>"
+        BRIMVALE_WITH_DESKTOP="${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop"
+        BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
+    add_dependencies(app_remote_control_itest remote-host-process remote-test-window)
+    brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
+    brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
+    foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet)
+        string(REGEX REPLACE ".*\\." "" name ${road})
+        string(TOLOWER ${name} name)
+        add_test(NAME app.remoteControl.${name}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_remote_control_itest> --gtest_filter=${road})
+        set_tests_properties(app.remoteControl.${name} PROPERTIES
+            FIXTURES_REQUIRED keyring
+            RESOURCE_LOCK keyring
+            TIMEOUT 300
+            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+    endforeach()
+endif()

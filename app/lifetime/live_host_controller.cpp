@@ -2,6 +2,7 @@
 
 
 #include "account/session/account_session.h"
+#include "app/lifetime/remote_control_port.h"
 #include "core/data_folder.h"
 #include "core/user_defaults.h"
 #include "files/file_transfer_coordinator.h"
@@ -102,6 +103,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     d.account = &account;
     d.internet = internet;
     d.network = &PskNetwork::system();
+    d.port = remoteControlPort(UserDefaults::standard());
     d.bonjour = BonjourClient::system();
     d.codeStorage = std::make_shared<KeychainDataStore>(credentialsKeychainService(), HostPairingCodeStore::kItemName);
     d.attemptStorage = HostCodeAttemptLimiter::storageFor(account.environment().name);

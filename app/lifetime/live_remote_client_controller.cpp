@@ -1,6 +1,8 @@
 #include "app/lifetime/live_remote_client_controller.h"
 
 #include "account/session/account_session.h"
+#include "app/lifetime/remote_control_port.h"
+#include "core/user_defaults.h"
 #include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/computer_name.h"
 #include "foundation/connections/connection_memory.h"
@@ -41,7 +43,8 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
             // A saved service name is reached through the address discovery found for it.
             return nullptr;
         }
-        return TolmConnection::make(PskNetwork::system().connect(address->host, SavedMacEndpoint::kPort,
+        return TolmConnection::make(PskNetwork::system().connect(address->host,
+                                                                 remoteControlPort(UserDefaults::standard()),
                                                                  TolmConnection::makeParameters(code)));
     };
     // This computer's own host advertises under its name with the product suffix; discovery

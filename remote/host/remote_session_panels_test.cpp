@@ -13,11 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace brimvale {
 namespace {
 
 constexpr std::int64_t kColumnsProcess = 710;
 const DesktopSize kColumnsSize{2400, 1280};
+// ChatGPT's panel shortcut: B with Command and Shift, which toggles its right pane.
+constexpr std::uint16_t kShortcutKey = 11;
+constexpr std::uint64_t kShortcutFlags = 0x120000;
 
 // A desktop that reads as locked for a few looks once `lock` is called.
 class LockingDesktopAccess : public FakeDesktopAccess {
@@ -46,8 +53,17 @@ public:
             access->lock();
         }
     }
+    void postKey(const KeyEvent& event) override {
+        FakeInputInjector::postKey(event);
+        if (event.down && event.virtualKey == kShortcutKey && onShortcut) {
+            const auto shortcut = std::exchange(onShortcut, {});
+            shortcut();
+        }
+    }
     LockingDesktopAccess* access = nullptr;
     int locksLeft = 0;
+    // Run at the first press of the app's panel shortcut.
+    std::function<void()> onShortcut;
 };
 
 // A ChatGPT-like window whose two column dividers already stand where the layout wants them.
@@ -61,7 +77,8 @@ struct ColumnsProbe {
     std::unique_ptr<RemoteSession> session;
     int window = -1;
 
-    explicit ColumnsProbe(const QString& className, QRectF windowFrame = QRectF(1280, 28, 2400, 1252)) {
+    explicit ColumnsProbe(const QString& className, QRectF windowFrame = QRectF(1280, 28, 2400, 1252),
+                          bool rightPaneOpen = true) {
         DesktopWindow desktopWindow;
         desktopWindow.id = 31;
         desktopWindow.pid = kColumnsProcess;
@@ -71,8 +88,11 @@ struct ColumnsProbe {
         windows.state.windows = {desktopWindow};
         const int app = ax.add(-1, QStringLiteral("AXApplication"), std::nullopt, kColumnsProcess);
         window = ax.add(app, QStringLiteral("AXWindow"), windowFrame, kColumnsProcess);
-        for (const double x : {1880.0, 2480.0}) {
-            ax.add(window, QStringLiteral("AXSplitter"), QRectF(x - 2, 28, 4, 1252), kColumnsProcess);
+        if (rightPaneOpen) {
+            addDividers();
+        } else {
+            // The app's shortcut brings the right pane, and with it both dividers.
+            injector.onShortcut = [this] { addDividers(); };
         }
         ax.set(app, QStringLiteral("AXFocusedWindow"), ax.element(window));
         ax.set(app, QStringLiteral("AXFrontmost"), true);
@@ -88,6 +108,12 @@ struct ColumnsProbe {
                                         .doubleClickInterval = [] { return std::chrono::milliseconds(500); },
                                         .accessibility = &ax},
             QStringLiteral("w1"), false, false);
+    }
+
+    void addDividers() {
+        for (const double x : {1880.0, 2480.0}) {
+            ax.add(window, QStringLiteral("AXSplitter"), QRectF(x - 2, 28, 4, 1252), kColumnsProcess);
+        }
     }
 
     void prepare() {
@@ -169,6 +195,49 @@ TEST(RemoteSessionColumns, TheColumnsAreNotSplitBeforeThreeIdsAndThreeRegions) {
         EXPECT_EQ(error.message(), QStringLiteral("ChatGPT's three columns have not finished arranging."));
     }
     EXPECT_EQ(probe.session->panelRegions().size(), 3u) << "left as it was";
+}
+
+TEST(RemoteSessionColumns, EndingTheSplitClosesTheRightPaneOnlyWhenItOpenedIt) {
+    struct Case {
+        const char* why;
+        bool rightPaneOpen;
+        bool windowGoneAtTheEnd;
+        int shortcutsWhilePreparing;
+        int shortcutsAtTheEnd;
+    };
+    const Case cases[] = {
+        {"the pane was open before: it stays", true, false, 0, 0},
+        {"the split opened the pane: it is closed again", false, false, 1, 1},
+        {"the window is gone: nothing is sent to it", false, true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        ColumnsProbe probe(QStringLiteral("ChatGPT"), QRectF(1280, 28, 2400, 1252), c.rightPaneOpen);
+        probe.prepare();
+        ASSERT_EQ(probe.session->panelRegions().size(), 3u) << c.why;
+        const auto shortcuts = [&probe] {
+            std::vector<KeyEvent> presses;
+            for (const KeyEvent& key : probe.injector.keyEvents()) {
+                if (key.down && key.virtualKey == kShortcutKey) {
+                    presses.push_back(key);
+                }
+            }
+            return presses;
+        };
+        EXPECT_EQ(shortcuts().size(), static_cast<std::size_t>(c.shortcutsWhilePreparing)) << c.why;
+        if (c.windowGoneAtTheEnd) {
+            probe.ax.node(probe.window).unreadable = true;
+        }
+        probe.injector.posted.clear();
+        probe.session->stop(false);
+        const std::vector<KeyEvent> atTheEnd = shortcuts();
+        ASSERT_EQ(atTheEnd.size(), static_cast<std::size_t>(c.shortcutsAtTheEnd)) << c.why;
+        for (const KeyEvent& press : atTheEnd) {
+            EXPECT_EQ(press.flags & kShortcutFlags, kShortcutFlags) << c.why;
+            EXPECT_EQ(press.processID, kColumnsProcess) << c.why << ": posted to ChatGPT itself";
+        }
+        probe.session->stop(false);
+        EXPECT_EQ(shortcuts().size(), atTheEnd.size()) << c.why << ": ending twice closes nothing more";
+    }
 }
 
 }  // namespace

@@ -8,13 +8,18 @@
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "FAILED <text>". Lines it reads:
 // "CODE <code>", "LOCK", "UNLOCK", "QUIT".
+// With BRIMVALE_HOST_INTERNET=loopback it also takes sessions over the internet link, its WebRTC
+// gathering on 127.0.0.1 only, and prints "ONLINE" once the link is up.
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
 #include "core/launch.h"
 #include "core/user_defaults.h"
 #include "foundation/connections/local_device_identifier.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
+#include "link/internet/internet_service.h"
+#include "link/internet/webrtc_session.h"
 #include "media/desktop_media_services.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
@@ -54,6 +59,7 @@ public:
     ~HostProcess() override {
         if (controller_) {
             controller_->shutdown();
+            controller_->forgetInternet();
         }
     }
 
@@ -123,10 +129,26 @@ private:
             }
             return displays;
         };
+        if (qEnvironmentVariable("BRIMVALE_HOST_INTERNET") == QStringLiteral("loopback")) {
+            WebRTCSession::Options options;
+            options.localAddresses = {QStringLiteral("127.0.0.1")};
+            internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
+                account(), WebRTCSession::factory(ConnectionDiagnostics::shared(), options)));
+            d.internet = internet_.get();
+            d.serviceAddress = account().environment().originText();
+            connect(internet_.get(), &InternetService::onlineChanged, this, [](bool online) {
+                if (online) {
+                    report("ONLINE");
+                }
+            });
+        }
         controller_ = std::make_unique<RemoteHostController>(std::move(d));
         connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, [this] {
             report("CONTROLLER " + controller_->deviceName().value_or(QStringLiteral("-")).toUtf8());
         });
+        if (internet_) {
+            controller_->setRemoteControlEnabled(true);
+        }
         announceWhenListening();
     }
 
@@ -184,6 +206,8 @@ private:
     FakeDesktopAccess desktop_;
     std::unique_ptr<X11WindowList> windows_;
     std::unique_ptr<InputInjector> injector_;
+    // Outlives the controller, whose sessions run over it.
+    std::unique_ptr<InternetService> internet_;
     std::unique_ptr<RemoteHostController> controller_;
     std::unique_ptr<QSocketNotifier> input_;
     QByteArray pendingInput_;

@@ -1,17 +1,19 @@
 #include "sharing/assistant/views/approval_notification_controls.h"
 
+#include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "sharing/assistant/local_approval_notifications.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace brimvale {
 
 ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifications& notifications,
-                                                           QWidget* parent)
-    : QWidget(parent), notifications_(notifications) {
+                                                           QWidget* parent, NotificationSettingsOpener openSettings)
+    : QWidget(parent), notifications_(notifications), openSettings_(std::move(openSettings)) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     toggle_ = new QCheckBox(Localizer::tr("Approval notifications"), this);
@@ -20,6 +22,9 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("approvalNotificationsStatus"));
     status_->setWordWrap(true);
+    settingsButton_ = new QPushButton(Localizer::tr("Notification settings"), this);
+    settingsButton_->setObjectName(QStringLiteral("notificationSettings"));
+    applyTolmButtonStyle(settingsButton_, false);
     auto* caption = new QLabel(
         Localizer::tr("Notifications come from this device and remain available in other apps while remote "
                       "control is connected."),
@@ -27,6 +32,7 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     caption->setWordWrap(true);
     layout->addWidget(toggle_);
     layout->addWidget(status_);
+    layout->addWidget(settingsButton_, 0, Qt::AlignLeft);
     layout->addWidget(caption);
     layout->addStretch();
 
@@ -37,11 +43,19 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     });
     connect(&notifications_, &LocalApprovalNotifications::statusChanged, this,
             &ApprovalNotificationControls::refreshStatus);
+    connect(settingsButton_, &QPushButton::clicked, this, [this] {
+        settingsMissing_ = !openSettings_ || !openSettings_();
+        refreshStatus();
+    });
     notifications_.refresh();
     refreshStatus();
 }
 
 void ApprovalNotificationControls::refreshStatus() {
+    if (settingsMissing_) {
+        status_->setText(Localizer::tr("This desktop has no notification settings to open."));
+        return;
+    }
     status_->setText(notifications_.enabled() ? notifications_.status()
                                               : Localizer::tr("Approval notifications are off."));
 }

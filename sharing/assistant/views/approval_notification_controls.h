@@ -1,21 +1,27 @@
 #pragma once
 
+#include "sharing/assistant/views/notification_settings_opener.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace brimvale {
 
 class LocalApprovalNotifications;
 
 // The approval-notification setting in the session tools: the switch, what the desktop does with
-// the notices, and where they come from.
+// the notices, a button to the desktop's notification settings, and where the notices come from.
 class ApprovalNotificationControls : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ApprovalNotificationControls(LocalApprovalNotifications& notifications, QWidget* parent = nullptr);
+    explicit ApprovalNotificationControls(LocalApprovalNotifications& notifications, QWidget* parent = nullptr,
+                                          NotificationSettingsOpener openSettings = openNotificationSettings);
+
+    QPushButton* settingsButton() const { return settingsButton_; }
 
 private:
     void refreshStatus();
@@ -23,6 +29,10 @@ private:
     LocalApprovalNotifications& notifications_;
     QCheckBox* toggle_;
     QLabel* status_;
+    QPushButton* settingsButton_;
+    NotificationSettingsOpener openSettings_;
+    // Set when the desktop's settings could not be opened; shown in place of the status.
+    bool settingsMissing_ = false;
 };
 
 }  // namespace brimvale

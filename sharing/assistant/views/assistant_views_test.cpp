@@ -43,6 +43,56 @@ TEST(ApprovalNotificationControls, TheSwitchFollowsTheSettingAndItsCaptionIsRead
     EXPECT_EQ(defaults.stringValue(LocalApprovalNotifications::kEnabledKey), QStringLiteral("false"));
 }
 
+TEST(ApprovalNotificationControls, TheSettingsButtonOpensTheDesktopsPageOrSaysThereIsNone) {
+    testing::TemporaryHome home;
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    FakeDesktopNotifications desktop;
+    LocalApprovalNotifications notifications(desktop, defaults);
+    for (const bool opens : {true, false}) {
+        int opened = 0;
+        ApprovalNotificationControls controls(notifications, nullptr, [&opened, opens] {
+            ++opened;
+            return opens;
+        });
+        controls.resize(420, 200);
+        controls.show();
+        auto* status = controls.findChild<QLabel*>(QStringLiteral("approvalNotificationsStatus"));
+        ASSERT_TRUE(status != nullptr && controls.settingsButton() != nullptr);
+        EXPECT_EQ(controls.settingsButton()->text(), QStringLiteral("Notification settings"));
+        const QString before = status->text();
+        controls.settingsButton()->click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(status->text(), opens ? before : QStringLiteral("This desktop has no notification settings to open."));
+        if (!opens) {
+            testing::keepScreenshot(controls.grab().toImage(), QStringLiteral("approval-notification-controls-no-settings"));
+        }
+    }
+}
+
+TEST(NotificationSettingsCommand, EachDesktopOpensItsOwnPage) {
+    struct Case {
+        const char* desktop;
+        const char* sandbox;
+        std::optional<NotificationSettingsCommand> command;
+    };
+    const Case cases[] = {
+        {"GNOME", "", NotificationSettingsCommand{"gnome-control-center", {"notifications"}}},
+        {"ubuntu:GNOME", "", NotificationSettingsCommand{"gnome-control-center", {"notifications"}}},
+        {"KDE", "", NotificationSettingsCommand{"systemsettings", {"kcm_notifications"}}},
+        {"XFCE", "", NotificationSettingsCommand{"xfce4-notifyd-config", {}}},
+        {"X-Cinnamon", "", NotificationSettingsCommand{"cinnamon-settings", {"notifications"}}},
+        {"kde:gnome", "", NotificationSettingsCommand{"systemsettings", {"kcm_notifications"}}},
+        {"GNOME", "org.example.Brimvale",
+         NotificationSettingsCommand{"flatpak-spawn", {"--host", "gnome-control-center", "notifications"}}},
+        {"ICEWM", "", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(notificationSettingsCommand(QString::fromLatin1(c.desktop), QString::fromLatin1(c.sandbox)), c.command)
+            << c.desktop << " " << c.sandbox;
+    }
+}
+
 TEST(AppActionButtons, TheHostsButtonsInItsOrderAndDisabledOnesCannotBePressed) {
     AppActionsClient client([] { return 1.0; });
     std::vector<AppActionsWire> sent;

@@ -1,0 +1,454 @@
+// Remote control end to end, two computers on one machine signed in to one account of the
+// stand-in service (running in this process):
+// - A, the host: the host controller as a process of its own (remote-host-process) with its own
+//   home, session bus and secret store, on a desktop of its own (Xvfb and icewm, started by
+//   with-desktop) where a test window shows two marker colours, a click counter and a line edit;
+// - B, this process on its display: the app's own "Remote devices" page and "remote-desktop"
+//   window over the app's controller, driven through their widgets.
+// B connects with A's address and code in the connect sheet (or, over the internet, chooses A
+// among the account's computers and gives the code, meeting through the stand-in's signalling
+// with WebRTC gathering on 127.0.0.1 only), picks A's display in the content picker, and must show A's marker colours where a grab of A's display by ffmpeg shows them; a
+// click and typed text (one character of it with no key on the keyboard) reach A's window.
+#include "app/client/client_view.h"
+#include "app/application/session_window_page.h"
+#include "app/lifetime/live_remote_client_controller.h"
+#include "app/lifetime/remote_control_port.h"
+
+#include "account/session/session_against_service.h"
+#include "core/run_sync.h"
+#include "core/user_defaults.h"
+#include "foundation/diagnostics/connection_diagnostics.h"
+#include "link/internet/internet_service.h"
+#include "link/internet/webrtc_session.h"
+#include "remote/client/content_picker.h"
+#include "remote/client/remote_client.h"
+#include "remote/client/screens/device_home_view.h"
+#include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/workspace_presentation.h"
+#include "testing/support/line_reading_process.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/standin/standin_signaling.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+namespace {
+
+using namespace std::chrono_literals;
+using ::brimvale::testing::LineReadingProcess;
+using ::brimvale::testing::waitUntil;
+
+const QString kEmail = QStringLiteral("person@example.com");
+const QSize kHostScreen(1280, 800);
+constexpr QRgb kLeftMarker = 0xd04020;
+constexpr QRgb kRightMarker = 0x2060c0;
+// Two processes starting under a sanitizer on a loaded machine are slow; each wait ends at its
+// event.
+constexpr auto kPatience = 120s;
+
+bool near(QRgb seen, QRgb wanted, int tolerance = 40) {
+    return std::abs(qRed(seen) - qRed(wanted)) <= tolerance && std::abs(qGreen(seen) - qGreen(wanted)) <= tolerance &&
+           std::abs(qBlue(seen) - qBlue(wanted)) <= tolerance;
+}
+
+QString describe(QRgb colour) {
+    return QStringLiteral("#%1").arg(colour & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+// "x,y,width,height" as the test window prints it.
+QRect rectangle(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split(',');
+    if (parts.size() != 4) {
+        return {};
+    }
+    return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
+}
+
+// A private session bus with an unlocked secret store of its own below `folder`, as the host
+// computer's desktop would have, made and ended by the keyring fixture's scripts.
+class HostKeyring {
+public:
+    explicit HostKeyring(QString folder) : folder_(std::move(folder)) { started_ = runScript("start.sh"); }
+    ~HostKeyring() {
+        if (started_) {
+            runScript("stop.sh");
+        }
+    }
+    bool started() const { return started_; }
+
+    QProcessEnvironment environment(const testing::StandInServer& server, const QString& display) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + folder_ + QStringLiteral("/bus"));
+        environment.insert(QStringLiteral("HOME"), home());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_ + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_ + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_ + QStringLiteral("/runtime"));
+        environment.insert(QStringLiteral("BRIMVALE_HOME"), folder_ + QStringLiteral("/brimvale"));
+        environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), server.origin());
+        environment.insert(QStringLiteral("BRIMVALE_SERVICE_CA"), server.caFilePath());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+    QString home() const { return folder_ + QStringLiteral("/home"); }
+
+private:
+    bool runScript(const char* name) {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name), folder_});
+        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit &&
+               script.exitCode() == 0;
+    }
+
+    const QString folder_;
+    bool started_ = false;
+};
+
+class RemoteControlEndToEndTest : public session_test::SessionAgainstService {
+protected:
+    void SetUp() override {
+        SessionAgainstService::SetUp();
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the controlling side needs a display";
+        ASSERT_TRUE(folder_.isValid());
+
+        // A's desktop and the window on it.
+        QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+        desktop.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"),
+                       QStringLiteral("%1x%2x24").arg(kHostScreen.width()).arg(kHostScreen.height()));
+        desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        testWindow_ = std::make_unique<LineReadingProcess>(QStringLiteral(BRIMVALE_WITH_DESKTOP),
+                                                           QStringList{QStringLiteral(BRIMVALE_REMOTE_TEST_WINDOW)},
+                                                           desktop);
+        const QByteArray displayLine = testWindow_->waitForLine("DISPLAY ", kPatience);
+        ASSERT_FALSE(displayLine.isEmpty()) << testWindow_->output().toStdString();
+        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+        const QList<QByteArray> shown = testWindow_->waitForLine("SHOWN ", kPatience).split(' ');
+        ASSERT_EQ(shown.size(), 5) << testWindow_->output().toStdString();
+        leftMarker_ = rectangle(shown[1]);
+        rightMarker_ = rectangle(shown[2]);
+        button_ = rectangle(shown[3]);
+        edit_ = rectangle(shown[4]);
+        ASSERT_FALSE(leftMarker_.isEmpty() || rightMarker_.isEmpty() || button_.isEmpty() || edit_.isEmpty());
+
+        // A's host, signed in with an e-mail code of the account.
+        if (overTheInternet_) {
+            signalling_ = std::make_unique<testing::StandInSignaling>(*service_);
+        }
+        keyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/a"));
+        ASSERT_TRUE(keyring_->started());
+        QProcessEnvironment hostEnvironment = keyring_->environment(*server_, hostDisplay_);
+        if (overTheInternet_) {
+            hostEnvironment.insert(QStringLiteral("BRIMVALE_HOST_INTERNET"), QStringLiteral("loopback"));
+        }
+        host_ = std::make_unique<LineReadingProcess>(
+            QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
+            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()}, hostEnvironment);
+        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
+        const std::optional<QString> code = service_->lastCode(kEmail);
+        ASSERT_TRUE(code.has_value());
+        host_->tell("CODE " + code->toUtf8());
+        const QByteArray signedIn = host_->waitForLine("SIGNED-IN ", kPatience);
+        ASSERT_FALSE(signedIn.isEmpty()) << host_->output().toStdString();
+        hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
+        const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
+        ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
+        hostCode_ = QString::fromUtf8(listening[2]);
+        if (overTheInternet_) {
+            ASSERT_FALSE(host_->waitForLine("ONLINE", kPatience).isEmpty()) << host_->output().toStdString();
+        }
+
+        // B: this process, signed in to the same account, its controller on the port A listens on.
+        UserDefaults::standard().setInteger(kRemoteControlPortKey, listening[1].toInt());
+        account_ = start(computer_);
+        signIn(*account_, kEmail);
+        if (overTheInternet_) {
+            WebRTCSession::Options options;
+            // Loopback only: nothing of this test leaves the machine.
+            options.localAddresses = {QStringLiteral("127.0.0.1")};
+            InternetService::Dependencies d = InternetService::standardDependencies(
+                *account_, WebRTCSession::factory(ConnectionDiagnostics::shared(), options));
+            d.keyStorage = computer_.key;
+            internet_ = std::make_unique<InternetService>(std::move(d));
+        }
+        controller_ = std::make_unique<LiveRemoteClientController>();
+        controller_->attach(*account_, internet_.get());
+        ASSERT_NE(controller_->client(), nullptr);
+    }
+
+    void TearDown() override {
+        delete sessionWindow_.data();
+        page_.reset();
+        if (controller_) {
+            controller_->detachInternet();
+            controller_->shutdown();
+        }
+        controller_.reset();
+        internet_.reset();
+        if (host_) {
+            host_->tell("QUIT");
+            host_->process().waitForFinished(30'000);
+        }
+        host_.reset();
+        keyring_.reset();
+        signalling_.reset();
+        if (testWindow_) {
+            testWindow_->process().closeWriteChannel();
+            testWindow_->process().waitForFinished(30'000);
+        }
+        testWindow_.reset();
+        UserDefaults::standard().remove(kRemoteControlPortKey);
+        SessionAgainstService::TearDown();
+    }
+
+    RemoteClient& client() { return *controller_->client(); }
+
+    // The "Remote devices" page as the shell builds it, opening the "remote-desktop" window as the
+    // shell's open-window action does.
+    void showClientPage() {
+        page_ = std::make_unique<ClientView>(*controller_, [this](const QString& identifier) {
+            if (identifier == QStringLiteral("remote-desktop") && !sessionWindow_) {
+                sessionWindow_ = new QWidget;
+                sessionWindow_->setWindowTitle(client().computerName());
+                auto* layout = new QVBoxLayout(sessionWindow_);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(makeSessionWindowPage(sessionWindow_, controller_.get(), &presentation_,
+                                                        std::nullopt, [](const QString&) {}));
+                sessionWindow_->resize(1080, 760);
+                sessionWindow_->show();
+            }
+        });
+        RemoteClient* real = controller_->client();
+        AccountSession* account = account_.get();
+        page_->setPickerFactory([real](QWidget* parent, std::function<void()> onOpen) -> QDialog* {
+            return new ContentPicker(*real, std::move(onOpen), parent);
+        });
+        page_->setHomeFactory(
+            [real, account](QWidget* parent) -> QWidget* { return new DeviceHomeView(account, *real, parent); });
+        page_->resize(900, 640);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    }
+
+    // The dialog of `T` named `name` shown over the page; none while there is none.
+    template <typename T>
+    T* shownDialog(const QString& name) {
+        for (T* dialog : page_->findChildren<T*>(name)) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    // Connects by address, or over the internet to A as a computer of the account, through the
+    // connect sheet; then picks A's display in the content picker.
+    void connectAndPickTheDisplay() {
+        QPushButton* opener = nullptr;
+        if (overTheInternet_) {
+            // A's card appears once the account lists it as a host.
+            const QString name = QStringLiteral("accountComputer-") + hostDeviceID_;
+            ASSERT_TRUE(waitUntil([&] {
+                if ((opener = page_->findChild<QPushButton*>(name)) != nullptr) {
+                    return true;
+                }
+                runSync(account_->refreshDevices());
+                return false;
+            }, kPatience)) << "A is not among the account's computers";
+        } else {
+            opener = page_->findChild<QPushButton*>(QStringLiteral("connectByAddress"));
+        }
+        ASSERT_NE(opener, nullptr);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QDialog* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = shownDialog<QDialog>(QStringLiteral("deviceConnectSheet"))); }, 10s));
+        auto* addressField = sheet->findChild<QLineEdit*>(QStringLiteral("connectAddress"));
+        auto* codeField = sheet->findChild<QLineEdit*>(QStringLiteral("connectCode"));
+        auto* connectButton = sheet->findChild<QPushButton*>(QStringLiteral("connectButton"));
+        ASSERT_TRUE(codeField && connectButton);
+        if (overTheInternet_) {
+            EXPECT_EQ(addressField, nullptr) << "an account computer is reached by its id, not an address";
+        } else {
+            ASSERT_NE(addressField, nullptr);
+            QTest::keyClicks(addressField, QStringLiteral("127.0.0.1"));
+        }
+        QTest::keyClicks(codeField, hostCode_);
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return client().connected() || client().error(); }, kPatience))
+            << "neither welcomed nor refused";
+        ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString();
+        EXPECT_EQ(client().isInternetSession(), overTheInternet_);
+        EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty()) << host_->output().toStdString();
+
+        // The landing page is rebuilt as the controller's state comes in: the button is looked up
+        // each time.
+        QAbstractButton* choose = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            choose = page_->findChild<QAbstractButton*>(QStringLiteral("chooseContent"));
+            return choose != nullptr && choose->isVisible() && choose->isEnabled();
+        }, kPatience)) << "no enabled Choose content";
+        QTest::mouseClick(choose, Qt::LeftButton);
+        ContentPicker* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"))); }, 10s));
+        auto* displayMode = picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay"));
+        ASSERT_NE(displayMode, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return displayMode->isEnabled() && !client().displays().empty(); }, kPatience))
+            << "the host's displays never came";
+        QTest::mouseClick(displayMode, Qt::LeftButton);
+        auto* startButton = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
+        ASSERT_NE(startButton, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return startButton->isEnabled(); }, kPatience));
+        QTest::mouseClick(startButton, Qt::LeftButton);
+        ASSERT_FALSE(picker->validationError().has_value()) << picker->validationError()->toStdString();
+        ASSERT_TRUE(waitUntil([&] { return sessionWindow_ != nullptr || client().error(); }, kPatience))
+            << "the remote-desktop window never opened";
+        ASSERT_FALSE(client().error().has_value()) << client().error()->toStdString();
+        canvas_ = sessionWindow_->findChild<RemoteDesktopCanvas*>();
+        ASSERT_NE(canvas_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sessionWindow_));
+    }
+
+    // Where a point of A's screen is in the canvas.
+    QPoint inCanvas(QPoint onHost) const {
+        const QRectF area = canvas_->pictureRect();
+        return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
+                static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
+    }
+
+    // B's window as the X server shows it.
+    QImage screenshotOfB() const {
+        QScreen* screen = sessionWindow_->screen();
+        return screen->grabWindow(sessionWindow_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A's display as ffmpeg grabs it.
+    QImage grabOfA() const {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        EXPECT_FALSE(ffmpeg.isEmpty()) << "ffmpeg is not installed";
+        const QString file = folder_.path() + QStringLiteral("/a.png");
+        QProcess grab;
+        grab.setProcessChannelMode(QProcess::ForwardedChannels);
+        grab.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                            QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                            QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()),
+                            QStringLiteral("-i"), hostDisplay_, QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+        EXPECT_TRUE(grab.waitForFinished(60'000) && grab.exitCode() == 0);
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Both sides show each marker's colour at the marker's middle.
+    bool markersShown(QString* report) {
+        const QImage b = screenshotOfB();
+        const QPoint offset = canvas_->mapTo(sessionWindow_, QPoint(0, 0));
+        bool all = true;
+        QString said;
+        for (const auto& [marker, colour] : {std::pair{leftMarker_, kLeftMarker}, std::pair{rightMarker_, kRightMarker}}) {
+            const QPoint atB = inCanvas(marker.center()) + offset;
+            const QRgb seen = b.valid(atB) ? b.pixel(atB) : 0;
+            said += QStringLiteral("B shows %1 for %2; ").arg(describe(seen), describe(colour));
+            all = all && near(seen, colour);
+        }
+        *report = said;
+        return all;
+    }
+
+    bool overTheInternet_ = false;
+    QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/bv-XXXXXX")};
+    std::unique_ptr<testing::StandInSignaling> signalling_;
+    std::unique_ptr<LineReadingProcess> testWindow_;
+    QString hostDisplay_;
+    QRect leftMarker_, rightMarker_, button_, edit_;
+    std::unique_ptr<HostKeyring> keyring_;
+    std::unique_ptr<LineReadingProcess> host_;
+    QString hostCode_;
+    QString hostDeviceID_;
+    session_test::Computer computer_;
+    std::unique_ptr<AccountSession> account_;
+    std::unique_ptr<InternetService> internet_;
+    std::unique_ptr<LiveRemoteClientController> controller_;
+    WorkspacePresentation presentation_;
+    std::unique_ptr<ClientView> page_;
+    QPointer<QWidget> sessionWindow_;
+    RemoteDesktopCanvas* canvas_ = nullptr;
+
+    // B sees A's desktop and drives its window.
+    void seeAndDrive();
+};
+
+class RemoteControlOverTheInternetTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlOverTheInternetTest() { overTheInternet_ = true; }
+};
+
+void RemoteControlEndToEndTest::seeAndDrive() {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+
+    // The picture: B shows A's marker colours where ffmpeg's grab of A's display has them.
+    const QImage a = grabOfA();
+    ASSERT_EQ(a.size(), kHostScreen);
+    for (const auto& [marker, colour] : {std::pair{leftMarker_, kLeftMarker}, std::pair{rightMarker_, kRightMarker}}) {
+        EXPECT_TRUE(near(a.pixel(marker.center()), colour, 8))
+            << "A's grab shows " << describe(a.pixel(marker.center())).toStdString() << " for "
+            << describe(colour).toStdString();
+    }
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    const QString road = overTheInternet_ ? QStringLiteral("internet") : QStringLiteral("local");
+    testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-") + road);
+    testing::keepScreenshot(a, QStringLiteral("remote-control-host-") + road);
+
+    // A click on the counter in B's canvas clicks it on A.
+    QTest::mouseClick(canvas_, Qt::LeftButton, Qt::NoModifier, inCanvas(button_.center()));
+    EXPECT_FALSE(testWindow_->waitForLine("CLICKS 1", kPatience).isEmpty()) << testWindow_->output().toStdString();
+
+    // Typed keys and a character no key makes, as an input method commits it, reach A's edit.
+    QTest::mouseClick(canvas_, Qt::LeftButton, Qt::NoModifier, inCanvas(edit_.center()));
+    sessionWindow_->activateWindow();
+    canvas_->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return canvas_->hasFocus(); }, 10s));
+    QProcess keys;
+    keys.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("h"), QStringLiteral("i")});
+    ASSERT_TRUE(keys.waitForFinished(30'000) && keys.exitCode() == 0) << "xdotool";
+    EXPECT_FALSE(testWindow_->waitForLine("TEXT hi", kPatience).isEmpty()) << testWindow_->output().toStdString();
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("\u20ac"));
+    QCoreApplication::sendEvent(canvas_, &committed);
+    EXPECT_FALSE(testWindow_->waitForLine(QString::fromUtf8("TEXT hi\u20ac").toUtf8(), kPatience).isEmpty())
+        << testWindow_->output().toStdString();
+
+    client().disconnect();
+    EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
+}
+
+TEST_F(RemoteControlEndToEndTest, Local) {
+    seeAndDrive();
+}
+
+TEST_F(RemoteControlOverTheInternetTest, Internet) {
+    seeAndDrive();
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace brimvale {
+
+class UserDefaults;
+
+// The TCP port of remote control on the local network: the host listens on it and the controlling
+// side connects to it. A setting, so that two instances on one machine (tests among them) can use
+// ports of their own; absent or out of range, the standard port.
+inline const QString kRemoteControlPortKey = QStringLiteral("remoteControlPort");
+std::uint16_t remoteControlPort(const UserDefaults& defaults);
+
+}  // namespace brimvale
