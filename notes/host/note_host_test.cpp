@@ -2,20 +2,27 @@
 
 #include "core/run_sync.h"
 #include "notes/vault/note_vault_test_support.h"
+#include "platform/files/file_manager_revealer.h"
 #include "platform/files/item_revealer.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
+#include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QUrl>
 #include <QWebEnginePage>
 
 #include "core/user_defaults.h"
@@ -31,14 +38,14 @@ using nlohmann::json;
 // A note host with its page on screen, a folder for notes and a picture to attach.
 class NoteHostPage {
 public:
-    NoteHostPage() : drafts(home.path() + QStringLiteral("/drafts")) {
+    explicit NoteHostPage(std::shared_ptr<ItemRevealer> itemRevealer = std::make_shared<FakeItemRevealer>())
+        : drafts(home.path() + QStringLiteral("/drafts")), revealer(std::move(itemRevealer)) {
         picker = std::make_shared<FixedNoteFolderPicker>();
         picker->folder = folder.root();
         picker->file = pictureFolder.path() + QStringLiteral("/chart.png");
         QImage picture(40, 24, QImage::Format_RGB32);
         picture.fill(QColor(200, 40, 40));
         picture.save(*picker->file);
-        revealer = std::make_shared<FakeItemRevealer>();
         NoteHost::Dependencies dependencies;
         dependencies.picker = picker;
         dependencies.revealer = revealer;
@@ -84,18 +91,87 @@ public:
     QTemporaryDir pictureFolder;
     NoteDraftRecovery drafts;
     std::shared_ptr<FixedNoteFolderPicker> picker;
-    std::shared_ptr<FakeItemRevealer> revealer;
+    std::shared_ptr<ItemRevealer> revealer;
     std::unique_ptr<NoteHost> host;
 };
 
+// A note's version as coreutils computes it: the Base64 text of `sha256sum`'s digest.
 QString versionOfFile(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toBase64());
+    const QByteArray hex = testing::runTool(QStringLiteral("sha256sum"), {path}).output.left(64);
+    return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
 }
 
+// python-dbusmock's org.freedesktop.FileManager1 on a bus of the test's own, and the items its
+// ShowItems was asked to show.
+class MockFileManager {
+public:
+    MockFileManager() {
+        const QString service = QStringLiteral("org.freedesktop.FileManager1");
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        mock_.setProcessEnvironment(environment);
+        mock_.setStandardOutputFile(QProcess::nullDevice());
+        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's interpreter, where python3-dbusmock is installed.
+        mock_.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"), service, kPath, service});
+        EXPECT_TRUE(mock_.waitForStarted());
+        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return control_.interface()->isServiceRegistered(service).value(); },
+                                                   std::chrono::seconds(60)))
+            << "no FileManager1 mock (package python3-dbusmock)";
+        call(QStringLiteral("AddMethod"), {service, QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(), QString()});
+    }
+    ~MockFileManager() {
+        mock_.terminate();
+        mock_.waitForFinished(10000);
+    }
+    MockFileManager(const MockFileManager&) = delete;
+    MockFileManager& operator=(const MockFileManager&) = delete;
+
+    // The addresses of every item ShowItems was given so far.
+    QStringList shown() {
+        const QDBusMessage reply = call(QStringLiteral("GetCalls"), {});
+        QStringList items;
+        if (reply.arguments().isEmpty()) {
+            return items;
+        }
+        const auto calls = reply.arguments().first().value<QDBusArgument>();
+        calls.beginArray();
+        while (!calls.atEnd()) {
+            quint64 time = 0;
+            QString method;
+            QVariantList arguments;
+            calls.beginStructure();
+            calls >> time >> method >> arguments;
+            calls.endStructure();
+            if (method == QLatin1String("ShowItems") && !arguments.isEmpty()) {
+                items += qdbus_cast<QStringList>(arguments.first());
+            }
+        }
+        calls.endArray();
+        return items;
+    }
+
+    ::brimvale::testing::PrivateBus bus;
+
+private:
+    QDBusMessage call(const QString& method, const QVariantList& arguments) {
+        auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), kPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        message.setArguments(arguments);
+        const QDBusMessage reply = control_.call(message);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method.toStdString() << ": " << reply.errorMessage().toStdString();
+        return reply;
+    }
+
+    const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+    QDBusConnection control_ = bus.connect(QStringLiteral("file-manager-mock-control"));
+    QProcess mock_;
+};
+
 TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndTrashes) {
-    NoteHostPage page;
+    MockFileManager fileManager;
+    NoteHostPage page(std::make_shared<FileManagerRevealer>(fileManager.bus.connect(QStringLiteral("notes-reveal"))));
     page.click("choose");
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
 
@@ -153,8 +229,8 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     EXPECT_EQ(page.folder.names(), (QStringList{QStringLiteral("chart.png"), QStringLiteral("plan.md")}));
 
     page.click("reveal");
-    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !page.revealer->requests.empty(); }));
-    EXPECT_EQ(page.revealer->requests.front(), page.folder.path(QStringLiteral("plan.md")));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !fileManager.shown().isEmpty(); }));
+    EXPECT_EQ(fileManager.shown(), QStringList{QUrl::fromLocalFile(page.folder.path(QStringLiteral("plan.md"))).toString()});
 
     page.click("trash");
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current === null")));
@@ -288,10 +364,57 @@ TEST(NoteHostPage, AnOutsideAppendReachesTheOpenNote) {
     page.evaluate(QStringLiteral("window.Note.refresh()"));
     page.evaluate(QStringLiteral("document.querySelector('#tree li').click()"));
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+    // Every refresh the program asks of the page, with the paths it names.
+    page.evaluate(QStringLiteral("(() => { const note = window.Note; window.refreshedPaths = []; "
+                                 "window.Note = Object.freeze(Object.assign({}, note, { refresh: (paths) => { "
+                                 "window.refreshedPaths.push(paths ?? null); return note.refresh(paths); } })); })()"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo second >> \"$0\""),
                                                        page.folder.path(QStringLiteral("a.md"))}),
               0);
+    EXPECT_TRUE(page.waitFor(QStringLiteral("window.refreshedPaths.some((paths) => Array.isArray(paths) && paths.includes('a.md'))")));
     EXPECT_TRUE(page.waitFor(QStringLiteral("document.getElementById('editor').value === 'first\\nsecond\\n'")));
+}
+
+TEST(NoteHostPage, ASaveOverANoteEditedBySedBecomesAConflictCopy) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "first line\n");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    page.evaluate(QStringLiteral("document.querySelector('#tree li').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+    page.type("editor", QStringLiteral("the page's text\n"));
+    const QString note = page.folder.path(QStringLiteral("a.md"));
+    ASSERT_EQ(testing::runTool(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/first/sed/"), note}).exitCode, 0);
+    page.click("save");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty")));
+    const QString saved = QString::fromStdString(page.state()["current"]["path"].get<std::string>());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^a \\(conflict [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\)\\.md$"))
+                    .match(saved)
+                    .hasMatch())
+        << saved.toStdString();
+    EXPECT_EQ(page.folder.read(QStringLiteral("a.md")), QByteArray("sed line\n"));
+    EXPECT_EQ(page.folder.read(saved), QByteArray("the page's text\n"));
+    EXPECT_EQ(page.folder.names().size(), 2);
+}
+
+// A page that changed its own address, or a frame inside it, is not the page the host serves.
+TEST(NoteHostPage, MessagesFromAnotherAddressOrAFrameAreRefused) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "kept\n");
+    page.host->activateRoot(page.folder.root(), false);
+    const QString post = QStringLiteral("(%1).note.postMessage({op: 'list'}).then(() => 'answered', (e) => e.message)");
+    const QString frame = QStringLiteral("(() => { const f = document.createElement('iframe'); document.body.append(f); "
+                                         "return f.contentWindow; })()");
+    EXPECT_EQ(page.evaluate(QStringLiteral("typeof %1.brimvale").arg(frame)), json("undefined"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("typeof %1.qt").arg(frame)), json("undefined"));
+    EXPECT_EQ(page.evaluate(post.arg(QStringLiteral("window.brimvale.messageHandlers"))), json("answered"));
+
+    page.evaluate(QStringLiteral("history.pushState(null, '', 'index.html?lang=fr&other=1')"));
+    EXPECT_EQ(page.evaluate(post.arg(QStringLiteral("window.brimvale.messageHandlers"))), json("signin"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.brimvale.messageHandlers.note.postMessage({op: 'trash', path: 'a.md'})"
+                                           ".then(() => 'answered', (e) => e.message)")),
+              json("signin"));
+    EXPECT_EQ(page.folder.read(QStringLiteral("a.md")), QByteArray("kept\n"));
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +38,8 @@ QString relocationCode(const std::function<void()>& call) {
         return error.code();
     } catch (const ::brimvale::json::JsonError&) {
         return QStringLiteral("json");
+    } catch (const std::exception& error) {
+        return QStringLiteral("other: ") + QString::fromUtf8(error.what());
     }
     return {};
 }
@@ -314,6 +318,66 @@ TEST(NoteVaultRelocation, DamagedRecordsAndForeignOwnersStopTheRunWithNothingMov
         relocation.source.lease->end();
         EXPECT_EQ(relocationCode([&] { NoteRelocation::migrate(vault, relocation.target, [] {}); }), QStringLiteral("signin"));
         EXPECT_FALSE(QFile::exists(relocation.working()));
+    }
+}
+
+// Every object below a folder with its inode and mode, so a run that moved, replaced or
+// changed anything shows.
+QByteArray treeState(const QString& folder) {
+    return runTool(QStringLiteral("find"), {folder, QStringLiteral("-printf"), QStringLiteral("%P %i %m\\n")}).output;
+}
+
+TEST(NoteVaultRelocation, DamagedRecordsOfAnInterruptedRunStopItWithNothingMoved) {
+    struct Case {
+        const char* record;  // inside the working folder
+        const char* content;
+        const char* code;  // empty: the run goes on and finishes
+    };
+    const Case cases[] = {
+        {"migration.json", "{\"source\": \"cut off", "json"},
+        {"migration.json", "[]", "json"},
+        {"directory-move.json", "{\"from\": 5", "json"},
+        {"directory-move.json", "{\"from\": 5, \"to\": \"plan.md\", \"identity\": \"1.2.0.0\", \"access\": {}}", "json"},
+        {"directory-move.json",
+         "{\"from\": \"../plan.md\", \"to\": \"plan.md\", \"identity\": \"1.2.0.0\", "
+         "\"access\": {\"mode\": 420, \"owner\": 0, \"group\": 0, \"acl\": \"\"}}",
+         "invalid"},
+        {"previous-0D1C2B3A-4F5E-4A6B-8C7D-9E0F1A2B3C4D/receipt.json", "[\"cGxhbi5tZA==\"", "json"},
+        // A damaged proof of the locked target only means there is no proof.
+        {"working-root.json", "{\"identity\": ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.content);
+        Relocation relocation;
+        killedAfter(relocation, 23, relocation.dir.path() + QStringLiteral("/committed"));
+        const NoteInventory source = relocation.sourceInventory();
+        const QString record = relocation.working() + QLatin1Char('/') + QString::fromLatin1(c.record);
+        QDir().mkpath(QFileInfo(record).path());
+        if (QString::fromLatin1(c.record).startsWith(QLatin1String("previous-"))) {
+            // A set-aside folder whose items are there but whose receipt is damaged.
+            QDir().mkpath(QFileInfo(record).path() + QStringLiteral("/files"));
+            QFile item(QFileInfo(record).path() + QStringLiteral("/files/plan.md"));
+            ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+            item.write("# plan\n");
+        }
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        const QByteArray before = treeState(relocation.target);
+
+        EXPECT_EQ(relocationCode([&] { relocation.migrate(); }), QString::fromLatin1(c.code));
+        EXPECT_EQ(relocation.sourceInventory(), source);
+        if (!*c.code) {
+            EXPECT_EQ(relocation.commits, 1);
+            relocation.expectTargetEqualsSource();
+            continue;
+        }
+        EXPECT_EQ(relocation.commits, 0);
+        EXPECT_EQ(treeState(relocation.target), before);
+        QFile kept(record);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(c.content));
     }
 }
 

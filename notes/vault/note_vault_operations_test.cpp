@@ -97,6 +97,43 @@ TEST(NoteVaultOperations, CaseOnlyRenameGoesThroughAHiddenNameAndEndsWithOneFile
     EXPECT_EQ(folder.read(QStringLiteral("c.md")), QByteArray("a"));
 }
 
+// A case-only rename passes through a hidden name that holds the new name too: long names must
+// still fit the file system's 255 bytes there, and a name that cannot fit loses nothing.
+TEST(NoteVaultOperations, CaseOnlyRenamesOfLongNamesFitTheirHiddenName) {
+    struct Case {
+        const char* what;
+        QString stem;  // lower case; the rename gives it in upper case
+        const char* code;
+    };
+    const Case cases[] = {
+        {"201 bytes", QString(198, QLatin1Char('n')), "no error"},
+        {"252 bytes", QString(249, QLatin1Char('n')), "no error"},
+        {"250 bytes of two-byte letters", QString(124, QChar(u'\u00e9')), "no error"},
+        {"256 bytes", QString(253, QLatin1Char('n')), "system: File name too long"},
+    };
+    for (const Case& c : cases) {
+        NoteVaultFolder folder;
+        const QString from = c.stem + QStringLiteral(".md");
+        const QString to = c.stem.toUpper() + QStringLiteral(".md");
+        const bool fits = from.toUtf8().size() <= 255;
+        if (fits) {
+            folder.write(from, "kept");
+        }
+        const LocalNoteVault vault = folder.vault();
+        if (!fits) {
+            // The old name cannot exist either: the refusal is the system's, before any change.
+            folder.write(QStringLiteral("other.md"), "kept");
+            EXPECT_EQ(operationCode([&] { vault.renameItem(QStringLiteral("other.md"), to, std::nullopt); }),
+                      QString::fromLatin1(c.code)) << c.what;
+            EXPECT_EQ(folder.names(), QStringList{QStringLiteral("other.md")}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operationCode([&] { vault.renameItem(from, to, std::nullopt); }), QString::fromLatin1(c.code)) << c.what;
+        EXPECT_EQ(folder.names(), QStringList{to}) << c.what;
+        EXPECT_EQ(folder.read(to), QByteArray("kept")) << c.what;
+    }
+}
+
 TEST(NoteVaultOperations, CreatingRefusesWrongKindsAndTakenNames) {
     NoteVaultFolder folder;
     folder.write(QStringLiteral("Taken.md"), "t");
