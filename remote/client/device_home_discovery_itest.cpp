@@ -118,7 +118,10 @@ TEST_F(DeviceHomeDiscoveryTest, ComputersOnTheNetworkAppearOnTheHomeAndThisCompu
     ASSERT_TRUE(own.established());
 
     client_->startBrowsing();
-    ASSERT_TRUE(waitUntil([&] { return nearbyButtons().size() == 1 && shows(QStringLiteral("Kitchen")); }, 60s))
+    // The card is shown (its widgets come up on the next turn of the event loop), not only made.
+    ASSERT_TRUE(waitUntil([&] {
+        return nearbyButtons().size() == 1 && nearbyButtons().front()->isVisible() && shows(QStringLiteral("Kitchen"));
+    }, 60s))
         << "the computer on the network never appeared";
     ASSERT_EQ(client_->computers().size(), 1u);
     const DiscoveredMac& found = client_->computers().front();
