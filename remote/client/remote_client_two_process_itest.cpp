@@ -403,7 +403,7 @@ TEST_P(RemoteClientAppsOnHostProcessTest, ResumesASavedTaskByOpeningItsAppThroug
     show(kInstalledApp);
     ASSERT_TRUE(waitUntil([&] { return !client.pendingTask().has_value() || client.error(); }, kPatience))
         << "the launch was never answered: " << describe(client, 0);
-    EXPECT_NE(client.error(), QStringLiteral("This task's window has closed. Choose another window."));
+    EXPECT_NE(client.error().value_or(QString()).toStdString(), "This task's window has closed. Choose another window.");
     const std::optional<RemoteWindow> opened = windowOf(client, QStringLiteral("Tallyho"));
     ASSERT_TRUE(opened.has_value()) << "the answering catalogue lacks the app's window";
     EXPECT_EQ(opened->title, QString::fromLatin1(kInstalledApp.title));
