@@ -159,12 +159,11 @@ protected:
         keyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/a"));
         ASSERT_TRUE(keyring_->started());
         QProcessEnvironment hostEnvironment = keyring_->environment(*server_, hostDisplay_);
-        if (overTheInternet_) {
-            hostEnvironment.insert(QStringLiteral("BRIMVALE_HOST_INTERNET"), QStringLiteral("loopback"));
-        }
         host_ = std::make_unique<LineReadingProcess>(
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()}, hostEnvironment);
+            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} +
+                (overTheInternet_ ? QStringList{QStringLiteral("--internet")} : QStringList{}),
+            hostEnvironment);
         ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
         const std::optional<QString> code = service_->lastCode(kEmail);
         ASSERT_TRUE(code.has_value());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <exception>
+#include <utility>
 #include <variant>
 
 namespace brimvale {
@@ -107,6 +108,14 @@ void FileTransferModel::setPolicy(FileSharingPolicy policy) {
 void FileTransferModel::restoreFolders() {
     restoredFolders_ = true;
     local_->browse();
+}
+
+void FileTransferModel::setLocalFolders(std::vector<LocalFileFolder> folders) {
+    localFolders_ = std::move(folders);
+    receivingFolders_->setFolders(localFolders_);
+    // The folder shown may have been one that is gone now: the browser then says so.
+    local_->browse();
+    Q_EMIT localFoldersChanged();
 }
 
 QCoro::Task<> FileTransferModel::send(QStringList names, QString from, QString to, QUuid connectionID) {

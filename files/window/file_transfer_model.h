@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -66,6 +67,13 @@ public:
     // Lists the local side's current folder again; the first call also marks the folders restored.
     void restoreFolders();
 
+    // The folders the user added, offered beside the shared folders under their
+    // aliases (the engine keeps only valid aliases no shared folder uses). Nothing on this desktop
+    // adds one yet and none are kept between runs, so the list starts empty. Setting it hands the
+    // folders to the engine and lists the local side again.
+    const std::vector<LocalFileFolder>& localFolders() const { return localFolders_; }
+    void setLocalFolders(std::vector<LocalFileFolder> folders);
+
     // Sends the named items of the local folder `from` into the remote folder `to`. Fails with the
     // preparation's sentence; a refusal by the engine arrives in the snapshot's error instead.
     QCoro::Task<> send(QStringList names, QString from, QString to, QUuid connectionID);
@@ -82,6 +90,7 @@ Q_SIGNALS:
     void snapshotChanged();
     void deletingChanged();
     void policyChanged();
+    void localFoldersChanged();
 
 private:
     void setDeleting(bool deleting);
@@ -93,6 +102,7 @@ private:
     std::shared_ptr<FileTransferCoordinator> session_;
     UserDefaults* settings_ = nullptr;
     FileSharingPolicy policy_;
+    std::vector<LocalFileFolder> localFolders_;
     bool loadingFolders_ = false;
     bool deleting_ = false;
     bool restoredFolders_ = false;

@@ -86,6 +86,50 @@ TEST(FileTransferModelDefaults, LocalDeletionRefusesTheRootsAndASecondDeletionWh
     EXPECT_FALSE(model.deleting());
 }
 
+TEST(FileTransferModelDefaults, AddedFoldersAreBrowsedBesideTheSharedOnesUnderValidFreeAliases) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Brimvale"));
+    writeTestFile(dir.filePath(QStringLiteral("elsewhere/Projects/plan.txt")), 12);
+    writeTestFile(dir.filePath(QStringLiteral("elsewhere/Hidden/secret.txt")), 3);
+    FileTransferModel::Options options;
+    options.roots = SharedRoots{{QStringLiteral("Brimvale"), dir.filePath(QStringLiteral("Brimvale"))}};
+    options.destination = dir.path();
+    options.engine.tick = false;
+    FileTransferModel model(options);
+    EXPECT_TRUE(model.localFolders().empty()) << "nothing is added until the user adds it";
+
+    const auto folder = [&](const char* alias, const char* path) {
+        return LocalFileFolder{QString::fromLatin1(alias), LocalFolderAccess::open(dir.filePath(QString::fromLatin1(path)))};
+    };
+    int changes = 0;
+    QObject::connect(&model, &FileTransferModel::localFoldersChanged, [&changes] { ++changes; });
+    // A hidden alias and one a shared folder already uses are not offered.
+    model.setLocalFolders({folder("Projects", "elsewhere/Projects"), folder(".secret", "elsewhere/Hidden"),
+                           folder("Brimvale", "elsewhere/Hidden")});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.localFolders().size(), 3u);
+    model.local().browse(QString());
+    ASSERT_TRUE(waitUntil([&] { return !model.local().loading(); }));
+    QStringList roots;
+    for (const RemoteFileEntry& entry : model.local().entries()) {
+        roots << entry.name;
+    }
+    roots.sort();
+    EXPECT_EQ(roots, (QStringList{QStringLiteral("Brimvale"), QStringLiteral("Projects")}));
+
+    model.local().browse(QStringLiteral("Projects"));
+    ASSERT_TRUE(waitUntil([&] { return !model.local().loading(); }));
+    ASSERT_FALSE(model.local().error().has_value()) << model.local().error()->toStdString();
+    ASSERT_EQ(model.local().entries().size(), 1u);
+    EXPECT_EQ(model.local().entries().front().name, QStringLiteral("plan.txt"));
+
+    // Taken away again, the folder is no longer reachable from the window.
+    model.setLocalFolders({});
+    model.local().browse(QStringLiteral("Projects"));
+    ASSERT_TRUE(waitUntil([&] { return !model.local().loading(); }));
+    EXPECT_TRUE(model.local().error().has_value());
+}
+
 class FileTransferModelPeersTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FileTransferModelPeersTest, AFolderSentArrivesWholeAndAFileFetchedLandsInTheChosenFolder) {

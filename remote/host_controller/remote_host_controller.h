@@ -74,6 +74,8 @@ public:
     static constexpr qsizetype kLargestControlPayload = 131072;
     static constexpr int kMostTakeovers = 4;
     static constexpr int kMostRejected = 4;
+    // How long an opened app is given to show its window before the catalogue answers.
+    static constexpr int kLaunchHoldMilliseconds = 1000;
     static inline const QString kServiceType = QStringLiteral("_lattenmoor._tcp");
     static inline const QString kRemoteControlKey = QStringLiteral("remoteControlEnabled");
     static inline const QString kPrivacyScreenKey = QStringLiteral("privacyScreenEnabled");
@@ -106,6 +108,9 @@ public:
         QString serviceAddress;
         // Where installed applications are found for "launchApp"; empty: the standard folders.
         QStringList applicationFolders;
+        // False: a host of the older kind, whose App Split streams one workspace at a time (it
+        // announces neither "multiAppStreamingV1" nor "multiAppFourV1").
+        bool streamsEveryWorkspace = true;
         // The computer-audio side channel and the remote microphone, both made once per process;
         // none: the welcome offers no audio.
         SystemAudioHost* audio = nullptr;

@@ -220,6 +220,10 @@ QCoro::Task<> RemoteHostController::beginAuthorizedSession(std::shared_ptr<TolmC
     welcome.version = kTolmProtocolVersion;
     welcome.deviceName = hostName();
     welcome.capabilities = hostCapabilities();
+    if (!d_.streamsEveryWorkspace) {
+        welcome.capabilities->removeAll(QStringLiteral("multiAppStreamingV1"));
+        welcome.capabilities->removeAll(QStringLiteral("multiAppFourV1"));
+    }
     welcome.desktopSizeLimits = DesktopSizeLimits::thisSystemsHost();
     welcome.deviceID = d_.deviceIdentifier;
     welcome.accountDeviceID = permit.hostDeviceId;

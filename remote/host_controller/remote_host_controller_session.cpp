@@ -19,6 +19,7 @@
 #include "remote/host_controller/desktop_application_launcher.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <exception>
 #include <utility>
@@ -297,9 +298,18 @@ void RemoteHostController::handleLaunchApp(const TolmMessage& message) {
         fail(QStringLiteral("Could not open this app. Check the host computer."));
         return;
     }
-    // The next catalogue tells the controller its opening is done.
-    completedLaunchID_ = requestID;
-    requestCatalog();
+    // An app shows its first window a moment after it starts; the catalogue that tells the
+    // controller its opening is done waits that moment, for the same controller only.
+    QPointer<RemoteHostController> self(this);
+    const std::weak_ptr<TolmConnection> connection = peer_;
+    d_.after(kLaunchHoldMilliseconds, [self, connection, requestID] {
+        const auto live = connection.lock();
+        if (self.isNull() || !live || self->peer_ != live) {
+            return;
+        }
+        self->completedLaunchID_ = requestID;
+        self->requestCatalog();
+    });
 }
 
 // ---- Session start and stop ----

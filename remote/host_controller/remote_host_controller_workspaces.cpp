@@ -39,10 +39,15 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
     if (!peer_ || !d_.makeMedia) {
         return;
     }
-    const RemoteWorkspaceHost::Settings settings =
-        RemoteWorkspaceHost::settingsFor(deviceName_.value_or(QStringLiteral("Remote device")), clientSupportsHEVC_,
-                                         hello.capabilities.value_or(QStringList()),
-                                         hello.platform.value_or(QString()));
+    QStringList capabilities = hello.capabilities.value_or(QStringList());
+    if (!d_.streamsEveryWorkspace) {
+        // What this host does not offer, the controller's word does not switch on.
+        capabilities.removeAll(QStringLiteral("multiAppStreamingV1"));
+        capabilities.removeAll(QStringLiteral("multiAppFourV1"));
+    }
+    const RemoteWorkspaceHost::Settings settings = RemoteWorkspaceHost::settingsFor(
+        deviceName_.value_or(QStringLiteral("Remote device")), clientSupportsHEVC_, capabilities,
+        hello.platform.value_or(QString()));
     QPointer<RemoteHostController> self(this);
     const std::shared_ptr<TolmConnection> connection = peer_;
     const std::weak_ptr<TolmConnection> peer = peer_;

@@ -3,13 +3,18 @@
 // code, keeps its items in the secret store of its own session bus, and runs the real host
 // controller on 127.0.0.1 (a port the system picks) over the X display it is given, with a
 // desktop whose lock the test sets.
-//   remote-host-process <e-mail> <verification token> <home folder>
+//   remote-host-process <e-mail> <verification token> <home folder> [options]
+// Options: "--applications <folder>" (where "launchApp" finds desktop entries), "--one-stream"
+// (a host whose App Split streams one workspace at a time), "--logind" (the desktop's lock is the
+// login session's, read from logind on the system bus the environment names, instead of the one
+// the test sets with "LOCK" and "UNLOCK"), "--internet" (controllers may also come through the
+// account service's signalling, with WebRTC gathering on 127.0.0.1 only).
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
-// "LOCKED" and "UNLOCKED" (the desktop's state was set), "FAILED <text>". Lines it reads:
-// "CODE <code>", "LOCK", "UNLOCK", "QUIT".
-// With BRIMVALE_HOST_INTERNET=loopback it also takes sessions over the internet link, its WebRTC
-// gathering on 127.0.0.1 only, and prints "ONLINE" once the link is up.
+// "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
+// changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
+// "--internet"), "FAILED <text>". Lines it reads: "CODE <code>",
+// "LOCK", "UNLOCK", "QUIT".
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
 #include "core/launch.h"
@@ -24,10 +29,14 @@
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_window_list.h"
+#include "link/wire/remote_desktop_availability.h"
+#include "platform/power/logind_session_source.h"
 #include "remote/host/desktop_access.h"
+#include "remote/host_controller/host_desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -46,10 +55,17 @@ void report(const QByteArray& line) {
     std::fflush(stdout);
 }
 
+struct HostOptions {
+    QStringList applicationFolders;
+    bool oneStream = false;
+    bool logind = false;
+    bool internet = false;
+};
+
 class HostProcess : public QObject {
 public:
-    HostProcess(QString email, QString token, const QString& home)
-        : email_(std::move(email)), token_(std::move(token)),
+    HostProcess(QString email, QString token, const QString& home, HostOptions options)
+        : email_(std::move(email)), token_(std::move(token)), options_(std::move(options)),
           defaults_(home + QStringLiteral("/defaults.ini")) {
         defaults_.setBool(RemoteHostController::kRemoteControlKey, true);
         input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
@@ -115,6 +131,27 @@ private:
         d.desktopPresent = [] { return true; };
         d.deviceIdentifier = LocalDeviceIdentifier::shared();
         d.desktopAccess = &desktop_;
+        if (options_.logind) {
+            login_ = std::make_unique<HostDesktopAccess>(std::make_shared<LogindSessionSource>(
+                QDBusConnection::systemBus(), QDBusConnection::sessionBus()));
+            d.desktopAccess = login_.get();
+        }
+        if (options_.internet) {
+            WebRTCSession::Options rtc;
+            // Loopback only: nothing of the tests leaves the machine.
+            rtc.localAddresses = {QStringLiteral("127.0.0.1")};
+            internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
+                account(), WebRTCSession::factory(ConnectionDiagnostics::shared(), rtc)));
+            connect(internet_.get(), &InternetService::onlineChanged, this, [](bool online) {
+                if (online) {
+                    report("ONLINE");
+                }
+            });
+            d.internet = internet_.get();
+            d.serviceAddress = account().environment().originText();
+        }
+        d.applicationFolders = options_.applicationFolders;
+        d.streamsEveryWorkspace = !options_.oneStream;
         d.windows = windows_.get();
         d.injector = injector_.get();
         d.makeMedia = [display](std::shared_ptr<TolmConnection> connection) {
@@ -129,25 +166,19 @@ private:
             }
             return displays;
         };
-        if (qEnvironmentVariable("BRIMVALE_HOST_INTERNET") == QStringLiteral("loopback")) {
-            WebRTCSession::Options options;
-            options.localAddresses = {QStringLiteral("127.0.0.1")};
-            internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
-                account(), WebRTCSession::factory(ConnectionDiagnostics::shared(), options)));
-            d.internet = internet_.get();
-            d.serviceAddress = account().environment().originText();
-            connect(internet_.get(), &InternetService::onlineChanged, this, [](bool online) {
-                if (online) {
-                    report("ONLINE");
-                }
-            });
-        }
         controller_ = std::make_unique<RemoteHostController>(std::move(d));
         connect(controller_.get(), &RemoteHostController::deviceNameChanged, this, [this] {
             report("CONTROLLER " + controller_->deviceName().value_or(QStringLiteral("-")).toUtf8());
         });
         if (internet_) {
+            // The internet link only takes sessions while remote control is on.
             controller_->setRemoteControlEnabled(true);
+        }
+        if (login_) {
+            connect(login_.get(), &HostDesktopAccess::stateChanged, this, [this] {
+                controller_->desktopStateChanged();
+                report("DESKTOP " + rawValue(login_->state()).toUtf8());
+            });
         }
         announceWhenListening();
     }
@@ -202,12 +233,13 @@ private:
 
     QString email_;
     QString token_;
+    HostOptions options_;
     UserDefaults defaults_;
     FakeDesktopAccess desktop_;
+    std::unique_ptr<HostDesktopAccess> login_;
+    std::unique_ptr<InternetService> internet_;
     std::unique_ptr<X11WindowList> windows_;
     std::unique_ptr<InputInjector> injector_;
-    // Outlives the controller, whose sessions run over it.
-    std::unique_ptr<InternetService> internet_;
     std::unique_ptr<RemoteHostController> controller_;
     std::unique_ptr<QSocketNotifier> input_;
     QByteArray pendingInput_;
@@ -219,11 +251,28 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 4) {
-        std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder>\n", stderr);
+    brimvale::HostOptions options;
+    bool understood = arguments.size() >= 4;
+    for (qsizetype i = 4; understood && i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--applications") && i + 1 < arguments.size()) {
+            options.applicationFolders << arguments[++i];
+        } else if (arguments[i] == QStringLiteral("--one-stream")) {
+            options.oneStream = true;
+        } else if (arguments[i] == QStringLiteral("--logind")) {
+            options.logind = true;
+        } else if (arguments[i] == QStringLiteral("--internet")) {
+            options.internet = true;
+        } else {
+            understood = false;
+        }
+    }
+    if (!understood) {
+        std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder> "
+                   "[--applications <folder>] [--one-stream] [--logind] [--internet]\n",
+                   stderr);
         return 2;
     }
-    brimvale::HostProcess host(arguments[1], arguments[2], arguments[3]);
+    brimvale::HostProcess host(arguments[1], arguments[2], arguments[3], std::move(options));
     host.begin();
     return app.exec();
 }
