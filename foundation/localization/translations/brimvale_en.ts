@@ -5338,11 +5338,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sending…</source>
-        <translation>Sending…</translation>
+        <translation type="vanished">Sending…</translation>
     </message>
     <message>
         <source>Send the request to see its response.</source>
-        <translation>Send the request to see its response.</translation>
+        <translation type="vanished">Send the request to see its response.</translation>
     </message>
     <message>
         <source>Total</source>
@@ -6266,6 +6266,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The response couldn&apos;t be saved.</source>
         <translation>The response couldn&apos;t be saved.</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>Waiting for the response…</translation>
+    </message>
+    <message>
+        <source>Send a request to see the response.</source>
+        <translation>Send a request to see the response.</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>The request was not redirected.</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>Redirects are not followed for this request.</translation>
     </message>
 </context>
 </TS>

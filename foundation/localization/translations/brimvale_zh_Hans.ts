@@ -5335,11 +5335,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sending…</source>
-        <translation>正在发送…</translation>
+        <translation type="vanished">正在发送…</translation>
     </message>
     <message>
         <source>Send the request to see its response.</source>
-        <translation>发送请求即可查看其响应。</translation>
+        <translation type="vanished">发送请求即可查看其响应。</translation>
     </message>
     <message>
         <source>Total</source>
@@ -6262,6 +6262,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The response couldn&apos;t be saved.</source>
         <translation>无法存储响应。</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>响应</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>正在等待响应…</translation>
+    </message>
+    <message>
+        <source>Send a request to see the response.</source>
+        <translation>发送请求以查看响应。</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>请求未被重定向。</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>此请求不跟随重定向。</translation>
     </message>
 </context>
 </TS>

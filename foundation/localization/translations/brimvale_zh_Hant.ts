@@ -5335,11 +5335,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sending…</source>
-        <translation>正在傳送…</translation>
+        <translation type="vanished">正在傳送…</translation>
     </message>
     <message>
         <source>Send the request to see its response.</source>
-        <translation>傳送請求即可查看其回應。</translation>
+        <translation type="vanished">傳送請求即可查看其回應。</translation>
     </message>
     <message>
         <source>Total</source>
@@ -6262,6 +6262,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The response couldn&apos;t be saved.</source>
         <translation>無法儲存回應。</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>回應</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>正在等待回應…</translation>
+    </message>
+    <message>
+        <source>Send a request to see the response.</source>
+        <translation>傳送請求以檢視回應。</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>請求未被重新導向。</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>此請求不跟隨重新導向。</translation>
     </message>
 </context>
 </TS>
