@@ -5337,14 +5337,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>To</translation>
     </message>
     <message>
-        <source>Sending…</source>
-        <translation type="vanished">Sending…</translation>
-    </message>
-    <message>
-        <source>Send the request to see its response.</source>
-        <translation type="vanished">Send the request to see its response.</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>

@@ -5334,14 +5334,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>到</translation>
     </message>
     <message>
-        <source>Sending…</source>
-        <translation type="vanished">正在发送…</translation>
-    </message>
-    <message>
-        <source>Send the request to see its response.</source>
-        <translation type="vanished">发送请求即可查看其响应。</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>总计</translation>
     </message>

@@ -5334,14 +5334,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>到</translation>
     </message>
     <message>
-        <source>Sending…</source>
-        <translation type="vanished">正在傳送…</translation>
-    </message>
-    <message>
-        <source>Send the request to see its response.</source>
-        <translation type="vanished">傳送請求即可查看其回應。</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>總計</translation>
     </message>
