@@ -63,6 +63,13 @@ void ApiNotice::setMessage(const QString& message, const QString& detail) {
     setAccessibleName(detail.isEmpty() ? message : message + QStringLiteral(". ") + detail);
 }
 
+void ApiNotice::setTone(Tone tone) {
+    if (tone != tone_) {
+        tone_ = tone;
+        update();
+    }
+}
+
 QString ApiNotice::message() const {
     return message_->text();
 }

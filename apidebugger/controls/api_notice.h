@@ -18,6 +18,8 @@ public:
     explicit ApiNotice(Tone tone, QWidget* parent = nullptr);
 
     void setMessage(const QString& message, const QString& detail = {});
+    void setTone(Tone tone);
+    Tone tone() const { return tone_; }
     QString message() const;
     QString detail() const;
 

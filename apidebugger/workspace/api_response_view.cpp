@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +110,11 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
         label->setTextFormat(Qt::PlainText);
         label->setFont(tasksMonospacedFont(12));
     }
+    title_ = new QLabel(Localizer::tr("Response"), this);
+    title_->setObjectName(QStringLiteral("apiResponseTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(tasksFont(14, QFont::DemiBold));
+    column->addWidget(title_);
     summary->addWidget(status_);
     summary->addWidget(duration_);
     summary->addWidget(size_);
@@ -126,12 +132,48 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     failure_->setObjectName(QStringLiteral("apiResponseFailure"));
     column->addWidget(failure_);
 
-    placeholder_ = new QLabel(this);
+    // Waiting for the response: a busy bar, the sentence and Cancel.
+    waiting_ = new QWidget(this);
+    waiting_->setObjectName(QStringLiteral("apiResponseWaiting"));
+    auto* waitingColumn = new QVBoxLayout(waiting_);
+    waitingColumn->setSpacing(12);
+    waitingColumn->addStretch(1);
+    auto* busy = new QProgressBar(waiting_);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(160);
+    auto* waitingText = new QLabel(Localizer::tr("Waiting for the response…"), waiting_);
+    auto* cancel = new TasksButton(Localizer::tr("Cancel"), {}, waiting_);
+    cancel->setObjectName(QStringLiteral("apiCancelInline"));
+    connect(cancel, &QPushButton::clicked, this, [this] { session_.cancel(); });
+    waitingColumn->addWidget(busy, 0, Qt::AlignHCenter);
+    waitingColumn->addWidget(waitingText, 0, Qt::AlignHCenter);
+    waitingColumn->addWidget(cancel, 0, Qt::AlignHCenter);
+    waitingColumn->addStretch(1);
+    column->addWidget(waiting_, 1);
+
+    // Nothing sent yet.
+    placeholder_ = new QWidget(this);
     placeholder_->setObjectName(QStringLiteral("apiResponsePlaceholder"));
-    placeholder_->setTextFormat(Qt::PlainText);
-    placeholder_->setAlignment(Qt::AlignCenter);
-    placeholder_->setFont(tasksFont(13));
+    auto* idleColumn = new QVBoxLayout(placeholder_);
+    idleColumn->setSpacing(8);
+    idleColumn->addStretch(1);
+    auto* idleText = new QLabel(Localizer::tr("Send a request to see the response."), placeholder_);
+    idleText->setFont(tasksFont(13));
+    auto* idleHint = new QLabel(Localizer::tr("Press ⌘↩ to send."), placeholder_);
+    idleHint->setFont(tasksFont(11.5));
+    idleColumn->addWidget(idleText, 0, Qt::AlignHCenter);
+    idleColumn->addWidget(idleHint, 0, Qt::AlignHCenter);
+    idleColumn->addStretch(1);
     column->addWidget(placeholder_, 1);
+    for (QLabel* label : {waitingText, idleText, idleHint}) {
+        label->setTextFormat(Qt::PlainText);
+        QPalette muted = label->palette();
+        muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+        label->setPalette(muted);
+    }
+    failureRoom_ = new QWidget(this);
+    column->addWidget(failureRoom_, 1);
 
     panes_ = new QTabBar(this);
     panes_->setObjectName(QStringLiteral("apiResponsePanes"));
@@ -147,7 +189,8 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
             session_.setResponsePane(kResponsePanes[index]);
         }
     });
-    column->addWidget(panes_);
+    // The tabs belong to the header: under the status, above whatever the content is.
+    column->insertWidget(column->indexOf(summary_) + 1, panes_);
 
     pages_ = new QStackedWidget(this);
     auto* bodyPage = new QWidget(pages_);
@@ -287,10 +330,24 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     timing_ = new ApiTimingView(timingScroll);
     timing_->setMaximumWidth(720 + 32);
     timingScroll->setWidget(timing_);
+    auto* redirectsPage = new QWidget(pages_);
+    auto* redirectsColumn = new QVBoxLayout(redirectsPage);
+    redirectsColumn->setContentsMargins(0, 0, 0, 0);
     redirects_ = pairList(QStringLiteral("apiResponseRedirects"),
-                          {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, pages_);
+                          {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, redirectsPage);
+    noRedirects_ = new QLabel(redirectsPage);
+    noRedirects_->setObjectName(QStringLiteral("apiNoRedirects"));
+    noRedirects_->setTextFormat(Qt::PlainText);
+    noRedirects_->setAlignment(Qt::AlignCenter);
+    {
+        QPalette muted = noRedirects_->palette();
+        muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+        noRedirects_->setPalette(muted);
+    }
+    redirectsColumn->addWidget(redirects_, 1);
+    redirectsColumn->addWidget(noRedirects_, 1);
     sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
-    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timingScroll, redirects_, sent_}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timingScroll, redirectsPage, sent_}) {
         pages_->addWidget(page);
     }
     column->addWidget(pages_, 1);
@@ -300,6 +357,8 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     connect(&session, &ApiRequestSession::failureChanged, this, &ApiResponseView::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showPane);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiResponseView::showBody);
+    // Switching the redirect option changes the note without a new send.
+    connect(&session, &ApiRequestSession::requestChanged, this, &ApiResponseView::showRedirectsNote);
     refresh();
 }
 
@@ -336,24 +395,23 @@ void ApiResponseView::showPane() {
 void ApiResponseView::refresh() {
     const std::optional<ApiHTTPResponse>& response = session_.response();
     const std::optional<ApiFailure>& failure = session_.failure();
-    failure_->setVisible(failure.has_value());
+    const bool sending = session_.isSending();
+    // The header follows the response held (an earlier one stays while a new send runs); the
+    // content is, in order: waiting, the failure, nothing sent yet, the response's panes.
+    summary_->setVisible(response.has_value());
+    title_->setVisible(!response.has_value());
+    panes_->setVisible(response.has_value());
+    waiting_->setVisible(sending);
+    failure_->setVisible(!sending && failure.has_value());
+    failureRoom_->setVisible(!sending && failure.has_value());
     if (failure) {
+        failure_->setTone(failure->message == QStringLiteral("Request cancelled.") ? ApiNotice::Tone::info
+                                                                                    : ApiNotice::Tone::error);
         failure_->setMessage(failure->message, failure->detail.value_or(QString()));
     }
-    const bool shown = response.has_value() && !session_.isSending();
-    summary_->setVisible(shown);
-    panes_->setVisible(shown);
-    pages_->setVisible(shown);
-    placeholder_->setVisible(!shown);
-    QPalette colors = placeholder_->palette();
-    colors.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
-    placeholder_->setPalette(colors);
-    if (session_.isSending()) {
-        placeholder_->setText(Localizer::tr("Sending…"));
-    } else if (!response) {
-        placeholder_->setText(failure ? QString() : Localizer::tr("Send the request to see its response."));
-    }
-    if (!shown) {
+    placeholder_->setVisible(!sending && !failure && !response);
+    pages_->setVisible(!sending && !failure && response.has_value());
+    if (!response) {
         return;
     }
     const QLocale locale;
@@ -372,7 +430,22 @@ void ApiResponseView::refresh() {
         redirects_->addTopLevelItem(new QTreeWidgetItem(
             QStringList{QString::number(redirect.statusCode), redirect.from.toString(), redirect.to.toString()}));
     }
+    if (!response->redirects.empty() && response->url) {
+        // The last row: where the request ended.
+        redirects_->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::number(response->statusCode), QString(), response->url->toString()}));
+    }
+    showRedirectsNote();
     showPane();
+}
+
+void ApiResponseView::showRedirectsNote() {
+    const bool none = !session_.response() || session_.response()->redirects.empty();
+    redirects_->setVisible(!none);
+    noRedirects_->setVisible(none);
+    noRedirects_->setText(session_.request().options.followRedirects
+                              ? Localizer::tr("The request was not redirected.")
+                              : Localizer::tr("Redirects are not followed for this request."));
 }
 
 void ApiResponseView::showBody() {

@@ -50,9 +50,14 @@ private:
     void showPane();
     void showBody();
     void showGraphQLErrors();
+    void showRedirectsNote();
 
     ApiRequestSession& session_;
-    QLabel* placeholder_;
+    QLabel* title_;
+    QWidget* waiting_;
+    QWidget* placeholder_;
+    QWidget* failureRoom_;
+    QLabel* noRedirects_;
     QWidget* summary_;
     ApiStatusPill* status_;
     QLabel* duration_;

@@ -9,13 +9,44 @@
 
 namespace brimvale {
 
-// The tools and items that have an icon of their own on landing pages.
-enum class WorkspaceGlyph { apiDebugger };
+// The icon of a section or tool, in this order.
+enum class WorkspaceGlyph {
+    remoteDevices,
+    thisComputer,
+    gitRepositories,
+    localNote,
+    tasks,
+    fileTransfer,
+    sharedNote,
+    terminal,
+    office,
+    utilities,
+    account,
+    screenshot,
+    recording,
+    translation,
+    archive,
+    word,
+    excel,
+    powerPoint,
+    pdf,
+    mindMap,
+    whiteboard,
+    jsonFormatter,
+    textDiff,
+    apiDebugger,
+    downloads,
+    containers,
+    diskCleanup,
+    displayRelay,
+    inputSharing,
+};
 
 // The colour of tool icons on landing pages.
 inline constexpr AdaptiveColor workspaceIconTint{0x0646BF, 0x7DBEFF};
 
-// Draws the glyph as a one-colour shape fitted into the square of `size` centred in `box`.
+// Draws the glyph as strokes in `color`, about `size` points tall, centred in `box`, so no icon
+// theme is needed (the sidebar's sections and tools, landing pages).
 void paintWorkspaceGlyph(QPainter& painter, WorkspaceGlyph glyph, const QRectF& box, const QColor& color,
                          qreal size);
 

@@ -5333,14 +5333,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>To</translation>
     </message>
     <message>
-        <source>Sending…</source>
-        <translation>Sending…</translation>
-    </message>
-    <message>
-        <source>Send the request to see its response.</source>
-        <translation>Send the request to see its response.</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>
@@ -6482,6 +6474,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>This desktop has no notification settings to open.</source>
         <translation>This desktop has no notification settings to open.</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Waiting for the response…</source>
+        <translation>Waiting for the response…</translation>
+    </message>
+    <message>
+        <source>Send a request to see the response.</source>
+        <translation>Send a request to see the response.</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>The request was not redirected.</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>Redirects are not followed for this request.</translation>
     </message>
 </context>
 </TS>

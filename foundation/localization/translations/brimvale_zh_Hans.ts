@@ -6479,5 +6479,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>This desktop has no notification settings to open.</source>
         <translation>此桌面没有可打开的通知设置。</translation>
     </message>
+<message>
+        <source>Send a request to see the response.</source>
+        <translation>发送请求以查看响应。</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>请求未被重定向。</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>此请求不跟随重定向。</translation>
+    </message>
 </context>
 </TS>

@@ -6479,5 +6479,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>This desktop has no notification settings to open.</source>
         <translation>此桌面沒有可開啟的通知設定。</translation>
     </message>
+<message>
+        <source>Send a request to see the response.</source>
+        <translation>傳送請求以檢視回應。</translation>
+    </message>
+    <message>
+        <source>The request was not redirected.</source>
+        <translation>請求未被重新導向。</translation>
+    </message>
+    <message>
+        <source>Redirects are not followed for this request.</source>
+        <translation>此請求不跟隨重新導向。</translation>
+    </message>
 </context>
 </TS>
