@@ -82,25 +82,33 @@ QWidget* paneUnavailable(QWidget* parent, const QString& symbol, QLabel*& title,
     return holder;
 }
 
+// The editor model's messages, shown through the translator with the message as key.
+[[maybe_unused]] const char* const kEditorMessages[] = {
+    QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on both computers to edit repository files."),
+    QT_TRANSLATE_NOOP("Localizable", "The file is no longer editable. Your draft is still available."),
+    QT_TRANSLATE_NOOP("Localizable", "Repository files are limited to 48 KiB of UTF-8 text."),
+    QT_TRANSLATE_NOOP("Localizable", "The file or branch changed on disk. Your draft is still available."),
+};
+
 }  // namespace
 
 QString GitFileEditorPane::reasonKey(const QString& issue) {
     if (issue == QLatin1String("ignored")) {
-        return QStringLiteral("Ignored files are available as file information only.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Ignored files are available as file information only."));
     }
     if (issue == QLatin1String("large")) {
-        return QStringLiteral("This file exceeds the 48 KiB editor limit.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This file exceeds the 48 KiB editor limit."));
     }
     if (issue == QLatin1String("link")) {
-        return QStringLiteral("Symbolic links cannot be opened in the file editor.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Symbolic links cannot be opened in the file editor."));
     }
     if (issue == QLatin1String("repository")) {
-        return QStringLiteral("Open this nested repository separately.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Open this nested repository separately."));
     }
     if (issue == QLatin1String("format")) {
-        return QStringLiteral("Only UTF-8 text with consistent line endings can be edited.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Only UTF-8 text with consistent line endings can be edited."));
     }
-    return QStringLiteral("This file cannot be opened in the editor.");
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This file cannot be opened in the editor."));
 }
 
 QString GitFileEditorPane::encodingLabel(bool bom, bool crlf) {

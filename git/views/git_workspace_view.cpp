@@ -920,7 +920,8 @@ void GitWorkspaceView::requestLeave(std::function<QCoro::Task<>()> action) {
     if (model_.busy()) {
         return;
     }
-    run(action());
+    // The open file lets go first: a dirty draft raises the unsaved-changes prompt.
+    model_.fileEditor().confirmLeave(std::move(action));
 }
 
 void GitWorkspaceView::perform(GitWorkspaceModel::Operation operation, bool guarded) {

@@ -57,7 +57,7 @@ class GitFileEditorModel : public QObject {
     Q_PROPERTY(bool leaving READ leaving NOTIFY stateChanged)
 
 public:
-    static inline const QString kUpdateBoth = QStringLiteral("Update Brimvale on both Macs to edit repository files.");
+    static inline const QString kUpdateBoth = QStringLiteral("Update Brimvale on both computers to edit repository files.");
     static inline const QString kNoLongerEditable =
         QStringLiteral("The file is no longer editable. Your draft is still available.");
     static inline const QString kTooLarge = QStringLiteral("Repository files are limited to 48 KiB of UTF-8 text.");
