@@ -52,6 +52,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brimvale {
 namespace {
 
@@ -516,10 +518,12 @@ void GitWorkspaceView::updateFileEditor() {
     GitFileEditorModel& editor = model_.fileEditor();
     filesPages_->setCurrentIndex(model_.supportsWorktreeFiles() ? 1 : 0);
     filesView_->setEnabled(!editor.leaving());
-    if (editor.leavePrompt() && !leavePrompt_) {
+    // A box that was answered is closing and goes away later: it no longer counts.
+    const bool shown = leavePrompt_ && leavePrompt_->isVisible();
+    if (editor.leavePrompt() && !shown) {
         showLeavePrompt();
-    } else if (!editor.leavePrompt() && leavePrompt_) {
-        leavePrompt_->close();
+    } else if (!editor.leavePrompt() && shown) {
+        std::exchange(leavePrompt_, nullptr)->close();
     }
 }
 
@@ -920,8 +924,14 @@ void GitWorkspaceView::requestLeave(std::function<QCoro::Task<>()> action) {
     if (model_.busy()) {
         return;
     }
-    // The open file lets go first: a dirty draft raises the unsaved-changes prompt.
-    model_.fileEditor().confirmLeave(std::move(action));
+    // The open file lets go first: a dirty draft raises the unsaved-changes prompt. A step of an
+    // action already let through (adding the folder its dialog chose) runs at once.
+    GitFileEditorModel& editor = model_.fileEditor();
+    if (editor.leaving() && !editor.opening()) {
+        run(action());
+        return;
+    }
+    editor.confirmLeave(std::move(action));
 }
 
 void GitWorkspaceView::perform(GitWorkspaceModel::Operation operation, bool guarded) {
