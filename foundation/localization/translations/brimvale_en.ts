@@ -2653,10 +2653,6 @@
         <translation>Changes %lld</translation>
     </message>
     <message>
-        <source>Browsing and editing repository files is not part of this version yet.</source>
-        <translation type="vanished">Browsing and editing repository files is not part of this version yet.</translation>
-    </message>
-    <message>
         <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
         <translation>Update Brimvale on the remote computer to browse and edit repository files.</translation>
     </message>

@@ -2650,10 +2650,6 @@
         <translation>更改 %lld</translation>
     </message>
     <message>
-        <source>Browsing and editing repository files is not part of this version yet.</source>
-        <translation type="vanished">此版本尚不支持浏览和编辑仓库文件。</translation>
-    </message>
-    <message>
         <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
         <translation>请更新远程电脑上的 Brimvale 以浏览和编辑仓库文件。</translation>
     </message>

@@ -2650,10 +2650,6 @@
         <translation>變更 %lld</translation>
     </message>
     <message>
-        <source>Browsing and editing repository files is not part of this version yet.</source>
-        <translation type="vanished">此版本尚不支援瀏覽和編輯儲存庫檔案。</translation>
-    </message>
-    <message>
         <source>Update Brimvale on the remote computer to browse and edit repository files.</source>
         <translation>請更新遠端電腦上的 Brimvale 以瀏覽和編輯儲存庫檔案。</translation>
     </message>
