@@ -3,6 +3,8 @@
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/git_workspace_remote_link.h"
+#include "app/lifetime/live_remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "app/shell/tolm_tools.h"
 #include "apidebugger/engine/model/vault_secret_record.h"
@@ -117,7 +119,14 @@ void TolmModel::makeOwnedModels() {
 
 GitWorkspaceModel& TolmModel::gitWorkspace() {
     if (gitWorkspace_ == nullptr) {
-        gitWorkspace_ = new GitWorkspaceModel(nullptr, GitRepositoryService::shared(), false, QSysInfo::machineHostName(),
+        // The remote scope needs the real client's Git channel; a stand-in controller has none.
+        GitWorkspaceRemoteLink* link = nullptr;
+        if (auto* live = qobject_cast<LiveRemoteClientController*>(&services_.client)) {
+            link = new GitWorkspaceRemoteLink([live] { return live->client(); }, live->git(), this);
+            connect(live, &RemoteClientController::sessionDetailsChanged, link, &GitWorkspaceRemoteLink::update);
+            connect(live, &RemoteClientController::connectedChanged, link, &GitWorkspaceRemoteLink::update);
+        }
+        gitWorkspace_ = new GitWorkspaceModel(link, GitRepositoryService::shared(), false, QSysInfo::machineHostName(),
                                               [](const QString& line) { return localizedStringForAppLanguage(line); },
                                               this);
     }

@@ -15,6 +15,7 @@
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_folder_chooser.h"
+#include "git/views/git_files_view.h"
 #include "git/views/git_folder_picker.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
@@ -25,9 +26,12 @@
 #include "git/views/git_workspace_rules.h"
 #include "git/views/git_worktree_manager.h"
 #include "git/workspace/git_authentication_model.h"
+#include "git/workspace/git_file_editor_model.h"
+#include "core/user_defaults.h"
 #include "git/workspace/git_workspace_remote.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -47,6 +51,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -410,8 +416,12 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     openInFilesButton_->setObjectName(QStringLiteral("gitOpenInFiles"));
     openInFilesButton_->setFlat(true);
     setTextColor(openInFilesButton_, AppTheme::linkColor.resolved());
-    connect(openInFilesButton_, &QPushButton::clicked, this,
-            [this] { model_.setTab(QStringLiteral("files")); });
+    connect(openInFilesButton_, &QPushButton::clicked, this, [this] {
+        if (model_.selectedPath()) {
+            model_.fileEditor().open(*model_.selectedPath(), std::nullopt,
+                                     UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false));
+        }
+    });
     previewHeader->addWidget(openInFilesButton_);
     previewColumn->addLayout(previewHeader);
     previewColumn->addWidget(workspaceDivider());
@@ -479,7 +489,120 @@ QWidget* GitWorkspaceView::buildHistoryPage() {
 }
 
 QWidget* GitWorkspaceView::buildFilesPage() {
-    return buildEmptyState(filesTitle_, filesDescription_, QStringLiteral("doc.badge.ellipsis"));
+    filesPages_ = new QStackedWidget;
+    filesPages_->addWidget(buildEmptyState(filesTitle_, filesDescription_, QStringLiteral("doc.badge.ellipsis")));
+    auto* page = new QWidget(filesPages_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    recoveredDrafts_ = new QWidget(page);
+    recoveredDrafts_->setObjectName(QStringLiteral("gitRecoveredDrafts"));
+    new QVBoxLayout(recoveredDrafts_);
+    column->addWidget(recoveredDrafts_);
+    GitFilesView::Options files;
+    // Where files open is the user's lasting choice ("gitFilesOpenInWindow").
+    files.openInWindow = [] { return UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false); };
+    files.setOpenInWindow = [](bool inWindow) {
+        UserDefaults::standard().setBool(QStringLiteral("gitFilesOpenInWindow"), inWindow);
+    };
+    GitFileEditorModel& editor = model_.fileEditor();
+    filesView_ = new GitFilesView(editor, std::move(files), page);
+    column->addWidget(filesView_, 1);
+    filesPages_->addWidget(page);
+    connect(&editor, &GitFileEditorModel::stateChanged, this, &GitWorkspaceView::updateFileEditor);
+    connect(&editor, &GitFileEditorModel::recoveredDraftsChanged, this, &GitWorkspaceView::updateRecoveredDrafts);
+    return filesPages_;
+}
+
+void GitWorkspaceView::updateFileEditor() {
+    GitFileEditorModel& editor = model_.fileEditor();
+    filesPages_->setCurrentIndex(model_.supportsWorktreeFiles() ? 1 : 0);
+    filesView_->setEnabled(!editor.leaving());
+    // A box that was answered is closing and goes away later: it no longer counts.
+    const bool shown = leavePrompt_ && leavePrompt_->isVisible();
+    if (editor.leavePrompt() && !shown) {
+        showLeavePrompt();
+    } else if (!editor.leavePrompt() && shown) {
+        std::exchange(leavePrompt_, nullptr)->close();
+    }
+}
+
+void GitWorkspaceView::showLeavePrompt() {
+    GitFileEditorModel& editor = model_.fileEditor();
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes.")),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("gitLeavePrompt"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* keep = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Keep Editing")), QMessageBox::RejectRole);
+    QPushButton* discard =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft")), QMessageBox::DestructiveRole);
+    QPushButton* save =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Save and Continue")), QMessageBox::AcceptRole);
+    save->setEnabled(!editor.leaving() && editor.canSave());
+    box->setDefaultButton(keep);
+    connect(box, &QMessageBox::buttonClicked, this, [this, discard, save](QAbstractButton* button) {
+        GitFileEditorModel& model = model_.fileEditor();
+        if (!model.leavePrompt()) {
+            return;
+        }
+        model.resolveLeavePrompt(button == discard ? GitFileEditorModel::LeaveChoice::discardDraft
+                                 : button == save  ? GitFileEditorModel::LeaveChoice::saveAndContinue
+                                                   : GitFileEditorModel::LeaveChoice::keepEditing);
+    });
+    connect(box, &QMessageBox::rejected, this, [this] {
+        if (model_.fileEditor().leavePrompt()) {
+            model_.fileEditor().resolveLeavePrompt(GitFileEditorModel::LeaveChoice::keepEditing);
+        }
+    });
+    leavePrompt_ = box;
+    box->open();
+}
+
+void GitWorkspaceView::updateRecoveredDrafts() {
+    auto* layout = static_cast<QVBoxLayout*>(recoveredDrafts_->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<GitFileEditorModel::RecoveredDraft>& drafts = model_.fileEditor().recoveredDrafts();
+    layout->setContentsMargins(drafts.empty() ? 0 : 12, drafts.empty() ? 0 : 8, drafts.empty() ? 0 : 12,
+                               drafts.empty() ? 0 : 8);
+    for (const GitFileEditorModel::RecoveredDraft& draft : drafts) {
+        auto* row = new QFrame(recoveredDrafts_);
+        row->setObjectName(QStringLiteral("gitRecoveredDraft"));
+        row->setFrameShape(QFrame::StyledPanel);
+        auto* line = new QHBoxLayout(row);
+        auto* texts = new QVBoxLayout;
+        auto* title = new QLabel(draft.disconnected
+                                     ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
+                                                           "Localizable", "Remote connection ended. Draft for %@ retained.")),
+                                                       {draft.name})
+                                     : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
+                                 row);
+        title->setWordWrap(true);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        texts->addWidget(title);
+        auto* location = new QLabel(draft.location, row);
+        setTextColor(location, AppTheme::secondaryText.resolved());
+        location->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        texts->addWidget(location);
+        line->addLayout(texts, 1);
+        auto* copy = new QPushButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Copy Draft")), row);
+        const QString text = draft.text;
+        connect(copy, &QPushButton::clicked, this, [text] { QApplication::clipboard()->setText(text); });
+        line->addWidget(copy);
+        auto* discard = new QPushButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft")), row);
+        const QUuid id = draft.id;
+        connect(discard, &QPushButton::clicked, this, [this, id] {
+            QTimer::singleShot(0, this, [this, id] { model_.fileEditor().discardRecoveredDraft(id); });
+        });
+        line->addWidget(discard);
+        layout->addWidget(row);
+    }
 }
 
 QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description, const QString& symbol) {
@@ -669,9 +792,8 @@ void GitWorkspaceView::updateTabs() {
     tabPages_->setCurrentIndex(index);
     busyIndicator_->setVisible(model_.busy());
     filesDescription_->setText(
-        model_.supportsWorktreeFiles()
-            ? lookup(QT_TRANSLATE_NOOP("Localizable", "Browsing and editing repository files is not part of this version yet."))
-            : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));
+    updateFileEditor();
 }
 
 void GitWorkspaceView::updateChanges() {
@@ -688,8 +810,7 @@ void GitWorkspaceView::updateChanges() {
 
     previewTitle_->setText(model_.selectedPath() ? *model_.selectedPath()
                                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
-    // The file editor is not part of this workspace yet: "Open in Files" only shows the tab.
-    openInFilesButton_->setVisible(false);
+    openInFilesButton_->setVisible(model_.selectedPath().has_value() && model_.supportsWorktreeFiles());
     const QString diff = model_.selectedPath() ? model_.diff() : GitWorkspaceModel::localizedMessage(model_.diff(), [this](const QString& line) {
         return localizedStringForLocale(line, locale_);
     });
@@ -765,6 +886,7 @@ void GitWorkspaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qApp->installEventFilter(this);
     refreshTimer_->start();
+    model_.fileEditor().setWorkspaceVisible(true);
     run(model_.loadRepositories());
     Q_EMIT openRepositoryActionChanged();
 }
@@ -775,6 +897,7 @@ void GitWorkspaceView::hideEvent(QHideEvent* event) {
     refreshTimer_->stop();
     // A prompt left waiting would hold its Git request until the deadline.
     model_.authentication().finish(std::nullopt);
+    model_.fileEditor().workspaceHidden();
     Q_EMIT openRepositoryActionChanged();
 }
 
@@ -801,7 +924,14 @@ void GitWorkspaceView::requestLeave(std::function<QCoro::Task<>()> action) {
     if (model_.busy()) {
         return;
     }
-    run(action());
+    // The open file lets go first: a dirty draft raises the unsaved-changes prompt. A step of an
+    // action already let through (adding the folder its dialog chose) runs at once.
+    GitFileEditorModel& editor = model_.fileEditor();
+    if (editor.leaving() && !editor.opening()) {
+        run(action());
+        return;
+    }
+    editor.confirmLeave(std::move(action));
 }
 
 void GitWorkspaceView::perform(GitWorkspaceModel::Operation operation, bool guarded) {

@@ -31,6 +31,8 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class GitFilesView;
+
 class GitAuthenticationPrompt;
 class GitBranchPopover;
 class GitCloneSheet;
@@ -99,6 +101,8 @@ public:
     GitFolderPicker* folderPicker() const;
     GitCloneSheet* cloneSheet() const;
     GitAuthenticationPrompt* authenticationPrompt() const { return authenticationPrompt_; }
+    GitFilesView* filesView() const { return filesView_; }
+    QMessageBox* leavePrompt() const { return leavePrompt_; }
     // Opens the clone sheet when the computer the workspace works on can clone.
     void requestClone();
     // The worktree manager sheet (the project total button and the branch popover's "Batch delete").
@@ -125,6 +129,9 @@ private:
     QWidget* buildChangesPage();
     QWidget* buildHistoryPage();
     QWidget* buildFilesPage();
+    void updateFileEditor();
+    void updateRecoveredDrafts();
+    void showLeavePrompt();
     QWidget* buildEmptyState(QLabel*& title, QLabel*& description, const QString& symbol);
     void retranslate();
     void updateState();
@@ -225,6 +232,10 @@ private:
     QLabel* historyFooter_ = nullptr;
     QLabel* filesTitle_ = nullptr;
     QLabel* filesDescription_ = nullptr;
+    QStackedWidget* filesPages_ = nullptr;
+    GitFilesView* filesView_ = nullptr;
+    QWidget* recoveredDrafts_ = nullptr;
+    QPointer<QMessageBox> leavePrompt_;
 
     // Bottom lines.
     QLabel* errorBanner_ = nullptr;

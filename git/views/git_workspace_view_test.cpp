@@ -7,11 +7,14 @@
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
+#include "git/views/git_file_editor_surface.h"
+#include "git/views/git_files_view.h"
 #include "git/views/git_folder_chooser.h"
 #include "git/views/git_history_rules.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_toolbar_button.h"
+#include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
@@ -30,6 +33,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -558,6 +562,85 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     ASSERT_GE(secondColor, 0);
     EXPECT_NE(graphLaneColor(secondColor), graphLaneColor(graph.rows[0].color)) << "two lanes, two colours";
     EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(1)), graphLaneColor(secondColor))) << "the merged branch's lane";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsItWhenReset) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/a.txt"), "alpha\n");
+    GitSandbox::writeFile(work + QStringLiteral("/b.txt"), "beta\n");
+    show();
+    addRepository(work);
+    model->setTab(QStringLiteral("files"));
+    GitFilesView* files = view->filesView();
+    ASSERT_TRUE(files != nullptr && files->isVisible());
+    GitFileEditorModel& editor = model->fileEditor();
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(QStringLiteral("a.txt")) != nullptr; }));
+    files->activate(files->itemFor(QStringLiteral("a.txt")));
+    ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }));
+    files->surface()->setFocus();
+    files->surface()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(files->surface(), "more");
+    ASSERT_TRUE(editor.dirty());
+
+    // Another file waits behind the prompt; "Keep Editing" stays on the draft.
+    ASSERT_TRUE(waitUntil([&] { return idle() && !editor.leaving(); }));
+    files->activate(files->itemFor(QStringLiteral("b.txt")));
+    EXPECT_TRUE(editor.leavePrompt());
+    QMessageBox* prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), QStringLiteral("The file has unsaved changes."));
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-leave-prompt"));
+    QAbstractButton* keep = nullptr;
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == QLatin1String("Keep Editing")) {
+            keep = button;
+        } else if (button->text() == QLatin1String("Discard Draft")) {
+            discard = button;
+        }
+    }
+    ASSERT_TRUE(keep && discard);
+    keep->click();
+    ASSERT_TRUE(waitUntil([&] { return !editor.leavePrompt(); }));
+    EXPECT_EQ(editor.document()->path, QStringLiteral("a.txt"));
+    EXPECT_EQ(editor.draft(), QStringLiteral("alpha\nmore"));
+
+    // "Discard Draft" lets the next file in.
+    files->activate(files->itemFor(QStringLiteral("b.txt")));
+    prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
+    ASSERT_NE(prompt, nullptr);
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == QLatin1String("Discard Draft")) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.document()->path == QStringLiteral("b.txt") &&
+                                       !editor.leaving(); }));
+    EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
+
+    // A reset for a lost connection keeps the dirty draft in the tab's list.
+    ASSERT_TRUE(waitUntil([&] { return editor.editable(); }));
+    files->surface()->setFocus();
+    QTest::keyClicks(files->surface(), "x");
+    ASSERT_TRUE(editor.dirty());
+    editor.reset(true);
+    QWidget* kept = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        kept = find(QStringLiteral("gitRecoveredDraft"));
+        return kept != nullptr;
+    }));
+    bool titled = false;
+    for (QLabel* label : kept->findChildren<QLabel*>()) {
+        titled = titled || label->text() == QStringLiteral("Remote connection ended. Draft for b.txt retained.");
+    }
+    EXPECT_TRUE(titled);
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-recovered-draft"));
 }
 
 }  // namespace

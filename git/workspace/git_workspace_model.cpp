@@ -1,4 +1,5 @@
 #include "git/workspace/git_workspace_model.h"
+#include "git/workspace/git_file_editor_model.h"
 
 #include "core/error.h"
 #include "core/launch.h"
@@ -80,6 +81,15 @@ GitWorkspaceModel::~GitWorkspaceModel() {
 
 QString GitWorkspaceModel::scopeKey() const {
     return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') + (repository_ ? repository_->id : QString());
+}
+
+GitFileEditorModel& GitWorkspaceModel::fileEditor() {
+    if (fileEditor_ == nullptr) {
+        fileEditor_ = new GitFileEditorModel(*this, this);
+        connect(this, &GitWorkspaceModel::fileEditorResetRequested, fileEditor_, &GitFileEditorModel::reset);
+        connect(this, &GitWorkspaceModel::worktreeChanged, fileEditor_, &GitFileEditorModel::headChanged);
+    }
+    return *fileEditor_;
 }
 
 QString GitWorkspaceModel::draftKey() const {

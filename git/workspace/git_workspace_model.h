@@ -23,6 +23,7 @@ template <typename T>
 class GitOneShot;
 
 class GitAuthenticationModel;
+class GitFileEditorModel;
 class GitRepositoryService;
 class GitWorkspaceRemote;
 
@@ -98,6 +99,8 @@ public:
     bool historyAllBranches() const { return historyAllBranches_; }
     void setHistoryAllBranches(bool all);
     GitAuthenticationModel& authentication() { return *authentication_; }
+    // The working-tree file editor, made on first use and kept as long as this model.
+    GitFileEditorModel& fileEditor();
 
     // ---- Derived values ----
     QString scopeKey() const;
@@ -214,6 +217,7 @@ private:
     bool remoteOnly_;
     QString hostName_;
     std::unique_ptr<GitAuthenticationModel> authentication_;
+    GitFileEditorModel* fileEditor_ = nullptr;
 
     bool remote_ = false;
     std::vector<GitRepository> repositories_;

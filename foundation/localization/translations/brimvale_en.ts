@@ -6495,5 +6495,169 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Redirects are not followed for this request.</source>
         <translation>Redirects are not followed for this request.</translation>
     </message>
+<message>
+        <source>Sending…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Send the request to see its response.</source>
+        <translation>Send the request to see its response.</translation>
+    </message>
+    <message>
+        <source>Choose a file</source>
+        <translation>Choose a file</translation>
+    </message>
+    <message>
+        <source>Select a file in the working tree to view or edit it.</source>
+        <translation>Select a file in the working tree to view or edit it.</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>Copy Draft</source>
+        <translation>Copy Draft</translation>
+    </message>
+    <message>
+        <source>Reload from Disk</source>
+        <translation>Reload from Disk</translation>
+    </message>
+    <message>
+        <source>View Changes</source>
+        <translation>View Changes</translation>
+    </message>
+    <message>
+        <source>Return to Git Workspace</source>
+        <translation>Return to Git Workspace</translation>
+    </message>
+    <message>
+        <source>Pop Out</source>
+        <translation>Pop Out</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>Saved to %@</source>
+        <translation>Saved to %@</translation>
+    </message>
+    <message>
+        <source>Working tree file</source>
+        <translation>Working tree file</translation>
+    </message>
+    <message>
+        <source>Reload file from disk?</source>
+        <translation>Reload file from disk?</translation>
+    </message>
+    <message>
+        <source>Reloading replaces this draft with the version currently on disk. You can copy the draft before reloading.</source>
+        <translation>Reloading replaces this draft with the version currently on disk. You can copy the draft before reloading.</translation>
+    </message>
+    <message>
+        <source>Discard Draft and Reload</source>
+        <translation>Discard Draft and Reload</translation>
+    </message>
+    <message>
+        <source>Working tree files</source>
+        <translation>Working tree files</translation>
+    </message>
+    <message>
+        <source>Refresh files</source>
+        <translation>Refresh files</translation>
+    </message>
+    <message>
+        <source>Open files in</source>
+        <translation>Open files in</translation>
+    </message>
+    <message>
+        <source>Git workspace</source>
+        <translation>Git workspace</translation>
+    </message>
+    <message>
+        <source>Separate window</source>
+        <translation>Separate window</translation>
+    </message>
+    <message>
+        <source>Show Git-ignored items</source>
+        <translation>Show Git-ignored items</translation>
+    </message>
+    <message>
+        <source>File open in separate window</source>
+        <translation>File open in separate window</translation>
+    </message>
+    <message>
+        <source>Bring Window Forward</source>
+        <translation>Bring Window Forward</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>Ignored</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>Load More</translation>
+    </message>
+    <message>
+        <source>The file has unsaved changes.</source>
+        <translation>The file has unsaved changes.</translation>
+    </message>
+    <message>
+        <source>Discard Draft</source>
+        <translation>Discard Draft</translation>
+    </message>
+    <message>
+        <source>Save and Continue</source>
+        <translation>Save and Continue</translation>
+    </message>
+    <message>
+        <source>Remote connection ended. Draft for %@ retained.</source>
+        <translation>Remote connection ended. Draft for %@ retained.</translation>
+    </message>
+    <message>
+        <source>The file is no longer editable. Your draft is still available.</source>
+        <translation>The file is no longer editable. Your draft is still available.</translation>
+    </message>
+    <message>
+        <source>Repository files are limited to 48 KiB of UTF-8 text.</source>
+        <translation>Repository files are limited to 48 KiB of UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>The file or branch changed on disk. Your draft is still available.</source>
+        <translation>The file or branch changed on disk. Your draft is still available.</translation>
+    </message>
+    <message>
+        <source>Ignored files are available as file information only.</source>
+        <translation>Ignored files are available as file information only.</translation>
+    </message>
+    <message>
+        <source>This file exceeds the 48 KiB editor limit.</source>
+        <translation>This file exceeds the 48 KiB editor limit.</translation>
+    </message>
+    <message>
+        <source>Symbolic links cannot be opened in the file editor.</source>
+        <translation>Symbolic links cannot be opened in the file editor.</translation>
+    </message>
+    <message>
+        <source>Open this nested repository separately.</source>
+        <translation>Open this nested repository separately.</translation>
+    </message>
+    <message>
+        <source>Only UTF-8 text with consistent line endings can be edited.</source>
+        <translation>Only UTF-8 text with consistent line endings can be edited.</translation>
+    </message>
+    <message>
+        <source>This file cannot be opened in the editor.</source>
+        <translation>This file cannot be opened in the editor.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both computers to edit repository files.</source>
+        <translation>Update Brimvale on both computers to edit repository files.</translation>
+    </message>
 </context>
 </TS>

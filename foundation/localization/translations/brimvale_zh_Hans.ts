@@ -6491,5 +6491,161 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Redirects are not followed for this request.</source>
         <translation>此请求不跟随重定向。</translation>
     </message>
+<message>
+        <source>Choose a file</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>Select a file in the working tree to view or edit it.</source>
+        <translation>在工作树中选择一个文件以查看或编辑。</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>文件信息</translation>
+    </message>
+    <message>
+        <source>Copy Draft</source>
+        <translation>拷贝草稿</translation>
+    </message>
+    <message>
+        <source>Reload from Disk</source>
+        <translation>从磁盘重新载入</translation>
+    </message>
+    <message>
+        <source>View Changes</source>
+        <translation>查看更改</translation>
+    </message>
+    <message>
+        <source>Return to Git Workspace</source>
+        <translation>返回 Git 工作区</translation>
+    </message>
+    <message>
+        <source>Pop Out</source>
+        <translation>弹出到窗口</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>Saved to %@</source>
+        <translation>已保存到 %@</translation>
+    </message>
+    <message>
+        <source>Working tree file</source>
+        <translation>工作树文件</translation>
+    </message>
+    <message>
+        <source>Reload file from disk?</source>
+        <translation>要从磁盘重新载入文件吗？</translation>
+    </message>
+    <message>
+        <source>Reloading replaces this draft with the version currently on disk. You can copy the draft before reloading.</source>
+        <translation>重新载入会用磁盘上的当前版本替换此草稿。你可以在重新载入前拷贝草稿。</translation>
+    </message>
+    <message>
+        <source>Discard Draft and Reload</source>
+        <translation>丢弃草稿并重新载入</translation>
+    </message>
+    <message>
+        <source>Working tree files</source>
+        <translation>工作树文件</translation>
+    </message>
+    <message>
+        <source>Refresh files</source>
+        <translation>刷新文件</translation>
+    </message>
+    <message>
+        <source>Open files in</source>
+        <translation>打开文件于</translation>
+    </message>
+    <message>
+        <source>Git workspace</source>
+        <translation>Git 工作区</translation>
+    </message>
+    <message>
+        <source>Separate window</source>
+        <translation>单独窗口</translation>
+    </message>
+    <message>
+        <source>Show Git-ignored items</source>
+        <translation>显示 Git 忽略的项目</translation>
+    </message>
+    <message>
+        <source>File open in separate window</source>
+        <translation>文件已在单独窗口中打开</translation>
+    </message>
+    <message>
+        <source>Bring Window Forward</source>
+        <translation>将窗口移到前面</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>载入更多</translation>
+    </message>
+    <message>
+        <source>The file has unsaved changes.</source>
+        <translation>文件有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>Discard Draft</source>
+        <translation>丢弃草稿</translation>
+    </message>
+    <message>
+        <source>Save and Continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <source>Remote connection ended. Draft for %@ retained.</source>
+        <translation>远程连接已结束。已保留 %@ 的草稿。</translation>
+    </message>
+    <message>
+        <source>The file is no longer editable. Your draft is still available.</source>
+        <translation>该文件已无法编辑。你的草稿仍然保留。</translation>
+    </message>
+    <message>
+        <source>Repository files are limited to 48 KiB of UTF-8 text.</source>
+        <translation>仓库文件限制为 48 KiB 的 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>The file or branch changed on disk. Your draft is still available.</source>
+        <translation>磁盘上的文件或分支已更改。你的草稿仍然保留。</translation>
+    </message>
+    <message>
+        <source>Ignored files are available as file information only.</source>
+        <translation>已忽略的文件仅提供文件信息。</translation>
+    </message>
+    <message>
+        <source>This file exceeds the 48 KiB editor limit.</source>
+        <translation>此文件超出编辑器 48 KiB 的限制。</translation>
+    </message>
+    <message>
+        <source>Symbolic links cannot be opened in the file editor.</source>
+        <translation>符号链接无法在文件编辑器中打开。</translation>
+    </message>
+    <message>
+        <source>Open this nested repository separately.</source>
+        <translation>请单独打开此嵌套仓库。</translation>
+    </message>
+    <message>
+        <source>Only UTF-8 text with consistent line endings can be edited.</source>
+        <translation>只能编辑行尾一致的 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>This file cannot be opened in the editor.</source>
+        <translation>此文件无法在编辑器中打开。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both computers to edit repository files.</source>
+        <translation>请在两台电脑上更新 Brimvale 以编辑仓库文件。</translation>
+    </message>
 </context>
 </TS>

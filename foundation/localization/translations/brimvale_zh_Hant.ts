@@ -6491,5 +6491,161 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Redirects are not followed for this request.</source>
         <translation>此請求不跟隨重新導向。</translation>
     </message>
+<message>
+        <source>Choose a file</source>
+        <translation>選擇檔案</translation>
+    </message>
+    <message>
+        <source>Select a file in the working tree to view or edit it.</source>
+        <translation>在工作樹中選擇一個檔案以檢視或編輯。</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>檔案資訊</translation>
+    </message>
+    <message>
+        <source>Copy Draft</source>
+        <translation>拷貝草稿</translation>
+    </message>
+    <message>
+        <source>Reload from Disk</source>
+        <translation>從磁碟重新載入</translation>
+    </message>
+    <message>
+        <source>View Changes</source>
+        <translation>檢視變更</translation>
+    </message>
+    <message>
+        <source>Return to Git Workspace</source>
+        <translation>返回 Git 工作區</translation>
+    </message>
+    <message>
+        <source>Pop Out</source>
+        <translation>彈出到視窗</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未儲存的變更</translation>
+    </message>
+    <message>
+        <source>Saved to %@</source>
+        <translation>已儲存到 %@</translation>
+    </message>
+    <message>
+        <source>Working tree file</source>
+        <translation>工作樹檔案</translation>
+    </message>
+    <message>
+        <source>Reload file from disk?</source>
+        <translation>要從磁碟重新載入檔案嗎？</translation>
+    </message>
+    <message>
+        <source>Reloading replaces this draft with the version currently on disk. You can copy the draft before reloading.</source>
+        <translation>重新載入會以磁碟上的目前版本取代此草稿。你可以在重新載入前拷貝草稿。</translation>
+    </message>
+    <message>
+        <source>Discard Draft and Reload</source>
+        <translation>丟棄草稿並重新載入</translation>
+    </message>
+    <message>
+        <source>Working tree files</source>
+        <translation>工作樹檔案</translation>
+    </message>
+    <message>
+        <source>Refresh files</source>
+        <translation>重新整理檔案</translation>
+    </message>
+    <message>
+        <source>Open files in</source>
+        <translation>開啟檔案於</translation>
+    </message>
+    <message>
+        <source>Git workspace</source>
+        <translation>Git 工作區</translation>
+    </message>
+    <message>
+        <source>Separate window</source>
+        <translation>獨立視窗</translation>
+    </message>
+    <message>
+        <source>Show Git-ignored items</source>
+        <translation>顯示 Git 忽略的項目</translation>
+    </message>
+    <message>
+        <source>File open in separate window</source>
+        <translation>檔案已在獨立視窗中開啟</translation>
+    </message>
+    <message>
+        <source>Bring Window Forward</source>
+        <translation>將視窗移到前面</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>載入更多</translation>
+    </message>
+    <message>
+        <source>The file has unsaved changes.</source>
+        <translation>檔案有未儲存的變更。</translation>
+    </message>
+    <message>
+        <source>Discard Draft</source>
+        <translation>丟棄草稿</translation>
+    </message>
+    <message>
+        <source>Save and Continue</source>
+        <translation>儲存並繼續</translation>
+    </message>
+    <message>
+        <source>Remote connection ended. Draft for %@ retained.</source>
+        <translation>遠端連線已結束。已保留 %@ 的草稿。</translation>
+    </message>
+    <message>
+        <source>The file is no longer editable. Your draft is still available.</source>
+        <translation>該檔案已無法編輯。你的草稿仍然保留。</translation>
+    </message>
+    <message>
+        <source>Repository files are limited to 48 KiB of UTF-8 text.</source>
+        <translation>儲存庫檔案限制為 48 KiB 的 UTF-8 文字。</translation>
+    </message>
+    <message>
+        <source>The file or branch changed on disk. Your draft is still available.</source>
+        <translation>磁碟上的檔案或分支已變更。你的草稿仍然保留。</translation>
+    </message>
+    <message>
+        <source>Ignored files are available as file information only.</source>
+        <translation>已忽略的檔案僅提供檔案資訊。</translation>
+    </message>
+    <message>
+        <source>This file exceeds the 48 KiB editor limit.</source>
+        <translation>此檔案超出編輯器 48 KiB 的限制。</translation>
+    </message>
+    <message>
+        <source>Symbolic links cannot be opened in the file editor.</source>
+        <translation>符號連結無法在檔案編輯器中開啟。</translation>
+    </message>
+    <message>
+        <source>Open this nested repository separately.</source>
+        <translation>請單獨開啟此巢狀儲存庫。</translation>
+    </message>
+    <message>
+        <source>Only UTF-8 text with consistent line endings can be edited.</source>
+        <translation>只能編輯行尾一致的 UTF-8 文字。</translation>
+    </message>
+    <message>
+        <source>This file cannot be opened in the editor.</source>
+        <translation>此檔案無法在編輯器中開啟。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both computers to edit repository files.</source>
+        <translation>請在兩台電腦上更新 Brimvale 以編輯儲存庫檔案。</translation>
+    </message>
 </context>
 </TS>

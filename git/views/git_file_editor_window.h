@@ -1,0 +1,41 @@
+#pragma once
+
+#include "git/workspace/git_file_editor_model.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+namespace brimvale {
+
+class GitFileEditorPane;
+class GitFileEditorSurface;
+
+// The separate editor window: a second, detached pane that takes the one text view. It opens at
+// most 920 × 630 within the screen's available area, where it was last closed when that still
+// fits, else centred; closing it hands the document back to the workspace pane.
+class GitFileEditorWindow : public GitFileEditorPresenter {
+public:
+    GitFileEditorWindow(GitFileEditorModel& editor, GitFileEditorSurface& surface);
+    ~GitFileEditorWindow() override;
+
+    void show() override;
+    void close(bool activateOwner) override;
+    void updateTitle() override;
+
+    QWidget* window() const { return window_; }
+    // Called by the window as it closes.
+    void closing();
+
+private:
+    GitFileEditorModel& editor_;
+    GitFileEditorSurface& surface_;
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> window_;
+    bool activateOwner_ = true;
+    std::optional<QRect> previousFrame_;
+};
+
+}  // namespace brimvale
