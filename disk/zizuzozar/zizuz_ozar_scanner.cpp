@@ -52,6 +52,27 @@ struct ListedItem {
 };
 
 struct Listing {
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    // A tree deeper than the stack allows is taken apart without recursion.
+    ~Listing() {
+        std::vector<std::unique_ptr<Listing>> pending;
+        const auto takeFolders = [&pending](Listing& listing) {
+            for (ListedItem& item : listing.items) {
+                if (item.folder) {
+                    pending.push_back(std::move(item.folder));
+                }
+            }
+        };
+        takeFolders(*this);
+        while (!pending.empty()) {
+            std::unique_ptr<Listing> next = std::move(pending.back());
+            pending.pop_back();
+            takeFolders(*next);
+        }
+    }
+
     std::vector<ListedItem> items;
 };
 

@@ -4533,10 +4533,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Estimated size · %@</translation>
     </message>
     <message>
-        <source>The disk-usage explorer is not part of this build yet.</source>
-        <translation type="vanished">The disk-usage explorer is not part of this build yet.</translation>
-    </message>
-    <message>
         <source>Logs &amp; Reports</source>
         <translation>Logs &amp; Reports</translation>
     </message>

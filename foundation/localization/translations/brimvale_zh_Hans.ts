@@ -4530,10 +4530,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>估计大小 · %@</translation>
     </message>
     <message>
-        <source>The disk-usage explorer is not part of this build yet.</source>
-        <translation type="vanished">此版本尚未包含磁盘占用浏览器。</translation>
-    </message>
-    <message>
         <source>Logs &amp; Reports</source>
         <translation>日志与报告</translation>
     </message>
