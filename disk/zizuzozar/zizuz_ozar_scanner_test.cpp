@@ -126,6 +126,40 @@ TEST_F(ZizuzOzarScannerTest, TotalsMatchDuWithHardLinksSparseFilesAndLinks) {
     EXPECT_FALSE(again.root == root);
 }
 
+// Folders are listed on several threads; the index must not depend on which thread listed what.
+TEST_F(ZizuzOzarScannerTest, TheIndexIsTheSameOnOneThreadAndOnSeveral) {
+    for (int f = 0; f < 12; ++f) {
+        for (int i = 0; i < 20; ++i) {
+            file(QStringLiteral("t/d%1/sub/f%2").arg(f).arg(i), QByteArray(100 * (i % 7 + 1), 'x'));
+        }
+        file(QStringLiteral("t/d%1/g").arg(f), QByteArray(5000, 'g'));
+    }
+    // Hard links across folders: whichever folder's listing comes first in pre-order carries the bytes.
+    const QString shared = file(QStringLiteral("t/d3/shared"), QByteArray(50'000, 's'));
+    for (const char* link : {"t/d0/link", "t/d11/sub/link", "t/d7/link"}) {
+        ASSERT_EQ(::link(shared.toUtf8().constData(), path(QString::fromLatin1(link)).toUtf8().constData()), 0);
+    }
+    QDir().mkpath(path(QStringLiteral("t/empty/inner")));
+    const auto one = ZizuzOzarScanner::scan(path(QStringLiteral("t")), [](int) {}, {}, std::chrono::milliseconds(250), 1);
+    for (int threads : {2, 4, 8}) {
+        const auto many = ZizuzOzarScanner::scan(path(QStringLiteral("t")), [](int) {}, {}, std::chrono::milliseconds(250), threads);
+        const auto& a = one.root.index()->entries();
+        const auto& b = many.root.index()->entries();
+        ASSERT_EQ(a.size(), b.size()) << threads;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].name, b[i].name) << i;
+            EXPECT_EQ(a[i].parent, b[i].parent) << i;
+            EXPECT_EQ(a[i].bytes, b[i].bytes) << i;
+            EXPECT_EQ(a[i].identity, b[i].identity) << i;
+            EXPECT_EQ(a[i].firstChild, b[i].firstChild) << i;
+            EXPECT_EQ(a[i].childCount, b[i].childCount) << i;
+        }
+        EXPECT_EQ(one.root.index()->childIDs(), many.root.index()->childIDs());
+        EXPECT_EQ(one.root.index()->hardLinkGroups(), many.root.index()->hardLinkGroups());
+    }
+    EXPECT_EQ(one.root.bytes(), duWithoutFolders(path(QStringLiteral("t"))));
+}
+
 TEST_F(ZizuzOzarScannerTest, ATreeDeeperThanPathMaxIsScannedToItsBottom) {
     int fd = ::open(dir_.path().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
