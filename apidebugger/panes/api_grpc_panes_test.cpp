@@ -246,6 +246,12 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     ASSERT_FALSE(target.isEmpty());
     show(ApiGrpcurlLocator{{QStringLiteral(BRIMVALE_GRPCURL_STANDIN)}}, target);
 
+    // Before any listing the method menu offers only to load.
+    QMenu* methodsMenu = child<QToolButton>(editor_, QStringLiteral("apiGrpcMethods"))->menu();
+    Q_EMIT methodsMenu->aboutToShow();
+    ASSERT_EQ(methodsMenu->actions().size(), 1);
+    EXPECT_EQ(methodsMenu->actions().front()->text(), "Load Services");
+
     // Definition pane: Load Services lists the services, reflection last.
     openPane(2);
     auto* load = child<QPushButton>(editor_, QStringLiteral("apiGrpcLoadServices"));
@@ -311,6 +317,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
 
     // A server stream chosen from the menu: one card per message, numbered.
     auto* menu = child<QToolButton>(editor_, QStringLiteral("apiGrpcMethods"))->menu();
+    Q_EMIT menu->aboutToShow();
     QStringList sections;
     QAction* many = nullptr;
     for (QAction* action : menu->actions()) {
