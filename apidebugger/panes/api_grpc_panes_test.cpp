@@ -333,6 +333,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     ASSERT_NE(many, nullptr);
     many->trigger();
     ASSERT_TRUE(waitUntil([&] { return session_->grpc().methodInfo().has_value(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return !session_->grpc().isDescribing(); }, std::chrono::seconds(60)));
     EXPECT_EQ(child<QLabel>(editor_, QStringLiteral("apiGrpcSignature"))->text(), "pkg.Req → stream pkg.Reply");
     setMessage(QStringLiteral(R"({"name":"n","count":3})"));
     invoke();
@@ -536,6 +537,8 @@ TEST_F(ApiGrpcPanesTest, AGrpcTabFromThePlusMenuInvokesWithCtrlEnter) {
     }
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);
+    // The description's grpcurl runs end before the test does.
+    ASSERT_TRUE(waitUntil([&] { return !tab->grpc().isDescribing(); }, std::chrono::seconds(60)));
     ApiRequest request = tab->request();
     request.grpc.message = QStringLiteral(R"({"name":"page","count":2})");
     tab->setRequest(request);

@@ -666,6 +666,7 @@ void ApiGrpcDefinitionView::rebuildPaths(QVBoxLayout* rows, const QStringList& p
             }
         });
         rows->addWidget(row);
+        row->show();
     }
 }
 
@@ -678,10 +679,12 @@ void ApiGrpcDefinitionView::rebuildServices() {
         auto* name = grpcLabel(service.name, tasksMonospacedFont(12.5, QFont::DemiBold), tasksPrimaryText, content);
         name->setObjectName(QStringLiteral("apiGrpcServiceName"));
         group->addWidget(name);
+        name->show();
         for (const QString& method : service.methods) {
             auto* row = new GrpcMethodRow(method, content);
             connect(row, &QAbstractButton::clicked, this, [this, method] { selectApiGrpcMethod(session_, method); });
             group->addWidget(row);
+            row->show();
         }
         services_->addLayout(group);
     }
