@@ -246,6 +246,12 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     ASSERT_FALSE(target.isEmpty());
     show(ApiGrpcurlLocator{{QStringLiteral(BRIMVALE_GRPCURL_STANDIN)}}, target);
 
+    // Before any listing the method menu offers only to load.
+    QMenu* methodsMenu = child<QToolButton>(editor_, QStringLiteral("apiGrpcMethods"))->menu();
+    Q_EMIT methodsMenu->aboutToShow();
+    ASSERT_EQ(methodsMenu->actions().size(), 1);
+    EXPECT_EQ(methodsMenu->actions().front()->text(), "Load Services");
+
     // Definition pane: Load Services lists the services, reflection last.
     openPane(2);
     auto* load = child<QPushButton>(editor_, QStringLiteral("apiGrpcLoadServices"));
@@ -311,6 +317,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
 
     // A server stream chosen from the menu: one card per message, numbered.
     auto* menu = child<QToolButton>(editor_, QStringLiteral("apiGrpcMethods"))->menu();
+    Q_EMIT menu->aboutToShow();
     QStringList sections;
     QAction* many = nullptr;
     for (QAction* action : menu->actions()) {
@@ -326,6 +333,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     ASSERT_NE(many, nullptr);
     many->trigger();
     ASSERT_TRUE(waitUntil([&] { return session_->grpc().methodInfo().has_value(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return !session_->grpc().isDescribing(); }, std::chrono::seconds(60)));
     EXPECT_EQ(child<QLabel>(editor_, QStringLiteral("apiGrpcSignature"))->text(), "pkg.Req → stream pkg.Reply");
     setMessage(QStringLiteral(R"({"name":"n","count":3})"));
     invoke();
@@ -529,6 +537,8 @@ TEST_F(ApiGrpcPanesTest, AGrpcTabFromThePlusMenuInvokesWithCtrlEnter) {
     }
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);
+    // The description's grpcurl runs end before the test does.
+    ASSERT_TRUE(waitUntil([&] { return !tab->grpc().isDescribing(); }, std::chrono::seconds(60)));
     ApiRequest request = tab->request();
     request.grpc.message = QStringLiteral(R"({"name":"page","count":2})");
     tab->setRequest(request);

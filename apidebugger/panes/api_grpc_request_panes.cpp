@@ -363,7 +363,8 @@ ApiGrpcMethodMenu::ApiGrpcMethodMenu(ApiRequestSession& session, QWidget* parent
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setMenu(new QMenu(this));
-    // The menu is made when it opens, from the services as they then stand.
+    // The menu is made when it opens, from the services as they then stand: rebuilding it on
+    // every change would delete the item whose choice caused the change.
     connect(menu(), &QMenu::aboutToShow, this, &ApiGrpcMethodMenu::rebuildMenu);
     connect(&session.grpc(), &ApiGrpcSession::changed, this, &ApiGrpcMethodMenu::refresh);
     rebuildMenu();
@@ -377,7 +378,6 @@ void ApiGrpcMethodMenu::refresh() {
     // Room for the menu arrow beside the longer of the two labels.
     setMinimumWidth(std::max(fontMetrics().horizontalAdvance(Localizer::tr("Methods")),
                              fontMetrics().horizontalAdvance(Localizer::tr("Loading…"))) + 28);
-    rebuildMenu();
 }
 
 void ApiGrpcMethodMenu::rebuildMenu() {
@@ -666,6 +666,7 @@ void ApiGrpcDefinitionView::rebuildPaths(QVBoxLayout* rows, const QStringList& p
             }
         });
         rows->addWidget(row);
+        row->show();
     }
 }
 
@@ -678,10 +679,12 @@ void ApiGrpcDefinitionView::rebuildServices() {
         auto* name = grpcLabel(service.name, tasksMonospacedFont(12.5, QFont::DemiBold), tasksPrimaryText, content);
         name->setObjectName(QStringLiteral("apiGrpcServiceName"));
         group->addWidget(name);
+        name->show();
         for (const QString& method : service.methods) {
             auto* row = new GrpcMethodRow(method, content);
             connect(row, &QAbstractButton::clicked, this, [this, method] { selectApiGrpcMethod(session_, method); });
             group->addWidget(row);
+            row->show();
         }
         services_->addLayout(group);
     }

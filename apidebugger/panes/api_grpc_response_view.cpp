@@ -382,7 +382,10 @@ void ApiGrpcResponseView::syncCards(const ApiGrpcResult& result) {
         shownCards_.clear();
     }
     for (std::size_t i = shownCards_.size(); i < result.messages.size(); ++i) {
-        cards_->addWidget(card(result.messages[i], static_cast<int>(i) + 1));
+        QWidget* added = card(result.messages[i], static_cast<int>(i) + 1);
+        cards_->addWidget(added);
+        // Shown now rather than from the event loop, so the card is there once the result is.
+        added->show();
         shownCards_.push_back(result.messages[i].id);
     }
 }

@@ -145,7 +145,8 @@ void ApiAuthEditor::rebuild() {
             break;
         }
     }
-    layout()->replaceWidget(rows_, fresh);
+    // The layout hands back the old item, which is ours to delete.
+    delete layout()->replaceWidget(rows_, fresh);
     rows_->hide();
     rows_->deleteLater();
     rows_ = fresh;
@@ -269,7 +270,7 @@ void ApiOptionsEditor::refresh() {
         warning->setVisible(request.options.allowInsecureTLS);
         rows->addWidget(warning);
     }
-    layout()->replaceWidget(holder_, fresh);
+    delete layout()->replaceWidget(holder_, fresh);
     holder_->hide();
     holder_->deleteLater();
     holder_ = fresh;
