@@ -5,6 +5,8 @@
 #include "link/wire/tolm_error.h"
 #include "core/cancellable_sleep.h"
 #include "media/capturing_screen_streamer.h"
+#include "media/cover_excluding_source.h"
+#include "media/privacy_cover_windows.h"
 #include "media/desktop_virtual_monitor.h"
 #include "media/owned_displays.h"
 #include "platform/audio/computer_audio_source.h"
@@ -30,7 +32,8 @@ std::unique_ptr<ScreenSource> makeStreamSource(const ScreenStreamer::Start& star
                                                 << error.message();
         }
     }
-    return makeScreenSource(area, displayName);
+    // The privacy screen's covers are for the people in the room, not for the remote user.
+    return makeCoverExcludingSource(area, displayName, PrivacyCoverWindows::shared());
 }
 
 }  // namespace

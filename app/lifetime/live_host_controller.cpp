@@ -40,6 +40,7 @@
 #include "remote/host_controller/privacy_input_gate.h"
 #include "remote/host_controller/privacy_screen.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "sharing/clipboard/clipboard_file_handoff.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
 
@@ -124,6 +125,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
         d.pasteboard = pasteboard_.get();
         textClipboard_ = std::make_unique<TextClipboard>(TextClipboard::hooksFor(*pasteboard_));
         desktopClipboard_ = std::make_unique<DesktopClipboard>(DesktopClipboard::hooksFor(*pasteboard_));
+        handFetchedFilesTo(*desktopClipboard_, files_);
         d.textClipboard = textClipboard_.get();
         d.desktopClipboard = desktopClipboard_.get();
         d.makeMedia = [windows = windows_.get()](std::shared_ptr<TolmConnection> connection) {

@@ -24,7 +24,9 @@ namespace brimvale {
 LiveRemoteClientController::LiveRemoteClientController(QObject* parent)
     : RemoteClientController(parent),
       pasteboard_(makeSystemPasteboard()),
-      sharing_(RemoteSharingChannels::Dependencies{pasteboard_.get(), &SharedNoteStore::shared(), sharedNoteClock}) {}
+      sharing_(RemoteSharingChannels::Dependencies{pasteboard_.get(), &SharedNoteStore::shared(), sharedNoteClock}) {
+    sharing_.followFiles(files_);
+}
 
 LiveRemoteClientController::~LiveRemoteClientController() = default;
 

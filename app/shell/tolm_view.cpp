@@ -37,6 +37,7 @@
 #include "platform/files/file_manager_revealer.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
+#include "sharing/note/views/shared_note_page.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -307,6 +308,16 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             page = new FileTransferView(files, true, [model] {
                 if (model) {
                     model->select(QStringLiteral("control"));
+                }
+            }, pages_);
+            break;
+        }
+        case TolmPage::sharedNote: {
+            // The text shared with the computer this one hosts, or with the one it controls.
+            QPointer<TolmModel> model(model_);
+            page = new SharedNotePage(&model_->shownNoteSession(), true, [model] {
+                if (model) {
+                    model->showRemoteDevices();
                 }
             }, pages_);
             break;

@@ -16,6 +16,7 @@
 #include "files/window/file_transfer_view.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
+#include "sharing/note/views/shared_note_page.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
@@ -86,6 +87,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<FileTransferView*>(page) != nullptr) {
         return QStringLiteral("files");
     }
+    if (qobject_cast<SharedNotePage*>(page) != nullptr) {
+        return QStringLiteral("sharedNote");
+    }
     if (qobject_cast<DiskCleanupPage*>(page) != nullptr) {
         return QStringLiteral("diskCleanup");
     }
@@ -106,7 +110,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"git", "git"},
         {"tasks", "unbuilt:Tasks"},
         {"files", "files"},
-        {"sharedNote", "unbuilt:Shared Clipboard"},
+        {"sharedNote", "sharedNote"},
         {"terminal", "unbuilt:Terminal"},
         {"office", "unbuilt:Office"},
         {"utility.pdf", "unbuilt:PDF"},
@@ -361,6 +365,28 @@ TEST_F(TolmViewTest, ASharedTextInConflictMarksOnlyTheSharedClipboardEntry) {
     EXPECT_EQ(sidebar()->rowFor(QStringLiteral("git"))->accessibleDescription(), QString());
     lifetime.host.note.setState(SharedNoteSession::State::synced);
     EXPECT_EQ(sidebar()->rowFor(QStringLiteral("sharedNote"))->accessibleDescription(), QString());
+}
+
+// The Shared Clipboard section shows the text of the side that needs the user: the host's while
+// only it is in conflict, else the controlling side's; a change of side builds the other page.
+TEST_F(TolmViewTest, TheSharedClipboardSectionShowsTheSessionOfTheSideInFront) {
+    lifetime.host.note.setState(SharedNoteSession::State::conflict);
+    sidebar()->rowFor(QStringLiteral("sharedNote"))->click();
+    auto* page = qobject_cast<SharedNotePage*>(view->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->session(), &lifetime.host.note);
+    EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("sharedNoteConflictView")), nullptr);
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        QCoreApplication::processEvents();
+        view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("shell-shared-clipboard-conflict.png"));
+    }
+
+    lifetime.host.note.setState(SharedNoteSession::State::synced);
+    sidebar()->rowFor(QStringLiteral("git"))->click();
+    sidebar()->rowFor(QStringLiteral("sharedNote"))->click();
+    page = qobject_cast<SharedNotePage*>(view->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->session(), &lifetime.client.sharedNoteSession) << "no host session: the controlling side";
 }
 
 TEST_F(TolmViewTest, TheDisclosureCollapsesAGroupAndTheHeaderTakesTheHighlight) {

@@ -14,6 +14,7 @@ namespace {
 
 // Password managers on this desktop mark what they copy with this type; "secret" means keep it.
 const QString kPasswordHint = QStringLiteral("x-kde-passwordManagerHint");
+const QString kCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 
 bool isImageType(const QString& format) {
     return format == QLatin1String("image/png") || format == QLatin1String("image/tiff") ||
@@ -90,6 +91,12 @@ void QtClipboardPasteboard::writeFiles(const QStringList& paths) {
         urls.push_back(QUrl::fromLocalFile(path));
     }
     data->setUrls(urls);
+    // File managers paste copied files from their own type: the operation, then one URL a line.
+    QByteArray copied("copy");
+    for (const QUrl& url : urls) {
+        copied += '\n' + url.toEncoded();
+    }
+    data->setData(kCopiedFilesType, copied);
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
 }
 

@@ -1,7 +1,9 @@
 #include "remote/client/remote_sharing_channels.h"
 
+#include "files/window/file_transfer_model.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "remote/client/remote_client.h"
+#include "sharing/clipboard/clipboard_file_handoff.h"
 
 #include <QPointer>
 
@@ -27,6 +29,14 @@ void RemoteSharingChannels::attach(RemoteClient& client) {
         client_ = nullptr;
         stopAll();
     });
+}
+
+void RemoteSharingChannels::followFiles(FileTransferModel& files) {
+    // The engine hops to its own queue; the completion runs there once it let go of the files.
+    upload = [coordinator = files.sessionHandle()](const QStringList& paths, std::function<void()> completion) {
+        coordinator->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
+    };
+    handFetchedFilesTo(desktopClipboard_, files);
 }
 
 std::function<void(const TolmMessage&)> RemoteSharingChannels::sessionSend() {

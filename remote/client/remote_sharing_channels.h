@@ -13,6 +13,7 @@
 
 namespace brimvale {
 
+class FileTransferModel;
 class Pasteboard;
 class RemoteClient;
 class SharedNoteStore;
@@ -50,6 +51,11 @@ public:
     // Where clipboard files are handed to file transfer; none: a files offer sends nothing and
     // its completion runs at once.
     Upload upload;
+
+    // Clipboard files go through this side's file transfers, both ways: the host's fetch of
+    // what was copied here is sent by its engine, and the files fetched from the host reach the
+    // clipboard once they have landed. Once, before the first session; `files` outlives this.
+    void followFiles(FileTransferModel& files);
 
 private:
     void welcomed(const TolmMessage& welcome);

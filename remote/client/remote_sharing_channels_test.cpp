@@ -4,6 +4,7 @@
 
 #include "account/session/session_against_service.h"
 #include "core/user_defaults.h"
+#include "files/window/file_transfer_model.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
 #include "platform/net/psk_network.h"
@@ -12,12 +13,16 @@
 #include "remote/client/remote_client.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
+#include "sharing/clipboard/clipboard_file_handoff.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
 #include "sharing/note/shared_note_session.h"
 #include "sharing/note/shared_note_store.h"
+#include "testing/support/test_files.h"
 
+#include <QDir>
 #include <QHostAddress>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -46,8 +51,14 @@ protected:
         hostDesktop_ = std::make_unique<DesktopClipboard>(DesktopClipboard::hooksFor(hostBoard_),
                                                           &DesktopClipboard::Clock::now, false);
 
+        hostFiles_ = makeFiles(folder_.filePath(QStringLiteral("studio-home")));
+        clientFiles_ = makeFiles(folder_.filePath(QStringLiteral("desk-home")));
+        handFetchedFilesTo(*hostDesktop_, *hostFiles_);
+
         RemoteHostController::Dependencies d =
             loopbackHostDependencies(host_.get(), defaults_.get(), hostClock_, &desktop_);
+        d.files = hostFiles_->sessionHandle();
+        d.fileTransferKey = [] { return QByteArray(32, '\x41'); };
         d.textClipboard = hostText_.get();
         d.desktopClipboard = hostDesktop_.get();
         d.sharedNote = hostNote_.get();
@@ -58,12 +69,15 @@ protected:
                                                              QStringLiteral("desk"));
         channels_ = std::make_unique<RemoteSharingChannels>(RemoteSharingChannels::Dependencies{
             &clientBoard_, clientNoteStore_.get(), [this] { return ++millis_; }, false});
+        channels_->followFiles(*clientFiles_);
 
         RemoteClient::Dependencies c;
         c.account = controller_.get();
         c.clock = clientClock_;
         c.localDeviceName = QStringLiteral("Desk");
         c.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+        c.files = clientFiles_->sessionHandle();
+        c.fileTransferKey = [] { return QByteArray(32, '\x42'); };
         const quint16 port = *hostController_->listenerPort();
         c.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
             return TolmConnection::make(
@@ -77,7 +91,19 @@ protected:
         client_.reset();
         channels_.reset();
         hostController_.reset();
+        clientFiles_.reset();
+        hostFiles_.reset();
         SessionAgainstService::TearDown();
+    }
+
+    // One computer's file transfers over folders of its own; received files land in "Brimvale".
+    static std::unique_ptr<FileTransferModel> makeFiles(const QString& home) {
+        QDir(home).mkpath(QStringLiteral("Brimvale"));
+        FileTransferModel::Options options;
+        options.roots = SharedRoots{{QStringLiteral("Brimvale"), home + QStringLiteral("/Brimvale")}};
+        options.destination = home + QStringLiteral("/Brimvale");
+        options.engine.tick = false;
+        return std::make_unique<FileTransferModel>(options);
     }
 
     void connectClient() {
@@ -99,6 +125,8 @@ protected:
     FakeDesktopAccess desktop_;
     FakePasteboard hostBoard_;
     FakePasteboard clientBoard_;
+    std::unique_ptr<FileTransferModel> hostFiles_;
+    std::unique_ptr<FileTransferModel> clientFiles_;
     std::unique_ptr<SharedNoteStore> hostNoteStore_;
     std::unique_ptr<SharedNoteSession> hostNote_;
     std::unique_ptr<TextClipboard> hostText_;
@@ -156,6 +184,62 @@ TEST_F(SharingAgainstHostTest, CopiedTextCrossesBothWaysAfterTheUserAcceptsIt) {
     EXPECT_FALSE(hostText_->available());
     EXPECT_FALSE(channels_->desktopClipboard().available());
     EXPECT_FALSE(channels_->clipboard().available());
+}
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// Files copied on either computer travel through the file transfers once the other side accepts
+// them, land in its receiving folder unchanged and are then on its clipboard; the side that
+// offered them hears that they were applied.
+TEST_F(SharingAgainstHostTest, CopiedFilesCrossBothWaysThroughFileTransferAndLandOnTheClipboard) {
+    connectClient();
+    ASSERT_TRUE(waitUntil([this] { return hostDesktop_->available() && channels_->desktopClipboard().available(); }));
+    ASSERT_TRUE(waitUntil([this] { return hostFiles_->snapshot().available && clientFiles_->snapshot().available; }));
+
+    // Copied on the controlling computer, outside any shared folder.
+    const QString desk = folder_.filePath(QStringLiteral("desk-work"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const QByteArray report = randomBytes(3 * 1024 * 1024 + 12);
+    testing::writeFile(desk + QStringLiteral("/report.bin"), report);
+    testing::writeFile(desk + QStringLiteral("/notes.txt"), "– notes ✓\n");
+    clientBoard_.writeFiles({desk + QStringLiteral("/report.bin"), desk + QStringLiteral("/notes.txt")});
+    channels_->desktopClipboard().poll();
+    ASSERT_TRUE(waitUntil([this] { return !hostDesktop_->prompt().isEmpty(); }));
+    EXPECT_EQ(hostDesktop_->prompt(), QStringLiteral("Files from Desk – Copy?"));
+    hostDesktop_->acceptPrompt();
+    ASSERT_TRUE(waitUntil([this] { return hostBoard_.readContent().kind == PasteboardContent::Kind::files; },
+                          std::chrono::seconds(60)));
+    const QString studioFolder = folder_.filePath(QStringLiteral("studio-home/Brimvale"));
+    EXPECT_EQ(hostBoard_.readContent().files,
+              QStringList({studioFolder + QStringLiteral("/report.bin"), studioFolder + QStringLiteral("/notes.txt")}));
+    EXPECT_EQ(testing::readFile(studioFolder + QStringLiteral("/report.bin")), report);
+    EXPECT_EQ(testing::readFile(studioFolder + QStringLiteral("/notes.txt")), QByteArray("– notes ✓\n"));
+    ASSERT_TRUE(waitUntil([this] { return channels_->desktopClipboard().status() == QStringLiteral("Copied to Studio."); }));
+    EXPECT_TRUE(QFile::exists(desk + QStringLiteral("/report.bin"))) << "the originals stay";
+    hostDesktop_->poll();
+    EXPECT_TRUE(channels_->desktopClipboard().prompt().isEmpty()) << "what arrived is not offered back";
+
+    // Copied on the host: a file of the same name lands beside the first under a free name.
+    const QString studio = folder_.filePath(QStringLiteral("studio-work"));
+    ASSERT_TRUE(QDir().mkpath(studio));
+    const QByteArray plan = randomBytes(200 * 1024);
+    testing::writeFile(studio + QStringLiteral("/notes.txt"), plan);
+    hostBoard_.writeFiles({studio + QStringLiteral("/notes.txt")});
+    hostDesktop_->poll();
+    ASSERT_TRUE(waitUntil([this] { return !channels_->desktopClipboard().prompt().isEmpty(); }));
+    EXPECT_EQ(channels_->desktopClipboard().prompt(), QStringLiteral("Files from Studio – Copy?"));
+    channels_->desktopClipboard().acceptPrompt();
+    const QStringList copiedHere = clientBoard_.readContent().files;
+    ASSERT_TRUE(waitUntil([&] { return clientBoard_.readContent().files != copiedHere; }, std::chrono::seconds(60)));
+    const QStringList landed = clientBoard_.readContent().files;
+    ASSERT_EQ(landed.size(), 1);
+    EXPECT_TRUE(landed[0].startsWith(folder_.filePath(QStringLiteral("desk-home/Brimvale/")))) << landed[0].toStdString();
+    EXPECT_EQ(testing::readFile(landed[0]), plan);
+    ASSERT_TRUE(waitUntil([this] { return hostDesktop_->status() == QStringLiteral("Copied to Desk."); }));
 }
 
 TEST_F(SharingAgainstHostTest, SharedTextEditsTravelBothWaysAndStopWithTheSession) {

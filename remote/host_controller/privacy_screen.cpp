@@ -127,6 +127,7 @@ void PrivacyScreen::stop() {
     updatePowerAssertions();
     endAuthentication();
     covers_.clear();
+    publishCoverWindows();
     if (tap_) {
         tap_->stop();
         tap_.reset();
@@ -172,8 +173,20 @@ void PrivacyScreen::layoutCovers() {
         endAuthentication();
     }
     covers_ = std::move(kept);
+    publishCoverWindows();
     updateTapMode();
     changed();
+}
+
+void PrivacyScreen::publishCoverWindows() {
+    if (d_.captureExclusions == nullptr) {
+        return;
+    }
+    std::vector<std::uint32_t> windows;
+    for (const auto& cover : covers_) {
+        windows.push_back(static_cast<std::uint32_t>(cover->winId()));
+    }
+    d_.captureExclusions->set(std::move(windows));
 }
 
 void PrivacyScreen::beginUnlock() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/privacy_cover_windows.h"
 #include "link/wire/remote_desktop_availability.h"
 #include "remote/host/desktop_access.h"
 #include "platform/auth/password_check.h"
@@ -54,6 +55,8 @@ public:
         // The power requests that keep the computer and its displays awake while the screen
         // shows, under a name of their own; empty: none are taken.
         PowerAssertionApi power;
+        // Where the covers' windows are published for the screen capture to leave out.
+        PrivacyCoverWindows* captureExclusions = &PrivacyCoverWindows::shared();
     };
 
     static constexpr std::chrono::seconds kCheckSpacing{2};
@@ -96,6 +99,8 @@ public:
     std::function<void()> onChange;
 
 private:
+    // The covers' windows, for the screen capture to leave out.
+    void publishCoverWindows();
     void presentPasswordPrompt(QUuid attempt);
     void submitPassword(const QString& password, QUuid attempt);
     void finishVerification(bool accepted, QUuid attempt);

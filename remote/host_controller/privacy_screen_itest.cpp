@@ -4,6 +4,9 @@
 // X server has only the XTEST devices); the covers, the prompt and the keyboard grab are real.
 #include "remote/host_controller/privacy_screen.h"
 
+#include "media/cover_excluding_source.h"
+#include "media/privacy_cover_windows.h"
+#include "platform/capture/screen_source.h"
 #include "platform/power/fake_power_assertions.h"
 #include "platform/power/login_session_source.h"
 #include "remote/host_controller/host_desktop_access.h"
@@ -13,11 +16,14 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <atomic>
 
@@ -95,6 +101,75 @@ protected:
     std::shared_ptr<FakePowerAssertions> power_ = std::make_shared<FakePowerAssertions>();
     std::unique_ptr<PrivacyScreen> screen_;
 };
+
+// The colour of one pixel of a picture read from the screen (32-bit pixels, blue first).
+QColor pixelAt(const VideoPicture& picture, QPoint at) {
+    const auto* pixel = reinterpret_cast<const std::uint8_t*>(picture.pixels.constData()) +
+                        qsizetype(at.y()) * picture.stride + qsizetype(at.x()) * 4;
+    return QColor(pixel[2], pixel[1], pixel[0]);
+}
+
+// The room sees the black covers; the remote user's picture shows the window beneath them, from
+// the moment the covers come up during a running capture until they go again.
+TEST_F(PrivacyScreenOnDesktop, TheRemoteViewShowsTheDesktopBeneathTheCovers) {
+    QWidget beneath(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    QPalette palette = beneath.palette();
+    palette.setColor(QPalette::Window, QColor(200, 30, 40));
+    beneath.setPalette(palette);
+    beneath.setAutoFillBackground(true);
+    beneath.setGeometry(100, 120, 300, 200);
+    beneath.show();
+    ASSERT_TRUE(waitUntil([&] { return beneath.windowHandle() && beneath.windowHandle()->isExposed(); }));
+    const QPoint at(180, 200);
+    const QColor red(200, 30, 40);
+
+    const std::unique_ptr<ScreenSource> remote = makeCoverExcludingSource(QRect(), {}, PrivacyCoverWindows::shared());
+    ASSERT_TRUE(waitUntil([&] { return pixelAt(remote->capture(), at) == red; }));
+    EXPECT_NE(remote->mechanism(), QStringLiteral("x11-composite")) << "no cover: the screen is read directly";
+
+    ASSERT_EQ(screen_->start(false), PrivacyScreenStart::started);
+    EXPECT_EQ(PrivacyCoverWindows::shared().windows().size(), 2u);
+    const std::unique_ptr<ScreenSource> room = makeScreenSource(QRect());
+    ASSERT_TRUE(waitUntil([&] { return pixelAt(room->capture(), at) == QColor(Qt::black); }))
+        << "the covers hide the window on the screen";
+    EXPECT_TRUE(remote->mayHaveChanged()) << "covers that came up change the next picture";
+    EXPECT_EQ(pixelAt(remote->capture(), at), red);
+    EXPECT_EQ(remote->mechanism(), QStringLiteral("x11-composite"));
+
+    // The prompt shows on a cover: where the room's picture changes, the remote one does not
+    // (away from the pointer, which both draw).
+    const VideoPicture roomCovered = room->capture();
+    const VideoPicture remoteCovered = remote->capture();
+    localKeyPress();
+    ASSERT_TRUE(waitUntil([&] { return screen_->authenticationWindow() != nullptr; }));
+    const QRect monitor = screen_->authenticationWindow()->geometry();
+    int promptPixels = 0;
+    int leaked = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const VideoPicture roomNow = room->capture();
+        const VideoPicture remoteNow = remote->capture();
+        const QRect pointer(QCursor::pos() - QPoint(40, 40), QSize(80, 80));
+        promptPixels = 0;
+        leaked = 0;
+        for (int y = monitor.top(); y <= monitor.bottom(); y += 3) {
+            for (int x = monitor.left(); x <= monitor.right(); x += 3) {
+                const QPoint p(x, y);
+                if (!pointer.contains(p) && pixelAt(roomNow, p) != pixelAt(roomCovered, p)) {
+                    ++promptPixels;
+                    leaked += pixelAt(remoteNow, p) != pixelAt(remoteCovered, p) ? 1 : 0;
+                }
+            }
+        }
+        return promptPixels > 100;
+    })) << "the room sees the prompt";
+    EXPECT_EQ(leaked, 0) << "of " << promptPixels << " pixels of the prompt";
+    EXPECT_EQ(pixelAt(remote->capture(), at), red);
+
+    screen_->stop();
+    EXPECT_TRUE(PrivacyCoverWindows::shared().windows().empty());
+    EXPECT_EQ(pixelAt(remote->capture(), at), red);
+    EXPECT_NE(remote->mechanism(), QStringLiteral("x11-composite"));
+}
 
 TEST_F(PrivacyScreenOnDesktop, ALockByHandKeepsTheComputerAwakeWhileItsConsoleIsHere) {
     const std::vector<QString> both = {QString::fromLatin1(PowerAssertionApi::kPreventUserIdleDisplaySleep),

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -77,6 +79,8 @@ void DesktopClipboard::dropPendingOffers() {
     pendingText_.reset();
     pendingFiles_.reset();
     fetchingID_.reset();
+    fetchingNames_.clear();
+    fetched_.clear();
     Q_EMIT changed();
 }
 
@@ -216,6 +220,10 @@ void DesktopClipboard::acceptPrompt() {
     }
     if (pendingFiles_) {
         fetchingID_ = pendingFiles_->first;
+        fetchingNames_ = pendingFiles_->second;
+        fetchOrder_ = pendingFiles_->second;
+        fetched_.clear();
+        fetchBaseline_ = received_;  // what arrived before the fetch is not its answer
         sendWire(ClipboardWire{QStringLiteral("fetch"), pendingFiles_->first});
         pendingFiles_.reset();
         setStatus(QStringLiteral("Receiving files from %1…").arg(peerName_));
@@ -236,7 +244,39 @@ void DesktopClipboard::filesReceived(const QStringList& paths) {
     lastApplied_ = PasteboardContent{PasteboardContent::Kind::files, {}, paths};
     sendWire(ClipboardWire{QStringLiteral("applied"), *fetchingID_});
     fetchingID_.reset();
+    fetchingNames_.clear();
+    fetched_.clear();
     setStatus(QStringLiteral("Copied from %1.").arg(peerName_));
+}
+
+void DesktopClipboard::transfersChanged(const std::vector<FileTransferItem>& items) {
+    for (const FileTransferItem& item : items) {
+        if (item.sending || !item.url || item.status != QLatin1String("Received")) {
+            continue;
+        }
+        const std::pair<QString, QString> key(item.id, *item.url);
+        if (!received_.insert(key).second || !fetchingID_ || fetchBaseline_.contains(key)) {
+            continue;
+        }
+        // A name taken in the receiving folder lands numbered; the item keeps the offered name.
+        if (fetchingNames_.removeOne(item.name)) {
+            fetched_.emplace_back(item.name, *item.url);
+        }
+    }
+    if (!fetchingID_ || !fetchingNames_.isEmpty() || fetched_.empty()) {
+        return;
+    }
+    // In the order they were offered, as the peer's clipboard held them.
+    QStringList paths;
+    auto arrived = fetched_;
+    for (const QString& name : fetchOrder_) {
+        const auto found = std::find_if(arrived.begin(), arrived.end(), [&](const auto& entry) { return entry.first == name; });
+        if (found != arrived.end()) {
+            paths.push_back(found->second);
+            arrived.erase(found);
+        }
+    }
+    filesReceived(paths);
 }
 
 }  // namespace brimvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/file_transfer_snapshot.h"
 #include "link/wire/tolm_message.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "sharing/clipboard/clipboard_assembly.h"
@@ -12,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace brimvale {
 
@@ -66,6 +70,9 @@ public:
     void setPrivacyPaused(bool paused);
     // The files this side fetched have been placed (the paths of the received items).
     void filesReceived(const QStringList& paths);
+    // The file transfers of this side as they stand: once every file of an accepted offer has
+    // been received (new finished items with the offered names), they go to the clipboard.
+    void transfersChanged(const std::vector<FileTransferItem>& items);
 
     // One look at the clipboard (the timer does it every 0.6 seconds).
     void poll();
@@ -97,6 +104,11 @@ private:
     std::optional<QString> pendingText_;
     std::optional<std::pair<QString, QStringList>> pendingFiles_;  // the peer's offer: id, names
     std::optional<QString> fetchingID_;
+    QStringList fetchingNames_;                          // offered names not received yet
+    std::vector<std::pair<QString, QString>> fetched_;   // name, placed path, in arrival order
+    QStringList fetchOrder_;                             // the names as offered
+    std::set<std::pair<QString, QString>> received_;     // id and path of every finished item seen
+    std::set<std::pair<QString, QString>> fetchBaseline_;
 };
 
 }  // namespace brimvale

@@ -35,6 +35,7 @@ public:
         coordinator_->onChange = [received = received_](const FileTransferSnapshot& snapshot) {
             std::scoped_lock lock(received->mutex);
             received->paths.clear();
+            received->items = snapshot.items;
             for (const FileTransferItem& item : snapshot.items) {
                 if (!item.sending && item.status == QLatin1String("Received") && item.url) {
                     received->paths.push_back(*item.url);
@@ -50,6 +51,11 @@ public:
         std::scoped_lock lock(received_->mutex);
         return received_->paths;
     }
+    // The transfer rows as the engine last published them.
+    std::vector<FileTransferItem> items() const {
+        std::scoped_lock lock(received_->mutex);
+        return received_->items;
+    }
     DesktopClipboard::Upload upload() {
         return [coordinator = coordinator_](const QStringList& paths, std::function<void()> completion) {
             coordinator->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
@@ -62,6 +68,7 @@ private:
     struct Received {
         std::mutex mutex;
         QStringList paths;
+        std::vector<FileTransferItem> items;
     };
     std::shared_ptr<Received> received_ = std::make_shared<Received>();
 };
@@ -165,8 +172,12 @@ TEST_F(DesktopClipboardOnX11, FilesCopiedAsAUriListAreOfferedFetchedAndLandInThe
     there_.acceptPrompt();
     ASSERT_TRUE(waitUntil([&] { return thereFiles_.received().size() == 2; }));
     EXPECT_EQ(testing::readFile(thereFiles_.brimvale() + QStringLiteral("/report.txt")), QByteArray("report"));
-    there_.filesReceived(thereFiles_.received());
-    EXPECT_EQ(peerPasteboard_.readContent().kind, PasteboardContent::Kind::files);
+    there_.transfersChanged(thereFiles_.items());
+    const PasteboardContent landed = peerPasteboard_.readContent();
+    EXPECT_EQ(landed.kind, PasteboardContent::Kind::files);
+    EXPECT_EQ(landed.files, QStringList({thereFiles_.brimvale() + QStringLiteral("/report.txt"),
+                                         thereFiles_.brimvale() + QStringLiteral("/photo.jpg")}))
+        << "in the order they were copied";
     EXPECT_EQ(here_.status(), QStringLiteral("Copied to Studio."));
 }
 
@@ -177,10 +188,13 @@ TEST_F(DesktopClipboardOnX11, FilesFromThePeerAreOnOurClipboardForOtherPrograms)
     EXPECT_EQ(here_.prompt(), QStringLiteral("Files from Studio – Copy?"));
     here_.acceptPrompt();
     ASSERT_TRUE(waitUntil([&] { return hereFiles_.received().size() == 1; }));
-    here_.filesReceived(hereFiles_.received());
+    here_.transfersChanged(hereFiles_.items());
+    const QByteArray url = QUrl::fromLocalFile(hereFiles_.brimvale() + QStringLiteral("/notes.md")).toEncoded();
     const QByteArray pasted = pasteWithXclip(QStringLiteral("text/uri-list"));
-    EXPECT_TRUE(pasted.contains(QUrl::fromLocalFile(hereFiles_.brimvale() + QStringLiteral("/notes.md")).toEncoded()))
-        << pasted.toStdString();
+    EXPECT_TRUE(pasted.contains(url)) << pasted.toStdString();
+    // A file manager pastes the files from its own type.
+    EXPECT_EQ(pasteWithXclip(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + url);
+    EXPECT_EQ(there_.status(), QStringLiteral("Copied to Laptop.")) << "the peer heard it was applied";
 }
 
 TEST_F(DesktopClipboardOnX11, SecretsAndAWithdrawnOfferStayHome) {

@@ -109,5 +109,57 @@ TEST_F(DesktopClipboardPeerMessages, TextFromThePeerWaitsForTheUserAndIsNotSentB
     EXPECT_TRUE(sent_.empty());
 }
 
+// What the engine publishes decides when fetched files reach the clipboard: only items received
+// after the fetch, with the offered names (numbered places included), once all have landed,
+// in the order offered; sent items, unfinished ones and earlier arrivals are not the answer.
+TEST_F(DesktopClipboardPeerMessages, FetchedFilesReachTheClipboardOnceEveryOfferedNameHasLanded) {
+    const auto item = [](const char* id, const char* name, const char* status, std::optional<QString> url,
+                         bool sending = false) {
+        FileTransferItem row;
+        row.id = QString::fromLatin1(id);
+        row.name = QString::fromLatin1(name);
+        row.status = QString::fromLatin1(status);
+        row.url = std::move(url);
+        row.sending = sending;
+        return row;
+    };
+    const QString folder = QStringLiteral("/home/ana/Downloads/Brimvale/");
+    // Received before the offer was accepted: an earlier transfer of the same name.
+    std::vector<FileTransferItem> items{item("old", "b.txt", "Received", folder + "b.txt")};
+    side_.transfersChanged(items);
+
+    side_.receive(files(QStringLiteral("offer"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    side_.acceptPrompt();
+    ASSERT_EQ(sent_.back().op, QStringLiteral("fetch"));
+    const std::size_t sentBefore = sent_.size();
+
+    items.push_back(item("s1", "a.txt", "Sent", folder + "a.txt", true));
+    items.push_back(item("r1", "b.txt", "Receiving", std::nullopt));
+    items.push_back(item("r2", "c.txt", "Received", folder + "c.txt"));
+    side_.transfersChanged(items);
+    EXPECT_EQ(pasteboard_.readContent().kind, PasteboardContent::Kind::empty) << "nothing of the offer landed yet";
+
+    items[2] = item("r1", "b.txt", "Received", folder + "b (1).txt");
+    side_.transfersChanged(items);
+    EXPECT_EQ(pasteboard_.readContent().kind, PasteboardContent::Kind::empty) << "a.txt is still missing";
+    EXPECT_EQ(sent_.size(), sentBefore);
+
+    items.push_back(item("r3", "a.txt", "Received", folder + "a.txt"));
+    side_.transfersChanged(items);
+    const PasteboardContent landed = pasteboard_.readContent();
+    EXPECT_EQ(landed.kind, PasteboardContent::Kind::files);
+    EXPECT_EQ(landed.files, QStringList({folder + "a.txt", folder + "b (1).txt"}));
+    ASSERT_EQ(sent_.size(), sentBefore + 1);
+    EXPECT_EQ(sent_.back().op, QStringLiteral("applied"));
+    EXPECT_EQ(sent_.back().id, QStringLiteral("offer"));
+    EXPECT_EQ(side_.status(), QStringLiteral("Copied from Studio."));
+
+    // Once applied, later arrivals leave the clipboard alone.
+    pasteboard_.writeText(QStringLiteral("mine"));
+    items.push_back(item("r4", "a.txt", "Received", folder + "a (1).txt"));
+    side_.transfersChanged(items);
+    EXPECT_EQ(pasteboard_.readContent().text, QStringLiteral("mine"));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -351,14 +351,18 @@ void SharedNotePage::refresh() {
     if (state == State::conflict && lastState_ != State::conflict) {
         endTextEditing();
     }
+    // A session that is already active (the page made after it connected) does not change, so
+    // the page is filled in again here rather than on the session's signal.
     if (available && !wasAvailable_ && active_) {
         wasAvailable_ = true;
         session_->activate();
-        return;  // the session's change calls refresh again
+        refresh();
+        return;
     }
     if (state == State::local && lastState_ != State::local && active_) {
         lastState_ = state;
         session_->activate();
+        refresh();
         return;
     }
     wasAvailable_ = available;

@@ -30,6 +30,9 @@ public:
     SharedNotePage(SharedNoteSession* session, bool active, std::function<void()> onConnect = {},
                    QWidget* parent = nullptr);
 
+    // The session the page shows; none once it is gone.
+    SharedNoteSession* session() const { return session_.data(); }
+
     // "<clock>:<author>:<digest>" of the shown version; the clear confirmation is bound to it.
     QString revisionKey() const;
     // The confirmation's message while it is open, else empty.

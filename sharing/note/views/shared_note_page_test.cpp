@@ -84,6 +84,32 @@ TEST_F(SharedNotePageTest, ClearAsksFirstAndForgetsTheQuestionWhenTheTextChanges
     EXPECT_EQ(session_.document().text, QString());
 }
 
+// The main window builds the page when the user opens the section, often long after the session
+// connected and became active: the page shows that state at once.
+TEST_F(SharedNotePageTest, APageMadeAfterTheSessionConnectedShowsItsState) {
+    store_.save(QStringLiteral("here"), 1);
+    store_.setSyncedRevision(QStringLiteral("0::none"));
+    int sent = 0;
+    session_.start(QStringLiteral("Studio"), true, true, [&sent](const SharedNoteWire&) { ++sent; });
+    session_.activate();
+    SharedNoteWire theirs{QStringLiteral("initial"), QStringLiteral("t"), 7, QStringLiteral("there"), 2, 5,
+                          sharedNoteDigest(QStringLiteral("there")), 0, QStringLiteral("dGhlcmU="), {}, {}, {}};
+    session_.receive(theirs);
+    ASSERT_EQ(session_.state(), SharedNoteSession::State::conflict);
+    const int sentBefore = sent;
+
+    SharedNotePage page(&session_, true, [] {});
+    page.resize(640, 520);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(label(page, "sharedNoteTitle"), QStringLiteral("Studio"));
+    EXPECT_EQ(label(page, "sharedNoteConnectionLine"), QStringLiteral("Shared Clipboards Differ"));
+    EXPECT_EQ(label(page, "sharedNoteFooter"), QStringLiteral("Choose version"));
+    EXPECT_NE(page.findChild<SharedNoteConflictView*>(), nullptr);
+    EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("sharedNoteSyncing"))->isVisible());
+    EXPECT_EQ(sent, sentBefore) << "an active session is not opened again";
+}
+
 TEST_F(SharedNotePageTest, APeerWithoutTheFeatureAndAConflictShowWhatTheyMean) {
     SharedNotePage page(&session_, true, [] {});
     page.resize(640, 520);
