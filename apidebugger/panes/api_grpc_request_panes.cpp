@@ -81,27 +81,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (symbol_ == QLatin1String("exclamationmark.triangle")) {
-            paintWarningTriangle(painter);
-            return;
-        }
         paintSymbol(painter, symbol_, QRectF(rect()), color_.resolved(), size_);
     }
 
 private:
-    // The shared painter has no stroke set for this one; it would draw its unknown-name ring.
-    void paintWarningTriangle(QPainter& painter) const {
-        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-        QPen pen(color_.resolved(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QPointF corners[] = {QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()};
-        painter.drawPolygon(corners, 3);
-        const qreal x = box.center().x();
-        painter.drawLine(QPointF(x, box.top() + box.height() * 0.38), QPointF(x, box.top() + box.height() * 0.68));
-        painter.drawPoint(QPointF(x, box.top() + box.height() * 0.84));
-    }
-
     QString symbol_;
     AdaptiveColor color_;
     qreal size_;
