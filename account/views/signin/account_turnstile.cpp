@@ -109,26 +109,33 @@ AccountTurnstile::AccountTurnstile(AccountEnvironment environment, Options optio
 
 AccountTurnstile::~AccountTurnstile() {
     expiry_.reset();
-    if (view_ != nullptr) {
-        // The page goes before the view, as the engine expects.
-        view_->page()->disconnect(this);
-        view_->stop();
-        delete view_;
-    }
+    discardWebView();
 }
 
 QWebEngineView* AccountTurnstile::webView() const {
     return view_;
 }
 
+void AccountTurnstile::discardWebView() {
+    if (view_ == nullptr) {
+        return;
+    }
+    QWebEngineView* view = view_;
+    view_ = nullptr;
+    QWebEnginePage* page = view->page();
+    page->disconnect(this);
+    view->stop();
+    // The page is the view's child, so left to itself it would die inside the view's destructor,
+    // after the view's own engine side is gone while the page's teardown still reaches it. So the
+    // page goes first, while the view is whole (the view lets go of a page being deleted), then
+    // the view; both at once, so none outlives this widget either.
+    delete page;
+    delete view;
+}
+
 void AccountTurnstile::rebuildWebView() {
     ++generation_;
-    if (view_ != nullptr) {
-        view_->page()->disconnect(this);
-        view_->stop();
-        view_->deleteLater();
-        view_ = nullptr;
-    }
+    discardWebView();
     const quint64 generation = generation_;
     const QPointer<AccountTurnstile> self(this);
     auto* view = new QWebEngineView(this);

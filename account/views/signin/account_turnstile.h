@@ -68,6 +68,7 @@ protected:
 
 private:
     void rebuildWebView();
+    void discardWebView();
     void deliver(quint64 generation, const std::optional<QString>& token);
     void setToken(const QString& token);
     void setFailed(bool failed);

@@ -6,6 +6,7 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -84,11 +85,13 @@ TEST_F(AccountTurnstileTest, ALoadFailureOffersRetryWhichLoadsANewPage) {
     turnstile.show();
     ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
     ASSERT_TRUE(turnstile.retryButton()->isVisible());
-    QWebEngineView* first = turnstile.webView();
+    // Tracked, not a bare address: the old view is deleted at once and its memory may be reused.
+    const QPointer<QWebEngineView> first = turnstile.webView();
     turnstile.retryButton()->click();
     EXPECT_FALSE(turnstile.failed());
     EXPECT_FALSE(turnstile.retryButton()->isVisible());
-    EXPECT_NE(turnstile.webView(), first) << "a new web view";
+    EXPECT_TRUE(first.isNull()) << "the old web view is gone";
+    EXPECT_NE(turnstile.webView(), nullptr) << "a new web view";
     ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
 }
 
