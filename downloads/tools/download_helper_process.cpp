@@ -31,7 +31,7 @@ struct DownloadHelperProcess::Shared {
 
     bool running() const {
         const std::lock_guard guard(lock);
-        return started && !identity.isEmpty() && processIdentity(pid) == identity;
+        return started && !identity.isEmpty() && hasProcessIdentity(pid, identity);
     }
 };
 
@@ -210,11 +210,11 @@ void DownloadHelperProcess::stopStaleProcess(const QString& pidFile, double grac
         const QStringList words = recorded.split(u' ', Qt::SkipEmptyParts);
         bool ok = false;
         const int pid = words.isEmpty() ? 0 : words.first().toInt(&ok, 10);
-        if (ok && pid > 0 && processIdentity(pid) == recorded &&
+        if (ok && pid > 0 && hasProcessIdentity(pid, recorded) &&
             (!commandLineHolds || commandLineContains(pid, *commandLineHolds))) {
             signalIfSame(pid, recorded, SIGTERM);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(grace * 1000));
-            while (processIdentity(pid) == recorded && std::chrono::steady_clock::now() < deadline) {
+            while (hasProcessIdentity(pid, recorded) && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             signalIfSame(pid, recorded, SIGKILL);

@@ -231,5 +231,29 @@ TEST_F(DownloadHelperProcessTest, StalePidFilesStopOnlyTheSameProcess) {
     EXPECT_FALSE(QFile::exists(pidFile));
 }
 
+TEST(ProcessIdentity, AStartTimeOneSecondApartIsTheSameProcess) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"42 1700000000 250000", "42 1700000000 250000", true},
+        // The boot time moved by a second between the two reads.
+        {"42 1700000000 250000", "42 1700000001 250000", true},
+        {"42 1700000001 250000", "42 1700000000 250000", true},
+        {"42 1700000000 250000", "42 1700000002 250000", false},
+        {"42 1700000000 250000", "43 1700000000 250000", false},
+        {"42 1700000000 250000", "42 1700000000 260000", false},
+        {"42 1700000000 250000", "42 x 250000", false},
+        {"42 1700000000 250000", "42 1700000000", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameProcessIdentity(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same)
+            << c.a << " / " << c.b;
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

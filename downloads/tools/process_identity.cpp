@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 
 #include <signal.h>
 #include <unistd.h>
@@ -70,8 +71,29 @@ std::optional<QString> processIdentity(pid_t pid) {
     return QStringLiteral("%1 %2 %3").arg(pid).arg(seconds).arg(micros);
 }
 
+bool sameProcessIdentity(const QString& a, const QString& b) {
+    const QStringList first = a.split(u' ');
+    const QStringList second = b.split(u' ');
+    if (first.size() != 3 || second.size() != 3 || first[0] != second[0] || first[2] != second[2]) {
+        return false;
+    }
+    bool firstOk = false;
+    bool secondOk = false;
+    const qulonglong firstSeconds = first[1].toULongLong(&firstOk);
+    const qulonglong secondSeconds = second[1].toULongLong(&secondOk);
+    if (!firstOk || !secondOk) {
+        return false;
+    }
+    return (firstSeconds > secondSeconds ? firstSeconds - secondSeconds : secondSeconds - firstSeconds) <= 1;
+}
+
+bool hasProcessIdentity(pid_t pid, const QString& identity) {
+    const std::optional<QString> current = processIdentity(pid);
+    return current && sameProcessIdentity(*current, identity);
+}
+
 bool signalIfSame(pid_t pid, const QString& identity, int signal) {
-    if (processIdentity(pid) != identity) {
+    if (!hasProcessIdentity(pid, identity)) {
         return false;
     }
     if (::kill(-pid, signal) == 0) {

@@ -14,6 +14,14 @@ namespace brimvale {
 // start time, so the text tells the two apart.
 std::optional<QString> processIdentity(pid_t pid);
 
+// Whether two identities name one process. The kernel derives the boot time from the wall clock,
+// so while the clock is being slewed it can read one second apart between two reads: the start
+// seconds may differ by one, the pid and the microseconds must not.
+bool sameProcessIdentity(const QString& a, const QString& b);
+
+// Whether `pid` is alive with `identity`.
+bool hasProcessIdentity(pid_t pid, const QString& identity);
+
 // Sends `signal` to the process group whose id is `pid`, and to `pid` alone when that fails,
 // but only while `pid` still has `identity`: a pid handed to another process is never signalled.
 // Returns whether a signal went out.
