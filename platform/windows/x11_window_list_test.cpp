@@ -273,6 +273,10 @@ TEST(X11WindowList, FollowsARealWindowManager) {
         EXPECT_GE(window.frame.width(), 500) << window.title.toStdString();
     }
 
+    // The window manager may have focused either window as they were mapped: start from the
+    // second one, so activating the first is a change the list must announce.
+    list.activate(second);
+    ASSERT_TRUE(testing::waitUntil([&] { return list.snapshot().activeWindow == second; }));
     std::vector<std::uint32_t> announced;
     QObject::connect(&list, &WindowList::activeWindowChanged,
                      [&](std::uint32_t window) { announced.push_back(window); });
