@@ -206,12 +206,14 @@ TEST(ApiResponseSaveTest, SaveWritesTheBodyCurlWritesForTheSameAddress) {
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog->selectedFiles().value(0).isEmpty());
-    saveBodyShot(dialog, QStringLiteral("api-response-save-dialog.png"));
     const QString target = dir.filePath(QStringLiteral("saved.bin"));
     dialog->setDirectory(dir.path());
     dialog->selectFile(target);
     // The dialog reads its folder in the background; accept once it names the file in full.
     ASSERT_TRUE(waitUntil([&] { return dialog->selectedFiles() == QStringList{target}; }));
+    // Taken once the file is chosen: grabbing the dialog earlier lets its first folder's reading
+    // put the proposed name back over the choice.
+    saveBodyShot(dialog, QStringLiteral("api-response-save-dialog.png"));
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
 
