@@ -325,11 +325,12 @@ QCoro::Task<> RemoteMicrophoneClient::runCapture(std::shared_ptr<CaptureRun> run
     const std::weak_ptr<bool> alive = alive_;
     try {
         // Blocks go from the recording thread straight to the link, never through this thread.
-        co_await recorder_->start([link](const QByteArray& block) {
+        ControllerMicrophoneRecording::Sink sink = [link](const QByteArray& block) {
             if (const auto current = link.lock()) {
                 current->sendMicrophoneFrame(block);
             }
-        });
+        };
+        co_await recorder_->start(std::move(sink));
         if (!alive.expired() && id_ == id && !run->cancel.isCancelled() && requested_) {
             recording_ = true;
             setStatus(kRecording);

@@ -50,7 +50,8 @@ public:
     }
     QCoro::Task<> wait() {
         if (!open) {
-            co_await Opened{this};
+            Opened opened{this};
+            co_await opened;
         }
     }
 

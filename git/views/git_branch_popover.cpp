@@ -324,7 +324,8 @@ void GitBranchPopover::rebuild() {
         // Its outcome reaches the page through the model's error line and snapshot.
         launch(
             [](GitWorkspaceModel* target) -> QCoro::Task<> {
-                co_await target->perform(GitWorkspaceModel::Operation{QStringLiteral("fetch")});
+                GitWorkspaceModel::Operation fetching{QStringLiteral("fetch")};
+                co_await target->perform(std::move(fetching));
             }(model),
             [](std::exception_ptr) {});
     });
