@@ -140,7 +140,7 @@ OfficeLocalFiles::Entry OfficeLocalFiles::replace(const QByteArray& bytes, const
         const QString staged = staging + QLatin1Char('/') + name;
         QString oldVersion;
         try {
-            writeStagedCopy(bytes, staged, current, saved);
+            writeCopyingMetadata(bytes, staged, current, saved);
             oldVersion = verifyContent(current, expectedVersion).second;
         } catch (...) {
             ::unlink(QFile::encodeName(staged).constData());

@@ -45,8 +45,8 @@ void PDFEditorModel::save(const QString& path) {
     const std::optional<QString> current = path_ ? std::optional(canonicalPath(*path_)) : std::nullopt;
     const QByteArray bytes = snapshot_.data;
     coordinatedWrite(target, [&](const QString& writePath) {
-        writeReplacingFile(writePath, [&](const QString& checked) { return saveWriteCheck(checked, target, current); },
-                           bytes);
+        writePreservingMetadata(bytes, writePath,
+                                [&](const QString& checked) { return saveWriteCheck(checked, target, current); });
     });
     const bool moved = path_ != target;
     path_ = target;
@@ -64,7 +64,7 @@ void PDFEditorModel::exportCopy(const QByteArray& data, const QString& path, con
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "Choose a different name for the exported copy."));
     }
     coordinatedWrite(target, [&](const QString& writePath) {
-        writeReplacingFile(writePath, [](const QString&) { return true; }, data);
+        writePreservingMetadata(data, writePath, [](const QString&) { return true; });
     });
 }
 

@@ -59,7 +59,8 @@ void coordinatedWrite(const QString& path, const std::function<void(const QStrin
     }
 }
 
-void writeReplacingFile(const QString& path, const std::function<bool(const QString&)>& check, const QByteArray& bytes) {
+void writePreservingMetadata(const QByteArray& bytes, const QString& path,
+                             const std::function<bool(const QString&)>& check) {
     if (!check(path)) {
         return;
     }

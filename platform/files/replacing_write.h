@@ -22,6 +22,7 @@ void coordinatedWrite(const QString& path, const std::function<void(const QStrin
 // and trades places with the old file in one step (renameat2 RENAME_EXCHANGE); the old content is
 // then removed. Throws FileError or PosixError; on a failure before the exchange the old file is
 // untouched and the new one removed.
-void writeReplacingFile(const QString& path, const std::function<bool(const QString&)>& check, const QByteArray& bytes);
+void writePreservingMetadata(const QByteArray& bytes, const QString& path,
+                             const std::function<bool(const QString&)>& check);
 
 }  // namespace brimvale

@@ -26,7 +26,7 @@ struct stat statOf(const QString& path) {
 TEST(ReplacingWrite, CreatesAMissingFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("new.pdf"));
-    writeReplacingFile(path, [](const QString&) { return true; }, "fresh");
+    writePreservingMetadata("fresh", path, [](const QString&) { return true; });
     EXPECT_EQ(testing::readFile(path), "fresh");
 }
 
@@ -39,7 +39,7 @@ TEST(ReplacingWrite, ReplacesTheFileWholeKeepingItsModeAndLeavingNothingBeside) 
     ASSERT_EQ(::utimensat(AT_FDCWD, path.toUtf8().constData(), past, 0), 0);
     const auto before = statOf(path);
 
-    writeReplacingFile(path, [](const QString&) { return true; }, "new");
+    writePreservingMetadata("new", path, [](const QString&) { return true; });
 
     const auto after = statOf(path);
     EXPECT_EQ(testing::readFile(path), "new");
@@ -55,14 +55,14 @@ TEST(ReplacingWrite, TheCheckDecidesBeforeAnythingIsWritten) {
     const QString path = folder.filePath(QStringLiteral("doc.pdf"));
     testing::writeFile(path, "kept");
     QString checked;
-    writeReplacingFile(path, [&](const QString& handed) {
+    writePreservingMetadata("lost", path, [&](const QString& handed) {
         checked = handed;
         return false;
-    }, "lost");
+    });
     EXPECT_EQ(checked, path);
     EXPECT_EQ(testing::readFile(path), "kept");
 
-    EXPECT_THROW(writeReplacingFile(path, [](const QString&) -> bool { throw std::runtime_error("no"); }, "lost"),
+    EXPECT_THROW(writePreservingMetadata("lost", path, [](const QString&) -> bool { throw std::runtime_error("no"); }),
                  std::runtime_error);
     EXPECT_EQ(testing::readFile(path), "kept");
 }
@@ -76,7 +76,7 @@ TEST(ReplacingWrite, AWriteTheCoordinatorNeverRanIsAnError) {
     EXPECT_FALSE(ran);
 
     coordinatedWrite(path, [&](const QString& handed) {
-        writeReplacingFile(handed, [](const QString&) { return true; }, "written");
+        writePreservingMetadata("written", handed, [](const QString&) { return true; });
     });
     EXPECT_EQ(testing::readFile(path), "written");
 }

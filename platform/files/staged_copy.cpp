@@ -32,8 +32,8 @@ void writeWhole(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-void writeStagedCopy(const QByteArray& bytes, const QString& destination, const QString& source,
-                     const QDateTime& modified) {
+void writeCopyingMetadata(const QByteArray& bytes, const QString& destination, const QString& source,
+                          const QDateTime& modified) {
     const UniqueFd to(::open(QFile::encodeName(destination).constData(),
                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!to) {

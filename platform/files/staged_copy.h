@@ -10,7 +10,7 @@ namespace brimvale {
 // where the process may, mode, access list, extended attributes, unlocking inode flags) and then
 // `modified` as its modification time. Throws PosixError; a missing source fails with ENOENT
 // after the bytes were written.
-void writeStagedCopy(const QByteArray& bytes, const QString& destination, const QString& source,
-                     const QDateTime& modified);
+void writeCopyingMetadata(const QByteArray& bytes, const QString& destination, const QString& source,
+                          const QDateTime& modified);
 
 }  // namespace brimvale
