@@ -25,11 +25,11 @@ constexpr std::uint32_t kNumLockKeysym = 0xff7f;
 // The modifier bits of a key event's state; the rest are pointer buttons.
 constexpr std::uint16_t kModifierBits = 0xff;
 
-struct FreeDeleter {
+struct HotKeyReplyFree {
     void operator()(void* pointer) const { std::free(pointer); }
 };
 template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using HotKeyReply = std::unique_ptr<T, HotKeyReplyFree>;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ X11HotKeyRegistrar::X11HotKeyRegistrar(xcb_connection_t* connection, std::unique
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     numLock_ = numLockMask();
     // A held key then sends presses without releases between them, which tells repeats apart.
-    const XcbReply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
+    const HotKeyReply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
         connection_,
         xcb_xkb_per_client_flags(connection_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                  XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
@@ -95,7 +95,7 @@ std::uint16_t X11HotKeyRegistrar::numLockMask() const {
     if (!stroke) {
         return 0;
     }
-    const XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
+    const HotKeyReply<xcb_get_modifier_mapping_reply_t> mapping(
         xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr));
     if (!mapping) {
         return 0;
@@ -142,7 +142,7 @@ std::optional<HotKeyReference> X11HotKeyRegistrar::registerHotKey(std::uint32_t 
     }
     bool refused = false;
     for (const auto& [mask, cookie] : cookies) {
-        if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)}) {
+        if (HotKeyReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)}) {
             refused = true;
         }
     }
@@ -177,7 +177,7 @@ void X11HotKeyRegistrar::ungrab(const Grab& grab) {
 }
 
 void X11HotKeyRegistrar::readEvents() {
-    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+    while (HotKeyReply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == XCB_KEY_RELEASE) {
             down_.erase(reinterpret_cast<const xcb_key_release_event_t*>(event.get())->detail);
