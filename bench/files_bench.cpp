@@ -12,6 +12,7 @@
 //   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
 // The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
+#include "bench/random_file.h"
 #include "files/file_batch_session.h"
 #include "files/file_transfer_session.h"
 #include "files/receiving_folders.h"
@@ -50,20 +51,6 @@ using brimvale::TolmMessage;
 using Clock = std::chrono::steady_clock;
 
 constexpr qint64 kFileBytes = 256LL * 1024 * 1024;
-
-void makeFile(const QString& path) {
-    std::mt19937_64 random(7);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    QByteArray block(1024 * 1024, Qt::Uninitialized);
-    for (qint64 written = 0; written < kFileBytes; written += block.size()) {
-        for (qsizetype i = 0; i + 8 <= block.size(); i += 8) {
-            const std::uint64_t value = random();
-            std::memcpy(block.data() + i, &value, 8);
-        }
-        file.write(block);
-    }
-}
 
 // Two sessions joined back to back; returns when the receiver has placed the file.
 double transferSeconds(const QString& source, const QString& receiving) {
@@ -107,7 +94,7 @@ double copySeconds(const QString& source, const QString& target) {
 void BM_FirstGenerationTransferBesideCp(benchmark::State& state) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.bin"));
-    makeFile(source);
+    brimvale::bench::writeRandomFile(source, kFileBytes, 7);
     for (auto _ : state) {
         const QString receiving = dir.filePath(QStringLiteral("received"));
         QDir(receiving).removeRecursively();

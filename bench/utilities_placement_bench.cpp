@@ -2,6 +2,7 @@
 // file on the same file system, alternating in one run, fastest of five each. The printed ratio
 // (our time / cp's) is to stay at 1.2 or below. BRIMVALE_PLACEMENT_BENCH_MIB sets another size.
 
+#include "bench/random_file.h"
 #include "core/run_sync.h"
 #include "platform/files/safe_placement.h"
 
@@ -17,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <random>
-#include <cstring>
 
 namespace brimvale {
 namespace {
@@ -32,24 +31,10 @@ qint64 fileBytes() {
     return (mib != nullptr ? std::max(1, std::atoi(mib)) : 1024) * 1024LL * 1024;
 }
 
-void makeFile(const QString& path, qint64 bytes) {
-    std::mt19937_64 random(11);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    QByteArray block(1024 * 1024, Qt::Uninitialized);
-    for (qint64 written = 0; written < bytes; written += block.size()) {
-        for (qsizetype i = 0; i + 8 <= block.size(); i += 8) {
-            const std::uint64_t value = random();
-            std::memcpy(block.data() + i, &value, 8);
-        }
-        file.write(block);
-    }
-}
-
 void BM_CopyBesideCp(benchmark::State& state) {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/placement-bench-XXXXXX"));
     const QString source = folder.filePath(QStringLiteral("recording.mov"));
-    makeFile(source, fileBytes());
+    bench::writeRandomFile(source, fileBytes(), 11);
     const QString ours = folder.filePath(QStringLiteral("ours.mov"));
     const QString theirs = folder.filePath(QStringLiteral("cp.mov"));
     for (auto _ : state) {
