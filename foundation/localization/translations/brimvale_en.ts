@@ -6631,5 +6631,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>Move Earlier</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>Move Later</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>Merge PDFs</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>Files are added in the order shown.</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>Add PDFs…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>Edit, annotate, sign, and organize PDFs.</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>Drop PDF files here</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>Merge PDFs…</translation>
+    </message>
 </context>
 </TS>

@@ -6627,5 +6627,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>请在两台电脑上更新 Brimvale 以编辑仓库文件。</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>合并 PDF</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>文件将按显示的顺序添加。</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>添加 PDF…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>编辑、批注、签署和整理 PDF。</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>将 PDF 文件拖放到此处</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>合并 PDF…</translation>
+    </message>
 </context>
 </TS>

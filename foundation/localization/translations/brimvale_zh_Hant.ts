@@ -6627,5 +6627,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>請在兩台電腦上更新 Brimvale 以編輯儲存庫檔案。</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>合併 PDF</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>檔案將按顯示的順序加入。</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>加入 PDF…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合併</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>附加</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>編輯、註解、簽署和整理 PDF。</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>將 PDF 檔案拖放到此處</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>合併 PDF…</translation>
+    </message>
 </context>
 </TS>

@@ -59,7 +59,7 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
     layout->setSpacing(0);
     layout->addWidget(makeToolbar());
     layout->addWidget(divider(this));
-    toolStrip_ = new PDFToolStrip(model_, {.chooseSavePath = actions_.chooseSavePath}, this);
+    toolStrip_ = new PDFToolStrip(model_, {.chooseSavePath = actions_.chooseSavePath, .chooseFiles = actions_.chooseFiles}, this);
     layout->addWidget(toolStrip_);
     layout->addWidget(divider(this));
     documentArea_ = new QStackedWidget(this);

@@ -112,6 +112,9 @@ PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorMo
                                },
                                .chooseSavePath = [self = QPointer(this)](const QString& suggestedName) {
                                    return dialogs().chooseSavePath(self ? &self->window() : nullptr, suggestedName);
+                               },
+                               .chooseFiles = [self = QPointer(this)] {
+                                   return dialogs().chooseFiles(self ? &self->window() : nullptr, true);
                                }},
                               window_.get());
     window_->setCentralWidget(view_);
