@@ -81,6 +81,12 @@ public:
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
     static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
 
+    // A smaller copy of `data` with its images re-encoded at `quality`, or `data` itself when
+    // that is not smaller; the result has the same pages. Throws "This PDF is read-only." for
+    // encrypted or unreadable input and "The compressed PDF could not be written." when the
+    // bridge fails. Reads no model state; any thread.
+    static QByteArray compressedData(const QByteArray& data, PDFCompressionQuality quality);
+
     // One page of the document to build: page `page` of the `file`-th byte buffer.
     struct SourcePage {
         int file;
