@@ -6671,5 +6671,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Merge PDFs…</source>
         <translation>Merge PDFs…</translation>
     </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>The compressed PDF could not be written.</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>Smaller File</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>This PDF is already compact at this quality.</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>Reduce File Size</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Image quality</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>Compressed size</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>Save Copy…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>Compress PDF</translation>
+    </message>
 </context>
 </TS>

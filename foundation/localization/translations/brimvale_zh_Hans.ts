@@ -6667,5 +6667,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Merge PDFs…</source>
         <translation>合并 PDF…</translation>
     </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>无法写入压缩后的 PDF。</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>更小文件</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>此 PDF 在该质量下已经很紧凑。</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>减小文件大小</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>图像质量</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>压缩后大小</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>存储副本…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>压缩 PDF</translation>
+    </message>
 </context>
 </TS>

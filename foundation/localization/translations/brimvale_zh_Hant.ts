@@ -6667,5 +6667,45 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Merge PDFs…</source>
         <translation>合併 PDF…</translation>
     </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>無法寫入壓縮後的 PDF。</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>更小檔案</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>此 PDF 在該品質下已經很精簡。</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>減少檔案大小</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>影像品質</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>壓縮後大小</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>儲存副本…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>壓縮 PDF</translation>
+    </message>
 </context>
 </TS>

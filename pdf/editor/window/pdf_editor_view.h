@@ -56,6 +56,7 @@ private:
     void refresh();
     void retranslate();
     void showError();
+    void presentCompressionSheet();
     QString hint() const;
 
     PDFEditorModel& model_;
@@ -68,6 +69,7 @@ private:
     QToolButton* pagesButton_ = nullptr;
     QToolButton* zoomButton_ = nullptr;
     std::vector<QPushButton*> modeButtons_;
+    QToolButton* compressButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QToolButton* actionsButton_ = nullptr;
     QAction* saveAsAction_ = nullptr;
