@@ -58,6 +58,10 @@ public:
     bool hasUnsavedChanges() const;
 
     void commit(const QByteArray& data, const PageSet& selection);
+    // Asked once, before the first change of a document whose signature fields hold signed byte
+    // ranges (saving any change invalidates them); a no refuses the change with CancellationError.
+    // Without a check, changes go ahead.
+    void setSignedChangeCheck(std::function<bool()> check) { signedChangeCheck_ = std::move(check); }
     // A change made on a private working copy of the document; its result passes through the
     // bridge's rewrite before it is committed.
     void rewrite(const PageSet& selection, const std::function<void(QPDF&)>& edit);
@@ -151,6 +155,8 @@ private:
     int page_ = 0;
     PageSet selected_{0};
     bool showsPages_ = false;
+    std::function<bool()> signedChangeCheck_;
+    bool signedChangeAccepted_ = false;
     PDFEditorMode mode_ = PDFEditorMode::annotate;
     PDFEditorTool tool_ = PDFEditorTool::select;
     std::optional<QString> error_;

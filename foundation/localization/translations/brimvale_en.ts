@@ -6711,5 +6711,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Compress PDF</source>
         <translation>Compress PDF</translation>
     </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>This PDF is signed. Saving a change invalidates its signatures.</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>Change Anyway</translation>
+    </message>
 </context>
 </TS>

@@ -6707,5 +6707,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Compress PDF</source>
         <translation>压缩 PDF</translation>
     </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>此 PDF 已签名。存储更改会使其签名失效。</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>仍然更改</translation>
+    </message>
 </context>
 </TS>

@@ -6707,5 +6707,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Compress PDF</source>
         <translation>壓縮 PDF</translation>
     </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>此 PDF 已簽署。儲存變更會使其簽名失效。</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>仍要變更</translation>
+    </message>
 </context>
 </TS>

@@ -172,6 +172,9 @@ void PDFFileOrderSheet::runAction() {
         if (actions_.complete) {
             actions_.complete(paths());
         }
+    } catch (const CancellationError&) {
+        // The user declined the change: the sheet stays as it was.
+        return;
     } catch (const Error& error) {
         // The list stays as it is, so the user can change it and try again.
         error_->setText(error.message());

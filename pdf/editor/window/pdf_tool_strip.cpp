@@ -235,6 +235,8 @@ void PDFToolStrip::presentAppendSheet() {
 void PDFToolStrip::guarded(const std::function<void()>& action) {
     try {
         action();
+    } catch (const CancellationError&) {
+        // The user chose not to change the document: nothing to say.
     } catch (const Error& error) {
         model_.setError(error.message());
     }
