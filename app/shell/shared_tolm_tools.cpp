@@ -9,6 +9,7 @@
 #include "core/logging.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_view.h"
+#include "pdf/editor/window/pdf_workspace_view.h"
 
 #include <QLoggingCategory>
 
@@ -63,6 +64,10 @@ QWidget* SharedTolmTools::makeTerminalPage(QWidget* parent) {
 
 QWidget* SharedTolmTools::makeTasksPage(QWidget* parent) {
     return new TasksWorkspaceView(TasksStore::shared(), parent);
+}
+
+QWidget* SharedTolmTools::makePDFPage(QWidget* parent) {
+    return new PDFWorkspaceView(parent);
 }
 
 bool SharedTolmTools::openInTerminal(const QString& folder) {

@@ -2,7 +2,10 @@
 
 #include "app/permissions/permission_guide.h"
 #include "app/permissions/permission_guide_panel.h"
+#include "pdf/editor/window/pdf_workspace_view.h"
 #include "testing/support/temporary_home.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,16 @@ TEST(SharedTolmTools, AskingForDiskAccessShowsTheGuidesSentenceForFiles) {
     EXPECT_TRUE(guide.panel()->isVisible());
     EXPECT_EQ(guide.panel()->instruction(), PermissionGuidePanel::instructionText(Permission::disk, false));
     guide.close();
+}
+
+// The sidebar's PDF entry shows the PDF tool's landing page, not a placeholder.
+TEST(SharedTolmTools, ThePDFToolsPageIsTheWorkspacePage) {
+    testing::TemporaryHome home;
+    SharedTolmTools tools;
+    QWidget parent;
+    QWidget* page = tools.makePDFPage(&parent);
+    ASSERT_NE(qobject_cast<PDFWorkspaceView*>(page), nullptr);
+    EXPECT_EQ(page->parent(), &parent);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ public:
     virtual QWidget* makeNotesPage(QWidget* /*parent*/) { return nullptr; }
     // The tasks page over the application's store, or nothing where there is none to show.
     virtual QWidget* makeTasksPage(QWidget* /*parent*/) { return nullptr; }
+    // The PDF tool's landing page, or nothing where there are no editor windows to open.
+    virtual QWidget* makePDFPage(QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -57,6 +59,7 @@ public:
     QWidget* makeTerminalPage(QWidget* parent) override;
     QWidget* makeNotesPage(QWidget* parent) override;
     QWidget* makeTasksPage(QWidget* parent) override;
+    QWidget* makePDFPage(QWidget* parent) override;
 };
 
 }  // namespace brimvale

@@ -403,6 +403,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::toolDetail:
             if (detail.tool && *detail.tool == UtilityTool::note) {
                 page = model_->services().tools.makeNotesPage(pages_);
+            } else if (detail.tool == UtilityTool::pdf) {
+                page = model_->services().tools.makePDFPage(pages_);
             } else if (detail.tool == UtilityTool::downloads) {
                 // One model per process, made by the first page that finds none.
                 page = new DownloadsWorkspaceView(

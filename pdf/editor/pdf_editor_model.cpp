@@ -1,5 +1,6 @@
 #include "pdf/editor/pdf_editor_model.h"
 
+#include "core/error.h"
 #include "foundation/localization/localized_string.h"
 #include "pdf/bridge/document_io.h"
 #include "pdf/bridge/document_rewrite.h"
@@ -52,6 +53,12 @@ void PDFEditorModel::commit(const QByteArray& data, const PageSet& selection) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));
     }
     PdfDocumentFacts opened = openDocument(data);
+    if (document_.signedFields && !signedChangeAccepted_ && signedChangeCheck_) {
+        if (!signedChangeCheck_()) {
+            throw CancellationError();
+        }
+        signedChangeAccepted_ = true;
+    }
     undoStack_.push_back({snapshot_, page_, selected_});
     qint64 total = 0;
     for (const auto& entry : undoStack_) {

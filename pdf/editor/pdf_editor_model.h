@@ -58,6 +58,10 @@ public:
     bool hasUnsavedChanges() const;
 
     void commit(const QByteArray& data, const PageSet& selection);
+    // Asked once, before the first change of a document whose signature fields hold signed byte
+    // ranges (saving any change invalidates them); a no refuses the change with CancellationError.
+    // Without a check, changes go ahead.
+    void setSignedChangeCheck(std::function<bool()> check) { signedChangeCheck_ = std::move(check); }
     // A change made on a private working copy of the document; its result passes through the
     // bridge's rewrite before it is committed.
     void rewrite(const PageSet& selection, const std::function<void(QPDF&)>& edit);
@@ -80,6 +84,12 @@ public:
     void save(const QString& path);
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
     static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
+
+    // A smaller copy of `data` with its images re-encoded at `quality`, or `data` itself when
+    // that is not smaller; the result has the same pages. Throws "This PDF is read-only." for
+    // encrypted or unreadable input and "The compressed PDF could not be written." when the
+    // bridge fails. Reads no model state; any thread.
+    static QByteArray compressedData(const QByteArray& data, PDFCompressionQuality quality);
 
     // One page of the document to build: page `page` of the `file`-th byte buffer.
     struct SourcePage {
@@ -145,6 +155,8 @@ private:
     int page_ = 0;
     PageSet selected_{0};
     bool showsPages_ = false;
+    std::function<bool()> signedChangeCheck_;
+    bool signedChangeAccepted_ = false;
     PDFEditorMode mode_ = PDFEditorMode::annotate;
     PDFEditorTool tool_ = PDFEditorTool::select;
     std::optional<QString> error_;

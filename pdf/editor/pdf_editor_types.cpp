@@ -28,7 +28,34 @@ constexpr std::array<std::pair<PDFEditorTool, const char*>, 9> kTools{{
     {PDFEditorTool::sign, QT_TRANSLATE_NOOP("Localizable", "Signature")},
 }};
 
+constexpr std::array<std::pair<PDFCompressionQuality, const char*>, 2> kQualities{{
+    {PDFCompressionQuality::balanced, QT_TRANSLATE_NOOP("Localizable", "Balanced")},
+    {PDFCompressionQuality::smaller, QT_TRANSLATE_NOOP("Localizable", "Smaller File")},
+}};
+
 }  // namespace
+
+QString rawValue(PDFCompressionQuality quality) {
+    for (const auto& [value, raw] : kQualities) {
+        if (value == quality) {
+            return QString::fromUtf8(raw);
+        }
+    }
+    return {};
+}
+
+std::optional<PDFCompressionQuality> compressionQualityFromRawValue(const QString& raw) {
+    for (const auto& [value, text] : kQualities) {
+        if (raw == QLatin1String(text)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+qint64 jpegQuality(PDFCompressionQuality quality) {
+    return quality == PDFCompressionQuality::balanced ? 78 : 48;
+}
 
 QString rawValue(PDFEditorMode mode) {
     for (const auto& [value, raw] : kModes) {

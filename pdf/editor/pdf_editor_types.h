@@ -35,6 +35,15 @@ std::optional<PDFEditorTool> editorToolFromRawValue(const QString& raw);
 // The tool a mode starts with.
 PDFEditorTool defaultTool(PDFEditorMode mode);
 
+// The two strengths of the compressed copy; their raw values are their labels.
+enum class PDFCompressionQuality { balanced, smaller };
+inline constexpr PDFCompressionQuality kCompressionQualities[] = {PDFCompressionQuality::balanced,
+                                                                  PDFCompressionQuality::smaller};
+QString rawValue(PDFCompressionQuality quality);
+std::optional<PDFCompressionQuality> compressionQualityFromRawValue(const QString& raw);
+// The JPEG quality in percent handed to the bridge: 78 and 48.
+qint64 jpegQuality(PDFCompressionQuality quality);
+
 // Strokes drawn by hand, in the coordinates they were drawn in, with the box around them.
 struct PDFHandwriting {
     std::vector<std::vector<QPointF>> strokes;

@@ -14,6 +14,29 @@ QString makeTextPagesPdf(const QString& folder, int pages, const QString& name) 
     return path;
 }
 
+QString makeImagePagesPdf(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_image_pages.py"), path});
+    return path;
+}
+
+std::vector<ListedImage> listImages(const QString& path) {
+    std::vector<ListedImage> images;
+    const QByteArray listing = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    // page num type width height color comp bpc enc interp object generation ...
+    for (const QByteArray& line : listing.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        bool numbered = false;
+        const int page = words.value(0).toInt(&numbered);
+        if (!numbered || words.size() < 11) {
+            continue;
+        }
+        images.push_back({page, words[3].toInt(), words[4].toInt(), QString::fromLatin1(words[5]), words[6].toInt(),
+                          QString::fromLatin1(words[8]), words[10].toInt()});
+    }
+    return images;
+}
+
 QByteArray runTool(const QString& program, const QStringList& arguments, QList<int> acceptedCodes) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);

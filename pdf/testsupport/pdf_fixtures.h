@@ -4,12 +4,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Documents for the PDF tests, made by programs we did not write, and the outside checkers that
 // read our results. A tool that fails or is missing fails the test.
 namespace brimvale::testing {
 
 // A PDF of `pages` text pages ("Page N" and three body lines) written by cairo into `folder`.
 QString makeTextPagesPdf(const QString& folder, int pages, const QString& name = QStringLiteral("text.pdf"));
+
+// A PDF of photo-like images written by cairo into `folder`: page 1 a 3000 x 2000 colour image,
+// page 2 a 1200 x 800 grey one, page 3 the image of page 1 again, page 4 a 100 x 100 colour image.
+QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLiteral("images.pdf"));
+
+// One image of a page as `pdfimages -list` reports it.
+struct ListedImage {
+    int page = 0;
+    int width = 0;
+    int height = 0;
+    QString color;
+    int components = 0;
+    QString encoding;
+    int object = 0;
+};
+std::vector<ListedImage> listImages(const QString& path);
 
 // Runs an outside program and returns its standard output; a start failure or an exit code not
 // in `acceptedCodes` fails the test (the output is returned either way).

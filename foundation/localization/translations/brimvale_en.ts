@@ -6631,5 +6631,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>Move Earlier</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>Move Later</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>Merge PDFs</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>Files are added in the order shown.</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>Add PDFs…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>Edit, annotate, sign, and organize PDFs.</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>Drop PDF files here</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>Merge PDFs…</translation>
+    </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>The compressed PDF could not be written.</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>Smaller File</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>This PDF is already compact at this quality.</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>Reduce File Size</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Image quality</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>Compressed size</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>Save Copy…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>Compress PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>This PDF is signed. Saving a change invalidates its signatures.</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>Change Anyway</translation>
+    </message>
 </context>
 </TS>

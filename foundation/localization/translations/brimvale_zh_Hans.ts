@@ -6627,5 +6627,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>请在两台电脑上更新 Brimvale 以编辑仓库文件。</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>合并 PDF</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>文件将按显示的顺序添加。</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>添加 PDF…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>编辑、批注、签署和整理 PDF。</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>将 PDF 文件拖放到此处</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>合并 PDF…</translation>
+    </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>无法写入压缩后的 PDF。</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>更小文件</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>此 PDF 在该质量下已经很紧凑。</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>减小文件大小</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>图像质量</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>压缩后大小</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>存储副本…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>压缩 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>此 PDF 已签名。存储更改会使其签名失效。</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>仍然更改</translation>
+    </message>
 </context>
 </TS>

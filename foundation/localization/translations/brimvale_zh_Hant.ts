@@ -6627,5 +6627,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>請在兩台電腦上更新 Brimvale 以編輯儲存庫檔案。</translation>
     </message>
+    <message>
+        <source>Move Earlier</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Later</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Merge PDFs</source>
+        <translation>合併 PDF</translation>
+    </message>
+    <message>
+        <source>Files are added in the order shown.</source>
+        <translation>檔案將按顯示的順序加入。</translation>
+    </message>
+    <message>
+        <source>Add PDFs…</source>
+        <translation>加入 PDF…</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合併</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>附加</translation>
+    </message>
+    <message>
+        <source>Edit, annotate, sign, and organize PDFs.</source>
+        <translation>編輯、註解、簽署和整理 PDF。</translation>
+    </message>
+    <message>
+        <source>Drop PDF files here</source>
+        <translation>將 PDF 檔案拖放到此處</translation>
+    </message>
+    <message>
+        <source>Merge PDFs…</source>
+        <translation>合併 PDF…</translation>
+    </message>
+    <message>
+        <source>The compressed PDF could not be written.</source>
+        <translation>無法寫入壓縮後的 PDF。</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Smaller File</source>
+        <translation>更小檔案</translation>
+    </message>
+    <message>
+        <source>This PDF is already compact at this quality.</source>
+        <translation>此 PDF 在該品質下已經很精簡。</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>減少檔案大小</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>影像品質</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Compressed size</source>
+        <translation>壓縮後大小</translation>
+    </message>
+    <message>
+        <source>Save Copy…</source>
+        <translation>儲存副本…</translation>
+    </message>
+    <message>
+        <source>Compress PDF</source>
+        <translation>壓縮 PDF</translation>
+    </message>
+    <message>
+        <source>This PDF is signed. Saving a change invalidates its signatures.</source>
+        <translation>此 PDF 已簽署。儲存變更會使其簽名失效。</translation>
+    </message>
+    <message>
+        <source>Change Anyway</source>
+        <translation>仍要變更</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_compression_sheet.h"
 #include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/editor/window/pdf_tool_strip.h"
@@ -59,7 +60,7 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
     layout->setSpacing(0);
     layout->addWidget(makeToolbar());
     layout->addWidget(divider(this));
-    toolStrip_ = new PDFToolStrip(model_, {.chooseSavePath = actions_.chooseSavePath}, this);
+    toolStrip_ = new PDFToolStrip(model_, {.chooseSavePath = actions_.chooseSavePath, .chooseFiles = actions_.chooseFiles}, this);
     layout->addWidget(toolStrip_);
     layout->addWidget(divider(this));
     documentArea_ = new QStackedWidget(this);
@@ -129,6 +130,15 @@ QWidget* PDFEditorView::makeToolbar() {
         row->addWidget(button);
     }
     row->addStretch(1);
+
+    compressButton_ = new QToolButton(bar);
+    compressButton_->setObjectName(QStringLiteral("compressButton"));
+    compressButton_->setAutoRaise(true);
+    compressButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    compressButton_->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as"),
+                                              style()->standardIcon(QStyle::SP_ArrowDown)));
+    connect(compressButton_, &QToolButton::clicked, this, &PDFEditorView::presentCompressionSheet);
+    row->addWidget(compressButton_);
 
     saveButton_ = new QPushButton(bar);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
@@ -229,6 +239,7 @@ void PDFEditorView::refresh() {
         modeButtons_[i]->setChecked(!model_.showsPages() && model_.mode() == mode);
         modeButtons_[i]->setEnabled(mode == PDFEditorMode::annotate || !encrypted);
     }
+    compressButton_->setEnabled(!encrypted);
     saveButton_->setEnabled(model_.hasUnsavedChanges());
     undoAction_->setEnabled(model_.canUndo());
     redoAction_->setEnabled(model_.canRedo());
@@ -239,6 +250,12 @@ void PDFEditorView::refresh() {
     nextButton_->setEnabled(model_.page() + 1 < count);
     pageLabel_->setText(Localizer::tr("Page %lld of %lld", static_cast<qint64>(model_.page() + 1), count));
     hintLabel_->setText(hint());
+}
+
+void PDFEditorView::presentCompressionSheet() {
+    auto* sheet = new PDFCompressionSheet(model_, actions_.chooseSavePath, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void PDFEditorView::retranslate() {
@@ -252,6 +269,8 @@ void PDFEditorView::retranslate() {
         modeButtons_[i]->setText(
             localizedStringForAppLanguage(rawValue(kModeOrder[i])).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
+    compressButton_->setText(Localizer::tr("Compress PDF"));
+    compressButton_->setToolTip(Localizer::tr("Reduce File Size"));
     saveButton_->setText(Localizer::tr("Save"));
     actionsButton_->setAccessibleName(Localizer::tr("Document Actions"));
     actionsButton_->setToolTip(Localizer::tr("Document Actions"));

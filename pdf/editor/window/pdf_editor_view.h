@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
         std::function<void()> open;
         // Asks where to save a copy, with a suggested name; none when cancelled.
         std::function<std::optional<QString>(const QString& suggestedName)> chooseSavePath;
+        // The file panel with several PDFs allowed; empty when cancelled.
+        std::function<QStringList()> chooseFiles;
     };
 
     PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent = nullptr);
@@ -53,6 +56,7 @@ private:
     void refresh();
     void retranslate();
     void showError();
+    void presentCompressionSheet();
     QString hint() const;
 
     PDFEditorModel& model_;
@@ -65,6 +69,7 @@ private:
     QToolButton* pagesButton_ = nullptr;
     QToolButton* zoomButton_ = nullptr;
     std::vector<QPushButton*> modeButtons_;
+    QToolButton* compressButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QToolButton* actionsButton_ = nullptr;
     QAction* saveAsAction_ = nullptr;

@@ -90,6 +90,18 @@ PDFEditorWindowController::Dialogs& PDFEditorWindowController::dialogs() {
             QMessageBox box(QMessageBox::Warning, Localizer::tr("PDF"), message, QMessageBox::Ok, window);
             box.exec();
         },
+        .confirmSignedChange = [](QWidget* window) {
+            QMessageBox box(QMessageBox::Warning, Localizer::tr("PDF"),
+                            Localizer::tr("This PDF is signed. Saving a change invalidates its signatures."),
+                            QMessageBox::NoButton, window);
+            box.setObjectName(QStringLiteral("pdfSignedChangeAlert"));
+            auto* change = box.addButton(Localizer::tr("Change Anyway"), QMessageBox::DestructiveRole);
+            auto* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+            box.setDefaultButton(cancel);
+            box.setEscapeButton(cancel);
+            box.exec();
+            return box.clickedButton() == change;
+        },
     };
     return dialogs;
 }
@@ -112,9 +124,15 @@ PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorMo
                                },
                                .chooseSavePath = [self = QPointer(this)](const QString& suggestedName) {
                                    return dialogs().chooseSavePath(self ? &self->window() : nullptr, suggestedName);
+                               },
+                               .chooseFiles = [self = QPointer(this)] {
+                                   return dialogs().chooseFiles(self ? &self->window() : nullptr, true);
                                }},
                               window_.get());
     window_->setCentralWidget(view_);
+    model_->setSignedChangeCheck([self = QPointer(this)] {
+        return self && dialogs().confirmSignedChange && dialogs().confirmSignedChange(&self->window());
+    });
     placeWindow();
     installShortcuts();
     updateWindow();

@@ -47,6 +47,8 @@ public:
         std::function<std::optional<QString>(QWidget* window, const QString& suggestedName)> chooseSavePath;
         std::function<QStringList(QWidget* window, bool multiple)> chooseFiles;
         std::function<void(QWidget* window, const QString& message)> showError;
+        // Whether to change a signed document, which invalidates its signatures when saved.
+        std::function<bool(QWidget* window)> confirmSignedChange;
     };
     static Dialogs& dialogs();
 

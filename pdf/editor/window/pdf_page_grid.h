@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QListWidget>
+#include <QStringList>
+
+#include <optional>
 
 class QPdfDocument;
 
@@ -10,8 +13,11 @@ namespace brimvale {
 class PDFEditorModel;
 
 // The pages of the document as thumbnails: a click selects (Shift extends, Ctrl toggles), a
-// double click opens the page in the reader. The selection shown is always the model's. Main
-// thread; owned by the editor view.
+// double click opens the page in the reader, a drag moves the selected pages (or the dragged one
+// alone when it was not selected) to where they are dropped, and the context menu moves them one
+// step. Drags carry only this grid's random identifier, so text from elsewhere and pages of other
+// windows are refused. The selection shown is always the model's. Main thread; owned by the
+// editor view.
 class PDFPageGrid : public QListWidget {
     Q_OBJECT
 
@@ -21,18 +27,41 @@ public:
     explicit PDFPageGrid(PDFEditorModel& model, QWidget* parent = nullptr);
     ~PDFPageGrid() override;
 
+    // What drags started here carry; new each time the grid is shown.
+    const QString& dragID() const { return dragID_; }
+    // A drop of `texts` before page `destination` (the page count: the end); whether it was taken.
+    bool dropPages(const QStringList& texts, int destination);
+    // The context menu's moves of the selection (with page `page` selected first when it was not).
+    void moveEarlier(int page);
+    void moveLater(int page);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void reload();
     void showSelection();
+    // The page a drop at `point` goes before: the tile under it, the end below the last row,
+    // none elsewhere.
+    std::optional<int> destinationAt(const QPoint& point) const;
 
     PDFEditorModel& model_;
     QPdfDocument* document_;
     QBuffer buffer_;
     QByteArray shownBytes_;
+    QString dragID_;
+    QPoint pressPoint_;
+    int pressedRow_ = -1;
+    // A plain press on a selected tile selects it alone only when no drag follows.
+    bool selectOnRelease_ = false;
 };
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_file_order_sheet.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -192,8 +193,7 @@ void PDFToolStrip::addPageActions(QHBoxLayout* row) {
     };
     const PageAction actions[] = {
         {"insertBlankPage", Localizer::tr("Insert Blank Page"), "document-new", [this] { model_.insertBlankPage(); }, true},
-        // The file-order sheet that collects the files is not built yet.
-        {"appendFiles", Localizer::tr("Append Files"), "list-add", [] {}, false},
+        {"appendFiles", Localizer::tr("Append Files"), "list-add", [this] { presentAppendSheet(); }, true},
         {"rotate", Localizer::tr("Rotate"), "object-rotate-right", [this] { model_.rotateSelectedPages(); }, true},
         {"duplicatePages", Localizer::tr("Duplicate Pages"), "edit-copy", [this] { model_.duplicateSelectedPages(); }, true},
         {"extractPages", Localizer::tr("Extract Pages"), "document-export", [this] { extract(); }, true},
@@ -222,9 +222,21 @@ void PDFToolStrip::extract() {
     PDFEditorModel::exportCopy(bytes, *target, model_.path());
 }
 
+void PDFToolStrip::presentAppendSheet() {
+    PDFFileOrderSheet::Actions actions{
+        .complete = [model = &model_](const QStringList& paths) { model->appendFiles(paths); },
+        .chooseFiles = actions_.chooseFiles,
+    };
+    auto* sheet = new PDFFileOrderSheet({}, false, std::move(actions), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
 void PDFToolStrip::guarded(const std::function<void()>& action) {
     try {
         action();
+    } catch (const CancellationError&) {
+        // The user chose not to change the document: nothing to say.
     } catch (const Error& error) {
         model_.setError(error.message());
     }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QScrollArea>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -27,6 +28,8 @@ public:
     struct Actions {
         // Asks where to save, with a suggested name; none when cancelled.
         std::function<std::optional<QString>(const QString& suggestedName)> chooseSavePath;
+        // The file panel with several PDFs allowed; empty when cancelled.
+        std::function<QStringList()> chooseFiles;
     };
 
     PDFToolStrip(PDFEditorModel& model, Actions actions, QWidget* parent = nullptr);
@@ -48,6 +51,8 @@ private:
     void addSwatches(QHBoxLayout* row);
     void addPageActions(QHBoxLayout* row);
     void extract();
+    // The file-order sheet in append mode; its files are appended to the document.
+    void presentAppendSheet();
     // Runs a page action; a failure becomes the model's error.
     void guarded(const std::function<void()>& action);
 

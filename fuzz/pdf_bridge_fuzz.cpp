@@ -1,0 +1,37 @@
+// The PDF bridge opening untrusted files: the facts the editor reads, the rewrite every saved
+// file passes through, a quarter turn of the first page and the image recompression, each on the
+// same bytes. Whatever the input, every call returns (an answer or nothing), a rewritten document
+// that opened before opens again with the same page count, and compression never grows a file.
+#include "fuzz/fuzz_check.h"
+#include "pdf/bridge/document_facts.h"
+#include "pdf/bridge/document_rewrite.h"
+#include "pdf/bridge/image_recompression.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Larger inputs only make the fuzzer slower; the bridge's bounds are about decoded sizes.
+    if (size > 1024 * 1024) {
+        return 0;
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const brimvale::PdfDocumentFacts facts = brimvale::readDocumentFacts(bytes);
+    BRIMVALE_FUZZ_CHECK(facts.pageCount >= 0);
+    const auto rewritten = brimvale::BVPDFRewrite(bytes);
+    // A document the editor opened keeps opening, with its pages, after the rewrite.
+    if (rewritten && facts.opening == brimvale::PdfDocumentFacts::Opening::opened) {
+        const brimvale::PdfDocumentFacts again = brimvale::readDocumentFacts(*rewritten);
+        BRIMVALE_FUZZ_CHECK(again.opening == brimvale::PdfDocumentFacts::Opening::opened);
+        BRIMVALE_FUZZ_CHECK(again.pageCount == facts.pageCount);
+    }
+    if (facts.pageCount > 0) {
+        (void)brimvale::BVPDFTransformPages(bytes, {0});
+    }
+    if (const auto compressed = brimvale::BVPDFCompress(bytes, 48)) {
+        BRIMVALE_FUZZ_CHECK(compressed->size() <= bytes.size());
+    }
+    return 0;
+}

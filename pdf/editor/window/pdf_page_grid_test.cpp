@@ -1,0 +1,145 @@
+#include "pdf/editor/window/pdf_page_grid.h"
+
+#include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+#include "testing/support/test_files.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class PDFPageGridDropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = testing::makeTextPagesPdf(folder_.path(), 6, QStringLiteral("six.pdf"));
+        model_ = std::make_unique<PDFEditorModel>(testing::readFile(path), path);
+        view_ = std::make_unique<PDFEditorView>(*model_, PDFEditorView::Actions{
+                                                             .save = [](bool) {}, .open = [] {},
+                                                             .chooseSavePath = [](const QString&) {
+                                                                 return std::optional<QString>();
+                                                             }});
+        view_->resize(1040, 900);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        view_->findChild<QToolButton*>(QStringLiteral("pagesButton"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(grid().isVisible());
+        ASSERT_EQ(grid().count(), 6);
+    }
+    void TearDown() override {
+        view_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PDFPageGrid& grid() const { return view_->pageGrid(); }
+    // The page numbers the document shows, in page order, as poppler reads them.
+    QStringList order() {
+        const QString path = folder_.filePath(QStringLiteral("shown.pdf"));
+        testing::writeFile(path, model_->snapshot().data);
+        QStringList numbers;
+        for (int page = 1; page <= model_->document().pageCount; ++page) {
+            const QByteArray text = testing::runTool(
+                QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), path, QStringLiteral("-")});
+            numbers.append(QString::fromUtf8(text).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1, 1));
+        }
+        return numbers;
+    }
+    void select(const PageSet& pages) {
+        bool first = true;
+        for (const int page : pages) {
+            model_->selectPage(page, false, !first);
+            first = false;
+        }
+        ASSERT_EQ(model_->selected(), pages);
+    }
+    // A drop as the window system delivers it, on the centre of tile `row` or at `point`.
+    bool drop(const QString& text, QPoint point) {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &enter);
+        QDropEvent event(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &event);
+        return event.isAccepted();
+    }
+    QPoint tile(int row) const { return grid().visualItemRect(grid().item(row)).center(); }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<PDFEditorModel> model_;
+    std::unique_ptr<PDFEditorView> view_;
+};
+
+TEST_F(PDFPageGridDropTest, DroppedPagesMoveBeforeTheTileOrToTheEnd) {
+    select({2, 3});
+    EXPECT_TRUE(drop(grid().dragID(), tile(0)));
+    EXPECT_EQ(order(), (QStringList{"3", "4", "1", "2", "5", "6"}));
+    EXPECT_EQ(model_->selected(), (PageSet{0, 1}));
+    EXPECT_EQ(model_->undoCount(), 1);
+
+    // Below the last row: the end.
+    const QRect last = grid().visualItemRect(grid().item(5));
+    EXPECT_TRUE(drop(grid().dragID(), QPoint(last.center().x(), last.bottom() + 20)));
+    EXPECT_EQ(order(), (QStringList{"1", "2", "5", "6", "3", "4"}));
+}
+
+TEST_F(PDFPageGridDropTest, ForeignDropsAndDropsThatChangeNothingLeaveTheDocument) {
+    select({1, 2});
+    const QByteArray before = model_->snapshot().data;
+    struct Case {
+        const char* what;
+        QString text;
+        int row;
+    };
+    const Case cases[] = {
+        {"text from elsewhere", QStringLiteral("hello"), 4},
+        {"another grid's pages", QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), 4},
+        {"on its own page", grid().dragID(), 1},
+        {"on the page right after it", grid().dragID(), 3},
+    };
+    for (const Case& c : cases) {
+        drop(c.text, tile(c.row));
+        EXPECT_EQ(model_->snapshot().data, before) << c.what;
+        EXPECT_EQ(model_->undoCount(), 0) << c.what;
+    }
+}
+
+TEST_F(PDFPageGridDropTest, TheContextMenuMovesTheSelectionOneStep) {
+    select({1, 4});
+    grid().moveLater(4);
+    EXPECT_EQ(order(), (QStringList{"1", "3", "4", "6", "2", "5"}));
+
+    select({0, 3});
+    const int steps = model_->undoCount();
+    grid().moveEarlier(3);
+    EXPECT_EQ(model_->undoCount(), steps) << "the first page cannot go earlier";
+
+    // An unselected page is selected alone first.
+    grid().moveEarlier(2);
+    EXPECT_EQ(model_->selected(), PageSet{1});
+    EXPECT_EQ(order(), (QStringList{"1", "4", "3", "6", "2", "5"}));
+}
+
+TEST_F(PDFPageGridDropTest, AGridShownAgainMarksItsDragsAnew) {
+    const QString first = grid().dragID();
+    EXPECT_FALSE(QUuid::fromString(first).isNull());
+    model_->togglePageGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    model_->togglePageGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(grid().isVisible());
+    EXPECT_NE(grid().dragID(), first);
+    select({0});
+    EXPECT_FALSE(drop(first, tile(3))) << "an old identifier is another grid's";
+}
+
+}  // namespace
+}  // namespace brimvale
