@@ -6452,10 +6452,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Reconnect this disk to scan again, or choose another disk.</translation>
     </message>
     <message>
-        <source>Unreadable folders · %lld</source>
-        <translation>Unreadable folders · %lld</translation>
-    </message>
-    <message>
         <source>Notification settings</source>
         <translation>Notification settings</translation>
     </message>
@@ -6630,6 +6626,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
+    </message>
+    <message>
+        <source>Other items</source>
+        <translation>Other items</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Current folder</source>
+        <translation>Current folder</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Move to Trash</translation>
+    </message>
+    <message>
+        <source>Move selected items to Trash?</source>
+        <translation>Move selected items to Trash?</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to Trash</source>
+        <translation>Some items could not be moved to Trash</translation>
+    </message>
+    <message>
+        <source>Analyzed %@</source>
+        <translation>Analyzed %@</translation>
+    </message>
+    <message>
+        <source>Moving items to Trash…</source>
+        <translation>Moving items to Trash…</translation>
+    </message>
+    <message>
+        <source>No measured space in this folder</source>
+        <translation>No measured space in this folder</translation>
+    </message>
+    <message>
+        <source>Display %u</source>
+        <translation>Display %u</translation>
+    </message>
+    <message>
+        <source>macOS could not configure the displays (error %d).</source>
+        <translation>The display server could not configure the displays (error %d).</translation>
+    </message>
+    <message>
+        <source>The displays changed. Review the refreshed layout and try again.</source>
+        <translation>The displays changed. Review the refreshed layout and try again.</translation>
+    </message>
+    <message>
+        <source>macOS reported a different mirror layout. Review the current displays.</source>
+        <translation>The display server reported a different mirror layout. Review the current displays.</translation>
     </message>
 </context>
 </TS>

@@ -6448,10 +6448,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>重新连接此磁盘以再次扫描，或选择其他磁盘。</translation>
     </message>
     <message>
-        <source>Unreadable folders · %lld</source>
-        <translation>无法读取的文件夹 · %lld</translation>
-    </message>
-    <message>
         <source>Notification settings</source>
         <translation>通知设置</translation>
     </message>
@@ -6626,6 +6622,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>请在两台电脑上更新 Brimvale 以编辑仓库文件。</translation>
+    </message>
+    <message>
+        <source>Other items</source>
+        <translation>其他项目</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Current folder</source>
+        <translation>当前文件夹</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>移到废纸篓</translation>
+    </message>
+    <message>
+        <source>Move selected items to Trash?</source>
+        <translation>将所选项目移到废纸篓？</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to Trash</source>
+        <translation>部分项目无法移到废纸篓</translation>
+    </message>
+    <message>
+        <source>Analyzed %@</source>
+        <translation>已分析 %@</translation>
+    </message>
+    <message>
+        <source>Moving items to Trash…</source>
+        <translation>正在将项目移到废纸篓…</translation>
+    </message>
+    <message>
+        <source>No measured space in this folder</source>
+        <translation>此文件夹中没有可计量的空间</translation>
+    </message>
+    <message>
+        <source>Display %u</source>
+        <translation>显示器 %u</translation>
+    </message>
+    <message>
+        <source>macOS could not configure the displays (error %d).</source>
+        <translation>显示服务器无法配置显示器（错误 %d）。</translation>
+    </message>
+    <message>
+        <source>The displays changed. Review the refreshed layout and try again.</source>
+        <translation>显示器已变化。请检查刷新后的布局，然后重试。</translation>
+    </message>
+    <message>
+        <source>macOS reported a different mirror layout. Review the current displays.</source>
+        <translation>显示服务器报告了不同的镜像布局。请检查当前显示器。</translation>
     </message>
 </context>
 </TS>

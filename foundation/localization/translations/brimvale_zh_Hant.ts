@@ -6448,10 +6448,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>重新連接此磁碟以再次掃描，或選擇其他磁碟。</translation>
     </message>
     <message>
-        <source>Unreadable folders · %lld</source>
-        <translation>無法讀取的資料夾 · %lld</translation>
-    </message>
-    <message>
         <source>Notification settings</source>
         <translation>通知設定</translation>
     </message>
@@ -6626,6 +6622,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>請在兩台電腦上更新 Brimvale 以編輯儲存庫檔案。</translation>
+    </message>
+    <message>
+        <source>Other items</source>
+        <translation>其他項目</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打開檔案夾</translation>
+    </message>
+    <message>
+        <source>Current folder</source>
+        <translation>目前檔案夾</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>移到垃圾桶</translation>
+    </message>
+    <message>
+        <source>Move selected items to Trash?</source>
+        <translation>將所選項目移到垃圾桶？</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to Trash</source>
+        <translation>部分項目無法移到垃圾桶</translation>
+    </message>
+    <message>
+        <source>Analyzed %@</source>
+        <translation>已分析 %@</translation>
+    </message>
+    <message>
+        <source>Moving items to Trash…</source>
+        <translation>正在將項目移到垃圾桶…</translation>
+    </message>
+    <message>
+        <source>No measured space in this folder</source>
+        <translation>此檔案夾中沒有可計量的空間</translation>
+    </message>
+    <message>
+        <source>Display %u</source>
+        <translation>顯示器 %u</translation>
+    </message>
+    <message>
+        <source>macOS could not configure the displays (error %d).</source>
+        <translation>顯示伺服器無法設定顯示器（錯誤 %d）。</translation>
+    </message>
+    <message>
+        <source>The displays changed. Review the refreshed layout and try again.</source>
+        <translation>顯示器已變更。請檢查重新整理後的佈局，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>macOS reported a different mirror layout. Review the current displays.</source>
+        <translation>顯示伺服器回報了不同的鏡像佈局。請檢查目前的顯示器。</translation>
     </message>
 </context>
 </TS>
