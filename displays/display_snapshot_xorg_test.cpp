@@ -1,10 +1,13 @@
 #include "displays/display_mirror_layout.h"
 
+#include "displays/display_layout_apply.h"
+
 #include "platform/display/display_services.h"
 #include "platform/display/monitor_list.h"
 #include "testing/support/test_files.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,6 +165,67 @@ TEST_F(DisplaySnapshotXorgTest, AMirrorSetByXrandrReadsBack) {
     const auto [after, mirrored] = readDisplaySnapshot(*services_);
     EXPECT_EQ(mirrored.sources.at(idOf(after, QStringLiteral("DUMMY0"))), idOf(after, QStringLiteral("DUMMY1")));
     EXPECT_FALSE(mirrored.sources.contains(idOf(after, QStringLiteral("DUMMY1"))));
+}
+
+// The line of `xrandr --query` for an output: "DUMMY2 connected 1024x768+0+0 ...".
+QString geometryOf(const QString& query, const QString& output) {
+    for (const QString& line : query.split(u'\n')) {
+        if (line.startsWith(output + u' ')) {
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            for (const QString& word : words) {
+                if (word.contains(u'x') && word.contains(u'+')) {
+                    return word;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(DisplaySnapshotXorgTest, ACustomLayoutAppliesAndXrandrConfirmsIt) {
+    const auto [list, base] = readDisplaySnapshot(*services_);
+    ASSERT_EQ(list.size(), 3u);
+    const std::uint32_t d0 = idOf(list, QStringLiteral("DUMMY0"));
+    const std::uint32_t d1 = idOf(list, QStringLiteral("DUMMY1"));
+    const DisplayExclusion own = [this](std::uint32_t id) { return isOwnVirtualDisplay(*services_, id); };
+
+    // DUMMY0 shows the main display's picture, DUMMY2 keeps its own.
+    DisplayMirrorLayout target = base;
+    setSource(target, d1, d0);
+    applyMirrorLayout(*services_, target, base, own);
+    const auto query = server_->xrandr({QStringLiteral("--query")});
+    ASSERT_TRUE(query);
+    EXPECT_EQ(geometryOf(*query, QStringLiteral("DUMMY0")), geometryOf(*query, QStringLiteral("DUMMY1")));
+    EXPECT_NE(geometryOf(*query, QStringLiteral("DUMMY2")), geometryOf(*query, QStringLiteral("DUMMY1")));
+    EXPECT_EQ(readMirrorLayout(*services_, own).sources, (std::map<std::uint32_t, std::uint32_t>{{d0, d1}}));
+
+    // And back: every display its own desktop, side by side.
+    const DisplayMirrorLayout mirrored = readMirrorLayout(*services_, own);
+    applyMirrorLayout(*services_, {mirrored.online, {}}, mirrored, own);
+    const auto after = server_->xrandr({QStringLiteral("--query")});
+    ASSERT_TRUE(after);
+    const QSet<QString> geometries{geometryOf(*after, QStringLiteral("DUMMY0")), geometryOf(*after, QStringLiteral("DUMMY1")),
+                                   geometryOf(*after, QStringLiteral("DUMMY2"))};
+    EXPECT_EQ(geometries.size(), 3) << after->toStdString();
+    EXPECT_TRUE(readMirrorLayout(*services_, own).sources.empty());
+}
+
+TEST_F(DisplaySnapshotXorgTest, ABaseChangedMeanwhileIsRefused) {
+    const auto [list, base] = readDisplaySnapshot(*services_);
+    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY2"), QStringLiteral("--same-as"),
+                                 QStringLiteral("DUMMY0")}));
+    DisplayMirrorLayout target = base;
+    mirrorAll(target, idOf(list, QStringLiteral("DUMMY1")));
+    try {
+        applyMirrorLayout(*services_, target, base, [](std::uint32_t) { return false; });
+        FAIL() << "a changed base must be refused";
+    } catch (const DisplayConfigurationError& error) {
+        EXPECT_EQ(error.kind(), DisplayConfigurationError::Kind::displaysChanged);
+    }
+    const auto query = server_->xrandr({QStringLiteral("--query")});
+    ASSERT_TRUE(query);
+    EXPECT_EQ(geometryOf(*query, QStringLiteral("DUMMY2")), geometryOf(*query, QStringLiteral("DUMMY0")));
+    EXPECT_NE(geometryOf(*query, QStringLiteral("DUMMY1")), geometryOf(*query, QStringLiteral("DUMMY0")));
 }
 
 TEST(DisplayServicesTest, NoServerIsAClearError) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,19 @@ public:
     virtual QString outputName(DisplayID id) = 0;
     // The output's EDID property; empty when the output has none.
     virtual QByteArray edid(DisplayID id) = 0;
+
+    // A configuration transaction: begin, configure, then complete (applied under one server
+    // grab) or cancel. Each returns 0 or the protocol's error code. RandR keeps a layout for the
+    // session only; nothing is stored.
+    virtual int beginConfiguration() = 0;
+    // `display` shows the picture of `master`, or its own desktop again for 0 (placed right of
+    // everything else, at its present size).
+    virtual int configureMirror(DisplayID display, DisplayID master) = 0;
+    virtual int configureOrigin(DisplayID display, int x, int y) = 0;
+    virtual int completeConfiguration() = 0;
+    virtual void cancelConfiguration() = 0;
+    // The main display, or 0 without one.
+    virtual DisplayID mainDisplay() = 0;
 };
 
 // The X display named `displayName` ($DISPLAY when empty). Throws DisplayServicesError without a
@@ -66,13 +80,32 @@ public:
     bool isMain(DisplayID id) override;
     QString outputName(DisplayID id) override;
     QByteArray edid(DisplayID id) override;
+    int beginConfiguration() override;
+    int configureMirror(DisplayID display, DisplayID master) override;
+    int configureOrigin(DisplayID display, int x, int y) override;
+    int completeConfiguration() override;
+    void cancelConfiguration() override;
+    DisplayID mainDisplay() override;
 
     std::vector<Display> displays;
     std::optional<int> failure;  // onlineDisplays throws with this code
     int listCalls = 0;
+    // The transaction's calls as "begin", "mirror 3 1", "origin 1 0 0", "complete", "cancel".
+    std::vector<QString> calls;
+    // Codes the transaction's steps answer with ("begin", "mirror", "origin", "complete").
+    std::map<QString, int> failures;
+    // Completed mirrors show only after this many more reads of the online list.
+    int readsBeforeShown = 0;
+    // Runs after a completed transaction is applied (a test changes the displays there).
+    std::function<void()> afterComplete;
 
 private:
-    const Display* find(DisplayID id) const;
+    Display* find(DisplayID id);
+    int answer(const QString& step) const;
+
+    std::map<DisplayID, DisplayID> planned_;
+    std::map<DisplayID, DisplayID> shown_;
+    bool open_ = false;
 };
 
 }  // namespace brimvale
