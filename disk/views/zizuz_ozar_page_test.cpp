@@ -158,6 +158,10 @@ protected:
 
 TEST_F(ZizuzOzarPageTest, PickAVolumeScanItAndSeeItsTotal) {
     makePage();
+    // The home screen lists the explorer model's volumes, the same list the picker offers.
+    EXPECT_TRUE(waitForText(QStringLiteral("Backup <b>drive</b>")));
+    EXPECT_EQ(explorer()->volumes().size(), 2u);
+    shot("disk-cleanup-home");
     openExplorer();
     auto* scan = waitFor<QPushButton>(QStringLiteral("zizuzOzarScanButton"));
     EXPECT_EQ(scan->text(), QStringLiteral("Select a disk"));
