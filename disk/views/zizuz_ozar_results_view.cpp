@@ -290,6 +290,8 @@ void ZizuzOzarResultsView::showFolder(ZizuzOzarNode node, std::optional<ZizuzOza
             }
         }
     }
+    // Another folder's list starts at the top (then brings the focus into view).
+    list_->scrollToTop();
     refresh();
     refreshPathStrip();
 }
@@ -461,7 +463,6 @@ void ZizuzOzarResultsView::refresh() {
     notice_->setVisible(result_->unreadableCount > 0);
     parentButton_->setVisible(!ancestors_.empty());
     list_->listModel().present(*folder_, checkedIDs(), showingOtherItems_);
-    list_->scrollToTop();
     list_->showFocus(focused_);
     analyzed_->setText(Localizer::tr("Analyzed %@", zizuzOzarSizeText(folder_->bytes())));
     const bool atRoot = ancestors_.empty();
