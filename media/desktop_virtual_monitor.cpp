@@ -3,6 +3,7 @@
 #include "link/wire/tolm_error.h"
 #include "media/owned_displays.h"
 #include "platform/display/display_configuration.h"
+#include "platform/display/virtual_monitor_name.h"
 
 #include <QLoggingCategory>
 
@@ -18,7 +19,8 @@ constexpr double kPause = 30;
 constexpr double kSlowStep = 2;
 constexpr double kReadyDeadline = 6;
 constexpr std::chrono::milliseconds kPoll{200};
-const QString kNamePrefix = QStringLiteral("Brimvale-");
+// Shared with display mirroring, which tells these monitors by it.
+const QString kNamePrefix = virtualMonitorNamePrefix();
 
 const QString kTooSlowText =
     QStringLiteral("macOS display configuration took too long. Virtual display setup stopped. Try again later.");

@@ -25,7 +25,6 @@
 #include "diff/text_diff_workspace_view.h"
 #include "disk/model/disk_cleanup_model.h"
 #include "disk/views/disk_cleanup_page.h"
-#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
@@ -339,7 +338,7 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                         model->requestDiskAccess();
                     }
                 },
-                std::make_shared<FileManagerRevealer>(), std::make_unique<ZizuzOzarVolumeList>(), pages_);
+                std::make_shared<FileManagerRevealer>(), pages_);
             break;
         }
         case TolmPage::jsonFormatter:

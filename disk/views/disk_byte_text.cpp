@@ -49,4 +49,11 @@ QString cleanupSizeText(std::int64_t bytes) {
     return sign + number + u' ' + QLatin1String(kUnits[unit].name);
 }
 
+QString zizuzOzarSizeText(std::int64_t bytes) {
+    if (bytes == 0) {
+        return Localizer::tr("%@ bytes", QLocale().toString(0));
+    }
+    return cleanupSizeText(bytes);
+}
+
 }  // namespace brimvale

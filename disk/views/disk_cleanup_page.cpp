@@ -7,7 +7,6 @@
 #include "disk/views/disk_volume_label.h"
 #include "disk/views/zizuz_ozar_page.h"
 #include "disk/zizuzozar/zizuz_ozar_model.h"
-#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -72,13 +71,12 @@ QWidget* figure(const QString& label, const QString& value, const AdaptiveColor&
 }  // namespace
 
 DiskCleanupPage::DiskCleanupPage(DiskCleanupModel& model, std::function<void()> requestDiskAccess,
-                                 std::shared_ptr<ItemRevealer> revealer, std::unique_ptr<ZizuzOzarVolumeList> volumes,
-                                 QWidget* parent, ExplorerModelFactory explorerModel)
+                                 std::shared_ptr<ItemRevealer> revealer, QWidget* parent,
+                                 ExplorerModelFactory explorerModel)
     : QWidget(parent),
       model_(model),
       requestDiskAccess_(std::move(requestDiskAccess)),
       revealer_(std::move(revealer)),
-      volumes_(std::move(volumes)),
       makeExplorerModel_(std::move(explorerModel)),
       title_(cleanupLabel(Localizer::tr("Disk Cleanup"), 2.0, this)),
       clean_(new QPushButton(this)),
@@ -119,16 +117,11 @@ DiskCleanupPage::DiskCleanupPage(DiskCleanupModel& model, std::function<void()> 
     });
     connect(stop_, &QPushButton::clicked, this, [this] { model_.stopScan(); });
     connect(&model_, &DiskCleanupModel::changed, this, &DiskCleanupPage::scheduleRebuild);
-    connect(volumes_.get(), &ZizuzOzarVolumeList::changed, this, [this] {
-        if (shownScreen_ == Screen::overview) {
-            scheduleRebuild();
-        }
-    });
     // Access granted meanwhile in the system settings is picked up when the application returns.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible()) {
             model_.refreshFullDiskAccess();
-            volumes_->loadVolumes();
+            this->explorerModel().loadVolumes();
         }
     });
     rebuild();
@@ -257,7 +250,7 @@ void DiskCleanupPage::rebuild() {
         resultsScroll_->verticalScrollBar()->setValue(keptScroll);
     }
     if (overviewAppears) {
-        volumes_->loadVolumes();
+        explorerModel().loadVolumes();
     }
 }
 
@@ -318,7 +311,8 @@ QWidget* DiskCleanupPage::makeOverview() {
         column->addWidget(scroll);
     }
     auto* home = new DiskCleanupHome([this] { scanMac(); }, [this] { openZizuzOzar(); }, body);
-    home->present(volumes_->volumes(), volumes_->isLoadingVolumes(), model_.hasFullDiskAccess());
+    ZizuzOzarModel& explorer = explorerModel();
+    home->present(explorer.volumes(), explorer.isLoadingVolumes(), model_.hasFullDiskAccess());
     column->addWidget(home, 1);
     return body;
 }
@@ -439,7 +433,7 @@ QWidget* DiskCleanupPage::makeLens() {
         page->explorer_->returnToPicker();
         page->showingLens_ = false;
         page->scheduleRebuild();
-    }, this);
+    }, revealer_, this);
 }
 
 void DiskCleanupPage::scanMac() {
@@ -450,11 +444,21 @@ void DiskCleanupPage::scanMac() {
     }
 }
 
-void DiskCleanupPage::openZizuzOzar() {
+ZizuzOzarModel& DiskCleanupPage::explorerModel() {
     if (!explorer_) {
         explorer_ = makeExplorerModel_ ? makeExplorerModel_() : std::make_unique<ZizuzOzarModel>();
+        // The home screen lists the explorer's volumes; only its own screen follows the rest.
+        connect(explorer_.get(), &ZizuzOzarModel::changed, this, [this] {
+            if (shownScreen_ == Screen::overview && !showingLens_) {
+                scheduleRebuild();
+            }
+        });
     }
-    explorer_->returnToPicker();
+    return *explorer_;
+}
+
+void DiskCleanupPage::openZizuzOzar() {
+    explorerModel().returnToPicker();
     explorer_->loadVolumes();
     showingLens_ = true;
     scheduleRebuild();

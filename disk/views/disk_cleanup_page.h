@@ -21,7 +21,6 @@ namespace brimvale {
 
 class ItemRevealer;
 class ZizuzOzarModel;
-class ZizuzOzarVolumeList;
 class DiskCleanupReviewSheet;
 
 // The disk clean-up page: the home screen, the scan in progress, the results of one volume, the
@@ -34,15 +33,15 @@ public:
     using ExplorerModelFactory = std::function<std::unique_ptr<ZizuzOzarModel>()>;
 
     // `explorerModel` makes the disk-usage explorer's model on first use (by default one over the
-    // system's volumes and scanner).
+    // system's volumes and scanner). The home screen lists that model's volumes, so the home and
+    // the explorer always offer the same disks.
     DiskCleanupPage(DiskCleanupModel& model, std::function<void()> requestDiskAccess,
-                    std::shared_ptr<ItemRevealer> revealer, std::unique_ptr<ZizuzOzarVolumeList> volumes,
-                    QWidget* parent = nullptr, ExplorerModelFactory explorerModel = {});
+                    std::shared_ptr<ItemRevealer> revealer, QWidget* parent = nullptr,
+                    ExplorerModelFactory explorerModel = {});
     ~DiskCleanupPage() override;
 
-    ZizuzOzarVolumeList& volumeList() { return *volumes_; }
-    // The explorer's model, once the explorer has been opened.
-    ZizuzOzarModel* explorerModel() const { return explorer_.get(); }
+    // The explorer's model, made on first use (the home screen's volume list is its first use).
+    ZizuzOzarModel& explorerModel();
     QString selectedVolumeID() const { return selectedVolumeID_; }
     const CleanupListState& listState() const { return listState_; }
     bool isPreparingCleanup() const { return preparingCleanup_; }
@@ -72,7 +71,6 @@ private:
     DiskCleanupModel& model_;
     std::function<void()> requestDiskAccess_;
     std::shared_ptr<ItemRevealer> revealer_;
-    std::unique_ptr<ZizuzOzarVolumeList> volumes_;
     ExplorerModelFactory makeExplorerModel_;
     std::unique_ptr<ZizuzOzarModel> explorer_;
     QLabel* title_;

@@ -9,7 +9,7 @@
 #include "disk/views/disk_cleanup_home.h"
 #include "disk/views/disk_cleanup_review.h"
 #include "disk/views/disk_volume_label.h"
-#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
+#include "disk/zizuzozar/zizuz_ozar_model.h"
 #include "platform/files/item_revealer.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -46,6 +46,8 @@ ZizuzOzarVolume testVolume(const char* id, const char* name, const char* url, Di
 TEST(DiskCleanupTexts, SizesAndCapacities) {
     EXPECT_EQ(cleanupSizeText(0), QStringLiteral("0 KB"));
     EXPECT_EQ(cleanupSizeText(532), QStringLiteral("532 bytes"));
+    EXPECT_EQ(zizuzOzarSizeText(0), QStringLiteral("0 bytes"));
+    EXPECT_EQ(zizuzOzarSizeText(12'000), QStringLiteral("12 KB"));
     EXPECT_EQ(cleanupSizeText(12'000), QStringLiteral("12 KB"));
     EXPECT_EQ(cleanupSizeText(3'450'000), QStringLiteral("3.5 MB"));
     EXPECT_EQ(cleanupSizeText(2'000'000), QStringLiteral("2 MB"));
@@ -136,14 +138,20 @@ protected:
 
     void makePage(DiskCleanupModel::ScanOperation scan) {
         model_ = std::make_unique<DiskCleanupModel>([access = access_] { return *access; }, std::move(scan));
-        auto volumes = std::make_unique<ZizuzOzarVolumeList>([] {
+        const auto lister = [] {
             using K = DiskCleanupVolume::Kind;
             return std::vector<ZizuzOzarVolume>{
                 testVolume("u/1:2", "brimvale-host", "/", K::startup, 256'000'000'000, 120'400'000'000),
                 testVolume("/3:4", "Backup", "/media/ann/Backup", K::external, 2'000'000'000'000, 0),
                 testVolume("/5:6", "backup", "/data/backup", K::other, std::nullopt, std::nullopt)};
+        };
+        page_ = std::make_unique<DiskCleanupPage>(*model_, [this] { ++accessRequests_; }, revealer_, nullptr, [lister] {
+            return std::make_unique<ZizuzOzarModel>(
+                [](const ZizuzOzarVolume&, const ZizuzOzarModel::Progress&, const CancellationToken&) -> ZizuzOzarScanResult {
+                    throw Error(QStringLiteral("not scanned here"));
+                },
+                lister, [] { return std::make_unique<MountWatcher>(); });
         });
-        page_ = std::make_unique<DiskCleanupPage>(*model_, [this] { ++accessRequests_; }, revealer_, std::move(volumes));
         page_->resize(980, 760);
         page_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));

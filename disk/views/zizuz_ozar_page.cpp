@@ -3,6 +3,7 @@
 #include "disk/views/cleanup_widgets.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/disk_volume_label.h"
+#include "disk/views/zizuz_ozar_results_view.h"
 #include "disk/zizuzozar/zizuz_ozar_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -81,10 +82,12 @@ QProgressBar* spinner(QWidget* parent) {
 
 }  // namespace
 
-ZizuzOzarPage::ZizuzOzarPage(ZizuzOzarModel& model, std::function<void()> goHome, QWidget* parent)
+ZizuzOzarPage::ZizuzOzarPage(ZizuzOzarModel& model, std::function<void()> goHome,
+                             std::shared_ptr<ItemRevealer> revealer, QWidget* parent)
     : QWidget(parent),
       model_(model),
       goHome_(std::move(goHome)),
+      revealer_(std::move(revealer)),
       home_(new QPushButton(this)),
       title_(cleanupLabel(QStringLiteral("Zizuz Ozar"), 1.9, this)),
       switchVolume_(new QPushButton(this)),
@@ -168,12 +171,19 @@ void ZizuzOzarPage::rebuild() {
     const bool results = phase.kind == ZizuzOzarPhase::Kind::results;
     switchVolume_->setVisible(results);
     rescan_->setVisible(results);
+    // The results page keeps its folder, marks and removals while the same scan stays shown (the
+    // model announces volume-list changes too).
+    if (results && results_ && results_->result() == phase.result) {
+        return;
+    }
+    results_ = nullptr;
+    setHeaderEnabled(true);
 
     QWidget* body = nullptr;
     switch (phase.kind) {
     case ZizuzOzarPhase::Kind::picker: body = makePicker(); break;
     case ZizuzOzarPhase::Kind::scanning: body = makeScanning(); break;
-    case ZizuzOzarPhase::Kind::results: body = makeResults(); break;
+    case ZizuzOzarPhase::Kind::results: body = makeResults(phase.result); break;
     case ZizuzOzarPhase::Kind::disconnected: body = makeDisconnected(phase.scanIncomplete); break;
     case ZizuzOzarPhase::Kind::failed: body = makeFailed(phase.message); break;
     }
@@ -364,26 +374,23 @@ QWidget* ZizuzOzarPage::makeFailed(const QString& message) {
     return body;
 }
 
-QWidget* ZizuzOzarPage::makeResults() {
-    // The folder browser and the tile map take this place once they are built; until then the
-    // scanned volume's total stands here.
-    QVBoxLayout* column = nullptr;
-    auto* body = centredColumn(this, 12, column);
-    body->setObjectName(QStringLiteral("zizuzOzarResults"));
-    const auto& result = *model_.phase().result;
-    const QString name = model_.selectionName().value_or(result.root.name());
-    column->addWidget(phaseTitle(name, body));
-    auto* total = cleanupLabel(cleanupSizeText(result.root.bytes()), 1.6, body);
-    total->setObjectName(QStringLiteral("zizuzOzarTotal"));
-    setWeight(total, QFont::DemiBold);
-    column->addWidget(total, 0, Qt::AlignHCenter);
-    if (result.unreadableCount > 0) {
-        column->addWidget(cleanupLabel(Localizer::tr("Unreadable folders · %lld", static_cast<qint64>(result.unreadableCount)),
-                                       ToolPalette::secondaryText, 1.0, body),
-                          0, Qt::AlignHCenter);
-    }
-    column->addStretch(1);
-    return body;
+QWidget* ZizuzOzarPage::makeResults(const std::shared_ptr<const ZizuzOzarScanResult>& result) {
+    auto* view = new ZizuzOzarResultsView(result, model_.selectionName().value_or(result->root.name()), revealer_, this);
+    // While items move to the Trash the header does not respond either.
+    connect(view, &ZizuzOzarResultsView::movingToTrashChanged, this,
+            [this](bool moving) { setHeaderEnabled(!moving); });
+    results_ = view;
+    return view;
+}
+
+ZizuzOzarResultsView* ZizuzOzarPage::resultsView() const {
+    return results_;
+}
+
+void ZizuzOzarPage::setHeaderEnabled(bool enabled) {
+    home_->setEnabled(enabled);
+    switchVolume_->setEnabled(enabled);
+    rescan_->setEnabled(enabled);
 }
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -12,7 +13,10 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+class ItemRevealer;
 class ZizuzOzarModel;
+class ZizuzOzarResultsView;
+struct ZizuzOzarScanResult;
 struct ZizuzOzarVolume;
 
 // The disk-usage explorer's page: the volume picker, the scan's count, what happened when the
@@ -22,7 +26,11 @@ class ZizuzOzarPage : public QWidget {
     Q_OBJECT
 
 public:
-    ZizuzOzarPage(ZizuzOzarModel& model, std::function<void()> goHome, QWidget* parent = nullptr);
+    ZizuzOzarPage(ZizuzOzarModel& model, std::function<void()> goHome, std::shared_ptr<ItemRevealer> revealer,
+                  QWidget* parent = nullptr);
+
+    // The results shown, while the model has some.
+    ZizuzOzarResultsView* resultsView() const;
 
     // The picker is wide (drive artwork, wider margins) from this width on.
     static constexpr int kWidePickerWidth = 610;
@@ -39,17 +47,20 @@ private:
     QWidget* makeScanning();
     QWidget* makeDisconnected(bool scanIncomplete);
     QWidget* makeFailed(const QString& message);
-    QWidget* makeResults();
+    QWidget* makeResults(const std::shared_ptr<const ZizuzOzarScanResult>& result);
+    void setHeaderEnabled(bool enabled);
     QWidget* makeRecoveryButtons(QWidget* parent);
 
     ZizuzOzarModel& model_;
     std::function<void()> goHome_;
+    std::shared_ptr<ItemRevealer> revealer_;
     QPushButton* home_;
     QLabel* title_;
     QPushButton* switchVolume_;
     QPushButton* rescan_;
     QVBoxLayout* layout_;
     QPointer<QWidget> body_;
+    QPointer<ZizuzOzarResultsView> results_;
     bool rebuildQueued_ = false;
     bool widePicker_ = false;
 };

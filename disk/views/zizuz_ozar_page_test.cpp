@@ -1,11 +1,12 @@
 #include "disk/views/zizuz_ozar_page.h"
 
+#include "disk/views/zizuz_ozar_results_view.h"
+
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/disk_cleanup_home.h"
 #include "disk/views/disk_cleanup_page.h"
 #include "disk/zizuzozar/zizuz_ozar_model.h"
 #include "disk/zizuzozar/zizuz_ozar_scanner.h"
-#include "disk/zizuzozar/zizuz_ozar_volume_list.h"
 #include "platform/files/item_revealer.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
@@ -71,12 +72,8 @@ protected:
                                                     [](const DiskCleanupModel::ScanProgress&, const CancellationToken&) {
                                                         return std::vector<DiskCleanupVolumeResult>{};
                                                     });
-        auto volumes = std::make_unique<ZizuzOzarVolumeList>([lists = lists_] {
-            std::lock_guard lock(lists->mutex);
-            return lists->volumes;
-        });
         page_ = std::make_unique<DiskCleanupPage>(
-            *model_, [] {}, std::make_shared<FakeItemRevealer>(), std::move(volumes), nullptr,
+            *model_, [] {}, revealer_, nullptr,
             [this] {
                 return std::make_unique<ZizuzOzarModel>(
                     [script = script_](const ZizuzOzarVolume&, const ZizuzOzarModel::Progress& progress,
@@ -144,6 +141,7 @@ protected:
         const QRect area(widget->mapTo(page_.get(), QPoint(0, 0)), widget->size());
         return testing::areaContrast(image, area).ratio;
     }
+    ZizuzOzarModel* explorer() { return &page_->explorerModel(); }
     void openExplorer() {
         QTest::mouseClick(waitFor<DiskCleanupCard>(QStringLiteral("zizuzOzarOpenButton")), Qt::LeftButton);
         waitFor<QWidget>(QStringLiteral("zizuzOzarPicker"));
@@ -152,6 +150,7 @@ protected:
     QTemporaryDir dir_;
     std::shared_ptr<Lists> lists_ = std::make_shared<Lists>();
     std::shared_ptr<ExplorerScanScript> script_ = std::make_shared<ExplorerScanScript>();
+    std::shared_ptr<FakeItemRevealer> revealer_ = std::make_shared<FakeItemRevealer>();
     std::unique_ptr<DiskCleanupModel> model_;
     std::unique_ptr<DiskCleanupPage> page_;
     MountWatcher* watcher_ = nullptr;
@@ -159,6 +158,10 @@ protected:
 
 TEST_F(ZizuzOzarPageTest, PickAVolumeScanItAndSeeItsTotal) {
     makePage();
+    // The home screen lists the explorer model's volumes, the same list the picker offers.
+    EXPECT_TRUE(waitForText(QStringLiteral("Backup <b>drive</b>")));
+    EXPECT_EQ(explorer()->volumes().size(), 2u);
+    shot("disk-cleanup-home");
     openExplorer();
     auto* scan = waitFor<QPushButton>(QStringLiteral("zizuzOzarScanButton"));
     EXPECT_EQ(scan->text(), QStringLiteral("Select a disk"));
@@ -187,9 +190,19 @@ TEST_F(ZizuzOzarPageTest, PickAVolumeScanItAndSeeItsTotal) {
     shot("zizuz-ozar-scanning");
 
     script_->release();
-    auto* total = waitFor<QLabel>(QStringLiteral("zizuzOzarTotal"));
+    auto* results = waitFor<ZizuzOzarResultsView>(QStringLiteral("zizuzOzarResults"));
+    ASSERT_TRUE(results);
     const auto expected = ZizuzOzarScanner::scan(script_->root, [](int) {});
-    EXPECT_EQ(total->text(), cleanupSizeText(expected.root.bytes()));
+    EXPECT_EQ(results->folder()->bytes(), expected.root.bytes());
+    EXPECT_EQ(waitFor<QLabel>(QStringLiteral("zizuzOzarAnalyzed"))->text(),
+              QStringLiteral("Analyzed ") + zizuzOzarSizeText(expected.root.bytes()));
+    // A volume-list change meanwhile keeps the folder the user is in.
+    results->openFolder(results->folder()->items().front().node);
+    Q_EMIT watcher_->mounted(QStringLiteral("/media/ann/Other"));
+    ASSERT_TRUE(testing::waitUntil([&] { return !explorer()->isLoadingVolumes() && explorer()->volumes().size() == 2; }));
+    QApplication::processEvents();
+    EXPECT_EQ(page_->findChild<ZizuzOzarResultsView*>(), results);
+    EXPECT_EQ(results->ancestors().size(), 1u);
     EXPECT_TRUE(waitFor<QPushButton>(QStringLiteral("zizuzOzarRescan"))->isEnabled());
     EXPECT_TRUE(waitFor<QPushButton>(QStringLiteral("zizuzOzarSwitchVolume"))->isVisible());
     shot("zizuz-ozar-results");

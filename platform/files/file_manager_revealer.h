@@ -14,6 +14,7 @@ public:
     explicit FileManagerRevealer(QDBusConnection bus = QDBusConnection::sessionBus());
 
     void reveal(const QString& path, std::function<void(bool shown)> done) override;
+    void revealAll(const QStringList& paths, std::function<void(bool shown)> done) override;
 
 private:
     QDBusConnection bus_;

@@ -22,11 +22,13 @@ class FakeFileManager : public QObject {
 
 public:
     QStringList shown;
+    int calls = 0;
     QString startupId = QStringLiteral("unset");
 
 public Q_SLOTS:
     void ShowItems(const QStringList& uris, const QString& startupId) {
         shown += uris;
+        ++calls;
         this->startupId = startupId;
     }
 };
@@ -46,6 +48,24 @@ TEST(FileManagerRevealerTest, AsksTheFileManagerToShowTheItemSelected) {
     EXPECT_TRUE(*answer);
     EXPECT_EQ(fake.shown, QStringList{"file:///home/someone/Out%20put%20%231.zip"});
     EXPECT_EQ(fake.startupId, QString());
+}
+
+TEST(FileManagerRevealerTest, SeveralItemsGoInOneRequestInTheGivenOrder) {
+    PrivateBus bus;
+    QDBusConnection manager = bus.connect(QStringLiteral("file-manager"));
+    FakeFileManager fake;
+    ASSERT_TRUE(manager.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fake,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(manager.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    FileManagerRevealer revealer(bus.connect(QStringLiteral("app")));
+    std::optional<bool> answer;
+    revealer.revealAll({QStringLiteral("/b/two"), QStringLiteral("/a/one"), QStringLiteral("/c/three")},
+                       [&](bool shown) { answer = shown; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(fake.shown, (QStringList{"file:///b/two", "file:///a/one", "file:///c/three"}));
 }
 
 TEST(FileManagerRevealerTest, WithoutAFileManagerTheAnswerIsNo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -16,6 +17,15 @@ public:
     // true when a file manager took the request, false when none offers it, so the caller can
     // open the enclosing folder instead.
     virtual void reveal(const QString& path, std::function<void(bool shown)> done) = 0;
+    // Asks for all `paths` to be shown selected together, in one request where the file manager
+    // allows it. By default only the first is shown.
+    virtual void revealAll(const QStringList& paths, std::function<void(bool shown)> done) {
+        if (paths.isEmpty()) {
+            done(false);
+            return;
+        }
+        reveal(paths.front(), std::move(done));
+    }
 };
 
 // Records the requests and answers with `answer`; for tests.
@@ -25,8 +35,13 @@ public:
         requests.push_back(path);
         done(answer);
     }
+    void revealAll(const QStringList& paths, std::function<void(bool shown)> done) override {
+        batches.push_back(paths);
+        done(answer);
+    }
 
     std::vector<QString> requests;
+    std::vector<QStringList> batches;
     bool answer = true;
 };
 

@@ -1,0 +1,82 @@
+#include "displays/display_inventory.h"
+
+#include "displays/edid.h"
+#include "foundation/localization/localizer.h"
+#include "platform/display/display_services.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace brimvale {
+
+DisplayNameMap displayNames(DisplayServices& services, const std::set<std::uint32_t>& ids) {
+    DisplayNameMap names;
+    for (const std::uint32_t id : ids) {
+        const QByteArray edid = services.edid(id);
+        if (Edid::isValid(edid)) {
+            if (const auto name = Edid::descriptorText(edid, Edid::kNameTag)) {
+                names[id] = *name;
+                continue;
+            }
+        }
+        const QString output = services.outputName(id);
+        if (!output.isEmpty()) {
+            names[id] = output;
+        }
+    }
+    return names;
+}
+
+bool namesCoverDisplays(const DisplayNameMap& names, const std::set<std::uint32_t>& ids) {
+    return std::all_of(ids.begin(), ids.end(), [&](std::uint32_t id) { return names.contains(id); });
+}
+
+void mergeDisplayNames(DisplayNameMap& names, const DisplayNameMap& extra) {
+    for (const auto& [id, name] : extra) {
+        names.try_emplace(id, name);
+    }
+}
+
+std::vector<DisplayInfo> makeDisplayInfos(DisplayServices& services, const std::set<std::uint32_t>& ids,
+                                          const DisplayNameMap& names) {
+    std::vector<DisplayInfo> list;
+    for (const std::uint32_t id : ids) {
+        const auto found = names.find(id);
+        list.push_back({id, found != names.end() ? found->second : Localizer::tr("Display %u", id),
+                        services.isMain(id)});
+    }
+    return list;
+}
+
+void sortDisplayInfos(std::vector<DisplayInfo>& list) {
+    QCollator collator{QLocale()};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The C locale's collation has no numeric mode: compare as English there.
+    if (collator.locale().language() == QLocale::C) {
+        collator.setLocale(QLocale(QLocale::English));
+    }
+    std::stable_sort(list.begin(), list.end(), [&](const DisplayInfo& a, const DisplayInfo& b) {
+        if (a.isMain != b.isMain) {
+            return a.isMain;
+        }
+        if (const int order = collator.compare(a.name, b.name); order != 0) {
+            return order < 0;
+        }
+        return a.id < b.id;
+    });
+}
+
+QString uniqueDisplayName(std::uint32_t id, const QString& name, const std::vector<DisplayInfo>& list) {
+    const QString normalized = name.normalized(QString::NormalizationForm_D);
+    for (const DisplayInfo& other : list) {
+        if (other.id != id && other.name.normalized(QString::NormalizationForm_D) == normalized) {
+            return name + QStringLiteral(" (") + QString::number(id) + u')';
+        }
+    }
+    return name;
+}
+
+}  // namespace brimvale
