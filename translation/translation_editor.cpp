@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -78,6 +79,19 @@ void TranslationEditor::commitComposition() {
         commit.setCommitString(preedit_);
         inputMethodEvent(&commit);
     }
+}
+
+bool TranslationEditor::event(QEvent* event) {
+    // Ctrl+Return belongs to the page's translate shortcut, not to the text.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ControlModifier)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void TranslationEditor::inputMethodEvent(QInputMethodEvent* event) {

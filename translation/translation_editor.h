@@ -35,6 +35,7 @@ Q_SIGNALS:
     void visibleTextChanged(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "core/launch.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <utility>
@@ -193,7 +194,7 @@ std::optional<QString> TranslationModel::failureSentence(const std::exception_pt
         }
     } catch (...) {
     }
-    return QStringLiteral("The translation request failed. Check your connection and try again.");
+    return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request failed. Check your connection and try again."));
 }
 
 void TranslationModel::finish(const QUuid& id, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/net/reply_cancellation.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QProcessEnvironment>
 #include <QSslConfiguration>
@@ -27,17 +28,17 @@ QString failureSentence(VavarEvuzavuraroDidudi::Failure failure) {
     using Failure = VavarEvuzavuraroDidudi::Failure;
     switch (failure) {
         case Failure::unsupportedLanguage:
-            return QStringLiteral("Choose a supported source and target language.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a supported source and target language."));
         case Failure::rateLimited:
-            return QStringLiteral("The translation server is busy. Please wait a moment and try again.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation server is busy. Please wait a moment and try again."));
         case Failure::unavailable:
-            return QStringLiteral("The translation server is unavailable. Please try again later.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation server is unavailable. Please try again later."));
         case Failure::rejected:
-            return QStringLiteral("The translation request was rejected. Please try again later.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request was rejected. Please try again later."));
         case Failure::invalidResponse:
-            return QStringLiteral("The server did not return a translation. Please try again.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The server did not return a translation. Please try again."));
         case Failure::truncated:
-            return QStringLiteral("The translation exceeded the response limit. Try translating a shorter passage.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation exceeded the response limit. Try translating a shorter passage."));
     }
     return {};
 }
@@ -115,7 +116,7 @@ TranslationSession TranslationSession::standard(QNetworkAccessManager* manager) 
 }
 
 TranslationTransportError::TranslationTransportError(QNetworkReply::NetworkError code, QString detail)
-    : Error(QStringLiteral("The translation request failed. Check your connection and try again.")),
+    : Error(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request failed. Check your connection and try again."))),
       code_(code) {
     Q_UNUSED(detail);
 }
