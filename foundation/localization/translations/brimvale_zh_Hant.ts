@@ -6649,7 +6649,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>⌘ Return</source>
-        <translation>Ctrl+Return</translation>
+        <translation>Ctrl+Return 鍵</translation>
     </message>
     <message>
         <source>Your translation appears here.</source>
