@@ -58,6 +58,15 @@ public:
                   const std::optional<QString>& version);
     void remove(const QString& id, const std::optional<QString>& version, const Removal& removal);
 
+    // Copies, once, the documents earlier versions kept per account under
+    // `<legacyRoot>/<legacy folder of kind>/<24 hex digits>/` into this store; the bookkeeping
+    // (lock and markers) lives in `<parent of legacyRoot>/CanvasLibraryImports/<raw value>`.
+    // Throws only for failures before the per-account work; returns at once while another
+    // process holds the lock.
+    void importLegacyLibrary(const QString& legacyRoot, CanvasToolKind kind);
+    // "MindMaps", "Whiteboards", "Word", "Excel", "PowerPoint".
+    static QString legacyFolder(CanvasToolKind kind);
+
     // Throws CanvasStoreError(invalidRequest) unless `id` may name a document.
     static void checkId(const QString& id);
     // Throws tooLarge or invalidRequest unless the bytes are a document of `kind`; returns it.
@@ -81,6 +90,8 @@ private:
     std::optional<Metadata> overlay(const QString& path, const QString& contentVersion) const;
     std::optional<nlohmann::json> card(const QString& path) const;
     void cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion);
+    void importLegacyAccount(const QString& accountFolder, const QString& markerFolder);
+    void importLegacyDocument(const QString& id, CanvasDocumentStore& source);
 
     QString directory_;
     std::optional<CanvasToolKind> kind_;
