@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTimer>
 
@@ -238,10 +239,15 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
     if (!session_.manager) {
         throw TranslationTransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("no network manager"));
     }
-    // Deleted later: the coroutine resumes inside the reply's own finished signal.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        session_.manager->post(request.request, request.body), [](QNetworkReply* done) { done->deleteLater(); });
-    QNetworkReply* raw = reply.get();
+    QNetworkReply* raw = session_.manager->post(request.request, request.body);
+    // Deleted later, since the coroutine resumes inside the reply's own finished signal; the
+    // manager may have deleted it first when it ended with its owner.
+    const QPointer<QNetworkReply> reply(raw);
+    const auto release = qScopeGuard([reply] {
+        if (reply) {
+            reply->deleteLater();
+        }
+    });
     raw->setReadBufferSize(kAnswerReadSlice);
 
     struct Transfer {
@@ -271,6 +277,9 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
 
     if (!raw->isFinished()) {
         co_await qCoro(raw, &QNetworkReply::finished);
+    }
+    if (!reply) {
+        throw TranslationTransportError(QNetworkReply::OperationCanceledError, QStringLiteral("network manager gone"));
     }
     wall->stop();
     cancellation.throwIfCancelled();

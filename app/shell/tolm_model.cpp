@@ -122,6 +122,8 @@ void TolmModel::makeOwnedModels() {
     translationNetwork->setCache(nullptr);
     translation_ = new TranslationModel(VavarEvuzavuraroDidudi(TranslationSession::standard(translationNetwork)),
                                         &detectTranslationLanguage, this);
+    // The model ends its translations before its network manager goes.
+    translationNetwork->setParent(translation_);
     jsonFormatter_ = new JSONFormatterModel(kJSONFormatterDebounce, this);
 }
 
