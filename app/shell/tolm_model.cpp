@@ -14,6 +14,7 @@
 #include "core/data_folder.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_model.h"
+#include "translation/translation_model.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
@@ -22,6 +23,7 @@
 #include "platform/http/http_transfer.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QTimer>
@@ -114,6 +116,14 @@ void TolmModel::makeOwnedModels() {
     }
     archive_ = new ArchiveWorkspaceModel(ArchiveService(ArchiveLimits::standard()), this);
     textDiff_ = new TextDiffModel(kTextDiffTypingDelay, this);
+    // Its own network manager: nothing of the translation session is cached or kept.
+    auto* translationNetwork = new QNetworkAccessManager(this);
+    translationNetwork->setCookieJar(nullptr);
+    translationNetwork->setCache(nullptr);
+    translation_ = new TranslationModel(VavarEvuzavuraroDidudi(TranslationSession::standard(translationNetwork)),
+                                        &detectTranslationLanguage, this);
+    // The model ends its translations before its network manager goes.
+    translationNetwork->setParent(translation_);
     jsonFormatter_ = new JSONFormatterModel(kJSONFormatterDebounce, this);
 }
 

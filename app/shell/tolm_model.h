@@ -21,6 +21,7 @@ class GitWorkspaceModel;
 class HostController;
 class JSONFormatterModel;
 class TextDiffModel;
+class TranslationModel;
 class ApiDebuggerModel;
 class TolmTools;
 class UtilitiesCoordinator;
@@ -75,6 +76,8 @@ public:
     void makeOwnedModels();
     ArchiveWorkspaceModel* archive() const { return archive_; }
     TextDiffModel* textDiff() const { return textDiff_; }
+    // Made with an ephemeral network session (no cache, no cookies) and CLD2 recognition.
+    TranslationModel* translation() const { return translation_; }
     JSONFormatterModel* jsonFormatter() const { return jsonFormatter_; }
     // The Git section's model over this computer's Git service, made when the section is first
     // shown. No remote client offers Git in this process yet, so it has no remote scope.
@@ -134,6 +137,7 @@ private:
     bool lastHostSessionActive_ = false;
     ArchiveWorkspaceModel* archive_ = nullptr;
     TextDiffModel* textDiff_ = nullptr;
+    TranslationModel* translation_ = nullptr;
     JSONFormatterModel* jsonFormatter_ = nullptr;
     GitWorkspaceModel* gitWorkspace_ = nullptr;
     ApiDebuggerModel* apiDebugger_ = nullptr;

@@ -23,6 +23,7 @@
 #include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "translation/translation_workspace_view.h"
 #include "disk/model/disk_cleanup_model.h"
 #include "disk/views/disk_cleanup_page.h"
 #include "downloads/views/downloads_workspace_view.h"
@@ -326,6 +327,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             break;
         case TolmPage::textDiff:
             page = new TextDiffWorkspaceView(model_->textDiff(), pages_);
+            break;
+        case TolmPage::translation:
+            page = new TranslationWorkspaceView(model_->translation(), pages_);
             break;
         case TolmPage::diskCleanup: {
             // The page is built once per window, so its model lives as long as the window's view.

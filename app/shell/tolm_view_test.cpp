@@ -10,6 +10,7 @@
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
+#include "translation/translation_workspace_view.h"
 #include "disk/views/disk_cleanup_page.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
@@ -69,6 +70,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<TextDiffWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("textDiff");
     }
+    if (qobject_cast<TranslationWorkspaceView*>(page) != nullptr) {
+        return QStringLiteral("translation");
+    }
     if (qobject_cast<JSONFormatterView*>(page) != nullptr) {
         return QStringLiteral("jsonFormatter");
     }
@@ -125,7 +129,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.recording", "unbuilt:Screen Recording"},
         {"utility.displayRelay", "unbuilt:Display Settings"},
         {"utility.inputSharing", "unbuilt:Bluetooth Keyboard & Mouse"},
-        {"translation", "unbuilt:Translation"},
+        {"translation", "translation"},
         {"utility.archive", "archive"},
         {"utility.jsonFormatter", "jsonFormatter"},
         {"utility.textDiff", "textDiff"},

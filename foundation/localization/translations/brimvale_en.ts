@@ -6771,5 +6771,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS reported a different mirror layout. Review the current displays.</source>
         <translation>The display server reported a different mirror layout. Review the current displays.</translation>
     </message>
+<message>
+        <source>Auto detect</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>Text, across languages.</source>
+        <translation>Text, across languages.</translation>
+    </message>
+    <message>
+        <source>Source language</source>
+        <translation>Source language</translation>
+    </message>
+    <message>
+        <source>Target language</source>
+        <translation>Target language</translation>
+    </message>
+    <message>
+        <source>Enter or paste text to translate…</source>
+        <translation>Enter or paste text to translate…</translation>
+    </message>
+    <message>
+        <source>⌘ Return</source>
+        <translation>Ctrl+Return</translation>
+    </message>
+    <message>
+        <source>Your translation appears here.</source>
+        <translation>Your translation appears here.</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>Translating…</translation>
+    </message>
+    <message>
+        <source>Rizuv-Uvidirivi · Public demo</source>
+        <translation>Rizuv-Uvidirivi · Public demo</translation>
+    </message>
+    <message>
+        <source>Swap languages</source>
+        <translation>Swap languages</translation>
+    </message>
+    <message>
+        <source>Enter more text or choose a source language to swap.</source>
+        <translation>Enter more text or choose a source language to swap.</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Translate</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>The translation request failed. Check your connection and try again.</source>
+        <translation>The translation request failed. Check your connection and try again.</translation>
+    </message>
+    <message>
+        <source>The translation could not be copied. Please try again.</source>
+        <translation>The translation could not be copied. Please try again.</translation>
+    </message>
+    <message>
+        <source>Choose a supported source and target language.</source>
+        <translation>Choose a supported source and target language.</translation>
+    </message>
+    <message>
+        <source>The translation server is busy. Please wait a moment and try again.</source>
+        <translation>The translation server is busy. Please wait a moment and try again.</translation>
+    </message>
+    <message>
+        <source>The translation server is unavailable. Please try again later.</source>
+        <translation>The translation server is unavailable. Please try again later.</translation>
+    </message>
+    <message>
+        <source>The translation request was rejected. Please try again later.</source>
+        <translation>The translation request was rejected. Please try again later.</translation>
+    </message>
+    <message>
+        <source>The server did not return a translation. Please try again.</source>
+        <translation>The server did not return a translation. Please try again.</translation>
+    </message>
+    <message>
+        <source>The translation exceeded the response limit. Try translating a shorter passage.</source>
+        <translation>The translation exceeded the response limit. Try translating a shorter passage.</translation>
+    </message>
+    <message>
+        <source>The file couldn't be saved because a file with the same name already exists.</source>
+        <translation>The file couldn't be saved because a file with the same name already exists.</translation>
+    </message>
 </context>
 </TS>

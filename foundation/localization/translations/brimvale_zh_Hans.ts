@@ -6767,5 +6767,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS reported a different mirror layout. Review the current displays.</source>
         <translation>显示服务器报告了不同的镜像布局。请检查当前显示器。</translation>
     </message>
+<message>
+        <source>Auto detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>Text, across languages.</source>
+        <translation>跨越语言的文字。</translation>
+    </message>
+    <message>
+        <source>Source language</source>
+        <translation>源语言</translation>
+    </message>
+    <message>
+        <source>Target language</source>
+        <translation>目标语言</translation>
+    </message>
+    <message>
+        <source>Enter or paste text to translate…</source>
+        <translation>输入或粘贴要翻译的文本…</translation>
+    </message>
+    <message>
+        <source>⌘ Return</source>
+        <translation>Ctrl+回车键</translation>
+    </message>
+    <message>
+        <source>Your translation appears here.</source>
+        <translation>译文将显示在这里。</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>正在翻译…</translation>
+    </message>
+    <message>
+        <source>Rizuv-Uvidirivi · Public demo</source>
+        <translation>Rizuv-Uvidirivi · 公开演示</translation>
+    </message>
+    <message>
+        <source>Swap languages</source>
+        <translation>互换语言</translation>
+    </message>
+    <message>
+        <source>Enter more text or choose a source language to swap.</source>
+        <translation>请输入更多文本或选择源语言后再互换。</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>翻译</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已拷贝</translation>
+    </message>
+    <message>
+        <source>The translation request failed. Check your connection and try again.</source>
+        <translation>翻译请求失败。请检查网络连接后重试。</translation>
+    </message>
+    <message>
+        <source>The translation could not be copied. Please try again.</source>
+        <translation>无法拷贝译文。请重试。</translation>
+    </message>
+    <message>
+        <source>Choose a supported source and target language.</source>
+        <translation>请选择受支持的源语言和目标语言。</translation>
+    </message>
+    <message>
+        <source>The translation server is busy. Please wait a moment and try again.</source>
+        <translation>翻译服务器繁忙。请稍候再试。</translation>
+    </message>
+    <message>
+        <source>The translation server is unavailable. Please try again later.</source>
+        <translation>翻译服务器不可用。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The translation request was rejected. Please try again later.</source>
+        <translation>翻译请求被拒绝。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The server did not return a translation. Please try again.</source>
+        <translation>服务器未返回译文。请重试。</translation>
+    </message>
+    <message>
+        <source>The translation exceeded the response limit. Try translating a shorter passage.</source>
+        <translation>译文超出了响应长度限制。请尝试翻译较短的段落。</translation>
+    </message>
+    <message>
+        <source>The file couldn't be saved because a file with the same name already exists.</source>
+        <translation>无法存储该文件，因为已有同名文件。</translation>
+    </message>
 </context>
 </TS>

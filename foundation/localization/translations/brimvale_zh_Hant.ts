@@ -6767,5 +6767,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS reported a different mirror layout. Review the current displays.</source>
         <translation>顯示伺服器回報了不同的鏡像佈局。請檢查目前的顯示器。</translation>
     </message>
+<message>
+        <source>Auto detect</source>
+        <translation>自動偵測</translation>
+    </message>
+    <message>
+        <source>Text, across languages.</source>
+        <translation>跨越語言的文字。</translation>
+    </message>
+    <message>
+        <source>Source language</source>
+        <translation>來源語言</translation>
+    </message>
+    <message>
+        <source>Target language</source>
+        <translation>目標語言</translation>
+    </message>
+    <message>
+        <source>Enter or paste text to translate…</source>
+        <translation>輸入或貼上要翻譯的文字…</translation>
+    </message>
+    <message>
+        <source>⌘ Return</source>
+        <translation>Ctrl+Return 鍵</translation>
+    </message>
+    <message>
+        <source>Your translation appears here.</source>
+        <translation>譯文將顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>正在翻譯…</translation>
+    </message>
+    <message>
+        <source>Rizuv-Uvidirivi · Public demo</source>
+        <translation>Rizuv-Uvidirivi · 公開展示</translation>
+    </message>
+    <message>
+        <source>Swap languages</source>
+        <translation>互換語言</translation>
+    </message>
+    <message>
+        <source>Enter more text or choose a source language to swap.</source>
+        <translation>請輸入更多文字或選擇來源語言後再互換。</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>翻譯</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已拷貝</translation>
+    </message>
+    <message>
+        <source>The translation request failed. Check your connection and try again.</source>
+        <translation>翻譯請求失敗。請檢查網路連線後再試。</translation>
+    </message>
+    <message>
+        <source>The translation could not be copied. Please try again.</source>
+        <translation>無法拷貝譯文。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Choose a supported source and target language.</source>
+        <translation>請選擇支援的來源語言和目標語言。</translation>
+    </message>
+    <message>
+        <source>The translation server is busy. Please wait a moment and try again.</source>
+        <translation>翻譯伺服器忙碌中。請稍候再試。</translation>
+    </message>
+    <message>
+        <source>The translation server is unavailable. Please try again later.</source>
+        <translation>翻譯伺服器無法使用。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>The translation request was rejected. Please try again later.</source>
+        <translation>翻譯請求遭到拒絕。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>The server did not return a translation. Please try again.</source>
+        <translation>伺服器未傳回譯文。請再試一次。</translation>
+    </message>
+    <message>
+        <source>The translation exceeded the response limit. Try translating a shorter passage.</source>
+        <translation>譯文超出回應長度限制。請嘗試翻譯較短的段落。</translation>
+    </message>
+    <message>
+        <source>The file couldn't be saved because a file with the same name already exists.</source>
+        <translation>無法儲存該檔案，因為已有同名檔案。</translation>
+    </message>
 </context>
 </TS>

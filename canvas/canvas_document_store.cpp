@@ -1,0 +1,486 @@
+#include "canvas/canvas_document_store.h"
+
+#include "core/atomic_file.h"
+#include "foundation/localization/localizer.h"
+#include "notes/officefiles/canvas_store_error.h"
+#include "platform/crypto/sha256.h"
+#include "platform/files/posix_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace brimvale {
+namespace {
+
+Q_LOGGING_CATEGORY(lcCanvasMigration, "brimvale.CanvasMigration")
+
+using Invalid = CanvasStoreError;
+constexpr auto kInvalid = CanvasStoreError::Kind::invalidRequest;
+
+const std::set<std::string> kMetadataKeys = {"title", "modified", "thumbnail", "dark", "documentVersion"};
+const std::set<std::string> kLegacyMindMapKeys = {"id",      "version", "title", "created",
+                                                  "modified", "layout", "theme", "root"};
+const std::set<std::string> kLegacyNodeKeys = {"id", "text", "children", "note", "link", "collapsed", "side", "style"};
+
+[[noreturn]] void invalid() {
+    throw CanvasStoreError(kInvalid);
+}
+
+QString isoTime(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+// True for a regular file, false when nothing is there; another kind of item is refused.
+bool isRegularFile(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return false;
+        }
+        PosixError::throwErrno();
+    }
+    if (!S_ISREG(status.st_mode)) {
+        invalid();
+    }
+    return true;
+}
+
+void checkWhiteboard(const nlohmann::json& document) {
+    const auto format = document.find("format");
+    const auto elements = document.find("elements");
+    if (format == document.end() || *format != "brimvale.whiteboard" || elements == document.end() ||
+        !elements->is_array()) {
+        invalid();
+    }
+}
+
+void checkMindMap(const nlohmann::json& document) {
+    const auto format = document.find("format");
+    const bool legacy = format == document.end();
+    if (!legacy && *format != "brimvale.mindmap") {
+        invalid();
+    }
+    const auto root = document.find("root");
+    if (root == document.end() || !root->is_object()) {
+        invalid();
+    }
+    if (legacy) {
+        for (const auto& item : document.items()) {
+            if (!kLegacyMindMapKeys.contains(item.key())) {
+                invalid();
+            }
+        }
+    }
+    // An explicit stack, so a deep tree needs no recursion.
+    std::vector<const nlohmann::json*> nodes = {&*root};
+    while (!nodes.empty()) {
+        const nlohmann::json& node = *nodes.back();
+        nodes.pop_back();
+        const auto text = node.find("text");
+        if (text == node.end() || !text->is_string()) {
+            invalid();
+        }
+        if (legacy) {
+            for (const auto& item : node.items()) {
+                if (!kLegacyNodeKeys.contains(item.key())) {
+                    invalid();
+                }
+            }
+        }
+        const auto children = node.find("children");
+        if (children == node.end()) {
+            continue;
+        }
+        if (!children->is_array()) {
+            invalid();
+        }
+        for (const nlohmann::json& child : *children) {
+            if (!child.is_object()) {
+                invalid();
+            }
+            nodes.push_back(&child);
+        }
+    }
+}
+
+QString cutTo(const QString& text, qsizetype characters) {
+    return text.size() <= characters ? text : text.left(characters);
+}
+
+// A small JSON object of metadata keys, or none.
+std::optional<nlohmann::json> readMetadataFile(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > CanvasDocumentStore::kMaxMetadataBytes) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(CanvasDocumentStore::kMaxMetadataBytes + 1);
+    if (bytes.size() > CanvasDocumentStore::kMaxMetadataBytes) {
+        return std::nullopt;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        return std::nullopt;
+    }
+    for (const auto& item : parsed.items()) {
+        if (!kMetadataKeys.contains(item.key())) {
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace
+
+CanvasFileExistsError::CanvasFileExistsError()
+    : Error(Localizer::tr("The file couldn't be saved because a file with the same name already exists.")) {}
+
+CanvasDocumentStore::CanvasDocumentStore(const QString& root, CanvasToolKind kind, QString cacheRoot)
+    : CanvasDocumentStore(
+          kind, isCanvasKind(kind)
+              ? QDir(root).filePath(canvasToolStoreFolder(kind))
+              : QDir(QDir(root).filePath(canvasToolStoreFolder(kind))).filePath(QStringLiteral(".brimvale-drafts")),
+          std::move(cacheRoot)) {}
+
+CanvasDocumentStore::CanvasDocumentStore(std::optional<CanvasToolKind> kind, QString directory, QString cacheRoot)
+    : directory_(std::move(directory)),
+      kind_(kind),
+      cacheRoot_(std::move(cacheRoot)),
+      files_(directory_, QStringLiteral("json")) {
+    if (cacheRoot_.isEmpty()) {
+        cacheRoot_ = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                         .filePath(QStringLiteral("com.brimvale.brimvale/CanvasCards"));
+    }
+}
+
+CanvasDocumentStore CanvasDocumentStore::unformatted(const QString& directory) {
+    return CanvasDocumentStore(std::nullopt, directory, QString());
+}
+
+const QString& CanvasDocumentStore::cacheDirectory() {
+    if (!cacheDirectory_) {
+        // The folder's resolved path names its cache, so a store finds it again after a restart.
+        QString resolved = QFileInfo(directory_).canonicalFilePath();
+        if (resolved.isEmpty()) {
+            resolved = QDir::cleanPath(QDir(directory_).absolutePath());
+        }
+        cacheDirectory_ = QDir(cacheRoot_).filePath(digest(resolved));
+    }
+    return *cacheDirectory_;
+}
+
+QString CanvasDocumentStore::digest(const QString& text) {
+    return Sha256::hexDigest(text.toUtf8());
+}
+
+void CanvasDocumentStore::checkId(const QString& id) {
+    if (id.isEmpty() || id.size() > 250 || id.startsWith(QLatin1Char('.')) ||
+        id.toLower().endsWith(QLatin1String(".meta")) || id.contains(QLatin1Char('/')) ||
+        id.contains(QLatin1Char('\\')) || id.contains(QLatin1Char(':'))) {
+        invalid();
+    }
+    for (const QChar c : id) {
+        if (c.category() == QChar::Other_Control) {
+            invalid();
+        }
+    }
+}
+
+nlohmann::json CanvasDocumentStore::checkDocument(const QByteArray& bytes, const std::optional<CanvasToolKind>& kind) {
+    if (bytes.size() > kMaxDocumentBytes) {
+        throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
+    }
+    nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        invalid();
+    }
+    if (kind == CanvasToolKind::whiteboard) {
+        checkWhiteboard(document);
+    } else if (kind == CanvasToolKind::mindMap) {
+        checkMindMap(document);
+    }
+    return document;
+}
+
+CanvasDocumentStore::Metadata CanvasDocumentStore::sanitize(const Metadata& meta) {
+    Metadata result = Metadata::object();
+    if (!meta.is_object()) {
+        return result;
+    }
+    if (const auto title = meta.find("title"); title != meta.end() && title->is_string()) {
+        result["title"] = cutTo(QString::fromStdString(title->get<std::string>()), 200).toStdString();
+    }
+    if (const auto modified = meta.find("modified"); modified != meta.end() && modified->is_string()) {
+        result["modified"] = cutTo(QString::fromStdString(modified->get<std::string>()), 40).toStdString();
+    }
+    if (const auto thumbnail = meta.find("thumbnail"); thumbnail != meta.end() && thumbnail->is_string()) {
+        const std::string& text = thumbnail->get_ref<const std::string&>();
+        const bool image = text.starts_with("data:image/png;base64,") || text.starts_with("data:image/jpeg;base64,");
+        if (image && static_cast<qsizetype>(text.size()) <= kMaxThumbnailBytes) {
+            result["thumbnail"] = text;
+        }
+    }
+    if (const auto dark = meta.find("dark"); dark != meta.end() && dark->is_boolean()) {
+        result["dark"] = dark->get<bool>();
+    }
+    return result;
+}
+
+QString CanvasDocumentStore::documentPath(const QString& id) const {
+    return QDir(directory_).filePath(id + QStringLiteral(".json"));
+}
+
+QString CanvasDocumentStore::cacheEntryPath(const QString& id) {
+    return QDir(cacheDirectory()).filePath(digest(id) + QStringLiteral(".json"));
+}
+
+std::optional<CanvasDocumentStore::Metadata> CanvasDocumentStore::overlay(const QString& path,
+                                                                          const QString& contentVersion) const {
+    const std::optional<nlohmann::json> entry = card(path);
+    if (!entry) {
+        return std::nullopt;
+    }
+    const auto documentVersion = entry->find("documentVersion");
+    if (documentVersion == entry->end() || !documentVersion->is_string() ||
+        QString::fromStdString(documentVersion->get<std::string>()) != contentVersion) {
+        return std::nullopt;
+    }
+    return sanitize(*entry);
+}
+
+std::optional<nlohmann::json> CanvasDocumentStore::card(const QString& path) const {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+        cards_.erase(path);
+        return std::nullopt;
+    }
+    const QString stamp = QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
+                              .arg(status.st_dev)
+                              .arg(status.st_ino)
+                              .arg(status.st_size)
+                              .arg(status.st_mtim.tv_sec)
+                              .arg(status.st_mtim.tv_nsec)
+                              .arg(status.st_ctim.tv_sec)
+                              .arg(status.st_ctim.tv_nsec);
+    if (const auto found = cards_.find(path); found != cards_.end() && found->second.stamp == stamp) {
+        return found->second.entry;
+    }
+    std::optional<nlohmann::json> entry = readMetadataFile(path);
+    cards_[path] = Card{stamp, entry};
+    return entry;
+}
+
+std::optional<CanvasDocumentStore::Metadata> CanvasDocumentStore::listingMetadata(const QString& id,
+                                                                                  bool useRevisions) {
+    const QString path = documentPath(id);
+    QString stamp;
+    QString version;
+    Metadata metadata;
+    bool cached = false;
+    if (useRevisions) {
+        if (const auto found = libraryRevisions_.find(id); found != libraryRevisions_.end()) {
+            const OfficeLocalFiles::Metadata listing = OfficeLocalFiles::Metadata::read(path);
+            if (listing.listingVersion == found->second.stamp) {
+                stamp = found->second.stamp;
+                version = found->second.version;
+                metadata = found->second.metadata;
+                cached = true;
+            }
+        }
+    }
+    if (!cached) {
+        const OfficeLocalFiles::ReadResult read = files_.read(path, true);
+        const nlohmann::json document = checkDocument(read.data, kind_);
+        if (id.toLower().contains(QLatin1String(".meta"))) {
+            bool onlyMetadataKeys = true;
+            for (const auto& item : document.items()) {
+                onlyMetadataKeys = onlyMetadataKeys && kMetadataKeys.contains(item.key());
+            }
+            if (onlyMetadataKeys) {
+                return std::nullopt;
+            }
+        }
+        Metadata derived = Metadata::object();
+        const auto theme = document.find("theme");
+        derived["dark"] = theme != document.end() && *theme == "dark";
+        const auto modified = document.find("modified");
+        derived["modified"] = modified != document.end() && modified->is_string()
+                                  ? modified->get<std::string>()
+                                  : isoTime(read.metadata.modified).toStdString();
+        if (const auto title = document.find("title"); title != document.end()) {
+            derived["title"] = *title;
+        }
+        metadata = sanitize(derived);
+        stamp = read.metadata.listingVersion;
+        version = read.contentVersion;
+        if (useRevisions) {
+            libraryRevisions_[id] = LibraryRevision{stamp, version, metadata};
+        }
+    }
+    std::optional<Metadata> extra = overlay(cacheEntryPath(id), version);
+    if (!extra) {
+        const QString sidecar = id.toUtf8().size() > 245
+                                    ? QDir(directory_).filePath(QLatin1Char('.') + digest(id) + QStringLiteral(".meta.json"))
+                                    : QDir(directory_).filePath(id + QStringLiteral(".meta.json"));
+        extra = overlay(sidecar, version);
+    }
+    if (extra) {
+        for (const auto& item : extra->items()) {
+            metadata[item.key()] = item.value();
+        }
+    }
+    metadata["fileVersion"] = (stamp + QLatin1Char(':') + version).toStdString();
+    return metadata;
+}
+
+std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
+    std::vector<Metadata> result;
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(directory_).constData(), &folder) != 0 && errno == ENOENT) {
+        libraryRevisions_.clear();
+        return result;
+    }
+    DIR* listing = ::opendir(QFile::encodeName(directory_).constData());
+    if (listing == nullptr) {
+        PosixError::throwErrno();
+    }
+    std::vector<QString> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        names.push_back(QFile::decodeName(entry->d_name));
+    }
+    const int listingError = errno;
+    ::closedir(listing);
+    if (listingError != 0) {
+        PosixError::throwCode(listingError);
+    }
+    const bool useRevisions = files_.listingVersionSuffices();
+    std::set<QString> seen;
+    for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(".json"))) {
+            continue;
+        }
+        const QString id = name.chopped(5);
+        try {
+            checkId(id);
+            if (!isRegularFile(documentPath(id))) {
+                continue;
+            }
+            std::optional<Metadata> metadata = listingMetadata(id, useRevisions);
+            if (!metadata) {
+                continue;
+            }
+            seen.insert(id);
+            (*metadata)["id"] = id.toStdString();
+            result.push_back(std::move(*metadata));
+        } catch (const Error&) {
+            // One unreadable document never fails the list.
+        } catch (const std::exception&) {
+        }
+    }
+    std::erase_if(libraryRevisions_, [&seen](const auto& entry) { return !seen.contains(entry.first); });
+    if (cards_.size() > 4 * seen.size() + 64) {
+        cards_.clear();
+    }
+    return result;
+}
+
+std::optional<std::map<QString, QString>> CanvasDocumentStore::read(const QString& id,
+                                                                    const std::optional<QString>& version) {
+    checkId(id);
+    const QString path = documentPath(id);
+    if (!isRegularFile(path)) {
+        return std::nullopt;
+    }
+    const OfficeLocalFiles::ReadResult read = files_.read(path, true);
+    const QString fileVersion = read.metadata.listingVersion + QLatin1Char(':') + read.contentVersion;
+    if (version && *version != fileVersion) {
+        throw CanvasStoreError(CanvasStoreError::Kind::changed);
+    }
+    if (kind_ && isCanvasKind(*kind_)) {
+        checkDocument(read.data, kind_);
+    }
+    QByteArrayView bytes(read.data);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        invalid();
+    }
+    return std::map<QString, QString>{{QStringLiteral("document"), text},
+                                      {QStringLiteral("version"), version ? *version : read.contentVersion}};
+}
+
+QString CanvasDocumentStore::write(const QString& id, const QString& document, const Metadata& meta,
+                                   const std::optional<QString>& version) {
+    checkId(id);
+    const QByteArray bytes = document.toUtf8();
+    checkDocument(bytes, kind_);
+    if (!QDir().mkpath(directory_)) {
+        PosixError::throwErrno();
+    }
+    const QString path = documentPath(id);
+    isRegularFile(path);
+    const OfficeLocalFiles::Entry answer = files_.write(bytes, path, version);
+    const auto written = answer.find(QStringLiteral("version"));
+    if (written == answer.end()) {
+        throw CanvasFileExistsError();
+    }
+    libraryRevisions_.erase(id);
+    cacheMetadata(id, meta, written->second);
+    return written->second;
+}
+
+void CanvasDocumentStore::cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion) {
+    try {
+        Metadata entry = sanitize(meta);
+        entry["documentVersion"] = contentVersion.toStdString();
+        if (!QDir().mkpath(cacheDirectory())) {
+            PosixError::throwErrno();
+        }
+        AtomicFile::write(cacheEntryPath(id), QByteArray::fromStdString(entry.dump()));
+    } catch (const std::exception& error) {
+        qCCritical(lcCanvasMigration) << "Could not cache canvas metadata:" << error.what();
+    }
+}
+
+void CanvasDocumentStore::remove(const QString& id, const std::optional<QString>& version, const Removal& removal) {
+    checkId(id);
+    const QString path = documentPath(id);
+    if (!isRegularFile(path)) {
+        if (version) {
+            throw CanvasStoreError(CanvasStoreError::Kind::changed);
+        }
+        return;
+    }
+    const OfficeLocalFiles::ReadResult read = files_.read(path, true);
+    const QString fileVersion = read.metadata.listingVersion + QLatin1Char(':') + read.contentVersion;
+    if (version && *version != read.contentVersion && *version != fileVersion) {
+        throw CanvasStoreError(CanvasStoreError::Kind::changed);
+    }
+    checkDocument(read.data, kind_);
+    const QString stamp = files_.listingVersionSuffices() ? read.metadata.listingVersion : fileVersion;
+    files_.remove(path, stamp, removal);
+    libraryRevisions_.erase(id);
+    QFile::remove(cacheEntryPath(id));
+    QDir().rmdir(cacheDirectory());
+}
+
+}  // namespace brimvale

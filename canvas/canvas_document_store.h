@@ -1,0 +1,111 @@
+#pragma once
+
+#include "canvas/canvas_tool_kind.h"
+#include "core/error.h"
+#include "notes/officefiles/office_local_files.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace brimvale {
+
+// A write without a version found a document of that name already there.
+class CanvasFileExistsError : public Error {
+public:
+    CanvasFileExistsError();
+};
+
+// The documents one web tool keeps: one JSON file per document id in the tool's folder under
+// the storage root (office tools: their drafts, in a hidden subfolder), and a metadata cache in
+// the user's cache folder with what the page sent along with each save (title, time, thumbnail,
+// theme). Every change is guarded by the version the page read. Owned by its tool's host and
+// used on one thread, one call at a time; no locks.
+class CanvasDocumentStore {
+public:
+    using Metadata = nlohmann::json;
+    using Removal = std::function<void(const QString&)>;
+
+    static constexpr qint64 kMaxDocumentBytes = 268435456;
+    static constexpr qint64 kMaxMetadataBytes = 2097152;
+    static constexpr qsizetype kMaxThumbnailBytes = 1048576;
+
+    // The folder's store; nothing is made on disk. `cacheRoot` is where the caches of all
+    // stores live ("<$XDG_CACHE_HOME>/com.brimvale.brimvale/CanvasCards" when empty).
+    CanvasDocumentStore(const QString& root, CanvasToolKind kind, QString cacheRoot = {});
+    // A read-only store over a folder that enforces no format.
+    static CanvasDocumentStore unformatted(const QString& directory);
+
+    const QString& directory() const { return directory_; }
+    const std::optional<CanvasToolKind>& kind() const { return kind_; }
+    const QString& cacheDirectory();
+    // For tests: whether the listing version alone identifies a document here.
+    void setListingVersionSuffices(std::optional<bool> value) { files_.setListingVersionSuffices(value); }
+
+    // One metadata object per document, in the folder's listing order; documents that cannot
+    // be read are left out.
+    std::vector<Metadata> list();
+    // {"document", "version"}, or none when there is no document file.
+    std::optional<std::map<QString, QString>> read(const QString& id, const std::optional<QString>& version);
+    // Returns the new content version.
+    QString write(const QString& id, const QString& document, const Metadata& meta,
+                  const std::optional<QString>& version);
+    void remove(const QString& id, const std::optional<QString>& version, const Removal& removal);
+
+    // Copies, once, the documents earlier versions kept per account under
+    // `<legacyRoot>/<legacy folder of kind>/<24 hex digits>/` into this store; the bookkeeping
+    // (lock and markers) lives in `<parent of legacyRoot>/CanvasLibraryImports/<raw value>`.
+    // Throws only for failures before the per-account work; returns at once while another
+    // process holds the lock.
+    void importLegacyLibrary(const QString& legacyRoot, CanvasToolKind kind);
+    // "MindMaps", "Whiteboards", "Word", "Excel", "PowerPoint".
+    static QString legacyFolder(CanvasToolKind kind);
+
+    // Throws CanvasStoreError(invalidRequest) unless `id` may name a document.
+    static void checkId(const QString& id);
+    // Throws tooLarge or invalidRequest unless the bytes are a document of `kind`; returns it.
+    static nlohmann::json checkDocument(const QByteArray& bytes, const std::optional<CanvasToolKind>& kind);
+    // The keys this system keeps of a page's metadata, each within its limit.
+    static Metadata sanitize(const Metadata& meta);
+    // Lower-case hexadecimal SHA-256 of the text's UTF-8 bytes.
+    static QString digest(const QString& text);
+
+private:
+    struct LibraryRevision {
+        QString stamp;
+        QString version;
+        Metadata metadata;
+    };
+
+    CanvasDocumentStore(std::optional<CanvasToolKind> kind, QString directory, QString cacheRoot);
+    QString documentPath(const QString& id) const;
+    QString cacheEntryPath(const QString& id);
+    std::optional<Metadata> listingMetadata(const QString& id, bool useRevisions);
+    std::optional<Metadata> overlay(const QString& path, const QString& contentVersion) const;
+    std::optional<nlohmann::json> card(const QString& path) const;
+    void cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion);
+    void importLegacyAccount(const QString& accountFolder, const QString& markerFolder);
+    void importLegacyDocument(const QString& id, CanvasDocumentStore& source);
+
+    QString directory_;
+    std::optional<CanvasToolKind> kind_;
+    QString cacheRoot_;
+    std::optional<QString> cacheDirectory_;
+    OfficeLocalFiles files_;
+    std::map<QString, LibraryRevision> libraryRevisions_;
+    // Metadata cards as last read, by path, with the listing version they were read at, so an
+    // unchanged card costs one lstat.
+    struct Card {
+        QString stamp;
+        std::optional<nlohmann::json> entry;
+    };
+    mutable std::map<QString, Card> cards_;
+};
+
+}  // namespace brimvale

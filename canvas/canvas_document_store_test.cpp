@@ -1,0 +1,260 @@
+#include "canvas/canvas_document_store.h"
+
+#include "notes/officefiles/canvas_store_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+using Kind = CanvasStoreError::Kind;
+
+const QString kBoard = QStringLiteral(R"({"format":"brimvale.whiteboard","elements":[{"type":"rect"}],"title":"Plan"})");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+std::optional<Kind> failureOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CanvasStoreError& error) {
+        return error.kind();
+    }
+    return std::nullopt;
+}
+
+class CanvasDocumentStoreTest : public ::testing::Test {
+protected:
+    CanvasDocumentStore store(CanvasToolKind kind = CanvasToolKind::whiteboard) {
+        return CanvasDocumentStore(root_.path(), kind, cache_.path());
+    }
+    QString boardPath(const QString& id) const { return root_.filePath(QStringLiteral("Whiteboard/") + id + ".json"); }
+
+    QTemporaryDir root_;
+    QTemporaryDir cache_;
+};
+
+TEST_F(CanvasDocumentStoreTest, FoldersFollowTheKind) {
+    EXPECT_EQ(store(CanvasToolKind::mindMap).directory(), root_.filePath(QStringLiteral("MindMap")));
+    EXPECT_EQ(store(CanvasToolKind::powerPoint).directory(), root_.filePath(QStringLiteral("Powerpoint/.brimvale-drafts")));
+    EXPECT_EQ(canvasToolKind(QStringLiteral("powerpoint")), CanvasToolKind::powerPoint);
+    EXPECT_EQ(canvasToolKind(QStringLiteral("PowerPoint")), std::nullopt);
+}
+
+TEST_F(CanvasDocumentStoreTest, AMissingFolderListsEmptyAndIsNotMade) {
+    auto documents = store();
+    EXPECT_TRUE(documents.list().empty());
+    EXPECT_FALSE(QFileInfo::exists(documents.directory()));
+}
+
+TEST_F(CanvasDocumentStoreTest, WritesReadsAndListsWithCachedMetadata) {
+    auto documents = store();
+    const CanvasDocumentStore::Metadata meta = {
+        {"title", "Sketch"}, {"thumbnail", "data:image/png;base64,AAAA"}, {"dark", true}, {"extra", 1}};
+    const QString version = documents.write(QStringLiteral("board-1"), kBoard, meta, std::nullopt);
+    EXPECT_TRUE(version.startsWith(QLatin1String("sha256:")));
+    EXPECT_EQ(fileBytes(boardPath(QStringLiteral("board-1"))), kBoard.toUtf8());
+
+    const auto listed = documents.list();
+    ASSERT_EQ(listed.size(), 1U);
+    const auto& entry = listed.front();
+    EXPECT_EQ(entry["id"], "board-1");
+    EXPECT_EQ(entry["title"], "Sketch");
+    EXPECT_EQ(entry["thumbnail"], "data:image/png;base64,AAAA");
+    EXPECT_EQ(entry["dark"], true);
+    EXPECT_FALSE(entry.contains("extra"));
+    const QString fileVersion = QString::fromStdString(entry["fileVersion"].get<std::string>());
+    EXPECT_TRUE(fileVersion.startsWith(QLatin1String("stat:")));
+    EXPECT_TRUE(fileVersion.endsWith(QLatin1Char(':') + version));
+
+    const auto read = documents.read(QStringLiteral("board-1"), fileVersion);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(QStringLiteral("document")), kBoard);
+    EXPECT_EQ(read->at(QStringLiteral("version")), fileVersion);
+    EXPECT_EQ(documents.read(QStringLiteral("absent"), std::nullopt), std::nullopt);
+
+    // A second list, from the revisions, says the same.
+    EXPECT_EQ(documents.list(), listed);
+}
+
+TEST_F(CanvasDocumentStoreTest, IdsAreChecked) {
+    auto documents = store();
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("plan"), true},
+        {QString(250, QLatin1Char('a')), true},
+        {QString(251, QLatin1Char('a')), false},
+        {QString(), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral(".x"), false},
+        {QStringLiteral("a:b"), false},
+        {QStringLiteral("a\tb"), false},
+        {QStringLiteral("a\x01"), false},
+        {QStringLiteral("plan.META"), false},
+    };
+    for (const auto& [id, accepted] : cases) {
+        const auto failure = failureOf([&] { documents.write(id, kBoard, {}, std::nullopt); });
+        EXPECT_EQ(failure, accepted ? std::nullopt : std::optional<Kind>(Kind::invalidRequest)) << id.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(root_.filePath(QStringLiteral("x.json"))));
+}
+
+TEST_F(CanvasDocumentStoreTest, DocumentsMustHaveTheirKindsFormat) {
+    struct Case {
+        CanvasToolKind kind;
+        const char* document;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {CanvasToolKind::whiteboard, R"({"format":"brimvale.whiteboard","elements":[]})", true},
+        {CanvasToolKind::whiteboard, R"({"elements":[]})", false},
+        {CanvasToolKind::whiteboard, R"({"format":"brimvale.whiteboard","elements":{}})", false},
+        {CanvasToolKind::whiteboard, "not json", false},
+        {CanvasToolKind::whiteboard, "[1]", false},
+        {CanvasToolKind::mindMap, R"({"format":"brimvale.mindmap","root":{"text":"a","children":[{"text":"b"}]},"any":1})", true},
+        {CanvasToolKind::mindMap, R"({"root":{"text":"a","children":[{"text":"b","collapsed":true}]},"title":"t"})", true},
+        {CanvasToolKind::mindMap, R"({"root":{"text":"a"},"any":1})", false},
+        {CanvasToolKind::mindMap, R"({"root":{"text":"a","children":[{"text":"b","colour":1}]}})", false},
+        {CanvasToolKind::mindMap, R"({"format":"brimvale.mindmap","root":{"text":"a","children":[{"text":2}]}})", false},
+        {CanvasToolKind::mindMap, R"({"format":"brimvale.mindmap","root":{"text":"a","children":[1]}})", false},
+        {CanvasToolKind::mindMap, R"({"format":"other","root":{"text":"a"}})", false},
+        {CanvasToolKind::word, R"({"anything":[1,2]})", true},
+        {CanvasToolKind::word, R"("text")", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        auto documents = store(c.kind);
+        const auto failure = failureOf(
+            [&] { documents.write(QStringLiteral("d%1").arg(number++), QString::fromUtf8(c.document), {}, std::nullopt); });
+        EXPECT_EQ(failure, c.accepted ? std::nullopt : std::optional<Kind>(Kind::invalidRequest)) << c.document;
+    }
+    // A deep tree is walked without recursion.
+    std::string deep = R"({"format":"brimvale.mindmap","root":)";
+    for (int i = 0; i < 5000; ++i) {
+        deep += R"({"text":"n","children":[)";
+    }
+    deep += R"({"text":"leaf"})";
+    for (int i = 0; i < 5000; ++i) {
+        deep += "]}";
+    }
+    deep += "}";
+    EXPECT_NO_THROW(CanvasDocumentStore::checkDocument(QByteArray::fromStdString(deep), CanvasToolKind::mindMap));
+}
+
+TEST_F(CanvasDocumentStoreTest, VersionsGuardEveryChange) {
+    auto documents = store();
+    const QString version = documents.write(QStringLiteral("b"), kBoard, {}, std::nullopt);
+    // Only the full file version reads; the content version alone does not.
+    EXPECT_EQ(failureOf([&] { documents.read(QStringLiteral("b"), version); }), Kind::changed);
+    // Writing again without a version never replaces the document.
+    const QByteArray before = fileBytes(boardPath(QStringLiteral("b")));
+    EXPECT_THROW(documents.write(QStringLiteral("b"), kBoard, {}, std::nullopt), CanvasFileExistsError);
+    EXPECT_EQ(fileBytes(boardPath(QStringLiteral("b"))), before);
+
+    // Another program changes the file: a save with the old version is refused, the file kept.
+    const QByteArray theirs =
+        R"({"format":"brimvale.whiteboard","elements":[{"type":"ellipse"}],"title":"Theirs"})";
+    putFile(boardPath(QStringLiteral("b")), theirs);
+    try {
+        documents.write(QStringLiteral("b"), kBoard, {}, version);
+        ADD_FAILURE() << "overwritten";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The file changed on disk. Reopen it or export a copy."));
+    }
+    EXPECT_EQ(fileBytes(boardPath(QStringLiteral("b"))), theirs);
+    EXPECT_EQ(failureOf([&] { documents.remove(QStringLiteral("b"), version, [](const QString&) {}); }), Kind::changed);
+    EXPECT_TRUE(QFileInfo::exists(boardPath(QStringLiteral("b"))));
+}
+
+TEST_F(CanvasDocumentStoreTest, DeleteTakesTheContentVersionAndClearsTheCache) {
+    auto documents = store();
+    const QString version = documents.write(QStringLiteral("b"), kBoard, {{"title", "x"}}, std::nullopt);
+    ASSERT_TRUE(QDir(documents.cacheDirectory()).exists());
+    QStringList removed;
+    documents.remove(QStringLiteral("b"), version, [&removed](const QString& path) {
+        removed.append(path);
+        QFile::remove(path);
+    });
+    EXPECT_EQ(removed, QStringList{boardPath(QStringLiteral("b"))});
+    EXPECT_FALSE(QDir(documents.cacheDirectory()).exists());
+    EXPECT_EQ(failureOf([&] { documents.remove(QStringLiteral("b"), version, [](const QString&) {}); }), Kind::changed);
+    EXPECT_NO_THROW(documents.remove(QStringLiteral("b"), std::nullopt, [](const QString&) {}));
+}
+
+TEST_F(CanvasDocumentStoreTest, ReadDropsAByteOrderMarkAndRefusesBrokenText) {
+    auto documents = store(CanvasToolKind::word);
+    putFile(documents.directory() + QStringLiteral("/bom.json"), "\xEF\xBB\xBF{\"a\":1}");
+    EXPECT_EQ(documents.read(QStringLiteral("bom"), std::nullopt)->at(QStringLiteral("document")),
+              QStringLiteral("{\"a\":1}"));
+    putFile(documents.directory() + QStringLiteral("/broken.json"), "{\"a\":\"\xff\"}");
+    EXPECT_EQ(failureOf([&] { documents.read(QStringLiteral("broken"), std::nullopt); }), Kind::invalidRequest);
+}
+
+TEST_F(CanvasDocumentStoreTest, HugeDocumentsAreRefusedUnread) {
+    auto documents = store();
+    const QString path = boardPath(QStringLiteral("huge"));
+    putFile(path, "{");
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), CanvasDocumentStore::kMaxDocumentBytes + 1), 0);
+    EXPECT_EQ(failureOf([&] { documents.read(QStringLiteral("huge"), std::nullopt); }), Kind::tooLarge);
+    EXPECT_TRUE(documents.list().empty());
+    EXPECT_EQ(QFileInfo(path).size(), CanvasDocumentStore::kMaxDocumentBytes + 1);
+}
+
+TEST_F(CanvasDocumentStoreTest, ThumbnailsOutsideTheirLimitsAreDropped) {
+    const CanvasDocumentStore::Metadata gif = {{"thumbnail", "data:image/gif;base64,AAAA"}, {"title", 5}};
+    EXPECT_EQ(CanvasDocumentStore::sanitize(gif), CanvasDocumentStore::Metadata::object());
+    const std::string big = "data:image/png;base64," + std::string(CanvasDocumentStore::kMaxThumbnailBytes, 'A');
+    EXPECT_FALSE(CanvasDocumentStore::sanitize({{"thumbnail", big}}).contains("thumbnail"));
+    const std::string longTitle(300, 'x');
+    EXPECT_EQ(CanvasDocumentStore::sanitize({{"title", longTitle}})["title"], std::string(200, 'x'));
+}
+
+TEST_F(CanvasDocumentStoreTest, MetadataFilesAndStaleCacheEntries) {
+    auto documents = store(CanvasToolKind::word);
+    putFile(documents.directory() + QStringLiteral("/plan.meta.json"), R"({"title":"meta"})");
+    putFile(documents.directory() + QStringLiteral("/my.metadata.json"), R"({"title":"only meta keys"})");
+    putFile(documents.directory() + QStringLiteral("/other.metadata.json"), R"({"title":"doc","body":1})");
+    putFile(documents.directory() + QStringLiteral("/link.json"), "{}");
+    QFile::remove(documents.directory() + QStringLiteral("/link.json"));
+    QFile::link(documents.directory() + QStringLiteral("/other.metadata.json"), documents.directory() + QStringLiteral("/link.json"));
+    const QString version =
+        documents.write(QStringLiteral("doc"), QStringLiteral(R"({"title":"Mine","theme":"dark","modified":"then"})"),
+                        {{"title", "Cached"}, {"dark", false}}, std::nullopt);
+    auto listed = documents.list();
+    QStringList ids;
+    for (const auto& entry : listed) {
+        ids.append(QString::fromStdString(entry["id"].get<std::string>()));
+    }
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("doc"), QStringLiteral("other.metadata")}));
+
+    // Another program rewrites the document: the cache entry no longer matches and is ignored.
+    putFile(documents.directory() + QStringLiteral("/doc.json"), R"({"title":"Theirs","theme":"dark"})");
+    for (const auto& entry : documents.list()) {
+        if (entry["id"] == "doc") {
+            EXPECT_EQ(entry["title"], "Theirs");
+            EXPECT_EQ(entry["dark"], true);
+            EXPECT_TRUE(QString::fromStdString(entry["modified"].get<std::string>()).endsWith(QLatin1Char('Z')));
+        }
+    }
+    Q_UNUSED(version);
+}
+
+}  // namespace
+}  // namespace brimvale

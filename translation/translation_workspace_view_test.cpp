@@ -1,0 +1,273 @@
+#include "translation/translation_workspace_view.h"
+
+#include "tasks/tasks_button_style.h"
+#include "testing/standin/standin_server.h"
+#include "testing/standin/standin_translation.h"
+#include "translation/translation_language_field.h"
+#include "translation/translation_language_names.h"
+
+#include <QClipboard>
+#include <QCollator>
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+using testing::HttpResponse;
+using testing::StandInServer;
+using testing::StandInTranslation;
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+
+class TranslationPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<StandInServer>(folder_.path());
+        translation_ = std::make_unique<StandInTranslation>(
+            *server_, [](const QString& source, const QString& target, const QString& text) -> std::optional<QString> {
+                if (source == QLatin1String("en") && target == QLatin1String("es")) {
+                    return StandInTranslation::apertium(source, target, text);
+                }
+                return QStringLiteral("[%1>%2] %3").arg(source, target, text);
+            });
+        TranslationSession session;
+        session.manager = &manager_;
+        session.origin = QUrl(server_->origin());
+        session.authorities = QSslCertificate::fromPath(server_->caFilePath(), QSsl::Pem);
+        model_ = std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+        page_ = std::make_unique<TranslationWorkspaceView>(model_.get());
+        page_->setDisplayLocale(kEnglish);
+        page_->resize(1000, 640);
+    }
+
+    void TearDown() override {
+        page_.reset();
+        model_.reset();
+    }
+
+    template <typename T>
+    T* find(const char* name) const {
+        T* found = page_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void waitForTranslation() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model_->isTranslating(); }, 20'000));
+    }
+
+    // With BRIMVALE_SCREENSHOTS set, the page is saved there for a person to look at.
+    void screenshot(const char* name) const {
+        const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            page_->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        }
+    }
+
+    QTemporaryDir folder_;
+    QNetworkAccessManager manager_;
+    std::unique_ptr<StandInServer> server_;
+    std::unique_ptr<StandInTranslation> translation_;
+    std::unique_ptr<TranslationModel> model_;
+    std::unique_ptr<TranslationWorkspaceView> page_;
+};
+
+TEST_F(TranslationPageTest, TypesDetectsTranslatesCancelsRetriesSwapsAndCopies) {
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    // The shortcut works in the active window.
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    screenshot("translation-empty");
+    TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Guten Morgen, wie geht es dir heute? Das Wetter ist heute wirklich gut und warm."));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model_->detectedSourceLanguage().has_value(); }, 10'000));
+    EXPECT_EQ(model_->detectedSourceLanguage(), QStringLiteral("de"));
+    EXPECT_EQ(page_->sourceField()->text(), QStringLiteral("Auto detect · German"));
+
+    // Ctrl+Return translates.
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    waitForTranslation();
+    const QString expected = QStringLiteral("[auto>zh-Hans] ") + model_->sourceText();
+    EXPECT_EQ(model_->translatedText(), expected);
+    EXPECT_EQ(find<QLabel>("translationResult")->text(), expected);
+    screenshot("translation-result");
+
+    // Cancel a slow one: nothing is shown, no error.
+    HttpResponse slow = HttpResponse::json(200, {{"choices", {{{"message", {{"content", "late"}}}}}}});
+    slow.delay = std::chrono::seconds(20);
+    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), slow);
+    const std::size_t before = server_->requests().size();
+    find<QAbstractButton>("translationTranslate")->click();
+    ASSERT_TRUE(model_->isTranslating());
+    EXPECT_EQ(find<QAbstractButton>("translationTranslate")->text(), QStringLiteral("Translating…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->requests().size() > before; }, 10'000));
+    screenshot("translation-translating");
+    model_->cancel();
+    EXPECT_FALSE(model_->isTranslating());
+    EXPECT_FALSE(model_->error());
+    EXPECT_TRUE(find<QLabel>("translationResult")->isHidden());
+
+    // A failure shows its sentence with Retry, which translates again.
+    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), HttpResponse::json(503, {{"error", "busy"}}));
+    find<QAbstractButton>("translationTranslate")->click();
+    waitForTranslation();
+    QWidget* errorRow = find<QWidget>("translationError");
+    EXPECT_TRUE(errorRow->isVisible());
+    EXPECT_EQ(model_->error(), QStringLiteral("The translation server is unavailable. Please try again later."));
+    screenshot("translation-error");
+    page_->retry();
+    waitForTranslation();
+    EXPECT_FALSE(errorRow->isVisible());
+    EXPECT_EQ(model_->translatedText(), expected);
+
+    // Swap: the detected language becomes the target; texts stay.
+    find<QAbstractButton>("translationSwap")->click();
+    EXPECT_EQ(model_->sourceLanguage(), QStringLiteral("zh-Hans"));
+    EXPECT_EQ(model_->targetLanguage(), QStringLiteral("de"));
+    EXPECT_EQ(model_->translatedText(), expected);
+
+    // Copy puts the result on the clipboard and confirms for a moment.
+    QAbstractButton* copy = find<QAbstractButton>("translationCopy");
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_TRUE(page_->copied());
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !page_->copied(); }, 10'000));
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+}
+
+TEST_F(TranslationPageTest, EnglishToSpanishOfflineMatchesApertium) {
+    const QString text = QStringLiteral("The weather is good today and we walk in the park.");
+    model_->setSourceLanguage(QStringLiteral("en"));
+    model_->setTargetLanguage(QStringLiteral("es"));
+    find<TranslationEditor>("translationSourceEditor")->setPlainText(text);
+    page_->translate();
+    waitForTranslation();
+    QProcess apertium;
+    apertium.start(QStringLiteral("apertium"), {QStringLiteral("eng-spa")});
+    ASSERT_TRUE(apertium.waitForStarted());
+    apertium.write(text.toUtf8());
+    apertium.closeWriteChannel();
+    ASSERT_TRUE(apertium.waitForFinished());
+    EXPECT_EQ(model_->translatedText(), QString::fromUtf8(apertium.readAllStandardOutput()).trimmed());
+    EXPECT_FALSE(model_->translatedText().isEmpty());
+}
+
+TEST_F(TranslationPageTest, PastingCommitsTheCompositionFirstAndNeedsText) {
+    page_->show();
+    TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(editor, &composing);
+    QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+    page_->paste();
+    EXPECT_EQ(model_->sourceText(), QStringLiteral("abniXY"));
+    EXPECT_FALSE(model_->error());
+
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(image);
+    page_->paste();
+    EXPECT_EQ(model_->error(), QStringLiteral("The clipboard contains no text."));
+    EXPECT_EQ(model_->sourceText(), QStringLiteral("abniXY"));
+}
+
+TEST_F(TranslationPageTest, WhiteSpaceCanBeClearedButNotTranslated) {
+    page_->show();
+    TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
+    QTest::keyClicks(editor, QStringLiteral("   "));
+    EXPECT_TRUE(find<QAbstractButton>("translationClear")->isEnabled());
+    EXPECT_FALSE(find<QAbstractButton>("translationTranslate")->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(model_->isTranslating());
+    EXPECT_TRUE(server_->requests().empty());
+    find<QAbstractButton>("translationClear")->click();
+    EXPECT_TRUE(model_->sourceText().isEmpty());
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_TRUE(find<QLabel>("translationSourcePlaceholder")->isVisible());
+}
+
+TEST_F(TranslationPageTest, LeavingThePageCancelsItsTranslation) {
+    page_->show();
+    HttpResponse slow = HttpResponse::json(200, {{"choices", {{{"message", {{"content", "late"}}}}}}});
+    slow.delay = std::chrono::seconds(20);
+    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), slow);
+    model_->setSourceText(QStringLiteral("Hallo Welt"));
+    page_->translate();
+    ASSERT_TRUE(model_->isTranslating());
+    page_->hide();
+    EXPECT_FALSE(model_->isTranslating());
+    page_->show();
+    EXPECT_TRUE(model_->translatedText().isEmpty());
+    EXPECT_FALSE(model_->error());
+}
+
+TEST_F(TranslationPageTest, MarginsFollowTheWidth) {
+    page_->show();
+    for (const auto& [width, margin] : {std::pair{719, 24}, std::pair{720, 30}, std::pair{600, 24}, std::pair{1200, 30}}) {
+        page_->resize(width, 600);
+        EXPECT_EQ(page_->pageMargin(), margin) << width;
+        EXPECT_EQ(page_->layout()->contentsMargins().left(), margin) << width;
+    }
+}
+
+TEST_F(TranslationPageTest, MenusNameAndSortLanguagesInThePageLanguage) {
+    QMenu* menu = page_->sourceField()->buildMenu(page_.get());
+    ASSERT_GE(menu->actions().size(), 25);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Auto detect"));
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("Arabic"));
+    delete menu;
+
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    page_->setDisplayLocale(chinese);
+    const auto& entries = page_->targetField()->entries();
+    ASSERT_EQ(entries.size(), 23);
+    QCollator collator(chinese);
+    collator.setNumericMode(true);
+    QStringList codes;
+    for (int i = 0; i < entries.size(); ++i) {
+        codes.append(entries[i].first);
+        if (i > 0) {
+            EXPECT_LE(collator.compare(entries[i - 1].second, entries[i].second), 0);
+        }
+    }
+    EXPECT_EQ(translationLanguageName(QStringLiteral("de"), chinese), QStringLiteral("德语"));
+    QStringList byCode = codes;
+    byCode.sort();
+    EXPECT_NE(codes, byCode);
+    EXPECT_EQ(page_->targetField()->text(), translationLanguageName(QStringLiteral("zh-Hans"), chinese));
+}
+
+TEST(TranslationLanguageNames, NameCodesOrFallBackToThem) {
+    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("en"), kEnglish),
+              QStringLiteral("Auto detect · English"));
+    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), std::nullopt, kEnglish), QStringLiteral("Auto detect"));
+    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("zh-Hans"), kEnglish),
+              QStringLiteral("Auto detect · Chinese"));
+    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("qqx"), kEnglish),
+              QStringLiteral("Auto detect · qqx"));
+    EXPECT_EQ(translationLanguageName(QStringLiteral("zh-Hant"), kEnglish), QStringLiteral("Chinese (Traditional)"));
+    EXPECT_EQ(translationLanguageName(QStringLiteral("fil"), kEnglish), QStringLiteral("Filipino"));
+    EXPECT_EQ(translationLanguageName(QStringLiteral("qqx"), kEnglish), QStringLiteral("qqx"));
+}
+
+}  // namespace
+}  // namespace brimvale
