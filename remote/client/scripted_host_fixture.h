@@ -183,8 +183,11 @@ protected:
             return TolmConnection::make(
                 PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
         };
+        addDependencies(d);
         client_ = std::make_unique<RemoteClient>(std::move(d));
     }
+    // What a fixture adds to the controller's dependencies before it is made.
+    virtual void addDependencies(RemoteClient::Dependencies&) {}
     void TearDown() override {
         client_.reset();
         host_.reset();
