@@ -8,11 +8,11 @@
 #include "foundation/connections/connection_memory.h"
 #include "foundation/connections/six_digit_code.h"
 #include "link/connection/tolm_connection.h"
-#include "platform/bonjour/bonjour_client.h"
-#include "media/remote_microphone_client.h"
 #include "link/discovery/local_device_discovery.h"
 #include "link/internet/internet_service.h"
 #include "link/wire/packet_framing.h"
+#include "media/remote_microphone_client.h"
+#include "platform/bonjour/bonjour_client.h"
 #include "platform/dispatch/main_thread.h"
 
 #include <QHostAddress>
