@@ -69,6 +69,9 @@ public:
             link->cancel();
             waitUntil([this] { return closed(); }, std::chrono::seconds(5));
         }
+        // The link's callbacks hold the state: the state lets go of the link, or neither is freed.
+        std::lock_guard lock(state_->mutex);
+        state_->link.reset();
     }
 
     quint16 port() const { return listener_->port(); }
