@@ -45,6 +45,8 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
     };
     layout->addWidget(new RemoteSessionView(*real, *presentation, std::move(streamID), *state,
                                             {.keys = displayKeyCodes(),
+                                             .audio = live->audio(),
+                                             .microphone = live->microphone(),
                                              .notifications = &LocalApprovalNotifications::shared(),
                                              .openAppWindow = std::move(openAppWindow),
                                              .addWorkspace = addWorkspace,

@@ -12,6 +12,10 @@
 #include "files/file_transfer_coordinator.h"
 #include "link/connection/tolm_connection.h"
 #include "link/discovery/local_device_discovery.h"
+#include "media/controller_microphone.h"
+#include "media/remote_microphone_client.h"
+#include "media/system_audio_client.h"
+#include "media/system_audio_player.h"
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/net/psk_network.h"
 #include "platform/pasteboard/pasteboard.h"
@@ -39,16 +43,19 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
     d.account = &account;
     d.internet = internet;
     d.clock = DiagnosticsClock::system();
-    d.makeConnection = [](const SavedMacEndpoint& endpoint, const QString& code) -> std::shared_ptr<TolmConnection> {
+    const auto makeConnection = [](const SavedMacEndpoint& endpoint,
+                                   const QString& code) -> std::shared_ptr<TolmConnection> {
         const SavedMacEndpoint::Address* address = endpoint.asAddress();
         if (address == nullptr) {
-            // A saved service name is reached through the address discovery found for it.
+            // A saved service is looked up again first (`bonjour` below); its address comes here.
             return nullptr;
         }
         return TolmConnection::make(PskNetwork::system().connect(address->host,
                                                                  remoteControlPort(UserDefaults::standard()),
                                                                  TolmConnection::makeParameters(code)));
     };
+    d.makeConnection = makeConnection;
+    d.bonjour = BonjourClient::system();
     // This computer's own host advertises under its name with the product suffix; discovery
     // leaves it out.
     const QString ownService =
@@ -70,6 +77,12 @@ void LiveRemoteClientController::attach(AccountSession& account, InternetService
             return QByteArray();  // no vault: transfers still run, only not resumably
         }
     };
+    audio_ = std::make_unique<SystemAudioClient>(SystemAudioClient::Dependencies{
+        &UserDefaults::standard(), std::make_shared<SystemAudioPlayer>(), makeConnection, HostClock::system()});
+    microphone_ = std::make_unique<RemoteMicrophoneClient>(std::make_shared<ControllerMicrophone>());
+    assistant_.useMicrophone(*microphone_);
+    d.audio = audio_.get();
+    d.microphone = microphone_.get();
     d.git = &git_;
     d.importRepositories = [](const std::vector<GitRepository>& repositories, const QString& deviceID,
                               const QString& owner) {

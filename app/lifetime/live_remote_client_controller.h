@@ -13,6 +13,8 @@ class AccountSession;
 class InternetService;
 class Pasteboard;
 class RemoteClient;
+class RemoteMicrophoneClient;
+class SystemAudioClient;
 
 // The shell's client controller over the real one: idle until the application attaches the
 // account and its internet link, then it finds and controls other computers.
@@ -52,6 +54,9 @@ public:
     RemoteSharingChannels& sharing() { return sharing_; }
     // The Git client of the sessions: attached while a host offers Git.
     GitRemoteClient& git() { return git_; }
+    // Computer audio and the remote microphone of the sessions; none before attach().
+    SystemAudioClient* audio() const { return audio_.get(); }
+    RemoteMicrophoneClient* microphone() const { return microphone_.get(); }
     std::vector<SavedTask> recentAppTasks() const override;
     void openSavedTask(const SavedTask& task) override;
     void requestCatalog() override;
@@ -65,6 +70,9 @@ private:
     AccountSession* account_ = nullptr;
     // Outlives the client, which detaches it as it goes.
     GitRemoteClient git_;
+    // Outlive the client, which lets them go as it goes.
+    std::unique_ptr<SystemAudioClient> audio_;
+    std::unique_ptr<RemoteMicrophoneClient> microphone_;
     std::unique_ptr<RemoteClient> client_;
     FileTransferModel files_{this};
     // Made before the client, so the shell can wire it at launch.

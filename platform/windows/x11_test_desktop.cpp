@@ -2,7 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +24,13 @@ struct X11TestDesktop::Server {
     bool ewmhReady = false;
     xcb_window_t root = XCB_NONE;
     xcb_atom_t gtkFrameExtents = XCB_NONE;
+    std::vector<std::uint32_t> stacking;
+    std::unique_ptr<QSocketNotifier> requests;
+    std::unique_ptr<QTimer> drain;
 
     ~Server() {
+        drain.reset();
+        requests.reset();
         if (ewmhReady) {
             xcb_ewmh_connection_wipe(&ewmh);
         }
@@ -54,7 +61,10 @@ struct X11TestDesktop::Server {
     }
 };
 
-X11TestDesktop::X11TestDesktop() : server_(std::make_unique<Server>()) {
+X11TestDesktop::X11TestDesktop() : X11TestDesktop(QSize(1280, 800), std::nullopt) {}
+
+X11TestDesktop::X11TestDesktop(QSize rootSize, std::optional<QRect> screenMonitor)
+    : server_(std::make_unique<Server>()) {
     auto& s = *server_;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
@@ -63,7 +73,9 @@ X11TestDesktop::X11TestDesktop() : server_(std::make_unique<Server>()) {
     // The server picks a free display itself and writes its number to standard output once ready.
     s.xvfb.setProgram(program);
     s.xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(rootSize.width()).arg(rootSize.height()),
+                         QStringLiteral("-nolisten"),
                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     s.xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     s.xvfb.setStandardErrorFile(QProcess::nullDevice());
@@ -100,6 +112,25 @@ X11TestDesktop::X11TestDesktop() : server_(std::make_unique<Server>()) {
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(s.xcb, s.root, XCB_CW_EVENT_MASK, &mask);
     s.sync();
+
+    if (screenMonitor) {
+        // The server keeps the monitor because it never resets (-noreset) when xrandr leaves.
+        QProcess xrandr;
+        xrandr.start(QStringLiteral("xrandr"),
+                     {QStringLiteral("-display"), QString::fromLatin1(s.displayName), QStringLiteral("--setmonitor"),
+                      QStringLiteral("Screen"),
+                      QStringLiteral("%1/%2x%3/%4+%5+%6")
+                          .arg(screenMonitor->width())
+                          .arg(screenMonitor->width() * 254 / 960)
+                          .arg(screenMonitor->height())
+                          .arg(screenMonitor->height() * 254 / 960)
+                          .arg(screenMonitor->x())
+                          .arg(screenMonitor->y()),
+                      QStringLiteral("screen")});
+        if (!xrandr.waitForFinished(30000) || xrandr.exitCode() != 0) {
+            throw std::runtime_error("xrandr could not set the screen's monitor");
+        }
+    }
 }
 
 X11TestDesktop::~X11TestDesktop() = default;
@@ -193,6 +224,7 @@ void X11TestDesktop::destroyWindow(std::uint32_t window) {
 
 void X11TestDesktop::publishStacking(const std::vector<std::uint32_t>& bottomToTop) {
     auto& s = *server_;
+    s.stacking = bottomToTop;
     s.setCardinals(s.root, s.ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, bottomToTop);
     s.setCardinals(s.root, s.ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW, bottomToTop);
     s.sync();
@@ -246,6 +278,63 @@ std::optional<X11TestDesktop::ActivationRequest> X11TestDesktop::waitForActivati
         pollfd descriptor{xcb_get_file_descriptor(s.xcb), POLLIN, 0};
         ::poll(&descriptor, 1, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     }
+}
+
+void X11TestDesktop::serveWindowManagerRequests() {
+    auto& s = *server_;
+    if (s.requests) {
+        return;
+    }
+    s.requests = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(s.xcb), QSocketNotifier::Read);
+    const auto serve = [this] {
+        auto& server = *server_;
+        bool restacked = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(server.xcb)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                const std::uint32_t* data = message->data.data32;
+                if (message->format == 32 && message->type == server.ewmh._NET_MOVERESIZE_WINDOW) {
+                    // Bits 8 to 11 say which of x, y, width and height the request sets.
+                    std::uint16_t fields = 0;
+                    std::vector<std::uint32_t> values;
+                    const std::uint16_t masks[] = {XCB_CONFIG_WINDOW_X, XCB_CONFIG_WINDOW_Y, XCB_CONFIG_WINDOW_WIDTH,
+                                                   XCB_CONFIG_WINDOW_HEIGHT};
+                    for (int i = 0; i < 4; ++i) {
+                        if ((data[0] & (1u << (8 + i))) != 0) {
+                            fields |= masks[i];
+                            values.push_back(data[1 + i]);
+                        }
+                    }
+                    xcb_configure_window(server.xcb, message->window, fields, values.data());
+                } else if (message->format == 32 && message->type == server.ewmh._NET_ACTIVE_WINDOW) {
+                    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+                    xcb_configure_window(server.xcb, message->window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+                    server.setCardinals(server.root, server.ewmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW,
+                                        {message->window});
+                    auto& order = server.stacking;
+                    if (const auto found = std::find(order.begin(), order.end(), message->window);
+                        found != order.end()) {
+                        order.erase(found);
+                        order.push_back(message->window);
+                        restacked = true;
+                    }
+                }
+            }
+            std::free(event);
+        }
+        if (restacked) {
+            server.setCardinals(server.root, server.ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW,
+                                server.stacking);
+        }
+        xcb_flush(server.xcb);
+    };
+    QObject::connect(s.requests.get(), &QSocketNotifier::activated, s.requests.get(), serve);
+    // Events the connection already read while waiting for a reply make the socket quiet.
+    s.drain = std::make_unique<QTimer>();
+    s.drain->setInterval(50);
+    QObject::connect(s.drain.get(), &QTimer::timeout, s.drain.get(), serve);
+    s.drain->start();
+    serve();
 }
 
 }  // namespace brimvale

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <chrono>
@@ -52,6 +53,10 @@ public:
 
     // Throws std::runtime_error when the server cannot start.
     X11TestDesktop();
+    // A root of `rootSize`; with `screenMonitor`, the server's one output shows only that
+    // rectangle of it (a RandR monitor), so the rest of the root is free for monitors of a
+    // program's own, as on a server whose root can grow.
+    X11TestDesktop(QSize rootSize, std::optional<QRect> screenMonitor);
     ~X11TestDesktop();
     X11TestDesktop(const X11TestDesktop&) = delete;
     X11TestDesktop& operator=(const X11TestDesktop&) = delete;
@@ -69,6 +74,11 @@ public:
     bool waitForWindowManager(std::chrono::milliseconds timeout);
     // Waits for a client's _NET_ACTIVE_WINDOW request sent to the root window.
     std::optional<ActivationRequest> waitForActivationRequest(std::chrono::milliseconds timeout);
+    // From now on, while the Qt event loop runs, does what a window manager does with the
+    // requests clients send to the root window: _NET_MOVERESIZE_WINDOW moves and sizes the
+    // window, _NET_ACTIVE_WINDOW raises it and makes it the active one. (Not with
+    // waitForActivationRequest, which reads the same events.)
+    void serveWindowManagerRequests();
 
 private:
     struct Server;

@@ -3,6 +3,8 @@
 // host advertisement does not, and a computer that stops advertising leaves the list.
 #include "remote/client/remote_client.h"
 
+#include "remote/client/scripted_host_fixture.h"
+
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "link/discovery/local_device_discovery.h"
 #include "platform/bonjour/bonjour_client.h"
@@ -144,6 +146,56 @@ TEST_F(DeviceHomeDiscoveryTest, ComputersOnTheNetworkAppearOnTheHomeAndThisCompu
     ASSERT_TRUE(waitUntil([&] { return nearbyButtons().isEmpty(); }, 60s)) << "the card outlived the computer";
     EXPECT_TRUE(client_->computers().empty());
     EXPECT_TRUE(shows(QStringLiteral("No computers found nearby.")));
+}
+
+// A computer saved by its service name is looked up again on the network when it is connected
+// to, and the address found then is the one the link goes to; a service nobody announces ends the
+// attempt with the connect sentence once the look-up's time is up.
+TEST(SavedServiceLookup, AComputerSavedByItsServiceIsFoundAgainAtItsCurrentAddress) {
+    using client_test::kCode;
+    using client_test::ScriptedHost;
+    ASSERT_FALSE(qEnvironmentVariable("BRIMVALE_AVAHI_PEER_BUS").isEmpty())
+        << "run through ctest: the avahi fixture is missing";
+    const QString serviceName = QString::fromUtf8("Pantry \u00b7 Lattenmoor");
+    Advertisement pantry(qEnvironmentVariable("BRIMVALE_AVAHI_PEER_BUS"), serviceName, 9876);
+    ASSERT_TRUE(pantry.established()) << "avahi-publish (package avahi-utils) did not publish";
+
+    // The computer is played on loopback; the test notes which address the link was asked for.
+    ScriptedHost host;
+    QStringList asked;
+    auto clock = std::make_shared<ManualDiagnosticsClock>();
+    RemoteClient::Dependencies d;
+    d.clock = clock;
+    d.bonjour = BonjourClient::system();
+    d.makeConnection = [&asked, port = host.port()](const SavedMacEndpoint& endpoint, const QString& code) {
+        if (endpoint.asAddress() == nullptr) {
+            return std::shared_ptr<TolmConnection>();
+        }
+        asked << endpoint.asAddress()->host;
+        return TolmConnection::make(
+            PskNetwork::system().connect(QStringLiteral("127.0.0.1"), port, TolmConnection::makeParameters(code)));
+    };
+    RemoteClient client(std::move(d));
+
+    client.connect(SavedMacEndpoint::service(serviceName, LocalDeviceDiscovery::kServiceType, QStringLiteral("local")),
+                   kCode);
+    ASSERT_TRUE(waitUntil([&] { return !host.receivedOf(QString(tolm_types::kHello)).empty() || client.error().has_value(); }, 60s))
+        << "the link never reached the computer";
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    EXPECT_EQ(asked, QStringList{qEnvironmentVariable("BRIMVALE_AVAHI_PEER_ADDRESS")});
+    client.disconnect();
+
+    // Nobody announces this one: the look-up gives up when its time is up, and nothing is dialled.
+    asked.clear();
+    client.connect(SavedMacEndpoint::service(QString::fromUtf8("Cellar \u00b7 Lattenmoor"),
+                                             LocalDeviceDiscovery::kServiceType, QStringLiteral("local")),
+                   kCode);
+    EXPECT_TRUE(client.connecting());
+    clock->advance(RemoteClient::kServiceLookupSeconds);
+    ASSERT_TRUE(waitUntil([&] { return client.error().has_value(); }, 60s));
+    EXPECT_EQ(client.error(), QString::fromUtf8(TolmConnection::kConnectFailedReason));
+    EXPECT_FALSE(client.connecting());
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 }  // namespace

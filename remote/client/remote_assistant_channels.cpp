@@ -1,8 +1,23 @@
 #include "remote/client/remote_assistant_channels.h"
 
+#include "core/error.h"
+#include "media/remote_microphone_client.h"
 #include "remote/client/remote_client.h"
 
+#include <QPointer>
+
 namespace brimvale {
+
+namespace {
+
+QCoro::Task<> holdMicrophoneForVoice(QPointer<RemoteMicrophoneClient> microphone) {
+    if (microphone.isNull()) {
+        throw CancellationError();
+    }
+    co_await microphone->prepareForVoice();
+}
+
+}  // namespace
 
 RemoteAssistantChannels::RemoteAssistantChannels(std::function<double()> now, QObject* parent)
     : QObject(parent), appActions_(std::move(now)) {
@@ -73,6 +88,16 @@ QCoro::Task<> RemoteAssistantChannels::prepare(RemoteAppAction action) {
     if (prepareMicrophone) {
         co_await prepareMicrophone(action);
     }
+}
+
+void RemoteAssistantChannels::useMicrophone(RemoteMicrophoneClient& microphone) {
+    const QPointer<RemoteMicrophoneClient> target(&microphone);
+    prepareMicrophone = [target](const RemoteAppAction&) { return holdMicrophoneForVoice(target); };
+    releaseMicrophone = [target](const RemoteAppAction&) {
+        if (!target.isNull()) {
+            target->endVoiceHold();
+        }
+    };
 }
 
 void RemoteAssistantChannels::beginFocusedText() {

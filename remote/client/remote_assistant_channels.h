@@ -17,6 +17,7 @@
 namespace brimvale {
 
 class RemoteClient;
+class RemoteMicrophoneClient;
 
 // The controller's assistant-app features over one remote client: the host's remote buttons
 // (app actions) and the approval notices they raise, editing the host's focused text field, and
@@ -55,6 +56,10 @@ public:
     std::function<QCoro::Task<>(const RemoteAppAction&)> prepareMicrophone;
     // Lets the microphone go after a stop, or after a start that failed.
     std::function<void(const RemoteAppAction&)> releaseMicrophone;
+    // Sets both hooks to that remote microphone, which outlives these channels: a start of
+    // dictation or voice chat waits until it runs (its failure refuses the press), and the hold
+    // of the voice action ends after a stop or a failed start.
+    void useMicrophone(RemoteMicrophoneClient& microphone);
 
 Q_SIGNALS:
     void noticeChanged();

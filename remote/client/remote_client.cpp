@@ -11,8 +11,11 @@
 #include "link/discovery/local_device_discovery.h"
 #include "link/internet/internet_service.h"
 #include "link/wire/packet_framing.h"
+#include "media/remote_microphone_client.h"
+#include "platform/bonjour/bonjour_client.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QHostAddress>
 #include <QPointer>
 
 #include <algorithm>
@@ -68,6 +71,13 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
             Q_EMIT self->frameDecoded();
         }
     };
+    if (d_.microphone != nullptr) {
+        d_.microphone->onNotice = [self](const QString& text) {
+            if (self) {
+                self->setNote(text);
+            }
+        };
+    }
     useHistory(d_.connectionMemory, d_.library);
     trafficMeter_.begin(uptime());
     scheduleStatistics();
@@ -77,6 +87,10 @@ RemoteClient::RemoteClient(Dependencies dependencies, QObject* parent)
 RemoteClient::~RemoteClient() {
     *alive_ = false;
     stopChannels();
+    detachMedia();
+    if (d_.microphone != nullptr) {
+        d_.microphone->onNotice = nullptr;
+    }
     if (peer_) {
         peer_->onReady = nullptr;
         peer_->onPacket = nullptr;
@@ -180,7 +194,7 @@ void RemoteClient::connect(const SavedMacEndpoint& endpoint, const QString& code
 
 void RemoteClient::runLocalChecks(QUuid attempt) {
     if (!d_.account) {
-        installPeer(d_.makeConnection(*requestedEndpoint_, requestedCode_));
+        openLocalLink();
         return;
     }
     const auto checks = [](QPointer<RemoteClient> owner, AccountSession* session, QUuid current,
@@ -197,11 +211,48 @@ void RemoteClient::runLocalChecks(QUuid attempt) {
             co_return;
         }
         if (owner && owner->isCurrent(current) && owner->requestedEndpoint_) {
-            owner->installPeer(owner->d_.makeConnection(*owner->requestedEndpoint_, owner->requestedCode_));
+            owner->openLocalLink();
         }
     };
     launch(checks(QPointer<RemoteClient>(this), d_.account, attempt, requestedAccountDeviceID_),
            [](std::exception_ptr) {});
+}
+
+void RemoteClient::openLocalLink() {
+    const SavedMacEndpoint::Service* service = requestedEndpoint_->asService();
+    if (service == nullptr || !d_.bonjour) {
+        installPeer(d_.makeConnection(*requestedEndpoint_, requestedCode_));
+        return;
+    }
+    // A computer saved by its service name may have another address by now: it is looked up
+    // again, and the first address found (IPv4 first) is connected to.
+    const QUuid attempt = connectionAttempt_;
+    QPointer<RemoteClient> self(this);
+    serviceLookup_ = d_.bonjour->resolve(
+        BonjourService{service->name, service->type, service->domain},
+        std::chrono::milliseconds(static_cast<int>(kServiceLookupSeconds * 1000)),
+        [self, attempt](const BonjourResolution& found) {
+            if (!self || !self->isCurrent(attempt) || !self->serviceLookup_ || found.addresses.isEmpty()) {
+                return;
+            }
+            QString host = found.addresses.front();
+            for (const QString& address : found.addresses) {
+                if (QHostAddress(address).protocol() == QAbstractSocket::IPv4Protocol) {
+                    host = address;
+                    break;
+                }
+            }
+            // The look-up ends after this call returns, never inside it.
+            const std::shared_ptr<BonjourOperation> finished(std::move(self->serviceLookup_));
+            QMetaObject::invokeMethod(self, [finished] {}, Qt::QueuedConnection);
+            self->installPeer(self->d_.makeConnection(SavedMacEndpoint::address(host), self->requestedCode_));
+        });
+    after(kServiceLookupSeconds, [this, attempt] {
+        if (isCurrent(attempt) && serviceLookup_ && !peer_) {
+            serviceLookup_.reset();
+            installPeer(nullptr);
+        }
+    });
 }
 
 void RemoteClient::connectOverInternet(const QString& deviceID, const QString& code,
@@ -382,6 +433,8 @@ void RemoteClient::disconnect() {
 
 void RemoteClient::resetSession() {
     stopChannels();
+    detachMedia();
+    serviceLookup_.reset();
     pendingAppConfigurations_.clear();
     remotePermit_.reset();
     remoteNonce_.clear();

@@ -42,12 +42,16 @@ namespace brimvale {
 
 class AccountHostMemory;
 class AccountSession;
+class BonjourClient;
+class BonjourOperation;
 class ConnectionMemory;
 class FileTransferCoordinator;
 class GitRemoteClient;
 struct GitRepository;
 class InternetService;
 class LocalDeviceDiscovery;
+class RemoteMicrophoneClient;
+class SystemAudioClient;
 class TolmConnection;
 class UserDefaults;
 struct TolmPacket;
@@ -67,6 +71,8 @@ public:
     static constexpr double kAuthorizationSeconds = 60;
     static constexpr double kWatchdogPollSeconds = 0.5;
     static constexpr int kWatchdogPolls = 40;
+    // How long a saved Bonjour service may take to be found again on the network.
+    static constexpr double kServiceLookupSeconds = 10;
 
     struct Dependencies {
         // None: the plain "hello" handshake, kept for test doubles.
@@ -105,6 +111,13 @@ public:
         // account device id and the user id it was received for.
         std::function<void(const std::vector<GitRepository>&, const QString& deviceID, const QString& owner)>
             importRepositories;
+        // Looks a saved Bonjour service up again when a computer saved by it is connected to; its
+        // address then goes to makeConnection. None: the service goes to makeConnection as saved.
+        std::shared_ptr<BonjourClient> bonjour;
+        // The computer audio and the remote microphone of the sessions, outliving the controller;
+        // none: a host's offer of either is not taken up.
+        SystemAudioClient* audio = nullptr;
+        RemoteMicrophoneClient* microphone = nullptr;
     };
 
     explicit RemoteClient(Dependencies dependencies, QObject* parent = nullptr);
@@ -250,6 +263,8 @@ private:
     bool isCurrent(const QUuid& attempt) const { return attempt == connectionAttempt_; }
     void failAttempt(const QUuid& attempt, const QString& sentence);
     void runLocalChecks(QUuid attempt);
+    // Opens the link of a local attempt, after looking a saved service up again.
+    void openLocalLink();
     void runInternetAttempt(QUuid attempt, QString deviceID);
 
     // Handshake.
@@ -266,6 +281,12 @@ private:
     void startChannels(const TolmMessage& welcome);
     void stopChannels();
     bool routeChannelMessage(const TolmMessage& message);
+
+    // Computer audio and the remote microphone.
+    void configureMedia(const TolmMessage& welcome);
+    void startMedia();
+    void stopMedia();
+    void detachMedia();
 
     // Messages.
     void handleMessage(const TolmMessage& message);
@@ -351,6 +372,8 @@ private:
     bool remoteAuthorizationSent_ = false;
     std::unique_ptr<LocalDeviceDiscovery> browser_;
     std::shared_ptr<TolmConnection> peer_;
+    // The look-up of a saved service for the current attempt.
+    std::unique_ptr<BonjourOperation> serviceLookup_;
     QUuid connectionAttempt_ = QUuid::createUuid();
     double lastMessage_ = 0;
 

@@ -137,6 +137,7 @@ void RemoteClient::handleWelcome(const TolmMessage& message) {
     setConnected(true);
     applyCapabilities(message);
     startChannels(message);
+    configureMedia(message);
     computerName_ = message.deviceName.value_or(QStringLiteral("Mac"));
     Q_EMIT computerNameChanged(computerName_);
     status_ = QStringLiteral("Connected to ") + computerName_;
@@ -296,6 +297,7 @@ void RemoteClient::handleStopped() {
     if (supportsWorkspaces_) {
         return;
     }
+    stopMedia();
     sessionReady_ = false;
     awaitingDesktopFrame_ = false;
     legacyPresentationGeneration_.reset();
@@ -359,6 +361,7 @@ void RemoteClient::suspendForUnavailableDesktop() {
     setStarting(true);
     legacyDecoder_.reset();
     retireStreams();
+    stopMedia();
     publish();
 }
 

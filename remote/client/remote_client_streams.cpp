@@ -283,6 +283,7 @@ void RemoteClient::legacyFrameReady() {
     status_ = QStringLiteral("Controlling ") + sourceName_.value_or(computerName_);
     setStarting(false);
     publish();
+    startMedia();
     startNextPending();
 }
 
@@ -303,6 +304,7 @@ void RemoteClient::activeStreamReady() {
     setStarting(false);
     sendReadyReport();
     publish();
+    startMedia();
     startNextPending();
 }
 
@@ -385,6 +387,7 @@ void RemoteClient::start(const SessionConfiguration& configuration) {
     resolvedTaskConfiguration_.reset();
     launchRequestID_.reset();
     releaseInput();
+    stopMedia();
     if (supportsWorkspaces_) {
         WorkspaceWire create;
         create.op = QStringLiteral("create");
@@ -503,6 +506,7 @@ void RemoteClient::sendWorkspaceRequest(WorkspaceWire wire) {
         return;
     }
     releaseInput();
+    stopMedia();
     startRequest_ = QUuid::createUuid();
     workspaceRequestID_ = startRequest_.toString(QUuid::WithoutBraces).toUpper();
     focusRequest_ = wire.op == QStringLiteral("activate");
@@ -819,6 +823,7 @@ void RemoteClient::resetStreamFigures() {
 
 void RemoteClient::tearDownStream() {
     pendingAppConfigurations_.clear();
+    stopMedia();
     startRequest_ = QUuid::createUuid();
     sessionReady_ = false;
     firstFrameReceived_ = false;

@@ -3,200 +3,31 @@
 // the stand-in service running in this process, and the link is TLS over loopback. The host
 // streams the test's own X display, or a desktop of the test's own on which the test plays the
 // window manager and its windows stand in for the host's apps.
-#include "remote/client/remote_client.h"
+#include "remote/client/host_process_fixture.h"
 
-#include "account/session/session_against_service.h"
-#include "core/user_defaults.h"
-#include "foundation/diagnostics/connection_diagnostics.h"
-#include "foundation/diagnostics/manual_diagnostics_clock.h"
-#include "link/connection/tolm_connection.h"
-#include "link/internet/internet_service.h"
-#include "link/internet/signaling_web_socket.h"
-#include "link/internet/webrtc_session.h"
-#include "platform/net/psk_network.h"
 #include "platform/windows/x11_test_desktop.h"
-#include "testing/standin/standin_signaling.h"
-#include "testing/support/line_reading_process.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <chrono>
-#include <map>
-#include <memory>
-#include <optional>
 
 namespace brimvale {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace host_process_test;
 using session_test::Computer;
 using ::brimvale::testing::LineReadingProcess;
 using ::brimvale::testing::waitUntil;
 
-const QString kEmail = QStringLiteral("person@example.com");
-// A host process under a sanitizer on a loaded machine starts slowly; each wait ends at its line.
-constexpr auto kPatience = 90s;
-
-// A private session bus with an unlocked secret store of its own below `folder`, as the host
-// computer's desktop would have, made and ended by the keyring fixture's scripts.
-class HostDesktop {
-public:
-    explicit HostDesktop(QString folder) : folder_(std::move(folder)) { started_ = runScript("start.sh"); }
-    ~HostDesktop() {
-        if (started_) {
-            runScript("stop.sh");
-        }
-    }
-    bool started() const { return started_; }
-
-    QProcessEnvironment environment(const testing::StandInServer& server) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + folder_ + QStringLiteral("/bus"));
-        environment.insert(QStringLiteral("HOME"), folder_ + QStringLiteral("/home"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_ + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_ + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_ + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("BRIMVALE_HOME"), folder_ + QStringLiteral("/brimvale"));
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), server.origin());
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_CA"), server.caFilePath());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-    QString home() const { return folder_ + QStringLiteral("/home"); }
-
-private:
-    bool runScript(const char* name) {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral("bash"),
-                     {QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name), folder_});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit &&
-               script.exitCode() == 0;
-    }
-
-    const QString folder_;
-    bool started_ = false;
-};
-
-class RemoteClientAgainstHostProcessTest : public session_test::SessionAgainstService {
-protected:
-    void SetUp() override {
-        SessionAgainstService::SetUp();
-        beforeHost();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the host streams this test's display";
-        ASSERT_TRUE(desktopFolder_.isValid());
-        desktop_ = std::make_unique<HostDesktop>(desktopFolder_.path() + QStringLiteral("/h"));
-        ASSERT_TRUE(desktop_->started());
-        QProcessEnvironment environment = desktop_->environment(*server_);
-        for (const auto& [name, value] : hostVariables_) {
-            environment.insert(name, value);
-        }
-        host_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), desktop_->home()} + hostOptions_, environment);
-        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
-        const std::optional<QString> code = service_->lastCode(kEmail);
-        ASSERT_TRUE(code.has_value());
-        host_->tell("CODE " + code->toUtf8());
-        const QByteArray signedIn = host_->waitForLine("SIGNED-IN ", kPatience);
-        ASSERT_FALSE(signedIn.isEmpty()) << host_->output().toStdString();
-        hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
-        EXPECT_EQ(hostDeviceID_.size(), 64) << "the host keeps a device key of its own";
-        const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
-        ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
-        port_ = listening[1].toUShort();
-        code_ = QString::fromUtf8(listening[2]);
-        ASSERT_NE(port_, 0);
-
-        controller_ = start(controllerComputer_);
-        signIn(*controller_, kEmail);
-    }
-
-    void TearDown() override {
-        clients_.clear();
-        if (host_) {
-            host_->tell("QUIT");
-            host_->process().waitForFinished(30'000);
-        }
-        host_.reset();
-        desktop_.reset();
-        SessionAgainstService::TearDown();
-    }
-
-    // What a fixture starts once the stand-in runs and before the host process starts.
-    virtual void beforeHost() {}
-
-    RemoteClient& makeClient(AccountSession& account, const QString& name, InternetService* internet = nullptr) {
-        RemoteClient::Dependencies d;
-        d.account = &account;
-        d.internet = internet;
-        d.clock = clock_;
-        d.localDeviceName = name;
-        d.deviceIdentifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        d.makeConnection = [port = port_](const SavedMacEndpoint& endpoint, const QString& code) {
-            return TolmConnection::make(
-                PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
-        };
-        clients_.push_back(std::make_unique<RemoteClient>(std::move(d)));
-        return *clients_.back();
-    }
-
-    static SavedMacEndpoint loopback() { return SavedMacEndpoint::address(QStringLiteral("127.0.0.1")); }
-
-    static void expectConnected(RemoteClient& client) {
-        ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, kPatience))
-            << "neither welcomed nor refused";
-        ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
-    }
-
-    // The controller's state, for a failure's message.
-    static std::string describe(const RemoteClient& client, int decoded) {
-        return QStringLiteral("status \"%1\", %2 workspaces, active %3, displayed %4, starting %5, ready %6, "
-                              "%7 pictures, note \"%8\"")
-            .arg(client.status())
-            .arg(client.workspaces().size())
-            .arg(client.activeWorkspaceID().value_or(QStringLiteral("-")),
-                 client.displayedWorkspaceID().value_or(QStringLiteral("-")))
-            .arg(client.starting())
-            .arg(client.displayedStreamReady())
-            .arg(decoded)
-            .arg(client.note().value_or(QString()))
-            .toStdString();
-    }
-
-    static SessionConfiguration displayConfiguration(const QString& displayID) {
-        SessionConfiguration configuration;
-        configuration.selection = CaptureSelection::display;
-        configuration.displayID = displayID;
-        configuration.size = DesktopSize{640, 480};
-        configuration.preferHEVC = false;
-        return configuration;
-    }
-
-    // What a fixture adds to the host process's command line and environment; set before SetUp.
-    QStringList hostOptions_;
-    std::map<QString, QString> hostVariables_;
-    QTemporaryDir desktopFolder_{QDir::tempPath() + QStringLiteral("/bv-XXXXXX")};
-    std::unique_ptr<HostDesktop> desktop_;
-    std::unique_ptr<LineReadingProcess> host_;
-    QString hostDeviceID_;
-    quint16 port_ = 0;
-    QString code_;
-    Computer controllerComputer_;
-    std::unique_ptr<AccountSession> controller_;
-    std::shared_ptr<ManualDiagnosticsClock> clock_ = std::make_shared<ManualDiagnosticsClock>();
-    std::vector<std::unique_ptr<RemoteClient>> clients_;
-};
 
 TEST_F(RemoteClientAgainstHostProcessTest, ConnectsByAddressAndCodeAndStreamsTheHostsDesktop) {
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
@@ -298,7 +129,11 @@ class RemoteClientAppsOnHostProcessTest : public RemoteClientAgainstHostProcessT
                                           public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        screen_ = std::make_unique<X11TestDesktop>();
+        // A root wider than the screen's monitor, as a desktop whose root grows has room for the
+        // host's virtual monitors; the test answers the host's move and activation requests as
+        // the window manager would.
+        screen_ = std::make_unique<X11TestDesktop>(QSize(4096, 1024), QRect(0, 0, 1280, 800));
+        screen_->serveWindowManagerRequests();
         for (const StandInApp& app : kOpenApps) {
             show(app);
         }
@@ -360,11 +195,8 @@ protected:
     QString launchMark_;
 };
 
-// The host's App Split puts each app on a virtual monitor beside the screen, which a plain Xvfb
-// cannot make (its root never grows past the size it started with), so what is checked here ends
-// where the picture would begin: the host's kind as the controller reads it, the apps listed,
-// and a saved task whose app is not running opened through "launchApp" and found in the new
-// catalogue that answers the launch.
+// The host's kind as the controller reads it, the apps listed, and a saved task whose app is not
+// running opened through "launchApp" and found in the new catalogue that answers the launch.
 TEST_P(RemoteClientAppsOnHostProcessTest, ResumesASavedTaskByOpeningItsAppThroughLaunchApp) {
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
     client.connect(loopback(), code_);
@@ -408,6 +240,59 @@ TEST_P(RemoteClientAppsOnHostProcessTest, ResumesASavedTaskByOpeningItsAppThroug
     ASSERT_TRUE(opened.has_value()) << "the answering catalogue lacks the app's window";
     EXPECT_EQ(opened->title, QString::fromLatin1(kInstalledApp.title));
     EXPECT_EQ(opened->processID, kInstalledApp.pid);
+    client.disconnect();
+}
+
+// Whether the picture on screen is, at its centre, the colour (0xRRGGBB) an app fills its window
+// with; video coding moves colours a little.
+bool showsColour(RemoteClient& client, std::uint32_t colour) {
+    const QImage& picture = client.currentDecoder().latestImage();
+    if (picture.isNull()) {
+        return false;
+    }
+    const QColor seen = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    const QColor wanted = QColor::fromRgb(static_cast<QRgb>(colour));
+    return std::abs(seen.red() - wanted.red()) < 40 && std::abs(seen.green() - wanted.green()) < 40 &&
+           std::abs(seen.blue() - wanted.blue()) < 40;
+}
+
+// Three apps opened in one go come up one after another, each on a virtual monitor of the host
+// beside its screen, and each tab then shows its own app.
+TEST_P(RemoteClientAppsOnHostProcessTest, OpensThreeAppsInSequenceAndSwitchesTabs) {
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
+    client.connect(loopback(), code_);
+    expectConnected(client);
+    ASSERT_TRUE(waitUntil([&] { return client.windows().size() >= 3; }, kPatience)) << "no catalogue of the apps";
+    std::vector<SessionConfiguration> apps;
+    std::map<std::uint32_t, std::uint32_t> colourOfWindow;
+    for (const StandInApp& app : kOpenApps) {
+        const std::optional<RemoteWindow> window = windowOf(client, QString::fromLatin1(app.className));
+        ASSERT_TRUE(window.has_value()) << app.className;
+        apps.push_back(appConfiguration(window->id));
+        colourOfWindow[window->id] = app.colour;
+    }
+    client.openApps(apps);
+    ASSERT_TRUE(waitUntil([&] {
+        return (client.workspaces().size() == 3 && client.streaming() && !client.starting()) || client.error();
+    }, kPatience)) << "the three apps never came up: " << describe(client, 0);
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+
+    // Back to the first, then the others in turn: each tab shows its own app's colour.
+    std::vector<RemoteWorkspace> tabs = client.workspaces();
+    std::rotate(tabs.begin(), tabs.end() - 1, tabs.end());
+    for (const RemoteWorkspace& tab : tabs) {
+        SCOPED_TRACE(tab.name.toStdString());
+        ASSERT_TRUE(tab.configuration.windowID.has_value());
+        const std::uint32_t colour = colourOfWindow.at(*tab.configuration.windowID);
+        client.activateWorkspace(tab.id);
+        ASSERT_TRUE(waitUntil([&] {
+            return (client.activeWorkspaceID() == tab.id && client.displayedStreamReady() &&
+                    showsColour(client, colour)) ||
+                   client.error();
+        }, kPatience)) << "the tab does not show its app: " << describe(client, 0);
+        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+        EXPECT_EQ(client.workspaces().size(), 3u);
+    }
     client.disconnect();
 }
 
@@ -561,57 +446,6 @@ TEST_F(RemoteClientLogindLockTest, TheSessionLockPausesTheWatchdogAndTheUnlockRe
 }
 
 
-// ---- Over the internet ----
-
-// A recorder in memory that outlives every peer session of the process, since a session's queued
-// reports may still run after its test has ended.
-ConnectionDiagnostics& internetTestDiagnostics() {
-    static ConnectionDiagnostics* const recorder = new ConnectionDiagnostics(std::nullopt);
-    return *recorder;
-}
-
-// The host process with its internet link on, meeting this process's controller through the
-// stand-in's signalling over real WebSockets, the link carried by real WebRTC data channels that
-// gather on 127.0.0.1 only.
-class RemoteClientOverTheInternetToHostProcessTest : public RemoteClientAgainstHostProcessTest {
-protected:
-    void beforeHost() override {
-        signaling_ = std::make_unique<::brimvale::testing::StandInSignaling>(*service_);
-        hostOptions_ = {QStringLiteral("--internet")};
-    }
-
-    void SetUp() override {
-        RemoteClientAgainstHostProcessTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_FALSE(host_->waitForLine("ONLINE", kPatience).isEmpty()) << host_->output().toStdString();
-        WebRTCSession::Options options;
-        // Loopback only: nothing of this test leaves the machine.
-        options.localAddresses = {QStringLiteral("127.0.0.1")};
-        InternetService::Dependencies d;
-        d.account = controller_.get();
-        d.keyStorage = controllerComputer_.key;
-        d.defaults = &defaults_;
-        d.clock = DiagnosticsClock::system();
-        d.makeSocket = SignalingWebSocket::factory();
-        d.makePeerSession = WebRTCSession::factory(internetTestDiagnostics(), options);
-        d.baseAddress = environment_.originText();
-        internet_ = std::make_unique<InternetService>(std::move(d));
-    }
-
-    void TearDown() override {
-        clients_.clear();
-        internet_.reset();
-        RemoteClientAgainstHostProcessTest::TearDown();
-        signaling_.reset();
-    }
-
-    std::unique_ptr<::brimvale::testing::StandInSignaling> signaling_;
-    UserDefaults defaults_{desktopFolder_.filePath(QStringLiteral("controller-defaults.ini"))};
-    std::unique_ptr<InternetService> internet_;
-};
-
 TEST_F(RemoteClientOverTheInternetToHostProcessTest, ConnectsThroughTheSignallingServiceAndStreamsTheDesktop) {
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"), internet_.get());
     int decoded = 0;
@@ -633,6 +467,53 @@ TEST_F(RemoteClientOverTheInternetToHostProcessTest, ConnectsThroughTheSignallin
     client.disconnect();
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
     EXPECT_TRUE(internet_->enabled()) << "the controller leaves the link on";
+}
+
+TEST_F(RemoteClientOverTheInternetToHostProcessTest, AWrongCodeIsRefusedByTheHostAndNoSessionStays) {
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"), internet_.get());
+    const QString wrong = code_ == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    client.connectOverInternet(hostDeviceID_, wrong);
+    ASSERT_TRUE(waitUntil([&] { return client.error().has_value() || client.connected(); }, kPatience))
+        << client.status().toStdString();
+    EXPECT_FALSE(client.connected());
+    EXPECT_FALSE(client.connecting());
+    EXPECT_EQ(client.error(), QStringLiteral("The code is incorrect or expired. Please try again."));
+
+    // The right code still works afterwards: the refusal cost one attempt, not the host.
+    client.clearError();
+    client.connectOverInternet(hostDeviceID_, code_);
+    expectConnected(client);
+    EXPECT_FALSE(host_->waitForLine("CONTROLLER Desk", kPatience).isEmpty()) << host_->output().toStdString();
+    client.disconnect();
+}
+
+TEST_F(RemoteClientOverTheInternetToHostProcessTest, ASecondControllerOfTheAccountTakesTheHostOver) {
+    RemoteClient& first = makeClient(*controller_, QStringLiteral("Desk"), internet_.get());
+    first.connectOverInternet(hostDeviceID_, code_);
+    expectConnected(first);
+    EXPECT_FALSE(host_->waitForLine("CONTROLLER Desk", kPatience).isEmpty()) << host_->output().toStdString();
+
+    Computer laptopComputer;
+    std::unique_ptr<AccountSession> laptop = start(laptopComputer);
+    signIn(*laptop, kEmail);
+    std::unique_ptr<InternetService> laptopInternet = makeInternet(*laptop, laptopComputer);
+    RemoteClient& second = makeClient(*laptop, QStringLiteral("Laptop"), laptopInternet.get());
+    second.connectOverInternet(hostDeviceID_, code_);
+    ASSERT_TRUE(waitUntil([&] { return second.connectionTakeover().has_value() || second.error(); }, kPatience));
+    ASSERT_TRUE(second.connectionTakeover().has_value()) << second.error().value_or(QString()).toStdString();
+    EXPECT_TRUE(second.connectionTakeover()->internet);
+    EXPECT_TRUE(first.connected()) << "an offer changes nothing yet";
+
+    second.acceptTakeover(second.connectionTakeover()->id);
+    expectConnected(second);
+    EXPECT_TRUE(second.isInternetSession());
+    ASSERT_TRUE(waitUntil([&] { return !first.connected(); }, kPatience));
+    EXPECT_EQ(first.error(), QStringLiteral("Another device connected to this computer and ended this connection."));
+    EXPECT_FALSE(host_->waitForLine("CONTROLLER Laptop", kPatience).isEmpty()) << host_->output().toStdString();
+    second.disconnect();
+    // The laptop's link goes before its account does.
+    clients_.clear();
+    laptopInternet.reset();
 }
 
 }  // namespace

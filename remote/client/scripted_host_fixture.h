@@ -69,6 +69,9 @@ public:
             link->cancel();
             waitUntil([this] { return closed(); }, std::chrono::seconds(5));
         }
+        // The link's callbacks hold the state: the state lets go of the link, or neither is freed.
+        std::lock_guard lock(state_->mutex);
+        state_->link.reset();
     }
 
     quint16 port() const { return listener_->port(); }
@@ -183,8 +186,11 @@ protected:
             return TolmConnection::make(
                 PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
         };
+        addDependencies(d);
         client_ = std::make_unique<RemoteClient>(std::move(d));
     }
+    // What a fixture adds to the controller's dependencies before it is made.
+    virtual void addDependencies(RemoteClient::Dependencies&) {}
     void TearDown() override {
         client_.reset();
         host_.reset();

@@ -6,9 +6,13 @@
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
 #include "media/desktop_media_services.h"
+#include "media/controller_microphone_recording.h"
+#include "media/remote_microphone_client.h"
 #include "media/remote_microphone_host.h"
 #include "media/remote_microphone_output.h"
+#include "media/system_audio_client.h"
 #include "media/system_audio_host.h"
+#include "media/system_audio_player.h"
 #include "platform/input/fake_input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_test_desktop.h"
@@ -40,6 +44,20 @@ public:
     bool isCapturing() override { return false; }
     void write(const QByteArray&) override {}
     void endLease() override {}
+};
+
+// A player and a microphone of this computer that do nothing, so only the links are tested.
+class SilentPlayback final : public SystemAudioPlayback {
+public:
+    void enqueue(const QByteArray&) override {}
+    void stop() override {}
+};
+
+class SilentRecorder final : public ControllerMicrophoneRecording {
+public:
+    QCoro::Task<> ensurePermission() override { co_return; }
+    QCoro::Task<> start(Sink) override { co_return; }
+    void stop() override {}
 };
 
 // One microphone side link to the host's audio channel, sending its attach once ready.
@@ -126,6 +144,10 @@ protected:
         hostController_ = std::make_unique<RemoteHostController>(std::move(d));
         ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
 
+        client_ = makeClient(nullptr, nullptr);
+    }
+
+    std::unique_ptr<RemoteClient> makeClient(SystemAudioClient* audio, RemoteMicrophoneClient* microphone) {
         RemoteClient::Dependencies c;
         c.account = controller_.get();
         c.clock = clientClock_;
@@ -136,7 +158,41 @@ protected:
             return TolmConnection::make(
                 PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
         };
-        client_ = std::make_unique<RemoteClient>(std::move(c));
+        c.audio = audio;
+        c.microphone = microphone;
+        return std::make_unique<RemoteClient>(std::move(c));
+    }
+
+    // Connects and starts a workspace of the host's display; false when no picture came.
+    ::testing::AssertionResult streamTheDisplay() {
+        int decoded = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(client_.get(), &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+        client_->connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), hostController_->code());
+        if (!waitUntil([&] { return client_->connected() || client_->error(); }, std::chrono::seconds(30)) ||
+            !client_->connected()) {
+            QObject::disconnect(counting);
+            return ::testing::AssertionFailure() << "not connected: " << client_->error().value_or(QString()).toStdString();
+        }
+        if (!waitUntil([&] { return hostController_->workspaceHost() != nullptr && !client_->displays().empty(); },
+                       std::chrono::seconds(30))) {
+            QObject::disconnect(counting);
+            return ::testing::AssertionFailure() << "no catalogue";
+        }
+        SessionConfiguration configuration;
+        configuration.selection = CaptureSelection::display;
+        configuration.displayID = client_->displays().front().id;
+        configuration.size = DesktopSize{640, 480};
+        configuration.preferHEVC = false;
+        client_->start(configuration);
+        const bool pictured = waitUntil(
+            [&] { return (client_->workspaces().size() == 1 && decoded > 0 && client_->streaming()) || client_->error(); },
+            std::chrono::seconds(60));
+        QObject::disconnect(counting);
+        if (!pictured || client_->error()) {
+            return ::testing::AssertionFailure() << "no picture: " << client_->error().value_or(QString()).toStdString();
+        }
+        return ::testing::AssertionSuccess();
     }
 
     void TearDown() override {
@@ -173,6 +229,10 @@ protected:
                                                     HostClock::system()}};
     RemoteMicrophoneHost microphone_{std::make_unique<SteadyMicrophoneOutput>()};
     std::unique_ptr<RemoteHostController> hostController_;
+    // The controller's own media clients, for the tests that hand them in; they outlive it.
+    SystemAudioClient audioClient_{
+        SystemAudioClient::Dependencies{nullptr, std::make_shared<SilentPlayback>(), nullptr, HostClock::system()}};
+    RemoteMicrophoneClient microphoneClient_{std::make_shared<SilentRecorder>()};
     std::unique_ptr<RemoteClient> client_;
 };
 
@@ -231,6 +291,60 @@ TEST_F(WorkspaceMicrophoneTest, OnlyTheWorkspaceInFrontTakesTheMicrophone) {
 
     client_->disconnect();
     ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));
+}
+
+// The controller's own computer audio and microphone clients: set up by the welcome, linked at
+// the first picture (the microphone for the workspace in front), let go when the picture goes and
+// forgotten with the session.
+TEST_F(WorkspaceMicrophoneTest, TheControllersAudioAndMicrophoneFollowThePicture) {
+    SystemAudioClient& audio = audioClient_;
+    RemoteMicrophoneClient& microphone = microphoneClient_;
+    client_ = makeClient(&audio, &microphone);
+    QStringList notes;
+    QObject::connect(client_.get(), &RemoteClient::changed, [&] {
+        if (client_->note() && (notes.isEmpty() || notes.back() != *client_->note())) {
+            notes << *client_->note();
+        }
+    });
+    ASSERT_TRUE(streamTheDisplay());
+    EXPECT_TRUE(audio.available());
+    EXPECT_TRUE(microphone.available());
+    ASSERT_TRUE(waitUntil([&] { return audio.enabled() && audio_.hasPeer(); }, std::chrono::seconds(30)))
+        << audio.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return microphone.ready() && microphone_.hasLink(); }, std::chrono::seconds(30)))
+        << microphone.status().toStdString();
+    const QString firstLink = microphone.linkID();
+
+    // The workspace goes: audio stops and the microphone lets its link go; the session stays.
+    client_->removeWorkspace(client_->workspaces().front().id);
+    ASSERT_TRUE(waitUntil([&] { return client_->workspaces().empty() && !client_->starting(); },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(client_->connected());
+    EXPECT_FALSE(audio.enabled());
+    EXPECT_TRUE(audio.available()) << "stopped, still set up for the next picture";
+    EXPECT_TRUE(microphone.linkID().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !audio_.hasPeer() && !microphone_.hasLink(); }, std::chrono::seconds(30)));
+
+    // A new picture links both again, the microphone under the new stream's scope.
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.displayID = client_->displays().front().id;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    client_->start(configuration);
+    ASSERT_TRUE(waitUntil([&] { return (client_->streaming() && microphone.ready() && audio.enabled()) ||
+                                       client_->error(); },
+                          std::chrono::seconds(60)))
+        << microphone.status().toStdString();
+    EXPECT_NE(microphone.linkID(), firstLink);
+
+    client_->disconnect();
+    EXPECT_FALSE(audio.available());
+    EXPECT_FALSE(audio.enabled());
+    EXPECT_FALSE(microphone.available());
+    EXPECT_FALSE(microphone.ready());
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer() && !audio_.hasPeer(); }));
 }
 
 }  // namespace

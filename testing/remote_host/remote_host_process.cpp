@@ -8,7 +8,9 @@
 // (a host whose App Split streams one workspace at a time), "--logind" (the desktop's lock is the
 // login session's, read from logind on the system bus the environment names, instead of the one
 // the test sets with "LOCK" and "UNLOCK"), "--internet" (controllers may also come through the
-// account service's signalling, with WebRTC gathering on 127.0.0.1 only).
+// account service's signalling, with WebRTC gathering on 127.0.0.1 only), "--audio" (its computer
+// audio and the controllers' microphone through the sound server PULSE_SERVER names, the audio
+// channel listening on 127.0.0.1 at a port the system picks).
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
@@ -25,7 +27,12 @@
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "core/cancellable_sleep.h"
 #include "media/desktop_media_services.h"
+#include "media/remote_microphone_device.h"
+#include "media/remote_microphone_host.h"
+#include "media/system_audio_host.h"
+#include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_window_list.h"
@@ -60,6 +67,7 @@ struct HostOptions {
     bool oneStream = false;
     bool logind = false;
     bool internet = false;
+    bool audio = false;
 };
 
 class HostProcess : public QObject {
@@ -149,6 +157,19 @@ private:
             });
             d.internet = internet_.get();
             d.serviceAddress = account().environment().originText();
+        }
+        if (options_.audio) {
+            audio_ = std::make_unique<SystemAudioHost>(
+                SystemAudioHost::Options{0, QHostAddress::LocalHost, nullptr, HostClock::system()});
+            RemoteMicrophoneDevice::Dependencies microphone;
+            microphone.connect = [] { return connectVirtualMicrophone(); };
+            microphone.defaults = &defaults_;
+            microphone.sleep = [](std::chrono::milliseconds wait) { return sleepFor(wait, CancellationToken()); };
+            microphone_ = std::make_unique<RemoteMicrophoneHost>(
+                std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
+            d.audio = audio_.get();
+            d.microphone = microphone_.get();
+            d.audioPort = 0;
         }
         d.applicationFolders = options_.applicationFolders;
         d.streamsEveryWorkspace = !options_.oneStream;
@@ -240,6 +261,8 @@ private:
     std::unique_ptr<InternetService> internet_;
     std::unique_ptr<X11WindowList> windows_;
     std::unique_ptr<InputInjector> injector_;
+    std::unique_ptr<SystemAudioHost> audio_;
+    std::unique_ptr<RemoteMicrophoneHost> microphone_;
     std::unique_ptr<RemoteHostController> controller_;
     std::unique_ptr<QSocketNotifier> input_;
     QByteArray pendingInput_;
@@ -262,13 +285,15 @@ int main(int argc, char** argv) {
             options.logind = true;
         } else if (arguments[i] == QStringLiteral("--internet")) {
             options.internet = true;
+        } else if (arguments[i] == QStringLiteral("--audio")) {
+            options.audio = true;
         } else {
             understood = false;
         }
     }
     if (!understood) {
         std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder> "
-                   "[--applications <folder>] [--one-stream] [--logind] [--internet]\n",
+                   "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio]\n",
                    stderr);
         return 2;
     }

@@ -2,8 +2,10 @@
 
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
+#include "media/remote_microphone_client.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/remote_voice_menu.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/session_header.h"
 #include "remote/client/screens/session_tools_view.h"
@@ -68,6 +70,21 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
         applyTolmButtonStyle(filesButton_, false);
         connect(filesButton_, &QPushButton::clicked, this, &RemoteSessionView::showFiles);
         top->addWidget(filesButton_);
+    }
+    if (services_.microphone != nullptr) {
+        // Whether this computer's microphone is heard there, while the host takes it at all.
+        auto* voice = new RemoteVoiceMenu(*services_.microphone, this);
+        voiceButton_ = new QPushButton(voice->title(), this);
+        voiceButton_->setObjectName(QStringLiteral("voiceMenuButton"));
+        applyTolmButtonStyle(voiceButton_, false);
+        voiceButton_->setMenu(voice);
+        const auto follow = [this, voice] {
+            voiceButton_->setText(voice->title());
+            voiceButton_->setVisible(services_.microphone->available());
+        };
+        connect(services_.microphone, &RemoteMicrophoneClient::changed, this, follow);
+        follow();
+        top->addWidget(voiceButton_);
     }
     top->addWidget(detachButton_);
     top->addWidget(toolsButton_);

@@ -98,6 +98,7 @@ private:
     QPushButton* toolsButton_;
     QPushButton* detachButton_;
     QPushButton* filesButton_ = nullptr;
+    QPushButton* voiceButton_ = nullptr;
     QPointer<QDialog> filesSheet_;
     RemoteWindowAttachment* attachment_;
     QStringList gridKeys_;

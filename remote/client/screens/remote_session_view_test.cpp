@@ -6,6 +6,12 @@
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/workspace_presentation.h"
 
+#include "media/controller_microphone_recording.h"
+#include "media/remote_microphone_client.h"
+#include "media/system_audio_client.h"
+#include "media/system_audio_player.h"
+
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,6 +141,68 @@ TEST_F(RemoteSessionViewTest, SimultaneousWorkspacesShowTheDisplayedOneAndAGoneS
     EXPECT_EQ(presentation_.viewerCount(), 1);
     EXPECT_FALSE(presentation_.isDetached(b));
     EXPECT_TRUE(main->window.isVisible());
+}
+
+// The session page of a host that offers computer audio and its microphone input: the tools show
+// the audio switch and the microphone rows, and the top row the voice menu, only while offered.
+class RemoteSessionViewWithMediaTest : public RemoteSessionViewTest {
+protected:
+    class Silence final : public SystemAudioPlayback {
+    public:
+        void enqueue(const QByteArray&) override {}
+        void stop() override {}
+    };
+    class Mute final : public ControllerMicrophoneRecording {
+    public:
+        QCoro::Task<> ensurePermission() override { co_return; }
+        QCoro::Task<> start(Sink) override { co_return; }
+        void stop() override {}
+    };
+
+    void addDependencies(RemoteClient::Dependencies& d) override {
+        d.audio = &audio_;
+        d.microphone = &microphone_;
+    }
+
+    std::unique_ptr<Viewer> openViewerWithMedia() {
+        auto viewer = std::make_unique<Viewer>();
+        auto* column = new QVBoxLayout(&viewer->window);
+        column->setContentsMargins(0, 0, 0, 0);
+        viewer->view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer->state,
+                                             {.audio = &audio_, .microphone = &microphone_}, &viewer->window);
+        column->addWidget(viewer->view);
+        viewer->window.resize(720, 520);
+        viewer->window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
+        return viewer;
+    }
+
+    SystemAudioClient audio_{SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
+    RemoteMicrophoneClient microphone_{std::make_shared<Mute>()};
+};
+
+TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHostsOffer) {
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage welcome = welcomeWith({"nativeInput", "systemAudioV1", "remoteMicrophoneV1"});
+    welcome.audioToken = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQq83vEjRWeJA");
+    welcome.audioPort = 9;
+    host_->send(welcome);
+    ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+    auto viewer = openViewerWithMedia();
+    auto* voice = viewer->view->findChild<QPushButton*>(QStringLiteral("voiceMenuButton"));
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return voice->isVisible(); })) << "the host takes this microphone";
+    EXPECT_EQ(voice->text(), QStringLiteral("Microphone off"));
+    viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"))->click();
+    auto* play = viewer->view->findChild<QCheckBox*>(QStringLiteral("playComputerAudio"));
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return play->isVisible(); }));
+    EXPECT_NE(viewer->view->findChild<QPushButton*>(QStringLiteral("microphoneAccess")), nullptr);
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools-audio"));
+
+    // The session ends: the host's offer goes with it.
+    client_->disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !voice->isVisible(); }));
 }
 
 }  // namespace
