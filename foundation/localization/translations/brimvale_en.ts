@@ -6631,5 +6631,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
     </message>
+    <message>
+        <source>Finish the current selection first.</source>
+        <translation>Finish the current selection first.</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>No display is available for capture.</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>Select a window</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>Click to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>Click a display to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>Drag to select an area · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>Release to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>Return to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
 </context>
 </TS>

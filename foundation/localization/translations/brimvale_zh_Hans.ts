@@ -6627,5 +6627,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>请在两台电脑上更新 Brimvale 以编辑仓库文件。</translation>
     </message>
+    <message>
+        <source>Finish the current selection first.</source>
+        <translation>请先完成当前的选择。</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>没有可供截取的显示器。</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>选择一个窗口</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>点按以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>点按一个显示器以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>拖移以选择区域 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>松开以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>按 Return 键截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>截取</translation>
+    </message>
 </context>
 </TS>

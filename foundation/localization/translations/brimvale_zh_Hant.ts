@@ -6627,5 +6627,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>請在兩台電腦上更新 Brimvale 以編輯儲存庫檔案。</translation>
     </message>
+    <message>
+        <source>Finish the current selection first.</source>
+        <translation>請先完成目前的選擇。</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>沒有可供擷取的顯示器。</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>選擇一個視窗</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>點按以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>點按一個顯示器以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>拖移以選擇區域 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>放開以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>按 Return 鍵擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>擷取</translation>
+    </message>
 </context>
 </TS>
