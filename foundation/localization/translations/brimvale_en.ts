@@ -6667,5 +6667,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Capture</source>
         <translation>Capture</translation>
     </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>Virtual desktop</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App Split</translation>
+    </message>
 </context>
 </TS>

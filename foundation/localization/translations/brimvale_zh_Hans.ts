@@ -6663,5 +6663,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Capture</source>
         <translation>截取</translation>
     </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>虚拟桌面</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App 分栏</translation>
+    </message>
 </context>
 </TS>

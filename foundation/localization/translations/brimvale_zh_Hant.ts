@@ -6663,5 +6663,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Capture</source>
         <translation>擷取</translation>
     </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>虛擬桌面</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>視窗</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App 分欄</translation>
+    </message>
 </context>
 </TS>
