@@ -6679,5 +6679,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>App Split</source>
         <translation>App Split</translation>
     </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>Could not prepare the video export.</translation>
+    </message>
 </context>
 </TS>

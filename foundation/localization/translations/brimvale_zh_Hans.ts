@@ -6675,5 +6675,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>App Split</source>
         <translation>App 分栏</translation>
     </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>无法准备视频导出。</translation>
+    </message>
 </context>
 </TS>

@@ -6675,5 +6675,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>App Split</source>
         <translation>App 分欄</translation>
     </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>無法準備影片輸出。</translation>
+    </message>
 </context>
 </TS>
