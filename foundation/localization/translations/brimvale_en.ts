@@ -6683,5 +6683,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not prepare the video export.</source>
         <translation>Could not prepare the video export.</translation>
     </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>Video encoding failed.</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>Audio encoding failed.</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>Could not configure an audio track.</translation>
+    </message>
 </context>
 </TS>

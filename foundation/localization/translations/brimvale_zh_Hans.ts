@@ -6679,5 +6679,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not prepare the video export.</source>
         <translation>无法准备视频导出。</translation>
     </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>视频编码失败。</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>音频编码失败。</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>无法配置音轨。</translation>
+    </message>
 </context>
 </TS>

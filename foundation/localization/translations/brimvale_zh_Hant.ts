@@ -6679,5 +6679,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not prepare the video export.</source>
         <translation>無法準備影片輸出。</translation>
     </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>影片編碼失敗。</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>音訊編碼失敗。</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>無法設定音軌。</translation>
+    </message>
 </context>
 </TS>
