@@ -6695,5 +6695,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not configure an audio track.</source>
         <translation>Could not configure an audio track.</translation>
     </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>The microphone disconnected. Screen recording continues without microphone audio.</translation>
+    </message>
 </context>
 </TS>

@@ -6691,5 +6691,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not configure an audio track.</source>
         <translation>无法配置音轨。</translation>
     </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>麦克风已断开。屏幕录制将在没有麦克风音频的情况下继续。</translation>
+    </message>
 </context>
 </TS>

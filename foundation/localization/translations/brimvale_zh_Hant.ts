@@ -6691,5 +6691,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not configure an audio track.</source>
         <translation>無法設定音軌。</translation>
     </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>麥克風已中斷連線。螢幕錄影將在沒有麥克風音訊的情況下繼續。</translation>
+    </message>
 </context>
 </TS>
