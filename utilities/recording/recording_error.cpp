@@ -13,23 +13,26 @@ const char* sentenceOf(RecordingError::Kind kind) {
         case RecordingError::Kind::media:
             return QT_TRANSLATE_NOOP("Localizable", "Could not finish the recording.");
         case RecordingError::Kind::microphonePermissionDenied:
-            return QT_TRANSLATE_NOOP("Localizable",
-                                     "Allow Microphone access in System Settings, or continue without the microphone.");
+            return QT_TRANSLATE_NOOP(
+                "Localizable",
+                "Allow Microphone access in System Settings, or continue without the microphone.");
         case RecordingError::Kind::microphoneUnavailable:
             return QT_TRANSLATE_NOOP(
                 "Localizable",
                 "The selected microphone is unavailable. Select another microphone or continue without it.");
         case RecordingError::Kind::screenPermissionDenied:
-            return QT_TRANSLATE_NOOP("Localizable", "Allow Screen Recording access in System Settings, then try again.");
+            return QT_TRANSLATE_NOOP("Localizable",
+                                     "Allow Screen Recording access in System Settings, then try again.");
         case RecordingError::Kind::targetUnavailable:
             return QT_TRANSLATE_NOOP("Localizable", "The selected window or display is no longer available.");
         case RecordingError::Kind::alreadyRecording:
             return QT_TRANSLATE_NOOP("Localizable", "A recording is already in progress.");
         case RecordingError::Kind::unsupportedResolution:
-            return QT_TRANSLATE_NOOP("Localizable", "This recording size is not supported. Choose 1080p and try again.");
-        case RecordingError::Kind::noVideo:
             return QT_TRANSLATE_NOOP("Localizable",
-                                     "No video frames were captured. Check Screen Recording access and try again.");
+                                     "This recording size is not supported. Choose 1080p and try again.");
+        case RecordingError::Kind::noVideo:
+            return QT_TRANSLATE_NOOP(
+                "Localizable", "No video frames were captured. Check Screen Recording access and try again.");
     }
     return "";
 }
@@ -54,8 +57,8 @@ RecordingError RecordingError::media(QString message, std::optional<QString> rec
     return RecordingError(Kind::media, std::move(message), std::move(recoveryPath));
 }
 
-QString RecordingError::describe(Kind kind, const QString& mediaMessage, const std::optional<QString>& recoveryPath,
-                                 bool localized) {
+QString RecordingError::describe(Kind kind, const QString& mediaMessage,
+                                 const std::optional<QString>& recoveryPath, bool localized) {
     if (kind != Kind::media) {
         return text(sentenceOf(kind), localized);
     }

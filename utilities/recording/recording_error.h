@@ -36,8 +36,8 @@ public:
 
 private:
     RecordingError(Kind kind, QString mediaMessage, std::optional<QString> recoveryPath);
-    static QString describe(Kind kind, const QString& mediaMessage, const std::optional<QString>& recoveryPath,
-                            bool localized);
+    static QString describe(Kind kind, const QString& mediaMessage,
+                            const std::optional<QString>& recoveryPath, bool localized);
 
     Kind kind_;
     QString mediaMessage_;

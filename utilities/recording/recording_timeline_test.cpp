@@ -1,5 +1,5 @@
-#include "utilities/recording/recording_error.h"
 #include "utilities/recording/recording_timeline.h"
+#include "utilities/recording/recording_error.h"
 
 #include <gtest/gtest.h>
 

@@ -6859,5 +6859,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file couldn't be saved because a file with the same name already exists.</source>
         <translation>The file couldn't be saved because a file with the same name already exists.</translation>
     </message>
+<message>
+        <source>Finish the current selection first.</source>
+        <translation>Finish the current selection first.</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>No display is available for capture.</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>Select a window</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>Click to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>Click a display to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>Drag to select an area · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>Release to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>Return to capture · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>Virtual desktop</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App Split</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>Could not prepare the video export.</translation>
+    </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>Video encoding failed.</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>Audio encoding failed.</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>Could not configure an audio track.</translation>
+    </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>The microphone disconnected. Screen recording continues without microphone audio.</translation>
+    </message>
 </context>
 </TS>

@@ -6855,5 +6855,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file couldn't be saved because a file with the same name already exists.</source>
         <translation>无法存储该文件，因为已有同名文件。</translation>
     </message>
+<message>
+        <source>Finish the current selection first.</source>
+        <translation>请先完成当前的选择。</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>没有可供截取的显示器。</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>选择一个窗口</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>点按以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>点按一个显示器以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>拖移以选择区域 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>松开以截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>按 Return 键截取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>截取</translation>
+    </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>虚拟桌面</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App 分栏</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>无法准备视频导出。</translation>
+    </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>视频编码失败。</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>音频编码失败。</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>无法配置音轨。</translation>
+    </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>麦克风已断开。屏幕录制将在没有麦克风音频的情况下继续。</translation>
+    </message>
 </context>
 </TS>

@@ -6855,5 +6855,73 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file couldn't be saved because a file with the same name already exists.</source>
         <translation>無法儲存該檔案，因為已有同名檔案。</translation>
     </message>
+<message>
+        <source>Finish the current selection first.</source>
+        <translation>請先完成目前的選擇。</translation>
+    </message>
+    <message>
+        <source>No display is available for capture.</source>
+        <translation>沒有可供擷取的顯示器。</translation>
+    </message>
+    <message>
+        <source>Select a window</source>
+        <translation>選擇一個視窗</translation>
+    </message>
+    <message>
+        <source>Click to capture · Esc to cancel</source>
+        <translation>點按以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to capture · Esc to cancel</source>
+        <translation>點按一個顯示器以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Drag to select an area · Esc to cancel</source>
+        <translation>拖移以選擇區域 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Release to capture · Esc to cancel</source>
+        <translation>放開以擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to capture · Esc to cancel</source>
+        <translation>按 Return 鍵擷取 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>擷取</translation>
+    </message>
+    <message>
+        <source>Virtual desktop</source>
+        <translation>虛擬桌面</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>視窗</translation>
+    </message>
+    <message>
+        <source>App Split</source>
+        <translation>App 分欄</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video export.</source>
+        <translation>無法準備影片輸出。</translation>
+    </message>
+    <message>
+        <source>Video encoding failed.</source>
+        <translation>影片編碼失敗。</translation>
+    </message>
+    <message>
+        <source>Audio encoding failed.</source>
+        <translation>音訊編碼失敗。</translation>
+    </message>
+    <message>
+        <source>Could not configure an audio track.</source>
+        <translation>無法設定音軌。</translation>
+    </message>
+    <message>
+        <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
+        <translation>麥克風已中斷連線。螢幕錄影將在沒有麥克風音訊的情況下繼續。</translation>
+    </message>
 </context>
 </TS>

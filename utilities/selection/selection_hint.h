@@ -1,0 +1,18 @@
+#pragma once
+
+#include "utilities/model/capture_target.h"
+#include "utilities/selection/selection_types.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace brimvale {
+
+// The line the overlay shows at the top of its display, in the app language. An area's size is
+// counted in device pixels (logical size times `scale`, halves away from zero).
+QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& selection, double scale,
+                      const std::optional<WindowCandidate>& hoveredWindow);
+
+}  // namespace brimvale
