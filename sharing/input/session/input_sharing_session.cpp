@@ -308,6 +308,7 @@ void InputSharingSession::stop(const QString& status) {
     }
     controllerCode_.reset();
     couldNotRememberPairingCode_ = false;
+    needsOlderConfirmation_ = false;
     peerID_.reset();
     mode_ = Mode::idle;
     peerName_.clear();
@@ -361,7 +362,8 @@ void InputSharingSession::peersFound(const std::vector<InputSharingRadio::Peer>&
                              : Localizer::tr("Select the other Mac to connect."));
 }
 
-void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QString& typedCode) {
+void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QString& typedCode, bool confirmOlder) {
+    needsOlderConfirmation_ = false;
     const auto found = std::find_if(peers_.begin(), peers_.end(),
                                     [&](const InputSharingRadio::Peer& p) { return peer && p.id == *peer; });
     if (mode_ != Mode::browsing || found == peers_.end()) {
@@ -371,6 +373,12 @@ void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QStr
     const auto code = InputSharingCode::parse(typedCode);
     if (!code) {
         setStatus(Localizer::tr("Enter the pairing code shown on the other Mac."));
+        return;
+    }
+    if (code->isOlderForm() && !confirmOlder) {
+        needsOlderConfirmation_ = true;
+        setStatus(Localizer::tr("This 10-character code is for an older version, which pairs without protecting the "
+                                "code against guessing. Pair with it only if the other computer cannot be updated."));
         return;
     }
     if (!checkPermissions({Permission::bluetooth, Permission::accessibility, Permission::inputMonitoring})) {
@@ -439,6 +447,14 @@ void InputSharingSession::connectionReady(InputSharingConnection* connection, bo
     }
     if (!controller) {
         radio_->stopAccepting();
+        // A code serves one pairing: whoever saw it cannot use it for the next one.
+        if (pairingCode_) {
+            try {
+                codes_->newHostCode(pairingCode_);
+            } catch (const std::exception& error) {
+                qCWarning(lcInputSharingSession) << "The next pairing code could not be stored:" << error.what();
+            }
+        }
         pairingCode_.reset();
         failedPairings_ = 0;
         pairingRetryAt_ = 0;

@@ -95,7 +95,10 @@ public:
     void dropConnection();
     void updateDiagramDisplays();
 
-    void connectTo(const std::optional<QUuid>& peer, const QString& typedCode);
+    // A 10-character code pairs by the older exchange, without a password-authenticated key
+    // exchange: it is refused unless the user confirms an older computer for this connection.
+    void connectTo(const std::optional<QUuid>& peer, const QString& typedCode, bool confirmOlder = false);
+    bool needsOlderConfirmation() const { return needsOlderConfirmation_; }
     void renewPairingCode();
     void rememberPeerCode();
 
@@ -157,6 +160,7 @@ private:
     QString status_;
     std::optional<InputSharingCode> pairingCode_;
     bool couldNotRememberPairingCode_ = false;
+    bool needsOlderConfirmation_ = false;
     std::vector<InputSharingRadio::Peer> peers_;
     QString peerName_;
     bool isReceivingInput_ = false;

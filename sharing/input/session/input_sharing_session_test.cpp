@@ -111,8 +111,10 @@ TEST(InputSharingSession, PairsOverTheRadioAndHandsControlOver) {
     EXPECT_EQ(a.session->diagramDisplays().remote.size(), 1u);
     EXPECT_TRUE(a.capture->hasTap());
     EXPECT_FALSE(b.session->pairingCode());
-    // The controller remembered the receiver's code under its identifier.
+    // The controller remembered the receiver's code under its identifier; the receiver's code
+    // served this one pairing.
     EXPECT_TRUE(a.peerCodes->data.has_value());
+    EXPECT_FALSE(a.peerCodes->data->contains(*b.hostCode->data));
 
     a.capture->enter(QPointF(6, 667));
     ASSERT_TRUE(waitUntil([&] { return b.session->isReceivingInput(); }));
@@ -198,6 +200,16 @@ TEST(InputSharingSession, RefusesBadSelectionsAndCodes) {
     a.session->connectTo(a.session->peers()[0].id, QStringLiteral("K7M2"));
     EXPECT_EQ(a.session->status(), Localizer::tr("Enter the pairing code shown on the other Mac."));
     EXPECT_EQ(a.session->mode(), Mode::browsing);
+
+    // An older 10-character code needs the user's confirmation for this connection.
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("ABCDE-FGHJK"));
+    EXPECT_EQ(a.session->mode(), Mode::browsing);
+    EXPECT_TRUE(a.session->needsOlderConfirmation());
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("ABCDE-FGHJK"), true);
+    EXPECT_EQ(a.session->mode(), Mode::connecting);
+    a.session->cancelSetup();
+    a.session->begin(Mode::browsing);
+    radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}});
 
     // Begin does nothing while not idle; a cancel returns to the choice.
     a.session->begin(Mode::hosting);

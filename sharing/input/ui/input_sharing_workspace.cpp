@@ -164,11 +164,11 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     codeField_->setObjectName(QStringLiteral("inputSharing.codeField"));
     codeField_->setMaxLength(16);
     codeField_->setPlaceholderText(QStringLiteral("A1B2C"));
-    connect(codeField_, &QLineEdit::returnPressed, this, &InputSharingWorkspace::connectToSelected);
+    connect(codeField_, &QLineEdit::returnPressed, this, [this] { connectToSelected(); });
     codeForm->addWidget(codeField_);
     connectButton_ = new QPushButton(Localizer::tr("Connect"), pairing_);
     connectButton_->setObjectName(QStringLiteral("inputSharing.connect"));
-    connect(connectButton_, &QPushButton::clicked, this, &InputSharingWorkspace::connectToSelected);
+    connect(connectButton_, &QPushButton::clicked, this, [this] { connectToSelected(); });
     const auto updateConnect = [this] {
         connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
     };
@@ -176,6 +176,10 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     connect(peers_, &QListWidget::currentRowChanged, this, updateConnect);
     codeForm->addWidget(connectButton_);
     pairingLayout->addLayout(codeForm);
+    confirmOlder_ = new QPushButton(Localizer::tr("Pair with Older Version"), pairing_);
+    confirmOlder_->setObjectName(QStringLiteral("inputSharing.confirmOlder"));
+    connect(confirmOlder_, &QPushButton::clicked, this, [this] { connectToSelected(true); });
+    pairingLayout->addWidget(confirmOlder_, 0, Qt::AlignLeft);
     panelLayout->addWidget(pairing_);
 
     auto* sendingRow = new QHBoxLayout();
@@ -314,6 +318,7 @@ void InputSharingWorkspace::rebuild() {
         waiting->setFlags(Qt::NoItemFlags);
     }
     connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
+    confirmOlder_->setVisible(session_.needsOlderConfirmation());
 
     const bool waitingAtEdge = mode == Mode::sending && session_.capture().hasTap() &&
                                !session_.capture().isStoppingAfterDrain();
@@ -356,12 +361,12 @@ void InputSharingWorkspace::fillRememberedCode() {
     }
 }
 
-void InputSharingWorkspace::connectToSelected() {
+void InputSharingWorkspace::connectToSelected(bool confirmOlder) {
     const auto* item = peers_->currentItem();
     if (item == nullptr) {
         return;
     }
-    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text());
+    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text(), confirmOlder);
 }
 
 }  // namespace brimvale

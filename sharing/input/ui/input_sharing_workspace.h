@@ -30,7 +30,7 @@ private:
     void rebuild();
     void chooseRole(InputSharingSession::Mode mode);
     void copyPairingCode();
-    void connectToSelected();
+    void connectToSelected(bool confirmOlder = false);
     void fillRememberedCode();
     QWidget* makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
                           InputSharingSession::Mode mode);
@@ -52,6 +52,7 @@ private:
     QListWidget* peers_ = nullptr;
     QLineEdit* codeField_ = nullptr;
     QPushButton* connectButton_ = nullptr;
+    QPushButton* confirmOlder_ = nullptr;
     QPushButton* enableEdge_ = nullptr;
     QPushButton* returnButton_ = nullptr;
     QPushButton* retryRemember_ = nullptr;
