@@ -89,7 +89,12 @@ struct SharedSession {
         session = std::make_unique<InputSharingSession>(std::move(dependencies));
 
         InputSharingSession* running = session.get();
-        login = std::make_unique<LogindSessionSource>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        // Without a session bus address libdbus would launch a bus of its own; the screen saver's
+        // signal is then simply not heard.
+        const QDBusConnection sessionBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+                                               ? QDBusConnection::sessionBus()
+                                               : QDBusConnection(QStringLiteral("brimvale-no-session-bus"));
+        login = std::make_unique<LogindSessionSource>(QDBusConnection::systemBus(), sessionBus);
         for (const auto signal : {&LoginSessionSource::willSleep, &LoginSessionSource::displaysDidSleep,
                                   &LoginSessionSource::sessionDidResignActive, &LoginSessionSource::screenLocked}) {
             QObject::connect(login.get(), signal, running, [running] { running->systemBecameInactive(); });
