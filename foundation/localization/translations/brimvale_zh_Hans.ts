@@ -6633,7 +6633,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Control-Option-Escape</source>
-        <translation>Ctrl+Alt+Esc</translation>
+        <translation>Ctrl+Alt+Esc 组合键</translation>
     </message>
     <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
