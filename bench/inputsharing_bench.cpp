@@ -55,8 +55,8 @@ std::optional<double> opensslMessagesPerSecond() {
         return std::nullopt;
     }
     const QString output = QString::fromUtf8(openssl.readAllStandardOutput() + openssl.readAllStandardError());
-    // "Doing ChaCha20-Poly1305 ops for 1s on 40 size blocks: 12345678 ChaCha20-Poly1305 ops in 1.00s"
-    const QRegularExpression ops(QStringLiteral(R"((\d+) \S+ ops in ([\d.]+)s)"));
+    // "Doing ChaCha20-Poly1305 for 1s on 40 size blocks: 5630295 ChaCha20-Poly1305's in 1.00s"
+    const QRegularExpression ops(QStringLiteral(R"((\d+) \S+ (?:ops )?in ([\d.]+)s)"));
     const auto match = ops.match(output);
     if (!match.hasMatch()) {
         return std::nullopt;
