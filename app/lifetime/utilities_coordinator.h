@@ -12,6 +12,7 @@
 namespace brimvale {
 
 class AccountSession;
+class InputSharingSession;
 
 // The settings of the utilities (hot keys, capture options); only handed to the settings window.
 class UtilitiesSettings : public QObject {
@@ -48,6 +49,12 @@ public:
     virtual UtilitiesSettings& settings() = 0;
     virtual AccountSession& account() = 0;
     virtual DisplayRelayModel& displayRelay() = 0;
+
+    // The input-sharing session: made on first use, kept for the life of the process, stopped on
+    // screen lock, sleep, an inactive login session and quit.
+    virtual InputSharingSession& sharingSession();
+    // Whether input sharing is connected, controlling or controlled; never makes the session.
+    bool inputSharingConnected() const;
 
     // The tool the main window should open next; it clears the request once it has.
     virtual std::optional<UtilityTool> navigationRequest() const = 0;

@@ -37,6 +37,7 @@
 #include "platform/files/file_manager_revealer.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
+#include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/note/views/shared_note_page.h"
 
 #include <QEvent>
@@ -412,6 +413,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 // One model per process, made by the first page that finds none.
                 page = new DownloadsWorkspaceView(
                     sharedDownloadsModel(model_->services().utilities.account()), pages_);
+            } else if (detail.tool == UtilityTool::inputSharing) {
+                page = new InputSharingWorkspace(model_->services().utilities.sharingSession(), pages_);
             }
             if (page == nullptr) {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);

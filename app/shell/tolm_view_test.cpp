@@ -17,6 +17,7 @@
 #include "files/window/file_transfer_view.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
+#include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/note/views/shared_note_page.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
@@ -94,6 +95,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<SharedNotePage*>(page) != nullptr) {
         return QStringLiteral("sharedNote");
     }
+    if (qobject_cast<InputSharingWorkspace*>(page) != nullptr) {
+        return QStringLiteral("inputSharing");
+    }
     if (qobject_cast<DiskCleanupPage*>(page) != nullptr) {
         return QStringLiteral("diskCleanup");
     }
@@ -128,7 +132,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.screenshot", "unbuilt:Screenshot"},
         {"utility.recording", "unbuilt:Screen Recording"},
         {"utility.displayRelay", "unbuilt:Display Settings"},
-        {"utility.inputSharing", "unbuilt:Bluetooth Keyboard & Mouse"},
+        {"utility.inputSharing", "inputSharing"},
         {"translation", "translation"},
         {"utility.archive", "archive"},
         {"utility.jsonFormatter", "jsonFormatter"},

@@ -106,7 +106,7 @@ QByteArray infoText(const QString& originalPath, const TrashFolder& trash, const
            deletionDate.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + '\n';
 }
 
-void writeAll(int fd, const QByteArray& bytes) {
+void writeTrashInfo(int fd, const QByteArray& bytes) {
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t step = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
@@ -171,7 +171,7 @@ TrashedItem FreedesktopTrash::moveToTrash(int folder, const QString& folderPath,
             PosixError::throwErrno();
         }
         try {
-            writeAll(infoFile.get(), record);
+            writeTrashInfo(infoFile.get(), record);
             renameExclusiveAt(folder, name, files.get(), trashedName);
         } catch (const PosixError& error) {
             ::unlinkat(info.get(), encoded(infoName).constData(), 0);

@@ -6927,5 +6927,237 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
         <translation>The microphone disconnected. Screen recording continues without microphone audio.</translation>
     </message>
+<message>
+        <source>This computer can receive control, but sending its keyboard and mouse to the other computer is not available in this version.</source>
+        <translation>This computer can receive control, but sending its keyboard and mouse to the other computer is not available in this version.</translation>
+    </message>
+    <message>
+        <source>Control-Option-Escape</source>
+        <translation>Ctrl+Alt+Esc</translation>
+    </message>
+    <message>
+        <source>Could not authenticate the Bluetooth input channel.</source>
+        <translation>Could not authenticate the input channel.</translation>
+    </message>
+    <message>
+        <source>Couldn’t pair. Check the code and try again.</source>
+        <translation>Couldn’t pair. Check the code and try again.</translation>
+    </message>
+    <message>
+        <source>Bluetooth disconnected before the code could be checked. Try again.</source>
+        <translation>The connection closed before the code could be checked. Try again.</translation>
+    </message>
+    <message>
+        <source>The Bluetooth connection to the other Mac closed.</source>
+        <translation>The connection to the other computer closed.</translation>
+    </message>
+    <message>
+        <source>The other Mac sent an unexpected input message.</source>
+        <translation>The other computer sent an unexpected input message.</translation>
+    </message>
+    <message>
+        <source>The other Mac stopped responding.</source>
+        <translation>The other computer stopped responding.</translation>
+    </message>
+    <message>
+        <source>Bluetooth pairing timed out. Check both Macs and try again.</source>
+        <translation>Pairing timed out. Check both computers and try again.</translation>
+    </message>
+    <message>
+        <source>The connection fell behind. Control returned to this Mac.</source>
+        <translation>The connection fell behind. Control returned to this computer.</translation>
+    </message>
+    <message>
+        <source>Could not start Bluetooth sharing on this Mac.</source>
+        <translation>Could not start input sharing on this computer.</translation>
+    </message>
+    <message>
+        <source>The selected Mac is no longer available.</source>
+        <translation>The selected computer is no longer available.</translation>
+    </message>
+    <message>
+        <source>Could not connect over Bluetooth. Choose Receive Control on the other Mac and try again.</source>
+        <translation>Could not connect. Choose Receive Control on the other computer and try again.</translation>
+    </message>
+    <message>
+        <source>Nearby Mac</source>
+        <translation>Nearby Computer</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>Too many pairing attempts. Wait one minute and try again.</source>
+        <translation>Too many pairing attempts. Wait one minute and try again.</translation>
+    </message>
+    <message>
+        <source>On the other Mac, select this Mac and enter the 5-character code below.</source>
+        <translation>On the other computer, select this computer and enter the 5-character code below.</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because a required permission was turned off.</source>
+        <translation>Input sharing ended because a required permission was turned off.</translation>
+    </message>
+    <message>
+        <source>Bluetooth access is restricted on this Mac.</source>
+        <translation>Network access for input sharing is restricted on this computer.</translation>
+    </message>
+    <message>
+        <source>Allow control access on this Mac to show its pairing code.</source>
+        <translation>Allow control access on this computer to show its pairing code.</translation>
+    </message>
+    <message>
+        <source>Allow Bluetooth in the macOS prompt to find or be found by the other Mac.</source>
+        <translation>Allow network access to find or be found by the other computer.</translation>
+    </message>
+    <message>
+        <source>Starting Bluetooth sharing…</source>
+        <translation>Starting input sharing…</translation>
+    </message>
+    <message>
+        <source>Couldn’t load the Bluetooth pairing code from Keychain.</source>
+        <translation>Couldn’t load the pairing code from the keyring.</translation>
+    </message>
+    <message>
+        <source>Looking for nearby Macs… Choose Receive Control on the other Mac.</source>
+        <translation>Looking for nearby computers… Choose Receive Control on the other computer.</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because this Mac went to sleep or became inactive.</source>
+        <translation>Input sharing ended because this computer went to sleep or became inactive.</translation>
+    </message>
+    <message>
+        <source>Select a Mac that is waiting to receive control.</source>
+        <translation>Select a computer that is waiting to receive control.</translation>
+    </message>
+    <message>
+        <source>Enter the pairing code shown on the other Mac.</source>
+        <translation>Enter the pairing code shown on the other computer.</translation>
+    </message>
+    <message>
+        <source>This 10-character code is for an older version, which pairs without protecting the code against guessing. Pair with it only if the other computer cannot be updated.</source>
+        <translation>This 10-character code is for an older version, which pairs without protecting the code against guessing. Pair with it only if the other computer cannot be updated.</translation>
+    </message>
+    <message>
+        <source>Pairing with %@…</source>
+        <translation>Pairing with %@…</translation>
+    </message>
+    <message>
+        <source>Controller connected. Waiting for it to start sharing input.</source>
+        <translation>Controller connected. Waiting for it to start sharing input.</translation>
+    </message>
+    <message>
+        <source>Couldn’t save the new pairing code in Keychain.</source>
+        <translation>Couldn’t save the new pairing code in the keyring.</translation>
+    </message>
+    <message>
+        <source>Waiting for a display on the other Mac.</source>
+        <translation>Waiting for a display on the other computer.</translation>
+    </message>
+    <message>
+        <source>Move past the %@ edge of this Mac to control the other Mac, or use a screen shortcut.</source>
+        <translation>Move past the %@ edge of this computer to control the other computer, or use a screen shortcut.</translation>
+    </message>
+    <message>
+        <source>Accessibility access is needed to receive control.</source>
+        <translation>Posting keyboard and pointer input is needed to receive control.</translation>
+    </message>
+    <message>
+        <source>Receiving keyboard and pointer input. Disconnect to end sharing.</source>
+        <translation>Receiving keyboard and pointer input. Disconnect to end sharing.</translation>
+    </message>
+    <message>
+        <source>Control has returned to the other Mac. The connection is still open.</source>
+        <translation>Control has returned to the other computer. The connection is still open.</translation>
+    </message>
+    <message>
+        <source>Other Mac</source>
+        <translation>Other Computer</translation>
+    </message>
+    <message>
+        <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
+        <translation>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</translation>
+    </message>
+    <message>
+        <source>Input sharing needs an X11 desktop with the XTest and XInput extensions to read and post keyboard and pointer input. Sign in to an X11 session, then try again.</source>
+        <translation>Input sharing needs an X11 desktop with the XTest and XInput extensions to read and post keyboard and pointer input. Sign in to an X11 session, then try again.</translation>
+    </message>
+    <message>
+        <source>Use this keyboard and mouse on the other Mac.</source>
+        <translation>Use this keyboard and mouse on the other computer.</translation>
+    </message>
+    <message>
+        <source>Receive Control</source>
+        <translation>Receive Control</translation>
+    </message>
+    <message>
+        <source>Let the other Mac control this one.</source>
+        <translation>Let the other computer control this one.</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Pairing code</translation>
+    </message>
+    <message>
+        <source>Copy Code</source>
+        <translation>Copy Code</translation>
+    </message>
+    <message>
+        <source>Change Pairing Code</source>
+        <translation>Change Pairing Code</translation>
+    </message>
+    <message>
+        <source>Mac to control</source>
+        <translation>Computer to control</translation>
+    </message>
+    <message>
+        <source>Pair with Older Version</source>
+        <translation>Pair with Older Version</translation>
+    </message>
+    <message>
+        <source>Enable Edge Switching</source>
+        <translation>Enable Edge Switching</translation>
+    </message>
+    <message>
+        <source>Bluetooth permission needed</source>
+        <translation>Network access needed</translation>
+    </message>
+    <message>
+        <source>Pairing code unavailable</source>
+        <translation>Pairing code unavailable</translation>
+    </message>
+    <message>
+        <source>Control access needed</source>
+        <translation>Control access needed</translation>
+    </message>
+    <message>
+        <source>Waiting to pair</source>
+        <translation>Waiting to pair</translation>
+    </message>
+    <message>
+        <source>Searching for Macs</source>
+        <translation>Searching for computers</translation>
+    </message>
+    <message>
+        <source>Pairing…</source>
+        <translation>Pairing…</translation>
+    </message>
+    <message>
+        <source>Waiting for Macs…</source>
+        <translation>Waiting for computers…</translation>
+    </message>
 </context>
 </TS>

@@ -6923,5 +6923,237 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
         <translation>麦克风已断开。屏幕录制将在没有麦克风音频的情况下继续。</translation>
     </message>
+<message>
+        <source>This computer can receive control, but sending its keyboard and mouse to the other computer is not available in this version.</source>
+        <translation>这台电脑可以接受控制，但此版本尚不能把它的键盘和鼠标发送到另一台电脑。</translation>
+    </message>
+    <message>
+        <source>Control-Option-Escape</source>
+        <translation>Ctrl+Alt+Esc 组合键</translation>
+    </message>
+    <message>
+        <source>Could not authenticate the Bluetooth input channel.</source>
+        <translation>无法验证输入通道。</translation>
+    </message>
+    <message>
+        <source>Couldn’t pair. Check the code and try again.</source>
+        <translation>无法配对。请检查代码后重试。</translation>
+    </message>
+    <message>
+        <source>Bluetooth disconnected before the code could be checked. Try again.</source>
+        <translation>在检查代码之前连接已断开。请重试。</translation>
+    </message>
+    <message>
+        <source>The Bluetooth connection to the other Mac closed.</source>
+        <translation>与另一台电脑的连接已关闭。</translation>
+    </message>
+    <message>
+        <source>The other Mac sent an unexpected input message.</source>
+        <translation>另一台电脑发送了意外的输入消息。</translation>
+    </message>
+    <message>
+        <source>The other Mac stopped responding.</source>
+        <translation>另一台电脑已停止响应。</translation>
+    </message>
+    <message>
+        <source>Bluetooth pairing timed out. Check both Macs and try again.</source>
+        <translation>配对超时。请检查两台电脑后重试。</translation>
+    </message>
+    <message>
+        <source>The connection fell behind. Control returned to this Mac.</source>
+        <translation>连接跟不上。控制已返回这台电脑。</translation>
+    </message>
+    <message>
+        <source>Could not start Bluetooth sharing on this Mac.</source>
+        <translation>无法在这台电脑上开始输入共享。</translation>
+    </message>
+    <message>
+        <source>The selected Mac is no longer available.</source>
+        <translation>所选电脑已不可用。</translation>
+    </message>
+    <message>
+        <source>Could not connect over Bluetooth. Choose Receive Control on the other Mac and try again.</source>
+        <translation>无法连接。请在另一台电脑上选择“接受控制”后重试。</translation>
+    </message>
+    <message>
+        <source>Nearby Mac</source>
+        <translation>附近的电脑</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Too many pairing attempts. Wait one minute and try again.</source>
+        <translation>配对尝试次数过多。请等待一分钟后重试。</translation>
+    </message>
+    <message>
+        <source>On the other Mac, select this Mac and enter the 5-character code below.</source>
+        <translation>在另一台电脑上选择这台电脑，并输入下面的 5 位代码。</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because a required permission was turned off.</source>
+        <translation>由于所需权限被关闭，输入共享已结束。</translation>
+    </message>
+    <message>
+        <source>Bluetooth access is restricted on this Mac.</source>
+        <translation>这台电脑上输入共享的网络访问受到限制。</translation>
+    </message>
+    <message>
+        <source>Allow control access on this Mac to show its pairing code.</source>
+        <translation>请在这台电脑上允许控制访问以显示配对代码。</translation>
+    </message>
+    <message>
+        <source>Allow Bluetooth in the macOS prompt to find or be found by the other Mac.</source>
+        <translation>请允许网络访问，以便查找另一台电脑或被其找到。</translation>
+    </message>
+    <message>
+        <source>Starting Bluetooth sharing…</source>
+        <translation>正在开始输入共享…</translation>
+    </message>
+    <message>
+        <source>Couldn’t load the Bluetooth pairing code from Keychain.</source>
+        <translation>无法从密钥环载入配对代码。</translation>
+    </message>
+    <message>
+        <source>Looking for nearby Macs… Choose Receive Control on the other Mac.</source>
+        <translation>正在查找附近的电脑… 请在另一台电脑上选择“接受控制”。</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because this Mac went to sleep or became inactive.</source>
+        <translation>由于这台电脑进入睡眠或变为非活动状态，输入共享已结束。</translation>
+    </message>
+    <message>
+        <source>Select a Mac that is waiting to receive control.</source>
+        <translation>请选择一台正在等待接受控制的电脑。</translation>
+    </message>
+    <message>
+        <source>Enter the pairing code shown on the other Mac.</source>
+        <translation>请输入另一台电脑上显示的配对代码。</translation>
+    </message>
+    <message>
+        <source>This 10-character code is for an older version, which pairs without protecting the code against guessing. Pair with it only if the other computer cannot be updated.</source>
+        <translation>这个 10 位代码用于旧版本，其配对方式不能防止代码被猜测。只有在另一台电脑无法更新时才使用它配对。</translation>
+    </message>
+    <message>
+        <source>Pairing with %@…</source>
+        <translation>正在与“%@”配对…</translation>
+    </message>
+    <message>
+        <source>Controller connected. Waiting for it to start sharing input.</source>
+        <translation>控制方已连接。正在等待其开始共享输入。</translation>
+    </message>
+    <message>
+        <source>Couldn’t save the new pairing code in Keychain.</source>
+        <translation>无法将新的配对代码存入密钥环。</translation>
+    </message>
+    <message>
+        <source>Waiting for a display on the other Mac.</source>
+        <translation>正在等待另一台电脑的显示器。</translation>
+    </message>
+    <message>
+        <source>Move past the %@ edge of this Mac to control the other Mac, or use a screen shortcut.</source>
+        <translation>将指针移过这台电脑的%@边缘即可控制另一台电脑，也可以使用屏幕快捷键。</translation>
+    </message>
+    <message>
+        <source>Accessibility access is needed to receive control.</source>
+        <translation>接受控制需要发送键盘和指针输入的权限。</translation>
+    </message>
+    <message>
+        <source>Receiving keyboard and pointer input. Disconnect to end sharing.</source>
+        <translation>正在接收键盘和指针输入。断开连接即可结束共享。</translation>
+    </message>
+    <message>
+        <source>Control has returned to the other Mac. The connection is still open.</source>
+        <translation>控制已返回另一台电脑。连接仍然保持。</translation>
+    </message>
+    <message>
+        <source>Other Mac</source>
+        <translation>另一台电脑</translation>
+    </message>
+    <message>
+        <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
+        <translation>输入共享需要通过局域网查找另一台电脑。请检查这台电脑是否已连接网络，然后重试。</translation>
+    </message>
+    <message>
+        <source>Input sharing needs an X11 desktop with the XTest and XInput extensions to read and post keyboard and pointer input. Sign in to an X11 session, then try again.</source>
+        <translation>输入共享需要带有 XTest 和 XInput 扩展的 X11 桌面来读取和发送键盘与指针输入。请登录 X11 会话后重试。</translation>
+    </message>
+    <message>
+        <source>Use this keyboard and mouse on the other Mac.</source>
+        <translation>在另一台电脑上使用这套键盘和鼠标。</translation>
+    </message>
+    <message>
+        <source>Receive Control</source>
+        <translation>接受控制</translation>
+    </message>
+    <message>
+        <source>Let the other Mac control this one.</source>
+        <translation>让另一台电脑控制这台电脑。</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>配对代码</translation>
+    </message>
+    <message>
+        <source>Copy Code</source>
+        <translation>拷贝代码</translation>
+    </message>
+    <message>
+        <source>Change Pairing Code</source>
+        <translation>更改配对代码</translation>
+    </message>
+    <message>
+        <source>Mac to control</source>
+        <translation>要控制的电脑</translation>
+    </message>
+    <message>
+        <source>Pair with Older Version</source>
+        <translation>与旧版本配对</translation>
+    </message>
+    <message>
+        <source>Enable Edge Switching</source>
+        <translation>启用边缘切换</translation>
+    </message>
+    <message>
+        <source>Bluetooth permission needed</source>
+        <translation>需要网络访问</translation>
+    </message>
+    <message>
+        <source>Pairing code unavailable</source>
+        <translation>配对代码不可用</translation>
+    </message>
+    <message>
+        <source>Control access needed</source>
+        <translation>需要控制访问</translation>
+    </message>
+    <message>
+        <source>Waiting to pair</source>
+        <translation>等待配对</translation>
+    </message>
+    <message>
+        <source>Searching for Macs</source>
+        <translation>正在搜索电脑</translation>
+    </message>
+    <message>
+        <source>Pairing…</source>
+        <translation>正在配对…</translation>
+    </message>
+    <message>
+        <source>Waiting for Macs…</source>
+        <translation>正在等待电脑…</translation>
+    </message>
 </context>
 </TS>

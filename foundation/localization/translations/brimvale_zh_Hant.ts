@@ -6923,5 +6923,237 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The microphone disconnected. Screen recording continues without microphone audio.</source>
         <translation>麥克風已中斷連線。螢幕錄影將在沒有麥克風音訊的情況下繼續。</translation>
     </message>
+<message>
+        <source>This computer can receive control, but sending its keyboard and mouse to the other computer is not available in this version.</source>
+        <translation>這台電腦可以接受控制，但此版本尚不能把它的鍵盤和滑鼠傳送到另一台電腦。</translation>
+    </message>
+    <message>
+        <source>Control-Option-Escape</source>
+        <translation>Ctrl+Alt+Esc 組合鍵</translation>
+    </message>
+    <message>
+        <source>Could not authenticate the Bluetooth input channel.</source>
+        <translation>無法驗證輸入通道。</translation>
+    </message>
+    <message>
+        <source>Couldn’t pair. Check the code and try again.</source>
+        <translation>無法配對。請檢查代碼後再試一次。</translation>
+    </message>
+    <message>
+        <source>Bluetooth disconnected before the code could be checked. Try again.</source>
+        <translation>在檢查代碼之前連線已中斷。請再試一次。</translation>
+    </message>
+    <message>
+        <source>The Bluetooth connection to the other Mac closed.</source>
+        <translation>與另一台電腦的連線已關閉。</translation>
+    </message>
+    <message>
+        <source>The other Mac sent an unexpected input message.</source>
+        <translation>另一台電腦傳送了非預期的輸入訊息。</translation>
+    </message>
+    <message>
+        <source>The other Mac stopped responding.</source>
+        <translation>另一台電腦已停止回應。</translation>
+    </message>
+    <message>
+        <source>Bluetooth pairing timed out. Check both Macs and try again.</source>
+        <translation>配對逾時。請檢查兩台電腦後再試一次。</translation>
+    </message>
+    <message>
+        <source>The connection fell behind. Control returned to this Mac.</source>
+        <translation>連線跟不上。控制已返回這台電腦。</translation>
+    </message>
+    <message>
+        <source>Could not start Bluetooth sharing on this Mac.</source>
+        <translation>無法在這台電腦上開始輸入共享。</translation>
+    </message>
+    <message>
+        <source>The selected Mac is no longer available.</source>
+        <translation>所選電腦已無法使用。</translation>
+    </message>
+    <message>
+        <source>Could not connect over Bluetooth. Choose Receive Control on the other Mac and try again.</source>
+        <translation>無法連線。請在另一台電腦上選擇「接受控制」後再試一次。</translation>
+    </message>
+    <message>
+        <source>Nearby Mac</source>
+        <translation>附近的電腦</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Too many pairing attempts. Wait one minute and try again.</source>
+        <translation>配對嘗試次數過多。請等候一分鐘後再試一次。</translation>
+    </message>
+    <message>
+        <source>On the other Mac, select this Mac and enter the 5-character code below.</source>
+        <translation>在另一台電腦上選擇這台電腦，並輸入下方的 5 位代碼。</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because a required permission was turned off.</source>
+        <translation>由於所需權限被關閉，輸入共享已結束。</translation>
+    </message>
+    <message>
+        <source>Bluetooth access is restricted on this Mac.</source>
+        <translation>這台電腦上輸入共享的網路存取受到限制。</translation>
+    </message>
+    <message>
+        <source>Allow control access on this Mac to show its pairing code.</source>
+        <translation>請在這台電腦上允許控制存取以顯示配對代碼。</translation>
+    </message>
+    <message>
+        <source>Allow Bluetooth in the macOS prompt to find or be found by the other Mac.</source>
+        <translation>請允許網路存取，以便尋找另一台電腦或被其找到。</translation>
+    </message>
+    <message>
+        <source>Starting Bluetooth sharing…</source>
+        <translation>正在開始輸入共享…</translation>
+    </message>
+    <message>
+        <source>Couldn’t load the Bluetooth pairing code from Keychain.</source>
+        <translation>無法從鑰匙圈載入配對代碼。</translation>
+    </message>
+    <message>
+        <source>Looking for nearby Macs… Choose Receive Control on the other Mac.</source>
+        <translation>正在尋找附近的電腦… 請在另一台電腦上選擇「接受控制」。</translation>
+    </message>
+    <message>
+        <source>Input sharing ended because this Mac went to sleep or became inactive.</source>
+        <translation>由於這台電腦進入睡眠或變為非使用中狀態，輸入共享已結束。</translation>
+    </message>
+    <message>
+        <source>Select a Mac that is waiting to receive control.</source>
+        <translation>請選擇一台正在等候接受控制的電腦。</translation>
+    </message>
+    <message>
+        <source>Enter the pairing code shown on the other Mac.</source>
+        <translation>請輸入另一台電腦上顯示的配對代碼。</translation>
+    </message>
+    <message>
+        <source>This 10-character code is for an older version, which pairs without protecting the code against guessing. Pair with it only if the other computer cannot be updated.</source>
+        <translation>這個 10 位代碼用於舊版本，其配對方式無法防止代碼被猜測。只有在另一台電腦無法更新時才使用它配對。</translation>
+    </message>
+    <message>
+        <source>Pairing with %@…</source>
+        <translation>正在與「%@」配對…</translation>
+    </message>
+    <message>
+        <source>Controller connected. Waiting for it to start sharing input.</source>
+        <translation>控制端已連線。正在等候其開始共享輸入。</translation>
+    </message>
+    <message>
+        <source>Couldn’t save the new pairing code in Keychain.</source>
+        <translation>無法將新的配對代碼存入鑰匙圈。</translation>
+    </message>
+    <message>
+        <source>Waiting for a display on the other Mac.</source>
+        <translation>正在等候另一台電腦的顯示器。</translation>
+    </message>
+    <message>
+        <source>Move past the %@ edge of this Mac to control the other Mac, or use a screen shortcut.</source>
+        <translation>將指標移過這台電腦的%@邊緣即可控制另一台電腦，也可以使用螢幕快速鍵。</translation>
+    </message>
+    <message>
+        <source>Accessibility access is needed to receive control.</source>
+        <translation>接受控制需要傳送鍵盤和指標輸入的權限。</translation>
+    </message>
+    <message>
+        <source>Receiving keyboard and pointer input. Disconnect to end sharing.</source>
+        <translation>正在接收鍵盤和指標輸入。中斷連線即可結束共享。</translation>
+    </message>
+    <message>
+        <source>Control has returned to the other Mac. The connection is still open.</source>
+        <translation>控制已返回另一台電腦。連線仍然保持。</translation>
+    </message>
+    <message>
+        <source>Other Mac</source>
+        <translation>另一台電腦</translation>
+    </message>
+    <message>
+        <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
+        <translation>輸入共享需要透過區域網路尋找另一台電腦。請檢查這台電腦是否已連上網路，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Input sharing needs an X11 desktop with the XTest and XInput extensions to read and post keyboard and pointer input. Sign in to an X11 session, then try again.</source>
+        <translation>輸入共享需要具備 XTest 與 XInput 擴充的 X11 桌面來讀取和傳送鍵盤與指標輸入。請登入 X11 工作階段後再試一次。</translation>
+    </message>
+    <message>
+        <source>Use this keyboard and mouse on the other Mac.</source>
+        <translation>在另一台電腦上使用這套鍵盤和滑鼠。</translation>
+    </message>
+    <message>
+        <source>Receive Control</source>
+        <translation>接受控制</translation>
+    </message>
+    <message>
+        <source>Let the other Mac control this one.</source>
+        <translation>讓另一台電腦控制這台電腦。</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>配對代碼</translation>
+    </message>
+    <message>
+        <source>Copy Code</source>
+        <translation>拷貝代碼</translation>
+    </message>
+    <message>
+        <source>Change Pairing Code</source>
+        <translation>更改配對代碼</translation>
+    </message>
+    <message>
+        <source>Mac to control</source>
+        <translation>要控制的電腦</translation>
+    </message>
+    <message>
+        <source>Pair with Older Version</source>
+        <translation>與舊版本配對</translation>
+    </message>
+    <message>
+        <source>Enable Edge Switching</source>
+        <translation>啟用邊緣切換</translation>
+    </message>
+    <message>
+        <source>Bluetooth permission needed</source>
+        <translation>需要網路存取</translation>
+    </message>
+    <message>
+        <source>Pairing code unavailable</source>
+        <translation>配對代碼無法使用</translation>
+    </message>
+    <message>
+        <source>Control access needed</source>
+        <translation>需要控制存取</translation>
+    </message>
+    <message>
+        <source>Waiting to pair</source>
+        <translation>等候配對</translation>
+    </message>
+    <message>
+        <source>Searching for Macs</source>
+        <translation>正在搜尋電腦</translation>
+    </message>
+    <message>
+        <source>Pairing…</source>
+        <translation>正在配對…</translation>
+    </message>
+    <message>
+        <source>Waiting for Macs…</source>
+        <translation>正在等候電腦…</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,286 @@
+#include "sharing/input/protocol/input_sharing_connection.h"
+
+#include "foundation/localization/localizer.h"
+#include "platform/crypto/crypto_error.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace brimvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcInputSharingConnection, "brimvale.InputSharing")
+
+double monotonicSeconds() {
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<double>(started.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace
+
+QString InputSharingConnection::authenticationFailedText() {
+    return Localizer::tr("Could not authenticate the Bluetooth input channel.");
+}
+QString InputSharingConnection::pairingFailedText() {
+    return Localizer::tr("Couldn’t pair. Check the code and try again.");
+}
+QString InputSharingConnection::disconnectedBeforeCheckText() {
+    return Localizer::tr("Bluetooth disconnected before the code could be checked. Try again.");
+}
+QString InputSharingConnection::closedText() {
+    return Localizer::tr("The Bluetooth connection to the other Mac closed.");
+}
+QString InputSharingConnection::unexpectedMessageText() {
+    return Localizer::tr("The other Mac sent an unexpected input message.");
+}
+QString InputSharingConnection::stoppedRespondingText() {
+    return Localizer::tr("The other Mac stopped responding.");
+}
+QString InputSharingConnection::pairingTimedOutText() {
+    return Localizer::tr("Bluetooth pairing timed out. Check both Macs and try again.");
+}
+QString InputSharingConnection::fellBehindText() {
+    return Localizer::tr("The connection fell behind. Control returned to this Mac.");
+}
+
+InputSharingConnection::InputSharingConnection(std::unique_ptr<InputSharingStream> stream, InputSharingCode code,
+                                               bool controller, Options options, QObject* parent)
+    : QObject(parent),
+      stream_(std::move(stream)),
+      code_(std::move(code)),
+      controller_(controller),
+      options_(std::move(options)) {
+    if (!options_.uptime) {
+        options_.uptime = monotonicSeconds;
+    }
+    lastHeartbeat_ = now();
+    timer_.setInterval(1000);
+    timer_.setTimerType(Qt::CoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, &InputSharingConnection::checkHeartbeat);
+}
+
+InputSharingConnection::~InputSharingConnection() {
+    close();
+}
+
+double InputSharingConnection::now() const {
+    return options_.uptime();
+}
+
+void InputSharingConnection::start() {
+    if (closed_ || keyExchange_ || cipher_) {
+        return;
+    }
+    try {
+        keyExchange_.emplace(code_);
+    } catch (const std::exception& error) {
+        qCWarning(lcInputSharingConnection) << "The pairing exchange could not start:" << error.what();
+        fail(authenticationFailedText());
+        return;
+    }
+    if (controller_ || code_.isOlderForm()) {
+        outgoing_ = keyExchange_->outgoingValue();
+    }
+    connect(stream_.get(), &InputSharingStream::bytesAvailable, this, &InputSharingConnection::readAvailable);
+    connect(stream_.get(), &InputSharingStream::spaceAvailable, this, &InputSharingConnection::flush);
+    connect(stream_.get(), &InputSharingStream::ended, this, &InputSharingConnection::failStreamEnded);
+    stream_->open();
+    lastHeartbeat_ = now();
+    if (options_.livenessTimer) {
+        timer_.start();
+    }
+    flush();
+    readAvailable();
+}
+
+QString InputSharingConnection::streamEndedText() const {
+    if (!controller_ || isReady_) {
+        return closedText();
+    }
+    return cipher_ ? pairingFailedText() : disconnectedBeforeCheckText();
+}
+
+void InputSharingConnection::failStreamEnded() {
+    if (!closed_) {
+        fail(streamEndedText());
+    }
+}
+
+void InputSharingConnection::readAvailable() {
+    while (!closed_ && stream_->hasBytesAvailable()) {
+        const QByteArray chunk = stream_->read(kReadChunk);
+        if (chunk.isEmpty()) {
+            failStreamEnded();
+            return;
+        }
+        incoming_ += chunk;
+        try {
+            if (keyExchange_) {
+                if (incoming_.size() < InputSharingKeyExchange::kValueSize) {
+                    continue;
+                }
+                const QByteArray peerValue = incoming_.left(InputSharingKeyExchange::kValueSize);
+                incoming_.remove(0, InputSharingKeyExchange::kValueSize);
+                cipher_.emplace(keyExchange_->deriveCipher(peerValue, controller_));
+                const QByteArray ownValue = keyExchange_->outgoingValue();
+                keyExchange_.reset();
+                if (controller_) {
+                    send(InputSharingMessage::control(InputSharingControl::heartbeat));
+                } else if (!code_.isOlderForm()) {
+                    outgoing_ += ownValue;
+                    flush();
+                }
+            }
+            while (!closed_ && incoming_.size() >= InputSharingCipher::kFrameSize) {
+                const QByteArray frame = incoming_.left(InputSharingCipher::kFrameSize);
+                incoming_.remove(0, InputSharingCipher::kFrameSize);
+                if (!cipher_) {
+                    continue;
+                }
+                handle(cipher_->open(frame));
+            }
+        } catch (const CryptoError& error) {
+            qCInfo(lcInputSharingConnection) << "A pairing value or frame was refused:" << error.message();
+            fail(isReady_ ? authenticationFailedText() : pairingFailedText());
+            return;
+        }
+    }
+}
+
+void InputSharingConnection::flush() {
+    while (!closed_ && !outgoing_.isEmpty() && stream_->hasSpaceAvailable()) {
+        const qsizetype written = stream_->write(outgoing_);
+        if (written < 0) {
+            failStreamEnded();
+            return;
+        }
+        if (written == 0) {
+            return;
+        }
+        outgoing_.remove(0, written);
+    }
+}
+
+void InputSharingConnection::send(const InputSharingMessage& message) {
+    if (closed_) {
+        return;
+    }
+    if (outgoing_.size() > kBacklogLimit) {
+        fail(fellBehindText());
+        return;
+    }
+    if (!cipher_) {
+        return;
+    }
+    try {
+        outgoing_ += cipher_->seal(message);
+    } catch (const CryptoError& error) {
+        qCWarning(lcInputSharingConnection) << "A frame could not be sealed:" << error.message();
+        fail(authenticationFailedText());
+        return;
+    }
+    flush();
+}
+
+void InputSharingConnection::handle(const InputSharingMessage& message) {
+    const auto control = message.controlType();
+    if (control == InputSharingControl::capabilities) {
+        if (!controller_) {
+            fail(unexpectedMessageText());
+            return;
+        }
+        lastHeartbeat_ = now();
+        supportsGestures_ = (message.code & 1) != 0;
+        becomeReady();
+        return;
+    }
+    if (control == InputSharingControl::heartbeat) {
+        if (controller_) {
+            fail(unexpectedMessageText());
+            return;
+        }
+        lastHeartbeat_ = now();
+        send(InputSharingMessage::control(InputSharingControl::capabilities, options_.canInjectGestures ? 1 : 0));
+        becomeReady();
+        return;
+    }
+    if (!isReady_) {
+        fail(authenticationFailedText());
+        return;
+    }
+    if (onMessage) {
+        onMessage(message);
+    }
+}
+
+void InputSharingConnection::becomeReady() {
+    if (closed_ || isReady_) {
+        return;
+    }
+    isReady_ = true;
+    if (onReady) {
+        onReady();
+    }
+}
+
+void InputSharingConnection::checkHeartbeat() {
+    if (closed_) {
+        return;
+    }
+    const double elapsed = now() - lastHeartbeat_;
+    if (isReady_) {
+        if (elapsed < kPeerSilenceLimit) {
+            if (onHeartbeat) {
+                onHeartbeat();
+            }
+            if (controller_ && isReady_) {
+                send(InputSharingMessage::control(InputSharingControl::heartbeat));
+            }
+        } else {
+            fail(stoppedRespondingText());
+        }
+    } else if (elapsed >= kPairingLimit) {
+        fail(pairingTimedOutText());
+    }
+}
+
+void InputSharingConnection::fail(const QString& text) {
+    if (closed_) {
+        return;
+    }
+    const auto report = std::move(onClose);
+    close();
+    if (report) {
+        report(text);
+    }
+}
+
+void InputSharingConnection::close() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    isReady_ = false;
+    timer_.stop();
+    if (stream_) {
+        disconnect(stream_.get(), nullptr, this, nullptr);
+        stream_->close();
+    }
+    incoming_.clear();
+    outgoing_.clear();
+    keyExchange_.reset();
+    cipher_.reset();
+    onReady = nullptr;
+    onMessage = nullptr;
+    onClose = nullptr;
+    onHeartbeat = nullptr;
+}
+
+}  // namespace brimvale

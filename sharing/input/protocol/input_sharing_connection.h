@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sharing/input/protocol/input_sharing_cipher.h"
+#include "sharing/input/protocol/input_sharing_code.h"
+#include "sharing/input/protocol/input_sharing_key_exchange.h"
+#include "sharing/input/protocol/input_sharing_message.h"
+#include "sharing/input/protocol/input_sharing_stream.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+
+// One authenticated, encrypted input-sharing channel over a byte stream: the pairing exchange,
+// sealed 56-byte frames, heartbeats and the capability answer, time-outs and the reason it
+// closed. Everything runs on the main thread; every entry point returns at once once closed, so
+// closing from inside an action is safe (deleting is not: the owner uses deleteLater). Owned by
+// the session, one per channel.
+class InputSharingConnection : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype kReadChunk = 4096;
+    static constexpr double kPeerSilenceLimit = 5.0;
+    static constexpr double kPairingLimit = 15.0;
+    static constexpr qsizetype kBacklogLimit = 7167;
+
+    struct Options {
+        // Seconds of a monotonic clock.
+        std::function<double()> uptime;
+        // The liveness timer; tests turn it off and call checkHeartbeat themselves.
+        bool livenessTimer = true;
+        // The receiver's answer: whether this computer can post trackpad gestures.
+        bool canInjectGestures = false;
+    };
+
+    InputSharingConnection(std::unique_ptr<InputSharingStream> stream, InputSharingCode code, bool controller,
+                           Options options, QObject* parent = nullptr);
+    ~InputSharingConnection() override;
+
+    void start();
+    // Seals and queues one message; nothing before the keys are derived or once closed.
+    void send(const InputSharingMessage& message);
+    // Closes without reporting.
+    void close();
+    // The liveness step the timer runs every second.
+    void checkHeartbeat();
+
+    bool isReady() const { return isReady_; }
+    bool isClosed() const { return closed_; }
+    bool supportsGestures() const { return supportsGestures_; }
+    bool isController() const { return controller_; }
+    qsizetype pendingBytes() const { return outgoing_.size(); }
+
+    std::function<void()> onReady;
+    std::function<void(const InputSharingMessage&)> onMessage;
+    std::function<void(const QString&)> onClose;
+    std::function<void()> onHeartbeat;
+
+    static QString authenticationFailedText();
+    static QString pairingFailedText();
+    static QString disconnectedBeforeCheckText();
+    static QString closedText();
+    static QString unexpectedMessageText();
+    static QString stoppedRespondingText();
+    static QString pairingTimedOutText();
+    static QString fellBehindText();
+
+private:
+    void readAvailable();
+    void flush();
+    void handle(const InputSharingMessage& message);
+    void becomeReady();
+    void fail(const QString& text);
+    void failStreamEnded();
+    QString streamEndedText() const;
+    double now() const;
+
+    std::unique_ptr<InputSharingStream> stream_;
+    InputSharingCode code_;
+    bool controller_;
+    Options options_;
+    std::optional<InputSharingKeyExchange> keyExchange_;
+    std::optional<InputSharingCipher> cipher_;
+    QByteArray incoming_;
+    QByteArray outgoing_;
+    QTimer timer_;
+    double lastHeartbeat_ = 0;
+    bool closed_ = false;
+    bool isReady_ = false;
+    bool supportsGestures_ = false;
+};
+
+}  // namespace brimvale

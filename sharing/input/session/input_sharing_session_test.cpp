@@ -1,0 +1,237 @@
+#include "sharing/input/session/input_sharing_session.h"
+
+#include "foundation/localization/localizer.h"
+#include "platform/input/fake_input_injector.h"
+#include "sharing/input/capture/fake_input_sharing_capture.h"
+#include "sharing/input/protocol/fake_input_sharing_stream.h"
+#include "sharing/input/protocol/lan_input_radio.h"
+#include "testing/support/wait_until.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+using Mode = InputSharingSession::Mode;
+
+class SessionSecretItem : public SecureDataStore {
+public:
+    std::optional<QByteArray> read() override { return data; }
+    void write(const QByteArray& bytes) override { data = bytes; }
+    void remove() override { data.reset(); }
+    std::optional<QByteArray> data;
+};
+
+// A radio the test drives by hand.
+class ManualRadio : public InputSharingRadio {
+public:
+    Authorization authorization() const override { return allowed; }
+    void startHosting() override { hosting = true; }
+    void startBrowsing() override {}
+    void accept() override {
+        if (onAdvertising) {
+            onAdvertising();
+        }
+    }
+    void connect(const QUuid&) override {}
+    void stopAccepting() override { stoppedAccepting = true; }
+    void stop() override { hosting = false; }
+
+    Authorization allowed = Authorization::allowedAlways;
+    bool hosting = false;
+    bool stoppedAccepting = false;
+};
+
+// One computer: its session over the given radio, with a fake capture and injector.
+struct Computer {
+    QTemporaryDir home;
+    UserDefaults defaults{home.filePath(QStringLiteral("defaults.ini"))};
+    FakeInputInjector injector;
+    SharingDisplays displays;
+    InputSharingReceiver receiver;
+    FakeInputSharingCapture* capture = nullptr;
+    std::shared_ptr<SessionSecretItem> hostCode = std::make_shared<SessionSecretItem>();
+    std::shared_ptr<SessionSecretItem> peerCodes = std::make_shared<SessionSecretItem>();
+    std::shared_ptr<double> clock = std::make_shared<double>(1000.0);
+    std::vector<std::function<void()>> timers;
+    bool canPost = true;
+    std::unique_ptr<InputSharingSession> session;
+
+    Computer(InputSharingRadio& radio, std::vector<QRectF> frames)
+        : displays(SharingDisplays::fromFrames(frames)), receiver({&injector, [this] { return displays; }}) {
+        InputSharingSession::Dependencies dependencies;
+        dependencies.radio = &radio;
+        dependencies.receiver = &receiver;
+        auto fakeCapture = std::make_unique<FakeInputSharingCapture>();
+        capture = fakeCapture.get();
+        dependencies.capture = std::move(fakeCapture);
+        dependencies.eventAccess = {[this] { return canPost; }, [] { return true; }, [] {}, [] {}};
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(hostCode, peerCodes, [] {});
+        dependencies.uptime = [clock = clock] { return *clock; };
+        dependencies.defaults = &defaults;
+        dependencies.currentDisplays = [this] { return displays; };
+        dependencies.after = [this](int, std::function<void()> action) { timers.push_back(std::move(action)); };
+        session = std::make_unique<InputSharingSession>(std::move(dependencies));
+    }
+};
+
+LanInputRadio::Options lanOptions(const QString& name) {
+    LanInputRadio::Options options;
+    options.instance = QUuid::createUuid();
+    options.computerName = name;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.discoveryPort = 0;
+    return options;
+}
+
+TEST(InputSharingSession, PairsOverTheRadioAndHandsControlOver) {
+    LanInputRadio receiverRadio(lanOptions(QStringLiteral("Studio")));
+    Computer b(receiverRadio, {QRectF(0, 0, 2560, 1440)});
+    b.session->begin(Mode::hosting);
+    ASSERT_TRUE(waitUntil([&] { return b.session->pairingCode().has_value(); }));
+    EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
+
+    LanInputRadio::Options controllerOptions = lanOptions(QStringLiteral("Desk"));
+    controllerOptions.queryTargets = {{QHostAddress::LocalHost, receiverRadio.boundDiscoveryPort()}};
+    LanInputRadio controllerRadio(controllerOptions);
+    Computer a(controllerRadio, {QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1920, 1080)});
+    a.session->begin(Mode::browsing);
+    ASSERT_TRUE(waitUntil([&] { return !a.session->peers().empty(); }));
+    EXPECT_EQ(a.session->status(), Localizer::tr("Select the other Mac to connect."));
+
+    a.session->connectTo(a.session->peers()[0].id, b.session->pairingCode()->text().toLower());
+    EXPECT_EQ(a.session->mode(), Mode::connecting);
+    ASSERT_TRUE(waitUntil([&] { return a.session->mode() == Mode::sending && b.session->mode() == Mode::receiving; }));
+    // The layout arrives and forwarding waits at the edge.
+    ASSERT_TRUE(waitUntil([&] { return !a.capture->remoteDisplays().isEmpty(); }));
+    EXPECT_EQ(a.capture->remoteDisplays().frames(), std::vector<QRectF>{QRectF(0, 0, 2560, 1440)});
+    EXPECT_EQ(a.session->diagramDisplays().remote.size(), 1u);
+    EXPECT_TRUE(a.capture->hasTap());
+    EXPECT_FALSE(b.session->pairingCode());
+    // The controller remembered the receiver's code under its identifier; the receiver's code
+    // served this one pairing.
+    EXPECT_TRUE(a.peerCodes->data.has_value());
+    EXPECT_FALSE(a.peerCodes->data->contains(*b.hostCode->data));
+
+    a.capture->enter(QPointF(6, 667));
+    ASSERT_TRUE(waitUntil([&] { return b.session->isReceivingInput(); }));
+    EXPECT_EQ(b.receiver.cursor(), QPointF(6, 667));
+    EXPECT_EQ(a.session->status(), Localizer::tr("Controlling %@. Press %@ to return to this Mac.", QStringLiteral("Studio"), QStringLiteral("Ctrl+Alt+Esc")));
+
+    InputSharingMessage key;
+    key.type = InputSharingMessage::keyDown;
+    key.code = 0x0C;
+    a.capture->send(key);
+    ASSERT_TRUE(waitUntil([&] { return !b.injector.keyEvents().empty(); }));
+    EXPECT_EQ(b.injector.keyEvents()[0].virtualKey, 0x0C);
+
+    a.session->returnControl(std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !b.session->isReceivingInput(); }));
+    // The key still held there was released.
+    ASSERT_EQ(b.injector.keyEvents().size(), 2u);
+    EXPECT_FALSE(b.injector.keyEvents()[1].down);
+
+    a.session->stop(InputSharingSession::chooseText());
+    ASSERT_TRUE(waitUntil([&] { return b.session->mode() == Mode::idle; }));
+    EXPECT_EQ(b.session->status(), InputSharingConnection::closedText());
+}
+
+// A controller with a wrong code, played on a stream pair.
+void failOnePairing(Computer& host, ManualRadio& radio) {
+    auto [mine, theirs] = FakeInputSharingStream::pair();
+    InputSharingConnection::Options options;
+    options.livenessTimer = false;
+    InputSharingConnection controller(std::move(mine), *InputSharingCode::parse(QStringLiteral("22222")), true, options);
+    QString closed;
+    controller.onClose = [&](const QString& text) { closed = text; };
+    controller.start();
+    radio.onChannel(std::move(theirs));
+    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(closed, InputSharingConnection::pairingFailedText());
+    QCoreApplication::processEvents();
+    Q_UNUSED(host);
+}
+
+TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
+    ManualRadio radio;
+    Computer b(radio, {QRectF(0, 0, 1920, 1080)});
+    b.hostCode->data = QByteArray("K7M2Q");
+    b.session->begin(Mode::hosting);
+    ASSERT_EQ(b.session->pairingCode()->text(), QStringLiteral("K7M2Q"));
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        failOnePairing(b, radio);
+        EXPECT_EQ(b.session->mode(), Mode::hosting);
+        EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText()) << attempt;
+    }
+    failOnePairing(b, radio);
+    EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
+    ASSERT_EQ(b.timers.size(), 1u);
+
+    // During the lockout a channel is closed before any connection exists.
+    auto [mine, theirs] = FakeInputSharingStream::pair();
+    radio.onChannel(std::move(theirs));
+    // Closed at once: our end sees the channel end.
+    ASSERT_TRUE(waitUntil([&] { return mine->hasBytesAvailable(); }));
+    EXPECT_TRUE(mine->read(10).isEmpty());
+
+    *b.clock += 59;
+    b.timers[0]();
+    EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
+    *b.clock += 1;
+    b.timers[0]();
+    EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
+
+    // Renewing the code gives a different one and clears the count.
+    b.session->renewPairingCode();
+    EXPECT_NE(b.session->pairingCode()->text(), QStringLiteral("K7M2Q"));
+    EXPECT_EQ(b.hostCode->data, b.session->pairingCode()->bytes());
+}
+
+TEST(InputSharingSession, RefusesBadSelectionsAndCodes) {
+    ManualRadio radio;
+    Computer a(radio, {QRectF(0, 0, 1920, 1080)});
+    a.session->connectTo(QUuid::createUuid(), QStringLiteral("K7M2Q"));
+    EXPECT_EQ(a.session->status(), Localizer::tr("Select a Mac that is waiting to receive control."));
+    a.session->begin(Mode::browsing);
+    radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}});
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("K7M2"));
+    EXPECT_EQ(a.session->status(), Localizer::tr("Enter the pairing code shown on the other Mac."));
+    EXPECT_EQ(a.session->mode(), Mode::browsing);
+
+    // An older 10-character code needs the user's confirmation for this connection.
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("ABCDE-FGHJK"));
+    EXPECT_EQ(a.session->mode(), Mode::browsing);
+    EXPECT_TRUE(a.session->needsOlderConfirmation());
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("ABCDE-FGHJK"), true);
+    EXPECT_EQ(a.session->mode(), Mode::connecting);
+    a.session->cancelSetup();
+    a.session->begin(Mode::browsing);
+    radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}});
+
+    // Begin does nothing while not idle; a cancel returns to the choice.
+    a.session->begin(Mode::hosting);
+    EXPECT_EQ(a.session->mode(), Mode::browsing);
+    a.session->cancelSetup();
+    EXPECT_EQ(a.session->mode(), Mode::idle);
+    EXPECT_EQ(a.session->status(), InputSharingSession::chooseText());
+}
+
+TEST(InputSharingSession, AskingForPermissionsFirstWithoutBluetooth) {
+    ManualRadio radio;
+    radio.allowed = InputSharingRadio::Authorization::denied;
+    Computer b(radio, {QRectF(0, 0, 1920, 1080)});
+    b.canPost = false;
+    b.session->begin(Mode::hosting);
+    EXPECT_EQ(b.session->missingPermissions(), std::vector{InputSharingSession::Permission::bluetooth});
+    radio.allowed = InputSharingRadio::Authorization::allowedAlways;
+    b.session->refresh();
+    EXPECT_EQ(b.session->missingPermissions(), std::vector{InputSharingSession::Permission::accessibility});
+    EXPECT_EQ(b.session->status(), Localizer::tr("Allow control access on this Mac to show its pairing code."));
+    EXPECT_FALSE(b.session->pairingCode());
+}
+
+}  // namespace
+}  // namespace brimvale

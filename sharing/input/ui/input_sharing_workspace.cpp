@@ -1,0 +1,372 @@
+#include "sharing/input/ui/input_sharing_workspace.h"
+
+#include "foundation/localization/localizer.h"
+#include "sharing/input/ui/input_sharing_diagram.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+namespace {
+
+using Mode = InputSharingSession::Mode;
+using Permission = InputSharingSession::Permission;
+
+const char* kCardStyle =
+    "QFrame#card { background: #FFFFFF; border: 1px solid #D5DFED; border-radius: 14px; }"
+    "QLabel { color: #142541; }";
+
+QLabel* secondaryLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #4C5F7D;"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QFrame* card(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("card"));
+    frame->setStyleSheet(QString::fromLatin1(kCardStyle));
+    return frame;
+}
+
+bool contains(const std::vector<Permission>& list, Permission permission) {
+    return std::find(list.begin(), list.end(), permission) != list.end();
+}
+
+// What each missing permission means on this desktop.
+QString permissionText(const std::vector<Permission>& missing) {
+    QStringList lines;
+    if (contains(missing, Permission::bluetooth)) {
+        lines << Localizer::tr("Input sharing needs the local network to find the other computer. Check that this "
+                               "computer is connected, then try again.");
+    }
+    if (contains(missing, Permission::accessibility) || contains(missing, Permission::inputMonitoring)) {
+        lines << Localizer::tr("Input sharing needs an X11 desktop with the XTest and XInput extensions to read and "
+                               "post keyboard and pointer input. Sign in to an X11 session, then try again.");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("inputSharingWorkspace"));
+    setStyleSheet(QStringLiteral("InputSharingWorkspace { background: #F4F7FB; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 20);
+    outer->setSpacing(18);
+
+    auto* header = new QHBoxLayout();
+    auto* title = new QLabel(Localizer::tr("Bluetooth Keyboard & Mouse"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: #142541;"));
+    header->addWidget(title);
+    header->addStretch();
+    badgeDot_ = new QWidget(this);
+    badgeDot_->setFixedSize(8, 8);
+    header->addWidget(badgeDot_);
+    badge_ = new QLabel(this);
+    badge_->setObjectName(QStringLiteral("inputSharing.badge"));
+    badge_->setStyleSheet(QStringLiteral("color: #4C5F7D; font-weight: 500;"));
+    header->addWidget(badge_);
+    outer->addLayout(header);
+
+    diagram_ = new InputSharingDiagram(this);
+    outer->addWidget(diagram_);
+
+    roles_ = new QWidget(this);
+    auto* rolesLayout = new QHBoxLayout(roles_);
+    rolesLayout->setContentsMargins(0, 0, 0, 0);
+    rolesLayout->setSpacing(12);
+    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Control Another Mac"),
+                                        Localizer::tr("Use this keyboard and mouse on the other Mac."),
+                                        QStringLiteral("inputSharingControl"), Mode::browsing));
+    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Receive Control"), Localizer::tr("Let the other Mac control this one."),
+                                        QStringLiteral("inputSharingReceive"), Mode::hosting));
+    outer->addWidget(roles_);
+    idleStatus_ = secondaryLabel(this);
+    outer->addWidget(idleStatus_);
+
+    QFrame* panel = card(this);
+    panel_ = panel;
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(17, 17, 17, 17);
+    panelLayout->setSpacing(12);
+    auto* panelHeader = new QHBoxLayout();
+    panelTitle_ = new QLabel(panel);
+    panelTitle_->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600;"));
+    panelHeader->addWidget(panelTitle_);
+    panelHeader->addStretch();
+    stopButton_ = new QPushButton(panel);
+    stopButton_->setObjectName(QStringLiteral("inputSharing.stop"));
+    connect(stopButton_, &QPushButton::clicked, this, [this] { session_.stop(InputSharingSession::chooseText()); });
+    panelHeader->addWidget(stopButton_);
+    panelLayout->addLayout(panelHeader);
+    status_ = secondaryLabel(panel);
+    status_->setObjectName(QStringLiteral("inputSharing.status"));
+    panelLayout->addWidget(status_);
+
+    codeRow_ = new QWidget(panel);
+    auto* codeLayout = new QHBoxLayout(codeRow_);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* codeCaption = new QLabel(Localizer::tr("Pairing code"), codeRow_);
+    codeLayout->addWidget(codeCaption);
+    code_ = new QLabel(codeRow_);
+    code_->setObjectName(QStringLiteral("inputSharing.code"));
+    code_->setStyleSheet(QStringLiteral(
+        "font-family: monospace; font-size: 26px; font-weight: 700; letter-spacing: 6px; color: #125DDD;"));
+    code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    codeLayout->addWidget(code_);
+    codeLayout->addStretch();
+    auto* copy = new QPushButton(Localizer::tr("Copy Code"), codeRow_);
+    copy->setObjectName(QStringLiteral("inputSharing.copyCode"));
+    connect(copy, &QPushButton::clicked, this, &InputSharingWorkspace::copyPairingCode);
+    codeLayout->addWidget(copy);
+    auto* renew = new QPushButton(Localizer::tr("Change Pairing Code"), codeRow_);
+    renew->setObjectName(QStringLiteral("inputSharing.renewCode"));
+    connect(renew, &QPushButton::clicked, this, [this] { session_.renewPairingCode(); });
+    codeLayout->addWidget(renew);
+    panelLayout->addWidget(codeRow_);
+
+    retryCode_ = new QPushButton(Localizer::tr("Retry Keychain access"), panel);
+    connect(retryCode_, &QPushButton::clicked, this, [this] {
+        if (session_.pairingCodeUnavailable()) {
+            session_.codes().retryAccess();
+            session_.refresh();
+        }
+    });
+    panelLayout->addWidget(retryCode_, 0, Qt::AlignLeft);
+
+    pairing_ = new QWidget(panel);
+    auto* pairingLayout = new QVBoxLayout(pairing_);
+    pairingLayout->setContentsMargins(0, 0, 0, 0);
+    pairingLayout->addWidget(new QLabel(Localizer::tr("Mac to control"), pairing_));
+    peers_ = new QListWidget(pairing_);
+    peers_->setObjectName(QStringLiteral("inputSharing.peers"));
+    peers_->setMaximumHeight(120);
+    connect(peers_, &QListWidget::currentRowChanged, this, &InputSharingWorkspace::fillRememberedCode);
+    pairingLayout->addWidget(peers_);
+    auto* codeForm = new QHBoxLayout();
+    codeForm->addWidget(new QLabel(Localizer::tr("Pairing code"), pairing_));
+    codeField_ = new QLineEdit(pairing_);
+    codeField_->setObjectName(QStringLiteral("inputSharing.codeField"));
+    codeField_->setMaxLength(16);
+    codeField_->setPlaceholderText(QStringLiteral("A1B2C"));
+    connect(codeField_, &QLineEdit::returnPressed, this, [this] { connectToSelected(); });
+    codeForm->addWidget(codeField_);
+    connectButton_ = new QPushButton(Localizer::tr("Connect"), pairing_);
+    connectButton_->setObjectName(QStringLiteral("inputSharing.connect"));
+    connect(connectButton_, &QPushButton::clicked, this, [this] { connectToSelected(); });
+    const auto updateConnect = [this] {
+        connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
+    };
+    connect(codeField_, &QLineEdit::textChanged, this, updateConnect);
+    connect(peers_, &QListWidget::currentRowChanged, this, updateConnect);
+    codeForm->addWidget(connectButton_);
+    pairingLayout->addLayout(codeForm);
+    confirmOlder_ = new QPushButton(Localizer::tr("Pair with Older Version"), pairing_);
+    confirmOlder_->setObjectName(QStringLiteral("inputSharing.confirmOlder"));
+    connect(confirmOlder_, &QPushButton::clicked, this, [this] { connectToSelected(true); });
+    pairingLayout->addWidget(confirmOlder_, 0, Qt::AlignLeft);
+    panelLayout->addWidget(pairing_);
+
+    auto* sendingRow = new QHBoxLayout();
+    enableEdge_ = new QPushButton(Localizer::tr("Enable Edge Switching"), panel);
+    connect(enableEdge_, &QPushButton::clicked, this, [this] { session_.startForwarding(); });
+    sendingRow->addWidget(enableEdge_);
+    returnButton_ = new QPushButton(Localizer::tr("Return to This Mac"), panel);
+    returnButton_->setObjectName(QStringLiteral("inputSharing.return"));
+    connect(returnButton_, &QPushButton::clicked, this, [this] { session_.returnControl(std::nullopt, std::nullopt); });
+    sendingRow->addWidget(returnButton_);
+    retryRemember_ = new QPushButton(Localizer::tr("Retry Keychain access"), panel);
+    connect(retryRemember_, &QPushButton::clicked, this, [this] {
+        if (session_.mode() == Mode::sending && session_.couldNotRememberPairingCode()) {
+            session_.codes().retryAccess();
+            session_.rememberPeerCode();
+        }
+    });
+    sendingRow->addWidget(retryRemember_);
+    sendingRow->addStretch();
+    panelLayout->addLayout(sendingRow);
+    outer->addWidget(panel);
+
+    permissions_ = new QLabel(this);
+    permissions_->setObjectName(QStringLiteral("inputSharing.permissions"));
+    permissions_->setWordWrap(true);
+    permissions_->setStyleSheet(
+        QStringLiteral("background: #FFF6E5; color: #5A3B00; border: 1px solid #F0D39A; border-radius: 10px; padding: 10px;"));
+    outer->addWidget(permissions_);
+    outer->addStretch();
+
+    connect(&session_, &InputSharingSession::changed, this, &InputSharingWorkspace::rebuild);
+    rebuild();
+}
+
+QWidget* InputSharingWorkspace::makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
+                                             Mode mode) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumSize(224, 86);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #FFFFFF; border: 1px solid #D5DFED; border-radius: 14px; text-align: left; }"
+        "QPushButton:hover { border-color: #125DDD; }"));
+    auto* layout = new QVBoxLayout(button);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(5);
+    auto* heading = new QLabel(title, button);
+    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: #142541; border: none;"));
+    layout->addWidget(heading);
+    auto* text = new QLabel(detail, button);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #4C5F7D; border: none;"));
+    layout->addWidget(text);
+    for (auto* label : {heading, text}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    button->setAccessibleName(title);
+    button->setAccessibleDescription(detail);
+    connect(button, &QPushButton::clicked, this, [this, mode] { chooseRole(mode); });
+    return button;
+}
+
+QString InputSharingWorkspace::badgeText() const {
+    const auto& missing = session_.missingPermissions();
+    if (contains(missing, Permission::bluetooth)) {
+        return Localizer::tr("Bluetooth permission needed");
+    }
+    if (session_.mode() == Mode::hosting && !session_.pairingCode()) {
+        if (session_.pairingCodeUnavailable()) {
+            return Localizer::tr("Pairing code unavailable");
+        }
+        return missing.empty() ? Localizer::tr("Starting Bluetooth sharing…") : Localizer::tr("Control access needed");
+    }
+    switch (session_.mode()) {
+    case Mode::idle:
+        return Localizer::tr("Not connected");
+    case Mode::hosting:
+        return Localizer::tr("Waiting to pair");
+    case Mode::browsing:
+        return Localizer::tr("Searching for Macs");
+    case Mode::connecting:
+        return Localizer::tr("Pairing…");
+    case Mode::sending:
+    case Mode::receiving:
+        return Localizer::tr("Connected");
+    }
+    return {};
+}
+
+void InputSharingWorkspace::rebuild() {
+    const Mode mode = session_.mode();
+    const bool sharing = session_.isConnected();
+    const bool receivingSide = mode == Mode::hosting || mode == Mode::receiving;
+
+    badge_->setText(badgeText());
+    const QString dot = sharing ? QStringLiteral("#137740") : mode == Mode::idle ? QStringLiteral("#A3AFBF")
+                                                                                 : QStringLiteral("#125DDD");
+    badgeDot_->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(dot));
+
+    diagram_->show(session_.diagramDisplays(), receivingSide ? SharingEdge::right : session_.capture().edge(),
+                   session_.peerName(), sharing, session_.pointerDisplay());
+
+    roles_->setVisible(mode == Mode::idle);
+    idleStatus_->setVisible(mode == Mode::idle && session_.status() != InputSharingSession::chooseText());
+    idleStatus_->setText(session_.status());
+    panel_->setVisible(mode != Mode::idle);
+    panelTitle_->setText(receivingSide ? Localizer::tr("Receive Control") : Localizer::tr("Control Another Mac"));
+    stopButton_->setText(sharing ? Localizer::tr("Disconnect") : Localizer::tr("Cancel"));
+    status_->setText(session_.status());
+
+    const auto& code = session_.pairingCode();
+    codeRow_->setVisible(mode == Mode::hosting && code.has_value());
+    code_->setText(code ? code->text() : QString());
+    retryCode_->setVisible(mode == Mode::hosting && !code && session_.pairingCodeUnavailable());
+
+    pairing_->setVisible(mode == Mode::browsing &&
+                         !contains(session_.missingPermissions(), Permission::bluetooth));
+    const QVariant selected = peers_->currentItem() != nullptr ? peers_->currentItem()->data(Qt::UserRole) : QVariant();
+    peers_->blockSignals(true);
+    peers_->clear();
+    for (const auto& peer : session_.peers()) {
+        auto* item = new QListWidgetItem(peer.name, peers_);
+        item->setData(Qt::UserRole, peer.id.toString());
+        if (item->data(Qt::UserRole) == selected) {
+            peers_->setCurrentItem(item);
+        }
+    }
+    if (peers_->currentItem() == nullptr && peers_->count() == 1) {
+        peers_->setCurrentRow(0);
+        fillRememberedCode();
+    }
+    peers_->blockSignals(false);
+    if (session_.peers().empty()) {
+        auto* waiting = new QListWidgetItem(Localizer::tr("Waiting for Macs…"), peers_);
+        waiting->setFlags(Qt::NoItemFlags);
+    }
+    connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
+    confirmOlder_->setVisible(session_.needsOlderConfirmation());
+
+    const bool waitingAtEdge = mode == Mode::sending && session_.capture().hasTap() &&
+                               !session_.capture().isStoppingAfterDrain();
+    enableEdge_->setVisible(mode == Mode::sending && !waitingAtEdge);
+    returnButton_->setVisible(waitingAtEdge && session_.capture().isRunning());
+    retryRemember_->setVisible(mode == Mode::sending && session_.couldNotRememberPairingCode());
+
+    const auto& missing = session_.missingPermissions();
+    permissions_->setVisible(!missing.empty());
+    permissions_->setText(permissionText(missing));
+}
+
+void InputSharingWorkspace::chooseRole(Mode mode) {
+    session_.begin(mode);
+}
+
+void InputSharingWorkspace::copyPairingCode() {
+    const auto& code = session_.pairingCode();
+    if (!code) {
+        return;
+    }
+    auto* data = new QMimeData();
+    data->setText(code->text());
+    // Clipboard managers and our own clipboard sync leave secrets alone.
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void InputSharingWorkspace::fillRememberedCode() {
+    const auto* item = peers_->currentItem();
+    if (item == nullptr) {
+        return;
+    }
+    try {
+        if (const auto remembered = session_.codes().peerCode(QUuid::fromString(item->data(Qt::UserRole).toString()))) {
+            codeField_->setText(remembered->text());
+        }
+    } catch (const std::exception&) {
+        // An unreadable store only means typing the code again.
+    }
+}
+
+void InputSharingWorkspace::connectToSelected(bool confirmOlder) {
+    const auto* item = peers_->currentItem();
+    if (item == nullptr) {
+        return;
+    }
+    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text(), confirmOlder);
+}
+
+}  // namespace brimvale

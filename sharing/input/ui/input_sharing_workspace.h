@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sharing/input/session/input_sharing_session.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace brimvale {
+
+class InputSharingDiagram;
+
+// The input-sharing screen: the displays of both computers, the choice of role, the pairing code
+// or the pairing form, the hand-over buttons, the state badge and what to grant when something
+// is missing. Holds no sharing logic: it shows the session's state and calls its operations.
+// Main thread.
+class InputSharingWorkspace : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InputSharingWorkspace(InputSharingSession& session, QWidget* parent = nullptr);
+
+    QString badgeText() const;
+
+private:
+    void rebuild();
+    void chooseRole(InputSharingSession::Mode mode);
+    void copyPairingCode();
+    void connectToSelected(bool confirmOlder = false);
+    void fillRememberedCode();
+    QWidget* makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
+                          InputSharingSession::Mode mode);
+
+    InputSharingSession& session_;
+    InputSharingDiagram* diagram_ = nullptr;
+    QLabel* badge_ = nullptr;
+    QWidget* badgeDot_ = nullptr;
+    QWidget* roles_ = nullptr;
+    QLabel* idleStatus_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QLabel* panelTitle_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QLabel* status_ = nullptr;
+    QWidget* codeRow_ = nullptr;
+    QLabel* code_ = nullptr;
+    QPushButton* retryCode_ = nullptr;
+    QWidget* pairing_ = nullptr;
+    QListWidget* peers_ = nullptr;
+    QLineEdit* codeField_ = nullptr;
+    QPushButton* connectButton_ = nullptr;
+    QPushButton* confirmOlder_ = nullptr;
+    QPushButton* enableEdge_ = nullptr;
+    QPushButton* returnButton_ = nullptr;
+    QPushButton* retryRemember_ = nullptr;
+    QLabel* permissions_ = nullptr;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,212 @@
+#include "sharing/input/ui/input_sharing_workspace.h"
+
+#include "foundation/localization/localizer.h"
+#include "platform/input/fake_input_injector.h"
+#include "sharing/input/capture/fake_input_sharing_capture.h"
+#include "sharing/input/protocol/fake_input_sharing_stream.h"
+#include "sharing/input/ui/input_sharing_diagram.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using Mode = InputSharingSession::Mode;
+
+class WorkspaceSecret : public SecureDataStore {
+public:
+    std::optional<QByteArray> read() override { return data; }
+    void write(const QByteArray& bytes) override { data = bytes; }
+    void remove() override { data.reset(); }
+    std::optional<QByteArray> data;
+};
+
+class WorkspaceRadio : public InputSharingRadio {
+public:
+    Authorization authorization() const override { return Authorization::allowedAlways; }
+    void startHosting() override {}
+    void startBrowsing() override {}
+    void accept() override {
+        if (onAdvertising) {
+            onAdvertising();
+        }
+    }
+    void connect(const QUuid&) override { connected = true; }
+    void stopAccepting() override {}
+    void stop() override {}
+    bool connected = false;
+};
+
+struct WorkspaceFixture {
+    QTemporaryDir home;
+    UserDefaults defaults{home.filePath(QStringLiteral("defaults.ini"))};
+    FakeInputInjector injector;
+    SharingDisplays displays = SharingDisplays::fromFrames({QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1920, 1080)});
+    InputSharingReceiver receiver{{&injector, [this] { return displays; }}};
+    WorkspaceRadio radio;
+    FakeInputSharingCapture* capture = nullptr;
+    std::shared_ptr<WorkspaceSecret> hostCode = std::make_shared<WorkspaceSecret>();
+    std::unique_ptr<InputSharingSession> session;
+    std::unique_ptr<InputSharingWorkspace> page;
+
+    WorkspaceFixture() {
+        hostCode->data = QByteArray("K7M2Q");
+        InputSharingSession::Dependencies dependencies;
+        dependencies.radio = &radio;
+        dependencies.receiver = &receiver;
+        auto fake = std::make_unique<FakeInputSharingCapture>();
+        capture = fake.get();
+        dependencies.capture = std::move(fake);
+        dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(hostCode, std::make_shared<WorkspaceSecret>(), [] {});
+        dependencies.uptime = [] { return 100.0; };
+        dependencies.defaults = &defaults;
+        dependencies.currentDisplays = [this] { return displays; };
+        dependencies.connectionOptions.livenessTimer = false;
+        session = std::make_unique<InputSharingSession>(std::move(dependencies));
+        page = std::make_unique<InputSharingWorkspace>(*session);
+        page->resize(760, 640);
+        page->show();
+    }
+
+    template <typename T>
+    T* find(const char* name) const {
+        return page->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QImage shot(const char* name) const {
+        QCoreApplication::processEvents();
+        const QImage image = page->grab().toImage();
+        testing::keepScreenshot(image, QString::fromLatin1(name));
+        return image;
+    }
+
+    // The part of the screenshot a widget covers.
+    QRect areaOf(const QWidget* widget) const { return QRect(widget->mapTo(page.get(), QPoint(0, 0)), widget->size()); }
+};
+
+TEST(InputSharingWorkspace, IdleOffersBothRoles) {
+    WorkspaceFixture f;
+    const QImage image = f.shot("input-sharing-idle");
+    auto* control = f.find<QPushButton>("inputSharingControl");
+    auto* receive = f.find<QPushButton>("inputSharingReceive");
+    ASSERT_TRUE(control && receive);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(receive->isVisible());
+    EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Not connected"));
+    EXPECT_GE(testing::areaContrast(image, f.areaOf(control)).ratio, 4.5);
+    EXPECT_FALSE(f.find<QLabel>("inputSharing.code")->isVisible());
+}
+
+TEST(InputSharingWorkspace, HostingShowsTheCodeAndCopiesItAsASecret) {
+    WorkspaceFixture f;
+    QTest::mouseClick(f.find<QPushButton>("inputSharingReceive"), Qt::LeftButton);
+    EXPECT_EQ(f.session->mode(), Mode::hosting);
+    const QImage image = f.shot("input-sharing-hosting");
+    auto* code = f.find<QLabel>("inputSharing.code");
+    ASSERT_TRUE(code->isVisible());
+    EXPECT_EQ(code->text(), QStringLiteral("K7M2Q"));
+    EXPECT_GE(testing::areaContrast(image, f.areaOf(code)).ratio, 4.5);
+    EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Waiting to pair"));
+    EXPECT_EQ(f.find<QPushButton>("inputSharing.stop")->text(), Localizer::tr("Cancel"));
+
+    QTest::mouseClick(f.find<QPushButton>("inputSharing.copyCode"), Qt::LeftButton);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text(), QStringLiteral("K7M2Q"));
+    EXPECT_EQ(copied->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+
+    QTest::mouseClick(f.find<QPushButton>("inputSharing.renewCode"), Qt::LeftButton);
+    EXPECT_NE(code->text(), QStringLiteral("K7M2Q"));
+}
+
+TEST(InputSharingWorkspace, BrowsingListsPeersAndConnectsWithTheTypedCode) {
+    WorkspaceFixture f;
+    QTest::mouseClick(f.find<QPushButton>("inputSharingControl"), Qt::LeftButton);
+    EXPECT_EQ(f.session->mode(), Mode::browsing);
+    f.radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}, {QUuid::createUuid(), QStringLiteral("Attic")}});
+    auto* peers = f.find<QListWidget>("inputSharing.peers");
+    ASSERT_EQ(peers->count(), 2);
+    EXPECT_EQ(peers->item(0)->text(), QStringLiteral("Studio"));
+    const QImage image = f.shot("input-sharing-browsing");
+    EXPECT_GE(testing::areaContrast(image, f.areaOf(peers)).ratio, 4.5);
+
+    peers->setCurrentRow(1);
+    QTest::keyClicks(f.find<QLineEdit>("inputSharing.codeField"), QStringLiteral("k7m2q"));
+    QTest::mouseClick(f.find<QPushButton>("inputSharing.connect"), Qt::LeftButton);
+    EXPECT_EQ(f.session->mode(), Mode::connecting);
+    EXPECT_EQ(f.session->peerName(), QStringLiteral("Attic"));
+    EXPECT_TRUE(f.radio.connected);
+    EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Pairing…"));
+}
+
+TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
+    WorkspaceFixture f;
+    f.session->begin(Mode::browsing);
+    const QUuid peer = QUuid::createUuid();
+    f.radio.onPeers({{peer, QStringLiteral("Studio")}});
+    f.session->connectTo(peer, QStringLiteral("K7M2Q"));
+    // The other side, played by a connection of our own on a stream pair.
+    auto [mine, theirs] = FakeInputSharingStream::pair();
+    InputSharingConnection::Options options;
+    options.livenessTimer = false;
+    InputSharingConnection receiver(std::move(theirs), *InputSharingCode::parse(QStringLiteral("K7M2Q")), false,
+                                    options);
+    receiver.onMessage = [&](const InputSharingMessage& message) {
+        if (message.controlType() == InputSharingControl::sharesLayout) {
+            for (const auto& record : SharingDisplays::fromFrames({QRectF(0, 0, 2560, 1440)}).layoutMessages()) {
+                receiver.send(record);
+            }
+        }
+    };
+    receiver.start();
+    f.radio.onChannel(std::move(mine));
+    ASSERT_TRUE(testing::waitUntil([&] { return !f.session->diagramDisplays().remote.empty(); }));
+    EXPECT_EQ(f.session->mode(), Mode::sending);
+    f.capture->enter(QPointF(6, 667));
+    const QImage image = f.shot("input-sharing-connected");
+    EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Connected"));
+    EXPECT_EQ(f.find<QPushButton>("inputSharing.stop")->text(), Localizer::tr("Disconnect"));
+    EXPECT_TRUE(f.find<QPushButton>("inputSharing.return")->isVisible());
+
+    // Two tiles of this computer on the left half, one of the other on the right half.
+    auto* diagram = f.find<InputSharingDiagram>("inputSharingDiagram");
+    const QRect area = f.areaOf(diagram);
+    const QColor tile(0xE4, 0xEE, 0xFF);
+    const auto colourAt = [&](double fx, double fy) {
+        return QColor(image.pixel(area.left() + int(area.width() * fx), area.top() + int((area.height() - 36) * fy) + 8));
+    };
+    EXPECT_EQ(colourAt(0.15, 0.5), tile);
+    EXPECT_EQ(colourAt(0.35, 0.5), tile);
+    EXPECT_EQ(colourAt(0.75, 0.5), tile);
+    EXPECT_NE(colourAt(0.5, 0.5), tile);
+
+    QTest::mouseClick(f.find<QPushButton>("inputSharing.stop"), Qt::LeftButton);
+    EXPECT_EQ(f.session->mode(), Mode::idle);
+}
+
+TEST(InputSharingDiagram, PlacesTilesLikeTheArrangement) {
+    std::map<int, SharingDisplay> displays = {{0, {QRectF(0, 0, 1920, 1080), std::nullopt}},
+                                              {1, {QRectF(1920, 0, 1920, 1080), std::nullopt}}};
+    const auto tiles = InputSharingDiagram::placeTiles(displays, QRectF(0, 0, 400, 400));
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_NEAR(tiles.at(0).width(), 198, 0.01);
+    EXPECT_NEAR(tiles.at(1).left() - tiles.at(0).right(), 2, 0.01);
+    EXPECT_NEAR(tiles.at(0).center().y(), 200, 0.01);
+    EXPECT_TRUE(InputSharingDiagram::placeTiles({}, QRectF(0, 0, 10, 10)).empty());
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,131 @@
+#include "sharing/input/ui/shared_input_sharing_session.h"
+
+#include "core/user_defaults.h"
+#include "foundation/localization/localizer.h"
+#include "platform/input/input_injector.h"
+#include "platform/power/logind_session_source.h"
+#include "sharing/input/capture/input_sharing_receiver.h"
+#include "sharing/input/capture/unavailable_input_sharing_capture.h"
+#include "sharing/input/protocol/lan_input_radio.h"
+#include "sharing/input/session/input_sharing_session.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSysInfo>
+
+namespace brimvale {
+
+namespace {
+
+// Our own key: the identifier this computer answers discovery with, so the other computer can
+// remember its code across restarts.
+const QString kInstanceKey = QStringLiteral("inputSharingInstanceIdentifier");
+
+// The desktop's monitors in global, top-left, y-down coordinates, the primary first. Qt reads
+// them from XRandR's monitor list.
+SharingDisplays desktopDisplays() {
+    std::vector<SharingDisplay> displays;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    for (QScreen* screen : screens) {
+        const QString name = screen->name();
+        const bool builtIn = name.startsWith(QLatin1String("eDP")) || name.startsWith(QLatin1String("LVDS"));
+        displays.push_back({QRectF(screen->geometry()),
+                            builtIn ? SharingDisplay::Kind::builtIn : SharingDisplay::Kind::external});
+    }
+    return SharingDisplays(displays);
+}
+
+QUuid instanceIdentifier(UserDefaults& defaults) {
+    const QUuid stored = QUuid::fromString(defaults.stringValue(kInstanceKey));
+    if (!stored.isNull()) {
+        return stored;
+    }
+    const QUuid fresh = QUuid::createUuid();
+    defaults.setString(kInstanceKey, fresh.toString(QUuid::WithoutBraces));
+    return fresh;
+}
+
+struct SharedSession {
+    std::unique_ptr<InputInjector> injector = makeInputInjector();
+    std::unique_ptr<LanInputRadio> radio;
+    std::unique_ptr<InputSharingReceiver> receiver;
+    std::unique_ptr<InputSharingSession> session;
+    std::unique_ptr<LogindSessionSource> login;
+
+    SharedSession() {
+        UserDefaults& defaults = UserDefaults::standard();
+        LanInputRadio::Options options;
+        options.instance = instanceIdentifier(defaults);
+        options.computerName = QSysInfo::machineHostName();
+        radio = std::make_unique<LanInputRadio>(options);
+        receiver = std::make_unique<InputSharingReceiver>(InputSharingReceiver::Dependencies{injector.get(), desktopDisplays});
+
+        InputSharingSession::Dependencies dependencies;
+        dependencies.radio = radio.get();
+        dependencies.receiver = receiver.get();
+        dependencies.capture = std::make_unique<UnavailableInputSharingCapture>();
+        InputInjector* posting = injector.get();
+        // Posting needs XTest; reading input needs an X11 desktop with XInput 2.
+        dependencies.eventAccess = {[posting] { return posting->mechanism() == QLatin1String("x11-xtest"); },
+                                    [] { return QGuiApplication::platformName() == QLatin1String("xcb"); }, [] {},
+                                    [] {}};
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(InputSharingCodeStore::system());
+        dependencies.uptime = [] {
+            static QElapsedTimer clock = [] {
+                QElapsedTimer timer;
+                timer.start();
+                return timer;
+            }();
+            return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        };
+        dependencies.defaults = &defaults;
+        dependencies.currentDisplays = desktopDisplays;
+        session = std::make_unique<InputSharingSession>(std::move(dependencies));
+
+        InputSharingSession* running = session.get();
+        // Without a session bus address libdbus would launch a bus of its own; the screen saver's
+        // signal is then simply not heard.
+        const QDBusConnection sessionBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+                                               ? QDBusConnection::sessionBus()
+                                               : QDBusConnection(QStringLiteral("brimvale-no-session-bus"));
+        login = std::make_unique<LogindSessionSource>(QDBusConnection::systemBus(), sessionBus);
+        for (const auto signal : {&LoginSessionSource::willSleep, &LoginSessionSource::displaysDidSleep,
+                                  &LoginSessionSource::sessionDidResignActive, &LoginSessionSource::screenLocked}) {
+            QObject::connect(login.get(), signal, running, [running] { running->systemBecameInactive(); });
+        }
+        const auto displaysChanged = [running] { running->displaysChanged(); };
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, running, displaysChanged);
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, running, displaysChanged);
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, running, displaysChanged);
+        QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, running,
+                         [running] { running->stop(InputSharingSession::chooseText()); });
+    }
+};
+
+SharedSession*& slot() {
+    static SharedSession* shared = nullptr;
+    return shared;
+}
+
+}  // namespace
+
+InputSharingSession& sharedInputSharingSession() {
+    if (slot() == nullptr) {
+        // Kept for the life of the process: the session owns sockets on the network thread and
+        // stops itself at quit.
+        slot() = new SharedSession();
+    }
+    return *slot()->session;
+}
+
+bool inputSharingConnected() {
+    return slot() != nullptr && slot()->session->isConnected();
+}
+
+}  // namespace brimvale

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace brimvale {
+
+class InputSharingSession;
+
+// The process-wide input-sharing session, made on first use over the local-network radio, this
+// desktop's input injector and displays, and the credential vault's codes. It stops itself when
+// the screen locks, the computer sleeps, the login session becomes inactive and the application
+// quits. Main thread.
+InputSharingSession& sharedInputSharingSession();
+
+// Whether the session exists and is connected (controlling or controlled); never makes it.
+bool inputSharingConnected();
+
+}  // namespace brimvale
