@@ -6631,5 +6631,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
     </message>
+    <message>
+        <source>Choose a folder, not a file or link.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a folder to offer it beside the shared folders.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access unavailable. Add this folder again in Files.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
