@@ -12,6 +12,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -173,6 +174,45 @@ TEST_F(GitFilesViewTest, TheTextViewHoldsTheSizeLimitBeforeAnEditLands) {
     EXPECT_EQ(surface->toPlainText().size(), GitFileEditorSurface::kLimit);
     QTest::keyClick(surface, Qt::Key_Backspace);
     EXPECT_EQ(surface->toPlainText().size(), GitFileEditorSurface::kLimit - 1);
+}
+
+// An input method's composition as the platform delivers it: the marked text is shown but is not
+// the draft until committed; a commit that would pass the limit ends the composition without its
+// characters, and the next one that fits lands.
+TEST_F(GitFilesViewTest, AComposedTextReachesTheDraftOnlyWhenCommittedAndWithinTheLimit) {
+    openThroughTree({QStringLiteral("main.py")});
+    GitFileEditorSurface* surface = view->surface();
+    surface->setFocus();
+    surface->moveCursor(QTextCursor::End);
+    const QString opened = surface->toPlainText();
+    const auto compose = [surface](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        if (!commit.isEmpty()) {
+            event.setCommitString(commit);
+        }
+        QCoreApplication::sendEvent(surface, &event);
+    };
+
+    compose(QStringLiteral("zhong"), {});
+    EXPECT_EQ(surface->toPlainText(), opened) << "marked text is not the document's";
+    EXPECT_FALSE(editor().dirty());
+    compose(QStringLiteral("zhongwen"), {});
+    EXPECT_FALSE(editor().dirty());
+    compose(QString(), QStringLiteral("中文"));
+    EXPECT_EQ(surface->toPlainText(), opened + QStringLiteral("中文"));
+    EXPECT_TRUE(editor().dirty());
+    EXPECT_EQ(editor().draft(), opened + QStringLiteral("中文"));
+
+    // Two bytes below the limit: a three-byte character does not fit, a one-byte one does.
+    const QString nearlyFull(GitFileEditorSurface::kLimit - 2, QLatin1Char('a'));
+    surface->setPlainText(nearlyFull);
+    surface->moveCursor(QTextCursor::End);
+    compose(QStringLiteral("wen"), {});
+    compose(QString(), QStringLiteral("文"));
+    EXPECT_EQ(surface->toPlainText(), nearlyFull);
+    compose(QString(), QStringLiteral("ok"));
+    EXPECT_EQ(surface->toPlainText(), nearlyFull + QStringLiteral("ok"));
+    EXPECT_EQ(editor().draft(), nearlyFull + QStringLiteral("ok"));
 }
 
 TEST_F(GitFilesViewTest, TheEditorPopsOutToItsWindowAndBackWithUndoIntact) {
