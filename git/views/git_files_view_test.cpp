@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -213,6 +214,36 @@ TEST_F(GitFilesViewTest, AComposedTextReachesTheDraftOnlyWhenCommittedAndWithinT
     compose(QString(), QStringLiteral("ok"));
     EXPECT_EQ(surface->toPlainText(), nearlyFull + QStringLiteral("ok"));
     EXPECT_EQ(editor().draft(), nearlyFull + QStringLiteral("ok"));
+}
+
+// The separate window reopens where it was last closed only when that place lies wholly on the
+// screen's available area; otherwise it comes back centred on it.
+TEST_F(GitFilesViewTest, TheSeparateWindowReopensWhereItWasOnlyWhenThatStillFits) {
+    openThroughTree({QStringLiteral("main.py")});
+    const QRect available = view->screen()->availableGeometry();
+    const auto reopenAfterClosingAt = [&](const QPoint& at) -> QRect {
+        editor().popOut();
+        QWidget* window = view->window()->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->move(at);
+        EXPECT_TRUE(waitUntil([&] { return window->pos() == at; }));
+        const QSize size = window->size();
+        editor().returnToWorkspace(false);
+        EXPECT_FALSE(editor().detached());
+        editor().popOut();
+        window = view->window()->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QRect reopened = window->geometry();
+        EXPECT_EQ(reopened.size(), size);
+        editor().returnToWorkspace(false);
+        return reopened;
+    };
+    const QRect inside = reopenAfterClosingAt(available.topLeft() + QPoint(20, 30));
+    EXPECT_EQ(inside.topLeft(), available.topLeft() + QPoint(20, 30)) << "fully inside: where it was";
+    const QRect partly = reopenAfterClosingAt(QPoint(available.right() - 100, available.top() + 10));
+    EXPECT_LE((partly.center() - available.center()).manhattanLength(), 2) << "partly outside: centred";
+    EXPECT_LE(partly.width(), std::min(available.width(), 920));
+    EXPECT_LE(partly.height(), std::min(available.height(), 630));
 }
 
 TEST_F(GitFilesViewTest, TheEditorPopsOutToItsWindowAndBackWithUndoIntact) {

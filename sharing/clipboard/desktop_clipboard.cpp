@@ -279,8 +279,10 @@ void DesktopClipboard::transfersChanged(const std::vector<FileTransferItem>& ite
             progress = {item.status, item.completed};
             fetchActivity_ = now_();
         }
-        if (item.status == QLatin1String("Received") && item.url) {
-            fetchedPaths_[answer->second] = *item.url;
+        if (item.status == QLatin1String("Received")) {
+            if (item.url) {
+                fetchedPaths_[answer->second] = *item.url;
+            }
         } else if (!item.active) {
             // Canceled, refused or broken: the engine's sentence says why.
             failFetch(item.status);
