@@ -6633,31 +6633,31 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Choose a folder, not a file or link.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a folder, not a file or link.</translation>
     </message>
     <message>
         <source>Added folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Added folders</translation>
     </message>
     <message>
         <source>Add a folder to offer it beside the shared folders.</source>
-        <translation type="unfinished"></translation>
+        <translation>Add a folder to offer it beside the shared folders.</translation>
     </message>
     <message>
         <source>Add Folder…</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Folder…</translation>
     </message>
     <message>
         <source>Add a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Add a folder</translation>
     </message>
     <message>
         <source>Remove %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove %1</translation>
     </message>
     <message>
         <source>Access unavailable. Add this folder again in Files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Access unavailable. Add this folder again in Files.</translation>
     </message>
 </context>
 </TS>
