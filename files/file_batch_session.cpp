@@ -2,6 +2,7 @@
 
 #include "core/file_error.h"
 #include "core/text_measures.h"
+#include "files/clipboard_transfer_ids.h"
 #include "files/file_batch_files.h"
 #include "files/file_batch_session_parts.h"
 #include "files/file_names.h"
@@ -413,7 +414,8 @@ void FileBatchSession::timeoutCheck(Clock::time_point at) {
 std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(const QString& source,
                                                                      const std::optional<QString>& name,
                                                                      std::shared_ptr<Lease> lease,
-                                                                     const std::optional<QString>& destination) {
+                                                                     const std::optional<QString>& destination,
+                                                                     const std::optional<QString>& fixedID) {
     auto batch = std::make_shared<Batch>();
     batch->scope = scope_;
     batch->lease = std::move(lease);
@@ -435,7 +437,7 @@ std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(const QStri
         id.update(entry.hash.toUtf8());
         id.update(QByteArrayView("\n"));
     }
-    batch->id = id.currentHexDigest();
+    batch->id = fixedID.value_or(id.currentHexDigest());
     batch->touched = now();
     return batch;
 }
@@ -470,7 +472,8 @@ void FileBatchSession::collectEntries(Batch& batch, const QString& url, const QS
 }
 
 void FileBatchSession::enqueue(const QStringList& sources, const std::optional<QString>& name,
-                               const std::optional<QString>& destination, std::function<void()> cleanup) {
+                               const std::optional<QString>& destination, std::function<void()> cleanup,
+                               const std::optional<QString>& clipboardOffer) {
     auto lease = std::make_shared<Lease>(std::move(cleanup));
     try {
         if (!send_ || sources.isEmpty() || static_cast<std::size_t>(sources.size()) > kMaxPending ||
@@ -478,8 +481,13 @@ void FileBatchSession::enqueue(const QStringList& sources, const std::optional<Q
             refuseBatch("Not connected, or more than 100 items are queued.");
         }
         std::vector<std::shared_ptr<Batch>> made;
-        for (const QString& source : sources) {
-            made.push_back(makeBatch(source, sources.size() == 1 ? name : std::nullopt, lease, destination));
+        for (qsizetype index = 0; index < sources.size(); ++index) {
+            const QString& source = sources[index];
+            const std::optional<QString> fixedID =
+                clipboardOffer ? std::optional<QString>(
+                                     clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(source)).batch)
+                               : std::nullopt;
+            made.push_back(makeBatch(source, sources.size() == 1 ? name : std::nullopt, lease, destination, fixedID));
         }
         lease.reset();
         for (std::shared_ptr<Batch>& batch : made) {

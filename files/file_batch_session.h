@@ -64,8 +64,10 @@ public:
 
     // These run on the queue (the owner schedules them there). `cleanup` runs once no batch of
     // the request needs its sources any more.
+    // `clipboardOffer`: the batches answer that desktop-clipboard fetch and take its ids.
     void enqueue(const QStringList& sources, const std::optional<QString>& name,
-                 const std::optional<QString>& destination, std::function<void()> cleanup);
+                 const std::optional<QString>& destination, std::function<void()> cleanup,
+                 const std::optional<QString>& clipboardOffer = std::nullopt);
     void requestDownload(const QString& path, const std::optional<QString>& destination);
 
     SerialQueue& queue() { return queue_; }
@@ -112,7 +114,8 @@ private:
 
     // Sending side.
     std::shared_ptr<Batch> makeBatch(const QString& source, const std::optional<QString>& name,
-                                     std::shared_ptr<Lease> lease, const std::optional<QString>& destination);
+                                     std::shared_ptr<Lease> lease, const std::optional<QString>& destination,
+                                     const std::optional<QString>& fixedID = std::nullopt);
     void collectEntries(Batch& batch, const QString& url, const QString& path, int depth);
     void handle(const FileWire& wire);
     void serveDownload(const FileWire& wire);

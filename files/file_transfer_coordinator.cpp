@@ -141,6 +141,25 @@ void FileTransferCoordinator::send(QStringList paths, std::optional<QString> nam
     });
 }
 
+void FileTransferCoordinator::sendClipboardFiles(QStringList paths, QString offerID,
+                                                 std::function<void()> completion) {
+    hop([paths = std::move(paths), offerID = std::move(offerID), completion = std::move(completion)](FileTransferCoordinator& c) {
+        if (!c.state_.available) {
+            if (completion) {
+                completion();
+            }
+            return;
+        }
+        if (c.modern_) {
+            c.batches_->queue().async([batches = c.batches_, paths, offerID, completion] {
+                batches->enqueue(paths, std::nullopt, std::nullopt, completion, offerID);
+            });
+            return;
+        }
+        c.legacy_->upload(paths, std::nullopt, std::nullopt, std::nullopt, completion, offerID);
+    });
+}
+
 void FileTransferCoordinator::download(QStringList names, std::optional<QString> path,
                                        std::optional<QString> destination,
                                        std::optional<QUuid> connectionID) {

@@ -48,6 +48,9 @@ public:
     // `completion` gives back what the caller holds for the items; it runs exactly once.
     void send(QStringList paths, std::optional<QString> name, std::optional<QString> destination,
               std::optional<QUuid> connectionID, std::function<void()> completion);
+    // The files of a desktop-clipboard offer the peer fetched, into its default receiving folder;
+    // their transfers take the ids the fetch expects (clipboardTransferIDs).
+    void sendClipboardFiles(QStringList paths, QString offerID, std::function<void()> completion);
     void download(QStringList names, std::optional<QString> path, std::optional<QString> destination,
                   std::optional<QUuid> connectionID);
     void requestDeletion(QStringList names, QString path, QUuid connectionID,

@@ -1,8 +1,10 @@
 #include "files/file_transfer_session.h"
 
 #include "core/file_error.h"
+#include "files/clipboard_transfer_ids.h"
 #include "files/file_names.h"
 #include "files/file_transfer_session_parts.h"
+#include "files/shared_folders.h"
 #include "link/wire/tolm_error.h"
 
 #include <QDir>
@@ -398,9 +400,9 @@ void FileTransferSession::startNextDownload() {
 
 void FileTransferSession::upload(QStringList paths, std::optional<QString> name,
                                  std::optional<QString> destination, std::optional<QUuid> connectionID,
-                                 std::function<void()> cleanup) {
+                                 std::function<void()> cleanup, std::optional<QString> clipboardOffer) {
     hop([paths = std::move(paths), name = std::move(name), destination = std::move(destination), connectionID,
-         cleanup = std::move(cleanup)](FileTransferSession& s) {
+         cleanup = std::move(cleanup), clipboardOffer = std::move(clipboardOffer)](FileTransferSession& s) {
         const auto release = [&cleanup] {
             if (cleanup) {
                 cleanup();
@@ -425,14 +427,19 @@ void FileTransferSession::upload(QStringList paths, std::optional<QString> name,
         // The request's cleanup runs once, after its last entry is done with.
         auto remaining = std::make_shared<int>(static_cast<int>(paths.size()));
         auto shared = std::make_shared<std::function<void()>>(cleanup);
-        for (const QString& path : paths) {
+        for (qsizetype index = 0; index < paths.size(); ++index) {
+            const QString& path = paths[index];
+            const std::optional<QString> fixedID =
+                clipboardOffer
+                    ? std::optional<QString>(clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(path)).legacy)
+                    : std::nullopt;
             s.queuedUploads_.push_back(QueuedUpload{path, name, destination,
                                                     [remaining, shared] {
                                                         if (--*remaining == 0 && *shared) {
                                                             (*shared)();
                                                         }
                                                     },
-                                                    std::nullopt});
+                                                    std::nullopt, fixedID});
         }
         s.publish();
     });
@@ -442,7 +449,7 @@ void FileTransferSession::startNextUpload() {
     while (state_.available && !outgoing_ && !outgoingDirectory_ && !queuedUploads_.empty()) {
         QueuedUpload upload = std::move(queuedUploads_.front());
         queuedUploads_.pop_front();
-        const QString id = upload.requestID.value_or(newID());
+        const QString id = upload.requestID.value_or(upload.fixedID.value_or(newID()));
         try {
             struct stat info {};
             if (::lstat(QFile::encodeName(upload.path).constData(), &info) != 0) {

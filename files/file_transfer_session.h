@@ -72,8 +72,10 @@ public:
     void list(QString path, std::int64_t cursor);
     void download(QStringList names, std::optional<QString> path, std::optional<QString> destination,
                   std::optional<QUuid> connectionID);
+    // `clipboardOffer`: the transfers answer that desktop-clipboard fetch and take its ids.
     void upload(QStringList paths, std::optional<QString> name, std::optional<QString> destination,
-                std::optional<QUuid> connectionID, std::function<void()> cleanup);
+                std::optional<QUuid> connectionID, std::function<void()> cleanup,
+                std::optional<QString> clipboardOffer = std::nullopt);
     void requestDeletion(QUuid connectionID, QString path, QStringList names,
                          std::function<void(const DeletionOutcome&)> completion);
     void setPaused(QString id, bool paused);

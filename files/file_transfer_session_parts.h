@@ -43,6 +43,7 @@ struct FileTransferSession::QueuedUpload {
     std::optional<QString> destination;
     std::function<void()> cleanup;
     std::optional<QString> requestID;  // the peer's "get" this upload answers
+    std::optional<QString> fixedID;    // the id a desktop-clipboard fetch expects
 };
 
 struct FileTransferSession::SendingDirectory {

@@ -42,7 +42,7 @@ std::shared_ptr<const LocalFolderAccess> LocalFolderAccess::open(const QString& 
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         !QDir(path).isReadable()) {
-        throw TolmError(QStringLiteral("Choose a folder, not a file or link."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a folder, not a file or link.")));
     }
     return std::shared_ptr<const LocalFolderAccess>(new LocalFolderAccess(path, info.st_dev, info.st_ino));
 }

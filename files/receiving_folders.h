@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<const LocalFolderAccess> open(const QString& path);
 
     const QString& path() const { return path_; }
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
     // Still the same folder as when it was added.
     bool isSameFolder() const;
 
@@ -52,10 +54,13 @@ public:
     static std::shared_ptr<FolderCoordinator> standard();
 };
 
-// One user-added folder, offered as an extra root under its alias.
+// One user-added folder, offered as an extra root under its alias. A folder kept from an earlier
+// run that is no longer the one added has no access and says why in `error`.
 struct LocalFileFolder {
     QString alias;
     std::shared_ptr<const LocalFolderAccess> access;
+    QString originalPath;  // where it was when added, for display
+    std::optional<QString> error;
 };
 
 // The shared roots together with the user-added folders; every incoming step reaches the file

@@ -25,5 +25,7 @@ target_link_libraries(files_window_desktop_tests PRIVATE brimvale_files_window b
 set_target_properties(files_window_desktop_tests PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop)
 brimvale_sanitizer_keep_openssl_to_the_end(files_window_desktop_tests)
+# Listing the tests starts and stops a desktop too, which takes more than the default 5 seconds on
+# a loaded machine.
 gtest_discover_tests(files_window_desktop_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files_window.desktop."
-    PROPERTIES TIMEOUT 180)
+    DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)

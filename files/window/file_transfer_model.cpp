@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/user_defaults.h"
+#include "files/window/local_folder_store.h"
 #include "link/wire/tolm_error.h"
 #include "platform/dispatch/main_thread.h"
 
@@ -106,13 +107,79 @@ void FileTransferModel::setPolicy(FileSharingPolicy policy) {
 }
 
 void FileTransferModel::restoreFolders() {
+    if (restoredFolders_ || settings_ == nullptr) {
+        restoredFolders_ = true;
+        local_->browse();
+        return;
+    }
     restoredFolders_ = true;
-    local_->browse();
+    loadingFolders_ = true;
+    Q_EMIT localFoldersChanged();
+    // Opening each folder touches the disk: off the main thread, published back on it. A list the
+    // user changed meanwhile wins over the stored one.
+    work_.async([this, alive = alive_, settings = settings_, revision = foldersRevision_] {
+        std::vector<LocalFileFolder> folders = LocalFolderStore(*settings).load();
+        runOnMain([this, alive, revision, folders = std::move(folders)]() mutable {
+            if (!*alive) {
+                return;
+            }
+            loadingFolders_ = false;
+            if (revision != foldersRevision_) {
+                Q_EMIT localFoldersChanged();
+                return;
+            }
+            localFolders_ = std::move(folders);
+            receivingFolders_->setFolders(localFolders_);
+            local_->browse();
+            Q_EMIT localFoldersChanged();
+        });
+    });
+}
+
+void FileTransferModel::addLocalFolder(const QString& path) {
+    auto access = LocalFolderAccess::open(QDir::cleanPath(path));
+    for (const LocalFileFolder& folder : localFolders_) {
+        if (folder.access && folder.access->device() == access->device() && folder.access->inode() == access->inode()) {
+            return;
+        }
+    }
+    const SharedRoots base = local_->baseRoots();
+    const auto taken = [&](const QString& alias) {
+        return base.contains(alias) || std::any_of(localFolders_.begin(), localFolders_.end(),
+                                                   [&](const LocalFileFolder& f) { return f.alias == alias; });
+    };
+    // Its own name, without leading dots (a hidden alias would not be offered).
+    QString name = QDir(access->path()).dirName();
+    while (name.startsWith(QLatin1Char('.'))) {
+        name.remove(0, 1);
+    }
+    if (name.isEmpty()) {
+        name = QStringLiteral("Folder");
+    }
+    QString alias = name;
+    for (int number = 2; taken(alias); ++number) {
+        alias = name + QLatin1Char(' ') + QString::number(number);
+    }
+    std::vector<LocalFileFolder> folders = localFolders_;
+    folders.push_back(LocalFileFolder{alias, access, access->path(), std::nullopt});
+    setLocalFolders(std::move(folders));
+}
+
+void FileTransferModel::removeLocalFolder(const QString& alias) {
+    std::vector<LocalFileFolder> folders = localFolders_;
+    std::erase_if(folders, [&](const LocalFileFolder& folder) { return folder.alias == alias; });
+    if (folders.size() != localFolders_.size()) {
+        setLocalFolders(std::move(folders));
+    }
 }
 
 void FileTransferModel::setLocalFolders(std::vector<LocalFileFolder> folders) {
+    ++foldersRevision_;
     localFolders_ = std::move(folders);
     receivingFolders_->setFolders(localFolders_);
+    if (settings_ != nullptr) {
+        LocalFolderStore(*settings_).save(localFolders_);
+    }
     // The folder shown may have been one that is gone now: the browser then says so.
     local_->browse();
     Q_EMIT localFoldersChanged();

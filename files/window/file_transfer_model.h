@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,12 +68,17 @@ public:
     // Lists the local side's current folder again; the first call also marks the folders restored.
     void restoreFolders();
 
-    // The folders the user added, offered beside the shared folders under their
-    // aliases (the engine keeps only valid aliases no shared folder uses). Nothing on this desktop
-    // adds one yet and none are kept between runs, so the list starts empty. Setting it hands the
-    // folders to the engine and lists the local side again.
+    // The folders the user added, offered beside the shared folders under their aliases (the
+    // engine keeps only valid aliases no shared folder uses). With the owner's defaults they are
+    // kept between runs (LocalFolderStore) and restored by the first restoreFolders(). Setting the
+    // list hands it to the engine, keeps it and lists the local side again.
     const std::vector<LocalFileFolder>& localFolders() const { return localFolders_; }
     void setLocalFolders(std::vector<LocalFileFolder> folders);
+    // Adds the folder at `path` under its own name (numbered when a shared folder or another added
+    // folder has it); adding a folder twice changes nothing. Throws TolmError "Choose a folder,
+    // not a file or link." for anything else.
+    void addLocalFolder(const QString& path);
+    void removeLocalFolder(const QString& alias);
 
     // Sends the named items of the local folder `from` into the remote folder `to`. Fails with the
     // preparation's sentence; a refusal by the engine arrives in the snapshot's error instead.
@@ -103,6 +109,7 @@ private:
     UserDefaults* settings_ = nullptr;
     FileSharingPolicy policy_;
     std::vector<LocalFileFolder> localFolders_;
+    std::uint64_t foldersRevision_ = 0;  // bumped by every change of the list
     bool loadingFolders_ = false;
     bool deleting_ = false;
     bool restoredFolders_ = false;

@@ -161,6 +161,9 @@ void FileTransferView::build() {
 
     switches_ = new FileServingSwitches(model_, this);
     column->addWidget(switches_);
+    addedFolders_ = new FileAddedFolders(model_, this);
+    connect(addedFolders_, &FileAddedFolders::failed, this, [this](const QString& sentence) { setError(sentence); });
+    column->addWidget(addedFolders_);
 
     deviceSwitch_ = new QWidget(this);
     deviceSwitch_->setObjectName(QStringLiteral("file-device-switch"));
@@ -419,6 +422,7 @@ void FileTransferView::refresh() {
                                               "files in both directions.")
                               : Localizer::tr("Local files and transfer history are available offline.")));
     switches_->setVisible(!shortHeight);
+    addedFolders_->setVisible(!shortHeight);
 
     // The local pane.
     FileBrowserPane::Inputs localInputs;

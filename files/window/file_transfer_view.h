@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace brimvale {
 
+class FileAddedFolders;
 class FileBrowserPane;
 class FileDestinationPicker;
 class FileDestinationStrip;
@@ -136,6 +137,7 @@ private:
     QLabel* bannerText_ = nullptr;
     QLabel* note_ = nullptr;
     FileServingSwitches* switches_ = nullptr;
+    FileAddedFolders* addedFolders_ = nullptr;
     QWidget* deviceSwitch_ = nullptr;
     QPushButton* localOption_ = nullptr;
     QPushButton* remoteOption_ = nullptr;

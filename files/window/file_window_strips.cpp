@@ -1,5 +1,6 @@
 #include "files/window/file_window_strips.h"
 
+#include "core/error.h"
 #include "files/window/file_action_style.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_window_texts.h"
@@ -8,11 +9,14 @@
 #include "foundation/theme/app_theme.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -264,6 +268,89 @@ void FileServingSwitches::refresh() {
     const QSignalBlocker deletionBlocker(deletion_);
     share_->setChecked(policy.shareMyFolders);
     deletion_->setChecked(policy.allowRemoteDeletion);
+}
+
+FileAddedFolders::FileAddedFolders(FileTransferModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("fileAddedFolders"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* caption = new QLabel(Localizer::tr("Added folders"), this);
+    QFont bold = caption->font();
+    bold.setPointSizeF(10);
+    bold.setWeight(QFont::DemiBold);
+    caption->setFont(bold);
+    row->addWidget(caption);
+    chips_ = new QHBoxLayout;
+    chips_->setSpacing(6);
+    row->addLayout(chips_);
+    empty_ = secondaryLabel(Localizer::tr("Add a folder to offer it beside the shared folders."), 9, this);
+    row->addWidget(empty_);
+    row->addStretch(1);
+    add_ = new QPushButton(Localizer::tr("Add Folder\u2026"), this);
+    add_->setObjectName(QStringLiteral("fileAddFolder"));
+    applyFileActionStyle(add_, false);
+    row->addWidget(add_);
+    connect(add_, &QPushButton::clicked, this, &FileAddedFolders::addChosenFolder);
+    connect(&model_, &FileTransferModel::localFoldersChanged, this, &FileAddedFolders::rebuild);
+    rebuild();
+}
+
+void FileAddedFolders::addChosenFolder() {
+    const QString path = chooseFolder ? chooseFolder()
+                                      : QFileDialog::getExistingDirectory(
+                                            this, Localizer::tr("Add a folder"), QDir::homePath(),
+                                            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        model_.addLocalFolder(path);
+    } catch (const Error& error) {
+        Q_EMIT failed(error.message());
+    }
+}
+
+void FileAddedFolders::rebuild() {
+    while (QLayoutItem* item = chips_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<LocalFileFolder>& folders = model_.localFolders();
+    // Until the kept list is back, an addition would be based on an empty one.
+    add_->setEnabled(!model_.loadingFolders());
+    empty_->setVisible(folders.empty() && !model_.loadingFolders());
+    for (const LocalFileFolder& folder : folders) {
+        auto* chip = new QWidget(this);
+        chip->setObjectName(QStringLiteral("fileAddedFolder"));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        chip->setStyleSheet(QStringLiteral("#fileAddedFolder { border: 1px solid %1; border-radius: 8px; }")
+                                .arg(AppTheme::border.resolved().name()));
+        auto* inside = new QHBoxLayout(chip);
+        inside->setContentsMargins(8, 2, 2, 2);
+        inside->setSpacing(2);
+        auto* name = new QLabel(folder.alias, chip);
+        if (folder.error) {
+            QPalette warning = name->palette();
+            // The deeper red that reads on the light card as on the dark one.
+            warning.setColor(QPalette::WindowText, QColor(0xC4, 0x14, 0x1B));
+            name->setPalette(warning);
+            name->setToolTip(Localizer::tr(folder.error->toUtf8().constData()));
+        } else {
+            name->setToolTip(folder.originalPath);
+        }
+        inside->addWidget(name);
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName(QStringLiteral("fileRemoveFolder"));
+        remove->setText(QStringLiteral("\u2715"));
+        remove->setAutoRaise(true);
+        remove->setToolTip(Localizer::tr("Remove %1").arg(folder.alias));
+        remove->setAccessibleName(Localizer::tr("Remove %1").arg(folder.alias));
+        const QString alias = folder.alias;
+        connect(remove, &QToolButton::clicked, this, [this, alias] { model_.removeLocalFolder(alias); });
+        inside->addWidget(remove);
+        chips_->addWidget(chip);
+    }
 }
 
 }  // namespace brimvale

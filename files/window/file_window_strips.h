@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QHBoxLayout;
+class QString;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -76,6 +77,31 @@ private:
     FileTransferModel& model_;
     QCheckBox* share_ = nullptr;
     QCheckBox* deletion_ = nullptr;
+};
+
+// The folders the user added, offered beside the shared folders: one chip per folder (its name,
+// its path or trouble on hover, a remove button) and "Add Folder…", which asks for a folder.
+class FileAddedFolders : public QWidget {
+    Q_OBJECT
+
+public:
+    FileAddedFolders(FileTransferModel& model, QWidget* parent = nullptr);
+
+    // Where the folder comes from; tests answer it without a dialog. Empty: the user cancelled.
+    std::function<QString()> chooseFolder;
+    void addChosenFolder();
+
+Q_SIGNALS:
+    // An added folder was refused, with the sentence to show.
+    void failed(const QString& sentence);
+
+private:
+    void rebuild();
+
+    FileTransferModel& model_;
+    QHBoxLayout* chips_ = nullptr;
+    QLabel* empty_ = nullptr;
+    QPushButton* add_ = nullptr;
 };
 
 }  // namespace brimvale

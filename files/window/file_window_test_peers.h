@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 namespace brimvale::testing {
@@ -71,6 +72,21 @@ public:
         listener_.reset();
     }
 
+    // Hands every other message that arrives (a test's own channel) to `handler`, on the network
+    // thread, with true when it arrived here. Set before connect().
+    void onOtherMessage(std::function<void(bool atHere, const TolmMessage& message)> handler) {
+        otherMessages_ = std::make_shared<std::function<void(bool, const TolmMessage&)>>(std::move(handler));
+    }
+    // Sends over the link from this side or from the peer.
+    void sendFrom(bool here, const TolmMessage& message) {
+        if (const auto& link = here ? here_.link : peer_.link) {
+            link->send(message);
+        }
+    }
+    QString deviceName(bool here) const {
+        return QStringLiteral("Device ") + (here ? here_ : peer_).deviceID.left(4);
+    }
+
     FileTransferModel& here() { return *here_.model; }
     FileTransferModel& peer() { return *peer_.model; }
     QString herePath(const QString& relative) const { return here_.path(relative); }
@@ -83,18 +99,18 @@ public:
                                                 [this](PskConnectionPtr accepted) {
                                                     if (!peer_.link) {
                                                         peer_.link = TolmConnection::make(std::move(accepted));
-                                                        wire(peer_, options_.peerAllowsDeletion);
+                                                        wire(peer_, options_.peerAllowsDeletion, false);
                                                     }
                                                 });
         here_.link = TolmConnection::make(PskNetwork::system().connect(
             QStringLiteral("127.0.0.1"), listener_->port(), TolmConnection::makeParameters(code)));
-        wire(here_, true);
+        wire(here_, true, true);
         return waitUntil([this] { return here().snapshot().available && peer().snapshot().available; },
                          std::chrono::seconds(30));
     }
 
 private:
-    void wire(Device& device, bool announceDeletion) {
+    void wire(Device& device, bool announceDeletion, bool atHere) {
         const std::weak_ptr<TolmConnection> weak = device.link;
         const auto coordinator = device.model->sessionHandle();
         const QByteArray secret(32, '\x5a');
@@ -121,7 +137,8 @@ private:
                 self->send(message);
             }
         };
-        device.link->onPacket = [coordinator, send, secret, batches](const TolmPacket& packet) {
+        device.link->onPacket = [other = otherMessages_, coordinator, send, secret, batches,
+                                 atHere](const TolmPacket& packet) {
             const TolmMessage message = TolmMessage::decoded(packet.payload);
             if (message.type == tolm_types::kWelcome) {
                 const QStringList capabilities = message.capabilities.value_or(QStringList());
@@ -134,6 +151,8 @@ private:
                     capabilities.contains(QString(tolm_capabilities::kFileDeletionV1)), send);
             } else if (message.type == tolm_types::kFile && message.file) {
                 coordinator->receive(*message.file);
+            } else if (other) {
+                (*other)(atHere, message);
             }
         };
         device.link->onClose = [coordinator](const std::optional<QString>&) { coordinator->connectionEnded(); };
@@ -141,6 +160,7 @@ private:
     }
 
     Options options_;
+    std::shared_ptr<std::function<void(bool, const TolmMessage&)>> otherMessages_;
     Device here_;
     Device peer_;
     std::unique_ptr<PskListener> listener_;

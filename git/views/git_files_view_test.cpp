@@ -12,9 +12,11 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -173,6 +175,75 @@ TEST_F(GitFilesViewTest, TheTextViewHoldsTheSizeLimitBeforeAnEditLands) {
     EXPECT_EQ(surface->toPlainText().size(), GitFileEditorSurface::kLimit);
     QTest::keyClick(surface, Qt::Key_Backspace);
     EXPECT_EQ(surface->toPlainText().size(), GitFileEditorSurface::kLimit - 1);
+}
+
+// An input method's composition as the platform delivers it: the marked text is shown but is not
+// the draft until committed; a commit that would pass the limit ends the composition without its
+// characters, and the next one that fits lands.
+TEST_F(GitFilesViewTest, AComposedTextReachesTheDraftOnlyWhenCommittedAndWithinTheLimit) {
+    openThroughTree({QStringLiteral("main.py")});
+    GitFileEditorSurface* surface = view->surface();
+    surface->setFocus();
+    surface->moveCursor(QTextCursor::End);
+    const QString opened = surface->toPlainText();
+    const auto compose = [surface](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        if (!commit.isEmpty()) {
+            event.setCommitString(commit);
+        }
+        QCoreApplication::sendEvent(surface, &event);
+    };
+
+    compose(QStringLiteral("zhong"), {});
+    EXPECT_EQ(surface->toPlainText(), opened) << "marked text is not the document's";
+    EXPECT_FALSE(editor().dirty());
+    compose(QStringLiteral("zhongwen"), {});
+    EXPECT_FALSE(editor().dirty());
+    compose(QString(), QStringLiteral("中文"));
+    EXPECT_EQ(surface->toPlainText(), opened + QStringLiteral("中文"));
+    EXPECT_TRUE(editor().dirty());
+    EXPECT_EQ(editor().draft(), opened + QStringLiteral("中文"));
+
+    // Two bytes below the limit: a three-byte character does not fit, a one-byte one does.
+    const QString nearlyFull(GitFileEditorSurface::kLimit - 2, QLatin1Char('a'));
+    surface->setPlainText(nearlyFull);
+    surface->moveCursor(QTextCursor::End);
+    compose(QStringLiteral("wen"), {});
+    compose(QString(), QStringLiteral("文"));
+    EXPECT_EQ(surface->toPlainText(), nearlyFull);
+    compose(QString(), QStringLiteral("ok"));
+    EXPECT_EQ(surface->toPlainText(), nearlyFull + QStringLiteral("ok"));
+    EXPECT_EQ(editor().draft(), nearlyFull + QStringLiteral("ok"));
+}
+
+// The separate window reopens where it was last closed only when that place lies wholly on the
+// screen's available area; otherwise it comes back centred on it.
+TEST_F(GitFilesViewTest, TheSeparateWindowReopensWhereItWasOnlyWhenThatStillFits) {
+    openThroughTree({QStringLiteral("main.py")});
+    const QRect available = view->screen()->availableGeometry();
+    const auto reopenAfterClosingAt = [&](const QPoint& at) -> QRect {
+        editor().popOut();
+        QWidget* window = view->window()->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->move(at);
+        EXPECT_TRUE(waitUntil([&] { return window->pos() == at; }));
+        const QSize size = window->size();
+        editor().returnToWorkspace(false);
+        EXPECT_FALSE(editor().detached());
+        editor().popOut();
+        window = view->window()->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QRect reopened = window->geometry();
+        EXPECT_EQ(reopened.size(), size);
+        editor().returnToWorkspace(false);
+        return reopened;
+    };
+    const QRect inside = reopenAfterClosingAt(available.topLeft() + QPoint(20, 30));
+    EXPECT_EQ(inside.topLeft(), available.topLeft() + QPoint(20, 30)) << "fully inside: where it was";
+    const QRect partly = reopenAfterClosingAt(QPoint(available.right() - 100, available.top() + 10));
+    EXPECT_LE((partly.center() - available.center()).manhattanLength(), 2) << "partly outside: centred";
+    EXPECT_LE(partly.width(), std::min(available.width(), 920));
+    EXPECT_LE(partly.height(), std::min(available.height(), 630));
 }
 
 TEST_F(GitFilesViewTest, TheEditorPopsOutToItsWindowAndBackWithUndoIntact) {

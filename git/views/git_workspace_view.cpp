@@ -965,6 +965,8 @@ void GitWorkspaceView::chooseRepository(const GitRepository& repository) {
 }
 
 void GitWorkspaceView::addRepositoryFolder() {
+    // The folder dialog or picker comes up over the workspace, not behind the editor's window.
+    model_.fileEditor().returnToWorkspace(false);
     run([](GitWorkspaceView* view, std::shared_ptr<bool> alive) -> QCoro::Task<> {
         GitWorkspaceModel& model = view->model_;
         const QString scope = model.scopeKey();
@@ -1053,6 +1055,20 @@ void GitWorkspaceView::requestClone() {
     if (cloneSheet_ || locked() || !model_.supportsClone()) {
         return;
     }
+    // The clone selects the new repository, so the open file lets go first (its unsaved-changes
+    // prompt, when it has a draft); the sheet opens only once it has.
+    requestLeave([this]() -> QCoro::Task<> {
+        startClone();
+        co_return;
+    });
+}
+
+void GitWorkspaceView::startClone() {
+    if (cloneSheet_ || !model_.supportsClone()) {
+        return;
+    }
+    model_.fileEditor().returnToWorkspace(false);
+    model_.clearError();
     auto* sheet = new GitCloneSheet(model_, options_.folderChooser, locale_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     cloneSheet_ = sheet;

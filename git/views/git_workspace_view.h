@@ -155,6 +155,8 @@ private:
     void selectScope(bool remote);
     void chooseRepository(const GitRepository& repository);
     void addRepositoryFolder();
+    // The clone sheet, once the open file let go.
+    void startClone();
     void chooseRepositoryFolder();
     void toggleBranchPopover();
     void showBranchPopover();

@@ -5,6 +5,7 @@
 #include "git/views/git_branch_popover.h"
 #include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_clone_sheet.h"
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_file_editor_surface.h"
@@ -641,6 +642,56 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     }
     EXPECT_TRUE(titled);
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-recovered-draft"));
+}
+
+// "Clone repository" selects another repository in the end, so the sheet waits for the open
+// file: a draft raises the unsaved-changes prompt first, "Keep Editing" leaves the sheet closed,
+// and only once the draft is let go does the sheet open, with the page's error cleared.
+TEST_F(GitWorkspaceViewTest, TheCloneSheetWaitsForTheOpenFileToLetGo) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/a.txt"), "alpha\n");
+    show();
+    addRepository(work);
+    model->setTab(QStringLiteral("files"));
+    GitFilesView* files = view->filesView();
+    GitFileEditorModel& editor = model->fileEditor();
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(QStringLiteral("a.txt")) != nullptr; }));
+    files->activate(files->itemFor(QStringLiteral("a.txt")));
+    ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }));
+    files->surface()->setFocus();
+    files->surface()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(files->surface(), "draft");
+    ASSERT_TRUE(editor.dirty());
+    ASSERT_TRUE(waitUntil([&] { return idle() && !editor.leaving(); }));
+
+    auto* clone = view->findChild<QPushButton*>(QStringLiteral("gitCloneRepository"));
+    const auto answer = [&](const char* choice) {
+        QMessageBox* prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
+        ASSERT_NE(prompt, nullptr);
+        for (QAbstractButton* button : prompt->buttons()) {
+            if (button->text() == QLatin1String(choice)) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << choice;
+    };
+    clone->click();
+    EXPECT_TRUE(editor.leavePrompt());
+    EXPECT_EQ(view->cloneSheet(), nullptr) << "the sheet waits for the open file";
+    answer("Keep Editing");
+    ASSERT_TRUE(waitUntil([&] { return !editor.leavePrompt(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(view->cloneSheet(), nullptr);
+    EXPECT_EQ(editor.draft(), QStringLiteral("alpha\ndraft"));
+
+    clone->click();
+    answer("Discard Draft");
+    ASSERT_TRUE(waitUntil([&] { return view->cloneSheet() != nullptr && view->cloneSheet()->isVisible(); }));
+    EXPECT_FALSE(model->error().has_value());
+    EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
+    view->cloneSheet()->reject();
+    ASSERT_TRUE(waitUntil([&] { return view->cloneSheet() == nullptr; }));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ void RemoteSharingChannels::attach(RemoteClient& client) {
 
 void RemoteSharingChannels::followFiles(FileTransferModel& files) {
     // The engine hops to its own queue; the completion runs there once it let go of the files.
-    upload = [coordinator = files.sessionHandle()](const QStringList& paths, std::function<void()> completion) {
-        coordinator->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
+    upload = [coordinator = files.sessionHandle()](const QStringList& paths, const QString& offerID,
+                                                   std::function<void()> completion) {
+        coordinator->sendClipboardFiles(paths, offerID, std::move(completion));
     };
     handFetchedFilesTo(desktopClipboard_, files);
 }
@@ -70,9 +71,9 @@ void RemoteSharingChannels::welcomed(const TolmMessage& welcome) {
         const std::uint64_t session = session_;
         desktopClipboard_.start(
             true, send,
-            [self, session](const QStringList& paths, std::function<void()> completion) {
+            [self, session](const QStringList& paths, const QString& offerID, std::function<void()> completion) {
                 if (self && self->session_ == session && self->upload) {
-                    self->upload(paths, std::move(completion));
+                    self->upload(paths, offerID, std::move(completion));
                 } else if (completion) {
                     completion();
                 }

@@ -237,7 +237,7 @@ public:
     std::function<void(const TolmMessage&)> channelSend();
     // The desktop clipboard's files go to the controller through file transfer; the completion
     // runs at once when the connection is gone or nothing carries files.
-    std::function<void(const QStringList&, std::function<void()>)> clipboardUpload();
+    std::function<void(const QStringList&, const QString&, std::function<void()>)> clipboardUpload();
 
     // The internet link is going away: its hooks are cleared and it is not called again.
     void forgetInternet();

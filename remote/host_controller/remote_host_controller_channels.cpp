@@ -40,10 +40,10 @@ std::function<void(const TolmMessage&)> RemoteHostController::channelSend() {
     };
 }
 
-std::function<void(const QStringList&, std::function<void()>)> RemoteHostController::clipboardUpload() {
+std::function<void(const QStringList&, const QString&, std::function<void()>)> RemoteHostController::clipboardUpload() {
     const std::weak_ptr<TolmConnection> peer = peer_;
     const std::weak_ptr<bool> alive = alive_;
-    return [this, peer, alive](const QStringList& paths, std::function<void()> completion) {
+    return [this, peer, alive](const QStringList& paths, const QString& offerID, std::function<void()> completion) {
         const std::shared_ptr<TolmConnection> live = peer.lock();
         if (alive.expired() || !live || live != peer_ || !d_.files) {
             if (completion) {
@@ -51,7 +51,7 @@ std::function<void(const QStringList&, std::function<void()>)> RemoteHostControl
             }
             return;
         }
-        d_.files->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
+        d_.files->sendClipboardFiles(paths, offerID, std::move(completion));
     };
 }
 

@@ -27,7 +27,7 @@ protected:
         const auto deliver = [](DesktopClipboard& to) {
             return [&to](const TolmMessage& message) { to.receive(*TolmMessage::decoded(message.encoded()).clipboard); };
         };
-        const auto noUpload = [](const QStringList&, std::function<void()> done) { done(); };
+        const auto noUpload = [](const QStringList&, const QString&, std::function<void()> done) { done(); };
         desktop_.start(true, deliver(peer_), noUpload, QStringLiteral("Studio"));
         peer_.start(false, deliver(desktop_), noUpload, QStringLiteral("Desk"));
         text_.start([this](const TolmMessage& message) { textSent_.push_back(message.clipboard->op); },

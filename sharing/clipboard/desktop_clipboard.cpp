@@ -1,6 +1,7 @@
 #include "sharing/clipboard/desktop_clipboard.h"
 
 #include "core/text_measures.h"
+#include "files/clipboard_transfer_ids.h"
 #include "link/wire/tolm_error.h"
 
 #include <QUuid>
@@ -78,10 +79,20 @@ void DesktopClipboard::dropPendingOffers() {
     assembly_.reset();
     pendingText_.reset();
     pendingFiles_.reset();
-    fetchingID_.reset();
-    fetchingNames_.clear();
-    fetched_.clear();
+    endFetch();
     Q_EMIT changed();
+}
+
+void DesktopClipboard::endFetch() {
+    fetchingID_.reset();
+    fetchIDs_.clear();
+    fetchedPaths_.clear();
+    fetchProgress_.clear();
+}
+
+void DesktopClipboard::failFetch(const QString& reason) {
+    endFetch();
+    setStatus(QStringLiteral("The files from %1 could not be copied: %2").arg(peerName_, reason));
 }
 
 void DesktopClipboard::setPrivacyPaused(bool paused) {
@@ -118,6 +129,9 @@ void DesktopClipboard::withdrawOffer() {
 }
 
 void DesktopClipboard::poll() {
+    if (fetchingID_ && now_() - fetchActivity_ >= kFetchStallLimit) {
+        failFetch(QStringLiteral("Nothing arrived for 30 seconds."));
+    }
     if (!available_ || privacyPaused_) {
         return;
     }
@@ -199,7 +213,7 @@ void DesktopClipboard::receive(const ClipboardWire& wire) {
     } else if (op == QLatin1String("fetch")) {
         // Only the offer that stands is sent: a fetch of an older one, or a made-up id, is not.
         if (offeredID_ == wire.id && upload_) {
-            upload_(offeredPaths_, [] {});
+            upload_(offeredPaths_, wire.id, [] {});
             setStatus(QStringLiteral("Sending files to %1…").arg(peerName_));
         }
     } else if (op == QLatin1String("applied")) {
@@ -219,11 +233,15 @@ void DesktopClipboard::acceptPrompt() {
         return;
     }
     if (pendingFiles_) {
+        endFetch();
         fetchingID_ = pendingFiles_->first;
-        fetchingNames_ = pendingFiles_->second;
-        fetchOrder_ = pendingFiles_->second;
-        fetched_.clear();
-        fetchBaseline_ = received_;  // what arrived before the fetch is not its answer
+        const QStringList& names = pendingFiles_->second;
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const ClipboardTransferIDs ids = clipboardTransferIDs(*fetchingID_, index, names[index]);
+            fetchIDs_.emplace(ids.batch, index);
+            fetchIDs_.emplace(ids.legacy, index);
+        }
+        fetchActivity_ = now_();
         sendWire(ClipboardWire{QStringLiteral("fetch"), pendingFiles_->first});
         pendingFiles_.reset();
         setStatus(QStringLiteral("Receiving files from %1…").arg(peerName_));
@@ -243,38 +261,43 @@ void DesktopClipboard::filesReceived(const QStringList& paths) {
     hooks_.writeFiles(paths);
     lastApplied_ = PasteboardContent{PasteboardContent::Kind::files, {}, paths};
     sendWire(ClipboardWire{QStringLiteral("applied"), *fetchingID_});
-    fetchingID_.reset();
-    fetchingNames_.clear();
-    fetched_.clear();
+    endFetch();
     setStatus(QStringLiteral("Copied from %1.").arg(peerName_));
 }
 
 void DesktopClipboard::transfersChanged(const std::vector<FileTransferItem>& items) {
-    for (const FileTransferItem& item : items) {
-        if (item.sending || !item.url || item.status != QLatin1String("Received")) {
-            continue;
-        }
-        const std::pair<QString, QString> key(item.id, *item.url);
-        if (!received_.insert(key).second || !fetchingID_ || fetchBaseline_.contains(key)) {
-            continue;
-        }
-        // A name taken in the receiving folder lands numbered; the item keeps the offered name.
-        if (fetchingNames_.removeOne(item.name)) {
-            fetched_.emplace_back(item.name, *item.url);
-        }
-    }
-    if (!fetchingID_ || !fetchingNames_.isEmpty() || fetched_.empty()) {
+    if (!fetchingID_) {
         return;
     }
-    // In the order they were offered, as the peer's clipboard held them.
-    QStringList paths;
-    auto arrived = fetched_;
-    for (const QString& name : fetchOrder_) {
-        const auto found = std::find_if(arrived.begin(), arrived.end(), [&](const auto& entry) { return entry.first == name; });
-        if (found != arrived.end()) {
-            paths.push_back(found->second);
-            arrived.erase(found);
+    for (const FileTransferItem& item : items) {
+        const auto answer = fetchIDs_.find(item.id);
+        if (item.sending || answer == fetchIDs_.end()) {
+            continue;
         }
+        auto& progress = fetchProgress_[item.id];
+        if (progress != std::make_pair(item.status, item.completed)) {
+            progress = {item.status, item.completed};
+            fetchActivity_ = now_();
+        }
+        if (item.status == QLatin1String("Received")) {
+            if (item.url) {
+                fetchedPaths_[answer->second] = *item.url;
+            }
+        } else if (!item.active) {
+            // Canceled, refused or broken: the engine's sentence says why.
+            failFetch(item.status);
+            return;
+        }
+    }
+    const qsizetype offered = static_cast<qsizetype>(fetchIDs_.size() / 2);
+    if (static_cast<qsizetype>(fetchedPaths_.size()) < offered) {
+        return;
+    }
+    // In the order they were offered, as the peer's clipboard held them (a name taken in the
+    // receiving folder lands numbered).
+    QStringList paths;
+    for (const auto& [index, path] : fetchedPaths_) {
+        paths.push_back(path);
     }
     filesReceived(paths);
 }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,10 @@ class DesktopClipboard : public QObject {
 public:
     using Clock = ClipboardAssembly::Clock;
     using Send = std::function<void(const TolmMessage&)>;
-    // Sends local files to the peer; `completion` runs once the engine no longer needs them.
-    using Upload = std::function<void(const QStringList& paths, std::function<void()> completion)>;
+    // Sends local files to the peer as the answer to the fetch of offer `offerID` (the engine's
+    // sendClipboardFiles); `completion` runs once the engine no longer needs them.
+    using Upload =
+        std::function<void(const QStringList& paths, const QString& offerID, std::function<void()> completion)>;
 
     struct Hooks {
         std::function<PasteboardContent()> read;
@@ -48,6 +49,8 @@ public:
 
     static constexpr std::chrono::milliseconds kPollInterval{600};
     static constexpr qsizetype kMaxOfferedFiles = 100;
+    // An accepted fetch whose transfers show no progress for this long gives up.
+    static constexpr std::chrono::seconds kFetchStallLimit{30};
 
     // `watch` false leaves the clipboard unwatched until poll() is called (tests that poll).
     explicit DesktopClipboard(Hooks hooks, std::function<Clock::time_point()> now = &Clock::now, bool watch = true,
@@ -70,11 +73,15 @@ public:
     void setPrivacyPaused(bool paused);
     // The files this side fetched have been placed (the paths of the received items).
     void filesReceived(const QStringList& paths);
-    // The file transfers of this side as they stand: once every file of an accepted offer has
-    // been received (new finished items with the offered names), they go to the clipboard.
+    // The file transfers of this side as they stand. Only the transfers the peer's engine sent
+    // for the accepted offer (clipboardTransferIDs) answer it: once all have been received they
+    // go to the clipboard; one that ends otherwise ends the fetch with its reason.
     void transfersChanged(const std::vector<FileTransferItem>& items);
+    // True while an accepted offer's files are awaited.
+    bool fetching() const { return fetchingID_.has_value(); }
 
-    // One look at the clipboard (the timer does it every 0.6 seconds).
+    // One look at the clipboard (the timer does it every 0.6 seconds); also gives up a fetch that
+    // stalled for kFetchStallLimit.
     void poll();
 
 Q_SIGNALS:
@@ -84,6 +91,8 @@ private:
     void sendWire(const ClipboardWire& wire);
     void withdrawOffer();
     void setStatus(const QString& status);
+    void endFetch();
+    void failFetch(const QString& reason);
 
     Hooks hooks_;
     std::function<Clock::time_point()> now_;
@@ -104,11 +113,10 @@ private:
     std::optional<QString> pendingText_;
     std::optional<std::pair<QString, QStringList>> pendingFiles_;  // the peer's offer: id, names
     std::optional<QString> fetchingID_;
-    QStringList fetchingNames_;                          // offered names not received yet
-    std::vector<std::pair<QString, QString>> fetched_;   // name, placed path, in arrival order
-    QStringList fetchOrder_;                             // the names as offered
-    std::set<std::pair<QString, QString>> received_;     // id and path of every finished item seen
-    std::set<std::pair<QString, QString>> fetchBaseline_;
+    std::map<QString, qsizetype> fetchIDs_;             // transfer id the peer's engine uses -> place in the offer
+    std::map<qsizetype, QString> fetchedPaths_;         // place in the offer -> placed path
+    std::map<QString, std::pair<QString, std::int64_t>> fetchProgress_;  // transfer id -> status, bytes
+    Clock::time_point fetchActivity_{};
 };
 
 }  // namespace brimvale

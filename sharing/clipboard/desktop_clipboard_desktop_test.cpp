@@ -57,8 +57,9 @@ public:
         return received_->items;
     }
     DesktopClipboard::Upload upload() {
-        return [coordinator = coordinator_](const QStringList& paths, std::function<void()> completion) {
-            coordinator->send(paths, std::nullopt, std::nullopt, std::nullopt, std::move(completion));
+        return [coordinator = coordinator_](const QStringList& paths, const QString& offerID,
+                                            std::function<void()> completion) {
+            coordinator->sendClipboardFiles(paths, offerID, std::move(completion));
         };
     }
 

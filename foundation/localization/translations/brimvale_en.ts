@@ -7159,5 +7159,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Waiting for Macs…</source>
         <translation>Waiting for computers…</translation>
     </message>
+<message>
+        <source>Choose a folder, not a file or link.</source>
+        <translation>Choose a folder, not a file or link.</translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation>Added folders</translation>
+    </message>
+    <message>
+        <source>Add a folder to offer it beside the shared folders.</source>
+        <translation>Add a folder to offer it beside the shared folders.</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Add Folder…</translation>
+    </message>
+    <message>
+        <source>Add a folder</source>
+        <translation>Add a folder</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message>
+        <source>Access unavailable. Add this folder again in Files.</source>
+        <translation>Access unavailable. Add this folder again in Files.</translation>
+    </message>
 </context>
 </TS>

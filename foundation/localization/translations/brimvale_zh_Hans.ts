@@ -7155,5 +7155,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Waiting for Macs…</source>
         <translation>正在等待电脑…</translation>
     </message>
+<message>
+        <source>Choose a folder, not a file or link.</source>
+        <translation>请选择文件夹，而不是文件或链接。</translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation>已添加的文件夹</translation>
+    </message>
+    <message>
+        <source>Add a folder to offer it beside the shared folders.</source>
+        <translation>添加文件夹，即可与共享文件夹一起提供。</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>添加文件夹…</translation>
+    </message>
+    <message>
+        <source>Add a folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>移除 %1</translation>
+    </message>
+    <message>
+        <source>Access unavailable. Add this folder again in Files.</source>
+        <translation>无法访问。请在“文件”中重新添加此文件夹。</translation>
+    </message>
 </context>
 </TS>

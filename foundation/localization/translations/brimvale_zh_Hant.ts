@@ -7155,5 +7155,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Waiting for Macs…</source>
         <translation>正在等候電腦…</translation>
     </message>
+<message>
+        <source>Choose a folder, not a file or link.</source>
+        <translation>請選擇檔案夾，而不是檔案或連結。</translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation>已加入的檔案夾</translation>
+    </message>
+    <message>
+        <source>Add a folder to offer it beside the shared folders.</source>
+        <translation>加入檔案夾，即可與共享檔案夾一併提供。</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>加入檔案夾…</translation>
+    </message>
+    <message>
+        <source>Add a folder</source>
+        <translation>加入檔案夾</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>移除 %1</translation>
+    </message>
+    <message>
+        <source>Access unavailable. Add this folder again in Files.</source>
+        <translation>無法存取。請在「檔案」中重新加入此檔案夾。</translation>
+    </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ TEST(SessionToolsClipboard, TheToolsShowTheSessionsClipboardRowsOnce) {
     TextClipboard text(TextClipboard::hooksFor(board));
     DesktopClipboard desktop(DesktopClipboard::hooksFor(board), &DesktopClipboard::Clock::now, false);
     text.start([](const TolmMessage&) {}, QStringLiteral("Studio"));
-    desktop.start(true, [](const TolmMessage&) {}, [](const QStringList&, std::function<void()> done) { done(); },
+    desktop.start(true, [](const TolmMessage&) {}, [](const QStringList&, const QString&, std::function<void()> done) { done(); },
                   QStringLiteral("Studio"));
 
     SessionToolsView tools({}, nullptr, nullptr);
