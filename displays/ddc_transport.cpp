@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kWritePause{10};
 constexpr std::chrono::milliseconds kReplyPause{50};
 constexpr std::chrono::milliseconds kReadBackPause{500};
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
+std::uint8_t replyByte(const QByteArray& bytes, int index) {
     return static_cast<std::uint8_t>(bytes.at(index));
 }
 
@@ -59,21 +59,21 @@ std::optional<MonitorInputReading> parseInputSourceReply(const QByteArray& reply
     if (reply.size() < kReplyLength - 1) {
         return std::nullopt;
     }
-    if (byteAt(reply, 0) != 0x6E || byteAt(reply, 1) != 0x88 || byteAt(reply, 2) != 0x02 ||
-        byteAt(reply, 4) != kInputSourceCode) {
+    if (replyByte(reply, 0) != 0x6E || replyByte(reply, 1) != 0x88 || replyByte(reply, 2) != 0x02 ||
+        replyByte(reply, 4) != kInputSourceCode) {
         return std::nullopt;
     }
     // The reply's checksum: 0x50 (the host's read address) xor bytes 0 to 9 equals byte 10.
     std::uint8_t checksum = 0x50;
     for (int i = 0; i < 10; ++i) {
-        checksum ^= byteAt(reply, i);
+        checksum ^= replyByte(reply, i);
     }
-    if (checksum != byteAt(reply, 10)) {
+    if (checksum != replyByte(reply, 10)) {
         return std::nullopt;
     }
-    switch (byteAt(reply, 3)) {
+    switch (replyByte(reply, 3)) {
     case 0:
-        return MonitorInputReading::value(static_cast<std::uint16_t>(byteAt(reply, 8) << 8 | byteAt(reply, 9)));
+        return MonitorInputReading::value(static_cast<std::uint16_t>(replyByte(reply, 8) << 8 | replyByte(reply, 9)));
     case 1:
         return MonitorInputReading::unsupported();
     default:
