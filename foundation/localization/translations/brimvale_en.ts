@@ -7187,5 +7187,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Access unavailable. Add this folder again in Files.</source>
         <translation>Access unavailable. Add this folder again in Files.</translation>
     </message>
+<message>
+        <source>External Display %@</source>
+        <translation>External Display %@</translation>
+    </message>
+    <message>
+        <source>The connection to %@ changed. Refresh the monitors and try again.</source>
+        <translation>The connection to %@ changed. Refresh the monitors and try again.</translation>
+    </message>
+    <message>
+        <source>Could not send an input command to %@. Check that the monitor and connection support DDC/CI.</source>
+        <translation>Could not send an input command to %@. Check that the monitor and connection support DDC/CI.</translation>
+    </message>
+    <message>
+        <source>%@ still reports input %@. Check its cable and input code.</source>
+        <translation>%@ still reports input %@. Check its cable and input code.</translation>
+    </message>
 </context>
 </TS>

@@ -7183,5 +7183,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Access unavailable. Add this folder again in Files.</source>
         <translation>无法访问。请在“文件”中重新添加此文件夹。</translation>
     </message>
+<message>
+        <source>External Display %@</source>
+        <translation>外接显示器 %@</translation>
+    </message>
+    <message>
+        <source>The connection to %@ changed. Refresh the monitors and try again.</source>
+        <translation>与 %@ 的连接已改变。请刷新显示器后重试。</translation>
+    </message>
+    <message>
+        <source>Could not send an input command to %@. Check that the monitor and connection support DDC/CI.</source>
+        <translation>无法向 %@ 发送输入命令。请检查显示器和连接是否支持 DDC/CI。</translation>
+    </message>
+    <message>
+        <source>%@ still reports input %@. Check its cable and input code.</source>
+        <translation>%@ 仍报告输入 %@。请检查其线缆和输入代码。</translation>
+    </message>
 </context>
 </TS>

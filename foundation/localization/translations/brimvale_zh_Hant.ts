@@ -7183,5 +7183,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Access unavailable. Add this folder again in Files.</source>
         <translation>無法存取。請在「檔案」中重新加入此檔案夾。</translation>
     </message>
+<message>
+        <source>External Display %@</source>
+        <translation>外接顯示器 %@</translation>
+    </message>
+    <message>
+        <source>The connection to %@ changed. Refresh the monitors and try again.</source>
+        <translation>與 %@ 的連線已改變。請重新整理顯示器後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not send an input command to %@. Check that the monitor and connection support DDC/CI.</source>
+        <translation>無法向 %@ 傳送輸入指令。請檢查顯示器和連線是否支援 DDC/CI。</translation>
+    </message>
+    <message>
+        <source>%@ still reports input %@. Check its cable and input code.</source>
+        <translation>%@ 仍回報輸入 %@。請檢查其纜線和輸入代碼。</translation>
+    </message>
 </context>
 </TS>

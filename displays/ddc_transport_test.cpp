@@ -1,0 +1,318 @@
+#include "displays/ddc_transport.h"
+
+#include "platform/display/display_services.h"
+#include "platform/i2c/i2c_bus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace brimvale {
+namespace {
+
+using namespace std::chrono_literals;
+using State = FakeI2cBus::State;
+
+// A valid base block with vendor/product bytes 12 34 78 56 and, when given, a name and serial.
+QByteArray ddcEdid(const QByteArray& name, const QByteArray& serial = {}) {
+    QByteArray edid(128, '\0');
+    edid.replace(0, 8, QByteArray::fromHex("00FFFFFFFFFFFF00"));
+    edid.replace(8, 4, QByteArray::fromHex("12347856"));
+    edid[18] = 1;
+    edid[19] = 4;
+    int offset = 54;
+    for (const auto& [tag, text] : {std::pair{char(0xFC), name}, std::pair{char(0xFF), serial}}) {
+        if (text.isEmpty()) {
+            continue;
+        }
+        edid[offset + 3] = tag;
+        edid.replace(offset + 5, 13, (text + "\n" + QByteArray(13, ' ')).left(13));
+        offset += 18;
+    }
+    unsigned sum = 0;
+    for (int i = 0; i < 127; ++i) {
+        sum += static_cast<unsigned char>(edid[i]);
+    }
+    edid[127] = static_cast<char>((256 - sum % 256) % 256);
+    return edid;
+}
+
+// An input-source reply with `result` and current value `value`, with its checksum.
+QByteArray inputReply(std::uint8_t result, std::uint16_t value) {
+    QByteArray reply = QByteArray::fromHex("6E8802") + char(result) + QByteArray::fromHex("6000001B") +
+                       char(value >> 8) + char(value & 0xFF);
+    char checksum = 0x50;
+    for (const char byte : reply) {
+        checksum ^= byte;
+    }
+    return reply + checksum + char(0);
+}
+
+struct Recorder {
+    std::vector<std::chrono::milliseconds> pauses;
+    DdcPause pause() {
+        return [this](std::chrono::milliseconds duration) { pauses.push_back(duration); };
+    }
+};
+
+const QByteArray kGetInputFrame = QByteArray::fromHex("51820160DC");
+
+TEST(DdcFrame, FramesCarryLengthAndChecksum) {
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {QByteArray::fromHex("0160"), QByteArray::fromHex("51820160DC")},
+        {QByteArray::fromHex("03600011"), QByteArray::fromHex("518403600011C9")},
+        {QByteArray::fromHex("0360000F"), QByteArray::fromHex("51840360000FD7")},
+        {QByteArray(), QByteArray::fromHex("5180BF")},
+    };
+    for (const auto& [payload, frame] : cases) {
+        EXPECT_EQ(ddcFrame(payload).toHex(), frame.toHex());
+    }
+}
+
+TEST(DdcFrame, InputSourceRepliesAreCheckedBeforeTheyAreRead) {
+    QByteArray badChecksum = inputReply(0, 0x11);
+    badChecksum[10] = static_cast<char>(badChecksum[10] ^ 0x01);
+    QByteArray otherCode = inputReply(0, 0x11);
+    otherCode[4] = 0x10;
+    otherCode[10] = static_cast<char>(otherCode[10] ^ 0x70);  // checksum right for the other code
+    QByteArray otherOpcode = inputReply(0, 0x11);
+    otherOpcode[2] = 0x03;
+    otherOpcode[10] = static_cast<char>(otherOpcode[10] ^ 0x01);
+    QByteArray lastByteIgnored = inputReply(0, 0x0F);
+    lastByteIgnored[11] = 0x55;
+
+    const std::vector<std::pair<QByteArray, std::optional<MonitorInputReading>>> cases = {
+        {inputReply(0, 0x11), MonitorInputReading::value(0x11)},
+        {inputReply(0, 0x1234), MonitorInputReading::value(0x1234)},
+        {inputReply(1, 0x11), MonitorInputReading::unsupported()},
+        {inputReply(2, 0x11), std::nullopt},
+        {badChecksum, std::nullopt},
+        {otherCode, std::nullopt},
+        {otherOpcode, std::nullopt},
+        {inputReply(0, 0x11).left(10), std::nullopt},
+        {QByteArray(), std::nullopt},
+        {QByteArray(12, '\0'), std::nullopt},
+        {lastByteIgnored, MonitorInputReading::value(0x0F)},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(parseInputSourceReply(cases[i].first), cases[i].second) << "case " << i;
+    }
+}
+
+class DdcChannelTest : public ::testing::Test {
+protected:
+    std::shared_ptr<State> state = std::make_shared<State>();
+    Recorder recorder;
+    I2cDdcChannel channel{std::make_unique<FakeI2cBus>(state), recorder.pause()};
+};
+
+TEST_F(DdcChannelTest, ReadingTheInputWritesTheRequestTwiceThenReadsTwelveBytes) {
+    state->replies = {inputReply(0, 0x11)};
+    EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::value(0x11));
+    ASSERT_EQ(state->transfers.size(), 3U);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(state->transfers[i].chip, 0x37);
+        EXPECT_EQ(state->transfers[i].bytes.toHex(), kGetInputFrame.toHex());
+        EXPECT_EQ(state->transfers[i].readLength, 0);
+    }
+    EXPECT_EQ(state->transfers[2].chip, 0x37);
+    EXPECT_TRUE(state->transfers[2].bytes.isEmpty());
+    EXPECT_EQ(state->transfers[2].readLength, 12);
+    EXPECT_EQ(recorder.pauses, (std::vector{10ms, 10ms, 50ms}));
+}
+
+TEST_F(DdcChannelTest, MalformedRepliesAreRetriedAndUnsupportedEndsAtOnce) {
+    QByteArray bad = inputReply(0, 0x11);
+    bad[10] = static_cast<char>(bad[10] ^ 0x01);
+    state->replies = {bad, inputReply(0, 0x11).left(5), inputReply(0, 0x12)};
+    EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::value(0x12));
+    EXPECT_EQ(state->transfers.size(), 9U);
+
+    state->transfers.clear();
+    state->replies = {inputReply(1, 0), inputReply(0, 0x11)};
+    EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unsupported());
+    EXPECT_EQ(state->transfers.size(), 3U);
+
+    state->transfers.clear();
+    state->replies = {bad, bad};
+    EXPECT_EQ(channel.readInputSource(2), MonitorInputReading::unavailable());
+    EXPECT_EQ(state->transfers.size(), 6U);
+}
+
+TEST_F(DdcChannelTest, BusFailuresEndTheReadAtOnce) {
+    // Both requests fail: no reply is read although attempts remain.
+    state->statuses = {EIO, EIO};
+    state->replies = {inputReply(0, 0x11)};
+    EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unavailable());
+    EXPECT_EQ(state->transfers.size(), 2U);
+
+    // One request is enough to go on.
+    state->transfers.clear();
+    state->statuses = {EIO, 0};
+    EXPECT_EQ(channel.readInputSource(1), MonitorInputReading::value(0x11));
+
+    // A failed read of the reply ends it too.
+    state->transfers.clear();
+    state->statuses = {0, 0, ENXIO};
+    state->replies = {inputReply(0, 0x11)};
+    EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unavailable());
+    EXPECT_EQ(state->transfers.size(), 3U);
+}
+
+TEST_F(DdcChannelTest, NoAttemptsMeansNoTraffic) {
+    EXPECT_EQ(channel.readInputSource(0), MonitorInputReading::unavailable());
+    EXPECT_TRUE(state->transfers.empty());
+    EXPECT_TRUE(recorder.pauses.empty());
+}
+
+TEST_F(DdcChannelTest, CommandsAreTriedThreeTimes) {
+    state->statuses = {EIO, EIO, 0};
+    EXPECT_TRUE(channel.sendCommand(QByteArray::fromHex("03600011")));
+    ASSERT_EQ(state->transfers.size(), 3U);
+    EXPECT_EQ(state->transfers[2].bytes.toHex(), QByteArray("518403600011c9"));
+    EXPECT_EQ(recorder.pauses, (std::vector{10ms, 10ms, 10ms}));
+
+    state->statuses = {EIO, EIO, EIO, 0};
+    EXPECT_FALSE(channel.sendCommand(QByteArray::fromHex("03600011")));
+    EXPECT_EQ(state->transfers.size(), 6U);
+}
+
+TEST_F(DdcChannelTest, SettingAnInputIsConfirmedByReadingItBack) {
+    state->replies = {inputReply(0, 0x0F), inputReply(0, 0x11)};
+    EXPECT_TRUE(setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause()));
+    EXPECT_EQ(state->transfers.front().bytes.toHex(), QByteArray("518403600011c9"));
+    const std::vector expected{10ms, 500ms, 10ms, 10ms, 50ms, 500ms, 10ms, 10ms, 50ms};
+    EXPECT_EQ(recorder.pauses, expected);
+}
+
+TEST_F(DdcChannelTest, AMonitorThatKeepsItsInputRaisesInputUnchanged) {
+    state->replies = {inputReply(0, 0x0F), inputReply(0, 0x0F), inputReply(0, 0x0F), inputReply(0, 0x11)};
+    try {
+        setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause());
+        FAIL() << "no error";
+    } catch (const MonitorInputError& error) {
+        EXPECT_EQ(error.kind(), MonitorInputError::Kind::inputUnchanged);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Studio 27 still reports input 0x0F. Check its cable and input code."));
+    }
+    EXPECT_EQ(state->replies.size(), 1U);
+}
+
+TEST_F(DdcChannelTest, SilenceAfterTheCommandIsNotConfirmedAndAFailedCommandIsAnError) {
+    EXPECT_FALSE(setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause()));
+
+    state->statuses = {EIO, EIO, EIO};
+    try {
+        setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause());
+        FAIL() << "no error";
+    } catch (const MonitorInputError& error) {
+        EXPECT_EQ(error.kind(), MonitorInputError::Kind::commandFailed);
+        EXPECT_EQ(error.name(), QStringLiteral("Studio 27"));
+    }
+}
+
+class DdcMonitorListTest : public ::testing::Test {
+protected:
+    std::shared_ptr<State> addBus(std::uint64_t number, const QByteArray& edid) {
+        auto state = std::make_shared<State>();
+        state->edid = edid;
+        buses.buses[number] = state;
+        return state;
+    }
+
+    FakeI2cBuses buses;
+    Recorder recorder;
+};
+
+TEST_F(DdcMonitorListTest, ListsTheAdaptersOfExternalOutputsByTheirEdid) {
+    const QByteArray studio = ddcEdid("Studio 27", "ABC123");
+    const QByteArray unnamed = ddcEdid({});
+    QByteArray badChecksum = ddcEdid("Broken");
+    badChecksum[127] = static_cast<char>(badChecksum[127] + 1);
+    QByteArray badHeader = ddcEdid("Headless");
+    badHeader[0] = 0x01;
+    const QByteArray builtIn = ddcEdid("Panel");
+
+    addBus(7, unnamed);
+    addBus(2, studio);
+    addBus(3, badChecksum);
+    addBus(4, badHeader);
+    addBus(5, builtIn);
+    addBus(6, QByteArray());  // an adapter without a monitor
+
+    const auto monitors = externalMonitors(buses, {studio, unnamed, badChecksum, badHeader}, recorder.pause());
+    ASSERT_EQ(monitors.size(), 2U);
+    EXPECT_EQ(monitors[0].address, (InputMonitor::Address{2, studio}));
+    EXPECT_EQ(monitors[0].name, QStringLiteral("Studio 27"));
+    EXPECT_EQ(monitors[0].serial, QStringLiteral("ABC123"));
+    EXPECT_EQ(monitors[0].modelKey, QStringLiteral("1234-5678"));
+    EXPECT_EQ(monitors[0].reading, MonitorInputReading::checking());
+    EXPECT_EQ(monitors[1].name, QStringLiteral("External Display 1234-5678"));
+    EXPECT_EQ(monitors[1].serial, std::nullopt);
+    // Listing reads the EDID at 0x50 from offset 0 and nothing else.
+    const auto& transfers = buses.buses[2]->transfers;
+    ASSERT_EQ(transfers.size(), 1U);
+    EXPECT_EQ(transfers[0].chip, 0x50);
+    EXPECT_EQ(transfers[0].bytes, QByteArray(1, '\0'));
+    EXPECT_EQ(transfers[0].readLength, 128);
+}
+
+TEST_F(DdcMonitorListTest, OnlyOutputsOfExternalConnectorsCount) {
+    FakeDisplayServices services;
+    const QByteArray panel = ddcEdid("Panel");
+    const QByteArray studio = ddcEdid("Studio 27");
+    services.displays = {{1, QStringLiteral("eDP-1"), panel, 0, true},
+                         {2, QStringLiteral("DP-2"), studio + QByteArray(128, '\1'), 0, false},
+                         {3, QStringLiteral("HDMI-1"), QByteArray(), 0, false}};
+    EXPECT_EQ(externalOutputEdids(services), std::vector<QByteArray>{studio});
+}
+
+TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillThere) {
+    const QByteArray studio = ddcEdid("Studio 27", "A1");
+    auto state = addBus(2, studio);
+    InputMonitor monitor;
+    monitor.address = {2, studio};
+    monitor.name = QStringLiteral("Studio 27");
+
+    state->replies = {inputReply(0, 0x12)};
+    EXPECT_TRUE(switchInput(0x12, monitor, buses, recorder.pause()));
+    EXPECT_EQ(state->transfers[1].bytes.toHex(), QByteArray("518403600012ca"));
+
+    // Another monitor on the same adapter, and an adapter that is gone.
+    state->edid = ddcEdid("Studio 27", "B2");
+    for (int round = 0; round < 2; ++round) {
+        const auto before = state->transfers.size();
+        try {
+            switchInput(0x12, monitor, buses, recorder.pause());
+            FAIL() << "no error";
+        } catch (const MonitorInputError& error) {
+            EXPECT_EQ(error.kind(), MonitorInputError::Kind::disconnected);
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("The connection to Studio 27 changed. Refresh the monitors and try again."));
+        }
+        // Nothing is sent to a monitor that may not be the one chosen.
+        EXPECT_LE(state->transfers.size(), before + 1);
+        buses.buses.erase(2);
+    }
+}
+
+TEST(LinuxI2cBuses, AdaptersAreFoundByTheirDeviceNamesAndOthersRefused) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    for (const char* name : {"i2c-10", "i2c-2", "i2c-x", "i2c", "tty0"}) {
+        QFile file(directory.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto buses = makeLinuxI2cBuses(directory.path());
+    EXPECT_EQ(buses->busNumbers(), (std::vector<std::uint64_t>{2, 10}));
+    // A file that is no I2C adapter does not open as one, nor does a missing one.
+    EXPECT_EQ(buses->open(2), nullptr);
+    EXPECT_EQ(buses->open(3), nullptr);
+}
+
+}  // namespace
+}  // namespace brimvale
