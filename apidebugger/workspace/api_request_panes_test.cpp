@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_segmented_picker.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/workspace/api_body_editor.h"
@@ -497,8 +498,13 @@ TEST_F(ApiRequestPanesTest, TheEditorsPanesAreThoseOfTheKind) {
                        ApiKeyValue::make(QString(), QString()), ApiKeyValue::make(QStringLiteral("B"), QStringLiteral("2"))};
     request.headers[3].enabled = false;
     session->setRequest(request);
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Headers  2"));
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Params"));
+    auto* strip = qobject_cast<ApiTabStrip*>(tabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Headers"));
+    EXPECT_EQ(strip->badge(1), 2);
+    EXPECT_TRUE(strip->showsBadge(1));
+    EXPECT_EQ(strip->badge(0), 0) << "params count, none active";
+    EXPECT_FALSE(strip->showsBadge(0));
 }
 
 }  // namespace
