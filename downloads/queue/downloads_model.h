@@ -12,6 +12,7 @@
 #include "downloads/store/download_queue_store.h"
 #include "downloads/store/download_settings.h"
 #include "downloads/tools/download_tools.h"
+#include "downloads/web/web_page_resource.h"
 #include "downloads/ytdlp/ytdlp_run.h"
 
 #include <QHash>
@@ -133,6 +134,17 @@ public:
     // failed when it could not be read or copied). Returns the new entries' ids at once.
     std::vector<QUuid> addTorrentFiles(const QStringList& paths);
 
+    // Web-page entries: the scan of each page waiting for the user's choice (memory only), the
+    // page files saved so far, and the sizes measured of files found on pages.
+    const WebPageScan* page(const QUuid& id) const;
+    std::optional<QUrl> savedPage(const QUuid& id) const;
+    const QHash<QUrl, std::int64_t>& resourceSizes() const { return resourceSizes_; }
+    // Replaces the page entry by one queued file entry per chosen file, in the given order.
+    void downloadResources(const std::vector<WebPageResource>& resources, const QUuid& pageId);
+    // Writes the page's HTML under a free name in the entry's destination and adds a completed
+    // entry for it; the page entry keeps waiting. The file written, or none (with a notice).
+    std::optional<QUrl> savePage(const QUuid& id);
+
     // Torrent entries, followed through the aria2 daemon the model runs.
     void stopSeeding(const QUuid& id);
     void refreshTorrentPoller();
@@ -180,6 +192,8 @@ Q_SIGNALS:
     // A queue write was attempted (tests count them).
     void queueSaved();
     void promptChanged();
+    // A page scan, saved page or measured size changed.
+    void pagesChanged();
 
 private:
     struct Job;
@@ -195,6 +209,7 @@ private:
     double now() const;
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
+    QCoro::Task<> scanPage(QUuid id, CancellationToken cancel);
     QCoro::Task<> runHTTPDownload(QUuid id, CancellationToken cancel);
     QCoro::Task<> readVideoInfo(QUuid id, CancellationToken cancel);
     QCoro::Task<> runVideoDownload(QUuid id, CancellationToken cancel);
@@ -229,6 +244,9 @@ private:
     bool pumpAgain_ = false;
     std::map<QUuid, std::shared_ptr<Job>> jobs_;
     QHash<QUuid, HTTPProbeResult> probes_;
+    QHash<QUuid, WebPageScan> pages_;
+    QHash<QUuid, QUrl> savedPages_;
+    QHash<QUrl, std::int64_t> resourceSizes_;
     QHash<QUuid, DownloadSpeedMeter> meters_;
     std::map<QUuid, std::shared_ptr<DownloadHelperProcess>> processes_;
     std::vector<QUuid> pendingPrompts_;

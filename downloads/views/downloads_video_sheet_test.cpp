@@ -189,8 +189,11 @@ TEST_F(DownloadsVideoPageTest, TheRowMenuCopiesTheLinkAndOffersTheOtherKinds) {
     EXPECT_EQ(titles, (QStringList{"Copy Link", "Download As", "", "Remove"}));
     auto* as = menu.findChild<QMenu*>("downloadsDownloadAs");
     ASSERT_NE(as, nullptr);
-    ASSERT_EQ(as->actions().size(), 1);
-    EXPECT_EQ(as->actions()[0]->text(), QStringLiteral("Download as File"));
+    QStringList kinds;
+    for (QAction* action : as->actions()) {
+        kinds << action->text();
+    }
+    EXPECT_EQ(kinds, (QStringList{"Download as File", "Download as Torrent"}));
 
     QApplication::clipboard()->clear();
     menu.actions()[0]->trigger();

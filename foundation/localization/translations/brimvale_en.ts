@@ -5321,14 +5321,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Request</translation>
     </message>
     <message>
-        <source>From</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>To</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>
@@ -6630,6 +6622,90 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Update Brimvale on both computers to edit repository files.</source>
         <translation>Update Brimvale on both computers to edit repository files.</translation>
+    </message>
+    <message>
+        <source>No request headers were recorded.</source>
+        <translation>No request headers were recorded.</translation>
+    </message>
+    <message>
+        <source>No headers</source>
+        <translation>No headers</translation>
+    </message>
+    <message>
+        <source>The page could not be saved.</source>
+        <translation>The page could not be saved.</translation>
+    </message>
+    <message>
+        <source>Download as Torrent</source>
+        <translation>Download as Torrent</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Archives</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Filter by name or extension, e.g. .pdf</source>
+        <translation>Filter by name or extension, e.g. .pdf</translation>
+    </message>
+    <message>
+        <source>Save Page HTML</source>
+        <translation>Save Page HTML</translation>
+    </message>
+    <message>
+        <source>Choose Files from Page</source>
+        <translation>Choose Files from Page</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>No downloadable files were found on this page. You can still save the page or try the video extractor.</source>
+        <translation>No downloadable files were found on this page. You can still save the page or try the video extractor.</translation>
+    </message>
+    <message>
+        <source>Use Video Extractor</source>
+        <translation>Use Video Extractor</translation>
+    </message>
+    <message>
+        <source>%d of %d selected</source>
+        <translation>%d of %d selected</translation>
+    </message>
+    <message>
+        <source>Download %d</source>
+        <translation>Download %d</translation>
+    </message>
+    <message>
+        <source>Add Torrent File…</source>
+        <translation>Add Torrent File…</translation>
+    </message>
+    <message>
+        <source>Torrent Files</source>
+        <translation>Torrent Files</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
     </message>
 </context>
 </TS>
