@@ -69,6 +69,7 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
 }
 
 DownloadsModel::~DownloadsModel() {
+    stopSizeProbes();
     for (auto& [id, job] : jobs_) {
         job->cancel.cancel();
     }
@@ -300,6 +301,7 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
 
 void DownloadsModel::suspendAll() {
     suspended_ = true;
+    stopSizeProbes();
     bool touched = false;
     for (DownloadItem& entry : items_) {
         if (isSuspendedByStop(entry.status)) {

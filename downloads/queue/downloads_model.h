@@ -144,6 +144,12 @@ public:
     // Writes the page's HTML under a free name in the entry's destination and adds a completed
     // entry for it; the page entry keeps waiting. The file written, or none (with a notice).
     std::optional<QUrl> savePage(const QUuid& id);
+    // Measures, with one HEAD request each and at most six at a time, the sizes of the first 80
+    // files of the entry's scan that have none yet. Files on local or private hosts are asked
+    // only when the page itself is local, and a request that connects to a local or private
+    // address from a public page is stopped before it is sent. Replaces a running measurement.
+    void measureResourceSizes(const QUuid& id);
+    bool isMeasuringSizes() const { return sizeProbes_ != nullptr; }
 
     // Torrent entries, followed through the aria2 daemon the model runs.
     void stopSeeding(const QUuid& id);
@@ -194,9 +200,12 @@ Q_SIGNALS:
     void promptChanged();
     // A page scan, saved page or measured size changed.
     void pagesChanged();
+    // A measurement of sizes ended, cancelled or not.
+    void sizeProbesFinished();
 
 private:
     struct Job;
+    struct SizeProbes;
     struct EngineEventSink;
     using Operation = std::function<QCoro::Task<>(QPointer<DownloadsModel>, CancellationToken)>;
 
@@ -219,6 +228,9 @@ private:
     void sendToAria2(const QUuid& id, QString method, QString gid);
     void stopAria2();
     void setPrompt(std::optional<DownloadPrompt> prompt);
+    void startSizeProbes(const std::shared_ptr<SizeProbes>& run);
+    void stopSizeProbes();
+    static QCoro::Task<> probeOneSize(QPointer<DownloadsModel> model, std::shared_ptr<SizeProbes> run, QUrl url);
     // Asks every helper process to stop; returns them.
     std::vector<std::shared_ptr<DownloadHelperProcess>> stopHelpers();
     QCoro::Task<> discard(DownloadItem copy, bool keepTorrentFile);
@@ -247,6 +259,7 @@ private:
     QHash<QUuid, WebPageScan> pages_;
     QHash<QUuid, QUrl> savedPages_;
     QHash<QUrl, std::int64_t> resourceSizes_;
+    std::shared_ptr<SizeProbes> sizeProbes_;
     QHash<QUuid, DownloadSpeedMeter> meters_;
     std::map<QUuid, std::shared_ptr<DownloadHelperProcess>> processes_;
     std::vector<QUuid> pendingPrompts_;

@@ -1,7 +1,9 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/error.h"
+#include "core/launch.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/links/download_link.h"
 #include "downloads/names/download_file_name.h"
 #include "downloads/queue/downloads_background.h"
 #include "downloads/web/web_page_link_scanner.h"
@@ -27,6 +29,11 @@ namespace {
 
 // Pages larger than this are refused: a big file labelled as a page costs little to scan.
 constexpr std::int64_t kLargestPage = 5 * 1024 * 1024;
+// How many files of one page are measured, how many requests run at once, and how long each
+// may go without an answer.
+constexpr int kMeasuredFiles = 80;
+constexpr int kSizeProbesInFlight = 6;
+constexpr double kSizeProbeTimeout = 10;
 
 bool endedByCancellation(std::exception_ptr error) {
     try {
@@ -139,6 +146,115 @@ QCoro::Task<> DownloadsModel::scanPage(QUuid id, CancellationToken cancel) {
     Q_EMIT pagesChanged();
     scheduleSave();
     enqueuePrompt(id);
+    measureResourceSizes(id);
+}
+
+struct DownloadsModel::SizeProbes {
+    QList<QUrl> addresses;
+    qsizetype next = 0;
+    int running = 0;
+    bool localPage = false;
+    bool finished = false;
+    CancellationSource cancel;
+    // Follows no redirect: a size is the answer of the address asked.
+    std::unique_ptr<HTTPTransport> transport;
+};
+
+void DownloadsModel::measureResourceSizes(const QUuid& id) {
+    const WebPageScan* scan = page(id);
+    if (scan == nullptr) {
+        return;
+    }
+    stopSizeProbes();
+    const bool localPage = DownloadLink::isLocalNetworkHost(scan->pageURL.host());
+    QList<QUrl> addresses;
+    const std::size_t considered = std::min<std::size_t>(scan->resources.size(), kMeasuredFiles);
+    for (std::size_t index = 0; index < considered; ++index) {
+        const QUrl& url = scan->resources[index].url;
+        if (resourceSizes_.contains(url) || addresses.contains(url)) {
+            continue;
+        }
+        if (!localPage && DownloadLink::isLocalNetworkHost(url.host())) {
+            continue;
+        }
+        addresses << url;
+    }
+    if (addresses.isEmpty()) {
+        return;
+    }
+    auto run = std::make_shared<SizeProbes>();
+    run->addresses = std::move(addresses);
+    run->localPage = localPage;
+    HTTPTransport::Configuration configuration = engine_.configuration().transport;
+    configuration.maxRedirects = 0;
+    run->transport = std::make_unique<HTTPTransport>(std::move(configuration));
+    sizeProbes_ = run;
+    startSizeProbes(run);
+}
+
+void DownloadsModel::startSizeProbes(const std::shared_ptr<SizeProbes>& run) {
+    while (!run->cancel.isCancelled() && run->running < kSizeProbesInFlight && run->next < run->addresses.size()) {
+        const QUrl url = run->addresses[run->next++];
+        ++run->running;
+        launch(probeOneSize(QPointer<DownloadsModel>(this), run, url), [](std::exception_ptr) {});
+    }
+    if (run->running == 0 && !run->finished && (run->cancel.isCancelled() || run->next >= run->addresses.size())) {
+        run->finished = true;
+        run->transport->invalidateAndCancel();
+        if (sizeProbes_ == run) {
+            sizeProbes_.reset();
+        }
+        Q_EMIT sizeProbesFinished();
+    }
+}
+
+void DownloadsModel::stopSizeProbes() {
+    if (sizeProbes_) {
+        // The probes in flight end at once; the last one to end closes the transport.
+        sizeProbes_->cancel.cancel();
+        sizeProbes_->transport->invalidateAndCancel();
+        sizeProbes_.reset();
+    }
+}
+
+QCoro::Task<> DownloadsModel::probeOneSize(QPointer<DownloadsModel> model, std::shared_ptr<SizeProbes> run, QUrl url) {
+    std::optional<std::int64_t> size;
+    try {
+        HTTPRequest request;
+        request.url = url.toString(QUrl::FullyEncoded);
+        request.method = "HEAD";
+        request.headers = {{"Accept-Encoding", "identity"}};
+        request.timeout = kSizeProbeTimeout;
+        if (!run->localPage) {
+            // Where the request really goes counts, not what the name looks like.
+            request.allowPeer = [](const QString& address) {
+                return !address.isEmpty() && !DownloadLink::isLocalNetworkHost(address);
+            };
+        }
+        const CancellationToken token = run->cancel.token();
+        QCoro::Task<HttpResponseHead> asking = run->transport->response(std::move(request), token);
+        const HttpResponseHead head = co_await asking;
+        if (head.statusCode <= 399) {
+            const std::optional<std::int64_t> length = probeResultFrom(head, url).contentLength;
+            if (length && *length > 0) {
+                size = length;
+            }
+        }
+    } catch (...) {
+        // Any failure leaves the file without a size.
+    }
+    --run->running;
+    if (model.isNull()) {
+        if (run->running == 0) {
+            run->transport->invalidateAndCancel();
+        }
+        co_return;
+    }
+    if (size && !run->cancel.isCancelled()) {
+        model->resourceSizes_.insert(url, *size);
+        Q_EMIT model->pagesChanged();
+    }
+    model->startSizeProbes(run);
 }
 
 const WebPageScan* DownloadsModel::page(const QUuid& id) const {

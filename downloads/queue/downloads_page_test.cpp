@@ -45,8 +45,9 @@ protected:
         model_.reset();
     }
 
-    DownloadsModel& makeModel() {
+    DownloadsModel& makeModel(QStringList resolve = {}) {
         DownloadsModel::Dependencies dependencies;
+        dependencies.engine.transport.resolve = std::move(resolve);
         dependencies.accountsRoot = QDir(home_.path()).filePath("Downloads-store");
         dependencies.owner = QStringLiteral("user-1");
         dependencies.locateTools = [] { return DownloadTools{}; };
@@ -176,6 +177,50 @@ TEST_F(DownloadsWebPageTest, DownloadAsFileFetchesThePageItself) {
     ASSERT_TRUE(model.item(id)->outputURL);
     EXPECT_EQ(testing::readFile(model.item(id)->outputURL->toLocalFile()),
               testing::readFile(QDir(servers_->htmlFolder()).filePath("site/index.html")));
+}
+
+// Sizes of a page's files are measured after the scan, one HEAD each; a page on this computer
+// may have its files on this computer measured.
+TEST_F(DownloadsWebPageTest, TheFilesOfALocalPageGetTheirSizes) {
+    DownloadsModel& model = makeModel();
+    const QUuid id = scanned(model, "/site/index.html?sizes");
+    const WebPageScan* scan = model.page(id);
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return model.resourceSizes().size() == 3; }));
+    QList<std::int64_t> sizes;
+    for (const WebPageResource& resource : scan->resources) {
+        sizes << model.resourceSizes().value(resource.url, -1);
+    }
+    EXPECT_EQ(sizes, (QList<std::int64_t>{3000, 1200, 800}));
+    // Chosen files take the measured size along.
+    model.downloadResources({scan->resources[1]}, id);
+    const auto photo = std::find_if(model.items().begin(), model.items().end(),
+                                    [](const DownloadItem& entry) { return entry.name == u"photo.png"; });
+    ASSERT_NE(photo, model.items().end());
+    EXPECT_EQ(photo->totalBytes, 1200);
+}
+
+// A page under a public name whose address is really this computer: its files are never asked
+// for their size, neither those named by a loopback address (left out by name) nor those under
+// the public name (stopped once the connection shows where it goes, before anything is sent).
+TEST_F(DownloadsWebPageTest, APublicPageNeverHasFilesOnThisComputerMeasured) {
+    const int port = QUrl(servers_->url("nginx", "/")).port();
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("site/public.html"),
+                       QStringLiteral("<html><body><a href=\"report.pdf\">r</a>"
+                                      "<a href=\"http://127.0.0.1:%1/site/bundle.zip\">z</a></body></html>")
+                           .arg(port)
+                           .toUtf8());
+    DownloadsModel& model = makeModel({QStringLiteral("shop.example.test:%1:127.0.0.1").arg(port)});
+    int finished = 0;
+    QObject::connect(&model, &DownloadsModel::sizeProbesFinished, &model, [&] { ++finished; });
+    const QUuid id =
+        model.addLinks(QStringLiteral("http://shop.example.test:%1/site/public.html").arg(port))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.page(id) != nullptr; }))
+        << model.item(id).value_or(DownloadItem{}).failure.value_or(DownloadFailure{}).message.toStdString();
+    ASSERT_EQ(model.page(id)->resources.size(), 2u);
+    ASSERT_TRUE(testing::waitUntil([&] { return finished == 1; }));
+    EXPECT_TRUE(model.resourceSizes().isEmpty());
+    EXPECT_FALSE(model.isMeasuringSizes());
 }
 
 }  // namespace
