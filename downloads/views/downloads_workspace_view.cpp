@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -222,8 +223,27 @@ void DownloadsWorkspaceView::dropEvent(QDropEvent* event) {
 
 void DownloadsWorkspaceView::acceptDrop(const QMimeData& data) {
     QStringList lines;
+    QStringList torrents;
+    bool otherFile = false;
     for (const QUrl& url : data.urls()) {
-        lines << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        if (!url.isLocalFile()) {
+            lines << url.toString();
+        } else if (QFileInfo(url.toLocalFile()).suffix().compare(u"torrent", Qt::CaseInsensitive) == 0) {
+            torrents << url.toLocalFile();
+        } else {
+            otherFile = true;
+        }
+    }
+    if (!torrents.isEmpty()) {
+        model_.addTorrentFiles(torrents);
+    }
+    if (otherFile) {
+        // An English key, looked up when the page shows it.
+        model_.setNotice(QString::fromUtf8(QT_TRANSLATE_NOOP(
+            "Localizable", "Only .torrent files can be dropped here. Drop web links to download them.")));
+    }
+    if (lines.isEmpty() && (otherFile || !torrents.isEmpty())) {
+        return;
     }
     if (lines.isEmpty() && data.hasText()) {
         lines << data.text();

@@ -6707,5 +6707,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>All Files</source>
         <translation>All Files</translation>
     </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>Only .torrent files can be dropped here. Drop web links to download them.</translation>
+    </message>
 </context>
 </TS>

@@ -6703,5 +6703,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>All Files</source>
         <translation>所有文件</translation>
     </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>只能将 .torrent 文件拖到这里。拖入网页链接即可下载。</translation>
+    </message>
 </context>
 </TS>

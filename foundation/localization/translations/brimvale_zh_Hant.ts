@@ -6703,5 +6703,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>All Files</source>
         <translation>所有檔案</translation>
     </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>只能將 .torrent 檔案拖到這裡。拖入網頁連結即可下載。</translation>
+    </message>
 </context>
 </TS>
