@@ -2,16 +2,24 @@
 
 #include "downloads/queue/downloads_model.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
+#include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_search_field.h"
 #include "tasks/tasks_sheet_header.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +43,143 @@ const char* chipTitle(WebPageResourceKind kind) {
         return QT_TRANSLATE_NOOP("Localizable", "Other");
     }
     return "";
+}
+
+const char16_t* kindSymbol(WebPageResourceKind kind) {
+    switch (kind) {
+    case WebPageResourceKind::image:
+        return u"photo";
+    case WebPageResourceKind::video:
+        return u"film";
+    case WebPageResourceKind::audio:
+        return u"waveform";
+    case WebPageResourceKind::document:
+        return u"doc.text";
+    case WebPageResourceKind::archive:
+        return u"doc.zipper";
+    case WebPageResourceKind::other:
+        return u"doc";
+    }
+    return u"doc";
+}
+
+// Where a row keeps what its delegate draws besides the name: the kind and the muted second line.
+constexpr int kPickerKindRole = Qt::UserRole + 1;
+constexpr int kPickerSecondLineRole = Qt::UserRole + 2;
+
+// A found file's row: its check box, the kind's symbol in the accent colour, the name over the
+// link text or host in the muted colour, and in the second column the size. Rows after the first
+// carry a rule from 40 pixels in. The whole row is the check box's label, so a click anywhere on
+// it ticks the file.
+class PagePickerRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int kInsetX = 12;
+    static constexpr int kInsetY = 6;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics name(tasksFont(13));
+        const QFontMetrics second(tasksFont(11));
+        const int text = name.height() + 2 + second.height();
+        if (index.column() == 1) {
+            const QFontMetrics size(tasksFont(12));
+            return {size.horizontalAdvance(index.data().toString()) + 2 * kInsetX, text + 2 * kInsetY};
+        }
+        const int indicator = indicatorSize(option.widget);
+        return {kInsetX + indicator + 10 + 18 + 10 + 120 + 8, std::max(text, indicator) + 2 * kInsetY};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        if (index.row() > 0) {
+            // The rule spans both columns; the size column's part starts at its own left edge.
+            const int left = index.column() == 0 ? option.rect.left() + 40 : option.rect.left();
+            painter->setPen(QPen(tasksBorder.resolved(), 1));
+            painter->drawLine(QPointF(left, option.rect.top() + 0.5), QPointF(option.rect.right() + 1, option.rect.top() + 0.5));
+        }
+        const QColor muted = tasksSecondaryText.resolved();
+        if (index.column() == 1) {
+            painter->setFont(tasksFont(12));
+            painter->setPen(muted);
+            painter->drawText(option.rect.adjusted(0, 0, -kInsetX, 0), Qt::AlignRight | Qt::AlignVCenter,
+                              index.data().toString());
+            painter->restore();
+            return;
+        }
+        const QRect row = option.rect.adjusted(kInsetX, kInsetY, -8, -kInsetY);
+        const int indicator = indicatorSize(option.widget);
+        QStyleOptionButton box;
+        box.initFrom(option.widget);
+        box.rect = QRect(row.left(), row.center().y() - indicator / 2, indicator, indicator);
+        box.state = QStyle::State_Enabled |
+                    (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        if (option.state & QStyle::State_HasFocus) {
+            box.state |= QStyle::State_HasFocus;
+        }
+        const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
+
+        const QRectF symbol(box.rect.right() + 1 + 10, row.top(), 18, row.height());
+        const auto kind = static_cast<WebPageResourceKind>(index.data(kPickerKindRole).toInt());
+        paintSymbol(*painter, kindSymbol(kind), symbol, tasksAccent.resolved(), 14);
+
+        const int textLeft = int(symbol.right()) + 10;
+        const QFont nameFont = tasksFont(13);
+        const QFont secondFont = tasksFont(11);
+        const QFontMetrics nameMetrics(nameFont);
+        const QFontMetrics secondMetrics(secondFont);
+        const QString second = index.data(kPickerSecondLineRole).toString();
+        const int textHeight = nameMetrics.height() + (second.isEmpty() ? 0 : 2 + secondMetrics.height());
+        const int width = std::max(0, row.right() - textLeft);
+        int top = row.center().y() - textHeight / 2;
+        painter->setFont(nameFont);
+        painter->setPen(tasksPrimaryText.resolved());
+        painter->drawText(QRect(textLeft, top, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          nameMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, width));
+        if (!second.isEmpty()) {
+            top += nameMetrics.height() + 2;
+            painter->setFont(secondFont);
+            painter->setPen(muted);
+            painter->drawText(QRect(textLeft, top, width, secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              secondMetrics.elidedText(second, Qt::ElideRight, width));
+        }
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const QModelIndex first = index.siblingAtColumn(0);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        case QEvent::MouseButtonRelease: {
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+                return false;
+            }
+            const bool ticked = first.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(first, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, first);
+        }
+    }
+
+private:
+    static int indicatorSize(const QWidget* widget) {
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
+    }
+};
+
+QIcon kindIcon(WebPageResourceKind kind, const QColor& color, qreal ratio) {
+    QPixmap pixmap(QSize(14, 14) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintSymbol(painter, kindSymbol(kind), QRectF(0, 0, 14, 14), color, 12);
+    return QIcon(pixmap);
 }
 
 QLabel* pickerLabel(QWidget* parent, double points, QFont::Weight weight, bool secondary) {
@@ -157,6 +302,8 @@ DownloadsPagePicker::DownloadsPagePicker(DownloadsModel& model, const QUuid& id,
     list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list_->setTextElideMode(Qt::ElideMiddle);
+    list_->setItemDelegate(new PagePickerRowDelegate(list_));
+    list_->setFocusPolicy(Qt::StrongFocus);
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int columnIndex) {
         if (filling_ || columnIndex != 0) {
             return;
@@ -177,7 +324,7 @@ DownloadsPagePicker::DownloadsPagePicker(DownloadsModel& model, const QUuid& id,
     save_->setObjectName(QStringLiteral("downloadsSavePage"));
     save_->setAutoDefault(false);
     connect(save_, &QAbstractButton::clicked, this, [this] { model_.savePage(id_); });
-    auto* video = new TasksButton(Localizer::tr("Use Video Extractor"), {}, this);
+    auto* video = new TasksButton(QStringLiteral("play.rectangle"), Localizer::tr("Use Video Extractor"), {}, this);
     video->setObjectName(QStringLiteral("downloadsPageVideo"));
     video->setAutoDefault(false);
     connect(video, &QAbstractButton::clicked, this, [this] { model_.changeKind(id_, DownloadKind::video); });
@@ -303,6 +450,9 @@ void DownloadsPagePicker::refresh() {
             chip->setObjectName(QStringLiteral("downloadsPageChip.") + rawValue(kind));
             chip->setCheckable(true);
             chip->setChecked(kinds_.count(kind) != 0);
+            chip->setIcon(kindIcon(kind, (kinds_.count(kind) != 0 ? tasksAccent : tasksSecondaryText).resolved(),
+                                   devicePixelRatioF()));
+            chip->setIconSize(QSize(14, 14));
             chip->setAutoDefault(false);
             connect(chip, &QPushButton::clicked, this, [this, kind] { toggleKind(kind); });
             chips_->addWidget(chip);
@@ -312,6 +462,7 @@ void DownloadsPagePicker::refresh() {
 
     const bool saved = model_.savedPage(id_).has_value();
     save_->setText(saved ? Localizer::tr("Saved") : Localizer::tr("Save Page HTML"));
+    save_->setSymbol(saved ? QStringLiteral("checkmark") : QStringLiteral("doc.richtext"));
     save_->setEnabled(scan != nullptr && !saved);
     rebuildList();
 }
@@ -325,7 +476,11 @@ void DownloadsPagePicker::rebuildList() {
         auto* row = new QTreeWidgetItem(list_);
         const QString second =
             resource.text && !resource.text->isEmpty() ? *resource.text : resource.url.host();
-        row->setText(0, second.isEmpty() ? resource.name : resource.name + u'\n' + second);
+        row->setText(0, resource.name);
+        row->setData(0, kPickerKindRole, static_cast<int>(resource.kind));
+        row->setData(0, kPickerSecondLineRole, second);
+        // Read aloud as one check box: the name, then what the second line says.
+        row->setData(0, Qt::AccessibleTextRole, second.isEmpty() ? resource.name : resource.name + QStringLiteral(", ") + second);
         row->setToolTip(0, resource.url.toString(QUrl::FullyEncoded));
         row->setData(0, Qt::UserRole, resource.url);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

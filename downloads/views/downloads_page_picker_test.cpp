@@ -3,7 +3,9 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "tasks/tasks_search_field.h"
+#include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -94,7 +96,7 @@ protected:
         auto* list = picker.findChild<QTreeWidget*>("downloadsPageFiles");
         QStringList names;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            names << list->topLevelItem(i)->text(0).section(u'\n', 0, 0);
+            names << list->topLevelItem(i)->text(0);
         }
         return names;
     }
@@ -166,6 +168,57 @@ TEST_F(DownloadsPagePickerTest, APageLinkOpensThePickerWhoseFilterAndTicksChoose
     ASSERT_TRUE(catalogue);
     ASSERT_TRUE(testing::waitUntil([&] { return model_->item(catalogue->id)->status == DownloadStatus::completed; }));
     EXPECT_EQ(testing::readFile(QDir(home_.path()).filePath("Downloads/catalogue.pdf")), QByteArray(4000, 'c'));
+}
+
+// How far apart two colours are, summed over the channels.
+int colorDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+TEST_F(DownloadsPagePickerTest, ARowShowsItsKindSymbolAndAMutedSecondLineAndTicksWhereverClicked) {
+    const QUuid id = model_->addLinks(servers_->url("nginx", "/shop/index.html?rows"))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return page_->pagePicker() != nullptr; }));
+    DownloadsPagePicker& picker = *page_->pagePicker();
+    auto* list = picker.findChild<QTreeWidget*>("downloadsPageFiles");
+    ASSERT_TRUE(testing::waitUntil([&] { return list->isVisible() && list->topLevelItemCount() == 3; }));
+    const QImage shot = list->viewport()->grab().toImage();
+    testing::keepScreenshot(shot, QStringLiteral("downloads-page-picker-rows"));
+    const qreal ratio = shot.devicePixelRatio();
+    const auto scaled = [ratio](const QRect& area) {
+        return QRect((QRectF(area).topLeft() * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize());
+    };
+    // The catalogue's row: a document symbol in the accent colour after the check box, its name
+    // in the text colour over the link's text "Catalogue" in the muted colour.
+    const QList<QTreeWidgetItem*> catalogues = list->findItems(QStringLiteral("catalogue.pdf"), Qt::MatchExactly);
+    ASSERT_EQ(catalogues.size(), 1);
+    QTreeWidgetItem* catalogue = catalogues[0];
+    const QRect row = list->visualItemRect(catalogue);
+    const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    const int symbolLeft = row.left() + 12 + indicator + 10;
+    const QRect symbol(symbolLeft, row.top() + 6, 18, row.height() - 12);
+    EXPECT_LT(colorDistance(testing::areaContrast(shot, scaled(symbol)).text, tasksAccent.resolved()), 60);
+    const QRect nameLine(symbolLeft + 28, row.top() + 4, 60, row.height() / 2 - 4);
+    const QRect secondLine(symbolLeft + 28, row.center().y() + 2, 50, row.height() / 2 - 6);
+    const QColor name = testing::areaContrast(shot, scaled(nameLine)).text;
+    const QColor second = testing::areaContrast(shot, scaled(secondLine)).text;
+    EXPECT_LT(colorDistance(name, tasksPrimaryText.resolved()), colorDistance(name, tasksSecondaryText.resolved()));
+    EXPECT_LT(colorDistance(second, tasksSecondaryText.resolved()),
+              colorDistance(second, tasksPrimaryText.resolved()));
+    // The image has no link text: its second line is the host of its address.
+    const QList<QTreeWidgetItem*> images = list->findItems(QStringLiteral("front.png"), Qt::MatchExactly);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0]->data(0, Qt::UserRole + 2).toString(), QStringLiteral("127.0.0.1"));
+
+    // The row is the check box's label: a click on the name ticks the file, another unticks it.
+    auto* counter = picker.findChild<QLabel*>("downloadsPageCounter");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, nameLine.center());
+    EXPECT_EQ(catalogue->checkState(0), Qt::Checked);
+    EXPECT_EQ(counter->text(), QStringLiteral("1 of 3 selected"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, nameLine.center());
+    EXPECT_EQ(catalogue->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(counter->text(), QStringLiteral("0 of 3 selected"));
+    model_->dismissPrompt();
+    EXPECT_EQ(model_->item(id)->status, DownloadStatus::needsInput);
 }
 
 TEST_F(DownloadsPagePickerTest, TurningEveryChipOffEmptiesTheListAndCancelLeavesThePageWaiting) {
