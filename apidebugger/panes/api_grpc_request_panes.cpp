@@ -1,6 +1,7 @@
 #include "apidebugger/panes/api_grpc_request_panes.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_tab_strip.h"
@@ -453,7 +454,7 @@ ApiGrpcMessageEditor::ApiGrpcMessageEditor(ApiRequestSession& session, QWidget* 
         request.grpc.message = text;
         session_.setRequest(request);
     });
-    column->addWidget(message_, 1);
+    column->addWidget(new ApiEditorFrame(message_, ApiEditorFrame::Fill::panel, this), 1);
     column->addWidget(grpcCaption(
         Localizer::tr("The request message is JSON. For client streaming, enter one JSON object per message."), this));
 

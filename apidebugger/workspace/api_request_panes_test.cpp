@@ -1,4 +1,5 @@
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_file_field.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
@@ -326,10 +327,14 @@ TEST_F(ApiRequestPanesTest, GraphQLEditorsEditTheRequestAndTheSchemaComesFromThe
     // Query: the placeholder shows only while the text is empty; a single space hides it.
     auto* query = shownChild<ApiCodeEditor>(&editor, QStringLiteral("apiGraphQLQuery"));
     ASSERT_NE(query, nullptr);
-    EXPECT_EQ(query->placeholderText(), QStringLiteral("query {\n  viewer { id }\n}"));
+    auto* example = query->findChild<ApiEditorPlaceholder*>();
+    ASSERT_NE(example, nullptr);
+    EXPECT_EQ(example->text(), QStringLiteral("query {\n  viewer { id }\n}"));
+    EXPECT_TRUE(example->isVisible());
     query->setFocus();
     QTest::keyClicks(query, QStringLiteral("{ hello }"));
     ASSERT_TRUE(waitUntil([&] { return session->request().graphQL.query == QStringLiteral("{ hello }"); }));
+    EXPECT_FALSE(example->isVisible());
     auto* operation = shownChild<QLineEdit>(&editor, QStringLiteral("apiGraphQLOperation"));
     QTest::keyClicks(operation, QStringLiteral("Op"));
     EXPECT_EQ(session->request().graphQL.operationName, QStringLiteral("Op"));
