@@ -61,6 +61,11 @@ constexpr std::array kKnown = {
     u"play.rectangle",
     u"globe",
     u"arrow.up.arrow.down.circle",
+    u"photo",
+    u"film",
+    u"waveform",
+    u"doc.text",
+    u"doc.richtext",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -231,6 +236,46 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
             painter.drawLine(g.at(i % 2 == 0 ? 0.42 : 0.5, y), g.at(i % 2 == 0 ? 0.5 : 0.58, y));
         }
         painter.drawRoundedRect(QRectF(g.at(0.42, 0.6), g.at(0.58, 0.78)), g.scale(0.03), g.scale(0.03));
+    } else if (name == u"doc.text") {
+        page(painter, g);
+        for (const qreal y : {0.46, 0.6, 0.74}) {
+            painter.drawLine(g.at(0.34, y), g.at(0.66, y));
+        }
+    } else if (name == u"doc.richtext") {
+        page(painter, g);
+        // A small picture beside two short lines, a full line under them.
+        painter.setBrush(color);
+        painter.drawRect(QRectF(g.at(0.32, 0.42), g.at(0.46, 0.56)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(g.at(0.56, 0.44), g.at(0.66, 0.44));
+        painter.drawLine(g.at(0.56, 0.54), g.at(0.66, 0.54));
+        painter.drawLine(g.at(0.34, 0.7), g.at(0.66, 0.7));
+    } else if (name == u"photo") {
+        // A framed picture: hills along the bottom and a sun in the upper right.
+        painter.drawRoundedRect(QRectF(g.at(0.08, 0.18), g.at(0.92, 0.82)), g.scale(0.1), g.scale(0.1));
+        const QPointF hills[] = {g.at(0.2, 0.7), g.at(0.4, 0.48), g.at(0.56, 0.62), g.at(0.66, 0.54),
+                                 g.at(0.8, 0.7)};
+        painter.drawPolyline(hills, 5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(g.at(0.68, 0.36), g.scale(0.07), g.scale(0.07));
+    } else if (name == u"film") {
+        // An upright strip: a frame between two columns of sprocket holes.
+        painter.drawRoundedRect(QRectF(g.at(0.14, 0.08), g.at(0.86, 0.92)), g.scale(0.08), g.scale(0.08));
+        painter.drawLine(g.at(0.32, 0.08), g.at(0.32, 0.92));
+        painter.drawLine(g.at(0.68, 0.08), g.at(0.68, 0.92));
+        painter.drawLine(g.at(0.32, 0.5), g.at(0.68, 0.5));
+        for (const qreal y : {0.29, 0.5, 0.71}) {
+            painter.drawLine(g.at(0.14, y), g.at(0.32, y));
+            painter.drawLine(g.at(0.68, y), g.at(0.86, y));
+        }
+    } else if (name == u"waveform") {
+        // Upright bars of varying height about the middle line, as a level meter shows sound.
+        const qreal heights[] = {0.14, 0.38, 0.7, 0.46, 0.6, 0.28, 0.12};
+        for (int i = 0; i < 7; ++i) {
+            const qreal x = 0.14 + i * 0.12;
+            painter.drawLine(g.at(x, 0.5 - heights[i] / 2), g.at(x, 0.5 + heights[i] / 2));
+        }
     } else if (name == u"arrow.uturn.backward") {
         QPainterPath path;
         path.moveTo(g.at(0.2, 0.36));

@@ -38,5 +38,37 @@ TEST(SymbolPainter, TheWarningTrianglesDifferFromEachOtherAndFromTheInfoSign) {
     EXPECT_EQ(qAlpha(outline.pixel(inside)), 0);
 }
 
+// The kinds of found files are told apart by these glyphs alone, in rows 18 points wide: each
+// must differ from the others and stay inside its square at that size, with ink in it.
+TEST(SymbolPainter, FileKindGlyphsAreDistinctAndStayInsideTheirSquareAtSmallSizes) {
+    const QStringView kinds[] = {u"photo", u"film", u"waveform", u"doc.text", u"doc.zipper", u"doc"};
+    for (const QStringView name : kinds) {
+        for (const QStringView other : kinds) {
+            if (name != other) {
+                EXPECT_NE(drawnSymbol(name), drawnSymbol(other)) << name.toString().toStdString();
+            }
+        }
+        // 13 points centred in a 21-pixel image: the glyph square spans pixels 4 to 17.
+        QImage small(21, 21, QImage::Format_ARGB32);
+        small.fill(Qt::transparent);
+        {
+            QPainter painter(&small);
+            paintSymbol(painter, name, QRectF(0, 0, 21, 21), Qt::black, 13);
+        }
+        int inked = 0;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                if (qAlpha(small.pixel(x, y)) == 0) {
+                    continue;
+                }
+                ++inked;
+                EXPECT_TRUE(x >= 3 && x <= 18 && y >= 3 && y <= 18)
+                    << name.toString().toStdString() << " inks (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_GT(inked, 20) << name.toString().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

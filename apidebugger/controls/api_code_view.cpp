@@ -173,7 +173,10 @@ void ApiCodeEditor::inputMethodEvent(QInputMethodEvent* event) {
     if (composing_ && !composing) {
         pause_.start();
     }
-    composing_ = composing;
+    if (composing_ != composing) {
+        composing_ = composing;
+        Q_EMIT compositionChanged(composing_);
+    }
 }
 
 ApiTextViewer::ApiTextViewer(QWidget* parent) : QPlainTextEdit(parent) {

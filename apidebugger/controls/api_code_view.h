@@ -68,6 +68,8 @@ public:
 
 Q_SIGNALS:
     void textEdited(const QString& text);
+    // An input method's pre-edit text opened or closed.
+    void compositionChanged(bool composing);
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -1,4 +1,6 @@
+#include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_colors.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_secret_field.h"
@@ -7,11 +9,14 @@
 #include "apidebugger/workspace/api_auth_editor.h"
 #include "foundation/theme/adaptive_color.h"
 #include "platform/http/http_transfer.h"
+#include "tasks/tasks_palette.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +77,89 @@ TEST(ApiStatusPillPictureTest, TextAndFillTakeTheStatusColourInBothAppearances) 
             EXPECT_LE(closest, 12) << status << " " << static_cast<int>(appearance);
         }
     }
+}
+
+// The frame's fill must show through the editor (its own background off), its border line sits
+// at the edge, its corners are round, and the example is drawn muted over an empty editor, in
+// both appearances.
+TEST(ApiEditorFramePictureTest, FillShowsThroughBorderAtTheEdgeAndTheExampleIsMuted) {
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        AppearanceScope scope(appearance);
+        for (const ApiEditorFrame::Fill fill : {ApiEditorFrame::Fill::editor, ApiEditorFrame::Fill::panel}) {
+            SCOPED_TRACE(static_cast<int>(appearance) * 10 + static_cast<int>(fill));
+            QWidget page;
+            page.setAutoFillBackground(true);
+            QPalette colors = page.palette();
+            colors.setColor(QPalette::Window, tasksPageBackground.resolved());
+            page.setPalette(colors);
+            auto* editor = new ApiCodeEditor;
+            new ApiEditorPlaceholder(QStringLiteral("query {\n  viewer { id }\n}"), editor);
+            auto* frame = new ApiEditorFrame(editor, fill, &page);
+            frame->setGeometry(10, 10, 300, 160);
+            page.resize(320, 180);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            const QImage image = page.grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            // In the frame's own coordinates; it stands 10 pixels into the page.
+            const auto at = [&](int x, int y) {
+                return image.pixelColor(QPoint(qRound((x + 10) * ratio), qRound((y + 10) * ratio)));
+            };
+            const QColor expectedFill =
+                (fill == ApiEditorFrame::Fill::panel ? tasksCardBackground : tasksControlBackground).resolved();
+            EXPECT_LE(distance(at(250, 120), expectedFill), 6);
+            EXPECT_LE(distance(at(0, 80), tasksBorder.resolved()), 40);
+            EXPECT_LE(distance(at(150, 159), tasksBorder.resolved()), 40);
+            // The corner lies outside the rounded shape: neither fill nor border is drawn there.
+            EXPECT_LE(distance(at(0, 0), tasksPageBackground.resolved()), 6);
+            // The example's ink is the muted colour, not the text colour.
+            QColor ink = expectedFill;
+            for (int y = 8; y < 50; ++y) {
+                for (int x = 11; x < 120; ++x) {
+                    if (distance(at(x, y), expectedFill) > distance(ink, expectedFill)) {
+                        ink = at(x, y);
+                    }
+                }
+            }
+            EXPECT_GT(distance(ink, expectedFill), 60);
+            EXPECT_LT(distance(ink, tasksSecondaryText.resolved()), distance(ink, tasksPrimaryText.resolved()));
+            if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                page.grab().save(QDir(QString::fromLocal8Bit(dir))
+                                     .filePath(QStringLiteral("api-editor-frame-%1-%2.png")
+                                                   .arg(static_cast<int>(appearance))
+                                                   .arg(static_cast<int>(fill))));
+            }
+        }
+    }
+}
+
+TEST(ApiEditorPlaceholderTest, ShownExactlyWhileTheTextIsEmptyAndNoInputMethodComposes) {
+    ApiCodeEditor editor;
+    auto* placeholder = new ApiEditorPlaceholder(QStringLiteral("{ \"id\": \"1\" }"), &editor);
+    editor.resize(300, 120);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_TRUE(placeholder->isVisible());
+    // Clicks pass through to the editor below: the pointer over the example finds the editor.
+    QWidget* under = QApplication::widgetAt(editor.mapToGlobal(placeholder->geometry().center()));
+    EXPECT_EQ(under, editor.viewport());
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Space);
+    EXPECT_FALSE(placeholder->isVisible()) << "a single space hides it";
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_TRUE(placeholder->isVisible());
+    // A pre-edit text is on screen but not in the document: the example steps aside for it.
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(&editor, &composing);
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    EXPECT_FALSE(placeholder->isVisible());
+    QInputMethodEvent cancelled;
+    QCoreApplication::sendEvent(&editor, &cancelled);
+    EXPECT_TRUE(placeholder->isVisible());
+    editor.setText(QStringLiteral("{}"));
+    EXPECT_FALSE(placeholder->isVisible());
+    editor.setText(QString());
+    EXPECT_TRUE(placeholder->isVisible());
 }
 
 TEST(ApiSecretFieldTest, MaskedUntilTheEyeIsPressedWithoutChangingTheValue) {

@@ -1,5 +1,6 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/panes/api_grpc_request_panes.h"
@@ -299,10 +300,14 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     EXPECT_EQ(text->text(), "{\n  \"message\": \"<b>ann</b>\"\n}");
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
     auto* tabs = child<QTabBar>(response_, QStringLiteral("apiGrpcResponseTabs"));
-    EXPECT_EQ(tabs->tabText(0), "Messages  1");
-    EXPECT_EQ(tabs->tabText(1), "Headers  1");
-    EXPECT_EQ(tabs->tabText(2), "Trailers  1");
+    auto* strip = qobject_cast<ApiTabStrip*>(tabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Messages");
+    EXPECT_EQ(strip->badge(0), 1);
+    EXPECT_EQ(strip->badge(1), 1);
+    EXPECT_EQ(strip->badge(2), 1);
     EXPECT_EQ(tabs->tabText(3), "Log");
+    EXPECT_FALSE(strip->showsBadge(3));
     QTest::mouseClick(child<QAbstractButton>(response_, QStringLiteral("apiGrpcCopyMessage")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() == text->text(); }));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
@@ -339,7 +344,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     invoke();
     EXPECT_EQ(visibleTexts(response_, QStringLiteral("apiGrpcMessageTitle")),
               (QStringList{"Message 1", "Message 2", "Message 3"}));
-    EXPECT_EQ(tabs->tabText(0), "Messages  3");
+    EXPECT_EQ(qobject_cast<ApiTabStrip*>(tabs)->badge(0), 3);
 
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         QCoreApplication::processEvents();
@@ -357,7 +362,7 @@ TEST_F(ApiGrpcPanesTest, ListsChoosesInvokesStreamsFailsAndCancelsAgainstARealSe
     EXPECT_EQ(failure->message(), "The call failed with a gRPC error.");
     EXPECT_EQ(failure->detail(), "NotFound (5): no such thing");
     EXPECT_TRUE(visibleTexts(response_, QStringLiteral("apiGrpcMessageTitle")).isEmpty());
-    EXPECT_EQ(tabs->tabText(0), "Messages");
+    EXPECT_FALSE(qobject_cast<ApiTabStrip*>(tabs)->showsBadge(0));
 
     // A call that never answers: waiting row with Cancel, then "Cancelled" and no pill.
     request = session_->request();

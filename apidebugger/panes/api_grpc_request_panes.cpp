@@ -1,8 +1,10 @@
 #include "apidebugger/panes/api_grpc_request_panes.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/grpc/grpc_session.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
@@ -28,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -453,7 +454,7 @@ ApiGrpcMessageEditor::ApiGrpcMessageEditor(ApiRequestSession& session, QWidget* 
         request.grpc.message = text;
         session_.setRequest(request);
     });
-    column->addWidget(message_, 1);
+    column->addWidget(new ApiEditorFrame(message_, ApiEditorFrame::Fill::panel, this), 1);
     column->addWidget(grpcCaption(
         Localizer::tr("The request message is JSON. For client streaming, enter one JSON object per message."), this));
 
@@ -726,10 +727,8 @@ ApiGrpcEditorPanes::ApiGrpcEditorPanes(ApiRequestSession& session, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 4, 16, 12);
     column->setSpacing(8);
-    panes_ = new QTabBar(this);
+    panes_ = new ApiTabStrip(this);
     panes_->setObjectName(QStringLiteral("apiEditorPanes"));
-    panes_->setDrawBase(false);
-    panes_->setExpanding(false);
     for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Message"), QT_TRANSLATE_NOOP("Localizable", "Metadata"),
                               QT_TRANSLATE_NOOP("Localizable", "Definition"), QT_TRANSLATE_NOOP("Localizable", "Options")}) {
         panes_->addTab(Localizer::tr(title));
@@ -764,6 +763,11 @@ ApiGrpcEditorPanes::ApiGrpcEditorPanes(ApiRequestSession& session, QWidget* pare
 
 void ApiGrpcEditorPanes::refresh() {
     metadata_->setRows(session_.request().headers);
+    // The metadata tab counts the rows that will be sent.
+    const std::vector<ApiKeyValue>& rows = session_.request().headers;
+    panes_->setBadge(1, static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ApiKeyValue& row) {
+                         return row.enabled && (!row.key.isEmpty() || !row.value.isEmpty());
+                     })));
     const std::vector<ApiEditorPane> panes = editorPanesFor(ApiProtocolKind::grpc);
     int index = 0;
     for (std::size_t i = 0; i < panes.size(); ++i) {

@@ -15,10 +15,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 class QVBoxLayout;
 
 namespace brimvale {
+
+class ApiTabStrip;
 
 class ApiCodeEditor;
 class ApiGrpcSession;
@@ -140,7 +141,7 @@ private:
     void refresh();
 
     ApiRequestSession& session_;
-    QTabBar* panes_;
+    ApiTabStrip* panes_;
     QStackedWidget* pages_;
     ApiKeyValueTable* metadata_;
 };

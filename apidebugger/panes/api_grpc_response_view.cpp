@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_grpc_request_panes.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -160,13 +160,11 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     // The time keeps its ideal size; the tab strip gives way first.
     time_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    panes_ = new QTabBar(header);
+    panes_ = new ApiTabStrip(header);
     panes_->setObjectName(QStringLiteral("apiGrpcResponseTabs"));
-    panes_->setDrawBase(false);
-    panes_->setExpanding(false);
-    panes_->setUsesScrollButtons(true);
-    for (int i = 0; i < 4; ++i) {
-        panes_->addTab(QString());
+    for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Messages"), QT_TRANSLATE_NOOP("Localizable", "Headers"),
+                              QT_TRANSLATE_NOOP("Localizable", "Trailers"), QT_TRANSLATE_NOOP("Localizable", "Log")}) {
+        panes_->addTab(Localizer::tr(title));
     }
     connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index < 4) {
@@ -309,15 +307,9 @@ void ApiGrpcResponseView::refresh() {
         if (result->duration) {
             duration_->setText(formatApiDuration(*result->duration));
         }
-        // A count shows only from 1 on.
-        const auto titled = [](const char* key, std::size_t count) {
-            const QString title = Localizer::tr(key);
-            return count == 0 ? title : title + QStringLiteral("  ") + QString::number(count);
-        };
-        panes_->setTabText(0, titled(QT_TRANSLATE_NOOP("Localizable", "Messages"), result->messages.size()));
-        panes_->setTabText(1, titled(QT_TRANSLATE_NOOP("Localizable", "Headers"), result->headers.size()));
-        panes_->setTabText(2, titled(QT_TRANSLATE_NOOP("Localizable", "Trailers"), result->trailers.size()));
-        panes_->setTabText(3, Localizer::tr("Log"));
+        panes_->setBadge(0, static_cast<int>(result->messages.size()));
+        panes_->setBadge(1, static_cast<int>(result->headers.size()));
+        panes_->setBadge(2, static_cast<int>(result->trailers.size()));
     }
     int pane = 0;
     for (int i = 0; i < 4; ++i) {

@@ -13,10 +13,11 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QTabBar;
 class QVBoxLayout;
 
 namespace brimvale {
+
+class ApiTabStrip;
 
 class ApiGrpcurlMissing;
 class ApiNotice;
@@ -58,7 +59,7 @@ private:
     QLabel* cancelled_;
     QWidget* time_;
     QLabel* duration_;
-    QTabBar* panes_;
+    ApiTabStrip* panes_;
     QStackedWidget* content_;
     ApiGrpcurlMissing* missing_;
     ApiNotice* failure_;

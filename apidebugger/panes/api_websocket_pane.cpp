@@ -1,6 +1,7 @@
 #include "apidebugger/panes/api_websocket_pane.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
@@ -435,7 +436,7 @@ ApiWebSocketComposer::ApiWebSocketComposer(ApiRequestSession& session, QWidget* 
         request.webSocket.message = text;
         session_.setRequest(request);
     });
-    column->addWidget(message_, 1);
+    column->addWidget(new ApiEditorFrame(message_, ApiEditorFrame::Fill::panel, this), 1);
     // Ctrl+Enter in the composer sends the message while connected.
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, message_);

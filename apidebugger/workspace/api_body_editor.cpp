@@ -1,6 +1,7 @@
 #include "apidebugger/workspace/api_body_editor.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_file_field.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
@@ -124,7 +125,7 @@ ApiBodyEditor::ApiBodyEditor(ApiRequestSession& session, QWidget* parent) : QWid
     });
     contentType_ = mutedCaption(QString(), rawPage);
     contentType_->setObjectName(QStringLiteral("apiRawContentType"));
-    rawColumn->addWidget(raw_, 1);
+    rawColumn->addWidget(new ApiEditorFrame(raw_, ApiEditorFrame::Fill::editor, rawPage), 1);
     rawColumn->addWidget(contentType_);
 
     const auto formTable = [this](bool files, const QString& identifier) {
@@ -145,7 +146,7 @@ ApiBodyEditor::ApiBodyEditor(ApiRequestSession& session, QWidget* parent) : QWid
     auto* fileColumn = new QVBoxLayout(filePage);
     fileColumn->setContentsMargins(0, 0, 0, 0);
     fileColumn->setSpacing(6);
-    auto* fileFrame = new ApiPanel(filePage);
+    auto* fileFrame = new QWidget(filePage);
     auto* fileInset = new QVBoxLayout(fileFrame);
     fileInset->setContentsMargins(10, 10, 10, 10);
     file_ = new ApiFileField(false, fileFrame);
@@ -156,7 +157,7 @@ ApiBodyEditor::ApiBodyEditor(ApiRequestSession& session, QWidget* parent) : QWid
         session_.setRequest(request);
     });
     fileInset->addWidget(file_);
-    fileColumn->addWidget(fileFrame);
+    fileColumn->addWidget(new ApiEditorFrame(fileFrame, ApiEditorFrame::Fill::editor, filePage));
     fileColumn->addWidget(mutedCaption(Localizer::tr("The file is sent as the request body."), filePage));
     fileColumn->addStretch(1);
 

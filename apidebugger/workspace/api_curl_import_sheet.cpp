@@ -1,5 +1,7 @@
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 
+#include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/curl/curl_import.h"
 #include "apidebugger/engine/session/api_failure.h"
@@ -35,11 +37,12 @@ ApiCurlImportSheet::ApiCurlImportSheet(ApiDebuggerModel& model, QWidget* parent)
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
-    command_ = new QPlainTextEdit(this);
+    auto* command = new ApiCodeEditor(this);
+    command_ = command;
     command_->setObjectName(QStringLiteral("apiCurlCommand"));
-    command_->setFont(tasksMonospacedFont(12.5));
-    command_->setPlaceholderText(QStringLiteral("curl https://api.example.com/users"));
-    column->addWidget(command_, 1);
+    command_->setAccessibleName(Localizer::tr("cURL command"));
+    new ApiEditorPlaceholder(QStringLiteral("curl https://api.example.com/users"), command);
+    column->addWidget(new ApiEditorFrame(command_, ApiEditorFrame::Fill::panel, this), 1);
     failure_ = new ApiNotice(ApiNotice::Tone::error, this);
     failure_->setObjectName(QStringLiteral("apiCurlImportFailure"));
     failure_->hide();

@@ -139,7 +139,7 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     EXPECT_EQ(tab->request().params[1].value, "name");
 
     sendAndWait(0);
-    auto* pill = visibleChild<ApiStatusPill>(view_.get(), QStringLiteral("apiStatusPill"));
+    auto* pill = visibleChild<ApiStatusPill>(view_.get(), QStringLiteral("apiResponseStatus"));
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->text(), "200 OK");
     EXPECT_EQ(pill->color().light, paletteColor(u"green").light);

@@ -1,6 +1,7 @@
 #include "apidebugger/workspace/api_graphql_editors.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "core/json.h"
@@ -136,7 +137,7 @@ ApiGraphQLQueryEditor::ApiGraphQLQueryEditor(ApiRequestSession& session, QWidget
     query_->setObjectName(QStringLiteral("apiGraphQLQuery"));
     query_->setAccessibleName(Localizer::tr("GraphQL query"));
     // Shown as written, never translated: it is an example of the language itself.
-    query_->setPlaceholderText(QStringLiteral("query {\n  viewer { id }\n}"));
+    new ApiEditorPlaceholder(QStringLiteral("query {\n  viewer { id }\n}"), query_);
     connect(query_, &ApiCodeEditor::textEdited, this, [this](const QString& text) {
         if (text == session_.request().graphQL.query) {
             return;
@@ -145,7 +146,7 @@ ApiGraphQLQueryEditor::ApiGraphQLQueryEditor(ApiRequestSession& session, QWidget
         request.graphQL.query = text;
         session_.setRequest(request);
     });
-    column->addWidget(query_, 1);
+    column->addWidget(new ApiEditorFrame(query_, ApiEditorFrame::Fill::editor, this), 1);
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiGraphQLQueryEditor::refresh);
     refresh();
 }
@@ -168,7 +169,7 @@ ApiGraphQLVariablesEditor::ApiGraphQLVariablesEditor(ApiRequestSession& session,
     variables_->setObjectName(QStringLiteral("apiGraphQLVariables"));
     variables_->setAccessibleName(Localizer::tr("GraphQL variables"));
     variables_->setLanguage(GitSyntaxHighlighter::Language::json);
-    variables_->setPlaceholderText(QStringLiteral("{ \"id\": \"1\" }"));
+    new ApiEditorPlaceholder(QStringLiteral("{ \"id\": \"1\" }"), variables_);
     connect(variables_, &ApiCodeEditor::textEdited, this, [this](const QString& text) {
         if (text == session_.request().graphQL.variables) {
             return;
@@ -184,7 +185,7 @@ ApiGraphQLVariablesEditor::ApiGraphQLVariablesEditor(ApiRequestSession& session,
     caption_->setPalette(mutedPalette(caption_->palette()));
     problem_ = new ApiNotice(ApiNotice::Tone::error, this);
     problem_->setObjectName(QStringLiteral("apiGraphQLVariablesError"));
-    column->addWidget(variables_, 1);
+    column->addWidget(new ApiEditorFrame(variables_, ApiEditorFrame::Fill::editor, this), 1);
     column->addWidget(caption_);
     column->addWidget(problem_);
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiGraphQLVariablesEditor::refresh);

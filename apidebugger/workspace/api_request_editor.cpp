@@ -1,6 +1,7 @@
 #include "apidebugger/workspace/api_request_editor.h"
 
 #include "apidebugger/controls/api_key_value_table.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/prepare/query_text.h"
 #include "apidebugger/workspace/api_auth_editor.h"
 #include "apidebugger/workspace/api_body_editor.h"
@@ -9,7 +10,6 @@
 
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,10 +90,8 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
     column->setContentsMargins(16, 4, 16, 12);
     column->setSpacing(8);
 
-    tabs_ = new QTabBar(this);
+    tabs_ = new ApiTabStrip(this);
     tabs_->setObjectName(QStringLiteral("apiEditorPanes"));
-    tabs_->setDrawBase(false);
-    tabs_->setExpanding(false);
     pages_ = new QStackedWidget(this);
     for (const ApiEditorPane pane : panes_) {
         const int index = tabs_->addTab(Localizer::tr(editorPaneTitle(pane)));
@@ -175,14 +173,13 @@ void ApiRequestEditor::refresh() {
     }
     for (int index = 0; index < static_cast<int>(panes_.size()); ++index) {
         const ApiEditorPane pane = panes_[static_cast<std::size_t>(index)];
-        const QString title = Localizer::tr(editorPaneTitle(pane));
-        int count = 0;
+        std::optional<int> count;
         if (pane == ApiEditorPane::params) {
             count = activeRows(request.params);
         } else if (pane == ApiEditorPane::headers || pane == ApiEditorPane::metadata) {
             count = activeRows(request.headers);
         }
-        tabs_->setTabText(index, count > 0 ? QStringLiteral("%1  %2").arg(title).arg(count) : title);
+        tabs_->setBadge(index, count);
     }
     const auto active = std::find(panes_.begin(), panes_.end(), activePane());
     const int index = active == panes_.end() ? 0 : static_cast<int>(active - panes_.begin());

@@ -7,9 +7,10 @@
 #include <vector>
 
 class QStackedWidget;
-class QTabBar;
 
 namespace brimvale {
+
+class ApiTabStrip;
 
 class ApiKeyValueTable;
 
@@ -32,7 +33,7 @@ private:
 
     ApiRequestSession& session_;
     std::vector<ApiEditorPane> panes_;
-    QTabBar* tabs_;
+    ApiTabStrip* tabs_;
     QStackedWidget* pages_;
     ApiKeyValueTable* params_ = nullptr;
     ApiKeyValueTable* headers_ = nullptr;

@@ -1,8 +1,10 @@
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_file_field.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_segmented_picker.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/workspace/api_body_editor.h"
@@ -325,10 +327,14 @@ TEST_F(ApiRequestPanesTest, GraphQLEditorsEditTheRequestAndTheSchemaComesFromThe
     // Query: the placeholder shows only while the text is empty; a single space hides it.
     auto* query = shownChild<ApiCodeEditor>(&editor, QStringLiteral("apiGraphQLQuery"));
     ASSERT_NE(query, nullptr);
-    EXPECT_EQ(query->placeholderText(), QStringLiteral("query {\n  viewer { id }\n}"));
+    auto* example = query->findChild<ApiEditorPlaceholder*>();
+    ASSERT_NE(example, nullptr);
+    EXPECT_EQ(example->text(), QStringLiteral("query {\n  viewer { id }\n}"));
+    EXPECT_TRUE(example->isVisible());
     query->setFocus();
     QTest::keyClicks(query, QStringLiteral("{ hello }"));
     ASSERT_TRUE(waitUntil([&] { return session->request().graphQL.query == QStringLiteral("{ hello }"); }));
+    EXPECT_FALSE(example->isVisible());
     auto* operation = shownChild<QLineEdit>(&editor, QStringLiteral("apiGraphQLOperation"));
     QTest::keyClicks(operation, QStringLiteral("Op"));
     EXPECT_EQ(session->request().graphQL.operationName, QStringLiteral("Op"));
@@ -497,8 +503,13 @@ TEST_F(ApiRequestPanesTest, TheEditorsPanesAreThoseOfTheKind) {
                        ApiKeyValue::make(QString(), QString()), ApiKeyValue::make(QStringLiteral("B"), QStringLiteral("2"))};
     request.headers[3].enabled = false;
     session->setRequest(request);
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Headers  2"));
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Params"));
+    auto* strip = qobject_cast<ApiTabStrip*>(tabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Headers"));
+    EXPECT_EQ(strip->badge(1), 2);
+    EXPECT_TRUE(strip->showsBadge(1));
+    EXPECT_EQ(strip->badge(0), 0) << "params count, none active";
+    EXPECT_FALSE(strip->showsBadge(0));
 }
 
 }  // namespace

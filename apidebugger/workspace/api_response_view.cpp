@@ -1,15 +1,18 @@
 #include "apidebugger/workspace/api_response_view.h"
 
+#include "apidebugger/controls/api_address_line.h"
 #include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_segmented_picker.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/http/status_text.h"
 #include "apidebugger/engine/session/background_work.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_timing_view.h"
+#include "apidebugger/workspace/api_response_header.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "foundation/localization/localizer.h"
@@ -17,6 +20,7 @@
 #include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_separator.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,7 +42,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +73,67 @@ void fillHeaders(QTreeWidget* list, const ApiHeaderList& headers) {
     }
 }
 
+QLabel* emptyNote(const QString& text, QWidget* parent) {
+    auto* note = new QLabel(text, parent);
+    note->setTextFormat(Qt::PlainText);
+    note->setAlignment(Qt::AlignCenter);
+    note->setFont(tasksFont(13));
+    QPalette muted = note->palette();
+    muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    note->setPalette(muted);
+    return note;
+}
+
+QLabel* codeLine(const QString& text, AdaptiveColor color, QWidget* parent) {
+    auto* line = new QLabel(text, parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setFont(tasksMonospacedFont(12.5));
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, color.resolved());
+    line->setPalette(palette);
+    return line;
+}
+
+// One row of the redirects list: the status pill, then the addresses beside it.
+QWidget* redirectRow(int statusCode, const QStringList& lines, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("apiRedirectRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* pill = new ApiStatusPill(row);
+    pill->setStatus(QString::number(statusCode), apiStatusColor(statusCode));
+    layout->addWidget(pill, 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    for (int index = 0; index < lines.size(); ++index) {
+        // With two lines the first is where the step came from, in the muted colour.
+        const bool source = lines.size() == 2 && index == 0;
+        text->addWidget(codeLine(lines[index], source ? tasksSecondaryText : tasksPrimaryText, row));
+    }
+    layout->addLayout(text, 1);
+    return row;
+}
+
+QWidget* redirectRows(const ApiHTTPResponse& response) {
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("apiRedirectRows"));
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    for (const ApiRedirect& redirect : response.redirects) {
+        column->addWidget(redirectRow(redirect.statusCode,
+                                      {redirect.from.toString(), QStringLiteral("→ ") + redirect.to.toString()}, rows));
+    }
+    if (response.url) {
+        // Where the request ended, under its own status.
+        column->addWidget(redirectRow(response.statusCode, {response.url->toString()}, rows));
+    }
+    column->addStretch(1);
+    return rows;
+}
+
 // The pale danger fill with a faint red border that holds the GraphQL errors.
 constexpr AdaptiveColor kDangerTint{0xFDEDED, 0x2D1818};
 
@@ -93,40 +157,71 @@ protected:
 
 ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("apiResponseView"));
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 12);
     column->setSpacing(8);
 
+    // The status items: the pill, "Time" and "Size" with their values, the GraphQL error count.
     summary_ = new QWidget(this);
+    summary_->setObjectName(QStringLiteral("apiResponseSummary"));
+    summary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* summary = new QHBoxLayout(summary_);
     summary->setContentsMargins(0, 0, 0, 0);
-    summary->setSpacing(10);
+    summary->setSpacing(14);
     status_ = new ApiStatusPill(summary_);
+    status_->setObjectName(QStringLiteral("apiResponseStatus"));
     duration_ = new QLabel(summary_);
     duration_->setObjectName(QStringLiteral("apiResponseDuration"));
     size_ = new QLabel(summary_);
     size_->setObjectName(QStringLiteral("apiResponseSize"));
-    for (QLabel* label : {duration_, size_}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(tasksMonospacedFont(12));
-    }
-    title_ = new QLabel(Localizer::tr("Response"), this);
-    title_->setObjectName(QStringLiteral("apiResponseTitle"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setFont(tasksFont(14, QFont::DemiBold));
-    column->addWidget(title_);
     summary->addWidget(status_);
-    summary->addWidget(duration_);
-    summary->addWidget(size_);
+    for (const auto& [key, value] : {std::pair{QT_TRANSLATE_NOOP("Localizable", "Time"), duration_},
+                                     std::pair{QT_TRANSLATE_NOOP("Localizable", "Size"), size_}}) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        auto* label = new QLabel(Localizer::tr(key), summary_);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(tasksFont(12.5));
+        QPalette muted = label->palette();
+        muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+        label->setPalette(muted);
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(tasksMonospacedFont(12.5, QFont::Medium));
+        pair->addWidget(label);
+        pair->addWidget(value);
+        summary->addLayout(pair);
+    }
+    auto* errorPair = new QHBoxLayout;
+    errorPair->setSpacing(4);
     errorIcon_ = new TasksSymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, tasksRed, summary_);
-    summary->addWidget(errorIcon_);
+    errorPair->addWidget(errorIcon_);
     errorCount_ = new QLabel(summary_);
     errorCount_->setObjectName(QStringLiteral("apiGraphQLErrorCount"));
     errorCount_->setTextFormat(Qt::PlainText);
     errorCount_->setFont(tasksFont(12, QFont::DemiBold));
-    summary->addWidget(errorCount_);
-    summary->addStretch(1);
-    column->addWidget(summary_);
+    errorPair->addWidget(errorCount_);
+    summary->addLayout(errorPair);
+
+    // Without a response the header is the title, with a small busy bar while a send runs.
+    auto* titleRow = new QWidget(this);
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(14);
+    title_ = new QLabel(Localizer::tr("Response"), titleRow);
+    title_->setObjectName(QStringLiteral("apiResponseTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(tasksFont(14, QFont::DemiBold));
+    titleBusy_ = new QProgressBar(titleRow);
+    titleBusy_->setObjectName(QStringLiteral("apiResponseTitleBusy"));
+    titleBusy_->setRange(0, 0);
+    titleBusy_->setTextVisible(false);
+    titleBusy_->setFixedSize(60, 8);
+    titleLayout->addWidget(title_);
+    titleLayout->addWidget(titleBusy_);
 
     failure_ = new ApiNotice(ApiNotice::Tone::error, this);
     failure_->setObjectName(QStringLiteral("apiResponseFailure"));
@@ -175,10 +270,8 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     failureRoom_ = new QWidget(this);
     column->addWidget(failureRoom_, 1);
 
-    panes_ = new QTabBar(this);
-    panes_->setObjectName(QStringLiteral("apiResponsePanes"));
-    panes_->setDrawBase(false);
-    panes_->setExpanding(false);
+    panes_ = new ApiTabStrip(this);
+    panes_->setObjectName(QStringLiteral("apiResponseTabs"));
     for (const char* title : {QT_TRANSLATE_NOOP("Localizable", "Body"), QT_TRANSLATE_NOOP("Localizable", "Headers"),
                               QT_TRANSLATE_NOOP("Localizable", "Timing"), QT_TRANSLATE_NOOP("Localizable", "Redirects"),
                               QT_TRANSLATE_NOOP("Localizable", "Request")}) {
@@ -189,8 +282,10 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
             session_.setResponsePane(kResponsePanes[index]);
         }
     });
-    // The tabs belong to the header: under the status, above whatever the content is.
-    column->insertWidget(column->indexOf(summary_) + 1, panes_);
+    header_ = new ApiResponseHeader(titleRow, summary_, panes_, this);
+    outer->addWidget(header_);
+    outer->addWidget(new TasksSeparator(this));
+    outer->addWidget(content, 1);
 
     pages_ = new QStackedWidget(this);
     auto* bodyPage = new QWidget(pages_);
@@ -333,8 +428,10 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     auto* redirectsPage = new QWidget(pages_);
     auto* redirectsColumn = new QVBoxLayout(redirectsPage);
     redirectsColumn->setContentsMargins(0, 0, 0, 0);
-    redirects_ = pairList(QStringLiteral("apiResponseRedirects"),
-                          {Localizer::tr("Status"), Localizer::tr("From"), Localizer::tr("To")}, redirectsPage);
+    redirects_ = new QScrollArea(redirectsPage);
+    redirects_->setObjectName(QStringLiteral("apiResponseRedirects"));
+    redirects_->setFrameShape(QFrame::NoFrame);
+    redirects_->setWidgetResizable(true);
     noRedirects_ = new QLabel(redirectsPage);
     noRedirects_->setObjectName(QStringLiteral("apiNoRedirects"));
     noRedirects_->setTextFormat(Qt::PlainText);
@@ -346,11 +443,34 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     }
     redirectsColumn->addWidget(redirects_, 1);
     redirectsColumn->addWidget(noRedirects_, 1);
-    sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")}, pages_);
-    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headers_, timingScroll, redirectsPage, sent_}) {
+    // What went out: the final address, then the headers actually sent.
+    auto* requestPage = new QWidget(pages_);
+    auto* requestColumn = new QVBoxLayout(requestPage);
+    requestColumn->setContentsMargins(0, 0, 0, 0);
+    requestColumn->setSpacing(0);
+    address_ = new ApiAddressLine(requestPage);
+    address_->setObjectName(QStringLiteral("apiRequestAddress"));
+    addressRule_ = new TasksSeparator(requestPage);
+    sent_ = pairList(QStringLiteral("apiRequestHeadersSent"), {Localizer::tr("Name"), Localizer::tr("Value")},
+                     requestPage);
+    noSent_ = emptyNote(Localizer::tr("No request headers were recorded."), requestPage);
+    noHeaders_ = emptyNote(Localizer::tr("No headers"), pages_);
+    auto* headersPage = new QWidget(pages_);
+    auto* headersColumn = new QVBoxLayout(headersPage);
+    headersColumn->setContentsMargins(0, 0, 0, 0);
+    headers_->setParent(headersPage);
+    noHeaders_->setParent(headersPage);
+    headersColumn->addWidget(headers_, 1);
+    headersColumn->addWidget(noHeaders_, 1);
+    requestColumn->addWidget(address_);
+    requestColumn->addWidget(addressRule_);
+    requestColumn->addWidget(sent_, 1);
+    requestColumn->addWidget(noSent_, 1);
+    for (QWidget* page : std::initializer_list<QWidget*>{bodyPage, headersPage, timingScroll, redirectsPage, requestPage}) {
         pages_->addWidget(page);
     }
     column->addWidget(pages_, 1);
+    connect(panes_, &QTabBar::currentChanged, header_, [this] { header_->update(); });
 
     connect(&session, &ApiRequestSession::responseChanged, this, &ApiResponseView::refresh);
     connect(&session, &ApiRequestSession::sendingChanged, this, &ApiResponseView::refresh);
@@ -398,9 +518,8 @@ void ApiResponseView::refresh() {
     const bool sending = session_.isSending();
     // The header follows the response held (an earlier one stays while a new send runs); the
     // content is, in order: waiting, the failure, nothing sent yet, the response's panes.
-    summary_->setVisible(response.has_value());
-    title_->setVisible(!response.has_value());
-    panes_->setVisible(response.has_value());
+    header_->setShowsResponse(response.has_value());
+    titleBusy_->setVisible(sending && !response);
     waiting_->setVisible(sending);
     failure_->setVisible(!sending && failure.has_value());
     failureRoom_->setVisible(!sending && failure.has_value());
@@ -419,23 +538,24 @@ void ApiResponseView::refresh() {
                        apiStatusColor(response->statusCode));
     duration_->setText(formatApiDuration(response->duration));
     size_->setText(locale.formattedDataSize(response->body.size(), 1, QLocale::DataSizeSIFormat));
+    panes_->setBadge(1, static_cast<int>(response->headers.size()));
+    panes_->setBadge(3, static_cast<int>(response->redirects.size()));
 
     showBody();
     showGraphQLErrors();
     fillHeaders(headers_, response->headers);
+    headers_->setVisible(!response->headers.empty());
+    noHeaders_->setVisible(response->headers.empty());
     fillHeaders(sent_, response->requestHeaders);
+    sent_->setVisible(!response->requestHeaders.empty());
+    noSent_->setVisible(response->requestHeaders.empty());
+    address_->setVisible(response->url.has_value());
+    addressRule_->setVisible(response->url.has_value());
+    address_->setAddress(response->url ? response->url->toString() : QString());
     timing_->setResponse(response->timing);
-    redirects_->clear();
-    for (const ApiRedirect& redirect : response->redirects) {
-        redirects_->addTopLevelItem(new QTreeWidgetItem(
-            QStringList{QString::number(redirect.statusCode), redirect.from.toString(), redirect.to.toString()}));
-    }
-    if (!response->redirects.empty() && response->url) {
-        // The last row: where the request ended.
-        redirects_->addTopLevelItem(
-            new QTreeWidgetItem(QStringList{QString::number(response->statusCode), QString(), response->url->toString()}));
-    }
+    redirects_->setWidget(redirectRows(*response));
     showRedirectsNote();
+    header_->refit();
     showPane();
 }
 

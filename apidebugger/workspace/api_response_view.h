@@ -8,17 +8,21 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QStackedWidget;
-class QTabBar;
+class QProgressBar;
 class QTreeWidget;
 
 namespace brimvale {
 
+class ApiAddressLine;
 class ApiNotice;
+class ApiResponseHeader;
 class ApiSegmentedPicker;
 class ApiRequestSession;
 class ApiStatusPill;
 class ApiTextViewer;
+class ApiTabStrip;
 class ApiTimingView;
+class TasksSeparator;
 
 // The HTTP or GraphQL response of a tab: the status pill, duration and size, then the body,
 // the response headers, the phase timings, the redirects and the headers that went out. What a
@@ -63,7 +67,9 @@ private:
     QLabel* duration_;
     QLabel* size_;
     ApiNotice* failure_;
-    QTabBar* panes_;
+    ApiTabStrip* panes_;
+    ApiResponseHeader* header_;
+    QProgressBar* titleBusy_;
     QStackedWidget* pages_;
     ApiTextViewer* body_;
     ApiSegmentedPicker* presentation_;
@@ -87,8 +93,12 @@ private:
     int matchIndex_ = 0;
     QTreeWidget* headers_;
     ApiTimingView* timing_;
-    QTreeWidget* redirects_;
+    QScrollArea* redirects_;
     QTreeWidget* sent_;
+    QLabel* noHeaders_;
+    QLabel* noSent_;
+    ApiAddressLine* address_;
+    TasksSeparator* addressRule_;
 };
 
 }  // namespace brimvale

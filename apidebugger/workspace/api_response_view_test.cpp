@@ -1,8 +1,13 @@
 #include "apidebugger/workspace/api_response_view.h"
 
+#include "apidebugger/controls/api_address_line.h"
 #include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_tab_strip.h"
+#include "apidebugger/controls/api_colors.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/workspace/api_response_header.h"
 #include "platform/http/fake_http_client.h"
 #include "platform/http/http_transfer.h"
 #include "testing/support/api_test_servers.h"
@@ -12,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -121,6 +127,140 @@ TEST(ApiResponseViewTest, TheRedirectsNoteFollowsTheRequestsOptionWithoutANewSen
     // A pane value of another protocol shows the body.
     session.setResponsePane(ApiResponsePane::log);
     EXPECT_TRUE(view.findChild<QPlainTextEdit*>(QStringLiteral("apiResponseBody"))->isVisible());
+}
+
+void saveResponseShot(QWidget* widget, const QString& name) {
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
+    }
+}
+
+// A followed redirect lists each step with its status and both addresses, then where the request
+// ended; the tabs count the headers and the steps; the Request pane starts with the final address.
+TEST(ApiResponseViewTest, RedirectStepsShowAsPillRowsAndTheRequestPaneShowsTheFinalAddress) {
+    testing::ApiTestServers servers;
+    const QString target = servers.url(QStringLiteral("http"), QStringLiteral("/echo/landed"));
+    const QString start = servers.url(QStringLiteral("http"), QStringLiteral("/redirect/302?to=")) +
+                          QString::fromLatin1(QUrl::toPercentEncoding(target));
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = start;
+    ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+    ApiResponseView view(session);
+    view.resize(900, 520);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    session.send();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return session.response().has_value() && !session.isSending() && session.formatted().has_value(); }));
+    const ApiHTTPResponse& response = *session.response();
+    ASSERT_EQ(response.redirects.size(), 1u);
+
+    auto* tabs = view.findChild<ApiTabStrip*>(QStringLiteral("apiResponseTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Headers"));
+    EXPECT_EQ(tabs->badge(1), static_cast<int>(response.headers.size()));
+    EXPECT_EQ(tabs->badge(3), 1);
+    EXPECT_FALSE(tabs->showsBadge(0));
+
+    session.setResponsePane(ApiResponsePane::redirects);
+    auto* scroller = view.findChild<QScrollArea*>(QStringLiteral("apiResponseRedirects"));
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_TRUE(scroller->isVisible());
+    const QList<QWidget*> rows = scroller->widget()->findChildren<QWidget*>(QStringLiteral("apiRedirectRow"));
+    ASSERT_EQ(rows.size(), 2);
+    const auto pillOf = [](QWidget* row) { return row->findChild<ApiStatusPill*>(); };
+    const auto linesOf = [](QWidget* row) {
+        QStringList lines;
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            lines << label->text();
+        }
+        return lines;
+    };
+    EXPECT_EQ(pillOf(rows[0])->text(), QStringLiteral("302"));
+    EXPECT_EQ(pillOf(rows[0])->color().light, apiStatusColor(302).light);
+    EXPECT_EQ(linesOf(rows[0]), (QStringList{start, QStringLiteral("→ ") + target}));
+    EXPECT_EQ(pillOf(rows[1])->text(), QStringLiteral("200"));
+    EXPECT_EQ(pillOf(rows[1])->color().light, apiStatusColor(200).light);
+    EXPECT_EQ(linesOf(rows[1]), QStringList{target});
+    saveResponseShot(&view, QStringLiteral("api-response-redirects.png"));
+
+    session.setResponsePane(ApiResponsePane::request);
+    auto* address = view.findChild<ApiAddressLine*>(QStringLiteral("apiRequestAddress"));
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->isVisible());
+    EXPECT_EQ(address->toPlainText(), target);
+    EXPECT_TRUE(address->isReadOnly());
+    saveResponseShot(&view, QStringLiteral("api-response-request.png"));
+}
+
+// A long address wraps anywhere but stays within three lines; the view never grows for it.
+TEST(ApiResponseViewTest, TheAddressLineWrapsAndStopsAtThreeLines) {
+    ApiAddressLine line;
+    line.resize(300, 10);
+    line.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    line.setAddress(QStringLiteral("http://127.0.0.1:9/short"));
+    const int one = line.height();
+    EXPECT_EQ(line.lineCount(), 1);
+    line.setAddress(QStringLiteral("http://127.0.0.1:9/") + QString(400, QLatin1Char('a')));
+    EXPECT_GT(line.lineCount(), 3) << "no spaces, yet it wraps";
+    const int capped = line.height();
+    EXPECT_GT(capped, one);
+    line.setAddress(QStringLiteral("http://127.0.0.1:9/") + QString(2000, QLatin1Char('b')));
+    EXPECT_EQ(line.height(), capped);
+}
+
+// The header keeps the status and the tabs on one line while they fit, then puts the tabs under
+// the status, then lets the tabs scroll sideways.
+TEST(ApiResponseViewTest, ANarrowHeaderMovesTheTabsUnderTheStatusThenIntoAScroller) {
+    auto* title = new QLabel(QStringLiteral("Response"));
+    auto* status = new ApiStatusPill;
+    status->setStatus(QStringLiteral("200 OK"), apiStatusColor(200));
+    auto* tabs = new ApiTabStrip;
+    for (const char* name : {"Body", "Headers", "Timing", "Redirects", "Request"}) {
+        tabs->addTab(QString::fromLatin1(name));
+    }
+    tabs->setBadge(1, 12);
+    ApiResponseHeader header(title, status, tabs);
+    header.setShowsResponse(true);
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    auto* scroller = header.findChild<QScrollArea*>(QStringLiteral("apiResponseTabsScroller"));
+    ASSERT_NE(scroller, nullptr);
+    const int statusWidth = status->sizeHint().width();
+    const int tabsWidth = tabs->sizeHint().width();
+    struct Case {
+        int width;
+        ApiResponseHeader::Arrangement arrangement;
+    };
+    const Case cases[] = {{32 + statusWidth + 40 + tabsWidth, ApiResponseHeader::Arrangement::row},
+                          {32 + tabsWidth + 4, ApiResponseHeader::Arrangement::column},
+                          {32 + tabsWidth / 2, ApiResponseHeader::Arrangement::scrolling}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        header.resize(c.width, header.heightForWidth(c.width));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header.arrangement(), c.arrangement);
+        const QRect pill = status->geometry();
+        const QRect strip = scroller->geometry();
+        EXPECT_LE(strip.right(), header.width() - 16) << "never past the padding";
+        if (c.arrangement == ApiResponseHeader::Arrangement::row) {
+            EXPECT_GT(strip.left(), pill.right() + 8);
+            EXPECT_LT(strip.top(), pill.bottom());
+            EXPECT_EQ(strip.width(), tabsWidth);
+        } else {
+            EXPECT_GT(strip.top(), pill.bottom()) << "the tabs sit under the status";
+            EXPECT_EQ(strip.left(), pill.left());
+            EXPECT_EQ(strip.width() == tabsWidth, c.arrangement == ApiResponseHeader::Arrangement::column);
+            EXPECT_GE(header.heightForWidth(c.width), pill.height() + tabs->height() + 9);
+        }
+        saveResponseShot(&header, QStringLiteral("api-response-header-%1.png").arg(static_cast<int>(c.arrangement)));
+    }
+    // Choosing the last tab scrolls it into view.
+    tabs->setCurrentIndex(4);
+    const QRect last = tabs->tabRect(4).translated(tabs->pos());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(last.center()));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ HTTPTransport::HTTPTransport(Configuration configuration)
     if (!client_) {
         HttpClientSettings settings;
         settings.extraCertificates = configuration.extraCertificates;
+        settings.resolve = configuration.resolve;
         client_ = makeHttpClient(std::move(settings));
     }
 }
@@ -83,6 +84,7 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     transfer.headers = request.headers;
     transfer.idleTimeout = request.timeout;
     transfer.maxRedirects = maxRedirects_;
+    transfer.allowPeer = request.allowPeer;
     // GCC 12 destroys temporaries of a call inside co_await twice: every argument is a local.
     const CancellationToken stopToken = stop.token();
     QCoro::Task<HttpTransferResult> work = client_->perform(std::move(transfer), std::move(events), stopToken);

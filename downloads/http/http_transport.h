@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ struct HTTPRequest {
     HttpHeaderLines headers;
     // Seconds without progress before the request fails.
     double timeout = 60;
+    // Judges the address connected to before the request is sent (see HttpTransferRequest).
+    std::function<bool(const QString& address)> allowPeer;
 };
 
 // Turns platform/http's transfers into one awaitable call per request with a head handler and a
@@ -37,6 +40,8 @@ public:
         int maxRedirects = 20;
         // Certificates trusted besides the system's (a PEM file), for tests on loopback.
         QString extraCertificates;
+        // Names answered without a lookup, "host:port:address" (tests).
+        QStringList resolve;
         // Transfers run through this client when set (tests); else a libcurl client.
         std::shared_ptr<HttpClient> client;
     };

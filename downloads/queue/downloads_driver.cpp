@@ -113,6 +113,9 @@ void DownloadsModel::pump() {
                 if (inspected && inspected->kind == DownloadKind::video) {
                     QCoro::Task<> work = model->readVideoInfo(id, cancel);
                     co_await work;
+                } else if (inspected && inspected->kind == DownloadKind::webpage) {
+                    QCoro::Task<> work = model->scanPage(id, cancel);
+                    co_await work;
                 } else {
                     QCoro::Task<> work = model->inspect(id, cancel);
                     co_await work;
@@ -278,6 +281,8 @@ void DownloadsModel::remove(const QUuid& id) {
     torrentActivity_.remove(id);
     stopWork(id);
     withdrawPrompt(id);
+    pages_.remove(id);
+    savedPages_.remove(id);
     items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const DownloadItem& entry) { return entry.id == id; }),
                  items_.end());
     live_.remove(id);
@@ -307,9 +312,7 @@ void DownloadsModel::changeKind(const QUuid& id, DownloadKind kind) {
         return;
     }
     const std::vector<DownloadKind> allowed = alternativeKinds(*entry);
-    // Page and torrent entries have no jobs in this queue yet.
-    if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end() ||
-        !(kind == DownloadKind::file || kind == DownloadKind::video)) {
+    if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end()) {
         return;
     }
     const DownloadItem copy = *entry;
@@ -324,6 +327,7 @@ void DownloadsModel::changeKind(const QUuid& id, DownloadKind kind) {
     withdrawPrompt(id);
     live_.remove(id);
     probes_.remove(id);
+    pages_.remove(id);
     entry = find(id);
     entry->kind = kind;
     entry->kindOverridden = true;

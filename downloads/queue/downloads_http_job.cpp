@@ -111,7 +111,25 @@ QCoro::Task<> DownloadsModel::inspect(QUuid id, CancellationToken cancel) {
         }
         co_return;
     }
-    // Pages and torrents found behind a file link download as files until their own flows exist.
+    if (probe->mimeType == u"application/x-bittorrent" && !current->kindOverridden) {
+        // A torrent file served over the web: aria2 downloads what it describes. The probe is
+        // not kept; the torrent job fetches the file itself.
+        current->kind = DownloadKind::torrent;
+        current->torrent = TorrentSource{};
+        current->inspected = true;
+        current->status = DownloadStatus::queued;
+        changed();
+        scheduleSave();
+        co_return;
+    }
+    if (probe->isHTML() && !current->kindOverridden) {
+        // A web page: scanned in the same job for the files it links to.
+        current->kind = DownloadKind::webpage;
+        changed();
+        QCoro::Task<> scanning = scanPage(id, cancel);
+        co_await scanning;
+        co_return;
+    }
     probes_.insert(id, *probe);
     current->name = probe->suggestedName;
     current->totalBytes = probe->contentLength;

@@ -69,6 +69,7 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
 }
 
 DownloadsModel::~DownloadsModel() {
+    stopSizeProbes();
     for (auto& [id, job] : jobs_) {
         job->cancel.cancel();
     }
@@ -248,8 +249,7 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         }
         const DownloadLinkClass linkClass = DownloadLink::classify(link);
         const bool magnet = link.toLower().startsWith(QLatin1String("magnet:"));
-        // Linked torrent files are not taken into the queue yet.
-        if (!magnet && (linkClass == DownloadLinkClass::torrent || !link.startsWith(QLatin1String("http")))) {
+        if (!magnet && !link.startsWith(QLatin1String("http"))) {
             continue;
         }
         DownloadItem entry;
@@ -261,13 +261,16 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
         entry.destination = settings_.destination;
         entry.status = DownloadStatus::probing;
         entry.createdAt = createdAt.addMSecs(qint64(batch.size()));
-        if (magnet) {
+        if (magnet || linkClass == DownloadLinkClass::torrent) {
+            // A magnet, or a web address of a ".torrent" file, which the torrent job fetches.
             entry.kind = DownloadKind::torrent;
             entry.status = DownloadStatus::queued;
             entry.inspected = true;
             entry.torrent = TorrentSource{};
-            entry.torrent->magnet = link;
-            entry.torrent->infoHash = DownloadLink::magnetInfoHash(link);
+            if (magnet) {
+                entry.torrent->magnet = link;
+                entry.torrent->infoHash = DownloadLink::magnetInfoHash(link);
+            }
         }
         batch.push_back(entry);
         added.push_back(entry.id);
@@ -298,6 +301,7 @@ std::vector<QUuid> DownloadsModel::addLinks(const QString& text) {
 
 void DownloadsModel::suspendAll() {
     suspended_ = true;
+    stopSizeProbes();
     bool touched = false;
     for (DownloadItem& entry : items_) {
         if (isSuspendedByStop(entry.status)) {
@@ -390,6 +394,9 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     items_ = owner ? store_->loadQueue() : std::vector<DownloadItem>{};
     live_.clear();
     probes_.clear();
+    pages_.clear();
+    savedPages_.clear();
+    resourceSizes_.clear();
     meters_.clear();
     pendingPrompts_.clear();
     prompt_.reset();

@@ -12,6 +12,7 @@
 #include "downloads/store/download_queue_store.h"
 #include "downloads/store/download_settings.h"
 #include "downloads/tools/download_tools.h"
+#include "downloads/web/web_page_resource.h"
 #include "downloads/ytdlp/ytdlp_run.h"
 
 #include <QHash>
@@ -133,6 +134,23 @@ public:
     // failed when it could not be read or copied). Returns the new entries' ids at once.
     std::vector<QUuid> addTorrentFiles(const QStringList& paths);
 
+    // Web-page entries: the scan of each page waiting for the user's choice (memory only), the
+    // page files saved so far, and the sizes measured of files found on pages.
+    const WebPageScan* page(const QUuid& id) const;
+    std::optional<QUrl> savedPage(const QUuid& id) const;
+    const QHash<QUrl, std::int64_t>& resourceSizes() const { return resourceSizes_; }
+    // Replaces the page entry by one queued file entry per chosen file, in the given order.
+    void downloadResources(const std::vector<WebPageResource>& resources, const QUuid& pageId);
+    // Writes the page's HTML under a free name in the entry's destination and adds a completed
+    // entry for it; the page entry keeps waiting. The file written, or none (with a notice).
+    std::optional<QUrl> savePage(const QUuid& id);
+    // Measures, with one HEAD request each and at most six at a time, the sizes of the first 80
+    // files of the entry's scan that have none yet. Files on local or private hosts are asked
+    // only when the page itself is local, and a request that connects to a local or private
+    // address from a public page is stopped before it is sent. Replaces a running measurement.
+    void measureResourceSizes(const QUuid& id);
+    bool isMeasuringSizes() const { return sizeProbes_ != nullptr; }
+
     // Torrent entries, followed through the aria2 daemon the model runs.
     void stopSeeding(const QUuid& id);
     void refreshTorrentPoller();
@@ -180,9 +198,14 @@ Q_SIGNALS:
     // A queue write was attempted (tests count them).
     void queueSaved();
     void promptChanged();
+    // A page scan, saved page or measured size changed.
+    void pagesChanged();
+    // A measurement of sizes ended, cancelled or not.
+    void sizeProbesFinished();
 
 private:
     struct Job;
+    struct SizeProbes;
     struct EngineEventSink;
     using Operation = std::function<QCoro::Task<>(QPointer<DownloadsModel>, CancellationToken)>;
 
@@ -195,6 +218,7 @@ private:
     double now() const;
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
+    QCoro::Task<> scanPage(QUuid id, CancellationToken cancel);
     QCoro::Task<> runHTTPDownload(QUuid id, CancellationToken cancel);
     QCoro::Task<> readVideoInfo(QUuid id, CancellationToken cancel);
     QCoro::Task<> runVideoDownload(QUuid id, CancellationToken cancel);
@@ -204,6 +228,9 @@ private:
     void sendToAria2(const QUuid& id, QString method, QString gid);
     void stopAria2();
     void setPrompt(std::optional<DownloadPrompt> prompt);
+    void startSizeProbes(const std::shared_ptr<SizeProbes>& run);
+    void stopSizeProbes();
+    static QCoro::Task<> probeOneSize(QPointer<DownloadsModel> model, std::shared_ptr<SizeProbes> run, QUrl url);
     // Asks every helper process to stop; returns them.
     std::vector<std::shared_ptr<DownloadHelperProcess>> stopHelpers();
     QCoro::Task<> discard(DownloadItem copy, bool keepTorrentFile);
@@ -229,6 +256,10 @@ private:
     bool pumpAgain_ = false;
     std::map<QUuid, std::shared_ptr<Job>> jobs_;
     QHash<QUuid, HTTPProbeResult> probes_;
+    QHash<QUuid, WebPageScan> pages_;
+    QHash<QUuid, QUrl> savedPages_;
+    QHash<QUrl, std::int64_t> resourceSizes_;
+    std::shared_ptr<SizeProbes> sizeProbes_;
     QHash<QUuid, DownloadSpeedMeter> meters_;
     std::map<QUuid, std::shared_ptr<DownloadHelperProcess>> processes_;
     std::vector<QUuid> pendingPrompts_;

@@ -32,7 +32,10 @@ void DownloadsModel::showNextPrompt() {
                 setPrompt(DownloadPrompt{DownloadPrompt::Kind::video, head});
                 return;
             }
-            // Page scans are not kept yet, so a page entry never has one to show here.
+            if (entry->kind == DownloadKind::webpage && pages_.contains(head)) {
+                setPrompt(DownloadPrompt{DownloadPrompt::Kind::page, head});
+                return;
+            }
         }
         pendingPrompts_.erase(pendingPrompts_.begin());
     }
@@ -67,6 +70,16 @@ void DownloadsModel::reopenPrompt(const QUuid& id) {
     }
     if (entry->kind == DownloadKind::video && entry->video) {
         setPrompt(DownloadPrompt{DownloadPrompt::Kind::video, id});
+    } else if (entry->kind == DownloadKind::webpage && pages_.contains(id)) {
+        setPrompt(DownloadPrompt{DownloadPrompt::Kind::page, id});
+    } else if (entry->kind == DownloadKind::webpage) {
+        // Scans live in memory only: after a restart the page is scanned again, then asked.
+        if (DownloadItem* stored = find(id)) {
+            stored->status = DownloadStatus::probing;
+        }
+        pendingPrompts_.push_back(id);
+        changed();
+        pump();
     }
 }
 

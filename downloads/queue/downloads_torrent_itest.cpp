@@ -2,6 +2,7 @@
 // opentracker and a seeding aria2c, inside a network namespace whose only interface is loopback.
 #include "downloads/queue/downloads_model.h"
 
+#include "testing/support/download_test_servers.h"
 #include "testing/support/torrent_swarm.h"
 #include "testing/support/wait_until.h"
 
@@ -161,6 +162,61 @@ TEST_F(DownloadsTorrentOnLoopback, SuspendingStopsTheDaemonAndThePollerAndKeepsN
     // Unfinished it is paused and interrupted; already seeding it is completed.
     EXPECT_TRUE(status == DownloadStatus::paused || status == DownloadStatus::completed);
     EXPECT_EQ(entryOf(model, added[0]).interrupted, status == DownloadStatus::paused);
+}
+
+// A web address of a ".torrent" file is a torrent: aria2 downloads what the served file
+// describes, and the store keeps the fetched file. Forced to a file, the same link downloads the
+// torrent file itself.
+TEST_F(DownloadsTorrentOnLoopback, ALinkServedAsATorrentFileBecomesATorrentEntryUnlessForcedToAFile) {
+    testing::DownloadTestServers servers;
+    ASSERT_TRUE(QFile::copy(swarm_.torrentFile(), QDir(servers.htmlFolder()).filePath("swarm.torrent")));
+    const QString link = servers.url(QStringLiteral("nginx"), QStringLiteral("/swarm.torrent"));
+    DownloadsModel& model = makeModel(true);
+    const std::vector<QUuid> added = model.addLinks(link);
+    ASSERT_EQ(added.size(), 1u);
+    // Its address names a torrent file: a torrent entry at once, no inspection.
+    EXPECT_EQ(entryOf(model, added[0]).kind, DownloadKind::torrent);
+    EXPECT_TRUE(entryOf(model, added[0]).inspected);
+    ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed))
+        << entryOf(model, added[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    const DownloadItem done = entryOf(model, added[0]);
+    EXPECT_EQ(done.source, link);
+    EXPECT_EQ(contents(QDir(destination()).filePath("payload.bin")), contents(swarm_.payloadFile()));
+    ASSERT_TRUE(done.torrent && done.torrent->torrentFile);
+    EXPECT_EQ(contents(*done.torrent->torrentFile), contents(swarm_.torrentFile()));
+    // A completed entry offers no other kind.
+    EXPECT_TRUE(alternativeKinds(done).empty());
+
+    const std::vector<QUuid> again = model.addLinks(link);
+    ASSERT_EQ(again.size(), 1u);
+    // Forced to a file, inspection keeps it one though the server calls it a torrent.
+    model.changeKind(again[0], DownloadKind::file);
+    ASSERT_TRUE(waitForStatus(model, again[0], DownloadStatus::completed))
+        << entryOf(model, again[0]).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    const DownloadItem file = entryOf(model, again[0]);
+    EXPECT_EQ(file.kind, DownloadKind::file);
+    ASSERT_TRUE(file.outputURL);
+    EXPECT_EQ(contents(file.outputURL->toLocalFile()), contents(swarm_.torrentFile()));
+}
+
+// "Download As" torrent on a file entry hands the link to aria2 as a torrent file.
+TEST_F(DownloadsTorrentOnLoopback, DownloadAsTorrentTurnsAFileEntryIntoATorrent) {
+    testing::DownloadTestServers servers;
+    // Served under a name nginx types as a plain file.
+    ASSERT_TRUE(QFile::copy(swarm_.torrentFile(), QDir(servers.htmlFolder()).filePath("swarm.bin")));
+    DownloadsModel& model = makeModel(true);
+    const QUuid id = model.addLinks(servers.url(QStringLiteral("nginx"), QStringLiteral("/swarm.bin")))[0];
+    const std::vector<DownloadKind> kinds = alternativeKinds(entryOf(model, id));
+    ASSERT_NE(std::find(kinds.begin(), kinds.end(), DownloadKind::torrent), kinds.end());
+    model.changeKind(id, DownloadKind::torrent);
+    const DownloadItem forced = entryOf(model, id);
+    EXPECT_EQ(forced.kind, DownloadKind::torrent);
+    EXPECT_TRUE(forced.kindOverridden);
+    EXPECT_TRUE(forced.inspected);
+    EXPECT_NE(forced.status, DownloadStatus::probing) << "a torrent needs no inspection";
+    ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed))
+        << entryOf(model, id).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    EXPECT_EQ(contents(QDir(destination()).filePath("payload.bin")), contents(swarm_.payloadFile()));
 }
 
 }  // namespace

@@ -53,6 +53,16 @@ QByteArray readTorrentFile(const QString& path) {
     return file.read(kLargestTorrentFile + 1);
 }
 
+// A torrent file served over the web: an http or https address.
+std::optional<QUrl> webTorrentLink(const QString& source) {
+    const QUrl url(source, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+        return std::nullopt;
+    }
+    return url;
+}
+
 QCoro::Task<> sendAria2Call(Aria2RPCClient client, QString method, QString gid) {
     QCoro::Task<nlohmann::json> calling = client.call(method, nlohmann::json::array({gid.toStdString()}));
     co_await calling;
@@ -189,18 +199,32 @@ QCoro::Task<> DownloadsModel::runTorrentDownload(QUuid id, CancellationToken can
         if (source.magnet) {
             QCoro::Task<QString> adding = client->addUri({*source.magnet}, options);
             gid = co_await adding;
-        } else if (source.torrentFile || entry->source.startsWith(u'/')) {
-            // The store's copy, or, when it is gone or was never made, a new copy of the file added.
+        } else if (source.torrentFile || entry->source.startsWith(u'/') || webTorrentLink(entry->source)) {
+            // The store's copy, or, when it is gone or was never made, a new copy of the file added
+            // or of the one the link serves (fetched whole, at most what aria2 is handed).
             const QString kept = store_->torrentPath(id);
             const QString original = entry->source;
             source.torrentFile = kept;
+            std::optional<QByteArray> fetched;
+            if (!original.startsWith(u'/') && !QFileInfo::exists(kept)) {
+                const std::optional<QUrl> link = webTorrentLink(original);
+                if (!link) {
+                    throw DownloadError::unsupportedLink();
+                }
+                QCoro::Task<HTTPDownloadEngine::FetchResult> fetching = engine_.fetch(*link, kLargestTorrentFile, cancel);
+                HTTPDownloadEngine::FetchResult result = co_await fetching;
+                fetched = std::move(result.body);
+                if (self.isNull() || !stillRunning()) {
+                    co_return;
+                }
+            }
             QFuture<std::pair<QByteArray, std::exception_ptr>> reading =
-                downloadsInBackground([kept, original]() -> std::pair<QByteArray, std::exception_ptr> {
+                downloadsInBackground([kept, original, fetched]() -> std::pair<QByteArray, std::exception_ptr> {
                     try {
                         if (QFile::exists(kept)) {
                             return {readTorrentFile(kept), nullptr};
                         }
-                        QByteArray bytes = readTorrentFile(original);
+                        QByteArray bytes = fetched ? *fetched : readTorrentFile(original);
                         QDir().mkpath(QFileInfo(kept).absolutePath());
                         AtomicFile::write(kept, bytes, AtomicFile::kOwnerOnly);
                         return {bytes, nullptr};

@@ -177,7 +177,7 @@ void DownloadRow::fillMenu(QMenu& menu) const {
     std::vector<DownloadKind> kinds;
     // Only the kinds this queue can download yet are offered.
     for (const DownloadKind kind : alternativeKinds(item_)) {
-        if (kind == DownloadKind::file || kind == DownloadKind::video) {
+        if (kind != DownloadKind::webpage) {
             kinds.push_back(kind);
         }
     }
@@ -185,8 +185,9 @@ void DownloadRow::fillMenu(QMenu& menu) const {
         QMenu* as = menu.addMenu(Localizer::tr("Download As"));
         as->setObjectName(QStringLiteral("downloadsDownloadAs"));
         for (const DownloadKind kind : kinds) {
-            const QString title = kind == DownloadKind::file ? Localizer::tr("Download as File")
-                                                             : Localizer::tr("Download with Video Extractor");
+            const QString title = kind == DownloadKind::file    ? Localizer::tr("Download as File")
+                                  : kind == DownloadKind::torrent ? Localizer::tr("Download as Torrent")
+                                                                  : Localizer::tr("Download with Video Extractor");
             as->addAction(title, &model, [&model, id, kind] { model.changeKind(id, kind); });
         }
     }

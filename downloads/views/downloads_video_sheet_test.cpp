@@ -189,8 +189,11 @@ TEST_F(DownloadsVideoPageTest, TheRowMenuCopiesTheLinkAndOffersTheOtherKinds) {
     EXPECT_EQ(titles, (QStringList{"Copy Link", "Download As", "", "Remove"}));
     auto* as = menu.findChild<QMenu*>("downloadsDownloadAs");
     ASSERT_NE(as, nullptr);
-    ASSERT_EQ(as->actions().size(), 1);
-    EXPECT_EQ(as->actions()[0]->text(), QStringLiteral("Download as File"));
+    QStringList kinds;
+    for (QAction* action : as->actions()) {
+        kinds << action->text();
+    }
+    EXPECT_EQ(kinds, (QStringList{"Download as File", "Download as Torrent"}));
 
     QApplication::clipboard()->clear();
     menu.actions()[0]->trigger();
@@ -209,13 +212,22 @@ TEST_F(DownloadsVideoPageTest, DropsAddLinksAndAFileThatIsNoLinkShowsTheNotice) 
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(pdf)});
     page_->acceptDrop(file);
-    EXPECT_EQ(model_->notice(), QStringLiteral("No links found. Paste web addresses or magnet links, one per line."));
+    EXPECT_EQ(model_->notice(), QStringLiteral("Only .torrent files can be dropped here. Drop web links to download them."));
     EXPECT_EQ(model_->items().size(), 2u);
+    // The extension is compared in any letter case.
+    const QString torrent = QDir(home_.path()).filePath("Swarm.TORRENT");
+    testing::writeFile(torrent, "d4:infod4:name5:swarmee");
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(torrent)});
+    page_->acceptDrop(dropped);
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->items().size() == 3u; }));
+    EXPECT_EQ(model_->items().front().kind, DownloadKind::torrent);
+    model_->setNotice(std::nullopt);
 
     QMimeData text;
     text.setText(QStringLiteral("watch https://vimeo.com/12345 tonight"));
     page_->acceptDrop(text);
-    ASSERT_EQ(model_->items().size(), 3u);
+    ASSERT_EQ(model_->items().size(), 4u);
     EXPECT_EQ(model_->items().front().kind, DownloadKind::video);
     EXPECT_FALSE(model_->notice());
 }

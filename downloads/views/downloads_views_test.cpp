@@ -13,6 +13,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -266,6 +267,42 @@ TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page-paused.png"));
     }
+}
+
+// "Add Torrent File…" opens a chooser of several files; what it returns joins the queue as
+// torrent entries named after the files, and Cancel adds nothing.
+TEST_F(DownloadsPageTest, TheTorrentFileButtonAddsTheChosenFiles) {
+    const QString first = QDir(home_.path()).filePath("first.torrent");
+    const QString second = QDir(home_.path()).filePath("Second.TORRENT");
+    testing::writeFile(first, "d4:infod4:name5:firstee");
+    testing::writeFile(second, "d4:infod4:name6:secondee");
+    auto* button = page_->findChild<QPushButton*>("downloadsAddTorrent");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Add Torrent File…"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QFileDialog* chooser = page_->torrentChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(chooser->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+    chooser->reject();
+    ASSERT_TRUE(testing::waitUntil([&] { return page_->torrentChooser() == nullptr; }));
+    EXPECT_TRUE(model_->items().empty());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    chooser = page_->torrentChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setDirectory(home_.path());
+    testing::keepScreenshot(chooser->grab().toImage(), QStringLiteral("downloads-torrent-chooser"));
+    chooser->selectFile(QStringLiteral("\"first.torrent\" \"Second.TORRENT\""));
+    static_cast<QDialog*>(chooser)->accept();
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->items().size() == 2u; }));
+    QStringList sources;
+    for (const DownloadItem& entry : model_->items()) {
+        EXPECT_EQ(entry.kind, DownloadKind::torrent);
+        sources << entry.source;
+    }
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList{second, first}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -99,6 +100,9 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
     linkButtons->addWidget(settingsButton_);
     linkButtons->addWidget(add_);
+    addTorrent_ = new QPushButton(this);
+    addTorrent_->setObjectName(QStringLiteral("downloadsAddTorrent"));
+    linkButtons->addWidget(addTorrent_);
 
     auto* filterRow = new QHBoxLayout;
     filterRow->setObjectName(QStringLiteral("downloadsFilter"));
@@ -142,6 +146,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
 
     connect(add_, &QPushButton::clicked, this, &DownloadsWorkspaceView::addLinks);
     connect(change_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseDestination);
+    connect(addTorrent_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseTorrentFiles);
     connect(settingsButton_, &QPushButton::clicked, this, &DownloadsWorkspaceView::openSettings);
     connect(resumeAll_, &QPushButton::clicked, &model_, &DownloadsModel::resumeInterrupted);
     connect(dismiss_, &QPushButton::clicked, &model_, &DownloadsModel::dismissInterrupted);
@@ -192,6 +197,17 @@ void DownloadsWorkspaceView::refreshPrompt() {
         videoSheet_ = new DownloadsVideoSheet(model_, prompt->entry, this);
         videoSheet_->present();
     }
+    const bool page = prompt && prompt->kind == DownloadPrompt::Kind::page;
+    if (pagePicker_ && (!page || pagePicker_->entry() != prompt->entry)) {
+        DownloadsPagePicker* old = pagePicker_;
+        pagePicker_ = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    if (page && !pagePicker_ && isVisible()) {
+        pagePicker_ = new DownloadsPagePicker(model_, prompt->entry, this);
+        pagePicker_->present();
+    }
 }
 
 void DownloadsWorkspaceView::dragEnterEvent(QDragEnterEvent* event) {
@@ -207,8 +223,27 @@ void DownloadsWorkspaceView::dropEvent(QDropEvent* event) {
 
 void DownloadsWorkspaceView::acceptDrop(const QMimeData& data) {
     QStringList lines;
+    QStringList torrents;
+    bool otherFile = false;
     for (const QUrl& url : data.urls()) {
-        lines << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        if (!url.isLocalFile()) {
+            lines << url.toString();
+        } else if (QFileInfo(url.toLocalFile()).suffix().compare(u"torrent", Qt::CaseInsensitive) == 0) {
+            torrents << url.toLocalFile();
+        } else {
+            otherFile = true;
+        }
+    }
+    if (!torrents.isEmpty()) {
+        model_.addTorrentFiles(torrents);
+    }
+    if (otherFile) {
+        // An English key, looked up when the page shows it.
+        model_.setNotice(QString::fromUtf8(QT_TRANSLATE_NOOP(
+            "Localizable", "Only .torrent files can be dropped here. Drop web links to download them.")));
+    }
+    if (lines.isEmpty() && (otherFile || !torrents.isEmpty())) {
+        return;
     }
     if (lines.isEmpty() && data.hasText()) {
         lines << data.text();
@@ -230,6 +265,7 @@ void DownloadsWorkspaceView::retranslate() {
         Localizer::tr("Paste links, one per line: files, video pages, web pages or magnet links"));
     links_->setAccessibleName(Localizer::tr("Links to download"));
     add_->setText(Localizer::tr("Add Links"));
+    addTorrent_->setText(Localizer::tr("Add Torrent File…"));
     saveTo_->setText(Localizer::tr("Save to"));
     change_->setText(Localizer::tr("Change…"));
     settingsButton_->setText(Localizer::tr("Settings"));
@@ -326,6 +362,29 @@ void DownloadsWorkspaceView::addLinks() {
     if (!model_.addLinks(text).empty()) {
         links_->clear();
     }
+}
+
+void DownloadsWorkspaceView::chooseTorrentFiles() {
+    if (torrentChooser_) {
+        torrentChooser_->raise();
+        return;
+    }
+    auto* chooser = new QFileDialog(this, Localizer::tr("Add Torrent File…"));
+    chooser->setObjectName(QStringLiteral("downloadsTorrentChooser"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setFileMode(QFileDialog::ExistingFiles);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser->setNameFilters({Localizer::tr("Torrent Files") + QStringLiteral(" (*.torrent *.TORRENT)"),
+                             Localizer::tr("All Files") + QStringLiteral(" (*)")});
+    chooser->setLabelText(QFileDialog::Accept, Localizer::tr("Add"));
+    chooser->setWindowModality(Qt::WindowModal);
+    connect(chooser, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
+        if (!paths.isEmpty()) {
+            model_.addTorrentFiles(paths);
+        }
+    });
+    torrentChooser_ = chooser;
+    chooser->open();
 }
 
 void DownloadsWorkspaceView::chooseDestination() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_video_sheet.h"
 
+#include <QFileDialog>
 #include <QHash>
 #include <QPointer>
 #include <QUuid>
@@ -33,8 +35,12 @@ public:
     DownloadsModel& model() const { return model_; }
     // The format sheet shown for the model's video prompt, if any.
     DownloadsVideoSheet* videoSheet() const { return videoSheet_; }
+    // The file chooser shown for the model's page prompt, if any.
+    DownloadsPagePicker* pagePicker() const { return pagePicker_; }
     // The settings panel while it is open.
     QWidget* settingsPanel() const { return settingsPanel_; }
+    // The open chooser of "Add Torrent File…", if any.
+    QFileDialog* torrentChooser() const { return torrentChooser_; }
     // What a drop brings: addresses and text become links; local files are offered by path.
     void acceptDrop(const QMimeData& data);
 
@@ -53,6 +59,7 @@ private:
     void refreshDestination();
     void addLinks();
     void chooseDestination();
+    void chooseTorrentFiles();
     void refreshPrompt();
     void openSettings();
 
@@ -61,6 +68,7 @@ private:
     QLabel* subtitle_;
     QPlainTextEdit* links_;
     QPushButton* add_;
+    QPushButton* addTorrent_;
     QLabel* saveTo_;
     QLabel* destination_;
     QPushButton* change_;
@@ -78,7 +86,9 @@ private:
     QVBoxLayout* hints_;
     QHash<QUuid, DownloadRow*> rows_;
     QPointer<DownloadsVideoSheet> videoSheet_;
+    QPointer<DownloadsPagePicker> pagePicker_;
     QPointer<QWidget> settingsPanel_;
+    QPointer<QFileDialog> torrentChooser_;
 };
 
 }  // namespace brimvale

@@ -73,6 +73,7 @@ struct CurlTransfer {
 
     std::unique_ptr<CURL, EasyFree> handle;
     std::unique_ptr<curl_slist, SlistFree> headerList;
+    std::unique_ptr<curl_slist, SlistFree> resolveList;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* easy = nullptr;
     HttpTransferResult result;
@@ -169,6 +170,21 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     return length;
+}
+
+int onPrerequest(void* user, char* primaryAddress, char*, int, int) {
+    auto& transfer = *static_cast<CurlTransfer*>(user);
+    bool allowed = false;
+    try {
+        allowed = transfer.request.allowPeer(QString::fromLatin1(primaryAddress != nullptr ? primaryAddress : ""));
+    } catch (...) {
+        allowed = false;
+    }
+    if (!allowed) {
+        transfer.stoppedByEvents = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -346,6 +362,18 @@ void prepareTransfer(CurlTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    if (!transfer.settings.resolve.isEmpty()) {
+        curl_slist* entries = nullptr;
+        for (const QString& entry : transfer.settings.resolve) {
+            entries = curl_slist_append(entries, entry.toLatin1().constData());
+        }
+        transfer.resolveList.reset(entries);
+        curl_easy_setopt(easy, CURLOPT_RESOLVE, entries);
+    }
+    if (request.allowPeer) {
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onPrerequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    }
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &onDebug);
     curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &transfer);
@@ -447,6 +475,7 @@ void endTransfer(CurlTransfer& transfer, std::exception_ptr error) {
     transfer.easy = nullptr;
     transfer.handle.reset();
     transfer.headerList.reset();
+    transfer.resolveList.reset();
     transfer.done.finish();
 }
 

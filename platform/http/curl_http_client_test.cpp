@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,38 @@ TEST_F(CurlHttpClientTest, AHandlerThatStopsOrThrowsEndsTheTransferAsStoppedByCa
             EXPECT_EQ(error.kind(), HttpTransferError::Kind::stoppedByCaller);
         }
     }
+}
+
+// A name answered through the settings' resolve entries reaches that address; the peer check
+// sees the address really connected to and, refusing, stops the request before it is sent.
+TEST_F(CurlHttpClientTest, ThePeerCheckSeesTheAddressConnectedToAndCanStopTheRequest) {
+    const int port = QUrl(servers_.url("http", "/")).port();
+    HttpClientSettings settings;
+    settings.resolve = {QStringLiteral("public.example.test:%1:127.0.0.1").arg(port)};
+    const std::shared_ptr<HttpClient> client = makeHttpClient(settings);
+    auto seen = std::make_shared<QStringList>();
+    for (const bool allow : {true, false}) {
+        HttpTransferRequest named;
+        named.url = QStringLiteral("http://public.example.test:%1/echo/named").arg(port);
+        named.allowPeer = [seen, allow](const QString& address) {
+            seen->append(address);
+            return allow;
+        };
+        if (allow) {
+            const Exchange answer = exchange(*client, named);
+            EXPECT_EQ(answer.result.head.statusCode, 200);
+            EXPECT_EQ(answer.result.remoteAddress, QStringLiteral("127.0.0.1"));
+            continue;
+        }
+        try {
+            exchange(*client, named);
+            ADD_FAILURE() << "the request went out";
+        } catch (const HttpTransferError& error) {
+            EXPECT_EQ(error.kind(), HttpTransferError::Kind::stoppedByCaller);
+        }
+    }
+    // Asked for both, the kept connection included.
+    EXPECT_EQ(*seen, (QStringList{"127.0.0.1", "127.0.0.1"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,11 @@ struct HttpTransferRequest {
     // caller's). Only to http and https addresses, and never from https down to http: such a
     // redirect fails the transfer with Kind::badRedirect.
     int maxRedirects = 0;
+    // When set, called on the network thread once a connection is up (new or reused) and before
+    // the request goes out, with the numeric address connected to; false stops the transfer
+    // before anything is sent (Kind::stoppedByCaller). Judges where a request really goes,
+    // whatever the host name resolved to.
+    std::function<bool(const QString& address)> allowPeer;
 };
 
 struct HttpResponseHead {
@@ -99,6 +105,9 @@ struct HttpClientSettings {
     // Certificates trusted besides the system's (a PEM file); empty for the system's alone.
     QString extraCertificates;
     std::shared_ptr<HttpCookieJar> cookies;
+    // "host:port:address" entries answered in place of name lookup, as curl's --resolve (tests
+    // give a public-looking name a loopback address this way).
+    QStringList resolve;
 };
 
 // Performs HTTP transfers. Proxies come from http_proxy, https_proxy and no_proxy, and are never

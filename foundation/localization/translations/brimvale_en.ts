@@ -7203,5 +7203,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%@ still reports input %@. Check its cable and input code.</source>
         <translation>%@ still reports input %@. Check its cable and input code.</translation>
     </message>
+<message>
+        <source>No request headers were recorded.</source>
+        <translation>No request headers were recorded.</translation>
+    </message>
+    <message>
+        <source>No headers</source>
+        <translation>No headers</translation>
+    </message>
+    <message>
+        <source>The page could not be saved.</source>
+        <translation>The page could not be saved.</translation>
+    </message>
+    <message>
+        <source>Download as Torrent</source>
+        <translation>Download as Torrent</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Archives</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Filter by name or extension, e.g. .pdf</source>
+        <translation>Filter by name or extension, e.g. .pdf</translation>
+    </message>
+    <message>
+        <source>Save Page HTML</source>
+        <translation>Save Page HTML</translation>
+    </message>
+    <message>
+        <source>Choose Files from Page</source>
+        <translation>Choose Files from Page</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>No downloadable files were found on this page. You can still save the page or try the video extractor.</source>
+        <translation>No downloadable files were found on this page. You can still save the page or try the video extractor.</translation>
+    </message>
+    <message>
+        <source>Use Video Extractor</source>
+        <translation>Use Video Extractor</translation>
+    </message>
+    <message>
+        <source>%d of %d selected</source>
+        <translation>%d of %d selected</translation>
+    </message>
+    <message>
+        <source>Download %d</source>
+        <translation>Download %d</translation>
+    </message>
+    <message>
+        <source>Add Torrent File…</source>
+        <translation>Add Torrent File…</translation>
+    </message>
+    <message>
+        <source>Torrent Files</source>
+        <translation>Torrent Files</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>Only .torrent files can be dropped here. Drop web links to download them.</translation>
+    </message>
 </context>
 </TS>

@@ -7199,5 +7199,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%@ still reports input %@. Check its cable and input code.</source>
         <translation>%@ 仍报告输入 %@。请检查其线缆和输入代码。</translation>
     </message>
+<message>
+        <source>No request headers were recorded.</source>
+        <translation>未记录请求头。</translation>
+    </message>
+    <message>
+        <source>No headers</source>
+        <translation>没有标头</translation>
+    </message>
+    <message>
+        <source>The page could not be saved.</source>
+        <translation>无法保存网页。</translation>
+    </message>
+    <message>
+        <source>Download as Torrent</source>
+        <translation>作为种子下载</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文稿</translation>
+    </message>
+    <message>
+        <source>Archives</source>
+        <translation>归档</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Filter by name or extension, e.g. .pdf</source>
+        <translation>按名称或扩展名过滤，例如 .pdf</translation>
+    </message>
+    <message>
+        <source>Save Page HTML</source>
+        <translation>保存网页 HTML</translation>
+    </message>
+    <message>
+        <source>Choose Files from Page</source>
+        <translation>从网页选择文件</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>全不选</translation>
+    </message>
+    <message>
+        <source>No downloadable files were found on this page. You can still save the page or try the video extractor.</source>
+        <translation>此网页上未找到可下载的文件。你仍可以保存网页或尝试视频提取器。</translation>
+    </message>
+    <message>
+        <source>Use Video Extractor</source>
+        <translation>使用视频提取器</translation>
+    </message>
+    <message>
+        <source>%d of %d selected</source>
+        <translation>已选择 %d 个（共 %d 个）</translation>
+    </message>
+    <message>
+        <source>Download %d</source>
+        <translation>下载 %d 个</translation>
+    </message>
+    <message>
+        <source>Add Torrent File…</source>
+        <translation>添加种子文件…</translation>
+    </message>
+    <message>
+        <source>Torrent Files</source>
+        <translation>种子文件</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>所有文件</translation>
+    </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>只能将 .torrent 文件拖到这里。拖入网页链接即可下载。</translation>
+    </message>
 </context>
 </TS>

@@ -7199,5 +7199,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%@ still reports input %@. Check its cable and input code.</source>
         <translation>%@ 仍回報輸入 %@。請檢查其纜線和輸入代碼。</translation>
     </message>
+<message>
+        <source>No request headers were recorded.</source>
+        <translation>未記錄請求標頭。</translation>
+    </message>
+    <message>
+        <source>No headers</source>
+        <translation>沒有標頭</translation>
+    </message>
+    <message>
+        <source>The page could not be saved.</source>
+        <translation>無法儲存網頁。</translation>
+    </message>
+    <message>
+        <source>Download as Torrent</source>
+        <translation>作為種子下載</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>影像</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Archives</source>
+        <translation>封存</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Filter by name or extension, e.g. .pdf</source>
+        <translation>依名稱或副檔名過濾，例如 .pdf</translation>
+    </message>
+    <message>
+        <source>Save Page HTML</source>
+        <translation>儲存網頁 HTML</translation>
+    </message>
+    <message>
+        <source>Choose Files from Page</source>
+        <translation>從網頁選擇檔案</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>全不選</translation>
+    </message>
+    <message>
+        <source>No downloadable files were found on this page. You can still save the page or try the video extractor.</source>
+        <translation>此網頁上找不到可下載的檔案。你仍可儲存網頁或嘗試影片擷取器。</translation>
+    </message>
+    <message>
+        <source>Use Video Extractor</source>
+        <translation>使用影片擷取器</translation>
+    </message>
+    <message>
+        <source>%d of %d selected</source>
+        <translation>已選取 %d 個（共 %d 個）</translation>
+    </message>
+    <message>
+        <source>Download %d</source>
+        <translation>下載 %d 個</translation>
+    </message>
+    <message>
+        <source>Add Torrent File…</source>
+        <translation>加入種子檔案…</translation>
+    </message>
+    <message>
+        <source>Torrent Files</source>
+        <translation>種子檔案</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>所有檔案</translation>
+    </message>
+    <message>
+        <source>Only .torrent files can be dropped here. Drop web links to download them.</source>
+        <translation>只能將 .torrent 檔案拖到這裡。拖入網頁連結即可下載。</translation>
+    </message>
 </context>
 </TS>
