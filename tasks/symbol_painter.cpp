@@ -307,14 +307,6 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawLine(g.at(0.18, 0.18), g.at(0.62, 0.62));
         painter.drawLine(g.at(0.62, 0.62), g.at(0.86, 0.86));
         painter.drawLine(g.at(0.56, 0.68), g.at(0.68, 0.56));
-        QPainterPath path;
-        path.moveTo(g.at(0.5, 0.1));
-        path.lineTo(g.at(0.94, 0.88));
-        path.lineTo(g.at(0.06, 0.88));
-        path.closeSubpath();
-        painter.drawPath(path);
-        painter.drawLine(g.at(0.5, 0.38), g.at(0.5, 0.62));
-        painter.drawPoint(g.at(0.5, 0.76));
     } else if (name == u"info.circle") {
         painter.drawEllipse(ring);
         painter.drawPoint(g.at(0.5, 0.3));

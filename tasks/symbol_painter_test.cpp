@@ -38,6 +38,13 @@ TEST(SymbolPainter, TheWarningTrianglesDifferFromEachOtherAndFromTheInfoSign) {
     EXPECT_EQ(qAlpha(outline.pixel(inside)), 0);
 }
 
+// The tools glyph once carried the warning triangle drawn over it.
+TEST(SymbolPainter, TheToolsGlyphCarriesNoWarningSign) {
+    const QPoint triangleBase(14, 23);
+    EXPECT_GT(qAlpha(drawnSymbol(u"exclamationmark.triangle").pixel(triangleBase)), 100);
+    EXPECT_EQ(qAlpha(drawnSymbol(u"wrench.and.screwdriver").pixel(triangleBase)), 0);
+}
+
 // The kinds of found files are told apart by these glyphs alone, in rows 18 points wide: each
 // must differ from the others and stay inside its square at that size, with ink in it.
 TEST(SymbolPainter, FileKindGlyphsAreDistinctAndStayInsideTheirSquareAtSmallSizes) {
