@@ -8,6 +8,7 @@
 #include "utilities/recording/movie_probe_for_tests.h"
 #include "utilities/recording/recording_error.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -122,10 +123,14 @@ TEST_F(RecordingMicrophoneOnPulse, ATonesSamplesReachTheMovieAndUnpluggingItIsRe
     const auto writer = makeWriter();
     writer->queue().sync([&] { writer->appendPicture(picture(), now()); });
     RecordingMicrophone microphone(writer, record_, counting());
+    QElapsedTimer recording;
+    recording.start();
     runSync(microphone.start(QStringLiteral("tone")));
     EXPECT_EQ(microphone.deviceID(), QStringLiteral("tone"));
-    // Most of a second of sound.
-    ASSERT_TRUE(waitUntil([&] { return frames_->load() >= 40000; })) << "no sound from the tone";
+    // Most of a second of sound, in the recording's time too: the server may hand over what it
+    // buffered faster than it plays, and the movie ends with its last picture.
+    ASSERT_TRUE(waitUntil([&] { return frames_->load() >= 40000 && recording.elapsed() >= 800; }))
+        << "no sound from the tone";
 
     // Another input going away says nothing; the one in use does, once.
     const QString other = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
