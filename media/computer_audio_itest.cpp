@@ -52,6 +52,17 @@ QString sinkIndex(const QString& name) {
     return {};
 }
 
+// The capture's own output: its name starts with this and goes on with the process and capture.
+QString captureSinkIndex() {
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "short", "sinks"}).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 1 && fields[1].startsWith(QStringLiteral("brimvale_computer_audio_"))) {
+            return fields[0];
+        }
+    }
+    return {};
+}
+
 // The sink each playing program is on, from `pactl list short sink-inputs`.
 QStringList sinksOfPrograms() {
     QStringList sinks;
@@ -140,7 +151,7 @@ TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterw
     Listener headset(QStringLiteral("headset"));
     {
         const auto capture = startComputerAudio(into(player));
-        const QString ours = sinkIndex(QStringLiteral("brimvale_computer_audio"));
+        const QString ours = captureSinkIndex();
         ASSERT_FALSE(ours.isEmpty());
         ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms().contains(ours); }, std::chrono::seconds(30)));
         EXPECT_FALSE(sinksOfPrograms().contains(speakers)) << "the program is quiet locally";
@@ -151,7 +162,7 @@ TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterw
     EXPECT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers, headsetIndex}; },
                           std::chrono::seconds(30)))
         << "local playback comes back: " << sinksOfPrograms().join(',').toStdString();
-    EXPECT_TRUE(sinkIndex(QStringLiteral("brimvale_computer_audio")).isEmpty());
+    EXPECT_TRUE(captureSinkIndex().isEmpty());
     player.stop();
     player.drain();
     EXPECT_TRUE(errors.empty());
@@ -166,7 +177,7 @@ TEST(ComputerAudio, AProgramThatStartsDuringCaptureIsTakenTooAndReturnedToTheDef
             std::scoped_lock lock(mutex);
             heard += chunk.size();
         });
-        const QString ours = sinkIndex(QStringLiteral("brimvale_computer_audio"));
+        const QString ours = captureSinkIndex();
         Tone tone;
         ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{ours}; }, std::chrono::seconds(30)));
         ASSERT_TRUE(waitUntil([&] {
@@ -177,6 +188,38 @@ TEST(ComputerAudio, AProgramThatStartsDuringCaptureIsTakenTooAndReturnedToTheDef
         EXPECT_EQ(heard % 4, 0) << "whole frames";
     }
     EXPECT_TRUE(sinksOfPrograms().isEmpty() || sinksOfPrograms() == QStringList{speakers});
+}
+
+// A capture's output outlives a process that died while capturing (modules stay with the server):
+// the next capture must not take it for its own.
+TEST(ComputerAudio, AnOutputLeftByAProcessThatDiedTakesNothing) {
+    // Named as a capture of this build or of an earlier one (which used one fixed name) would.
+    QStringList leftOver;
+    QStringList stale;
+    for (const QString& name : {QStringLiteral("brimvale_computer_audio"), QStringLiteral("brimvale_computer_audio_1_1")}) {
+        leftOver << run(QStringLiteral("pactl"), {"load-module", "module-null-sink", "sink_name=" + name}).trimmed();
+        stale << sinkIndex(name);
+        ASSERT_FALSE(leftOver.last().isEmpty() || stale.last().isEmpty());
+    }
+    std::mutex mutex;
+    qsizetype heard = 0;
+    {
+        const auto capture = startComputerAudio([&](const QByteArray& chunk) {
+            std::scoped_lock lock(mutex);
+            heard += chunk.size();
+        });
+        Tone tone;
+        EXPECT_TRUE(waitUntil([&] {
+            std::scoped_lock lock(mutex);
+            return heard > 48000 * 4 / 10;
+        })) << "the tone went to an output left behind";
+        for (const QString& index : stale) {
+            EXPECT_FALSE(sinksOfPrograms().contains(index));
+        }
+    }
+    for (const QString& module : leftOver) {
+        run(QStringLiteral("pactl"), {"unload-module", module});
+    }
 }
 
 TEST(ComputerAudio, WithoutASoundServerTheStartFailsWithItsSentence) {

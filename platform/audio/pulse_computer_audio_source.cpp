@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -15,7 +16,12 @@ Q_LOGGING_CATEGORY(lcComputerAudioCapture, "brimvale.ComputerAudioCapture")
 
 namespace {
 
-constexpr const char* kSinkName = "brimvale_computer_audio";
+// Each capture's output has a name of its own: one left behind by a process that died (modules
+// outlive their client) must not be mistaken for it, or every program would play into nowhere.
+std::string newComputerAudioSinkName() {
+    static std::atomic<unsigned> captures{0};
+    return "brimvale_computer_audio_" + std::to_string(::getpid()) + "_" + std::to_string(++captures);
+}
 constexpr std::uint32_t kChunkBytes = 960 * 4;  // 20 ms
 
 QString stepFailed(const char* step, int status) {
@@ -29,7 +35,7 @@ public:
         PulseConnection::Lock lock(*connection_);
         pa_context* context = connection_->context();
         connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
-        const std::string arguments = std::string("sink_name=") + kSinkName +
+        const std::string arguments = "sink_name=" + sinkName_ +
                                       " rate=48000 channels=2 format=s16le"
                                       " sink_properties=device.description=Brimvale-computer-audio";
         connection_->finish(pa_context_load_module(context, "module-null-sink", arguments.c_str(), &moduleLoaded, this));
@@ -67,7 +73,7 @@ private:
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = kChunkBytes;
-        const std::string monitor = std::string(kSinkName) + ".monitor";
+        const std::string monitor = sinkName_ + ".monitor";
         if (pa_stream_connect_record(record_, monitor.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
             return false;
         }
@@ -117,7 +123,7 @@ private:
         // A program already on our output keeps the output it came from, if we know it.
         movedFrom_[info.index] = info.sink == sinkIndex() ? PA_INVALID_INDEX : info.sink;
         pa_operation* move =
-            pa_context_move_sink_input_by_name(connection_->context(), info.index, kSinkName, nullptr, nullptr);
+            pa_context_move_sink_input_by_name(connection_->context(), info.index, sinkName_.c_str(), nullptr, nullptr);
         if (move != nullptr) {
             pa_operation_unref(move);
         }
@@ -142,7 +148,7 @@ private:
         auto* source = static_cast<PulseComputerAudioSource*>(self);
         source->module_ = index;
         if (index != PA_INVALID_INDEX) {
-            pa_operation* op = pa_context_get_sink_info_by_name(context, kSinkName, &sinkFound, self);
+            pa_operation* op = pa_context_get_sink_info_by_name(context, source->sinkName_.c_str(), &sinkFound, self);
             if (op != nullptr) {
                 pa_operation_unref(op);
             }
@@ -216,6 +222,7 @@ private:
     std::shared_ptr<PulseConnection> connection_;
     std::string defaultSink_;
     std::uint32_t module_ = PA_INVALID_INDEX;
+    const std::string sinkName_ = newComputerAudioSinkName();
     std::uint32_t ownSink_ = PA_INVALID_INDEX;
     pa_stream* record_ = nullptr;
     std::map<std::uint32_t, std::uint32_t> movedFrom_;  // sink input to the sink it came from
