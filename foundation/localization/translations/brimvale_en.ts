@@ -7283,5 +7283,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL command</translation>
     </message>
+    <message>
+        <source>Input change confirmed on %@.</source>
+        <translation>Input change confirmed on %@.</translation>
+    </message>
+    <message>
+        <source>Command sent. %@ has not confirmed the new input.</source>
+        <translation>Command sent. %@ has not confirmed the new input.</translation>
+    </message>
 </context>
 </TS>

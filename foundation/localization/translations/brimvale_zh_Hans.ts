@@ -7279,5 +7279,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL 命令</translation>
     </message>
+    <message>
+        <source>Input change confirmed on %@.</source>
+        <translation>%@ 已确认输入切换。</translation>
+    </message>
+    <message>
+        <source>Command sent. %@ has not confirmed the new input.</source>
+        <translation>命令已发送。%@ 尚未确认新的输入。</translation>
+    </message>
 </context>
 </TS>

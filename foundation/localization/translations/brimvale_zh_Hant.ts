@@ -7279,5 +7279,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL 指令</translation>
     </message>
+    <message>
+        <source>Input change confirmed on %@.</source>
+        <translation>%@ 已確認輸入切換。</translation>
+    </message>
+    <message>
+        <source>Command sent. %@ has not confirmed the new input.</source>
+        <translation>指令已傳送。%@ 尚未確認新的輸入。</translation>
+    </message>
 </context>
 </TS>
