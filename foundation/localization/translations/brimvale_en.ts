@@ -7283,5 +7283,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL command</translation>
     </message>
+    <message>
+        <source>Shortcut is already in use.</source>
+        <translation>Shortcut is already in use.</translation>
+    </message>
 </context>
 </TS>

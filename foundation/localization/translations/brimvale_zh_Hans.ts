@@ -7279,5 +7279,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL 命令</translation>
     </message>
+    <message>
+        <source>Shortcut is already in use.</source>
+        <translation>快捷键已被占用。</translation>
+    </message>
 </context>
 </TS>

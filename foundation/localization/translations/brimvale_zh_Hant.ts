@@ -7279,5 +7279,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL 指令</translation>
     </message>
+    <message>
+        <source>Shortcut is already in use.</source>
+        <translation>快速鍵已被佔用。</translation>
+    </message>
 </context>
 </TS>
