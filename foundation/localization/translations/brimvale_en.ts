@@ -7287,5 +7287,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shortcut is already in use.</source>
         <translation>Shortcut is already in use.</translation>
     </message>
+    <message>
+        <source>Record shortcut</source>
+        <translation>Record shortcut</translation>
+    </message>
+    <message>
+        <source>Use a modifier key</source>
+        <translation>Use a modifier key</translation>
+    </message>
+    <message>
+        <source>Press shortcut…</source>
+        <translation>Press shortcut…</translation>
+    </message>
+    <message>
+        <source>Recording shortcut</source>
+        <translation>Recording shortcut</translation>
+    </message>
 </context>
 </TS>

@@ -7283,5 +7283,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shortcut is already in use.</source>
         <translation>快捷键已被占用。</translation>
     </message>
+    <message>
+        <source>Record shortcut</source>
+        <translation>录制快捷键</translation>
+    </message>
+    <message>
+        <source>Use a modifier key</source>
+        <translation>请使用修饰键</translation>
+    </message>
+    <message>
+        <source>Press shortcut…</source>
+        <translation>请按下快捷键…</translation>
+    </message>
+    <message>
+        <source>Recording shortcut</source>
+        <translation>正在录制快捷键</translation>
+    </message>
 </context>
 </TS>

@@ -7283,5 +7283,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shortcut is already in use.</source>
         <translation>快速鍵已被佔用。</translation>
     </message>
+    <message>
+        <source>Record shortcut</source>
+        <translation>錄製快速鍵</translation>
+    </message>
+    <message>
+        <source>Use a modifier key</source>
+        <translation>請使用修飾鍵</translation>
+    </message>
+    <message>
+        <source>Press shortcut…</source>
+        <translation>請按下快速鍵…</translation>
+    </message>
+    <message>
+        <source>Recording shortcut</source>
+        <translation>正在錄製快速鍵</translation>
+    </message>
 </context>
 </TS>
