@@ -3,6 +3,7 @@
 #include "utilities/settings/shortcut_recorder.h"
 
 #include "platform/input/local_key_codes.h"
+#include "testing/support/pixel_contrast.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -139,6 +140,25 @@ TEST(ShortcutRecorder, ShowsTheShortcutInTheDesktopsWordsWhenIdle) {
     rig.recorder->setShortcut({0, QString(), 0x1900, false});
     EXPECT_EQ(rig.recorder->shownText(), QStringLiteral("Not Set"));
     EXPECT_EQ(rig.recorder->sizeHint(), QSize(190, 34));
+}
+
+TEST(ShortcutRecorder, ItsTextReadsOnTheDarkFieldInEveryState) {
+    RecorderRig rig;
+    rig.recorder->resize(190, 34);
+    const auto readable = [&](const char* state) {
+        const QImage image = rig.recorder->grab().toImage();
+        ::brimvale::testing::keepScreenshot(image, QStringLiteral("shortcut-recorder-%1").arg(QLatin1String(state)));
+        const auto contrast = ::brimvale::testing::areaContrast(image, image.rect().adjusted(8, 6, -8, -6));
+        EXPECT_GE(contrast.ratio, 4.5) << state;
+    };
+    readable("idle");
+    QTest::mouseClick(rig.recorder, Qt::LeftButton);
+    readable("listening");
+    press(*rig.recorder, Qt::Key_5, Qt::NoModifier, 14, QStringLiteral("5"));
+    readable("refused");
+    rig.recorder->setShortcut({23, QStringLiteral("5"), 0x1900, false});
+    press(*rig.recorder, Qt::Key_Escape, Qt::NoModifier, 9, QString());
+    readable("disabled");
 }
 
 }  // namespace
