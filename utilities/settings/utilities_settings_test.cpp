@@ -28,10 +28,13 @@ UtilityShortcut settingsDigit(std::uint32_t keyCode, const char* key, bool enabl
 // Settings over an INI file the test writes by hand, as a user or an older build left it.
 class UtilitiesSettingsTest : public ::testing::Test {
 protected:
-    QString iniPath() const { return dir_.filePath(QStringLiteral("Brimvale.conf")); }
+    // A new file for every write: QSettings keeps a parsed file per path in the process and may
+    // not notice a rewrite of the same size within the file system's time resolution.
+    QString iniPath() const { return dir_.filePath(QStringLiteral("Brimvale-%1.conf").arg(writes_)); }
     QString home() const { return dir_.filePath(QStringLiteral("home")); }
 
     void writeIni(const QByteArray& body) {
+        ++writes_;
         QFile file(iniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[General]\n" + body);
@@ -63,6 +66,7 @@ protected:
 
     QTemporaryDir dir_;
     std::unique_ptr<UserDefaults> defaults_;
+    int writes_ = 0;
 };
 
 UtilityShortcutMap defaultSettingsShortcuts() {
