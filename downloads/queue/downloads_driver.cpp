@@ -25,7 +25,7 @@ bool isRunningStatus(DownloadStatus status) {
 
 // One job of an entry: waits for the entry's previous job, runs, and, while still the entry's
 // registered job, unregisters itself and lets the queue advance.
-QCoro::Task<> runRegisteredJob(QPointer<DownloadsModel> model, std::shared_ptr<DownloadsJobEnd> previous,
+QCoro::Task<> runRegisteredJob(QPointer<DownloadsModel> model, QUuid id, std::shared_ptr<DownloadsJobEnd> previous,
                                std::shared_ptr<DownloadsJobEnd> end, CancellationToken cancel,
                                std::function<QCoro::Task<>(QPointer<DownloadsModel>, CancellationToken)> operation,
                                std::function<void()> finished) {
@@ -33,11 +33,15 @@ QCoro::Task<> runRegisteredJob(QPointer<DownloadsModel> model, std::shared_ptr<D
         co_await previous->wait();
     }
     if (!model.isNull()) {
+        Q_EMIT model->jobStarted(id);
         try {
             QCoro::Task<> work = operation(model, cancel);
             co_await work;
         } catch (...) {
             // A job never fails: its outcome lands on the entry.
+        }
+        if (!model.isNull()) {
+            Q_EMIT model->jobEnded(id);
         }
     }
     end->finish();
@@ -57,7 +61,7 @@ void DownloadsModel::runJob(const QUuid& id, Operation operation) {
     jobs_[id] = job;
     const QPointer<DownloadsModel> self(this);
     const std::weak_ptr<Job> weakJob = job;
-    launch(runRegisteredJob(self, previous, job->end, job->cancel.token(), std::move(operation),
+    launch(runRegisteredJob(self, id, previous, job->end, job->cancel.token(), std::move(operation),
                             [self, id, weakJob] {
                                 const auto it = self->jobs_.find(id);
                                 if (it != self->jobs_.end() && it->second == weakJob.lock()) {

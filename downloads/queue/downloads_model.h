@@ -187,6 +187,9 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
+    // A job of the entry begins its work, after the entry's previous job has ended, and ends it.
+    void jobStarted(const QUuid& id);
+    void jobEnded(const QUuid& id);
     // The owner changed and the queue and settings were reloaded.
     void accountSwitched();
     void liveChanged();

@@ -1,6 +1,7 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/launch.h"
+#include "downloads/http/http_resume_state.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -335,14 +337,85 @@ TEST_F(DownloadsModelTest, PauseKeepsThePartFileAndRetryContinuesIt) {
     ASSERT_TRUE(paused.partURL);
     EXPECT_TRUE(paused.partURL->toLocalFile().endsWith(".part"));
     EXPECT_TRUE(QFileInfo::exists(paused.partURL->toLocalFile()));
-    EXPECT_TRUE(QFileInfo::exists(model.store().resumePath(id)));
     EXPECT_FALSE(paused.failure);
+    // The resume record lies in the queue's "Resume" folder under the entry's identifier and
+    // describes this download: its address, its part file and what had arrived when it stopped.
+    const QString record = QDir(model.store().root())
+                               .filePath(QStringLiteral("Resume/%1.json").arg(id.toString(QUuid::WithoutBraces).toUpper()));
+    const std::optional<HTTPResumeState> resume = HTTPResumeState::load(record);
+    ASSERT_TRUE(resume) << record.toStdString();
+    EXPECT_EQ(resume->url.toString(), paused.source);
+    EXPECT_EQ(resume->partURL, paused.partURL);
+    EXPECT_EQ(resume->totalBytes, size);
+    EXPECT_TRUE(resume->acceptsRanges);
+    EXPECT_GT(resume->receivedBytes(), 0);
+    EXPECT_LT(resume->receivedBytes(), size);
 
     model.retry(id);
     ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
     const DownloadItem done = *model.item(id);
     EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), testing::DownloadTestServers::generatedBody(size));
     EXPECT_FALSE(QFileInfo::exists(paused.partURL->toLocalFile()));
+    EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+TEST_F(DownloadsModelTest, TheJobsOfOneEntryNeverOverlap) {
+    DownloadsModel& model = makeModel();
+    model.setConnections(1);
+    // Per entry: jobs working now, the most ever working at once, and how many began.
+    struct Watch {
+        int working = 0;
+        int most = 0;
+        int started = 0;
+    };
+    QHash<QUuid, Watch> watches;
+    QObject::connect(&model, &DownloadsModel::jobStarted, &context_, [&](const QUuid& id) {
+        Watch& watch = watches[id];
+        ++watch.started;
+        watch.most = std::max(watch.most, ++watch.working);
+    });
+    QObject::connect(&model, &DownloadsModel::jobEnded, &context_, [&](const QUuid& id) { --watches[id].working; });
+
+    // Each action, taken while the entry's download runs, registers work of its own at once;
+    // that work must wait for the running download to end.
+    const struct {
+        const char* name;
+        std::function<void(const QUuid&)> act;
+        DownloadStatus settled;
+    } cases[] = {
+        {"pause, then retry", [&](const QUuid& id) { model.pause(id); model.retry(id); }, DownloadStatus::completed},
+        {"cancel, then retry", [&](const QUuid& id) { model.cancel(id); model.retry(id); }, DownloadStatus::completed},
+        {"cancel, retry, pause, retry",
+         [&](const QUuid& id) {
+             model.cancel(id);
+             model.retry(id);
+             model.pause(id);
+             model.retry(id);
+         },
+         DownloadStatus::completed},
+        {"kind changed to a torrent", [&](const QUuid& id) { model.changeKind(id, DownloadKind::torrent); },
+         DownloadStatus::failed},
+    };
+    const qsizetype size = 4 * 1024 * 1024;
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QUuid> added = model.addLinks(
+            servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=overlap-%2").arg(size).arg(++index)));
+        ASSERT_EQ(added.size(), 1u);
+        const QUuid id = added[0];
+        ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
+        const int before = watches[id].started;
+        c.act(id);
+        ASSERT_TRUE(testing::waitUntil([&] { return statusOf(model, id) == c.settled && !model.hasJob(id); }));
+        EXPECT_EQ(watches[id].most, 1);
+        EXPECT_EQ(watches[id].working, 0);
+        EXPECT_GT(watches[id].started, before) << "the action ran work of its own";
+        if (c.settled == DownloadStatus::completed) {
+            EXPECT_EQ(testing::readFile(model.item(id)->outputURL->toLocalFile()),
+                      testing::DownloadTestServers::generatedBody(size));
+        }
+    }
 }
 
 TEST_F(DownloadsModelTest, CancelDeletesThePartialDataAndRetryStartsOver) {

@@ -1,6 +1,7 @@
 #include "downloads/views/downloads_page_picker.h"
 
 #include "downloads/queue/downloads_model.h"
+#include "downloads/views/downloads_page_chip.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -172,15 +172,6 @@ private:
         return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
     }
 };
-
-QIcon kindIcon(WebPageResourceKind kind, const QColor& color, qreal ratio) {
-    QPixmap pixmap(QSize(14, 14) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintSymbol(painter, kindSymbol(kind), QRectF(0, 0, 14, 14), color, 12);
-    return QIcon(pixmap);
-}
 
 QLabel* pickerLabel(QWidget* parent, double points, QFont::Weight weight, bool secondary) {
     auto* label = new QLabel(parent);
@@ -446,14 +437,10 @@ void DownloadsPagePicker::refresh() {
             if (count == 0) {
                 continue;
             }
-            auto* chip = new QPushButton(QStringLiteral("%1  %2").arg(Localizer::tr(chipTitle(kind))).arg(count), chooser_);
+            auto* chip = new DownloadsPageChip(QString::fromUtf16(kindSymbol(kind)), Localizer::tr(chipTitle(kind)),
+                                               int(count), chooser_);
             chip->setObjectName(QStringLiteral("downloadsPageChip.") + rawValue(kind));
-            chip->setCheckable(true);
             chip->setChecked(kinds_.count(kind) != 0);
-            chip->setIcon(kindIcon(kind, (kinds_.count(kind) != 0 ? tasksAccent : tasksSecondaryText).resolved(),
-                                   devicePixelRatioF()));
-            chip->setIconSize(QSize(14, 14));
-            chip->setAutoDefault(false);
             connect(chip, &QPushButton::clicked, this, [this, kind] { toggleKind(kind); });
             chips_->addWidget(chip);
         }

@@ -1,6 +1,7 @@
 #include "downloads/views/downloads_page_picker.h"
 
 #include "downloads/queue/downloads_model.h"
+#include "downloads/views/downloads_page_chip.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "tasks/tasks_search_field.h"
 #include "tasks/tasks_palette.h"
@@ -10,6 +11,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,59 @@ namespace {
 WebPageResource found(const char* url, const char* name, std::optional<QString> text = std::nullopt) {
     return WebPageResource{QUrl(QString::fromUtf8(url)), WebPageResourceKind::other, QString::fromUtf8(name),
                            std::move(text)};
+}
+
+// A chip as drawn: a capsule (its ends round off the corners) filled with 14 % of the accent
+// colour while on and with the field colour while off, its count in the accent colour while on.
+TEST(DownloadsPageChip, ACapsuleTintedWithTheAccentWhileOnLightAndDark) {
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        setCurrentAppearance(appearance);
+        QImage strip(2 * 140, 40, QImage::Format_ARGB32);
+        strip.fill(appearance == Appearance::light ? Qt::white : Qt::black);
+        int x = 0;
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            // On the sheet's own background, as the picker shows it.
+            QWidget sheet;
+            const QColor ground = tasksCardBackground.resolved(appearance);
+            QPalette palette = sheet.palette();
+            palette.setColor(QPalette::Window, ground);
+            sheet.setPalette(palette);
+            sheet.setAutoFillBackground(true);
+            auto* chip = new DownloadsPageChip(QStringLiteral("photo"), QStringLiteral("Images"), 12, &sheet);
+            chip->setChecked(on);
+            chip->resize(chip->sizeHint());
+            sheet.resize(chip->size());
+            const QImage image = sheet.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QColor accent = tasksAccent.resolved(appearance);
+            const QColor fill = on ? QColor::fromRgbF(ground.redF() * 0.86 + accent.redF() * 0.14,
+                                                      ground.greenF() * 0.86 + accent.greenF() * 0.14,
+                                                      ground.blueF() * 0.86 + accent.blueF() * 0.14)
+                                   : tasksControlBackground.resolved(appearance);
+            EXPECT_TRUE(near(image.pixelColor(image.width() / 2, 2), fill))
+                << image.pixelColor(image.width() / 2, 2).name().toStdString() << " " << fill.name().toStdString();
+            EXPECT_TRUE(near(image.pixelColor(0, 0), ground)) << "the capsule's ends are round";
+            EXPECT_GE(image.height(), 20);
+            // The count sits at the right end: some pixel of it is in the accent colour exactly when on.
+            bool accented = false;
+            for (int px = image.width() - 30; px < image.width() - 8; ++px) {
+                for (int py = 4; py < image.height() - 4; ++py) {
+                    accented = accented || near(image.pixelColor(px, py), accent);
+                }
+            }
+            EXPECT_EQ(accented, on);
+            QPainter painter(&strip);
+            painter.drawImage(x, 0, image);
+            x += 140;
+        }
+        testing::keepScreenshot(strip, appearance == Appearance::light ? QStringLiteral("downloads-page-chips-light")
+                                                                       : QStringLiteral("downloads-page-chips-dark"));
+    }
+    setCurrentAppearance(Appearance::light);
 }
 
 TEST(DownloadsPagePickerFilter, TokensNarrowByWordsAndAlternativeExtensions) {

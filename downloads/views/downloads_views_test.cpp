@@ -1,4 +1,5 @@
 #include "downloads/queue/downloads_model.h"
+#include "downloads/store/download_queue_store.h"
 #include "downloads/views/download_kind_tile.h"
 #include "downloads/views/download_progress_text.h"
 #include "downloads/views/download_row.h"
@@ -12,6 +13,7 @@
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -267,6 +269,83 @@ TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page-paused.png"));
     }
+}
+
+// The page of a start after a quit that left two downloads running: the queue written then
+// holds them as downloading, and they come back paused and interrupted under the banner.
+class DownloadsInterruptedPageTest : public DownloadsPageTest {
+protected:
+    void SetUp() override {
+        const QDateTime base = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("left-%1.bin").arg(i);
+            testing::writeFile(QDir(servers_->htmlFolder()).filePath(name), content(i));
+            DownloadItem entry;
+            entry.id = QUuid::createUuid();
+            entry.source = servers_->url("nginx", "/" + name);
+            entry.name = name;
+            entry.destination = QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads"));
+            entry.status = DownloadStatus::downloading;
+            entry.inspected = true;
+            entry.createdAt = base.addSecs(i);
+            stored_.push_back(entry);
+        }
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).saveQueue(stored_);
+        DownloadsPageTest::SetUp();
+    }
+
+    static QByteArray content(int i) { return QByteArray(300 * 1024 + i, char('a' + i)); }
+
+    QWidget* banner() const { return page_->findChild<QWidget*>("downloadsInterruptedBanner"); }
+    QPushButton* button(const char* name) const { return page_->findChild<QPushButton*>(name); }
+
+    std::vector<DownloadItem> stored_;
+};
+
+TEST_F(DownloadsInterruptedPageTest, TheBannerCountsTheEntriesAndResumeAllFinishesThem) {
+    ASSERT_NE(banner(), nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return banner()->isVisible(); }));
+    const QList<QLabel*> labels = banner()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->isVisible() && label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
+    }));
+    ASSERT_NE(button("downloadsResumeInterrupted"), nullptr);
+    ASSERT_NE(button("downloadsDismissInterrupted"), nullptr);
+    EXPECT_EQ(button("downloadsResumeInterrupted")->text(), QStringLiteral("Resume All"));
+    EXPECT_EQ(button("downloadsDismissInterrupted")->text(), QStringLiteral("Dismiss"));
+    for (const DownloadItem& entry : stored_) {
+        ASSERT_NE(page_->row(entry.id), nullptr);
+        EXPECT_TRUE(page_->row(entry.id)->statusLabel()->text().startsWith(QStringLiteral("Paused")));
+        EXPECT_FALSE(model_->hasJob(entry.id)) << "nothing starts before the banner is answered";
+    }
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-interrupted-banner"));
+
+    QTest::mouseClick(button("downloadsResumeInterrupted"), Qt::LeftButton);
+    EXPECT_FALSE(banner()->isVisible());
+    for (int i = 0; i < 2; ++i) {
+        const QUuid id = stored_[std::size_t(i)].id;
+        ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::completed; },
+                                       std::chrono::seconds(30)));
+        EXPECT_EQ(testing::readFile(model_->item(id)->outputURL->toLocalFile()), content(i));
+    }
+}
+
+TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEntriesPaused) {
+    ASSERT_TRUE(testing::waitUntil([&] { return banner()->isVisible(); }));
+    bool saved = false;
+    QObject::connect(model_.get(), &DownloadsModel::queueSaved, page_.get(), [&] { saved = true; });
+    QTest::mouseClick(button("downloadsDismissInterrupted"), Qt::LeftButton);
+    EXPECT_FALSE(banner()->isVisible());
+    ASSERT_TRUE(testing::waitUntil([&] { return saved; }));
+    for (const DownloadItem& entry : stored_) {
+        EXPECT_EQ(model_->item(entry.id)->status, DownloadStatus::paused);
+        EXPECT_FALSE(model_->hasJob(entry.id));
+    }
+    // The next start finds nothing interrupted.
+    const std::vector<DownloadItem> kept =
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
 }
 
 // "Add Torrent File…" opens a chooser of several files; what it returns joins the queue as

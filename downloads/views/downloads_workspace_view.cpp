@@ -77,6 +77,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     banner_->setObjectName(QStringLiteral("downloadsInterruptedBanner"));
     resumeAll_->setObjectName(QStringLiteral("downloadsResumeInterrupted"));
+    dismiss_->setObjectName(QStringLiteral("downloadsDismissInterrupted"));
     clearCompleted_->setObjectName(QStringLiteral("downloadsClearCompleted"));
     noticeText_->setWordWrap(true);
 
