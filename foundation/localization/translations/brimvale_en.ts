@@ -7283,5 +7283,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL command</translation>
     </message>
+    <message>
+        <source>The recorded window or display is no longer available. Saving the recording.</source>
+        <translation>The recorded window or display is no longer available. Saving the recording.</translation>
+    </message>
 </context>
 </TS>

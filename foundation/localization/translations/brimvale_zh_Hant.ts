@@ -7279,5 +7279,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>cURL command</source>
         <translation>cURL 指令</translation>
     </message>
+    <message>
+        <source>The recorded window or display is no longer available. Saving the recording.</source>
+        <translation>錄製的視窗或顯示器已無法使用。正在儲存錄製內容。</translation>
+    </message>
 </context>
 </TS>
