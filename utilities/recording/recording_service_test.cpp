@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "platform/dispatch/main_thread.h"
 #include "utilities/recording/movie_probe_for_tests.h"
 #include "utilities/recording/recording_error.h"
 #include "utilities/recording/recording_export.h"
@@ -44,6 +45,7 @@ public:
     int contentFetches = 0;
     int exports = 0;
     bool exportFails = false;
+    bool audioReportsLoss = false;  // the system audio stream fails while it starts
     std::vector<std::vector<std::uint32_t>> excludedUpdates;
     std::vector<QString> events;
     std::optional<ScreenStreamSetup> screenSetup;
@@ -62,6 +64,14 @@ public:
 
     QCoro::Task<> startCapture() override {
         platform_.events.push_back(name_ + QStringLiteral(" start"));
+        if (!size_.isValid() && platform_.audioReportsLoss) {
+            const std::shared_ptr<RecordingWriter> writer = writer_;
+            writer->queue().sync([writer] { writer->streamStopped(QStringLiteral("The audio device went away.")); });
+            // Posted after the writer's report, so the service has handled it when this arrives.
+            Platform* platform = &platform_;
+            runOnMain([platform] { platform->release(); });
+            co_await qCoro(platform, &Platform::released);
+        }
         if (size_.isValid()) {
             VideoPicture picture;
             picture.size = size_;
@@ -270,6 +280,24 @@ TEST_F(RecordingServiceTest, FinishingWhilePreparingDiscardsAndCancelsTheStart) 
     EXPECT_THROW(std::rethrow_exception(startError), CancellationError);
     EXPECT_EQ(service_->phase(), RecordingPhase::idle);
     EXPECT_TRUE(recordingFolders().isEmpty());
+}
+
+TEST_F(RecordingServiceTest, AnInterruptionWhilePreparingFailsTheStart) {
+    platform_.audioReportsLoss = true;
+    RecordingRequest asked = request(CaptureMode::display);
+    asked.capturesSystemAudio = true;
+    try {
+        start(asked);
+        FAIL() << "the start went on after its stream failed";
+    } catch (const RecordingError& error) {
+        EXPECT_EQ(error.kind(), RecordingError::Kind::media);
+        EXPECT_EQ(error.message(), QStringLiteral("Could not finish the recording. The audio device went away."));
+        EXPECT_FALSE(error.recoveryPath());
+    }
+    EXPECT_EQ(service_->phase(), RecordingPhase::failed);
+    EXPECT_TRUE(recordingFolders().isEmpty());
+    EXPECT_EQ(platform_.events, (std::vector<QString>{"audio start", "screen stop", "audio stop"}))
+        << "the screen never started, and both streams are stopped";
 }
 
 TEST_F(RecordingServiceTest, OverlappingFinishesShareOneStop) {
