@@ -12,7 +12,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <unordered_set>
 
 #include <qcoro/qcorosignal.h>
 
@@ -36,18 +35,6 @@ bool windowOnScreen(const RecordingContent& content, std::optional<std::uint32_t
                                    [id = *windowID](const RecordingContent::Window& window) {
                                        return window.id == id && window.onScreen;
                                    });
-}
-
-// Only the excluded windows that exist now, as the display filter takes them.
-std::vector<std::uint32_t> presentWindows(const RecordingContent& content, const std::vector<std::uint32_t>& ids) {
-    const std::unordered_set<std::uint32_t> wanted(ids.begin(), ids.end());
-    std::vector<std::uint32_t> present;
-    for (const RecordingContent::Window& window : content.windows) {
-        if (wanted.contains(window.id)) {
-            present.push_back(window.id);
-        }
-    }
-    return present;
 }
 
 QString localizedMessageOf(const std::exception_ptr& error) {
@@ -178,7 +165,9 @@ QCoro::Task<> RecordingService::prepareIn(QUuid startEpoch, QString parent) {
     setup.framesPerSecond = recordingFrameRate(request.framesPerSecond);
     setup.showsCursor = request.showsCursor;
     if (target.mode != CaptureMode::window) {
-        setup.excludedWindowIDs = presentWindows(content, excludedWindowIDs_);
+        // All of them, listed or not: the utilities' own windows bypass the window manager, so its
+        // list never holds them.
+        setup.excludedWindowIDs = excludedWindowIDs_;
     }
     const QDir parentFolder(parent);
     const QString folder = parentFolder.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -470,8 +459,8 @@ QCoro::Task<> RecordingService::updateExcludedWindows(std::vector<std::uint32_t>
         if (!stillCurrent() || !displayOf(content, displayID)) {
             co_return;
         }
-        const std::vector<std::uint32_t> present = presentWindows(content, excludedWindowIDs_);
-        co_await stream->updateExcludedWindows(present);
+        const std::vector<std::uint32_t> excluded = excludedWindowIDs_;
+        co_await stream->updateExcludedWindows(excluded);
     } catch (...) {
         failure = std::current_exception();
     }

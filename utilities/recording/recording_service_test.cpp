@@ -192,8 +192,8 @@ TEST_F(RecordingServiceTest, KeepsARecordingAsMpeg4AloneInItsFolder) {
     ASSERT_TRUE(platform_.screenSetup);
     EXPECT_EQ(platform_.screenSetup->sourceRect, QRectF(10, 10, 200, 100.5));
     EXPECT_EQ(platform_.screenSetup->outputSize, QSize(200, 100));
-    EXPECT_EQ(platform_.screenSetup->excludedWindowIDs, std::vector<std::uint32_t>{103})
-        << "windows that no longer exist are left out of the filter";
+    EXPECT_EQ(platform_.screenSetup->excludedWindowIDs, (std::vector<std::uint32_t>{103, 555}))
+        << "windows the window manager does not list are left out too";
     EXPECT_EQ(platform_.events, (std::vector<QString>{"audio start", "screen start"}))
         << "the screen starts last";
 
@@ -364,7 +364,7 @@ TEST_F(RecordingServiceTest, ExcludedWindowsReachARunningDisplayRecording) {
     start(request(CaptureMode::display), {101});
     runSync(service_->updateExcludedWindows({103, 404, 101}));
     ASSERT_EQ(platform_.excludedUpdates.size(), 1u);
-    EXPECT_EQ(platform_.excludedUpdates[0], (std::vector<std::uint32_t>{101, 103}));
+    EXPECT_EQ(platform_.excludedUpdates[0], (std::vector<std::uint32_t>{103, 404, 101}));
     runSync(service_->finish(true));
 
     start(request(CaptureMode::window, QRectF(0, 0, 100, 100), 7, 101));
