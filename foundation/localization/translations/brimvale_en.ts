@@ -7311,5 +7311,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>Recording shortcut</translation>
     </message>
+<message>
+        <source>The recorded window or display is no longer available. Saving the recording.</source>
+        <translation>The recorded window or display is no longer available. Saving the recording.</translation>
+    </message>
 </context>
 </TS>

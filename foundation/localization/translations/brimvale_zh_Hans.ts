@@ -7307,5 +7307,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>正在录制快捷键</translation>
     </message>
+<message>
+        <source>The recorded window or display is no longer available. Saving the recording.</source>
+        <translation>录制的窗口或显示器已不可用。正在保存录制内容。</translation>
+    </message>
 </context>
 </TS>

@@ -7307,5 +7307,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>正在錄製快速鍵</translation>
     </message>
+<message>
+        <source>The recorded window or display is no longer available. Saving the recording.</source>
+        <translation>錄製的視窗或顯示器已無法使用。正在儲存錄製內容。</translation>
+    </message>
 </context>
 </TS>
