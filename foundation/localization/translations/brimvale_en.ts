@@ -359,16 +359,16 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
-        <translation>Files larger than 10 MB can't be compared.</translation>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
+        <translation>Files larger than 10 MB can&apos;t be compared.</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
-        <translation>This file doesn't contain readable text.</translation>
+        <source>This file doesn&apos;t contain readable text.</source>
+        <translation>This file doesn&apos;t contain readable text.</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
-        <translation>The file couldn't be opened.</translation>
+        <source>The file couldn&apos;t be opened.</source>
+        <translation>The file couldn&apos;t be opened.</translation>
     </message>
     <message>
         <source>Comparison options</source>
@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>Could not save your session securely. Check Keychain access and try again.</source>
-        <translation>Could not save your session securely. Check that the desktop's password store is running and unlocked, then try again.</translation>
+        <translation>Could not save your session securely. Check that the desktop&apos;s password store is running and unlocked, then try again.</translation>
     </message>
     <message>
         <source>Retry Keychain access</source>
@@ -1202,11 +1202,11 @@
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Accessibility.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
     </message>
     <message>
         <source>Open Privacy &amp; Security → Accessibility in System Settings, then drag Brimvale into that list.</source>
-        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications' controls.</translation>
+        <translation>Open Accessibility in Settings and switch on an assistive feature, so Brimvale can read other applications&apos; controls.</translation>
     </message>
     <message>
         <source>Drag Brimvale to the list above to allow Full Disk Access.</source>
@@ -1349,8 +1349,8 @@
         <translation>%lld matches</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
-        <translation>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <translation>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</translation>
     </message>
     <message>
         <source>Removed</source>
@@ -1429,8 +1429,8 @@
         <translation>Waiting for the other device…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
-        <translation>Unexpected end of input; expected '%@'.</translation>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
+        <translation>Unexpected end of input; expected &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Expected a value but found %@.</source>
@@ -1441,16 +1441,16 @@
         <translation>Expected a double-quoted key but found %@.</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
-        <translation>Expected ',' or '%@' but found %@.</translation>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
+        <translation>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
-        <translation>Trailing comma before '%@' is not allowed.</translation>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
+        <translation>Trailing comma before &apos;%@&apos; is not allowed.</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
-        <translation>Expected '%@' but found '%@'.</translation>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
+        <translation>Expected &apos;%@&apos; but found &apos;%@&apos;.</translation>
     </message>
     <message>
         <source>Control character %@ must be escaped in strings.</source>
@@ -1505,8 +1505,8 @@
         <translation>Comments are not allowed in JSON.</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
-        <translation>Missing ':' after object key.</translation>
+        <source>Missing &apos;:&apos; after object key.</source>
+        <translation>Missing &apos;:&apos; after object key.</translation>
     </message>
     <message>
         <source>Unterminated string; missing closing double quote.</source>
@@ -1525,16 +1525,16 @@
         <translation>Numbers cannot have leading zeros.</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
-        <translation>Numbers cannot start with '+'.</translation>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
+        <translation>Numbers cannot start with &apos;+&apos;.</translation>
     </message>
     <message>
         <source>Numbers need a digit before the decimal point.</source>
         <translation>Numbers need a digit before the decimal point.</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
-        <translation>Expected a digit after '-'.</translation>
+        <source>Expected a digit after &apos;-&apos;.</source>
+        <translation>Expected a digit after &apos;-&apos;.</translation>
     </message>
     <message>
         <source>Expected a digit after the decimal point.</source>
@@ -2454,7 +2454,7 @@
     </message>
     <message>
         <source>Drag Brimvale into the system permissions list</source>
-        <translation>Brimvale's program file: drag it where a setting asks for the program</translation>
+        <translation>Brimvale&apos;s program file: drag it where a setting asks for the program</translation>
     </message>
     <message>
         <source>If already listed, turn on Brimvale. Reopen it if prompted.</source>
@@ -4353,12 +4353,12 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The branch is kept.</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
-        <translation>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</translation>
+        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
+        <translation>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
-        <translation>The folder no longer exists. Only Git's record of this worktree is removed.</translation>
+        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
+        <translation>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</translation>
     </message>
     <message>
         <source>No main branch was found to compare with.</source>
@@ -5133,8 +5133,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Volume Trash</translation>
     </message>
     <message>
-        <source>This user's Trash on each mounted writable disk.</source>
-        <translation>This user's Trash on each mounted writable disk.</translation>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
+        <translation>This user&apos;s Trash on each mounted writable disk.</translation>
     </message>
     <message>
         <source>macOS Per-User Caches</source>
@@ -5225,16 +5225,16 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>%@ Copy</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be saved.</source>
-        <translation>API Debugger data couldn't be saved.</translation>
+        <source>API Debugger data couldn&apos;t be saved.</source>
+        <translation>API Debugger data couldn&apos;t be saved.</translation>
     </message>
     <message>
         <source>Saved API Debugger data was damaged and has been set aside.</source>
         <translation>Saved API Debugger data was damaged and has been set aside.</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be loaded.</source>
-        <translation>API Debugger data couldn't be loaded.</translation>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
+        <translation>API Debugger data couldn&apos;t be loaded.</translation>
     </message>
     <message>
         <source>Environments</source>
@@ -5532,8 +5532,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Values can use {{variables}}. Saved requests keep them in the credential vault of your account. History leaves them out.</translation>
     </message>
     <message>
-        <source>This request doesn't use authorization.</source>
-        <translation>This request doesn't use authorization.</translation>
+        <source>This request doesn&apos;t use authorization.</source>
+        <translation>This request doesn&apos;t use authorization.</translation>
     </message>
     <message>
         <source>Token</source>
@@ -5628,8 +5628,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Content Download</translation>
     </message>
     <message>
-        <source>Timing isn't available for this response.</source>
-        <translation>Timing isn't available for this response.</translation>
+        <source>Timing isn&apos;t available for this response.</source>
+        <translation>Timing isn&apos;t available for this response.</translation>
     </message>
     <message>
         <source>Remote address</source>
@@ -6096,8 +6096,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Beautify</translation>
     </message>
     <message>
-        <source>This request doesn't send a body.</source>
-        <translation>This request doesn't send a body.</translation>
+        <source>This request doesn&apos;t send a body.</source>
+        <translation>This request doesn&apos;t send a body.</translation>
     </message>
     <message>
         <source>Request body</source>
@@ -6236,12 +6236,12 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>GraphQL errors: %@</translation>
     </message>
     <message>
-        <source>The response couldn't be saved.</source>
-        <translation>The response couldn't be saved.</translation>
+        <source>The response couldn&apos;t be saved.</source>
+        <translation>The response couldn&apos;t be saved.</translation>
     </message>
     <message>
-        <source>grpcurl isn't installed</source>
-        <translation>grpcurl isn't installed</translation>
+        <source>grpcurl isn&apos;t installed</source>
+        <translation>grpcurl isn&apos;t installed</translation>
     </message>
     <message>
         <source>gRPC requests run through the grpcurl command-line tool. Install it with Homebrew, then check again.</source>
@@ -6284,8 +6284,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The request message is JSON. For client streaming, enter one JSON object per message.</translation>
     </message>
     <message>
-        <source>grpcurl couldn't describe the method.</source>
-        <translation>grpcurl couldn't describe the method.</translation>
+        <source>grpcurl couldn&apos;t describe the method.</source>
+        <translation>grpcurl couldn&apos;t describe the method.</translation>
     </message>
     <message>
         <source>Source</source>
@@ -6316,16 +6316,16 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Add Import Path…</translation>
     </message>
     <message>
-        <source>Proto files are resolved against the import paths. Listing services doesn't need a server.</source>
-        <translation>Proto files are resolved against the import paths. Listing services doesn't need a server.</translation>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
+        <translation>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</translation>
     </message>
     <message>
-        <source>Services are discovered from the server's reflection API.</source>
-        <translation>Services are discovered from the server's reflection API.</translation>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
+        <translation>Services are discovered from the server&apos;s reflection API.</translation>
     </message>
     <message>
-        <source>grpcurl couldn't list the services.</source>
-        <translation>grpcurl couldn't list the services.</translation>
+        <source>grpcurl couldn&apos;t list the services.</source>
+        <translation>grpcurl couldn&apos;t list the services.</translation>
     </message>
     <message>
         <source>Definition</source>
@@ -6384,8 +6384,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The call failed with a gRPC error.</translation>
     </message>
     <message>
-        <source>grpcurl couldn't complete the call.</source>
-        <translation>grpcurl couldn't complete the call.</translation>
+        <source>grpcurl couldn&apos;t complete the call.</source>
+        <translation>grpcurl couldn&apos;t complete the call.</translation>
     </message>
     <message>
         <source>Waiting for the response…</source>
@@ -6844,8 +6844,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The translation exceeded the response limit. Try translating a shorter passage.</translation>
     </message>
     <message>
-        <source>The file couldn't be saved because a file with the same name already exists.</source>
-        <translation>The file couldn't be saved because a file with the same name already exists.</translation>
+        <source>The file couldn&apos;t be saved because a file with the same name already exists.</source>
+        <translation>The file couldn&apos;t be saved because a file with the same name already exists.</translation>
     </message>
     <message>
         <source>Finish the current selection first.</source>
@@ -7291,7 +7291,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Command sent. %@ has not confirmed the new input.</source>
         <translation>Command sent. %@ has not confirmed the new input.</translation>
     </message>
-<message>
+    <message>
         <source>Shortcut is already in use.</source>
         <translation>Shortcut is already in use.</translation>
     </message>
@@ -7311,7 +7311,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>Recording shortcut</translation>
     </message>
-<message>
+    <message>
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>The recorded window or display is no longer available. Saving the recording.</translation>
     </message>

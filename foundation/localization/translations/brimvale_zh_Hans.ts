@@ -358,15 +358,15 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>无法比较大于 10 MB 的文件。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此文件不包含可读文本。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>无法打开此文件。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 个匹配项</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 将你的会话保存在桌面的密码存储中，但它目前不可用。请启动或解锁它（例如 GNOME 密钥环或 KWallet），然后选择“重试”。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一台设备…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>输入意外结束；应为“%@”。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此处应为双引号括起的键，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此处应为“,”或“%@”，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>“%@”前不允许有多余的逗号。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此处应为“%@”，但找到了“%@”。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允许注释。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>对象键后缺少“:”。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>数字不能有前导零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>数字不能以“+”开头。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小数点前需要有数字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>“-”后应为数字。</translation>
     </message>
     <message>
@@ -4350,11 +4350,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支会保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
         <translation>该文件夹已不存在。Git 中此工作树的记录会被移除，下面列出的工作将丢失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
         <translation>该文件夹已不存在。只会移除 Git 中此工作树的记录。</translation>
     </message>
     <message>
@@ -5130,7 +5130,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>宗卷废纸篓</translation>
     </message>
     <message>
-        <source>This user's Trash on each mounted writable disk.</source>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
         <translation>此用户在每个已装载可写磁盘上的废纸篓。</translation>
     </message>
     <message>
@@ -5222,7 +5222,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>%@ 副本</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be saved.</source>
+        <source>API Debugger data couldn&apos;t be saved.</source>
         <translation>无法保存 API 调试器数据。</translation>
     </message>
     <message>
@@ -5230,7 +5230,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>已保存的 API 调试器数据已损坏，已被移到一旁。</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be loaded.</source>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
         <translation>无法载入 API 调试器数据。</translation>
     </message>
     <message>
@@ -5528,7 +5528,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>值可以使用 {{variables}}。已保存请求的这些值保存在凭据保险库中。历史记录不会包含它们。</translation>
     </message>
     <message>
-        <source>This request doesn't use authorization.</source>
+        <source>This request doesn&apos;t use authorization.</source>
         <translation>此请求不使用认证。</translation>
     </message>
     <message>
@@ -5624,7 +5624,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>内容下载</translation>
     </message>
     <message>
-        <source>Timing isn't available for this response.</source>
+        <source>Timing isn&apos;t available for this response.</source>
         <translation>此响应没有计时信息。</translation>
     </message>
     <message>
@@ -6092,7 +6092,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>美化</translation>
     </message>
     <message>
-        <source>This request doesn't send a body.</source>
+        <source>This request doesn&apos;t send a body.</source>
         <translation>此请求不发送正文。</translation>
     </message>
     <message>
@@ -6232,11 +6232,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>GraphQL 错误：%@</translation>
     </message>
     <message>
-        <source>The response couldn't be saved.</source>
+        <source>The response couldn&apos;t be saved.</source>
         <translation>无法存储响应。</translation>
     </message>
     <message>
-        <source>grpcurl isn't installed</source>
+        <source>grpcurl isn&apos;t installed</source>
         <translation>未安装 grpcurl</translation>
     </message>
     <message>
@@ -6280,7 +6280,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请求消息为 JSON。客户端流式调用时，每条消息输入一个 JSON 对象。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't describe the method.</source>
+        <source>grpcurl couldn&apos;t describe the method.</source>
         <translation>grpcurl 无法描述该方法。</translation>
     </message>
     <message>
@@ -6312,15 +6312,15 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>添加导入路径…</translation>
     </message>
     <message>
-        <source>Proto files are resolved against the import paths. Listing services doesn't need a server.</source>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
         <translation>Proto 文件按导入路径解析。列出服务不需要服务器。</translation>
     </message>
     <message>
-        <source>Services are discovered from the server's reflection API.</source>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
         <translation>服务通过服务器的反射 API 发现。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't list the services.</source>
+        <source>grpcurl couldn&apos;t list the services.</source>
         <translation>grpcurl 无法列出服务。</translation>
     </message>
     <message>
@@ -6380,7 +6380,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>调用因 gRPC 错误而失败。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't complete the call.</source>
+        <source>grpcurl couldn&apos;t complete the call.</source>
         <translation>grpcurl 无法完成调用。</translation>
     </message>
     <message>
@@ -6840,7 +6840,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>译文超出了响应长度限制。请尝试翻译较短的段落。</translation>
     </message>
     <message>
-        <source>The file couldn't be saved because a file with the same name already exists.</source>
+        <source>The file couldn&apos;t be saved because a file with the same name already exists.</source>
         <translation>无法存储该文件，因为已有同名文件。</translation>
     </message>
     <message>
@@ -7287,7 +7287,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Command sent. %@ has not confirmed the new input.</source>
         <translation>命令已发送。%@ 尚未确认新的输入。</translation>
     </message>
-<message>
+    <message>
         <source>Shortcut is already in use.</source>
         <translation>快捷键已被占用。</translation>
     </message>
@@ -7307,7 +7307,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>正在录制快捷键</translation>
     </message>
-<message>
+    <message>
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>录制的窗口或显示器已不可用。正在保存录制内容。</translation>
     </message>

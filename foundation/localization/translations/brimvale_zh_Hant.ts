@@ -358,15 +358,15 @@
         <translation>重試</translation>
     </message>
     <message>
-        <source>Files larger than 10 MB can't be compared.</source>
+        <source>Files larger than 10 MB can&apos;t be compared.</source>
         <translation>無法比較大於 10 MB 的檔案。</translation>
     </message>
     <message>
-        <source>This file doesn't contain readable text.</source>
+        <source>This file doesn&apos;t contain readable text.</source>
         <translation>此檔案不包含可讀文字。</translation>
     </message>
     <message>
-        <source>The file couldn't be opened.</source>
+        <source>The file couldn&apos;t be opened.</source>
         <translation>無法開啟此檔案。</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@
         <translation>%lld 個相符項目</translation>
     </message>
     <message>
-        <source>Brimvale keeps your session in the desktop's password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
+        <source>Brimvale keeps your session in the desktop&apos;s password store, which is not available. Start or unlock it (for example GNOME Keyring or KWallet), then choose Retry.</source>
         <translation>Brimvale 將你的工作階段儲存在桌面的密碼儲存中，但它目前無法使用。請啟動或解鎖它（例如 GNOME 鑰匙圈或 KWallet），然後選擇「重試」。</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>正在等待另一部裝置…</translation>
     </message>
     <message>
-        <source>Unexpected end of input; expected '%@'.</source>
+        <source>Unexpected end of input; expected &apos;%@&apos;.</source>
         <translation>輸入意外結束；應為「%@」。</translation>
     </message>
     <message>
@@ -1438,15 +1438,15 @@
         <translation>此處應為雙引號括住的鍵，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Expected ',' or '%@' but found %@.</source>
+        <source>Expected &apos;,&apos; or &apos;%@&apos; but found %@.</source>
         <translation>此處應為「,」或「%@」，但找到了 %@。</translation>
     </message>
     <message>
-        <source>Trailing comma before '%@' is not allowed.</source>
+        <source>Trailing comma before &apos;%@&apos; is not allowed.</source>
         <translation>「%@」前不允許有多餘的逗號。</translation>
     </message>
     <message>
-        <source>Expected '%@' but found '%@'.</source>
+        <source>Expected &apos;%@&apos; but found &apos;%@&apos;.</source>
         <translation>此處應為「%@」，但找到了「%@」。</translation>
     </message>
     <message>
@@ -1502,7 +1502,7 @@
         <translation>JSON 中不允許註解。</translation>
     </message>
     <message>
-        <source>Missing ':' after object key.</source>
+        <source>Missing &apos;:&apos; after object key.</source>
         <translation>物件鍵後缺少「:」。</translation>
     </message>
     <message>
@@ -1522,7 +1522,7 @@
         <translation>數字不能有前導零。</translation>
     </message>
     <message>
-        <source>Numbers cannot start with '+'.</source>
+        <source>Numbers cannot start with &apos;+&apos;.</source>
         <translation>數字不能以「+」開頭。</translation>
     </message>
     <message>
@@ -1530,7 +1530,7 @@
         <translation>小數點前需要有數字。</translation>
     </message>
     <message>
-        <source>Expected a digit after '-'.</source>
+        <source>Expected a digit after &apos;-&apos;.</source>
         <translation>「-」後應為數字。</translation>
     </message>
     <message>
@@ -4350,11 +4350,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>分支會保留。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Git's record of this worktree is removed, and the work listed below is lost.</source>
+        <source>The folder no longer exists. Git&apos;s record of this worktree is removed, and the work listed below is lost.</source>
         <translation>此資料夾已不存在。Git 中此工作樹的記錄會被移除，下方列出的工作將遺失。</translation>
     </message>
     <message>
-        <source>The folder no longer exists. Only Git's record of this worktree is removed.</source>
+        <source>The folder no longer exists. Only Git&apos;s record of this worktree is removed.</source>
         <translation>此資料夾已不存在。只會移除 Git 中此工作樹的記錄。</translation>
     </message>
     <message>
@@ -5130,7 +5130,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>卷宗垃圾桶</translation>
     </message>
     <message>
-        <source>This user's Trash on each mounted writable disk.</source>
+        <source>This user&apos;s Trash on each mounted writable disk.</source>
         <translation>此使用者在每個已裝載可寫入磁碟上的垃圾桶。</translation>
     </message>
     <message>
@@ -5222,7 +5222,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>%@ 拷貝</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be saved.</source>
+        <source>API Debugger data couldn&apos;t be saved.</source>
         <translation>無法儲存 API 除錯器資料。</translation>
     </message>
     <message>
@@ -5230,7 +5230,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>已儲存的 API 除錯器資料已損毀，已被移到一旁。</translation>
     </message>
     <message>
-        <source>API Debugger data couldn't be loaded.</source>
+        <source>API Debugger data couldn&apos;t be loaded.</source>
         <translation>無法載入 API 除錯器資料。</translation>
     </message>
     <message>
@@ -5528,7 +5528,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>值可以使用 {{variables}}。已儲存請求的這些值儲存在憑證保險庫中。歷史記錄不會包含它們。</translation>
     </message>
     <message>
-        <source>This request doesn't use authorization.</source>
+        <source>This request doesn&apos;t use authorization.</source>
         <translation>此請求不使用認證。</translation>
     </message>
     <message>
@@ -5624,7 +5624,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>內容下載</translation>
     </message>
     <message>
-        <source>Timing isn't available for this response.</source>
+        <source>Timing isn&apos;t available for this response.</source>
         <translation>此回應沒有計時資訊。</translation>
     </message>
     <message>
@@ -6092,7 +6092,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>美化</translation>
     </message>
     <message>
-        <source>This request doesn't send a body.</source>
+        <source>This request doesn&apos;t send a body.</source>
         <translation>此請求不傳送內文。</translation>
     </message>
     <message>
@@ -6232,11 +6232,11 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>GraphQL 錯誤：%@</translation>
     </message>
     <message>
-        <source>The response couldn't be saved.</source>
+        <source>The response couldn&apos;t be saved.</source>
         <translation>無法儲存回應。</translation>
     </message>
     <message>
-        <source>grpcurl isn't installed</source>
+        <source>grpcurl isn&apos;t installed</source>
         <translation>未安裝 grpcurl</translation>
     </message>
     <message>
@@ -6280,7 +6280,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>請求訊息為 JSON。用戶端串流呼叫時，每則訊息輸入一個 JSON 物件。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't describe the method.</source>
+        <source>grpcurl couldn&apos;t describe the method.</source>
         <translation>grpcurl 無法描述該方法。</translation>
     </message>
     <message>
@@ -6312,15 +6312,15 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>加入匯入路徑…</translation>
     </message>
     <message>
-        <source>Proto files are resolved against the import paths. Listing services doesn't need a server.</source>
+        <source>Proto files are resolved against the import paths. Listing services doesn&apos;t need a server.</source>
         <translation>Proto 檔案依匯入路徑解析。列出服務不需要伺服器。</translation>
     </message>
     <message>
-        <source>Services are discovered from the server's reflection API.</source>
+        <source>Services are discovered from the server&apos;s reflection API.</source>
         <translation>服務透過伺服器的反射 API 探索。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't list the services.</source>
+        <source>grpcurl couldn&apos;t list the services.</source>
         <translation>grpcurl 無法列出服務。</translation>
     </message>
     <message>
@@ -6380,7 +6380,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>呼叫因 gRPC 錯誤而失敗。</translation>
     </message>
     <message>
-        <source>grpcurl couldn't complete the call.</source>
+        <source>grpcurl couldn&apos;t complete the call.</source>
         <translation>grpcurl 無法完成呼叫。</translation>
     </message>
     <message>
@@ -6840,7 +6840,7 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>譯文超出回應長度限制。請嘗試翻譯較短的段落。</translation>
     </message>
     <message>
-        <source>The file couldn't be saved because a file with the same name already exists.</source>
+        <source>The file couldn&apos;t be saved because a file with the same name already exists.</source>
         <translation>無法儲存該檔案，因為已有同名檔案。</translation>
     </message>
     <message>
@@ -7287,7 +7287,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Command sent. %@ has not confirmed the new input.</source>
         <translation>指令已傳送。%@ 尚未確認新的輸入。</translation>
     </message>
-<message>
+    <message>
         <source>Shortcut is already in use.</source>
         <translation>快速鍵已被佔用。</translation>
     </message>
@@ -7307,7 +7307,7 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording shortcut</source>
         <translation>正在錄製快速鍵</translation>
     </message>
-<message>
+    <message>
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>錄製的視窗或顯示器已無法使用。正在儲存錄製內容。</translation>
     </message>
