@@ -630,8 +630,11 @@ TEST_F(RemoteClientChannelsTest, TheSessionPagesFilesSheetShowsTheHostsFoldersTh
     session_screens_test::saveShot(*window, QStringLiteral("session-files-button"));
 
     sheet->close();
-    window.reset();
+    // The session ends while the page, its presentation and window state still exist, as in the
+    // app, where they outlive every session.
     client.disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !client.connected(); }));
+    window.reset();
 }
 
 }  // namespace
