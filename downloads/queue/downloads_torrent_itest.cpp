@@ -14,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -62,8 +61,6 @@ protected:
     }
 
     testing::TorrentSwarm swarm_{"payload.bin", 3 * 1024 * 1024 + 11};
-    // Outlives the model, whose jobs may still be talking to it until TearDown has stopped them.
-    std::optional<testing::DownloadTestServers> servers_;
     QTemporaryDir home_;
     std::unique_ptr<DownloadsModel> model_;
 };
@@ -171,7 +168,7 @@ TEST_F(DownloadsTorrentOnLoopback, SuspendingStopsTheDaemonAndThePollerAndKeepsN
 // describes, and the store keeps the fetched file. Forced to a file, the same link downloads the
 // torrent file itself.
 TEST_F(DownloadsTorrentOnLoopback, ALinkServedAsATorrentFileBecomesATorrentEntryUnlessForcedToAFile) {
-    testing::DownloadTestServers& servers = servers_.emplace();
+    testing::DownloadTestServers servers;
     ASSERT_TRUE(QFile::copy(swarm_.torrentFile(), QDir(servers.htmlFolder()).filePath("swarm.torrent")));
     const QString link = servers.url(QStringLiteral("nginx"), QStringLiteral("/swarm.torrent"));
     DownloadsModel& model = makeModel(true);
@@ -204,7 +201,7 @@ TEST_F(DownloadsTorrentOnLoopback, ALinkServedAsATorrentFileBecomesATorrentEntry
 
 // "Download As" torrent on a file entry hands the link to aria2 as a torrent file.
 TEST_F(DownloadsTorrentOnLoopback, DownloadAsTorrentTurnsAFileEntryIntoATorrent) {
-    testing::DownloadTestServers& servers = servers_.emplace();
+    testing::DownloadTestServers servers;
     // Served under a name nginx types as a plain file.
     ASSERT_TRUE(QFile::copy(swarm_.torrentFile(), QDir(servers.htmlFolder()).filePath("swarm.bin")));
     DownloadsModel& model = makeModel(true);
