@@ -132,7 +132,9 @@ void ChildProcess::start() {
 QCoro::Task<ChildProcess::Result> ChildProcess::run() {
     start();
     if (state_ == State::Finished) {
-        co_return result_;
+        // A copy: co_return would move the result out, and later calls ask for it again.
+        Result finished = result_;
+        co_return finished;
     }
     std::optional<Result> outcome;
     co_await FinishedAwaiter(this, &outcome);

@@ -147,6 +147,16 @@ TEST(ChildProcess, ReportsExitCodesSignalsAndBothStreams) {
     }
 }
 
+TEST(ChildProcess, AskingAFinishedProcessAgainGivesTheSameResult) {
+    ChildProcess process(shell(QStringLiteral("echo out; echo err >&2; exit 3")));
+    const auto first = runSync(process.run());
+    const auto again = runSync(process.run());
+    EXPECT_EQ(again.standardOutput, "out\n");
+    EXPECT_EQ(again.standardError, "err\n");
+    EXPECT_EQ(again.exitCode, 3);
+    EXPECT_EQ(first.standardOutput, again.standardOutput);
+}
+
 TEST(ChildProcess, MergesErrorOutputIntoOutputOnRequest) {
     auto options = shell(QStringLiteral("echo one; echo two >&2; echo three"));
     options.mergeOutput = true;
