@@ -13,6 +13,12 @@
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
 #include "app/lifetime/utilities_coordinator.h"
+#include "core/user_defaults.h"
+#include "displays/display_relay_model.h"
+#include "platform/display/display_services.h"
+#include "platform/i2c/i2c_bus.h"
+
+#include <QTemporaryDir>
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
@@ -154,10 +160,18 @@ public:
         co_return;
     }
     void teardown() override { log_ << QStringLiteral("utilities.teardown"); }
+    DisplayRelayModel& displayRelay() override { return relay; }
 
     bool busy = false;
     bool finishing = false;
     FakeRecorder recorder_;
+    // The display relay over displays and monitor adapters from tables.
+    std::shared_ptr<FakeDisplayServices> displays = std::make_shared<FakeDisplayServices>();
+    std::shared_ptr<FakeI2cBuses> monitorBuses = std::make_shared<FakeI2cBuses>();
+    QTemporaryDir relayFolder;
+    UserDefaults relayDefaults{relayFolder.filePath(QStringLiteral("relay.conf"))};
+    DisplayRelayModel relay{DisplayRelayServices{displays, monitorBuses, [](std::chrono::milliseconds) {},
+                                                 [](std::chrono::milliseconds) {}, &relayDefaults, nullptr}};
 
 private:
     Log& log_;

@@ -5,6 +5,8 @@
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/utilities_coordinator.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/menus/display_relay_menu.h"
+#include "displays/display_relay_model.h"
 #include "foundation/localization/localizer.h"
 
 namespace brimvale {
@@ -23,6 +25,20 @@ TrayMenuModel::TrayMenuModel(HostController& host, RemoteClientController& clien
     connect(&host_, &HostController::deviceNameChanged, this, &TrayMenuModel::changed);
     connect(&client_, &RemoteClientController::connectedChanged, this, &TrayMenuModel::changed);
     connect(&client_, &RemoteClientController::isSessionVisibleChanged, this, &TrayMenuModel::changed);
+}
+
+void TrayMenuModel::followDisplayRelay(DisplayRelayModel& relay) const {
+    if (followsDisplayRelay_) {
+        return;
+    }
+    followsDisplayRelay_ = true;
+    auto* self = const_cast<TrayMenuModel*>(this);
+    for (auto signal : {&DisplayRelayModel::displaysChanged, &DisplayRelayModel::monitorsChanged,
+                        &DisplayRelayModel::currentChanged, &DisplayRelayModel::displayBusyChanged,
+                        &DisplayRelayModel::inputBusyChanged, &DisplayRelayModel::displayMessageChanged,
+                        &DisplayRelayModel::inputMessageChanged}) {
+        connect(&relay, signal, self, &TrayMenuModel::changed);
+    }
 }
 
 std::vector<MenuEntry> TrayMenuModel::entries() const {
@@ -50,14 +66,15 @@ std::vector<MenuEntry> TrayMenuModel::entries() const {
     }
     items.push_back(MenuEntry::separator());
 
-    // Until the display-mirroring menu exists, its settings action stands for it.
-    items.push_back(button(
-        "Display Settings",
-        [this, openWindow] {
-            utilities_.setNavigationRequest(UtilityTool::displayRelay);
-            openWindow(SceneWindows::kMain);
-        },
-        utilities_.account().isSignedIn()));
+    DisplayRelayModel& relay = utilities_.displayRelay();
+    followDisplayRelay(relay);
+    const auto openDisplaySettings = [this, openWindow] {
+        utilities_.setNavigationRequest(UtilityTool::displayRelay);
+        openWindow(SceneWindows::kMain);
+    };
+    for (auto& entry : displayRelayMenu(relay, openDisplaySettings, utilities_.account().isSignedIn())) {
+        items.push_back(std::move(entry));
+    }
 
     const bool connected = client_.connected();
     if (connected) {

@@ -10,6 +10,7 @@
 
 namespace brimvale {
 
+class DisplayRelayModel;
 class HostController;
 class UtilitiesCoordinator;
 class RemoteClientController;
@@ -49,10 +50,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The relay model is made on first use, so the menu starts following it when it first shows.
+    void followDisplayRelay(DisplayRelayModel& relay) const;
+
     HostController& host_;
     RemoteClientController& client_;
     UtilitiesCoordinator& utilities_;
     Sources sources_;
+    mutable bool followsDisplayRelay_ = false;
 };
 
 }  // namespace brimvale

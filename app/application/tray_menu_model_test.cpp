@@ -3,6 +3,7 @@
 #include "app/application/scene_windows.h"
 #include "app/application/shell_test_doubles.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ TEST_F(TrayMenuTest, EntriesFollowTheStateOfTheLifetimeObjects) {
         QStringList shape;
         const char* why;
     };
-    const QStringList head = {"Open Brimvale", "-", "-", "Keep awake", "-", "Display Settings(off)"};
+    const QStringList head = {"Open Brimvale", "-", "-", "Keep awake", "-", "Display Mirroring(off)",
+                              "Monitor Inputs(off)"};
     const Case cases[] = {
         {[](TrayMenuTest&) {}, head + QStringList{"-", "Quit Brimvale"}, "nothing connected, signed out"},
         {[](TrayMenuTest& t) { t.guidePresented = true; },
@@ -70,7 +72,7 @@ TEST_F(TrayMenuTest, EntriesFollowTheStateOfTheLifetimeObjects) {
          "an open permission guide"},
         {[](TrayMenuTest& t) { t.keepAwakeFailed = true; },
          QStringList{"Open Brimvale", "-", "-", "Keep awake", "Retry Keep awake", "-",
-                     "Display Settings(off)", "-", "Quit Brimvale"},
+                     "Display Mirroring(off)", "Monitor Inputs(off)", "-", "Quit Brimvale"},
          "keep-awake failed"},
         {[](TrayMenuTest& t) { t.world.client.isConnected = true; },
          head +
@@ -134,17 +136,45 @@ TEST_F(TrayMenuTest, ActionsReachTheirObjects) {
 
 TEST_F(TrayMenuTest, TheDisplaySettingsEntryAsksTheMainWindowForItsTool) {
     const auto items = model.entries();
-    const MenuEntry* entry = findEntry(items, QStringLiteral("Display Settings"));
+    const MenuEntry* mirroring = findEntry(items, QStringLiteral("Display Mirroring"));
+    ASSERT_NE(mirroring, nullptr);
+    EXPECT_FALSE(mirroring->enabled) << "signed out";
+    const MenuEntry* entry = findEntry(mirroring->children, QStringLiteral("Display Settings…"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->enabled) << "signed out";
     entry->trigger();
-    EXPECT_TRUE(world.log.isEmpty()) << "a disabled entry does nothing";
-
-    MenuEntry enabled = *entry;
-    enabled.enabled = true;
-    enabled.trigger();
     EXPECT_EQ(world.utilities->navigationRequest(), UtilityTool(UtilityTool::displayRelay));
     EXPECT_EQ(world.log, QStringList{"open:main"});
+}
+
+TEST_F(TrayMenuTest, TheDisplayMenusFollowTheRelayModel) {
+    auto& relay = world.utilities->relay;
+    world.utilities->displays->displays = {{1, QStringLiteral("DP-1"), {}, 0, true},
+                                           {2, QStringLiteral("HDMI-1"), {}, 0, false}};
+    int changes = 0;
+    (void)model.entries();
+    QObject::connect(&model, &TrayMenuModel::changed, [&] { ++changes; });
+    relay.refreshDisplays();
+    ASSERT_TRUE(testing::waitUntil([&] { return !relay.displayBusy() && !relay.inputBusy(); }));
+    EXPECT_GT(changes, 0);
+
+    auto items = model.entries();
+    const MenuEntry* mirroring = findEntry(items, QStringLiteral("Display Mirroring"));
+    ASSERT_NE(mirroring, nullptr);
+    QStringList keys;
+    for (const MenuEntry& entry : mirroring->children) {
+        keys << (entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-")
+                                                           : entry.key + (entry.checked ? QStringLiteral("(ticked)") : QString()));
+    }
+    // Two displays: no per-display submenu; nothing mirrors, so separate desktops are ticked.
+    EXPECT_EQ(keys, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-",
+                                 "Refresh", "Display Settings…"}));
+    const MenuEntry* monitors = findEntry(items, QStringLiteral("Monitor Inputs"));
+    ASSERT_NE(monitors, nullptr);
+    EXPECT_EQ(monitors->children.front().key, QStringLiteral("No reachable external monitors."));
+
+    findEntry(mirroring->children, QStringLiteral("HDMI-1"))->trigger();
+    ASSERT_TRUE(testing::waitUntil([&] { return !relay.displayBusy() && !relay.inputBusy(); }));
+    EXPECT_EQ(relay.current().sources, (std::map<std::uint32_t, std::uint32_t>{{1, 2}}));
 }
 
 TEST_F(TrayMenuTest, ChangesOfTheClientAndHostAreAnnounced) {

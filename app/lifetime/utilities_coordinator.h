@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lifetime/display_relay_holder.h"
 #include "app/lifetime/recording_service.h"
 #include "app/lifetime/utility_tool.h"
 
@@ -12,18 +13,11 @@
 namespace brimvale {
 
 class AccountSession;
+class DisplayRelayModel;
 class InputSharingSession;
 
 // The settings of the utilities (hot keys, capture options); only handed to the settings window.
 class UtilitiesSettings : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-};
-
-// The display-mirroring model behind the tray's display menu.
-class DisplayRelayModel : public QObject {
     Q_OBJECT
 
 public:
@@ -48,6 +42,7 @@ public:
     virtual bool isFinishing() const = 0;
     virtual UtilitiesSettings& settings() = 0;
     virtual AccountSession& account() = 0;
+    // The display relay model: made on first use, kept for the life of the process.
     virtual DisplayRelayModel& displayRelay() = 0;
 
     // The input-sharing session: made on first use, kept for the life of the process, stopped on
@@ -84,7 +79,7 @@ public:
     UtilitiesSettings& settings() override { return settings_; }
     // The shared account session, reached only when asked for (it opens the keychain).
     AccountSession& account() override;
-    DisplayRelayModel& displayRelay() override { return displayRelay_; }
+    DisplayRelayModel& displayRelay() override { return displayRelay_.model(account()); }
     std::optional<UtilityTool> navigationRequest() const override { return navigationRequest_; }
     void setNavigationRequest(std::optional<UtilityTool> tool) override;
     QCoro::Task<> prepareForQuit() override;
@@ -93,7 +88,7 @@ public:
 private:
     NullMacRecordingService recorder_{this};
     UtilitiesSettings settings_{this};
-    DisplayRelayModel displayRelay_{this};
+    DisplayRelayHolder displayRelay_{this};
     std::optional<UtilityTool> navigationRequest_;
 };
 

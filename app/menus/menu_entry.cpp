@@ -26,6 +26,21 @@ MenuEntry MenuEntry::toggle(QString key, QString title, bool checked, std::funct
     return entry;
 }
 
+MenuEntry MenuEntry::section(QString title) {
+    MenuEntry entry;
+    entry.kind = Kind::section;
+    entry.key = title;
+    entry.title = std::move(title);
+    entry.enabled = false;
+    return entry;
+}
+
+MenuEntry MenuEntry::text(QString key, QString title, QString toolTip) {
+    MenuEntry entry = button(std::move(key), std::move(title), {}, false);
+    entry.toolTip = std::move(toolTip);
+    return entry;
+}
+
 MenuEntry MenuEntry::submenu(QString key, QString title, std::vector<MenuEntry> children, bool enabled) {
     MenuEntry entry;
     entry.kind = Kind::submenu;
@@ -66,9 +81,19 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
             case MenuEntry::Kind::separator:
                 menu.addSeparator();
                 break;
+            case MenuEntry::Kind::section: {
+                // Styles differ in whether a section shows its text; a bold inactive item always does.
+                QAction* heading = menu.addAction(entry.title);
+                heading->setEnabled(false);
+                QFont font = heading->font();
+                font.setBold(true);
+                heading->setFont(font);
+                break;
+            }
             case MenuEntry::Kind::submenu: {
                 QMenu* inner = menu.addMenu(entry.title);
                 inner->setEnabled(entry.enabled);
+                inner->setToolTipsVisible(true);
                 populateMenu(*inner, entry.children);
                 break;
             }
@@ -79,6 +104,7 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
                 action->setShortcut(entry.shortcut);
                 action->setCheckable(entry.kind == MenuEntry::Kind::toggle);
                 action->setChecked(entry.checked);
+                action->setToolTip(entry.toolTip);
                 // Queued: an action may rebuild this very menu, which must not happen while Qt
                 // is still inside the triggering action.
                 QObject::connect(action, &QAction::triggered, &menu, [entry](bool) {

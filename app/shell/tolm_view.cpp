@@ -1,5 +1,7 @@
 #include "app/shell/tolm_view.h"
 
+#include "displays/views/display_relay_workspace.h"
+
 #include "app/host/host_page.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/live_host_controller.h"
@@ -415,6 +417,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                     sharedDownloadsModel(model_->services().utilities.account()), pages_);
             } else if (detail.tool == UtilityTool::inputSharing) {
                 page = new InputSharingWorkspace(model_->services().utilities.sharingSession(), pages_);
+            } else if (detail.tool == UtilityTool::displayRelay) {
+                page = new DisplayRelayWorkspace(model_->services().utilities.displayRelay(), pages_);
             }
             if (page == nullptr) {
                 page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);

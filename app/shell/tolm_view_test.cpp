@@ -1,5 +1,7 @@
 #include "app/shell/tolm_view.h"
 
+#include "displays/views/display_relay_workspace.h"
+
 #include "account/views/pages/account_devices_view.h"
 #include "app/client/client_view.h"
 #include "app/menus/focused_actions.h"
@@ -98,6 +100,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<InputSharingWorkspace*>(page) != nullptr) {
         return QStringLiteral("inputSharing");
     }
+    if (qobject_cast<DisplayRelayWorkspace*>(page) != nullptr) {
+        return QStringLiteral("displayRelay");
+    }
     if (qobject_cast<DiskCleanupPage*>(page) != nullptr) {
         return QStringLiteral("diskCleanup");
     }
@@ -131,7 +136,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utilities", "unbuilt:Utilities"},
         {"utility.screenshot", "unbuilt:Screenshot"},
         {"utility.recording", "unbuilt:Screen Recording"},
-        {"utility.displayRelay", "unbuilt:Display Settings"},
+        {"utility.displayRelay", "displayRelay"},
         {"utility.inputSharing", "inputSharing"},
         {"translation", "translation"},
         {"utility.archive", "archive"},

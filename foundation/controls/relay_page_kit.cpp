@@ -120,6 +120,31 @@ RelayCardTitle::RelayCardTitle(const QString& title, const QString& symbol, QWid
     row->addStretch(1);
 }
 
+// ---- Card ----
+
+RelayCard::RelayCard(QWidget* parent) : QWidget(parent) {}
+
+void RelayCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF inside = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(inside, 14, 14);
+    painter.fillPath(shape, RelayPalette::surface.resolved());
+    painter.setPen(QPen(RelayPalette::border.resolved(), 1));
+    painter.drawPath(shape);
+}
+
+QWidget* relayDivider(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette colors = line->palette();
+    colors.setColor(QPalette::Window, RelayPalette::border.resolved());
+    line->setPalette(colors);
+    return line;
+}
+
 // ---- Schematic background ----
 
 RelaySchematicBackground::RelaySchematicBackground(QWidget* parent) : QWidget(parent) {

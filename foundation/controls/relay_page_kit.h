@@ -96,6 +96,21 @@ private:
     QLabel* title_ = nullptr;
 };
 
+// A card of the relay pages: the surface in a rounded rectangle (corner radius 14) with a
+// 1-point hairline inside its edge. Children go into its own layout.
+class RelayCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RelayCard(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A full-width hairline between the parts of a card.
+QWidget* relayDivider(QWidget* parent);
+
 // A gradient with a grid of small dots every 13 points, from 9 points in; decoration only.
 class RelaySchematicBackground : public QWidget {
     Q_OBJECT

@@ -32,7 +32,10 @@ constexpr QStringView kKnownNames[] = {u"chevron_up",
                                        u"waveform_path_ecg",
                                        u"person_crop_circle_badge_minus",
                                        u"arrow_up_arrow_down",
-                                       u"arrow_triangle_branch"};
+                                       u"arrow_triangle_branch",
+                                       u"display",
+                                       u"rectangle_on_rectangle",
+                                       u"arrow_right"};
 
 // The account section's row symbols, drawn on the same 24-point grid with the same 2-point pen.
 bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
@@ -140,6 +143,17 @@ void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const
         p.drawRoundedRect(QRectF(2, 4, 20, 13), 2, 2);
         p.drawLine(QPointF(12, 17), QPointF(12, 21));
         p.drawLine(QPointF(7, 21), QPointF(17, 21));
+    } else if (name == u"display") {
+        p.drawRoundedRect(QRectF(2, 3, 20, 14), 2, 2);
+        p.drawLine(QPointF(9, 21), QPointF(15, 21));
+        p.drawLine(QPointF(12, 17), QPointF(12, 21));
+    } else if (name == u"rectangle_on_rectangle") {
+        p.drawRoundedRect(QRectF(7, 3, 14, 11), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(5, 8), QPointF(3, 10), QPointF(3, 19), QPointF(5, 21),
+                                  QPointF(15, 21), QPointF(17, 19), QPointF(17, 14)}));
+    } else if (name == u"arrow_right") {
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(14, 6), QPointF(20, 12), QPointF(14, 18)}));
     } else if (name == u"window") {
         p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
         p.drawLine(QPointF(3, 9), QPointF(21, 9));

@@ -7315,5 +7315,165 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>The recorded window or display is no longer available. Saving the recording.</translation>
     </message>
+    <message>
+        <source>Display Settings…</source>
+        <translation>Display Settings…</translation>
+    </message>
+    <message>
+        <source>Checking displays…</source>
+        <translation>Checking displays…</translation>
+    </message>
+    <message>
+        <source>Connect a second display</source>
+        <translation>Connect a second display</translation>
+    </message>
+    <message>
+        <source>Mirror from</source>
+        <translation>Mirror from</translation>
+    </message>
+    <message>
+        <source>Per-display mirroring</source>
+        <translation>Per-display mirroring</translation>
+    </message>
+    <message>
+        <source>Checking current input…</source>
+        <translation>Checking current input…</translation>
+    </message>
+    <message>
+        <source>No reachable external monitors.</source>
+        <translation>No reachable external monitors.</translation>
+    </message>
+    <message>
+        <source>Input switching unsupported</source>
+        <translation>Input switching unsupported</translation>
+    </message>
+    <message>
+        <source>Current input unavailable</source>
+        <translation>Current input unavailable</translation>
+    </message>
+    <message>
+        <source>Switch %@ to %@</source>
+        <translation>Switch %@ to %@</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Custom…</translation>
+    </message>
+    <message>
+        <source>Enter a custom input code for %@</source>
+        <translation>Enter a custom input code for %@</translation>
+    </message>
+    <message>
+        <source>Display Mirroring</source>
+        <translation>Display Mirroring</translation>
+    </message>
+    <message>
+        <source>Monitor Inputs</source>
+        <translation>Monitor Inputs</translation>
+    </message>
+    <message>
+        <source>%@ and %@</source>
+        <translation>%@ and %@</translation>
+    </message>
+    <message>
+        <source>%@, %@</source>
+        <translation>%@, %@</translation>
+    </message>
+    <message>
+        <source>%@, and %@</source>
+        <translation>%@, and %@</translation>
+    </message>
+    <message>
+        <source>Use separate desktops</source>
+        <translation>Use separate desktops</translation>
+    </message>
+    <message>
+        <source>Both show the desktop from %@</source>
+        <translation>Both show the desktop from %@</translation>
+    </message>
+    <message>
+        <source>Own desktop</source>
+        <translation>Own desktop</translation>
+    </message>
+    <message>
+        <source>Picture from %@</source>
+        <translation>Picture from %@</translation>
+    </message>
+    <message>
+        <source>Display Mode</source>
+        <translation>Display Mode</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>Extend</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>No online displays found.</source>
+        <translation>No online displays found.</translation>
+    </message>
+    <message>
+        <source>Connect a second display to set up mirroring.</source>
+        <translation>Connect a second display to set up mirroring.</translation>
+    </message>
+    <message>
+        <source>%@ each show a separate desktop.</source>
+        <translation>%@ each show a separate desktop.</translation>
+    </message>
+    <message>
+        <source>Picture source</source>
+        <translation>Picture source</translation>
+    </message>
+    <message>
+        <source>Mirrors to</source>
+        <translation>Mirrors to</translation>
+    </message>
+    <message>
+        <source>Screen content</source>
+        <translation>Screen content</translation>
+    </message>
+    <message>
+        <source>Screen content for %@</source>
+        <translation>Screen content for %@</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Dual Displays</source>
+        <translation>Dual Displays</translation>
+    </message>
+    <message>
+        <source>Enter the monitor’s input code in decimal or hexadecimal, for example 27 or 0x1B.</source>
+        <translation>Enter the monitor’s input code in decimal or hexadecimal, for example 27 or 0x1B.</translation>
+    </message>
+    <message>
+        <source>Input code</source>
+        <translation>Input code</translation>
+    </message>
+    <message>
+        <source>Switch input</source>
+        <translation>Switch input</translation>
+    </message>
+    <message>
+        <source>This monitor reports that input switching is unsupported.</source>
+        <translation>This monitor reports that input switching is unsupported.</translation>
+    </message>
+    <message>
+        <source>Current input: %@</source>
+        <translation>Current input: %@</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>Enable DDC/CI on the external monitor to switch its video input.</translation>
+    </message>
 </context>
 </TS>

@@ -7311,5 +7311,165 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>录制的窗口或显示器已不可用。正在保存录制内容。</translation>
     </message>
+    <message>
+        <source>Display Settings…</source>
+        <translation>显示器设置…</translation>
+    </message>
+    <message>
+        <source>Checking displays…</source>
+        <translation>正在检查显示器…</translation>
+    </message>
+    <message>
+        <source>Connect a second display</source>
+        <translation>请连接第二台显示器</translation>
+    </message>
+    <message>
+        <source>Mirror from</source>
+        <translation>镜像来源</translation>
+    </message>
+    <message>
+        <source>Per-display mirroring</source>
+        <translation>按显示器镜像</translation>
+    </message>
+    <message>
+        <source>Checking current input…</source>
+        <translation>正在检查当前输入…</translation>
+    </message>
+    <message>
+        <source>No reachable external monitors.</source>
+        <translation>没有可连接的外接显示器。</translation>
+    </message>
+    <message>
+        <source>Input switching unsupported</source>
+        <translation>不支持切换输入</translation>
+    </message>
+    <message>
+        <source>Current input unavailable</source>
+        <translation>当前输入不可用</translation>
+    </message>
+    <message>
+        <source>Switch %@ to %@</source>
+        <translation>将 %@ 切换到 %@</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>自定…</translation>
+    </message>
+    <message>
+        <source>Enter a custom input code for %@</source>
+        <translation>为 %@ 输入自定输入代码</translation>
+    </message>
+    <message>
+        <source>Display Mirroring</source>
+        <translation>显示器镜像</translation>
+    </message>
+    <message>
+        <source>Monitor Inputs</source>
+        <translation>显示器输入</translation>
+    </message>
+    <message>
+        <source>%@ and %@</source>
+        <translation>%@和%@</translation>
+    </message>
+    <message>
+        <source>%@, %@</source>
+        <translation>%@、%@</translation>
+    </message>
+    <message>
+        <source>%@, and %@</source>
+        <translation>%@和%@</translation>
+    </message>
+    <message>
+        <source>Use separate desktops</source>
+        <translation>使用独立桌面</translation>
+    </message>
+    <message>
+        <source>Both show the desktop from %@</source>
+        <translation>两者都显示 %@ 的桌面</translation>
+    </message>
+    <message>
+        <source>Own desktop</source>
+        <translation>自己的桌面</translation>
+    </message>
+    <message>
+        <source>Picture from %@</source>
+        <translation>来自 %@ 的画面</translation>
+    </message>
+    <message>
+        <source>Display Mode</source>
+        <translation>显示模式</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定</translation>
+    </message>
+    <message>
+        <source>No online displays found.</source>
+        <translation>未找到在线的显示器。</translation>
+    </message>
+    <message>
+        <source>Connect a second display to set up mirroring.</source>
+        <translation>连接第二台显示器即可设置镜像。</translation>
+    </message>
+    <message>
+        <source>%@ each show a separate desktop.</source>
+        <translation>%@各自显示独立的桌面。</translation>
+    </message>
+    <message>
+        <source>Picture source</source>
+        <translation>画面来源</translation>
+    </message>
+    <message>
+        <source>Mirrors to</source>
+        <translation>镜像到</translation>
+    </message>
+    <message>
+        <source>Screen content</source>
+        <translation>屏幕内容</translation>
+    </message>
+    <message>
+        <source>Screen content for %@</source>
+        <translation>%@ 的屏幕内容</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Dual Displays</source>
+        <translation>双显示器</translation>
+    </message>
+    <message>
+        <source>Enter the monitor’s input code in decimal or hexadecimal, for example 27 or 0x1B.</source>
+        <translation>输入显示器的输入代码（十进制或十六进制），例如 27 或 0x1B。</translation>
+    </message>
+    <message>
+        <source>Input code</source>
+        <translation>输入代码</translation>
+    </message>
+    <message>
+        <source>Switch input</source>
+        <translation>切换输入</translation>
+    </message>
+    <message>
+        <source>This monitor reports that input switching is unsupported.</source>
+        <translation>此显示器报告不支持切换输入。</translation>
+    </message>
+    <message>
+        <source>Current input: %@</source>
+        <translation>当前输入：%@</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>在外接显示器上启用 DDC/CI 即可切换其视频输入。</translation>
+    </message>
 </context>
 </TS>

@@ -7311,5 +7311,165 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>錄製的視窗或顯示器已無法使用。正在儲存錄製內容。</translation>
     </message>
+    <message>
+        <source>Display Settings…</source>
+        <translation>顯示器設定…</translation>
+    </message>
+    <message>
+        <source>Checking displays…</source>
+        <translation>正在檢查顯示器…</translation>
+    </message>
+    <message>
+        <source>Connect a second display</source>
+        <translation>請連接第二台顯示器</translation>
+    </message>
+    <message>
+        <source>Mirror from</source>
+        <translation>鏡像來源</translation>
+    </message>
+    <message>
+        <source>Per-display mirroring</source>
+        <translation>按顯示器鏡像</translation>
+    </message>
+    <message>
+        <source>Checking current input…</source>
+        <translation>正在檢查目前輸入…</translation>
+    </message>
+    <message>
+        <source>No reachable external monitors.</source>
+        <translation>沒有可連接的外接顯示器。</translation>
+    </message>
+    <message>
+        <source>Input switching unsupported</source>
+        <translation>不支援切換輸入</translation>
+    </message>
+    <message>
+        <source>Current input unavailable</source>
+        <translation>目前輸入無法使用</translation>
+    </message>
+    <message>
+        <source>Switch %@ to %@</source>
+        <translation>將 %@ 切換到 %@</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>自訂…</translation>
+    </message>
+    <message>
+        <source>Enter a custom input code for %@</source>
+        <translation>為 %@ 輸入自訂輸入代碼</translation>
+    </message>
+    <message>
+        <source>Display Mirroring</source>
+        <translation>顯示器鏡像</translation>
+    </message>
+    <message>
+        <source>Monitor Inputs</source>
+        <translation>顯示器輸入</translation>
+    </message>
+    <message>
+        <source>%@ and %@</source>
+        <translation>%@和%@</translation>
+    </message>
+    <message>
+        <source>%@, %@</source>
+        <translation>%@、%@</translation>
+    </message>
+    <message>
+        <source>%@, and %@</source>
+        <translation>%@和%@</translation>
+    </message>
+    <message>
+        <source>Use separate desktops</source>
+        <translation>使用獨立桌面</translation>
+    </message>
+    <message>
+        <source>Both show the desktop from %@</source>
+        <translation>兩者都顯示 %@ 的桌面</translation>
+    </message>
+    <message>
+        <source>Own desktop</source>
+        <translation>自己的桌面</translation>
+    </message>
+    <message>
+        <source>Picture from %@</source>
+        <translation>來自 %@ 的畫面</translation>
+    </message>
+    <message>
+        <source>Display Mode</source>
+        <translation>顯示模式</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>延伸</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>鏡像</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自訂</translation>
+    </message>
+    <message>
+        <source>No online displays found.</source>
+        <translation>找不到線上的顯示器。</translation>
+    </message>
+    <message>
+        <source>Connect a second display to set up mirroring.</source>
+        <translation>連接第二台顯示器即可設定鏡像。</translation>
+    </message>
+    <message>
+        <source>%@ each show a separate desktop.</source>
+        <translation>%@各自顯示獨立的桌面。</translation>
+    </message>
+    <message>
+        <source>Picture source</source>
+        <translation>畫面來源</translation>
+    </message>
+    <message>
+        <source>Mirrors to</source>
+        <translation>鏡像到</translation>
+    </message>
+    <message>
+        <source>Screen content</source>
+        <translation>螢幕內容</translation>
+    </message>
+    <message>
+        <source>Screen content for %@</source>
+        <translation>%@ 的螢幕內容</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Dual Displays</source>
+        <translation>雙顯示器</translation>
+    </message>
+    <message>
+        <source>Enter the monitor’s input code in decimal or hexadecimal, for example 27 or 0x1B.</source>
+        <translation>輸入顯示器的輸入代碼（十進位或十六進位），例如 27 或 0x1B。</translation>
+    </message>
+    <message>
+        <source>Input code</source>
+        <translation>輸入代碼</translation>
+    </message>
+    <message>
+        <source>Switch input</source>
+        <translation>切換輸入</translation>
+    </message>
+    <message>
+        <source>This monitor reports that input switching is unsupported.</source>
+        <translation>此顯示器回報不支援切換輸入。</translation>
+    </message>
+    <message>
+        <source>Current input: %@</source>
+        <translation>目前輸入：%@</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>在外接顯示器上啟用 DDC/CI 即可切換其視訊輸入。</translation>
+    </message>
 </context>
 </TS>
