@@ -114,13 +114,13 @@ RecordingOptionsView::RecordingOptionsView(UtilitiesSettings& settings, AudioInp
     systemAudio_->setObjectName(QStringLiteral("recordingOptions.systemAudio"));
     microphone_ = new QCheckBox(Localizer::tr("Record microphone"), this);
     microphone_->setObjectName(QStringLiteral("recordingOptions.microphone"));
-    picker_ = new UtilitiesMicrophonePicker(settings_, inputs, this);
+    picker_ = new UtilitiesMicrophonePicker(settings_, inputs, this, false);
     addLabelledRow(form, Localizer::tr("Resolution"), resolution_, this);
     addLabelledRow(form, Localizer::tr("Countdown"), countdown_, this);
     form->addRow(QString(), pointer_);
     form->addRow(QString(), systemAudio_);
     form->addRow(QString(), microphone_);
-    form->addRow(picker_);
+    addLabelledRow(form, Localizer::tr("Microphone"), picker_, this);
 
     connect(resolution_, &QComboBox::activated, this, [this](int index) {
         settings_.setRecordingResolution(
@@ -144,7 +144,7 @@ void RecordingOptionsView::refresh() {
     setChecked(pointer_, settings_.recordingShowsCursor());
     setChecked(systemAudio_, settings_.recordingSystemAudio());
     setChecked(microphone_, settings_.recordingMicrophone());
-    picker_->setVisible(settings_.recordingMicrophone());
+    static_cast<QFormLayout*>(layout())->setRowVisible(picker_, settings_.recordingMicrophone());
 }
 
 }  // namespace brimvale

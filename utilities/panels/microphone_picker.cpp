@@ -11,7 +11,7 @@
 namespace brimvale {
 
 UtilitiesMicrophonePicker::UtilitiesMicrophonePicker(UtilitiesSettings& settings, AudioInputList& inputs,
-                                                     QWidget* parent)
+                                                     QWidget* parent, bool labelled)
     : QWidget(parent), settings_(settings), inputs_(inputs) {
     auto* row = new QFormLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -20,9 +20,13 @@ UtilitiesMicrophonePicker::UtilitiesMicrophonePicker(UtilitiesSettings& settings
     picker_->setMaximumWidth(220);
     picker_->setMinimumWidth(160);
     picker_->setAccessibleName(Localizer::tr("Microphone"));
-    auto* label = new QLabel(Localizer::tr("Microphone"), this);
-    label->setBuddy(picker_);
-    row->addRow(label, picker_);
+    if (labelled) {
+        auto* label = new QLabel(Localizer::tr("Microphone"), this);
+        label->setBuddy(picker_);
+        row->addRow(label, picker_);
+    } else {
+        row->addRow(picker_);
+    }
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (!rebuilding_) {
             settings_.setMicrophoneID(picker_->itemData(index).toString());

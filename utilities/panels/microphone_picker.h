@@ -16,7 +16,9 @@ class UtilitiesMicrophonePicker : public QWidget {
     Q_OBJECT
 
 public:
-    UtilitiesMicrophonePicker(UtilitiesSettings& settings, AudioInputList& inputs, QWidget* parent = nullptr);
+    // Without `labelled` the row's "Microphone" label is left to the form the picker sits in.
+    UtilitiesMicrophonePicker(UtilitiesSettings& settings, AudioInputList& inputs, QWidget* parent = nullptr,
+                              bool labelled = true);
 
     QComboBox* picker() const { return picker_; }
 

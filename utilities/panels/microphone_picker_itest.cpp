@@ -16,7 +16,7 @@ namespace {
 
 using ::brimvale::testing::waitUntil;
 
-QString pactl(const QStringList& arguments) {
+QString runPactl(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral("pactl"), arguments);
     EXPECT_TRUE(process.waitForFinished(20000));
@@ -43,13 +43,14 @@ TEST(MicrophonePickerOnSoundServer, SourcesComeAndGoAndAGoneChoiceStaysUnavailab
     picker.show();
     QComboBox& box = *picker.picker();
 
-    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                  QStringLiteral("source_name=picker_test_mic"),
-                                  QStringLiteral("source_properties=device.description=Picker_Test_Mic")});
+    const QString module = runPactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                  QStringLiteral("source_name=picker_test_mic")});
     ASSERT_TRUE(waitUntil([&] { return box.findData(QStringLiteral("picker_test_mic")) >= 0; }))
         << entries(box).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(box.itemText(0), QStringLiteral("System Default"));
-    EXPECT_EQ(box.itemText(box.findData(QStringLiteral("picker_test_mic"))), QStringLiteral("Picker_Test_Mic"));
+    // The fixture's own input has the same description: both are listed, told apart by name.
+    EXPECT_EQ(box.itemText(box.findData(QStringLiteral("picker_test_mic"))), QStringLiteral("Null Input"));
+    EXPECT_EQ(box.itemText(box.findData(QStringLiteral("microphone"))), QStringLiteral("Null Input"));
 
     // Choosing it stores the source's name exactly.
     const int index = box.findData(QStringLiteral("picker_test_mic"));
@@ -57,13 +58,14 @@ TEST(MicrophonePickerOnSoundServer, SourcesComeAndGoAndAGoneChoiceStaysUnavailab
     Q_EMIT box.activated(index);
     EXPECT_EQ(settings.microphoneID(), QStringLiteral("picker_test_mic"));
 
-    pactl({QStringLiteral("unload-module"), module});
+    runPactl({QStringLiteral("unload-module"), module});
     ASSERT_TRUE(waitUntil([&] { return box.findText(QStringLiteral("Device unavailable")) >= 0; }))
         << entries(box).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(box.currentText(), QStringLiteral("Device unavailable"));
     EXPECT_EQ(box.currentData().toString(), QStringLiteral("picker_test_mic"));
     EXPECT_EQ(settings.microphoneID(), QStringLiteral("picker_test_mic"));
-    EXPECT_EQ(box.findText(QStringLiteral("Picker_Test_Mic")), -1);
+    EXPECT_EQ(box.findData(QStringLiteral("microphone")), 1);
+    EXPECT_EQ(box.count(), 3);  // the default, the fixture's input and the unavailable choice
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "utilities/panels/recording_controls_target.h"
 #include "utilities/panels/utilities_settings_target.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -107,6 +108,9 @@ inline void writeImage(const QString& path, QSize size, QColor color = QColor(0x
 // With BRIMVALE_SCREENSHOT_DIR set, the widget is saved there for a person to look at.
 inline void saveScreenshot(QWidget& widget, const char* name) {
     if (const QByteArray folder = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        // Layouts settle on posted events: take the picture once they have.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 }

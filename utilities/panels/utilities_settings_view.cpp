@@ -84,6 +84,7 @@ private:
         const QString shown = twoLinePath(path_, fontMetrics(), std::max(width(), 80));
         if (shown != text()) {
             setText(shown);
+            updateGeometry();
         }
     }
     QString path_;
