@@ -5,6 +5,7 @@
 #include "core/launch.h"
 #include "core/user_defaults.h"
 #include "platform/audio/audio_input_list.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 #include "utilities/panels/floating_preview.h"
 #include "utilities/panels/media_window.h"
@@ -158,6 +159,31 @@ TEST_F(FloatingPanelsTest, APreviewShowsOnItsDisplayAndANewCaptureReplacesIt) {
     ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); }));
     ASSERT_TRUE(waitUntil([&] { return second->isVisible(); }));
     saveScreenshot(*second, "utility-preview");
+}
+
+// What the panels show, read back from their pictures: the capture fills the card, the corner
+// symbols and the clock stand out from what they are drawn on.
+TEST_F(FloatingPanelsTest, PanelPicturesShowTheCaptureAndLegibleControls) {
+    panels_->showPreview(screenshot(), 11u);
+    auto* card = panels_->preview()->findChild<UtilityFloatingPreview*>();
+    ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); }));
+    const QImage preview = panels_->preview()->grab().toImage();
+    EXPECT_EQ(preview.pixelColor(155, 95), QColor(0x2F, 0x80, 0xED));
+    // Outside the rounded card's corner nothing is drawn; inside its rim the card is.
+    EXPECT_EQ(preview.pixelColor(0, 0).alpha(), 0);
+    for (const QRect& button : {QRect(310 - 38, 8, 30, 30), QRect(8, 8, 30, 30), QRect(310 - 38, 190 - 38, 30, 30)}) {
+        EXPECT_GE(brimvale::testing::areaContrast(preview, button.adjusted(6, 6, -6, -6)).ratio, 4.5) << button.x();
+    }
+
+    CaptureTarget target;
+    target.displayID = 11;
+    recording_.set(RecordingPhase::recording, 42);
+    panels_->showRecordingControls(target);
+    const QImage controls = panels_->controls()->grab().toImage();
+    const QRect clock = panels_->controls()->findChild<QLabel*>()->geometry();
+    EXPECT_GE(brimvale::testing::areaContrast(controls, clock).ratio, 7.0);
+    // The status dot: red while recording.
+    EXPECT_EQ(controls.pixelColor(25, 38), QColor(0xB8, 0x28, 0x29));
 }
 
 TEST_F(FloatingPanelsTest, APreviewClosesAfterTenSecondsUnlessThePointerRestsOnIt) {
