@@ -1,12 +1,15 @@
 #include "utilities/panels/recording_preparation.h"
 
 #include "core/user_defaults.h"
+#include "foundation/theme/app_theme_controller.h"
+#include "testing/support/pixel_contrast.h"
 #include "platform/audio/audio_input_list.h"
 #include "utilities/panels/capture_options_views.h"
 #include "utilities/panels/microphone_picker.h"
 #include "utilities/panels/panel_test_fakes.h"
 #include "utilities/settings/utilities_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -93,6 +96,28 @@ TEST_F(PreparationTest, ReturnStartsEscapeCancelsAndTheMicrophoneSwitchShowsTheP
     EXPECT_TRUE(settings_->recordingMicrophone());
     EXPECT_TRUE(view->options()->microphonePicker()->isVisible());
     saveScreenshot(*view, "utility-preparation-microphone");
+}
+
+// In the dark appearance the panel is dark and its texts stay readable.
+TEST_F(PreparationTest, TheDarkAppearanceKeepsEveryTextLegible) {
+    const QPalette before = QApplication::palette();
+    setCurrentAppearance(Appearance::dark);
+    QApplication::setPalette(paletteFor(Appearance::dark));
+    {
+        const auto view = make(CaptureMode::display);
+        view->show();
+        const QImage picture = view->grab().toImage();
+        saveScreenshot(*view, "utility-preparation-dark");
+        EXPECT_EQ(picture.pixelColor(4, 4), QColor(0x15, 0x1E, 0x23));
+        for (QWidget* text : std::initializer_list<QWidget*>{view->modeLabel(), view->sizeLabel(), view->options()->pointerSwitch(),
+                                                              view->options()->microphoneSwitch()}) {
+            EXPECT_GE(brimvale::testing::areaContrast(picture, text->geometry().translated(text->parentWidget()->mapTo(view.get(), QPoint()))).ratio,
+                      4.5)
+                << text->objectName().toStdString();
+        }
+    }
+    setCurrentAppearance(Appearance::light);
+    QApplication::setPalette(before);
 }
 
 }  // namespace
