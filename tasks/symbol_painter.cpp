@@ -66,6 +66,10 @@ constexpr std::array kKnown = {
     u"waveform",
     u"doc.text",
     u"doc.richtext",
+    u"stop.fill",
+    u"keyboard",
+    u"video",
+    u"viewfinder",
 };
 
 // Maps a point of the unit square (0..1) into the glyph square.
@@ -413,6 +417,27 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawEllipse(ring);
         painter.setBrush(color);
         painter.drawRect(QRectF(g.at(0.36, 0.36), g.at(0.64, 0.64)));
+    } else if (name == u"stop.fill") {
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(g.at(0.2, 0.2), g.at(0.8, 0.8)), g.scale(0.08), g.scale(0.08));
+    } else if (name == u"keyboard") {
+        painter.drawRoundedRect(QRectF(g.at(0.06, 0.24), g.at(0.94, 0.76)), g.scale(0.08), g.scale(0.08));
+        for (const qreal y : {0.38, 0.5}) {
+            for (const qreal x : {0.22, 0.36, 0.5, 0.64, 0.78}) {
+                painter.drawPoint(g.at(x, y));
+            }
+        }
+        painter.drawLine(g.at(0.3, 0.63), g.at(0.7, 0.63));
+    } else if (name == u"video") {
+        painter.drawRoundedRect(QRectF(g.at(0.06, 0.28), g.at(0.66, 0.72)), g.scale(0.08), g.scale(0.08));
+        const QPointF lens[] = {g.at(0.7, 0.44), g.at(0.94, 0.3), g.at(0.94, 0.7), g.at(0.7, 0.56)};
+        painter.drawPolygon(lens, 4);
+    } else if (name == u"viewfinder") {
+        for (const auto& [x, y, dx, dy] : {std::array<qreal, 4>{0.12, 0.12, 1, 1}, std::array<qreal, 4>{0.88, 0.12, -1, 1},
+                                          std::array<qreal, 4>{0.12, 0.88, 1, -1}, std::array<qreal, 4>{0.88, 0.88, -1, -1}}) {
+            const QPointF corner[] = {g.at(x, y + dy * 0.22), g.at(x, y), g.at(x + dx * 0.22, y)};
+            painter.drawPolyline(corner, 3);
+        }
     } else if (name == u"play.rectangle") {
         painter.drawRoundedRect(QRectF(g.at(0.08, 0.2), g.at(0.92, 0.8)), g.scale(0.12), g.scale(0.12));
         painter.setBrush(color);

@@ -3,6 +3,7 @@
 // Helpers for the libsodium-backed sources of platform/crypto only; public headers never include
 // this file, so libsodium stays out of every other layer.
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace brimvale::sodium {

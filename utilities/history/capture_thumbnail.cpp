@@ -46,11 +46,11 @@ std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixe
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item) {
+QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item, int maxPixels) {
     co_await thumbnailQueue().schedule();
     std::optional<QImage> image;
     if (item.kind == UtilityMediaKind::screenshot) {
-        image = decodeScreenshotThumbnail(item.url.toLocalFile());
+        image = decodeScreenshotThumbnail(item.url.toLocalFile(), maxPixels);
     }
     co_await onMain();
     co_return image;

@@ -21,6 +21,7 @@ std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixe
 
 // The thumbnail of one history entry, decoded on a background queue and handed back on the main
 // thread. Recordings have no frame reader yet and give none (the placeholder).
-QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item);
+QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item,
+                                                        int maxPixels = kCaptureThumbnailPixels);
 
 }  // namespace brimvale

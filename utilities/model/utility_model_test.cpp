@@ -20,9 +20,9 @@ TEST(UtilityShortcutText, ShowsModifierSymbolsInTheirFixedOrderThenTheKey) {
         const char* text;
     };
     const Case cases[] = {
-        {{0, QStringLiteral("a"), 0x100 | 0x200 | 0x800 | 0x1000, true}, "⌃⌥⇧⌘A"},
-        {{23, QStringLiteral("5"), 0x200 | 0x100, true}, "⇧⌘5"},
-        {{21, QStringLiteral("4"), 0x1900, false}, "⌃⌥⌘4"},
+        {{0, QStringLiteral("a"), 0x100 | 0x200 | 0x800 | 0x1000, true}, "Ctrl+Alt+Shift+Super+A"},
+        {{23, QStringLiteral("5"), 0x200 | 0x100, true}, "Shift+Super+5"},
+        {{21, QStringLiteral("4"), 0x1900, false}, "Ctrl+Alt+Super+4"},
         {{0, QString(), 0x1900, true}, "Not Set"},
         {{0, QString(), 0, false}, "Not Set"},
     };
@@ -32,7 +32,7 @@ TEST(UtilityShortcutText, ShowsModifierSymbolsInTheirFixedOrderThenTheKey) {
 }
 
 TEST(UtilityShortcutText, DefaultsReadAsTheirKeysAndPauseHasNone) {
-    const char* expected[] = {"⌃⌥⌘4", "⌃⌥⌘3", "⌃⌥⌘5", "⌃⌥⌘6", "Not Set"};
+    const char* expected[] = {"Ctrl+Alt+Super+4", "Ctrl+Alt+Super+3", "Ctrl+Alt+Super+5", "Ctrl+Alt+Super+6", "Not Set"};
     for (std::size_t i = 0; i < kUtilityShortcutActions.size(); ++i) {
         EXPECT_EQ(defaultShortcut(kUtilityShortcutActions[i]).displayText(), QString::fromUtf8(expected[i]));
     }

@@ -1,7 +1,7 @@
 #include "utilities/model/utility_shortcut.h"
 
 #include "core/json_reader.h"
-#include "foundation/localization/localizer.h"
+#include "utilities/hotkeys/shortcut_desktop_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,23 +55,7 @@ UtilityShortcut defaultShortcut(UtilityShortcutAction action) {
 }
 
 QString UtilityShortcut::displayText() const {
-    if (key.isEmpty()) {
-        return Localizer::tr("Not Set");
-    }
-    QString text;
-    if ((modifiers & kControl) != 0) {
-        text += QChar(0x2303);
-    }
-    if ((modifiers & kOption) != 0) {
-        text += QChar(0x2325);
-    }
-    if ((modifiers & kShift) != 0) {
-        text += QChar(0x21E7);
-    }
-    if ((modifiers & kCommand) != 0) {
-        text += QChar(0x2318);
-    }
-    return text + key.toUpper();
+    return shortcutDesktopText(*this);
 }
 
 void to_json(nlohmann::json& json, const UtilityShortcut& shortcut) {

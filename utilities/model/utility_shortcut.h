@@ -34,8 +34,8 @@ struct UtilityShortcut {
     std::uint32_t modifiers = 0;
     bool enabled = false;
 
-    // "Not Set" in the app language without a key; otherwise the modifier symbols in the fixed
-    // order control, option, shift, command, then the key in upper case ("⌃⌥⌘4").
+    // The label wherever a shortcut is shown, in this desktop's words: "Not Set" in the app
+    // language without a key, otherwise "Ctrl+Alt+Super+4" (see shortcutDesktopText).
     QString displayText() const;
 
     friend bool operator==(const UtilityShortcut&, const UtilityShortcut&) = default;

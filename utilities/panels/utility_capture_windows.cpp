@@ -40,4 +40,14 @@ std::vector<std::uint32_t> UtilityCaptureWindows::windowNumbers() const {
     return numbers;
 }
 
+QCoro::Task<> UtilityCaptureWindows::applyExclusions() const {
+    if (!handler_) {
+        co_return;
+    }
+    // The handler may be replaced while it runs; the call keeps its own copy.
+    const Handler handler = handler_;
+    std::vector<std::uint32_t> numbers = windowNumbers();
+    co_await handler(std::move(numbers));
+}
+
 }  // namespace brimvale

@@ -38,6 +38,11 @@ public:
     const Handler& handler() const { return handler_; }
     void setHandler(Handler handler) { handler_ = std::move(handler); }
 
+    // The step before a capture window is shown: awaits the handler, when one is set, with the
+    // current window ids, so that a running recording leaves the window out before it appears.
+    // Without a handler it finishes at once.
+    QCoro::Task<> applyExclusions() const;
+
 Q_SIGNALS:
     void changed();
 

@@ -7474,6 +7474,192 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>Enable DDC/CI on the external monitor to switch its video input.</translation>
+        <source>3 seconds</source>
+        <translation>3 seconds</translation>
+    </message>
+    <message>
+        <source>5 seconds</source>
+        <translation>5 seconds</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Image format</translation>
+    </message>
+    <message>
+        <source>Include mouse pointer</source>
+        <translation>Include mouse pointer</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>Original Size</source>
+        <translation>Original Size</translation>
+    </message>
+    <message>
+        <source>Countdown</source>
+        <translation>Countdown</translation>
+    </message>
+    <message>
+        <source>Show mouse pointer</source>
+        <translation>Show mouse pointer</translation>
+    </message>
+    <message>
+        <source>Record system audio</source>
+        <translation>Record system audio</translation>
+    </message>
+    <message>
+        <source>Record microphone</source>
+        <translation>Record microphone</translation>
+    </message>
+    <message>
+        <source>Close preview</source>
+        <translation>Close preview</translation>
+    </message>
+    <message>
+        <source>Open recording</source>
+        <translation>Open recording</translation>
+    </message>
+    <message>
+        <source>Open screenshot</source>
+        <translation>Open screenshot</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>System Default</translation>
+    </message>
+    <message>
+        <source>Device unavailable</source>
+        <translation>Device unavailable</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Recent recordings</source>
+        <translation>Recent recordings</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>View all</translation>
+    </message>
+    <message>
+        <source>No screenshots yet</source>
+        <translation>No screenshots yet</translation>
+    </message>
+    <message>
+        <source>No recordings yet</source>
+        <translation>No recordings yet</translation>
+    </message>
+    <message>
+        <source>Remove missing record</source>
+        <translation>Remove missing record</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Discard Recording</source>
+        <translation>Discard Recording</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Resume Recording</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Pause Recording</translation>
+    </message>
+    <message>
+        <source>Discard this recording?</source>
+        <translation>Discard this recording?</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Entire Display</source>
+        <translation>Entire Display</translation>
+    </message>
+    <message>
+        <source>%lld × %lld</source>
+        <translation>%lld × %lld</translation>
+    </message>
+    <message>
+        <source>Confirm capture settings before recording.</source>
+        <translation>Confirm capture settings before recording.</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <translation>Start Recording</translation>
+    </message>
+    <message>
+        <source>Capture Area</source>
+        <translation>Capture Area</translation>
+    </message>
+    <message>
+        <source>Capture Display</source>
+        <translation>Capture Display</translation>
+    </message>
+    <message>
+        <source>Start / Stop Recording</source>
+        <translation>Start / Stop Recording</translation>
+    </message>
+    <message>
+        <source>Capture Window</source>
+        <translation>Capture Window</translation>
+    </message>
+    <message>
+        <source>Pause / Resume Recording</source>
+        <translation>Pause / Resume Recording</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Storage</translation>
+    </message>
+    <message>
+        <source>Capture options</source>
+        <translation>Capture options</translation>
+    </message>
+    <message>
+        <source>Recording options</source>
+        <translation>Recording options</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>All Brimvale accounts on this computer share this folder. Choosing another folder leaves existing files in place.</source>
+        <translation>All Brimvale accounts on this computer share this folder. Choosing another folder leaves existing files in place.</translation>
+    </message>
+    <message>
+        <source>Global shortcuts</source>
+        <translation>Global shortcuts</translation>
+    </message>
+    <message>
+        <source>Restore default shortcut</source>
+        <translation>Restore default shortcut</translation>
+    </message>
+    <message>
+        <source>Click a shortcut, then press a key with Control, Option, or Command. Press Escape to cancel.</source>
+        <translation>Click a shortcut, then press a key with Ctrl, Alt or Super. Press Escape to cancel.</translation>
+    </message>
+    <message>
+        <source>Shortcut conflicts</source>
+        <translation>Shortcut conflicts</translation>
     </message>
 </context>
 </TS>

@@ -7470,6 +7470,192 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>在外接显示器上启用 DDC/CI 即可切换其视频输入。</translation>
+        <source>3 seconds</source>
+        <translation>3 秒</translation>
+    </message>
+    <message>
+        <source>5 seconds</source>
+        <translation>5 秒</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延迟</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>图像格式</translation>
+    </message>
+    <message>
+        <source>Include mouse pointer</source>
+        <translation>包含鼠标指针</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>Original Size</source>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Countdown</source>
+        <translation>倒计时</translation>
+    </message>
+    <message>
+        <source>Show mouse pointer</source>
+        <translation>显示鼠标指针</translation>
+    </message>
+    <message>
+        <source>Record system audio</source>
+        <translation>录制系统音频</translation>
+    </message>
+    <message>
+        <source>Record microphone</source>
+        <translation>录制麦克风</translation>
+    </message>
+    <message>
+        <source>Close preview</source>
+        <translation>关闭预览</translation>
+    </message>
+    <message>
+        <source>Open recording</source>
+        <translation>打开录屏</translation>
+    </message>
+    <message>
+        <source>Open screenshot</source>
+        <translation>打开截图</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>系统默认</translation>
+    </message>
+    <message>
+        <source>Device unavailable</source>
+        <translation>设备不可用</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>Recent recordings</source>
+        <translation>最近的录屏</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>查看全部</translation>
+    </message>
+    <message>
+        <source>No screenshots yet</source>
+        <translation>还没有截图</translation>
+    </message>
+    <message>
+        <source>No recordings yet</source>
+        <translation>还没有录屏</translation>
+    </message>
+    <message>
+        <source>Remove missing record</source>
+        <translation>移除丢失的记录</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Discard Recording</source>
+        <translation>丢弃录制</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>继续录制</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>暂停录制</translation>
+    </message>
+    <message>
+        <source>Discard this recording?</source>
+        <translation>丢弃这段录制？</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>Entire Display</source>
+        <translation>整个显示器</translation>
+    </message>
+    <message>
+        <source>%lld × %lld</source>
+        <translation>%lld × %lld</translation>
+    </message>
+    <message>
+        <source>Confirm capture settings before recording.</source>
+        <translation>录制前请确认捕获设置。</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <translation>开始录制</translation>
+    </message>
+    <message>
+        <source>Capture Area</source>
+        <translation>截取区域</translation>
+    </message>
+    <message>
+        <source>Capture Display</source>
+        <translation>截取显示器</translation>
+    </message>
+    <message>
+        <source>Start / Stop Recording</source>
+        <translation>开始 / 停止录制</translation>
+    </message>
+    <message>
+        <source>Capture Window</source>
+        <translation>截取窗口</translation>
+    </message>
+    <message>
+        <source>Pause / Resume Recording</source>
+        <translation>暂停 / 继续录制</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>存储</translation>
+    </message>
+    <message>
+        <source>Capture options</source>
+        <translation>截图选项</translation>
+    </message>
+    <message>
+        <source>Recording options</source>
+        <translation>录制选项</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>All Brimvale accounts on this computer share this folder. Choosing another folder leaves existing files in place.</source>
+        <translation>这台电脑上的所有 Brimvale 账户共用此文件夹。选择其他文件夹不会移动已有文件。</translation>
+    </message>
+    <message>
+        <source>Global shortcuts</source>
+        <translation>全局快捷键</translation>
+    </message>
+    <message>
+        <source>Restore default shortcut</source>
+        <translation>恢复默认快捷键</translation>
+    </message>
+    <message>
+        <source>Click a shortcut, then press a key with Control, Option, or Command. Press Escape to cancel.</source>
+        <translation>点击一个快捷键，然后按住 Ctrl、Alt 或 Super 再按一个键。按 Esc 取消。</translation>
+    </message>
+    <message>
+        <source>Shortcut conflicts</source>
+        <translation>快捷键冲突</translation>
     </message>
 </context>
 </TS>

@@ -7470,6 +7470,192 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>在外接顯示器上啟用 DDC/CI 即可切換其視訊輸入。</translation>
+        <source>3 seconds</source>
+        <translation>3 秒</translation>
+    </message>
+    <message>
+        <source>5 seconds</source>
+        <translation>5 秒</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延遲</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>影像格式</translation>
+    </message>
+    <message>
+        <source>Include mouse pointer</source>
+        <translation>包含滑鼠指標</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解析度</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>Original Size</source>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Countdown</source>
+        <translation>倒數計時</translation>
+    </message>
+    <message>
+        <source>Show mouse pointer</source>
+        <translation>顯示滑鼠指標</translation>
+    </message>
+    <message>
+        <source>Record system audio</source>
+        <translation>錄製系統音訊</translation>
+    </message>
+    <message>
+        <source>Record microphone</source>
+        <translation>錄製麥克風</translation>
+    </message>
+    <message>
+        <source>Close preview</source>
+        <translation>關閉預覽</translation>
+    </message>
+    <message>
+        <source>Open recording</source>
+        <translation>打開錄影</translation>
+    </message>
+    <message>
+        <source>Open screenshot</source>
+        <translation>打開截圖</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>系統預設</translation>
+    </message>
+    <message>
+        <source>Device unavailable</source>
+        <translation>裝置無法使用</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>Recent recordings</source>
+        <translation>最近的錄影</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>檢視全部</translation>
+    </message>
+    <message>
+        <source>No screenshots yet</source>
+        <translation>尚無截圖</translation>
+    </message>
+    <message>
+        <source>No recordings yet</source>
+        <translation>尚無錄影</translation>
+    </message>
+    <message>
+        <source>Remove missing record</source>
+        <translation>移除遺失的紀錄</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Discard Recording</source>
+        <translation>捨棄錄製</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>繼續錄製</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>暫停錄製</translation>
+    </message>
+    <message>
+        <source>Discard this recording?</source>
+        <translation>要捨棄這段錄製嗎？</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>Entire Display</source>
+        <translation>整個顯示器</translation>
+    </message>
+    <message>
+        <source>%lld × %lld</source>
+        <translation>%lld × %lld</translation>
+    </message>
+    <message>
+        <source>Confirm capture settings before recording.</source>
+        <translation>錄製前請確認擷取設定。</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <translation>開始錄製</translation>
+    </message>
+    <message>
+        <source>Capture Area</source>
+        <translation>擷取區域</translation>
+    </message>
+    <message>
+        <source>Capture Display</source>
+        <translation>擷取顯示器</translation>
+    </message>
+    <message>
+        <source>Start / Stop Recording</source>
+        <translation>開始 / 停止錄製</translation>
+    </message>
+    <message>
+        <source>Capture Window</source>
+        <translation>擷取視窗</translation>
+    </message>
+    <message>
+        <source>Pause / Resume Recording</source>
+        <translation>暫停 / 繼續錄製</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Capture options</source>
+        <translation>擷取選項</translation>
+    </message>
+    <message>
+        <source>Recording options</source>
+        <translation>錄製選項</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>快速鍵</translation>
+    </message>
+    <message>
+        <source>All Brimvale accounts on this computer share this folder. Choosing another folder leaves existing files in place.</source>
+        <translation>這台電腦上的所有 Brimvale 帳號共用此資料夾。選擇其他資料夾不會移動既有檔案。</translation>
+    </message>
+    <message>
+        <source>Global shortcuts</source>
+        <translation>全域快速鍵</translation>
+    </message>
+    <message>
+        <source>Restore default shortcut</source>
+        <translation>還原預設快速鍵</translation>
+    </message>
+    <message>
+        <source>Click a shortcut, then press a key with Control, Option, or Command. Press Escape to cancel.</source>
+        <translation>按一下快速鍵，然後按住 Ctrl、Alt 或 Super 再按一個鍵。按 Esc 取消。</translation>
+    </message>
+    <message>
+        <source>Shortcut conflicts</source>
+        <translation>快速鍵衝突</translation>
     </message>
 </context>
 </TS>
