@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "core/launch.h"
+#include "foundation/theme/tool_palette.h"
 #include "notes/host/note_page_answer.h"
 #include "platform/web/canvas_scheme_handler.h"
 #include "platform/web/page_text.h"
@@ -123,8 +124,9 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
         [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    // Clear until the page paints, so the window's own background shows meanwhile.
-    page->setBackgroundColor(Qt::transparent);
+    // The tools' page colour until the page paints. A clear web view shows nothing at all on an X
+    // server without a compositor, so the colour is painted by the view itself.
+    page->setBackgroundColor(ToolPalette::pageBackground.resolved());
     view_->setPage(page);
     bridge_ = new WebMessageBridge(page, {QString::fromLatin1(kChannel)}, page);
     bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
