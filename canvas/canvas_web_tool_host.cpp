@@ -132,10 +132,6 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
         receive(body, std::move(reply));
     });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        ready_ = false;
-        Q_EMIT readyChanged(false);
-    });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!ok || !activePage_ || !view_ || view_->page()->url() != *activePage_) {
             return;
@@ -185,7 +181,10 @@ void CanvasWebToolHost::loadPage() {
     activePage_ = url;
     dispatcher_.beginPage(url);
     loaded_ = true;
+    // Only loads of our own end readiness: a navigation the page asks for and is refused starts
+    // and fails a load of its own, while the page stays.
     ready_ = false;
+    Q_EMIT readyChanged(false);
     view_->load(url);
 }
 

@@ -206,6 +206,7 @@ TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
 
     ASSERT_TRUE(tool.reload());
     tool.evaluate(QStringLiteral("BV.openLibraryFile('Report.docx').then(() => true)"));
+    EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().lastError")), nullptr);
     const json paragraphs = tool.evaluate(QStringLiteral("BV.state().editor.paragraphs"));
     ASSERT_EQ(paragraphs.size(), 2U);
     EXPECT_EQ(paragraphs[0]["runs"][1], json({{"text", "bold"}, {"bold", true}, {"italic", false}}));
@@ -282,11 +283,15 @@ TEST(CanvasWebToolHost, OnlyTheCurrentPageNavigatesAndReachesTheChannel) {
     // Elsewhere in the scheme, the same page with another query, the web, and new windows.
     for (const char* target : {"brimvale-canvas://app/whiteboard.html", "brimvale-canvas://app/office.html?kind=word",
                                "https://example.com/"}) {
-        tool.evaluate(QStringLiteral("(() => { location.href = '%1'; return true; })()").arg(QLatin1String(target)));
+        tool.evaluate(QStringLiteral("(() => { setTimeout(() => { location.href = '%1'; }, 0); return true; })()")
+                          .arg(QLatin1String(target)));
         QTest::qWait(300);
         EXPECT_EQ(tool.host.webView()->url(), first) << target;
     }
-    EXPECT_EQ(tool.evaluate(QStringLiteral("window.open('brimvale-canvas://app/mindmap.html') === null")), true);
+    EXPECT_TRUE(tool.host.ready());
+    tool.evaluate(QStringLiteral("(() => { window.open('brimvale-canvas://app/mindmap.html'); return true; })()"));
+    QTest::qWait(300);
+    EXPECT_EQ(tool.host.webView()->url(), first);
     // The office editor's inner frame has no channel of its own.
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.brimvale === undefined")), true);
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.location.pathname")),
@@ -315,6 +320,7 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     made->webView()->resize(900, 600);
     made->webView()->show();
     made->setLanguage(QStringLiteral("zh-Hant"));
+    ASSERT_TRUE(testing::waitUntil([&] { return made->ready(); }, std::chrono::seconds(90)));
     const auto evaluate = [&](const QString& expression) {
         return json::parse(runSync(made->bridge().evaluate(expression)).toStdString());
     };

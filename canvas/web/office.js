@@ -61,6 +61,7 @@
       await editor().load(bytes);
       return true;
     } catch (error) {
+      state.lastError = String(error && error.message || error);
       BV.status(BV.t("notOffice"), true);
       await editor().load(null);
       return false;
@@ -167,7 +168,7 @@
   };
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
-  BV.state = () => ({ current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
+  BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;
   BV.openLibraryFile = openLibraryFile;

@@ -54,7 +54,8 @@
   window.Editor = {
     dirty: false,
     async load(bytes) {
-      model = await OOXML.Document.open(bytes);
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null);
       render(model.paragraphs);
       this.dirty = false;
     },

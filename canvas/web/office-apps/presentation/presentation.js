@@ -51,7 +51,8 @@
   window.Editor = {
     dirty: false,
     async load(bytes) {
-      model = await OOXML.Presentation.open(bytes);
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Presentation.open(bytes ? Uint8Array.from(bytes) : null);
       if (!bytes && model.slides[0] && !model.slides[0].boxes.length) { OOXML.Presentation.addTextBox(model.slides[0], ""); }
       current = 0;
       render();

@@ -79,7 +79,8 @@
   window.Editor = {
     dirty: false,
     async load(bytes) {
-      model = await OOXML.Workbook.open(bytes);
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null);
       if (!model.sheets.length) { throw new Error("no sheets"); }
       current = 0;
       render();
