@@ -91,6 +91,11 @@ public:
         return QRect(box[0].get<int>(), box[1].get<int>(), box[2].get<int>(), box[3].get<int>());
     }
     QWidget* input() const { return host.webView()->focusProxy(); }
+    // The picture once the compositor has caught up with the page.
+    QImage settledShot() const {
+        QTest::qWait(600);
+        return shot();
+    }
     QImage shot() const { return host.webView()->screen()->grabWindow(host.webView()->winId()).toImage(); }
     void keepShot(const QImage& image, const QString& name) const {
         if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOT_DIR"); !folder.isEmpty()) {
@@ -169,7 +174,7 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
     EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral(".root.children | length"), file}).output, QStringLiteral("2"));
     EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".format"), file}).output,
               QStringLiteral("brimvale.mindmap"));
-    tool.keepShot(tool.shot(), QStringLiteral("canvas-mindmap.png"));
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-mindmap.png"));
 
     ASSERT_TRUE(tool.reload());
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().nodes")), 3);
@@ -202,7 +207,7 @@ TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
     EXPECT_TRUE(xml.contains(QStringLiteral(">bold</w:t>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:i/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral(">Second line</w:t>")));
-    tool.keepShot(tool.shot(), QStringLiteral("canvas-word.png"));
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-word.png"));
 
     ASSERT_TRUE(tool.reload());
     tool.evaluate(QStringLiteral("BV.openLibraryFile('Report.docx').then(() => true)"));
@@ -250,7 +255,7 @@ TEST(CanvasWebToolHost, AWorkbookKeepsCellsOfSeveralSheetsInSharedStrings) {
     EXPECT_TRUE(strings.contains(QStringLiteral(">Zweite</t>")));
     EXPECT_TRUE(zipPart(file, QStringLiteral("xl/worksheets/sheet1.xml")).contains(QStringLiteral("<v>42</v>")));
     EXPECT_EQ(zipPart(file, QStringLiteral("xl/workbook.xml")).count(QStringLiteral("<sheet ")), 2);
-    tool.keepShot(tool.shot(), QStringLiteral("canvas-excel.png"));
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-excel.png"));
 
     ASSERT_TRUE(tool.reload());
     tool.evaluate(QStringLiteral("BV.openLibraryFile('Budget.xlsx').then(() => true)"));
@@ -270,7 +275,7 @@ TEST(CanvasWebToolHost, APresentationKeepsTheTextOfItsBoxes) {
     const QString slide = zipPart(file, QStringLiteral("ppt/slides/slide1.xml"));
     EXPECT_TRUE(slide.contains(QStringLiteral(">Hello slides</a:t>"))) << slide.toStdString();
     EXPECT_TRUE(slide.contains(QStringLiteral(">Second point</a:t>")));
-    tool.keepShot(tool.shot(), QStringLiteral("canvas-powerpoint.png"));
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-powerpoint.png"));
 
     ASSERT_TRUE(tool.reload());
     tool.evaluate(QStringLiteral("BV.openLibraryFile('Talk.pptx').then(() => true)"));
