@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "core/launch.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "notes/host/note_page_answer.h"
 #include "platform/web/canvas_scheme_handler.h"
@@ -8,7 +9,6 @@
 #include "platform/web/web_message_bridge.h"
 #include "platform/web/web_profile.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -119,7 +119,7 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                     {QStringLiteral("data"), QStringLiteral("blob")});
     view_ = new QWebEngineView;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
-    view_->setAccessibleName(QCoreApplication::translate("Localizable", titleKey(kind)));
+    view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
         profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
         [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
