@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace brimvale {
 namespace {
 
@@ -307,6 +310,43 @@ TEST(CanvasWebToolHost, OnlyTheCurrentPageNavigatesAndReachesTheChannel) {
     ASSERT_TRUE(tool.reload());
     EXPECT_NE(*tool.host.activePage(), first);
     EXPECT_EQ(tool.host.dispatcher().activePage(), *tool.host.activePage());
+}
+
+TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
+    testing::TemporaryHome home;
+    FakePasteboard pasteboard;
+    const QString board = home.path() + QStringLiteral("/Plan.bvboard");
+    QFile file(board);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"brimvale.whiteboard","title":"Plan","elements":[{"id":"a","type":"rect","x":10,"y":10,"w":50,"h":40}]})");
+    file.close();
+    CanvasWebToolHost host(CanvasToolKind::whiteboard, home.path() + QStringLiteral("/Storage"), std::nullopt,
+                           QStringLiteral(":/web"), testServices(pasteboard, home.path() + QStringLiteral("/cache")));
+    host.addPendingExternalFile(QUrl::fromLocalFile(board));
+    host.webView()->resize(900, 600);
+    host.webView()->show();
+    host.setLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90)));
+    const auto evaluate = [&](const QString& expression) {
+        return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
+    };
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return evaluate(QStringLiteral("BV.ready === true && BV.state().saves >= 1 && BV.state().elements === 1")) == json(true);
+    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(host.dispatcher().pendingExternalFiles().empty());
+    EXPECT_EQ(QDir(home.path() + QStringLiteral("/Storage/Whiteboard")).entryList({QStringLiteral("*.json")}).size(), 1);
+}
+
+TEST(CanvasWebToolHost, ACrashedPageLoadsAgainWithANewToken) {
+    ShownTool tool(CanvasToolKind::excel);
+    const QUrl first = *tool.host.activePage();
+    const qint64 renderer = tool.host.webView()->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+    ASSERT_TRUE(testing::waitUntil([&] { return *tool.host.activePage() != first && tool.host.ready(); },
+                                   std::chrono::seconds(60)));
+    EXPECT_TRUE(tool.waitFor(QStringLiteral("window.BV?.ready === true")));
+    EXPECT_TRUE(tool.host.dispatcher().openedWorkbookSources().empty());
 }
 
 TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKeptEditing) {
