@@ -83,7 +83,8 @@ QCoro::Task<> answerLeave(QPointer<WebMessageBridge> bridge, std::shared_ptr<Not
 }  // namespace
 
 void CanvasWebToolHost::registerScheme() {
-    CanvasSchemeHandler::registerScheme(kScheme);
+    // The pages only load their own files; no request of theirs needs cross-origin answers.
+    CanvasSchemeHandler::registerScheme(kScheme, false);
 }
 
 QString CanvasWebToolHost::pageFile(CanvasToolKind kind) {
