@@ -377,6 +377,10 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
         }
     }, std::chrono::seconds(60)));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('addChild').textContent")), "新增子主題");
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QTest::qWait(600);
+        made->webView()->screen()->grabWindow(made->webView()->winId()).toImage().save(folder + QStringLiteral("/canvas-mindmap-zh-Hant.png"));
+    }
     evaluate(QStringLiteral("(() => { BV.prepareToLeave = () => new Promise(() => {}); "
                             "BV.resumeEditing = () => { window.resumed = (window.resumed || 0) + 1; }; return true; })()"));
     std::vector<CanvasToolKind> asked;

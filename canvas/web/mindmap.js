@@ -270,7 +270,7 @@
       titleField.value = state.title;
       changed();
     } catch (error) {
-      BV.status(BV.t("notOffice"), true);
+      BV.status(BV.t("unreadable"), true);
     }
   };
   BV.state = () => ({ id: state.id, version: state.version, nodes: state.root ? countNodes() : 0, dirty: state.dirty,

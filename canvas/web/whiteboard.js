@@ -336,7 +336,7 @@
       titleField.value = state.title;
       changed();
     } catch (error) {
-      BV.status(BV.t("notOffice"), true);
+      BV.status(BV.t("unreadable"), true);
     }
   };
   // For tests and the application: what the page holds now.
