@@ -226,19 +226,29 @@ TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     EXPECT_EQ(replaced["version"], OfficeLocalFiles::contentVersion("mine").toStdString());
     EXPECT_EQ(bytesOnDisk(path), "mine");
 
+    // The version a listing gives (the file's identity and times here) replaces the file as well.
+    const json listed = tool.send({{"type", "office.list"}, {"kind", "word"}});
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_TRUE(listed[0]["version"].get<std::string>().starts_with("stat:"));
+    const json overListed = tool.send({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"},
+                                       {"version", listed[0]["version"]}, {"base64", Base64::encode("listed").toStdString()}});
+    EXPECT_EQ(overListed["version"], OfficeLocalFiles::contentVersion("listed").toStdString());
+    EXPECT_EQ(bytesOnDisk(path), "listed");
+    const json replacedAgain = overListed;
+
     placeFile(tool.library() + QStringLiteral("/Other.docx"), "other");
     EXPECT_EQ(tool.send({{"type", "office.rename"}, {"kind", "word"}, {"name", "Report.docx"}, {"newName", "Other.docx"},
-                         {"version", replaced["version"]}}),
+                         {"version", replacedAgain["version"]}}),
               json({{"collision", "true"}}));
-    EXPECT_EQ(bytesOnDisk(path), "mine");
+    EXPECT_EQ(bytesOnDisk(path), "listed");
     EXPECT_EQ(bytesOnDisk(tool.library() + QStringLiteral("/Other.docx")), "other");
 
-    EXPECT_EQ(tool.send({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", replaced["version"]}}),
+    EXPECT_EQ(tool.send({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", replacedAgain["version"]}}),
               true);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(tool.trashed().join(QLatin1Char('\n')).contains(QStringLiteral("Report.docx")));
     EXPECT_FALSE(tool.failure({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"},
-                               {"version", replaced["version"]}})
+                               {"version", replacedAgain["version"]}})
                      .isEmpty());
 }
 
