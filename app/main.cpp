@@ -8,6 +8,7 @@
 #include "app/instance/single_instance.h"
 #include "archives/private_temporary_folder.h"
 #include "core/build_info.h"
+#include "canvas/canvas_web_tool_host.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     // know before it starts.
     brimvale::TurnstileResultScheme::registerScheme();
     brimvale::NoteHost::registerScheme();
+    brimvale::CanvasWebToolHost::registerScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
     QApplication::setOrganizationName(QStringLiteral("Brimvale"));

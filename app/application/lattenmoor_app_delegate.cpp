@@ -163,7 +163,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     bool canvasAnswered = false;
     std::exception_ptr canvasFailure;
     try {
-        canvasAnswered = co_await canvasTools.prepareForQuit(kCanvasSaveTimeout);
+        canvasAnswered = co_await canvasTools.prepareToQuit(kCanvasSaveTimeout);
     } catch (...) {
         canvasFailure = std::current_exception();
     }

@@ -166,7 +166,7 @@ TEST_F(DelegateTest, ADeferredQuitRunsTheStepsInOrderAndAnswersOnceForRepeatedRe
     EXPECT_EQ(delegate.applicationShouldTerminate(), Reply::later);
     // The notes start together with the canvas tools, which get 30 seconds.
     EXPECT_EQ(since("notes.prepareForQuit"),
-              (QStringList{"notes.prepareForQuit", "canvas.prepareForQuit:30000"}));
+              (QStringList{"notes.prepareForQuit", "canvas.prepareToQuit:30000"}));
 
     world.notes.gate.release();
     world.canvasTools.gate.release();
@@ -189,14 +189,14 @@ TEST_F(DelegateTest, ARefusalPutsTheEditorsBackAndCancelsTheQuit) {
     };
     const Case cases[] = {
         {[](ShellWorld& w) { w.canvasTools.unsaved = {CanvasToolKind::whiteboard}; },
-         {"canvas.prepareForQuit:30000", "note.resumeEditing"},
+         {"canvas.prepareToQuit:30000", "note.resumeEditing"},
          "Keep Editing in the canvas question: the canvas pages were already put back"},
         {[](ShellWorld& w) { w.notes.readiness = LocalNotes::QuitReadiness::failed; },
-         {"canvas.prepareForQuit:30000", "notes.confirmDiscarding", "note.resumeEditing",
+         {"canvas.prepareToQuit:30000", "notes.confirmDiscarding", "note.resumeEditing",
           "mindMap.script:window.BV?.resumeEditing?.()"},
          "Keep Editing in the notes question: loaded canvas pages resume, unloaded ones are left"},
         {[](ShellWorld& w) { w.notes.finishes = false; },
-         {"canvas.prepareForQuit:30000", "notes.finishQuit", "note.resumeEditing",
+         {"canvas.prepareToQuit:30000", "notes.finishQuit", "note.resumeEditing",
           "mindMap.script:window.BV?.resumeEditing?.()"},
          "the notes could not write their drafts"},
     };

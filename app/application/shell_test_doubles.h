@@ -310,8 +310,8 @@ public:
         return result;
     }
     CanvasToolHost& host(CanvasToolKind kind) override { return *hosts_.at(kind); }
-    QCoro::Task<bool> prepareForQuit(std::chrono::milliseconds timeout) override {
-        log_ << QStringLiteral("canvas.prepareForQuit:%1").arg(timeout.count());
+    QCoro::Task<bool> prepareToQuit(std::chrono::milliseconds timeout) override {
+        log_ << QStringLiteral("canvas.prepareToQuit:%1").arg(timeout.count());
         co_await gate.wait();
         if (!unsaved.empty()) {
             co_return confirmation(unsaved);

@@ -1,24 +1,45 @@
 #include "app/lifetime/canvas_tools.h"
 
-#include "app/lifetime/shared_instance.h"
+#include "canvas/canvas_web_tool_host.h"
+#include "core/data_folder.h"
+#include "core/user_defaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWidget>
 
 namespace brimvale {
 
-CanvasTools& CanvasTools::shared() {
-    static CanvasTools* const instance = makeSharedInstance<NullMacCanvasTools>();
-    return *instance;
+namespace {
+
+// The window the panels of a tool's page belong to.
+QWidget* activeWindow() {
+    return QApplication::activeWindow();
 }
 
-CanvasToolHost& NullMacCanvasTools::host(CanvasToolKind kind) {
-    auto& host = hosts_[kind];
-    if (host == nullptr) {
-        host = new NullMacCanvasToolHost(this);
+// The utilities' storage folder as their settings keep it. The shell's utilities coordinator holds
+// no settings object yet, so the stored path is read here, with the same default.
+QString utilitiesStorageRoot() {
+    const QString key = QStringLiteral("utilities.v1.storageRootPath");
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.contains(key) && !defaults.stringValue(key).isEmpty()) {
+        return QDir::cleanPath(defaults.stringValue(key));
     }
-    return *host;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Brimvale"));
 }
 
-QCoro::Task<bool> NullMacCanvasTools::prepareForQuit(std::chrono::milliseconds) {
-    co_return true;
+}  // namespace
+
+CanvasTools& CanvasTools::shared() {
+    // Made on the main thread, where the first page is asked for; never deleted.
+    static CanvasTools* const instance = new CanvasTools([](CanvasToolKind kind, QObject* parent) -> CanvasToolHost* {
+        // Older versions kept their documents per account in the data folder.
+        return new CanvasWebToolHost(kind, utilitiesStorageRoot(),
+                                     dataPath(u"Utilities"), QStringLiteral(":/web"),
+                                     CanvasServices::system(activeWindow), parent);
+    });
+    return *instance;
 }
 
 }  // namespace brimvale

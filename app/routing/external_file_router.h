@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/canvas_tool_kind.h"
+
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -9,8 +11,6 @@
 
 namespace brimvale {
 
-// The web-based editors a file can open in.
-enum class CanvasToolKind { mindMap, whiteboard, word, excel, powerPoint };
 
 // The tool a file opened from outside belongs to. `canvasKind` is set only for `canvas`.
 struct ExternalFileTarget {

@@ -1,4 +1,6 @@
 #include "app/lifetime/canvas_tools.h"
+#include "canvas/canvas_tool_view.h"
+#include "canvas/canvas_web_tool_host.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "tasks/board/tasks_workspace_view.h"
@@ -64,6 +66,11 @@ QWidget* SharedTolmTools::makeTerminalPage(QWidget* parent) {
 
 QWidget* SharedTolmTools::makeTasksPage(QWidget* parent) {
     return new TasksWorkspaceView(TasksStore::shared(), parent);
+}
+
+QWidget* SharedTolmTools::makeCanvasPage(CanvasToolKind kind, QWidget* parent) {
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(kind));
+    return host == nullptr ? nullptr : new CanvasToolView(*host, parent);
 }
 
 QWidget* SharedTolmTools::makePDFPage(QWidget* parent) {

@@ -42,6 +42,9 @@ public:
     virtual QWidget* makeTasksPage(QWidget* /*parent*/) { return nullptr; }
     // The PDF tool's landing page, or nothing where there are no editor windows to open.
     virtual QWidget* makePDFPage(QWidget* /*parent*/) { return nullptr; }
+    // The page of a web tool, over its host that lives for the process; nothing where there is
+    // none to show.
+    virtual QWidget* makeCanvasPage(CanvasToolKind /*kind*/, QWidget* /*parent*/) { return nullptr; }
 };
 
 // The process-wide tools: the local notes, the web tool pages, the PDF editors, the tasks store
@@ -60,6 +63,7 @@ public:
     QWidget* makeNotesPage(QWidget* parent) override;
     QWidget* makeTasksPage(QWidget* parent) override;
     QWidget* makePDFPage(QWidget* parent) override;
+    QWidget* makeCanvasPage(CanvasToolKind kind, QWidget* parent) override;
 };
 
 }  // namespace brimvale

@@ -21,6 +21,7 @@
 #include "app/shell/tolm_tools.h"
 #include "app/shell/tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "canvas/canvas_tool_kind.h"
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
@@ -57,6 +58,24 @@
 namespace brimvale {
 
 namespace {
+
+// The web tool a tool of the hubs is, if it is one.
+std::optional<CanvasToolKind> canvasKindOf(UtilityTool tool) {
+    switch (tool) {
+        case UtilityTool::mindMap:
+            return CanvasToolKind::mindMap;
+        case UtilityTool::whiteboard:
+            return CanvasToolKind::whiteboard;
+        case UtilityTool::word:
+            return CanvasToolKind::word;
+        case UtilityTool::excel:
+            return CanvasToolKind::excel;
+        case UtilityTool::powerPoint:
+            return CanvasToolKind::powerPoint;
+        default:
+            return std::nullopt;
+    }
+}
 
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
@@ -411,6 +430,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 page = model_->services().tools.makeNotesPage(pages_);
             } else if (detail.tool == UtilityTool::pdf) {
                 page = model_->services().tools.makePDFPage(pages_);
+            } else if (const std::optional<CanvasToolKind> kind = canvasKindOf(*detail.tool)) {
+                page = model_->services().tools.makeCanvasPage(*kind, pages_);
             } else if (detail.tool == UtilityTool::downloads) {
                 // One model per process, made by the first page that finds none.
                 page = new DownloadsWorkspaceView(

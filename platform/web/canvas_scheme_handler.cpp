@@ -16,14 +16,18 @@ namespace brimvale {
 CanvasSchemeHandler::CanvasSchemeHandler(std::optional<QString> directory, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), directory_(std::move(directory)) {}
 
-void CanvasSchemeHandler::registerScheme(const QByteArray& name) {
+void CanvasSchemeHandler::registerScheme(const QByteArray& name, bool corsEnabled) {
     if (QWebEngineUrlScheme::schemeByName(name).name() == name) {
         return;
     }
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                    QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::Flags flags = QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                                       QWebEngineUrlScheme::LocalAccessAllowed;
+    if (corsEnabled) {
+        flags |= QWebEngineUrlScheme::CorsEnabled;
+    }
+    scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -23,9 +23,9 @@ public:
     static std::optional<QString> resolve(const QString& directory, const QString& host, const QString& path);
     static QByteArray contentType(const QString& fileName);
 
-    // Registers a scheme as a secure, local, CORS-enabled one with host syntax. Must run before
-    // the first web view is made; repeated calls are harmless.
-    static void registerScheme(const QByteArray& scheme);
+    // Registers a scheme as a secure, local one with host syntax, CORS-enabled when asked. Must
+    // run before the first web view is made; repeated calls are harmless.
+    static void registerScheme(const QByteArray& scheme, bool corsEnabled = true);
 
 private:
     std::optional<QString> directory_;

@@ -7,14 +7,15 @@
 
 namespace brimvale {
 
-QWebEngineProfile* makeLocalPageProfile(const QByteArray& scheme, std::optional<QString> directory, QObject* parent) {
+QWebEngineProfile* makeLocalPageProfile(const QByteArray& scheme, std::optional<QString> directory, QObject* parent,
+                                        const QStringList& otherSchemes) {
     CanvasSchemeHandler::registerScheme(scheme);
     auto* profile = new QWebEngineProfile(parent);  // no storage name: off the record
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->installUrlSchemeHandler(scheme, new CanvasSchemeHandler(std::move(directory), profile));
-    profile->setUrlRequestInterceptor(new LocalRequestInterceptor(
-        {QString::fromLatin1(scheme), QStringLiteral("data")}, profile));
+    profile->setUrlRequestInterceptor(
+        new LocalRequestInterceptor(QStringList{QString::fromLatin1(scheme)} + otherSchemes, profile));
     return profile;
 }
 

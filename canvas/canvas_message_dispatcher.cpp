@@ -1,0 +1,434 @@
+#include "canvas/canvas_message_dispatcher.h"
+
+#include "core/logging.h"
+#include "notes/officefiles/canvas_store_error.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/sha256.h"
+#include "platform/files/file_status.h"
+#include "platform/files/freedesktop_trash.h"
+#include "platform/pasteboard/pasteboard.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcCanvasMessages, "brimvale.CanvasMigration")
+}  // namespace
+
+namespace brimvale {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void refuseRequest() {
+    throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
+}
+
+QString requiredString(const json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || !found->is_string()) {
+        refuseRequest();
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+std::optional<QString> optionalString(const json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+bool validExtension(const QString& extension) {
+    static const QRegularExpression rule(QStringLiteral("^[a-z0-9]{1,10}$"));
+    return rule.match(extension).hasMatch();
+}
+
+QString firstCharacters(const QString& text, qsizetype count) {
+    if (text.size() <= count) {
+        return text;
+    }
+    // A cut inside a surrogate pair would leave half a character.
+    const qsizetype cut = text.at(count - 1).isHighSurrogate() ? count - 1 : count;
+    return text.left(cut);
+}
+
+json entryObject(const std::map<QString, QString>& entry) {
+    json object = json::object();
+    for (const auto& [key, value] : entry) {
+        object[key.toStdString()] = value.toStdString();
+    }
+    return object;
+}
+
+}  // namespace
+
+CanvasServices CanvasServices::system(std::function<QWidget*()> window) {
+    static const std::unique_ptr<Pasteboard> pasteboard = makeSystemPasteboard();
+    CanvasServices services;
+    services.panels = std::make_shared<DialogCanvasPanels>(std::move(window));
+    services.pasteboard = pasteboard.get();
+    services.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    services.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
+    return services;
+}
+
+bool isSameCanvasFile(const QString& a, const QString& b) {
+    const QString first = QFileInfo(a).canonicalFilePath();
+    const QString second = QFileInfo(b).canonicalFilePath();
+    if (!first.isEmpty() && first == second) {
+        return true;
+    }
+    struct stat one {};
+    struct stat two {};
+    return ::stat(QFile::encodeName(a).constData(), &one) == 0 && ::stat(QFile::encodeName(b).constData(), &two) == 0 &&
+           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+CanvasMessageDispatcher::CanvasMessageDispatcher(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
+                                                 CanvasServices services)
+    : kind_(kind), root_(std::move(root)), legacyRoot_(std::move(legacyRoot)), services_(std::move(services)) {}
+
+void CanvasMessageDispatcher::relocate(const QString& root) {
+    root_ = root;
+    importedLegacy_ = false;
+    store_ = std::make_unique<CanvasDocumentStore>(root_, kind_, services_.cacheRoot);
+}
+
+void CanvasMessageDispatcher::beginPage(const QUrl& page) {
+    openedWorkbookSources_.clear();
+    activePage_ = page;
+}
+
+CanvasDocumentStore& CanvasMessageDispatcher::documentStore() {
+    if (!store_) {
+        store_ = std::make_unique<CanvasDocumentStore>(root_, kind_, services_.cacheRoot);
+    }
+    return *store_;
+}
+
+CanvasDocumentStore& CanvasMessageDispatcher::documentStore(const json& body) {
+    const auto kind = body.find("kind");
+    if (kind == body.end() || !kind->is_string() ||
+        QString::fromStdString(kind->get<std::string>()) != canvasToolRawValue(kind_)) {
+        refuseRequest();
+    }
+    CanvasDocumentStore& store = documentStore();
+    if (!importedLegacy_ && legacyRoot_) {
+        try {
+            store.importLegacyLibrary(*legacyRoot_, kind_);
+        } catch (const Error& error) {
+            qCCritical(lcCanvasMessages) << "Could not access legacy drafts:" << error.message();
+        }
+    }
+    importedLegacy_ = true;
+    return store;
+}
+
+QString CanvasMessageDispatcher::documentsFolder() const {
+    const QString folder = QDir(root_).filePath(canvasToolStoreFolder(kind_));
+    if (!QDir().mkpath(folder)) {
+        throw Error(QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
+    }
+    return folder;
+}
+
+QString CanvasMessageDispatcher::panelFolder() const {
+    try {
+        return documentsFolder();
+    } catch (const Error&) {
+        return QFileInfo(root_).path();
+    }
+}
+
+std::optional<QString> CanvasMessageDispatcher::libraryExtension() const {
+    switch (kind_) {
+        case CanvasToolKind::word:
+            return QStringLiteral("docx");
+        case CanvasToolKind::excel:
+            return QStringLiteral("xlsx");
+        case CanvasToolKind::powerPoint:
+            return QStringLiteral("pptx");
+        default:
+            return std::nullopt;
+    }
+}
+
+QString CanvasMessageDispatcher::sourceToken(const QString& path) {
+    return QStringLiteral("sha256:") + Sha256::hexDigest(QDir::cleanPath(path).toUtf8());
+}
+
+QString CanvasMessageDispatcher::suggestedName(const QString& name) {
+    static const QRegularExpression separators(QStringLiteral("[/:\\\\]"));
+    QString suggested = name;
+    suggested.replace(separators, QStringLiteral(" "));
+    return suggested.isEmpty() ? QStringLiteral("Untitled") : suggested;
+}
+
+QCoro::Task<json> CanvasMessageDispatcher::handle(json body) {
+    if (!body.is_object()) {
+        refuseRequest();
+    }
+    const QString type = requiredString(body, "type");
+    if (type.startsWith(QLatin1String("store."))) {
+        co_return store(type, body);
+    }
+    if (type.startsWith(QLatin1String("office."))) {
+        json reply = co_await office(type, std::move(body));
+        co_return reply;
+    }
+    if (type == QLatin1String("file.open")) {
+        json reply = co_await openFile(std::move(body));
+        co_return reply;
+    }
+    if (type == QLatin1String("file.save")) {
+        json reply = co_await saveFile(std::move(body));
+        co_return reply;
+    }
+    if (type == QLatin1String("file.consumeExternal")) {
+        co_return consumeExternal();
+    }
+    if (type == QLatin1String("clipboard.read")) {
+        co_return clipboardSnapshot();
+    }
+    if (type == QLatin1String("clipboard.write")) {
+        co_return writeClipboardText(body);
+    }
+    if (type == QLatin1String("clipboard.image")) {
+        co_return writeClipboardImage(body);
+    }
+    if (type == QLatin1String("link.open")) {
+        co_return openLink(body);
+    }
+    refuseRequest();
+}
+
+json CanvasMessageDispatcher::store(const QString& type, const json& body) {
+    static const QStringList kTypes = {QStringLiteral("store.list"), QStringLiteral("store.read"),
+                                       QStringLiteral("store.write"), QStringLiteral("store.delete")};
+    if (!kTypes.contains(type)) {
+        refuseRequest();
+    }
+    CanvasDocumentStore& store = documentStore(body);
+    if (type == QLatin1String("store.list")) {
+        json list = json::array();
+        for (const auto& meta : store.list()) {
+            list.push_back(meta);
+        }
+        return list;
+    }
+    if (type == QLatin1String("store.read")) {
+        const QString id = requiredString(body, "id");
+        const auto read = store.read(id, optionalString(body, "version"));
+        return read ? entryObject(*read) : json(nullptr);
+    }
+    if (type == QLatin1String("store.write")) {
+        const QString id = requiredString(body, "id");
+        const QString document = requiredString(body, "document");
+        const auto meta = body.find("meta");
+        const json metadata = meta != body.end() && meta->is_object() ? *meta : json::object();
+        return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+    }
+    const QString id = requiredString(body, "id");
+    const QString version = requiredString(body, "version");
+    store.remove(id, version, services_.moveToTrash);
+    return true;
+}
+
+json CanvasMessageDispatcher::readExternalFile(const QString& path) {
+    const QString resolved = QFileInfo(QDir::cleanPath(path)).canonicalFilePath();
+    struct stat status {};
+    if (resolved.isEmpty() || ::lstat(QFile::encodeName(resolved).constData(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        refuseRequest();
+    }
+    if (status.st_size > kMaxPageFileBytes) {
+        throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
+    }
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(file.errorString());
+    }
+    const QByteArray bytes = file.read(kMaxPageFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(file.errorString());
+    }
+    if (bytes.size() > kMaxPageFileBytes) {
+        throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
+    }
+    bool inLibrary = false;
+    if (const std::optional<QString> extension = libraryExtension()) {
+        inLibrary = OfficeLocalFiles(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension).contains(resolved);
+    }
+    json object = {{"name", QFileInfo(resolved).fileName().toStdString()},
+                   {"base64", Base64::encode(bytes).toStdString()},
+                   {"inLibrary", inLibrary}};
+    if (kind_ == CanvasToolKind::excel && !inLibrary && QFileInfo(resolved).suffix().toLower() == QLatin1String("xlsx")) {
+        const QString token = sourceToken(resolved);
+        openedWorkbookSources_[token] = QDir::cleanPath(resolved);
+        object["sourceToken"] = token.toStdString();
+    }
+    return object;
+}
+
+json CanvasMessageDispatcher::consumeExternal() {
+    if (pendingExternalFiles_.empty()) {
+        return nullptr;
+    }
+    const QString path = pendingExternalFiles_.front();
+    pendingExternalFiles_.pop_front();
+    return readExternalFile(path);
+}
+
+QCoro::Task<json> CanvasMessageDispatcher::openFile(json body) {
+    CanvasOpenRequest request;
+    request.folder = panelFolder();
+    if (const auto extensions = body.find("extensions"); extensions != body.end() && extensions->is_array()) {
+        for (const auto& item : *extensions) {
+            if (item.is_string() && validExtension(QString::fromStdString(item.get<std::string>()))) {
+                request.extensions << QString::fromStdString(item.get<std::string>());
+            }
+        }
+    }
+    const QUrl page = activePage_;
+    const std::weak_ptr<bool> alive = alive_;
+    QCoro::Task<QStringList> choosing = services_.panels->chooseFiles(request);
+    const QStringList chosen = co_await choosing;
+    if (alive.expired() || activePage_ != page || chosen.isEmpty()) {
+        co_return json(nullptr);
+    }
+    co_return readExternalFile(chosen.constFirst());
+}
+
+QCoro::Task<json> CanvasMessageDispatcher::saveFile(json body) {
+    const QString name = requiredString(body, "name");
+    const QString extension = requiredString(body, "extension");
+    const QString encoded = requiredString(body, "base64");
+    const std::optional<QString> activeFile = optionalString(body, "activeFile");
+    const std::optional<QString> protectedFile = optionalString(body, "protectedFile");
+    const std::optional<QString> protectedSourceToken = optionalString(body, "protectedSourceToken");
+    const auto newFile = body.find("newFileOnly");
+    const bool newFileOnly = newFile != body.end() && newFile->is_boolean() && newFile->get<bool>();
+    const std::optional<QByteArray> bytes = Base64::decode(QStringView(encoded));
+    if (!validExtension(extension) || !bytes) {
+        refuseRequest();
+    }
+    CanvasSaveRequest request;
+    request.folder = panelFolder();
+    request.suggestedName = suggestedName(name);
+    request.extension = extension;
+    const QUrl page = activePage_;
+    const std::weak_ptr<bool> alive = alive_;
+    QCoro::Task<std::optional<QString>> choosing = services_.panels->chooseSaveTarget(request);
+    const std::optional<QString> target = co_await choosing;
+    if (alive.expired() || activePage_ != page || !target) {
+        co_return json(nullptr);
+    }
+    co_return saveExportedFile(*bytes, *target, extension, activeFile, protectedFile, protectedSourceToken,
+                               newFileOnly);
+}
+
+json CanvasMessageDispatcher::clipboardSnapshot() const {
+    json object = json::object();
+    if (services_.pasteboard == nullptr) {
+        return object;
+    }
+    static const QStringList kImageExtensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                 QStringLiteral("gif"), QStringLiteral("webp")};
+    const std::map<QString, QByteArray> data = services_.pasteboard->snapshotData();
+    const auto uris = data.find(QStringLiteral("text/uri-list"));
+    QStringList files;
+    if (uris != data.end()) {
+        for (const QByteArray& line : uris->second.split('\n')) {
+            const QUrl url(QString::fromUtf8(line.trimmed()));
+            if (url.isLocalFile()) {
+                files << url.toLocalFile();
+            }
+        }
+    }
+    if (!files.isEmpty()) {
+        for (const QString& file : files) {
+            if (!kImageExtensions.contains(QFileInfo(file).suffix().toLower())) {
+                continue;
+            }
+            const QFileInfo info(file);
+            if (info.isFile() && info.size() <= kMaxPageFileBytes) {
+                QFile source(file);
+                if (source.open(QIODevice::ReadOnly)) {
+                    object["image"] = Base64::encode(source.read(kMaxPageFileBytes)).toStdString();
+                }
+            }
+            break;
+        }
+    } else if (const auto png = data.find(QStringLiteral("image/png")); png != data.end()) {
+        object["image"] = Base64::encode(png->second).toStdString();
+    } else if (const auto tiff = data.find(QStringLiteral("image/tiff")); tiff != data.end()) {
+        const QImage image = QImage::fromData(tiff->second, "TIFF");
+        QByteArray converted;
+        QBuffer buffer(&converted);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
+            object["image"] = Base64::encode(converted).toStdString();
+        }
+    }
+    for (const char* format : {"text/plain;charset=utf-8", "text/plain"}) {
+        if (const auto text = data.find(QString::fromLatin1(format)); text != data.end()) {
+            object["text"] = firstCharacters(QString::fromUtf8(text->second), kMaxClipboardText).toStdString();
+            break;
+        }
+    }
+    return object;
+}
+
+json CanvasMessageDispatcher::writeClipboardText(const json& body) {
+    const QString text = requiredString(body, "text");
+    if (services_.pasteboard != nullptr) {
+        services_.pasteboard->writeText(firstCharacters(text, kMaxClipboardText));
+    }
+    return true;
+}
+
+json CanvasMessageDispatcher::writeClipboardImage(const json& body) {
+    const QString encoded = requiredString(body, "base64");
+    const std::optional<QByteArray> bytes = Base64::decode(QStringView(encoded));
+    if (!bytes) {
+        refuseRequest();
+    }
+    const QImage image = QImage::fromData(*bytes);
+    if (image.isNull()) {
+        refuseRequest();
+    }
+    std::map<QString, QByteArray> formats{{QStringLiteral("image/png"), *bytes}};
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "TIFF")) {
+        formats[QStringLiteral("image/tiff")] = tiff;
+    }
+    if (services_.pasteboard != nullptr) {
+        services_.pasteboard->writeData(formats);
+    }
+    return true;
+}
+
+json CanvasMessageDispatcher::openLink(const json& body) {
+    const QUrl url(requiredString(body, "url"), QUrl::StrictMode);
+    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    if (!url.isValid() || !kSchemes.contains(url.scheme().toLower())) {
+        refuseRequest();
+    }
+    if (services_.openLink) {
+        services_.openLink(url);
+    }
+    return true;
+}
+
+}  // namespace brimvale

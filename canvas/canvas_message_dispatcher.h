@@ -1,0 +1,111 @@
+#pragma once
+
+#include "canvas/canvas_document_store.h"
+#include "canvas/canvas_panels.h"
+#include "canvas/canvas_tool_kind.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+
+class Pasteboard;
+
+// What a tool page's messages reach beyond its own folder. Tests hand in fakes.
+struct CanvasServices {
+    std::shared_ptr<CanvasPanels> panels;
+    Pasteboard* pasteboard = nullptr;
+    // Opens an http, https or mailto address in the user's own program for it.
+    std::function<void(const QUrl&)> openLink;
+    // Moves a file to the desktop's Trash; throws its error.
+    std::function<void(const QString&)> moveToTrash;
+    // Where the stores keep their metadata caches; empty for the user's cache folder.
+    QString cacheRoot;
+
+    // The desktop's panels, clipboard, browser and Trash.
+    static CanvasServices system(std::function<QWidget*()> window = {});
+};
+
+// Answers the messages of one web tool's page ("store.", "office.", "file.", "clipboard.",
+// "link.open") and holds the state they share: the tool's folder and store, files waiting for
+// the page and the spreadsheets the page opened from outside its library. It never sees the
+// web view; the host hands it each message of its current page. Main thread; every message
+// runs as its own task and several may wait on panels at once.
+class CanvasMessageDispatcher {
+public:
+    static constexpr qint64 kMaxPageFileBytes = 157286400;
+    static constexpr qsizetype kMaxClipboardText = 1000000;
+
+    CanvasMessageDispatcher(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
+                            CanvasServices services);
+
+    CanvasToolKind kind() const { return kind_; }
+    const QString& root() const { return root_; }
+    bool importedLegacy() const { return importedLegacy_; }
+    // The storage folder moved: the store follows it and the legacy import runs again there.
+    void relocate(const QString& root);
+    // A new page load: tokens of the spreadsheets the old page opened are forgotten.
+    void beginPage(const QUrl& page);
+    const QUrl& activePage() const { return activePage_; }
+    std::deque<QString>& pendingExternalFiles() { return pendingExternalFiles_; }
+    const std::map<QString, QString>& openedWorkbookSources() const { return openedWorkbookSources_; }
+
+    CanvasDocumentStore& documentStore();
+    // The store for a "store." message: its "kind" must be this tool's; runs the legacy import once.
+    CanvasDocumentStore& documentStore(const nlohmann::json& body);
+    // `<root>/<store folder>`, made when missing.
+    QString documentsFolder() const;
+
+    // One message; throws the error whose message the page receives.
+    QCoro::Task<nlohmann::json> handle(nlohmann::json body);
+
+    // "sha256:" and the digest of the file's cleaned path.
+    static QString sourceToken(const QString& path);
+    // The name a save panel suggests for a name the page sent.
+    static QString suggestedName(const QString& name);
+
+private:
+    QCoro::Task<nlohmann::json> openFile(nlohmann::json body);
+    QCoro::Task<nlohmann::json> saveFile(nlohmann::json body);
+    QCoro::Task<nlohmann::json> office(QString type, nlohmann::json body);
+    nlohmann::json store(const QString& type, const nlohmann::json& body);
+    nlohmann::json readExternalFile(const QString& path);
+    nlohmann::json consumeExternal();
+    nlohmann::json clipboardSnapshot() const;
+    nlohmann::json writeClipboardText(const nlohmann::json& body);
+    nlohmann::json writeClipboardImage(const nlohmann::json& body);
+    nlohmann::json openLink(const nlohmann::json& body);
+    nlohmann::json saveExportedFile(const QByteArray& bytes, const QString& target, const QString& extension,
+                                    const std::optional<QString>& activeFile,
+                                    const std::optional<QString>& protectedFile,
+                                    const std::optional<QString>& protectedSourceToken, bool newFileOnly);
+    QString panelFolder() const;
+    std::optional<QString> libraryExtension() const;
+
+    CanvasToolKind kind_;
+    QString root_;
+    std::optional<QString> legacyRoot_;
+    CanvasServices services_;
+    bool importedLegacy_ = false;
+    std::unique_ptr<CanvasDocumentStore> store_;
+    std::map<QString, QString> openedWorkbookSources_;
+    std::deque<QString> pendingExternalFiles_;
+    QUrl activePage_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Whether two paths name one file: the same file once links are resolved, or the same device
+// and inode.
+bool isSameCanvasFile(const QString& a, const QString& b);
+
+}  // namespace brimvale

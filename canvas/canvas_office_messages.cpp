@@ -1,0 +1,154 @@
+// The office tools' library messages and the rules of their exported copies.
+#include "canvas/canvas_message_dispatcher.h"
+
+#include "notes/officefiles/canvas_store_error.h"
+#include "notes/officefiles/office_local_files.h"
+#include "platform/crypto/base64.h"
+#include "platform/files/replacing_write.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace brimvale {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void refuseOfficeRequest() {
+    throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
+}
+
+QString requiredText(const json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || !found->is_string()) {
+        refuseOfficeRequest();
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+json officeEntry(const OfficeLocalFiles::Entry& entry) {
+    json object = json::object();
+    for (const auto& [key, value] : entry) {
+        object[key.toStdString()] = value.toStdString();
+    }
+    return object;
+}
+
+QString officeModifiedText(const QDateTime& date) {
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+}  // namespace
+
+QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
+    static const QStringList kTypes = {QStringLiteral("office.list"),   QStringLiteral("office.read"),
+                                       QStringLiteral("office.verify"), QStringLiteral("office.write"),
+                                       QStringLiteral("office.rename"), QStringLiteral("office.delete")};
+    if (!kTypes.contains(type)) {
+        refuseOfficeRequest();
+    }
+    const auto kind = body.find("kind");
+    const std::optional<QString> extension = libraryExtension();
+    if (kind == body.end() || !kind->is_string() ||
+        QString::fromStdString(kind->get<std::string>()) != canvasToolRawValue(kind_) || !extension) {
+        refuseOfficeRequest();
+    }
+    const OfficeLocalFiles library(documentsFolder(), *extension);
+    if (type == QLatin1String("office.list")) {
+        QFuture<std::vector<OfficeLocalFiles::Entry>> listing =
+            QtConcurrent::run([library] { return library.list(); });
+        const std::vector<OfficeLocalFiles::Entry> entries = co_await listing;
+        json list = json::array();
+        for (const auto& entry : entries) {
+            list.push_back(officeEntry(entry));
+        }
+        co_return list;
+    }
+    const QString name = requiredText(body, "name");
+    if (type == QLatin1String("office.read")) {
+        const QString path = library.fileURL(name);
+        const OfficeLocalFiles::ReadResult read = library.read(path, true);
+        co_return json{{"name", name.toStdString()},
+                       {"modified", officeModifiedText(read.metadata.modified).toStdString()},
+                       {"version", read.contentVersion.toStdString()},
+                       {"base64", Base64::encode(read.data).toStdString()}};
+    }
+    if (type == QLatin1String("office.verify")) {
+        const QString version = requiredText(body, "version");
+        library.verify(library.fileURL(name), version);
+        co_return true;
+    }
+    if (type == QLatin1String("office.write")) {
+        const auto versionField = body.find("version");
+        std::optional<QString> version;
+        if (versionField != body.end() && versionField->is_string()) {
+            version = QString::fromStdString(versionField->get<std::string>());
+        }
+        const QString encoded = requiredText(body, "base64");
+        const QString path = library.fileURL(name);
+        const std::optional<QByteArray> bytes = Base64::decode(QStringView(encoded));
+        if (!bytes) {
+            refuseOfficeRequest();
+        }
+        co_return officeEntry(library.write(*bytes, path, version));
+    }
+    if (type == QLatin1String("office.rename")) {
+        const QString newName = requiredText(body, "newName");
+        const QString version = requiredText(body, "version");
+        co_return officeEntry(library.rename(name, newName, version));
+    }
+    const QString version = requiredText(body, "version");
+    library.remove(library.fileURL(name), version, services_.moveToTrash);
+    co_return true;
+}
+
+json CanvasMessageDispatcher::saveExportedFile(const QByteArray& bytes, const QString& target, const QString& extension,
+                                               const std::optional<QString>& activeFile,
+                                               const std::optional<QString>& protectedFile,
+                                               const std::optional<QString>& protectedSourceToken, bool newFileOnly) {
+    const QString targetName = QFileInfo(target).fileName();
+    const auto refuse = [] { throw CanvasStoreError(CanvasStoreError::Kind::protectedExport); };
+    if (protectedSourceToken) {
+        const auto source = openedWorkbookSources_.find(*protectedSourceToken);
+        if (source == openedWorkbookSources_.end() || isSameCanvasFile(source->second, target)) {
+            refuse();
+        }
+    }
+    if (protectedFile) {
+        const OfficeLocalFiles workbooks(QDir(root_).filePath(canvasToolStoreFolder(CanvasToolKind::excel)),
+                                         QStringLiteral("xlsx"));
+        if (isSameCanvasFile(workbooks.fileURL(*protectedFile), target)) {
+            refuse();
+        }
+    }
+    const std::optional<QString> library = libraryExtension();
+    if (activeFile && library && extension == *library) {
+        try {
+            const OfficeLocalFiles files(QDir(root_).filePath(canvasToolStoreFolder(kind_)), extension);
+            if (isSameCanvasFile(files.fileURL(*activeFile), target)) {
+                return json{{"name", targetName.toStdString()}, {"currentFile", true}};
+            }
+        } catch (const CanvasStoreError&) {
+            // A name that is not a library name names no current file.
+        }
+    }
+    if (newFileOnly) {
+        const OfficeLocalFiles folder(QFileInfo(target).path(), extension);
+        const OfficeLocalFiles::Entry written = folder.write(bytes, target, std::nullopt);
+        if (written.contains(QStringLiteral("collision"))) {
+            refuse();
+        }
+    } else {
+        const QString resolved = QFileInfo(target).exists() ? QFileInfo(target).canonicalFilePath() : QDir::cleanPath(target);
+        coordinatedWrite(resolved, [&bytes](const QString& path) {
+            writePreservingMetadata(bytes, path, [](const QString&) { return true; });
+        });
+    }
+    return json{{"name", targetName.toStdString()}};
+}
+
+}  // namespace brimvale

@@ -1,0 +1,278 @@
+#include "canvas/canvas_web_tool_host.h"
+
+#include "core/launch.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/tool_palette.h"
+#include "notes/host/note_page_answer.h"
+#include "platform/web/canvas_scheme_handler.h"
+#include "platform/web/page_text.h"
+#include "platform/web/web_message_bridge.h"
+#include "platform/web/web_profile.h"
+
+#include <QTimer>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <qcoro/qcorosignal.h>
+
+namespace brimvale {
+
+namespace {
+
+// Navigation, new windows and file inputs of a tool's page, decided by its host.
+class CanvasToolPage : public QWebEnginePage {
+public:
+    CanvasToolPage(QWebEngineProfile* profile, QObject* parent, std::function<bool(const QUrl&, bool)> allow,
+                   std::function<bool()> isCurrent)
+        : QWebEnginePage(profile, parent), allow_(std::move(allow)), isCurrent_(std::move(isCurrent)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        return allow_(url, isMainFrame);
+    }
+    // Links meant for a new window go nowhere; "link.open" is the page's way out.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+        if (!isCurrent_()) {
+            return {};
+        }
+        const QStringList chosen = QWebEnginePage::chooseFiles(mode, oldFiles, types);
+        // A page that loaded again while the panel was open gets nothing.
+        return isCurrent_() ? chosen : QStringList();
+    }
+
+private:
+    std::function<bool(const QUrl&, bool)> allow_;
+    std::function<bool()> isCurrent_;
+};
+
+const char* titleKey(CanvasToolKind kind) {
+    switch (kind) {
+        case CanvasToolKind::mindMap:
+            return QT_TRANSLATE_NOOP("Localizable", "Mind Map");
+        case CanvasToolKind::whiteboard:
+            return QT_TRANSLATE_NOOP("Localizable", "Whiteboard");
+        case CanvasToolKind::word:
+            return QT_TRANSLATE_NOOP("Localizable", "Word");
+        case CanvasToolKind::excel:
+            return QT_TRANSLATE_NOOP("Localizable", "Excel");
+        case CanvasToolKind::powerPoint:
+            return QT_TRANSLATE_NOOP("Localizable", "PowerPoint");
+    }
+    return "";
+}
+
+QCoro::Task<> answerLeave(QPointer<WebMessageBridge> bridge, std::shared_ptr<NotePageAnswer> answer) {
+    try {
+        if (!bridge) {
+            throw WebScriptError(QString::fromLatin1(CanvasWebToolHost::kClosed));
+        }
+        QCoro::Task<QString> leaving =
+            bridge->evaluate(QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
+        co_await leaving;
+        answer->settle(true);
+    } catch (...) {
+        answer->fail(std::current_exception());
+    }
+}
+
+}  // namespace
+
+void CanvasWebToolHost::registerScheme() {
+    // The pages only load their own files; no request of theirs needs cross-origin answers.
+    CanvasSchemeHandler::registerScheme(kScheme, false);
+}
+
+QString CanvasWebToolHost::pageFile(CanvasToolKind kind) {
+    switch (kind) {
+        case CanvasToolKind::mindMap:
+            return QStringLiteral("mindmap.html");
+        case CanvasToolKind::whiteboard:
+            return QStringLiteral("whiteboard.html");
+        default:
+            return QStringLiteral("office.html");
+    }
+}
+
+std::optional<QString> CanvasWebToolHost::officeAppFolder(CanvasToolKind kind) {
+    switch (kind) {
+        case CanvasToolKind::word:
+            return QStringLiteral("documents");
+        case CanvasToolKind::excel:
+            return QStringLiteral("spreadsheet");
+        case CanvasToolKind::powerPoint:
+            return QStringLiteral("presentation");
+        default:
+            return std::nullopt;
+    }
+}
+
+CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
+                                     std::optional<QString> resourceDirectory, CanvasServices services,
+                                     QObject* parent)
+    : CanvasToolHost(parent), dispatcher_(kind, std::move(root), std::move(legacyRoot), std::move(services)) {
+    registerScheme();
+    profile_ = makeLocalPageProfile(kScheme, std::move(resourceDirectory), this,
+                                    {QStringLiteral("data"), QStringLiteral("blob")});
+    view_ = new QWebEngineView;
+    view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
+    view_->setAccessibleName(Localizer::tr(titleKey(kind)));
+    auto* page = new CanvasToolPage(
+        profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
+        [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
+    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // The tools' page colour until the page paints. A clear web view shows nothing at all on an X
+    // server without a compositor, so the colour is painted by the view itself.
+    page->setBackgroundColor(ToolPalette::pageBackground.resolved());
+    view_->setPage(page);
+    bridge_ = new WebMessageBridge(page, {QString::fromLatin1(kChannel)}, page);
+    bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
+        receive(body, std::move(reply));
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok || !activePage_ || !view_ || view_->page()->url() != *activePage_) {
+            return;
+        }
+        ready_ = true;
+        Q_EMIT readyChanged(true);
+        if (!dispatcher_.pendingExternalFiles().empty()) {
+            evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+        }
+    });
+    // A crashed page starts over with a new token; replies owed to the old one are dropped.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { loadPage(); });
+}
+
+CanvasWebToolHost::~CanvasWebToolHost() {
+    *alive_ = false;
+    delete view_;
+}
+
+bool CanvasWebToolHost::allowsNavigation(const QUrl& url, bool isMainFrame) const {
+    if (!isMainFrame && isAllowedOfficeFrame(url)) {
+        return true;
+    }
+    return isMainFrame && activePage_ && url == *activePage_;
+}
+
+bool CanvasWebToolHost::isAllowedOfficeFrame(const QUrl& url) const {
+    const std::optional<QString> folder = officeAppFolder(kind());
+    return folder && url.scheme() == QLatin1String(kScheme) && url.host() == QLatin1String("app") &&
+           url.path() == QStringLiteral("/office-apps/%1/index.html").arg(*folder);
+}
+
+void CanvasWebToolHost::loadPage() {
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kScheme));
+    url.setHost(QStringLiteral("app"));
+    url.setPath(QLatin1Char('/') + pageFile(kind()));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("lang"), language_);
+    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
+    query.addQueryItem(QStringLiteral("kind"), canvasToolRawValue(kind()));
+    query.addQueryItem(QStringLiteral("page"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    url.setQuery(query);
+    if (!url.isValid()) {
+        return;
+    }
+    activePage_ = url;
+    dispatcher_.beginPage(url);
+    loaded_ = true;
+    // Only loads of our own end readiness: a navigation the page asks for and is refused starts
+    // and fails a load of its own, while the page stays.
+    ready_ = false;
+    Q_EMIT readyChanged(false);
+    view_->load(url);
+}
+
+void CanvasWebToolHost::setLanguage(const QString& language) {
+    if (language == language_ && loaded_) {
+        return;
+    }
+    language_ = language;
+    if (loaded_) {
+        evaluateScript(QStringLiteral("window.BV && BV.setLanguage(%1)").arg(jsonStringLiteral(language)));
+    } else {
+        loadPage();
+    }
+}
+
+void CanvasWebToolHost::addPendingExternalFile(const QUrl& file) {
+    dispatcher_.pendingExternalFiles().push_back(file.toLocalFile());
+}
+
+void CanvasWebToolHost::evaluateScript(const QString& script) {
+    if (bridge_) {
+        bridge_->run(script);
+    }
+}
+
+void CanvasWebToolHost::relocate(const QString& root) {
+    dispatcher_.relocate(root);
+    if (loaded_) {
+        loadPage();
+    }
+}
+
+QCoro::Task<> CanvasWebToolHost::prepareToLeave(std::optional<std::chrono::milliseconds> timeout) {
+    if (!loaded_) {
+        co_return;
+    }
+    auto answer = std::make_shared<NotePageAnswer>();
+    if (timeout) {
+        QTimer::singleShot(*timeout, answer.get(), [answer] {
+            answer->fail(std::make_exception_ptr(WebScriptError(QStringLiteral("The request timed out."))));
+        });
+    }
+    launch(answerLeave(QPointer<WebMessageBridge>(bridge_), answer), [](std::exception_ptr) {});
+    if (!answer->isSettled()) {
+        co_await qCoro(answer.get(), &NotePageAnswer::settledNow);
+    }
+    if (answer->failure()) {
+        std::rethrow_exception(answer->failure());
+    }
+}
+
+void CanvasWebToolHost::receive(const QString& body, std::function<void(bool, const QString&)> reply) {
+    const QString closed = QString::fromLatin1(kClosed);
+    // The channel reaches only main frames; a page other than the one loaded last is turned away.
+    if (!activePage_ || !view_ || view_->page()->url() != *activePage_) {
+        reply(false, closed);
+        return;
+    }
+    const QUrl page = *activePage_;
+    nlohmann::json message = nlohmann::json::parse(body.toStdString(), nullptr, false);
+    if (message.is_discarded()) {
+        message = nullptr;
+    }
+    const std::weak_ptr<bool> alive = alive_;
+    auto run = [](CanvasWebToolHost* host, std::weak_ptr<bool> living, QUrl sender, nlohmann::json request,
+                  std::function<void(bool, const QString&)> answer) -> QCoro::Task<> {
+        QString error;
+        try {
+            QCoro::Task<nlohmann::json> handling = host->dispatcher_.handle(std::move(request));
+            const nlohmann::json value = co_await handling;
+            // A page loaded meanwhile counts its messages afresh; an answer for the old one
+            // could settle one of the new page's.
+            if (living.expired() || host->activePage_ != sender) {
+                co_return;
+            }
+            answer(true, QString::fromStdString(value.dump()));
+            co_return;
+        } catch (const Error& failure) {
+            error = failure.message();
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        if (!living.expired() && host->activePage_ == sender) {
+            answer(false, error);
+        }
+    };
+    launch(run(this, alive, page, std::move(message), std::move(reply)), [](std::exception_ptr) {});
+}
+
+}  // namespace brimvale

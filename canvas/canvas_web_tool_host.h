@@ -1,0 +1,82 @@
+#pragma once
+
+#include "canvas/canvas_message_dispatcher.h"
+#include "canvas/canvas_tool_host.h"
+#include "platform/web/web_message_bridge.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <optional>
+
+class QWebEngineProfile;
+
+namespace brimvale {
+
+// One web tool's page in its own web view: an off-the-record profile that serves the tool's
+// pages from the resource folder under "brimvale-canvas" and lets nothing else load, the channel
+// "brimvale" through which the page's main frame asks for documents and files, and the calls the
+// application makes on the page (language, files from outside, finishing work before leaving).
+// Only the page it loaded last may navigate (and, for the office tools, the editor's inner
+// frame), and only that page's messages are answered. Main thread; kept for the process.
+class CanvasWebToolHost : public CanvasToolHost {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kScheme = "brimvale-canvas";
+    static constexpr const char* kChannel = "brimvale";
+    static constexpr const char* kClosed = "The editor is closed.";
+    // Must run before the first web view of the process is made.
+    static void registerScheme();
+
+    CanvasWebToolHost(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
+                      std::optional<QString> resourceDirectory, CanvasServices services, QObject* parent = nullptr);
+    ~CanvasWebToolHost() override;
+
+    CanvasToolKind kind() const { return dispatcher_.kind(); }
+    QWebEngineView* webView() const { return view_; }
+    WebMessageBridge& bridge() const { return *bridge_; }
+    CanvasMessageDispatcher& dispatcher() { return dispatcher_; }
+    const QString& language() const { return language_; }
+    const std::optional<QUrl>& activePage() const { return activePage_; }
+    // Whether the page finished loading since the last load began.
+    bool ready() const { return ready_; }
+
+    bool loaded() const override { return loaded_; }
+    void addPendingExternalFile(const QUrl& file) override;
+    void evaluateScript(const QString& script) override;
+    QString root() const override { return dispatcher_.root(); }
+    void relocate(const QString& root) override;
+    QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override;
+
+    // Loads the tool's page again, with a new page token.
+    void loadPage();
+    // Gives the page a language; the first call is what loads the page.
+    void setLanguage(const QString& language);
+    // Whether `url` is the office editor's inner frame of this tool.
+    bool isAllowedOfficeFrame(const QUrl& url) const;
+    // The page file, title and inner-frame path of each tool.
+    static QString pageFile(CanvasToolKind kind);
+    static std::optional<QString> officeAppFolder(CanvasToolKind kind);
+
+Q_SIGNALS:
+    void readyChanged(bool ready);
+
+private:
+    void receive(const QString& body, std::function<void(bool, const QString&)> reply);
+    bool allowsNavigation(const QUrl& url, bool isMainFrame) const;
+
+    CanvasMessageDispatcher dispatcher_;
+    QWebEngineProfile* profile_ = nullptr;
+    QPointer<QWebEngineView> view_;
+    QPointer<WebMessageBridge> bridge_;
+    QString language_ = QStringLiteral("en");
+    std::optional<QUrl> activePage_;
+    bool loaded_ = false;
+    bool ready_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace brimvale

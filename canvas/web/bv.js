@@ -1,0 +1,108 @@
+// Shared by the tool pages: the channel to the application, the page's texts in its three
+// languages, and the entry points the application calls (window.BV).
+(() => {
+  "use strict";
+  const params = new URLSearchParams(location.search);
+  const texts = {
+    "en": {
+      "new": "New", "open": "Open…", "save": "Save", "export": "Export a Copy…", "delete": "Delete",
+      "undo": "Undo", "select": "Select", "pen": "Pen", "rectangle": "Rectangle", "ellipse": "Ellipse",
+      "arrow": "Arrow", "text": "Text", "untitled": "Untitled", "saved": "Saved", "saving": "Saving…",
+      "unsaved": "Not saved yet", "boards": "Boards", "maps": "Mind maps", "library": "Library",
+      "addChild": "Add Child", "addSibling": "Add Sibling", "rename": "Rename", "fold": "Fold or Unfold",
+      "central": "Central topic", "topic": "New topic", "name": "File name", "empty": "Nothing here yet.",
+      "bold": "Bold", "italic": "Italic", "addSheet": "Add Sheet", "addSlide": "Add Slide",
+      "addTextBox": "Add Text Box", "sheet": "Sheet", "slide": "Slide", "title": "Title",
+      "confirmDelete": "Move this file to the Trash?", "typeText": "Type, then press Enter",
+      "notOffice": "This file could not be read as an office document.", "colour": "Colour", "unreadable": "This file could not be read."
+    },
+    "zh-Hans": {
+      "new": "新建", "open": "打开…", "save": "保存", "export": "导出副本…", "delete": "删除",
+      "undo": "撤销", "select": "选择", "pen": "画笔", "rectangle": "矩形", "ellipse": "椭圆",
+      "arrow": "箭头", "text": "文本", "untitled": "未命名", "saved": "已保存", "saving": "正在保存…",
+      "unsaved": "尚未保存", "boards": "白板", "maps": "思维导图", "library": "文件库",
+      "addChild": "添加子主题", "addSibling": "添加同级主题", "rename": "重命名", "fold": "折叠或展开",
+      "central": "中心主题", "topic": "新主题", "name": "文件名", "empty": "这里还没有内容。",
+      "bold": "粗体", "italic": "斜体", "addSheet": "添加工作表", "addSlide": "添加幻灯片",
+      "addTextBox": "添加文本框", "sheet": "工作表", "slide": "幻灯片", "title": "标题",
+      "confirmDelete": "将此文件移到废纸篓？", "typeText": "输入后按 Enter",
+      "notOffice": "无法将此文件作为办公文档读取。", "colour": "颜色", "unreadable": "无法读取此文件。"
+    },
+    "zh-Hant": {
+      "new": "新增", "open": "打開…", "save": "儲存", "export": "匯出副本…", "delete": "刪除",
+      "undo": "復原", "select": "選取", "pen": "畫筆", "rectangle": "矩形", "ellipse": "橢圓",
+      "arrow": "箭頭", "text": "文字", "untitled": "未命名", "saved": "已儲存", "saving": "正在儲存…",
+      "unsaved": "尚未儲存", "boards": "白板", "maps": "心智圖", "library": "檔案庫",
+      "addChild": "新增子主題", "addSibling": "新增同層主題", "rename": "重新命名", "fold": "收合或展開",
+      "central": "中心主題", "topic": "新主題", "name": "檔案名稱", "empty": "這裡還沒有內容。",
+      "bold": "粗體", "italic": "斜體", "addSheet": "新增工作表", "addSlide": "新增投影片",
+      "addTextBox": "新增文字方塊", "sheet": "工作表", "slide": "投影片", "title": "標題",
+      "confirmDelete": "將此檔案移到垃圾桶？", "typeText": "輸入後按 Enter",
+      "notOffice": "無法將此檔案作為辦公文件讀取。", "colour": "顏色", "unreadable": "無法讀取此檔案。"
+    }
+  };
+  let language = texts[params.get("lang")] ? params.get("lang") : "en";
+  const BV = {
+    kind: params.get("kind") || "",
+    languageListeners: [],
+    // One message to the application; the promise settles with its one reply.
+    post(body) {
+      const channel = window.brimvale && window.brimvale.messageHandlers && window.brimvale.messageHandlers.brimvale;
+      return channel ? channel.postMessage(body) : Promise.reject(new Error("The editor is closed."));
+    },
+    t(key) {
+      return (texts[language] && texts[language][key]) || texts.en[key] || key;
+    },
+    applyTexts(root) {
+      (root || document).querySelectorAll("[data-t]").forEach((element) => { element.textContent = BV.t(element.dataset.t); });
+      (root || document).querySelectorAll("[data-title]").forEach((element) => {
+        element.title = BV.t(element.dataset.title);
+        element.setAttribute("aria-label", BV.t(element.dataset.title));
+      });
+      (root || document).querySelectorAll("[data-placeholder]").forEach((element) => { element.placeholder = BV.t(element.dataset.placeholder); });
+    },
+    setLanguage(code) {
+      language = texts[code] ? code : "en";
+      document.documentElement.lang = language;
+      BV.applyTexts();
+      BV.languageListeners.forEach((listener) => listener(language));
+    },
+    language() { return language; },
+    // Pending work of the page; the application waits for it before the tool is left.
+    flush: null,
+    async prepareToLeave() {
+      if (BV.flush) { await BV.flush(); }
+    },
+    resumeEditing() { document.documentElement.inert = false; },
+    openExternal: null,
+    async consumeExternalFiles() {
+      for (;;) {
+        const file = await BV.post({ type: "file.consumeExternal" });
+        if (!file) { return; }
+        if (BV.openExternal) { await BV.openExternal(file); }
+      }
+    },
+    status(text, failed) {
+      const line = document.getElementById("status");
+      if (line) { line.textContent = text || ""; line.classList.toggle("error", Boolean(failed)); }
+    },
+    newId() {
+      const bytes = crypto.getRandomValues(new Uint8Array(16));
+      return Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
+    },
+    bytesToBase64(bytes) {
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) { text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)); }
+      return btoa(text);
+    },
+    base64ToBytes(base64) {
+      const text = atob(base64);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) { bytes[i] = text.charCodeAt(i); }
+      return bytes;
+    },
+    now() { return new Date().toISOString().replace(/\.\d+Z$/, "Z"); }
+  };
+  window.BV = BV;
+  document.addEventListener("DOMContentLoaded", () => BV.setLanguage(language));
+})();

@@ -1,0 +1,76 @@
+// The word-processing editor: paragraphs with bold and italic text.
+(() => {
+  "use strict";
+  const page = document.getElementById("page");
+  let model = null;
+
+  function render(paragraphs) {
+    page.textContent = "";
+    for (const paragraph of paragraphs) {
+      const p = document.createElement("p");
+      for (const run of paragraph.runs) {
+        let node = document.createTextNode(run.text);
+        if (run.italic) { const i = document.createElement("i"); i.append(node); node = i; }
+        if (run.bold) { const b = document.createElement("b"); b.append(node); node = b; }
+        p.append(node);
+      }
+      if (!paragraph.runs.length) { p.append(document.createElement("br")); }
+      page.append(p);
+    }
+  }
+
+  // The paragraphs as the page shows them: each block one paragraph, each stretch of text one run
+  // with the emphasis of the elements around it.
+  function paragraphs() {
+    const result = [];
+    const blocks = Array.from(page.childNodes).filter((node) => node.nodeType === 1 || node.textContent.trim());
+    for (const block of blocks) {
+      const runs = [];
+      const walk = (node, bold, italic) => {
+        if (node.nodeType === 3) {
+          if (node.textContent) {
+            const last = runs[runs.length - 1];
+            if (last && last.bold === bold && last.italic === italic) { last.text += node.textContent; }
+            else { runs.push({ text: node.textContent, bold, italic }); }
+          }
+          return;
+        }
+        if (node.nodeType !== 1) { return; }
+        if (node.tagName === "BR") {
+          if (node.nextSibling) { runs.push({ text: "\n", bold, italic }); }
+          return;
+        }
+        const style = node.style || {};
+        const b = bold || ["B", "STRONG"].includes(node.tagName) || Number(style.fontWeight) >= 600 || style.fontWeight === "bold";
+        const i = italic || ["I", "EM"].includes(node.tagName) || style.fontStyle === "italic";
+        node.childNodes.forEach((childNode) => walk(childNode, b, i));
+      };
+      walk(block, false, false);
+      result.push({ runs });
+    }
+    return result.length ? result : [{ runs: [] }];
+  }
+
+  window.Editor = {
+    dirty: false,
+    async load(bytes) {
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null);
+      render(model.paragraphs);
+      this.dirty = false;
+    },
+    async save() {
+      const bytes = await OOXML.Document.save(model, paragraphs());
+      this.dirty = false;
+      return bytes;
+    },
+    paragraphs,
+    state() { return { paragraphs: paragraphs() }; }
+  };
+  page.addEventListener("input", () => { window.Editor.dirty = true; });
+  document.getElementById("bold").addEventListener("click", () => { document.execCommand("bold"); window.Editor.dirty = true; page.focus(); });
+  document.getElementById("italic").addEventListener("click", () => { document.execCommand("italic"); window.Editor.dirty = true; page.focus(); });
+  document.addEventListener("keydown", (event) => {
+    if ((event.ctrlKey || event.metaKey) && ["b", "i"].includes(event.key)) { window.Editor.dirty = true; }
+  });
+})();

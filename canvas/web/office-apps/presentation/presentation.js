@@ -1,0 +1,73 @@
+// The presentation editor: the text boxes of each slide.
+(() => {
+  "use strict";
+  const slidesList = document.getElementById("slides");
+  const stage = document.getElementById("slide");
+  let model = null;
+  let current = 0;
+
+  function renderList() {
+    slidesList.textContent = "";
+    model.slides.forEach((slide, index) => {
+      const button = document.createElement("button");
+      button.textContent = `${index + 1}. ${(slide.boxes[0] && slide.boxes[0].text.split("\n")[0]) || ""}`;
+      button.classList.toggle("active", index === current);
+      button.setAttribute("aria-label", `${BV.t("slide")} ${index + 1}`);
+      button.addEventListener("click", () => { current = index; render(); });
+      slidesList.append(button);
+    });
+  }
+
+  function render() {
+    stage.textContent = "";
+    const slide = model.slides[current];
+    if (slide) {
+      slide.boxes.forEach((box, index) => {
+        const area = document.createElement("textarea");
+        area.value = box.text;
+        area.setAttribute("aria-label", index === 0 ? BV.t("title") : BV.t("text"));
+        area.rows = Math.max(2, box.text.split("\n").length);
+        area.addEventListener("input", () => { box.text = area.value; window.Editor.dirty = true; renderList(); });
+        stage.append(area);
+      });
+    }
+    renderList();
+  }
+
+  document.getElementById("addSlide").addEventListener("click", async () => {
+    const slide = await OOXML.Presentation.addSlide(model);
+    OOXML.Presentation.addTextBox(slide, BV.t("title"));
+    current = model.slides.length - 1;
+    window.Editor.dirty = true;
+    render();
+  });
+  document.getElementById("addTextBox").addEventListener("click", () => {
+    if (!model.slides[current]) { return; }
+    OOXML.Presentation.addTextBox(model.slides[current], "");
+    window.Editor.dirty = true;
+    render();
+  });
+
+  window.Editor = {
+    dirty: false,
+    async load(bytes) {
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Presentation.open(bytes ? Uint8Array.from(bytes) : null);
+      if (!bytes && model.slides[0] && !model.slides[0].boxes.length) { OOXML.Presentation.addTextBox(model.slides[0], ""); }
+      current = 0;
+      render();
+      this.dirty = false;
+    },
+    async save() {
+      const bytes = await OOXML.Presentation.save(model);
+      this.dirty = false;
+      return bytes;
+    },
+    setText(slideIndex, boxIndex, text) {
+      model.slides[slideIndex].boxes[boxIndex].text = text;
+      this.dirty = true;
+      if (slideIndex === current) { render(); }
+    },
+    state() { return { slides: model ? model.slides.map((slide) => slide.boxes.map((box) => box.text)) : [] }; }
+  };
+})();

@@ -1,0 +1,101 @@
+// The spreadsheet editor: cell values of several sheets.
+(() => {
+  "use strict";
+  const grid = document.getElementById("grid");
+  const tabs = document.getElementById("tabs");
+  let model = null;
+  let current = 0;
+
+  function size(sheet) {
+    let rows = 30;
+    let columns = 10;
+    for (const ref of Object.keys(sheet.cells)) {
+      const place = OOXML.Workbook.splitRef(ref);
+      if (place) { rows = Math.max(rows, place.row + 6); columns = Math.max(columns, place.column + 3); }
+    }
+    return { rows: Math.min(rows, 2000), columns: Math.min(columns, 200) };
+  }
+
+  function renderTabs() {
+    tabs.textContent = "";
+    model.sheets.forEach((sheet, index) => {
+      const button = document.createElement("button");
+      button.textContent = sheet.name;
+      button.classList.toggle("active", index === current);
+      button.addEventListener("click", () => { current = index; render(); });
+      tabs.append(button);
+    });
+    const add = document.createElement("button");
+    add.textContent = "+ " + BV.t("addSheet");
+    add.addEventListener("click", async () => {
+      let number = model.sheets.length + 1;
+      const names = model.sheets.map((sheet) => sheet.name);
+      while (names.includes(`${BV.t("sheet")}${number}`)) { number += 1; }
+      await OOXML.Workbook.addSheet(model, `${BV.t("sheet")}${number}`);
+      current = model.sheets.length - 1;
+      window.Editor.dirty = true;
+      render();
+    });
+    tabs.append(add);
+  }
+
+  function render() {
+    const sheet = model.sheets[current];
+    const { rows, columns } = size(sheet);
+    grid.textContent = "";
+    const head = document.createElement("tr");
+    head.append(document.createElement("th"));
+    for (let c = 0; c < columns; c++) {
+      const th = document.createElement("th");
+      th.textContent = OOXML.Workbook.columnName(c);
+      head.append(th);
+    }
+    grid.append(head);
+    for (let r = 0; r < rows; r++) {
+      const tr = document.createElement("tr");
+      const th = document.createElement("th");
+      th.className = "row";
+      th.textContent = String(r + 1);
+      tr.append(th);
+      for (let c = 0; c < columns; c++) {
+        const ref = OOXML.Workbook.columnName(c) + (r + 1);
+        const td = document.createElement("td");
+        const input = document.createElement("input");
+        input.value = sheet.cells[ref] ?? "";
+        input.dataset.ref = ref;
+        input.setAttribute("aria-label", ref);
+        input.addEventListener("input", () => {
+          if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
+          window.Editor.dirty = true;
+        });
+        td.append(input);
+        tr.append(td);
+      }
+      grid.append(tr);
+    }
+    renderTabs();
+  }
+
+  window.Editor = {
+    dirty: false,
+    async load(bytes) {
+      // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
+      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null);
+      if (!model.sheets.length) { throw new Error("no sheets"); }
+      current = 0;
+      render();
+      this.dirty = false;
+    },
+    async save() {
+      const bytes = await OOXML.Workbook.save(model);
+      this.dirty = false;
+      return bytes;
+    },
+    setCell(sheetIndex, ref, value) {
+      model.sheets[sheetIndex].cells[ref] = value;
+      this.dirty = true;
+      if (sheetIndex === current) { render(); }
+    },
+    state() { return { sheets: model ? model.sheets.map((sheet) => ({ name: sheet.name, cells: sheet.cells })) : [] }; }
+  };
+})();
