@@ -7472,8 +7472,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Current input: %@</translation>
     </message>
     <message>
-        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
-        <translation>Enable DDC/CI on the external monitor to switch its video input.</translation>
         <source>3 seconds</source>
         <translation>3 seconds</translation>
     </message>
@@ -7660,6 +7658,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Shortcut conflicts</source>
         <translation>Shortcut conflicts</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>Enable DDC/CI on the external monitor to switch its video input.</translation>
     </message>
 </context>
 </TS>

@@ -7468,8 +7468,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>当前输入：%@</translation>
     </message>
     <message>
-        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
-        <translation>在外接显示器上启用 DDC/CI 即可切换其视频输入。</translation>
         <source>3 seconds</source>
         <translation>3 秒</translation>
     </message>
@@ -7656,6 +7654,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Shortcut conflicts</source>
         <translation>快捷键冲突</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>在外接显示器上启用 DDC/CI 即可切换其视频输入。</translation>
     </message>
 </context>
 </TS>

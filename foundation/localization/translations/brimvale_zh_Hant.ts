@@ -7468,8 +7468,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>目前輸入：%@</translation>
     </message>
     <message>
-        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
-        <translation>在外接顯示器上啟用 DDC/CI 即可切換其視訊輸入。</translation>
         <source>3 seconds</source>
         <translation>3 秒</translation>
     </message>
@@ -7656,6 +7654,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Shortcut conflicts</source>
         <translation>快速鍵衝突</translation>
+    </message>
+    <message>
+        <source>Enable DDC/CI on the external monitor to switch its video input.</source>
+        <translation>在外接顯示器上啟用 DDC/CI 即可切換其視訊輸入。</translation>
     </message>
 </context>
 </TS>
