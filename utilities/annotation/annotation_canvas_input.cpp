@@ -78,7 +78,9 @@ void UtilityAnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void UtilityAnnotationCanvasView::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed_) {
+    // A move to where the pointer already was is no drag: a click stays a click.
+    if (pressed_ && event->position() != lastPosition_) {
+        lastPosition_ = event->position();
         drag(event->position());
     }
 }
@@ -92,6 +94,7 @@ void UtilityAnnotationCanvasView::mouseReleaseEvent(QMouseEvent* event) {
 
 void UtilityAnnotationCanvasView::press(QPointF position, int clickCount) {
     setFocus(Qt::MouseFocusReason);
+    lastPosition_ = position;
     start_ = clamped(imagePoint(position));
     clearGesture();
     resizeHandle_ = false;

@@ -145,11 +145,15 @@ void UtilityAnnotationCanvasView::paintCropOverlay(QPainter& painter, const QRec
 void UtilityAnnotationCanvasView::paintSelection(QPainter& painter, const UtilityAnnotationMark& mark) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = widgetRect(mark.rect).adjusted(-5, -5, 5, 5);
+    painter.setBrush(Qt::NoBrush);
+    // A faint dark line under the white dashes, so the selection shows on light screenshots too.
+    painter.setPen(QPen(QColor(0, 0, 0, 110), 1));
+    painter.drawRect(outline);
     QPen dashed(Qt::white, 1);
     dashed.setDashPattern({5, 4});
     painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(widgetRect(mark.rect).adjusted(-5, -5, 5, 5));
+    painter.drawRect(outline);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kSystemBlue);
     switch (mark.tool) {

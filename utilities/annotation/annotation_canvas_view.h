@@ -87,6 +87,7 @@ private:
     std::optional<QRectF> originalCrop_;
     std::optional<int> cropHandle_;
     bool pressed_ = false;
+    QPointF lastPosition_;
 };
 
 }  // namespace brimvale
