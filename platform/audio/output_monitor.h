@@ -20,6 +20,7 @@ public:
 };
 
 // Throws AudioError when there is no sound server.
-std::unique_ptr<DefaultOutputWatch> watchDefaultOutput(std::function<void(const QByteArray& monitor)> changed);
+std::unique_ptr<DefaultOutputWatch> watchDefaultOutput(
+    std::function<void(const QByteArray& monitor)> changed);
 
 }  // namespace brimvale

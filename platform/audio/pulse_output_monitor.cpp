@@ -60,7 +60,8 @@ private:
 
 class PulseDefaultOutputWatch final : public DefaultOutputWatch {
 public:
-    explicit PulseDefaultOutputWatch(std::function<void(const QByteArray&)> changed) : changed_(std::move(changed)) {
+    explicit PulseDefaultOutputWatch(std::function<void(const QByteArray&)> changed)
+        : changed_(std::move(changed)) {
         connection_ = PulseConnection::open("Brimvale output watch", kNoServer);
         PulseConnection::Lock lock(*connection_);
         pa_context* context = connection_->context();
@@ -77,7 +78,8 @@ public:
         }
         pa_context_set_subscribe_callback(context, &event, this);
         connection_->finish(pa_context_subscribe(
-            context, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
+            context,
+            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
             &PulseConnection::signalSuccess, connection_.get()));
     }
 
@@ -154,7 +156,8 @@ QByteArray defaultOutputMonitor() {
     return QByteArray::fromStdString(found);
 }
 
-std::unique_ptr<DefaultOutputWatch> watchDefaultOutput(std::function<void(const QByteArray& monitor)> changed) {
+std::unique_ptr<DefaultOutputWatch> watchDefaultOutput(
+    std::function<void(const QByteArray& monitor)> changed) {
     return std::make_unique<PulseDefaultOutputWatch>(std::move(changed));
 }
 

@@ -35,10 +35,10 @@ UtilityAnnotationCanvas::UtilityAnnotationCanvas(UtilityAnnotationDocument& docu
     viewport()->setAutoFillBackground(true);
     setWidget(view_);
     connect(view_, &UtilityAnnotationCanvasView::zoomRequested, this, &UtilityAnnotationCanvas::zoom);
-    for (const auto signal : {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::toolChanged,
-                              &UtilityAnnotationDocument::styleChanged, &UtilityAnnotationDocument::selectionChanged,
-                              &UtilityAnnotationDocument::cropModeChanged,
-                              &UtilityAnnotationDocument::undoAvailabilityChanged}) {
+    for (const auto signal :
+         {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::toolChanged,
+          &UtilityAnnotationDocument::styleChanged, &UtilityAnnotationDocument::selectionChanged,
+          &UtilityAnnotationDocument::cropModeChanged, &UtilityAnnotationDocument::undoAvailabilityChanged}) {
         connect(&document_, signal, this, &UtilityAnnotationCanvas::refresh);
     }
     refresh();
@@ -74,7 +74,8 @@ void UtilityAnnotationCanvas::fitToView(double margin) {
     const double width = viewport()->width();
     const double height = viewport()->height();
     if (margin < width && margin < height && shown.width() > 0 && shown.height() > 0) {
-        const double scale = std::min({(width - margin) / shown.width(), (height - margin) / shown.height(), 1.0});
+        const double scale =
+            std::min({(width - margin) / shown.width(), (height - margin) / shown.height(), 1.0});
         setMagnification(std::max(kMinimumMagnification, scale), shown.center());
         return;
     }

@@ -113,7 +113,8 @@ void UtilityAnnotationCanvasView::press(QPointF position, int clickCount) {
 void UtilityAnnotationCanvasView::pressWithSelect(int clickCount) {
     const std::optional<UtilityAnnotationMark> selected = document_.selectedMark();
     const double radius = screenLength(kHitRadius);
-    if (selected && (selected->tool == UtilityAnnotationTool::arrow || selected->tool == UtilityAnnotationTool::line) &&
+    if (selected &&
+        (selected->tool == UtilityAnnotationTool::arrow || selected->tool == UtilityAnnotationTool::line) &&
         selected->points.size() > 1) {
         for (std::size_t index = 0; index < selected->points.size(); ++index) {
             if (distance(selected->points[index], start_) <= radius) {
@@ -129,8 +130,9 @@ void UtilityAnnotationCanvasView::pressWithSelect(int clickCount) {
         target = selected;
     } else {
         const auto& marks = document_.state().marks;
-        const auto hit = std::find_if(marks.rbegin(), marks.rend(),
-                                      [&](const UtilityAnnotationMark& mark) { return mark.hitTest(start_); });
+        const auto hit = std::find_if(marks.rbegin(), marks.rend(), [&](const UtilityAnnotationMark& mark) {
+            return mark.hitTest(start_);
+        });
         if (hit != marks.rend()) {
             target = *hit;
         }
@@ -145,7 +147,8 @@ void UtilityAnnotationCanvasView::pressWithSelect(int clickCount) {
         originalMark_ = target;
         draft_ = target;
         UtilityAnnotationState without = document_.state();
-        std::erase_if(without.marks, [&](const UtilityAnnotationMark& mark) { return mark.id == target->id; });
+        std::erase_if(without.marks,
+                      [&](const UtilityAnnotationMark& mark) { return mark.id == target->id; });
         dragBackground_ = renderAnnotatedImage(document_.image(), without, false);
     }
 }
@@ -181,8 +184,10 @@ void UtilityAnnotationCanvasView::pressWithTool() {
         const QRectF bounds = viewportRect_;
         const double side =
             std::min({bounds.width(), bounds.height(), std::max(9 * document_.width(), 28.0)});
-        const double x = std::min(bounds.x() + bounds.width() - side, std::max(bounds.x(), start_.x() - side / 2));
-        const double y = std::min(bounds.y() + bounds.height() - side, std::max(bounds.y(), start_.y() - side / 2));
+        const double x =
+            std::min(bounds.x() + bounds.width() - side, std::max(bounds.x(), start_.x() - side / 2));
+        const double y =
+            std::min(bounds.y() + bounds.height() - side, std::max(bounds.y(), start_.y() - side / 2));
         UtilityAnnotationMark mark;
         mark.tool = UtilityAnnotationTool::counter;
         mark.rect = QRectF(x, y, side, side);
@@ -231,7 +236,8 @@ void UtilityAnnotationCanvasView::drag(QPointF position) {
             const QRectF moved = movedRect(original, point - start_, image);
             draft_ = originalMark_->moved(moved.x() - original.x(), moved.y() - original.y());
         }
-    } else if (draft_->tool == UtilityAnnotationTool::pen || draft_->tool == UtilityAnnotationTool::highlighter) {
+    } else if (draft_->tool == UtilityAnnotationTool::pen ||
+               draft_->tool == UtilityAnnotationTool::highlighter) {
         draft_->points.push_back(point);
         double left = point.x(), right = point.x(), bottom = point.y(), top = point.y();
         for (const QPointF& each : draft_->points) {
@@ -340,7 +346,8 @@ void UtilityAnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
     update();
 }
 
-void UtilityAnnotationCanvasView::promptForText(const std::optional<UtilityAnnotationMark>& mark, QPointF point) {
+void UtilityAnnotationCanvasView::promptForText(const std::optional<UtilityAnnotationMark>& mark,
+                                                QPointF point) {
     if (window() == nullptr || window() == this) {
         return;
     }
@@ -355,8 +362,8 @@ void UtilityAnnotationCanvasView::promptForText(const std::optional<UtilityAnnot
     prompt->open();
 }
 
-void UtilityAnnotationCanvasView::finishTextEntry(const std::optional<UtilityAnnotationMark>& mark, QPointF point,
-                                                  const QString& text) {
+void UtilityAnnotationCanvasView::finishTextEntry(const std::optional<UtilityAnnotationMark>& mark,
+                                                  QPointF point, const QString& text) {
     if (text.isEmpty()) {
         return;
     }

@@ -168,9 +168,9 @@ void UtilityAnnotationCanvasView::paintSelection(QPainter& painter, const Utilit
             }
             break;
         default:
-            painter.drawEllipse(
-                widgetPosition(QPointF(mark.rect.x() + mark.rect.width(), mark.rect.y() + mark.rect.height())), 4.0,
-                4.0);
+            painter.drawEllipse(widgetPosition(QPointF(mark.rect.x() + mark.rect.width(),
+                                                       mark.rect.y() + mark.rect.height())),
+                                4.0, 4.0);
             break;
     }
     painter.restore();

@@ -44,7 +44,8 @@ public:
     // Asks for the text of a new mark at `point`, or of `mark`, in a dialog over the window.
     void promptForText(const std::optional<UtilityAnnotationMark>& mark, QPointF point);
     // The dialog's Save with `text`.
-    void finishTextEntry(const std::optional<UtilityAnnotationMark>& mark, QPointF point, const QString& text);
+    void finishTextEntry(const std::optional<UtilityAnnotationMark>& mark, QPointF point,
+                         const QString& text);
 
 Q_SIGNALS:
     // Ctrl with "+", "=" or "-": the scroll view zooms by `factor`.

@@ -20,8 +20,8 @@ void AnnotationController::openEditor(QImage image, UtilityAnnotationEditorSessi
             sessionClosed(id);
         }
     };
-    auto session =
-        std::make_unique<UtilityAnnotationEditorSession>(std::move(image), std::move(onSave), didClose, pasteboard_);
+    auto session = std::make_unique<UtilityAnnotationEditorSession>(std::move(image), std::move(onSave),
+                                                                    didClose, pasteboard_);
     UtilityAnnotationEditorSession* window = session.get();
     sessions_.emplace(id, std::move(session));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -26,7 +26,9 @@ public:
     // Closes every open editor, discarding its edits.
     void closeAllEditors();
 
-    const std::map<QUuid, std::unique_ptr<UtilityAnnotationEditorSession>>& sessions() const { return sessions_; }
+    const std::map<QUuid, std::unique_ptr<UtilityAnnotationEditorSession>>& sessions() const {
+        return sessions_;
+    }
 
 private:
     void sessionClosed(const QUuid& id);

@@ -90,7 +90,8 @@ AnnotationToolBar::AnnotationToolBar(UtilityAnnotationDocument& document, QWidge
     connect(redo_, &QToolButton::clicked, &document_, &UtilityAnnotationDocument::redo);
     layout->addWidget(redo_);
     connect(&document_, &UtilityAnnotationDocument::toolChanged, this, &AnnotationToolBar::refresh);
-    connect(&document_, &UtilityAnnotationDocument::undoAvailabilityChanged, this, &AnnotationToolBar::refresh);
+    connect(&document_, &UtilityAnnotationDocument::undoAvailabilityChanged, this,
+            &AnnotationToolBar::refresh);
     connect(&document_, &UtilityAnnotationDocument::stateChanged, this, &AnnotationToolBar::refresh);
     refresh();
 }
@@ -153,9 +154,8 @@ AnnotationStyleBar::AnnotationStyleBar(UtilityAnnotationDocument& document, QWid
         raw[0] = raw[0].toUpper();
         stroke_->addItem(raw, int(stroke));
     }
-    connect(stroke_, &QComboBox::activated, this, [this](int index) {
-        writeStroke(UtilityAnnotationStroke(stroke_->itemData(index).toInt()));
-    });
+    connect(stroke_, &QComboBox::activated, this,
+            [this](int index) { writeStroke(UtilityAnnotationStroke(stroke_->itemData(index).toInt())); });
     layout->addWidget(stroke_);
 
     duplicate_ = new QPushButton(Localizer::tr("Duplicate"), this);
@@ -169,8 +169,9 @@ AnnotationStyleBar::AnnotationStyleBar(UtilityAnnotationDocument& document, QWid
     layout->addWidget(duplicate_);
     layout->addStretch(1);
 
-    for (const auto signal : {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::styleChanged,
-                              &UtilityAnnotationDocument::selectionChanged}) {
+    for (const auto signal :
+         {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::styleChanged,
+          &UtilityAnnotationDocument::selectionChanged}) {
         connect(&document_, signal, this, &AnnotationStyleBar::refresh);
     }
     refresh();
@@ -227,7 +228,8 @@ AnnotationCropBar::AnnotationCropBar(UtilityAnnotationDocument& document, QWidge
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(annotationActionIcon(QStringLiteral("crop"), palette().color(QPalette::WindowText), 18).pixmap(18, 18));
+    icon->setPixmap(annotationActionIcon(QStringLiteral("crop"), palette().color(QPalette::WindowText), 18)
+                        .pixmap(18, 18));
     layout->addWidget(icon);
     auto* title = new QLabel(Localizer::tr("Crop"), this);
     QFont headline = title->font();

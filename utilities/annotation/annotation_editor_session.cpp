@@ -29,7 +29,8 @@ QString descriptionOf(const std::exception& error) {
 }  // namespace
 
 UtilityAnnotationEditorSession::UtilityAnnotationEditorSession(QImage image, SaveHandler onSave,
-                                                               std::function<void()> didClose, Pasteboard& pasteboard)
+                                                               std::function<void()> didClose,
+                                                               Pasteboard& pasteboard)
     : document_(std::make_unique<UtilityAnnotationDocument>(std::move(image))),
       onSave_(std::move(onSave)),
       didClose_(std::move(didClose)) {
@@ -63,7 +64,8 @@ void UtilityAnnotationEditorSession::save() {
     const QImage image = renderAnnotatedImage(document_->image(), document_->state(), true);
     QString failure;
     if (image.isNull()) {
-        failure = UtilityCaptureError(QT_TRANSLATE_NOOP("Localizable", "The image could not be exported. Try again."))
+        failure = UtilityCaptureError(
+                      QT_TRANSLATE_NOOP("Localizable", "The image could not be exported. Try again."))
                       .localizedMessage();
     } else {
         try {

@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QSlider>
-#include <QToolButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +19,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,8 @@ TEST_F(AnnotationEditorTest, SaveHandsOverTheImageAndAFailedSaveStaysOpenToTryAg
     failSaves = true;
     UtilityAnnotationEditorSession& failing = open();
     QTest::mouseClick(find(failing, "annotationSaveCopy"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return failing.findChild<QMessageBox*>(QStringLiteral("annotationSaveAlert")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return failing.findChild<QMessageBox*>(QStringLiteral("annotationSaveAlert")); }));
     auto* alert = failing.findChild<QMessageBox*>(QStringLiteral("annotationSaveAlert"));
     EXPECT_EQ(alert->text(), QStringLiteral("Could Not Save Screenshot"));
     EXPECT_EQ(alert->informativeText(), QStringLiteral("File unavailable"));
@@ -352,7 +353,8 @@ TEST_F(AnnotationEditorTest, TypedTextIsFlattenedIntoTheSavedImageAndReadsBack) 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     tesseract.setProcessEnvironment(environment);
-    tesseract.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("11")});
+    tesseract.start(QStringLiteral("tesseract"),
+                    {path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("11")});
     ASSERT_TRUE(tesseract.waitForFinished(60000)) << "tesseract (tesseract-ocr-eng) did not run";
     const QString read = QString::fromUtf8(tesseract.readAllStandardOutput()).simplified();
     EXPECT_TRUE(read.contains(QStringLiteral("Invoices ship on Friday"))) << read.toStdString();
@@ -376,7 +378,8 @@ TEST_F(AnnotationEditorTest, TheStyleBarShowsTheSelectedMarkAndDuplicateOnlyWith
     EXPECT_EQ(find<QSlider>(session, "annotationStrokeWidth")->value(), 4);
     EXPECT_EQ(find<QComboBox>(session, "annotationStrokeStyle")->currentText(), QStringLiteral("Solid"));
     EXPECT_FALSE(duplicate->isVisible());
-    EXPECT_EQ(find<QToolButton>(session, "annotationTool.rectangle")->toolTip(), QStringLiteral("Rectangle (R)"));
+    EXPECT_EQ(find<QToolButton>(session, "annotationTool.rectangle")->toolTip(),
+              QStringLiteral("Rectangle (R)"));
 }
 
 }  // namespace

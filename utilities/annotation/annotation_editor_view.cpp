@@ -38,9 +38,9 @@ QLabel* secondaryLabel(const QString& text, int pixels, QWidget* parent) {
 
 }  // namespace
 
-UtilityAnnotationEditorView::UtilityAnnotationEditorView(UtilityAnnotationDocument& document, Pasteboard& pasteboard,
-                                                         std::function<void()> save, std::function<void()> cancel,
-                                                         QWidget* parent)
+UtilityAnnotationEditorView::UtilityAnnotationEditorView(UtilityAnnotationDocument& document,
+                                                         Pasteboard& pasteboard, std::function<void()> save,
+                                                         std::function<void()> cancel, QWidget* parent)
     : QWidget(parent), document_(document), pasteboard_(pasteboard) {
     setObjectName(QStringLiteral("annotationEditor"));
     auto* column = new QVBoxLayout(this);
@@ -63,7 +63,8 @@ UtilityAnnotationEditorView::UtilityAnnotationEditorView(UtilityAnnotationDocume
     cropping->setSpacing(0);
     cropping->addWidget(new AnnotationCropBar(document, croppingTop_));
     cropping->addWidget(divider(croppingTop_));
-    QLabel* hint = secondaryLabel(Localizer::tr("Drag the edges to crop; drag inside to move."), 12, croppingTop_);
+    QLabel* hint =
+        secondaryLabel(Localizer::tr("Drag the edges to crop; drag inside to move."), 12, croppingTop_);
     hint->setObjectName(QStringLiteral("annotationCropHint"));
     hint->setContentsMargins(14, 8, 14, 8);
     cropping->addWidget(hint);
@@ -116,7 +117,8 @@ UtilityAnnotationEditorView::UtilityAnnotationEditorView(UtilityAnnotationDocume
     row->addWidget(actions_, 1);
     column->addWidget(bottom);
 
-    for (const auto signal : {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::cropModeChanged}) {
+    for (const auto signal :
+         {&UtilityAnnotationDocument::stateChanged, &UtilityAnnotationDocument::cropModeChanged}) {
         connect(&document_, signal, this, &UtilityAnnotationEditorView::refresh);
     }
     refresh();
@@ -129,8 +131,10 @@ void UtilityAnnotationEditorView::refresh() {
     actions_->setVisible(!cropping);
     resetCrop_->setVisible(document_.state().crop.has_value());
     const QRectF whole = document_.imageBounds();
-    const QRectF shown = cropping ? document_.pendingCrop().value_or(whole) : document_.state().crop.value_or(whole);
-    size_->setText(Localizer::tr("%lld × %lld px", qint64(std::lround(shown.width())), qint64(std::lround(shown.height()))));
+    const QRectF shown =
+        cropping ? document_.pendingCrop().value_or(whole) : document_.state().crop.value_or(whole);
+    size_->setText(Localizer::tr("%lld × %lld px", qint64(std::lround(shown.width())),
+                                 qint64(std::lround(shown.height()))));
 }
 
 void UtilityAnnotationEditorView::copyImage() {

@@ -24,7 +24,8 @@ class UtilityAnnotationEditorView : public QWidget {
 
 public:
     UtilityAnnotationEditorView(UtilityAnnotationDocument& document, Pasteboard& pasteboard,
-                                std::function<void()> save, std::function<void()> cancel, QWidget* parent = nullptr);
+                                std::function<void()> save, std::function<void()> cancel,
+                                QWidget* parent = nullptr);
 
     UtilityAnnotationCanvas* canvas() const { return canvas_; }
     // Puts the edited image on the clipboard as PNG; nothing when it cannot be drawn.

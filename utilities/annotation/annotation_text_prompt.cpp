@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 namespace brimvale {
-AnnotationTextPrompt::AnnotationTextPrompt(bool editing, const QString& text, QWidget* parent) : QDialog(parent) {
+AnnotationTextPrompt::AnnotationTextPrompt(bool editing, const QString& text, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("annotationTextPrompt"));
-    const QString title = editing ? Localizer::tr("Edit Text")
-                                  : Localizer::tr("Add Text");
+    const QString title = editing ? Localizer::tr("Edit Text") : Localizer::tr("Add Text");
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
@@ -30,8 +30,7 @@ AnnotationTextPrompt::AnnotationTextPrompt(bool editing, const QString& text, QW
     QPushButton* save = buttons->addButton(Localizer::tr("Save"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("annotationTextSave"));
     save->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(Localizer::tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(Localizer::tr("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("annotationTextCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -82,7 +82,8 @@ VideoPicture grey(QSize size) {
 }
 
 RecordingWriter::Time now() {
-    return std::chrono::duration_cast<RecordingWriter::Time>(std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<RecordingWriter::Time>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 // Passes the chunks on and counts their frames per source.
@@ -93,11 +94,11 @@ public:
     PcmFormat format() const override { return inner_->format(); }
     void start(int framesPerChunk, ChunkHandler handler) override {
         const int bytesPerFrame = inner_->format().bytesPerFrame();
-        inner_->start(framesPerChunk,
-                      [handler = std::move(handler), frames = frames_, bytesPerFrame](const QByteArray& chunk) {
-                          handler(chunk);
-                          *frames += static_cast<int>(chunk.size()) / bytesPerFrame;
-                      });
+        inner_->start(framesPerChunk, [handler = std::move(handler), frames = frames_,
+                                       bytesPerFrame](const QByteArray& chunk) {
+            handler(chunk);
+            *frames += static_cast<int>(chunk.size()) / bytesPerFrame;
+        });
     }
 
 private:
@@ -107,10 +108,10 @@ private:
 
 TEST(SystemAudioStreamOnPulse, RecordsTheDefaultOutputAndFollowsItWhenItChanges) {
     pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")});
-    const LoadedModule toSpeakers({QStringLiteral("module-sine"), QStringLiteral("sink=speakers"),
-                                   QStringLiteral("frequency=440")});
-    const LoadedModule toHeadset({QStringLiteral("module-sine"), QStringLiteral("sink=headset"),
-                                  QStringLiteral("frequency=660")});
+    const LoadedModule toSpeakers(
+        {QStringLiteral("module-sine"), QStringLiteral("sink=speakers"), QStringLiteral("frequency=440")});
+    const LoadedModule toHeadset(
+        {QStringLiteral("module-sine"), QStringLiteral("sink=headset"), QStringLiteral("frequency=660")});
     QTemporaryDir folder;
     RecordingWriter::Options options;
     options.path = folder.filePath(QStringLiteral("Capture.mov"));
@@ -142,7 +143,8 @@ TEST(SystemAudioStreamOnPulse, RecordsTheDefaultOutputAndFollowsItWhenItChanges)
     const double seconds = runSync(writer->finish(false));
     const QString movie = folder.filePath(QStringLiteral("Capture.mov"));
     EXPECT_EQ(movie_probe::codecsOf(movie), (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
-    EXPECT_GT(movie_probe::maxVolume(movie, 0, seconds), -30) << "the output's sound is missing from the movie";
+    EXPECT_GT(movie_probe::maxVolume(movie, 0, seconds), -30)
+        << "the output's sound is missing from the movie";
     pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")});
 }
 
@@ -206,8 +208,8 @@ protected:
 
 TEST_F(DesktopRecording, APausedWindowRecordingWithBothAudioSourcesIsKeptWhenTheWindowCloses) {
     pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")});
-    const LoadedModule playing({QStringLiteral("module-sine"), QStringLiteral("sink=speakers"),
-                                QStringLiteral("frequency=440")});
+    const LoadedModule playing(
+        {QStringLiteral("module-sine"), QStringLiteral("sink=speakers"), QStringLiteral("frequency=440")});
     const LoadedModule microphone({QStringLiteral("module-sine-source"), QStringLiteral("source_name=tone"),
                                    QStringLiteral("rate=48000"), QStringLiteral("frequency=880")});
     auto window = std::make_unique<AnimatedWindow>();
@@ -215,9 +217,9 @@ TEST_F(DesktopRecording, APausedWindowRecordingWithBothAudioSourcesIsKeptWhenThe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(waitUntil([&] {
         const RecordingContent content = readX11RecordingContent();
-        return std::any_of(content.windows.begin(), content.windows.end(), [&](const RecordingContent::Window& w) {
-            return w.id == window->winId() && w.onScreen;
-        });
+        return std::any_of(
+            content.windows.begin(), content.windows.end(),
+            [&](const RecordingContent::Window& w) { return w.id == window->winId() && w.onScreen; });
     })) << "the window manager does not list the window";
 
     RecordingRequest request;
@@ -248,16 +250,19 @@ TEST_F(DesktopRecording, APausedWindowRecordingWithBothAudioSourcesIsKeptWhenThe
     const double wallSeconds = wall.elapsed() / 1000.0;
 
     ASSERT_TRUE(QFileInfo::exists(output->path));
-    EXPECT_EQ(movie_probe::codecsOf(output->path), (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
+    EXPECT_EQ(movie_probe::codecsOf(output->path),
+              (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
     const QStringList boxes = movie_probe::topLevelBoxes(output->path);
-    ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) && boxes.contains(QStringLiteral("mdat"))) << boxes.join(',').toStdString();
+    ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) && boxes.contains(QStringLiteral("mdat")))
+        << boxes.join(',').toStdString();
     EXPECT_LT(boxes.indexOf(QStringLiteral("moov")), boxes.indexOf(QStringLiteral("mdat")));
 
     // The movie lasts what was recorded: the pause is not in it.
     const double movieSeconds =
-        movie_probe::runTool(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                         QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
-                                                         QStringLiteral("-of"), QStringLiteral("csv=p=0"), output->path})
+        movie_probe::runTool(QStringLiteral("ffprobe"),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                              QStringLiteral("format=duration"), QStringLiteral("-of"),
+                              QStringLiteral("csv=p=0"), output->path})
             .trimmed()
             .toDouble();
     EXPECT_GE(movieSeconds, 3.0);
@@ -266,10 +271,11 @@ TEST_F(DesktopRecording, APausedWindowRecordingWithBothAudioSourcesIsKeptWhenThe
 
     // Pictures in rising order of time.
     const QStringList times =
-        movie_probe::runTool(QStringLiteral("ffprobe"),
-                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                              QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
-                              QStringLiteral("-of"), QStringLiteral("csv=p=0"), output->path})
+        movie_probe::runTool(
+            QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+             QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
+             QStringLiteral("-of"), QStringLiteral("csv=p=0"), output->path})
             .split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(times.size(), 20);
     for (qsizetype i = 1; i < times.size(); ++i) {

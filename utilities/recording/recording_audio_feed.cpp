@@ -8,7 +8,8 @@ namespace brimvale {
 const PcmFormat RecordingAudioFeed::kFormat{PcmFormat::Sample::f32, 48000, 2};
 
 RecordingWriter::Time monotonicRecordingTime() {
-    return std::chrono::duration_cast<RecordingWriter::Time>(std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<RecordingWriter::Time>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 RecordingAudioFeed::RecordingAudioFeed(std::shared_ptr<RecordingWriter> writer, const PcmFormat& source,

@@ -50,10 +50,11 @@ struct SystemAudioStream::Session {
 };
 
 SystemAudioStream::Dependencies SystemAudioStream::pulseDependencies() {
-    return {[] { return defaultOutputMonitor(); },
-            [](const QByteArray& source) { return openMicrophoneCapture(source); },
-            [](std::function<void(const QByteArray&)> changed) { return watchDefaultOutput(std::move(changed)); },
-            {}};
+    return {
+        [] { return defaultOutputMonitor(); },
+        [](const QByteArray& source) { return openMicrophoneCapture(source); },
+        [](std::function<void(const QByteArray&)> changed) { return watchDefaultOutput(std::move(changed)); },
+        {}};
 }
 
 SystemAudioStream::SystemAudioStream(std::shared_ptr<RecordingWriter> writer, Dependencies dependencies)

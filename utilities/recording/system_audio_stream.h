@@ -23,7 +23,8 @@ public:
     struct Dependencies {
         std::function<QByteArray()> monitor;  // the default output's monitor; throws AudioError
         std::function<std::unique_ptr<MicrophoneCapture>(const QByteArray& source)> open;
-        std::function<std::unique_ptr<DefaultOutputWatch>(std::function<void(const QByteArray&)> changed)> watch;
+        std::function<std::unique_ptr<DefaultOutputWatch>(std::function<void(const QByteArray&)> changed)>
+            watch;
         std::function<RecordingWriter::Time()> clock;  // CLOCK_MONOTONIC when empty
     };
     static Dependencies pulseDependencies();
