@@ -62,8 +62,9 @@ protected:
         font.setPixelSize(28);
         painter.setFont(font);
         for (int line = 0; line < 30; ++line) {
-            painter.drawText(40, 40 + line * 34 - (frame_ % 34),
-                             QStringLiteral("Line %1 of a page that scrolls while it is recorded").arg(line + frame_));
+            painter.drawText(
+                40, 40 + line * 34 - (frame_ % 34),
+                QStringLiteral("Line %1 of a page that scrolls while it is recorded").arg(line + frame_));
         }
         ++frame_;
     }
@@ -130,13 +131,36 @@ double ffmpegPerRecordedSecond(Screen& screen, const QString& folder) {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const int bitRate = std::max(2'000'000, int(kScreen.width() * kScreen.height() * kFramesPerSecond * 0.12));
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "x11grab", "-framerate", QString::number(kFramesPerSecond),
-                  "-video_size", "1920x1080", "-i", QString::fromLatin1(screen.server.displayName()), "-t",
-                  QString::number(kSeconds), "-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency",
-                  "-profile:v", "high", "-b:v", QString::number(bitRate), "-g",
-                  QString::number(2 * kFramesPerSecond), "-pix_fmt", "yuv420p", folder + "/ffmpeg.mov"});
+    const int bitRate =
+        std::max(2'000'000, int(kScreen.width() * kScreen.height() * kFramesPerSecond * 0.12));
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                            "error",
+                                            "-y",
+                                            "-f",
+                                            "x11grab",
+                                            "-framerate",
+                                            QString::number(kFramesPerSecond),
+                                            "-video_size",
+                                            "1920x1080",
+                                            "-i",
+                                            QString::fromLatin1(screen.server.displayName()),
+                                            "-t",
+                                            QString::number(kSeconds),
+                                            "-c:v",
+                                            "libx264",
+                                            "-preset",
+                                            "superfast",
+                                            "-tune",
+                                            "zerolatency",
+                                            "-profile:v",
+                                            "high",
+                                            "-b:v",
+                                            QString::number(bitRate),
+                                            "-g",
+                                            QString::number(2 * kFramesPerSecond),
+                                            "-pix_fmt",
+                                            "yuv420p",
+                                            folder + "/ffmpeg.mov"});
     ffmpeg.waitForFinished(kSeconds * 4000);
     // The animation is still running, so only ffmpeg has been waited for.
     return (cpuSeconds(RUSAGE_CHILDREN) - before) / kSeconds;
@@ -154,8 +178,10 @@ void recordingCpuBesideFfmpeg(benchmark::State& state) {
     state.counters["ours_cpu_s_per_s"] = ours;
     state.counters["ffmpeg_cpu_s_per_s"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
-    std::printf("CPU seconds per recorded second: ours %.3f, ffmpeg x11grab %.3f, ours over ffmpeg's %.2f (goal at most 1.2)\n",
-                ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+    std::printf(
+        "CPU seconds per recorded second: ours %.3f, ffmpeg x11grab %.3f, ours over ffmpeg's %.2f (goal at "
+        "most 1.2)\n",
+        ours, theirs, theirs > 0 ? ours / theirs : 0.0);
 }
 
 }  // namespace
