@@ -7395,5 +7395,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>Enter text</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>The desktop did not share the screen.</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>The desktop could not share the screen.</translation>
+    </message>
 </context>
 </TS>

@@ -7391,5 +7391,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>输入文本</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>桌面未共享屏幕。</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>桌面无法共享屏幕。</translation>
+    </message>
 </context>
 </TS>

@@ -7391,5 +7391,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>輸入文字</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>桌面未共享螢幕。</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>桌面無法共享螢幕。</translation>
+    </message>
 </context>
 </TS>
