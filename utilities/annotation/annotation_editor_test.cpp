@@ -331,7 +331,7 @@ TEST_F(AnnotationEditorTest, TypedTextIsFlattenedIntoTheSavedImageAndReadsBack) 
     keepShot(session, QStringLiteral("annotation-editor-text-prompt"));
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("annotationTextSave")), Qt::LeftButton);
     ASSERT_EQ(document.state().marks.size(), 1U);
-    const UtilityAnnotationMark& text = document.state().marks[0];
+    const UtilityAnnotationMark text = document.state().marks[0];
     EXPECT_EQ(text.fontSize, 40);
     EXPECT_NEAR(text.rect.y() + text.rect.height(), 200, 1) << "the box hangs down from the press";
     QApplication::processEvents();
@@ -345,6 +345,28 @@ TEST_F(AnnotationEditorTest, TypedTextIsFlattenedIntoTheSavedImageAndReadsBack) 
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
               saved[0].convertToFormat(QImage::Format_RGB32));
+
+    // A double-click with select on the text opens it again; the change is one undo step.
+    UtilityAnnotationEditorSession& again = open(screenshot(QSize(900, 300)));
+    UtilityAnnotationDocument& second = again.document();
+    UtilityAnnotationMark watermark = text;
+    watermark.tool = UtilityAnnotationTool::watermark;
+    second.add(watermark);
+    second.setTool(UtilityAnnotationTool::select);
+    UtilityAnnotationCanvasView& secondView = viewOf(again);
+    QTest::mouseDClick(&secondView, Qt::LeftButton, Qt::NoModifier, at(secondView, watermark.rect.center()));
+    ASSERT_TRUE(waitUntil([&] { return again.findChild<AnnotationTextPrompt*>(); }));
+    auto* edit = again.findChild<AnnotationTextPrompt*>();
+    EXPECT_EQ(edit->windowTitle(), QStringLiteral("Edit Text"));
+    auto* editField = edit->findChild<QLineEdit*>(QStringLiteral("annotationTextField"));
+    EXPECT_EQ(editField->text(), QStringLiteral("Invoices ship on Friday"));
+    editField->setText(QStringLiteral("Draft"));
+    QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("annotationTextSave")), Qt::LeftButton);
+    ASSERT_EQ(second.state().marks.size(), 1U);
+    EXPECT_EQ(second.state().marks[0].text, QStringLiteral("Draft"));
+    EXPECT_EQ(second.state().marks[0].tool, UtilityAnnotationTool::watermark);
+    second.undo();
+    EXPECT_EQ(second.state().marks[0].text, QStringLiteral("Invoices ship on Friday"));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("edited.png"));
