@@ -1,6 +1,7 @@
 #include "utilities/annotation/annotation_controller.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 namespace brimvale {
@@ -32,6 +33,18 @@ void AnnotationController::openEditor(QImage image, UtilityAnnotationEditorSessi
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+bool AnnotationController::openEditor(const QString& imagePath,
+                                      UtilityAnnotationEditorSession::SaveHandler onSave) {
+    QImageReader reader(imagePath);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return false;
+    }
+    openEditor(std::move(image), std::move(onSave));
+    return true;
 }
 
 void AnnotationController::closeAllEditors() {

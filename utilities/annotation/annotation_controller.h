@@ -23,6 +23,9 @@ public:
     // Shows a new editor on `image`, centred and in front; Save hands the edited image to
     // `onSave` (see UtilityAnnotationEditorSession::SaveHandler).
     void openEditor(QImage image, UtilityAnnotationEditorSession::SaveHandler onSave);
+    // The same for a saved capture's picture file, turned as its orientation says; false, and no
+    // editor, when the file cannot be read as a picture.
+    bool openEditor(const QString& imagePath, UtilityAnnotationEditorSession::SaveHandler onSave);
     // Closes every open editor, discarding its edits.
     void closeAllEditors();
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -131,6 +132,22 @@ TEST_F(AnnotationEditorTest, EachOpenIsItsOwnWindowAndClosingOneLeavesTheOther) 
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(window->isVisible() && window->objectName() == QStringLiteral("annotationEditorWindow"));
     }
+}
+
+TEST_F(AnnotationEditorTest, ASavedCaptureOpensFromItsFileAndADamagedOneOpensNothing) {
+    QTemporaryDir folder;
+    const QString good = folder.filePath(QStringLiteral("Screenshot_2026-12-18_10-00-00-000.png"));
+    ASSERT_TRUE(screenshot(QSize(320, 200)).save(good));
+    const QString damaged = folder.filePath(QStringLiteral("Screenshot_damaged.png"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArrayLiteral("\x89PNG\r\n\x1a\ncut short"));
+    file.close();
+    EXPECT_FALSE(controller.openEditor(damaged, [](const QImage&) {}));
+    EXPECT_TRUE(controller.sessions().empty());
+    ASSERT_TRUE(controller.openEditor(good, [](const QImage&) {}));
+    ASSERT_EQ(controller.sessions().size(), 1U);
+    EXPECT_EQ(controller.sessions().begin()->second->document().image().size(), QSize(320, 200));
 }
 
 TEST_F(AnnotationEditorTest, SaveHandsOverTheImageAndAFailedSaveStaysOpenToTryAgain) {
