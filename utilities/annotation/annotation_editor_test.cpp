@@ -166,7 +166,7 @@ TEST_F(AnnotationEditorTest, SaveHandsOverTheImageAndAFailedSaveStaysOpenToTryAg
     auto* alert = failing.findChild<QMessageBox*>(QStringLiteral("annotationSaveAlert"));
     EXPECT_EQ(alert->text(), QStringLiteral("Could Not Save Screenshot"));
     EXPECT_EQ(alert->informativeText(), QStringLiteral("File unavailable"));
-    keepShot(failing, QStringLiteral("annotation-editor-save-failed"));
+    keepShot(*alert, QStringLiteral("annotation-editor-save-failed"));
     alert->accept();
     EXPECT_EQ(controller.sessions().size(), 1U);
     EXPECT_TRUE(failing.isVisible());
@@ -345,7 +345,7 @@ TEST_F(AnnotationEditorTest, TypedTextIsFlattenedIntoTheSavedImageAndReadsBack) 
     auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("annotationTextField"));
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Enter text"));
     QTest::keyClicks(field, QStringLiteral("Invoices ship on Friday"));
-    keepShot(session, QStringLiteral("annotation-editor-text-prompt"));
+    keepShot(*prompt, QStringLiteral("annotation-editor-text-prompt"));
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("annotationTextSave")), Qt::LeftButton);
     ASSERT_EQ(document.state().marks.size(), 1U);
     const UtilityAnnotationMark text = document.state().marks[0];
