@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
 #include "utilities/annotation/annotation_tool_icons.h"
 #include "utilities/annotation/utility_annotation_document.h"
 
@@ -38,7 +39,9 @@ QIcon swatch(const QColor& color) {
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
+    label->setPalette(palette);
     return label;
 }
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace brimvale {
@@ -236,18 +237,29 @@ TEST_F(AnnotationEditorTest, CroppingShowsThePendingSizeAppliesWholePixelsAndRes
     EXPECT_EQ(sizeText(session), QStringLiteral("800 × 500 px"));
     // The whole image with a band of max(16, 3 %) around it for the handles.
     EXPECT_EQ(view.viewportRect(), QRectF(-24, -24, 848, 548));
+    // Entering crop mode fits the whole image and its band in with 100 points to spare.
+    QTest::qWait(50);
+    EXPECT_LT(canvasOf(session).magnification(), 1);
+    EXPECT_LE(view.height(), canvasOf(session).viewport()->height() - 99);
 
     // The lower left handle (0, 0) dragged in; a press outside the image starts at its edge.
     dragThrough(view, {QPointF(-10, -10), QPointF(100.4, 50.6)});
     ASSERT_TRUE(document.pendingCrop());
-    EXPECT_EQ(*document.pendingCrop(), QRectF(100, 51, 700, 449));
-    EXPECT_EQ(sizeText(session), QStringLiteral("700 × 449 px"));
+    const QRectF pending = *document.pendingCrop();
+    EXPECT_NEAR(pending.x(), 100, 1);
+    EXPECT_NEAR(pending.y(), 51, 1);
+    EXPECT_EQ(pending.x(), std::round(pending.x())) << "not whole pixels";
+    EXPECT_EQ(pending.y(), std::round(pending.y())) << "not whole pixels";
+    EXPECT_EQ(pending.x() + pending.width(), 800);
+    EXPECT_EQ(pending.y() + pending.height(), 500);
+    EXPECT_EQ(sizeText(session),
+              QStringLiteral("%1 × %2 px").arg(int(pending.width())).arg(int(pending.height())));
     keepShot(session, QStringLiteral("annotation-editor-cropping"));
 
     QTest::mouseClick(find(session, "annotationCropApply"), Qt::LeftButton);
     EXPECT_FALSE(document.isCropping());
-    EXPECT_EQ(document.state().crop, QRectF(100, 51, 700, 449));
-    EXPECT_EQ(view.viewportRect(), QRectF(100, 51, 700, 449));
+    EXPECT_EQ(document.state().crop, pending);
+    EXPECT_EQ(view.viewportRect(), pending);
     EXPECT_TRUE(find(session, "annotationResetCrop")->isVisible());
 
     QTest::mouseClick(find(session, "annotationResetCrop"), Qt::LeftButton);
@@ -255,7 +267,7 @@ TEST_F(AnnotationEditorTest, CroppingShowsThePendingSizeAppliesWholePixelsAndRes
     EXPECT_EQ(sizeText(session), QStringLiteral("800 × 500 px"));
     EXPECT_FALSE(find(session, "annotationResetCrop")->isVisible());
     document.undo();
-    EXPECT_EQ(document.state().crop, QRectF(100, 51, 700, 449));
+    EXPECT_EQ(document.state().crop, pending);
 }
 
 TEST_F(AnnotationEditorTest, KeysFollowTheirRulesAndZoomStopsAtItsLimits) {

@@ -1,6 +1,7 @@
 #include "utilities/annotation/annotation_editor_view.h"
 
 #include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "utilities/annotation/annotation_canvas.h"
 #include "utilities/annotation/annotation_editor_bars.h"
@@ -29,7 +30,9 @@ QFrame* divider(QWidget* parent) {
 
 QLabel* secondaryLabel(const QString& text, int pixels, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
+    label->setPalette(palette);
     QFont font = label->font();
     font.setPixelSize(pixels);
     label->setFont(font);
@@ -115,6 +118,8 @@ UtilityAnnotationEditorView::UtilityAnnotationEditorView(UtilityAnnotationDocume
     connect(saveButton, &QPushButton::clicked, this, [save = std::move(save)] { save(); });
     actions->addWidget(saveButton);
     row->addWidget(actions_, 1);
+    // Holds the size and the hint at the left while cropping hides the actions.
+    row->addStretch(0);
     column->addWidget(bottom);
 
     for (const auto signal :
