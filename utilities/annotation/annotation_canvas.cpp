@@ -5,6 +5,7 @@
 #include "utilities/annotation/utility_annotation_document.h"
 
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,10 +30,8 @@ UtilityAnnotationCanvas::UtilityAnnotationCanvas(UtilityAnnotationDocument& docu
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAlignment(Qt::AlignCenter);
     setWidgetResizable(false);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, kBackdrop.resolved());
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
+    // Painted on every redraw rather than set once, so a theme change shows at the next one.
+    viewport()->setAutoFillBackground(false);
     setWidget(view_);
     connect(view_, &UtilityAnnotationCanvasView::zoomRequested, this, &UtilityAnnotationCanvas::zoom);
     for (const auto signal :
@@ -120,6 +119,14 @@ void UtilityAnnotationCanvas::wheelEvent(QWheelEvent* event) {
         setMagnification(magnification() * std::pow(1.2, steps), under);
     }
     event->accept();
+}
+
+bool UtilityAnnotationCanvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), kBackdrop.resolved());
+    }
+    return QScrollArea::viewportEvent(event);
 }
 
 bool UtilityAnnotationCanvas::event(QEvent* event) {
