@@ -138,18 +138,10 @@ void applyFilter(QImage& canvas, const UtilityAnnotationMark& mark, const QRectF
 
 }  // namespace
 
-void drawAnnotationMark(QImage& canvas, const UtilityAnnotationMark& mark) {
-    if (canvas.format() != QImage::Format_ARGB32_Premultiplied) {
-        canvas.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
-    const double height = canvas.height();
-    const QRectF bounds(canvas.rect());
+void drawAnnotationMark(QPainter& painter, const UtilityAnnotationMark& mark, const QRectF& bounds) {
+    const double height = bounds.height();
     const QRectF frame = flipped(mark.rect, height);
-    if (mark.tool == UtilityAnnotationTool::mosaic || mark.tool == UtilityAnnotationTool::blur) {
-        applyFilter(canvas, mark, frame);
-        return;
-    }
-    QPainter painter(&canvas);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     switch (mark.tool) {
@@ -204,6 +196,19 @@ void drawAnnotationMark(QImage& canvas, const UtilityAnnotationMark& mark) {
             drawCounter(painter, mark, frame);
             break;
     }
+    painter.restore();
+}
+
+void drawAnnotationMark(QImage& canvas, const UtilityAnnotationMark& mark) {
+    if (canvas.format() != QImage::Format_ARGB32_Premultiplied) {
+        canvas.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (mark.tool == UtilityAnnotationTool::mosaic || mark.tool == UtilityAnnotationTool::blur) {
+        applyFilter(canvas, mark, flipped(mark.rect, canvas.height()));
+        return;
+    }
+    QPainter painter(&canvas);
+    drawAnnotationMark(painter, mark, QRectF(canvas.rect()));
 }
 
 QImage renderAnnotatedImage(const QImage& image, const UtilityAnnotationState& state, bool applyingCrop) {

@@ -3,6 +3,7 @@
 #include "utilities/annotation/annotation_mark.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace brimvale {
 
@@ -11,6 +12,11 @@ namespace brimvale {
 // inside the canvas, and mosaics and blurs work on everything already drawn. `canvas` should be
 // premultiplied 32-bit ARGB (what renderAnnotatedImage makes); other formats are converted in place.
 void drawAnnotationMark(QImage& canvas, const UtilityAnnotationMark& mark);
+
+// The same with a painter whose coordinates are the picture's pixels with rows counted from the
+// top, over a picture of `bounds` (0, 0, width, height): for a mark still being drawn on screen.
+// Mosaics and blurs need the pixels beneath and draw nothing here.
+void drawAnnotationMark(QPainter& painter, const UtilityAnnotationMark& mark, const QRectF& bounds);
 
 // The screenshot with every mark of `state` drawn over it in order, as premultiplied ARGB of the
 // screenshot's size; with `applyingCrop` only the state's crop (rounded outwards to whole

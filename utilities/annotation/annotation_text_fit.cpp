@@ -28,6 +28,17 @@ QFont annotationTextFont(double width, double height) {
     return annotationFont(size);
 }
 
+QRectF annotationTextBox(const QString& text, double fontSize, QPointF anchor, const QRectF& area) {
+    const double wrap = std::min(area.width(), 500.0);
+    const QRectF measured = QFontMetricsF(annotationFont(fontSize))
+                                .boundingRect(QRectF(0, 0, wrap, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
+    const double width = std::min(std::max(std::ceil(measured.width()) + 2, 1.0), wrap);
+    const double height = std::min(std::max(std::ceil(measured.height()) + 2, 1.0), area.height());
+    const double x = std::min(area.x() + area.width() - width, std::max(area.x(), anchor.x()));
+    const double y = std::min(area.y() + area.height() - height, std::max(area.y(), anchor.y() - height));
+    return {x, y, width, height};
+}
+
 void setMarkWidth(double width, UtilityAnnotationMark& mark, const QRectF& visible) {
     mark.width = width;
     if (mark.tool != UtilityAnnotationTool::text && mark.tool != UtilityAnnotationTool::watermark) {

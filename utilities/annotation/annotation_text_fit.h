@@ -14,6 +14,10 @@ QFont annotationFont(double pixelSize, bool bold = false);
 // fits `height` - 2.
 QFont annotationTextFont(double width, double height);
 
+// The frame of a text set at `fontSize`, wrapped at min(area width, 500), hanging down from
+// `anchor` (its upper left corner) and pushed back inside `area` where it would leave it.
+QRectF annotationTextBox(const QString& text, double fontSize, QPointF anchor, const QRectF& area);
+
 // Sets the mark's width; a text or watermark mark also gets the automatic font size for it and a
 // frame refitted around its text inside `visible` (the crop, or the whole image).
 void setMarkWidth(double width, UtilityAnnotationMark& mark, const QRectF& visible);

@@ -1,5 +1,6 @@
 #include "utilities/annotation/utility_annotation_document.h"
 
+#include "utilities/annotation/annotation_renderer.h"
 #include "utilities/annotation/annotation_text_fit.h"
 
 #include <QPointer>
@@ -108,8 +109,16 @@ void UtilityAnnotationDocument::recordUndo(const UtilityAnnotationState& state) 
     redoStates_.clear();
 }
 
+const QImage& UtilityAnnotationDocument::renderedImage() const {
+    if (cachedImage_.isNull()) {
+        cachedImage_ = renderAnnotatedImage(image_, state_, false);
+    }
+    return cachedImage_;
+}
+
 void UtilityAnnotationDocument::setState(UtilityAnnotationState state) {
     state_ = std::move(state);
+    cachedImage_ = QImage();
     Q_EMIT stateChanged();
 }
 

@@ -58,6 +58,8 @@ public:
     bool canUndo() const { return !undoStates_.empty(); }
     bool canRedo() const { return !redoStates_.empty(); }
     std::optional<UtilityAnnotationMark> selectedMark() const;
+    // The screenshot with every mark, without the crop; made once per state.
+    const QImage& renderedImage() const;
     std::optional<UtilityAnnotationMark> copiedMark;
 
     void replaceState(const UtilityAnnotationState& next);
@@ -110,6 +112,7 @@ private:
     std::vector<UtilityAnnotationState> undoStates_;
     std::vector<UtilityAnnotationState> redoStates_;
     std::optional<PendingStyleChange> styleChange_;
+    mutable QImage cachedImage_;
 };
 
 }  // namespace brimvale

@@ -127,6 +127,18 @@ private:
                     const std::shared_ptr<RecordingWriter> writer = writer_;
                     writer->queue().async([writer, picture, at] { writer->appendPicture(picture, at); });
                 }
+            } catch (const CaptureError& error) {
+                // A closed window says what the user sees when the monitor notices it, whichever
+                // notices first.
+                const QString description =
+                    error.cause() == CaptureError::Cause::windowGone
+                        ? QString::fromUtf8(QT_TRANSLATE_NOOP(
+                              "Localizable",
+                              "The recorded window or display is no longer available. Saving the recording."))
+                        : error.message();
+                const std::shared_ptr<RecordingWriter> writer = writer_;
+                writer->queue().async([writer, description] { writer->streamStopped(description); });
+                return;
             } catch (const std::exception& error) {
                 const QString description = QString::fromUtf8(error.what());
                 const std::shared_ptr<RecordingWriter> writer = writer_;

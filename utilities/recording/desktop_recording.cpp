@@ -1,0 +1,36 @@
+#include "utilities/recording/desktop_recording.h"
+
+#include "utilities/recording/recording_export.h"
+#include "utilities/recording/system_audio_stream.h"
+#include "utilities/recording/x11_recording_stream.h"
+
+namespace brimvale {
+
+RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& displayName) {
+    RecordingService::Dependencies dependencies;
+    dependencies.screenAccess = [] { return true; };
+    dependencies.microphoneAccess = []() -> QCoro::Task<bool> { co_return true; };
+    dependencies.content = [displayName]() -> QCoro::Task<RecordingContent> {
+        RecordingContent content = readX11RecordingContent(displayName);
+        co_return content;
+    };
+    dependencies.makeWriter = [](RecordingWriter::Options options) {
+        return RecordingWriter::create(std::move(options));
+    };
+    dependencies.makeScreenStream = [displayName](const ScreenStreamSetup& setup,
+                                                  std::shared_ptr<RecordingWriter> writer) {
+        return makeX11ScreenStream(setup, std::move(writer), displayName);
+    };
+    // The system audio is the computer's, whichever display is recorded.
+    dependencies.makeAudioStream = [](std::uint32_t, std::shared_ptr<RecordingWriter> writer) {
+        return std::unique_ptr<RecordingStream>(std::make_unique<SystemAudioStream>(std::move(writer)));
+    };
+    dependencies.makeMicrophone = [](std::shared_ptr<RecordingWriter> writer,
+                                     std::function<void(const QString&)> onInterruption) {
+        return std::make_unique<RecordingMicrophone>(std::move(writer), std::move(onInterruption));
+    };
+    dependencies.exportMovie = [](QString raw, QString output) { return exportRecording(raw, output); };
+    return dependencies;
+}
+
+}  // namespace brimvale
