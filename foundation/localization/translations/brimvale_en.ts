@@ -7663,5 +7663,89 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>Enable DDC/CI on the external monitor to switch its video input.</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>The desktop did not share the screen.</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>The desktop could not share the screen.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>Stroke Width</translation>
+    </message>
+    <message>
+        <source>Stroke Style</source>
+        <translation>Stroke Style</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Duplicate (⌘D)</source>
+        <translation>Duplicate (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Restore Original</translation>
+    </message>
+    <message>
+        <source>Annotate Screenshot</source>
+        <translation>Annotate Screenshot</translation>
+    </message>
+    <message>
+        <source>The image could not be exported. Try again.</source>
+        <translation>The image could not be exported. Try again.</translation>
+    </message>
+    <message>
+        <source>Could Not Save Screenshot</source>
+        <translation>Could Not Save Screenshot</translation>
+    </message>
+    <message>
+        <source>Drag the edges to crop; drag inside to move.</source>
+        <translation>Drag the edges to crop; drag inside to move.</translation>
+    </message>
+    <message>
+        <source>Pinch to zoom</source>
+        <translation>Pinch or Ctrl+scroll to zoom</translation>
+    </message>
+    <message>
+        <source>Reset Crop</source>
+        <translation>Reset Crop</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Copy Image</translation>
+    </message>
+    <message>
+        <source>Copy the edited image to the clipboard</source>
+        <translation>Copy the edited image to the clipboard</translation>
+    </message>
+    <message>
+        <source>Save Copy</source>
+        <translation>Save Copy</translation>
+    </message>
+    <message>
+        <source>%lld × %lld px</source>
+        <translation>%lld × %lld px</translation>
+    </message>
+    <message>
+        <source>Edit Text</source>
+        <translation>Edit Text</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Add Text</translation>
+    </message>
+    <message>
+        <source>Enter text</source>
+        <translation>Enter text</translation>
+    </message>
 </context>
 </TS>

@@ -7659,5 +7659,89 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>在外接显示器上启用 DDC/CI 即可切换其视频输入。</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>桌面未共享屏幕。</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>桌面无法共享屏幕。</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>样式</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>线条粗细</translation>
+    </message>
+    <message>
+        <source>Stroke Style</source>
+        <translation>线条样式</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>复制一份</translation>
+    </message>
+    <message>
+        <source>Duplicate (⌘D)</source>
+        <translation>复制一份 (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>恢复原图</translation>
+    </message>
+    <message>
+        <source>Annotate Screenshot</source>
+        <translation>标注截图</translation>
+    </message>
+    <message>
+        <source>The image could not be exported. Try again.</source>
+        <translation>无法导出图像。请重试。</translation>
+    </message>
+    <message>
+        <source>Could Not Save Screenshot</source>
+        <translation>无法保存截图</translation>
+    </message>
+    <message>
+        <source>Drag the edges to crop; drag inside to move.</source>
+        <translation>拖动边缘进行裁剪；在内部拖动可移动。</translation>
+    </message>
+    <message>
+        <source>Pinch to zoom</source>
+        <translation>双指捏合或按住 Ctrl 滚动以缩放</translation>
+    </message>
+    <message>
+        <source>Reset Crop</source>
+        <translation>重置裁剪</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>拷贝图像</translation>
+    </message>
+    <message>
+        <source>Copy the edited image to the clipboard</source>
+        <translation>将编辑后的图像拷贝到剪贴板</translation>
+    </message>
+    <message>
+        <source>Save Copy</source>
+        <translation>存储副本</translation>
+    </message>
+    <message>
+        <source>%lld × %lld px</source>
+        <translation>%lld × %lld 像素</translation>
+    </message>
+    <message>
+        <source>Edit Text</source>
+        <translation>编辑文本</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>添加文本</translation>
+    </message>
+    <message>
+        <source>Enter text</source>
+        <translation>输入文本</translation>
+    </message>
 </context>
 </TS>

@@ -7659,5 +7659,89 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enable DDC/CI on the external monitor to switch its video input.</source>
         <translation>在外接顯示器上啟用 DDC/CI 即可切換其視訊輸入。</translation>
     </message>
+    <message>
+        <source>The desktop did not share the screen.</source>
+        <translation>桌面未共享螢幕。</translation>
+    </message>
+    <message>
+        <source>The desktop could not share the screen.</source>
+        <translation>桌面無法共享螢幕。</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>樣式</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>線條粗細</translation>
+    </message>
+    <message>
+        <source>Stroke Style</source>
+        <translation>線條樣式</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製一份</translation>
+    </message>
+    <message>
+        <source>Duplicate (⌘D)</source>
+        <translation>複製一份 (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>還原原圖</translation>
+    </message>
+    <message>
+        <source>Annotate Screenshot</source>
+        <translation>標註截圖</translation>
+    </message>
+    <message>
+        <source>The image could not be exported. Try again.</source>
+        <translation>無法輸出影像。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Could Not Save Screenshot</source>
+        <translation>無法儲存截圖</translation>
+    </message>
+    <message>
+        <source>Drag the edges to crop; drag inside to move.</source>
+        <translation>拖移邊緣以裁切；在內部拖移可移動。</translation>
+    </message>
+    <message>
+        <source>Pinch to zoom</source>
+        <translation>雙指捏合或按住 Ctrl 捲動以縮放</translation>
+    </message>
+    <message>
+        <source>Reset Crop</source>
+        <translation>重設裁切</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>拷貝影像</translation>
+    </message>
+    <message>
+        <source>Copy the edited image to the clipboard</source>
+        <translation>將編輯後的影像拷貝到剪貼板</translation>
+    </message>
+    <message>
+        <source>Save Copy</source>
+        <translation>儲存副本</translation>
+    </message>
+    <message>
+        <source>%lld × %lld px</source>
+        <translation>%lld × %lld 像素</translation>
+    </message>
+    <message>
+        <source>Edit Text</source>
+        <translation>編輯文字</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>加入文字</translation>
+    </message>
+    <message>
+        <source>Enter text</source>
+        <translation>輸入文字</translation>
+    </message>
 </context>
 </TS>
