@@ -4,10 +4,12 @@
 #include "pdf/bridge/page_list_edit.h"
 #include "pdf/editor/pdf_editor_types.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -83,7 +85,8 @@ public:
     // last read or written here.
     void save(const QString& path);
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
-    static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
+    static void exportCopy(const QByteArray& data, const QString& path,
+                           const std::optional<QString>& currentPath);
 
     // A smaller copy of `data` with its images re-encoded at `quality`, or `data` itself when
     // that is not smaller; the result has the same pages. Throws "This PDF is read-only." for
@@ -100,7 +103,8 @@ public:
     // The current document's pages, in order.
     std::vector<SourcePage> sourcePages() const;
     // The bridge's page-list edit; throws "The edited PDF could not be written." when it fails.
-    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages, PageEditMode mode);
+    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages,
+                                PageEditMode mode);
     // Every page of every file (bytes and page count), file after file.
     static QByteArray mergeFiles(const std::vector<std::pair<QByteArray, qint64>>& files);
     // Each operation below is one undo step, or throws and changes nothing.
@@ -115,6 +119,22 @@ public:
     QByteArray extractSelectedPages() const;
     // A new document, without a file, of every page of the files in order; it opens on the grid.
     static std::unique_ptr<PDFEditorModel> merged(const QStringList& paths);
+
+    // Annotations (all one undo step each; positions count a page's annotations as the bridge
+    // does; rectangles and points in the page's own space).
+    // One markup of `subtype` ("Highlight", "Underline", "StrikeOut") per line; none: no change.
+    void addMarkups(const std::vector<PDFMarkupLine>& lines, const QString& subtype, const QColor& color);
+    // One ink drawing of all strokes on `page`; strokes without points: no change.
+    void addInk(const std::vector<std::vector<QPointF>>& strokes, int page, const QColor& color);
+    // Removes the annotation at `index` of the page; a position outside the list changes nothing.
+    void removeAnnotation(int index, int page);
+    // A new sticky note or free-text box at `at` (its top-left corner, kept on the page), or the
+    // text of the note, box or text field at position `existing`.
+    void addText(const QString& text, int page, std::optional<int> existing, bool freeText, QPointF at);
+    // Switches a check box or radio button (`values` empty) or sets a choice field, through the
+    // bridge. `objectNumber` is the annotation's object, checked by the bridge.
+    void setFormValues(int index, int page, const QStringList& values,
+                       std::optional<int> objectNumber = std::nullopt);
 
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);
@@ -141,12 +161,14 @@ private:
         PageSet selection;
     };
 
-    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page, const PageSet& selection);
+    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page,
+                       const PageSet& selection);
     void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
     void setSelected(PageSet selected);
     // Reads and checks a file whose pages are to be added: its bytes and page count.
     static std::pair<QByteArray, qint64> addableFile(const QString& path);
-    bool saveWriteCheck(const QString& writePath, const QString& target, const std::optional<QString>& current) const;
+    bool saveWriteCheck(const QString& writePath, const QString& target,
+                        const std::optional<QString>& current) const;
 
     PdfDocumentFacts document_;
     PDFEditorSnapshot snapshot_;
