@@ -25,8 +25,7 @@ QByteArray write(QPDF& document) {
     writer.setOutputMemory();
     writer.write();
     const auto buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                      static_cast<qsizetype>(buffer->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
 }
 
 QPDFObjectHandle import(QPDF& target, QPDF& source, QPDFObjectHandle object) {

@@ -58,9 +58,8 @@ TEST_F(DocumentRewriteTest, RefusesWhatIsNotAnOpenableUnencryptedPdf) {
     testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
                                               QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
     const QString locked = folder_.filePath(QStringLiteral("locked.pdf"));
-    testing::runTool(QStringLiteral("qpdf"),
-                     {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
-                      QStringLiteral("256"), QStringLiteral("--"), plain, locked});
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, locked});
     struct Case {
         QByteArray bytes;
         const char* why;

@@ -47,9 +47,7 @@ int componentCount(QPDFObjectHandle colorSpace) {
 std::pair<int, int> targetSize(int width, int height, qint64 quality) {
     const double limit = quality > 60 ? 1600.0 : 1000.0;
     const double scale = std::min(1.0, limit / std::max(width, height));
-    const auto scaled = [scale](int side) {
-        return std::max(1, static_cast<int>(std::lround(scale * side)));
-    };
+    const auto scaled = [scale](int side) { return std::max(1, static_cast<int>(std::lround(scale * side))); };
     return {scaled(width), scaled(height)};
 }
 

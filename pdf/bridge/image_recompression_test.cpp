@@ -52,7 +52,7 @@ TEST_F(ImageRecompressionTest, LargeImagesBecomeSmallerJpegsAndGreyStaysGrey) {
     const Case cases[] = {
         {78, 1600, 1067, 1200, 800},  // 1066.67 rounds up; the grey image is only re-encoded
         {48, 1000, 667, 1000, 667},
-        {60, 1000, 667, 1000, 667},  // 60 is not above 60
+        {60, 1000, 667, 1000, 667},   // 60 is not above 60
     };
     const QByteArray input = images();
     for (const Case& c : cases) {
@@ -121,8 +121,7 @@ protected:
         if (keys.find("/DeviceRGB") != std::string::npos || keys.find("/N 3") != std::string::npos) {
             return 3;
         }
-        return keys.find("/DeviceCMYK") != std::string::npos || keys.find("/N 4") != std::string::npos ? 4
-                                                                                                       : 1;
+        return keys.find("/DeviceCMYK") != std::string::npos || keys.find("/N 4") != std::string::npos ? 4 : 1;
     }
 
     // A one-page document with each image under its own name, stored unfiltered so that any
@@ -133,8 +132,7 @@ protected:
         auto xobjects = QPDFObjectHandle::newDictionary();
         for (const Image& image : images) {
             const int bits = image.keys.find("/BitsPerComponent 16") != std::string::npos ? 2 : 1;
-            const qint64 size =
-                qint64{image.width} * image.height * components(image.keys) * bits + image.extraBytes;
+            const qint64 size = qint64{image.width} * image.height * components(image.keys) * bits + image.extraBytes;
             std::string data;
             if (image.bomb) {
                 const QByteArray packed = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9);
@@ -144,9 +142,8 @@ protected:
                 data.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
             }
             auto stream = QPDFObjectHandle::newStream(&pdf, data);
-            std::string dictionary =
-                "<< /Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray " +
-                image.keys + " >>";
+            std::string dictionary = "<< /Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray " +
+                                     image.keys + " >>";
             auto keys = QPDFObjectHandle::parse(&pdf, dictionary);
             for (const auto& key : keys.getKeys()) {
                 stream.getDict().replaceKey(key, keys.getKey(key));
@@ -167,8 +164,7 @@ protected:
         writer.setOutputMemory();
         writer.write();
         auto buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                          static_cast<qsizetype>(buffer->getSize()));
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
     }
 };
 
@@ -210,8 +206,7 @@ TEST_F(ImageSelectionTest, AnIccImageKeepsItsProfileAndAFourComponentOneIsLeftAl
         QPDF pdf;
         pdf.emptyPDF();
         const QByteArray samples = noise(qint64{160} * 120 * n);
-        auto image = QPDFObjectHandle::newStream(
-            &pdf, std::string(samples.constData(), static_cast<size_t>(samples.size())));
+        auto image = QPDFObjectHandle::newStream(&pdf, std::string(samples.constData(), static_cast<size_t>(samples.size())));
         auto profile = QPDFObjectHandle::newStream(&pdf, "profile bytes");
         profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(n));
         auto dictionary = image.getDict();
@@ -224,8 +219,7 @@ TEST_F(ImageSelectionTest, AnIccImageKeepsItsProfileAndAFourComponentOneIsLeftAl
         space.appendItem(QPDFObjectHandle::newName("/ICCBased"));
         space.appendItem(profile);
         dictionary.replaceKey("/ColorSpace", space);
-        auto page =
-            QPDFObjectHandle::parse(&pdf, "<< /Type /Page /MediaBox [0 0 200 200] /Resources << >> >>");
+        auto page = QPDFObjectHandle::parse(&pdf, "<< /Type /Page /MediaBox [0 0 200 200] /Resources << >> >>");
         auto xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Im0", image);
         page.getKey("/Resources").replaceKey("/XObject", xobjects);
@@ -234,8 +228,7 @@ TEST_F(ImageSelectionTest, AnIccImageKeepsItsProfileAndAFourComponentOneIsLeftAl
         writer.setOutputMemory();
         writer.write();
         auto buffer = writer.getBufferSharedPointer();
-        const QByteArray input(reinterpret_cast<const char*>(buffer->getBuffer()),
-                               static_cast<qsizetype>(buffer->getSize()));
+        const QByteArray input(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
 
         const auto output = BVPDFCompress(input, 78);
         ASSERT_TRUE(output) << n;
@@ -263,8 +256,7 @@ TEST(BoundedStreamData, AStreamThatInflatesPastTheLimitGivesNothing) {
     QPDF pdf;
     pdf.emptyPDF();
     const QByteArray packed = qCompress(QByteArray(8 * 1024 * 1024, 'x'), 9);
-    auto stream = QPDFObjectHandle::newStream(
-        &pdf, std::string(packed.constData() + 4, static_cast<size_t>(packed.size() - 4)));
+    auto stream = QPDFObjectHandle::newStream(&pdf, std::string(packed.constData() + 4, static_cast<size_t>(packed.size() - 4)));
     stream.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
     EXPECT_FALSE(bv::boundedStreamData(stream, 16 * 1024));
     EXPECT_FALSE(bv::boundedStreamData(stream, 8 * 1024 * 1024 - 1));

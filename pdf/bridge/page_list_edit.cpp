@@ -26,9 +26,8 @@ struct PageSource {
 
 // Catalog keys an extracted document keeps; everything else speaks for the whole original.
 const std::set<std::string>& keptCatalogKeys() {
-    static const std::set<std::string> keys{"/Type",       "/Version",       "/Pages",       "/AcroForm",
-                                            "/PageLabels", "/Outlines",      "/Names",       "/Dests",
-                                            "/Lang",       "/OutputIntents", "/OCProperties"};
+    static const std::set<std::string> keys{"/Type",    "/Version", "/Pages", "/AcroForm", "/PageLabels",  "/Outlines",
+                                            "/Names",   "/Dests",   "/Lang",  "/OutputIntents", "/OCProperties"};
     return keys;
 }
 

@@ -31,8 +31,7 @@ protected:
         const QString path = save(bytes, QStringLiteral("titles.pdf"));
         EXPECT_TRUE(testing::qpdfCheckPasses(path));
         QStringList found;
-        const QString text =
-            QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const QString plain = QString(line).remove(QLatin1Char('\f')).trimmed();
             if (plain.startsWith(QStringLiteral("Page "))) {
@@ -142,16 +141,12 @@ TEST_F(PageListEditTest, PagesKeepTheirLabelsAndUnlabelledOnesAreNumberedByPosit
 TEST_F(PageListEditTest, AnExtractShedsWhatBelongsToTheWholeDocumentUnlessItKeepsEveryPage) {
     const QByteArray source = edited(textPages(3), [](QPDF& pdf) {
         auto root = pdf.getRoot();
-        root.replaceKey("/Metadata",
-                        pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, "<x:xmpmeta/>")));
-        root.replaceKey("/StructTreeRoot",
-                        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /StructTreeRoot >>")));
+        root.replaceKey("/Metadata", pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, "<x:xmpmeta/>")));
+        root.replaceKey("/StructTreeRoot", pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /StructTreeRoot >>")));
         root.replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
         root.replaceKey("/Lang", QPDFObjectHandle::newString("en"));
-        root.replaceKey("/OutputIntents",
-                        QPDFObjectHandle::parse("[<< /Type /OutputIntent /S /GTS_PDFA1 >>]"));
-        pdf.getTrailer().replaceKey("/Info",
-                                    pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Secret) >>")));
+        root.replaceKey("/OutputIntents", QPDFObjectHandle::parse("[<< /Type /OutputIntent /S /GTS_PDFA1 >>]"));
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Secret) >>")));
     });
     const auto extracted = BVPDFEditPages({source}, {0, 0}, {0, 2}, PageEditMode::extract);
     ASSERT_TRUE(extracted);

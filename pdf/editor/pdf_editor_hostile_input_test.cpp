@@ -17,8 +17,7 @@ namespace {
 class PDFEditorHostileInputTest : public ::testing::Test {
 protected:
     QByteArray textPages(int pages) {
-        return testing::readFile(
-            testing::makeTextPagesPdf(folder_.path(), pages, QStringLiteral("source.pdf")));
+        return testing::readFile(testing::makeTextPagesPdf(folder_.path(), pages, QStringLiteral("source.pdf")));
     }
     static QByteArray edited(const QByteArray& source, const std::function<void(QPDF&)>& change) {
         auto pdf = bv::read(source);
@@ -71,10 +70,9 @@ TEST_F(PDFEditorHostileInputTest, DamagedStructuresEndInTheOpeningSentence) {
 TEST_F(PDFEditorHostileInputTest, ScriptsInTheDocumentAreCarriedNeverRun) {
     const QString marker = folder_.filePath(QStringLiteral("ran"));
     const QByteArray scripted = edited(textPages(1), [&](QPDF& pdf) {
-        const std::string launch =
-            "<< /S /Launch /F (/usr/bin/touch) /Win << /F (touch) /P (" + marker.toStdString() + ") >> >>";
-        pdf.getRoot().replaceKey("/OpenAction",
-                                 QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
+        const std::string launch = "<< /S /Launch /F (/usr/bin/touch) /Win << /F (touch) /P (" +
+                                   marker.toStdString() + ") >> >>";
+        pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
         pdf.getRoot().replaceKey("/AA", QPDFObjectHandle::parse("<< /WC " + launch + " >>"));
     });
     PDFEditorModel model(scripted, std::nullopt);

@@ -15,12 +15,12 @@ namespace brimvale {
 PdfDocumentFacts PDFEditorModel::openDocument(const QByteArray& data) {
     PdfDocumentFacts facts = readDocumentFacts(data);
     switch (facts.opening) {
-        case PdfDocumentFacts::Opening::notAPdf:
-            throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This file could not be opened as a PDF."));
-        case PdfDocumentFacts::Opening::locked:
-            throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is password locked."));
-        case PdfDocumentFacts::Opening::opened:
-            break;
+    case PdfDocumentFacts::Opening::notAPdf:
+        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This file could not be opened as a PDF."));
+    case PdfDocumentFacts::Opening::locked:
+        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is password locked."));
+    case PdfDocumentFacts::Opening::opened:
+        break;
     }
     if (facts.pageCount <= 0) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF has no pages."));
@@ -29,9 +29,7 @@ PdfDocumentFacts PDFEditorModel::openDocument(const QByteArray& data) {
 }
 
 PDFEditorModel::PDFEditorModel(QByteArray data, std::optional<QString> path, QObject* parent)
-    : QObject(parent),
-      document_(openDocument(data)),
-      snapshot_(PDFEditorSnapshot::make(std::move(data))),
+    : QObject(parent), document_(openDocument(data)), snapshot_(PDFEditorSnapshot::make(std::move(data))),
       path_(std::move(path)) {
     if (path_) {
         savedID_ = snapshot_.id;

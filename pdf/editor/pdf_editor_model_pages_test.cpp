@@ -13,20 +13,17 @@ namespace {
 
 class PDFEditorPageOperationsTest : public ::testing::Test {
 protected:
-    QString pdf(int pages, const QString& name) {
-        return testing::makeTextPagesPdf(folder_.path(), pages, name);
-    }
+    QString pdf(int pages, const QString& name) { return testing::makeTextPagesPdf(folder_.path(), pages, name); }
     std::unique_ptr<PDFEditorModel> model(int pages) {
-        return std::make_unique<PDFEditorModel>(
-            testing::readFile(pdf(pages, QStringLiteral("doc-%1.pdf").arg(pages))), std::nullopt);
+        return std::make_unique<PDFEditorModel>(testing::readFile(pdf(pages, QStringLiteral("doc-%1.pdf").arg(pages))),
+                                                std::nullopt);
     }
     // The page titles in order, as pdftotext reads them; a blank page reads "-".
     QStringList titles(const QByteArray& bytes) {
         const QString path = folder_.filePath(QStringLiteral("titles.pdf"));
         testing::writeFile(path, bytes);
         EXPECT_TRUE(testing::qpdfCheckPasses(path));
-        const QString text =
-            QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
         QStringList found;
         for (const QString& page : text.split(QLatin1Char('\f'))) {
             const QString first = page.trimmed().section(QLatin1Char('\n'), 0, 0);
@@ -110,14 +107,10 @@ TEST_F(PDFEditorPageOperationsTest, AppendingAddsEveryPageBehindTheLastAndSelect
     EXPECT_EQ(titles(editor->snapshot().data).mid(4, 3), (QStringList{"5", "1", "2"}));
 
     const QString locked = folder_.filePath(QStringLiteral("locked.pdf"));
-    testing::runTool(
-        QStringLiteral("qpdf"),
-        {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"), QStringLiteral("256"),
-         QStringLiteral("--"), pdf(1, QStringLiteral("one.pdf")), locked});
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), pdf(1, QStringLiteral("one.pdf")), locked});
     const auto id = editor->snapshot().id;
-    EXPECT_EQ(failureOf([&] {
-                  editor->appendFiles({pdf(2, QStringLiteral("fine.pdf")), locked});
-              }),
+    EXPECT_EQ(failureOf([&] { editor->appendFiles({pdf(2, QStringLiteral("fine.pdf")), locked}); }),
               "This PDF is password locked.");
     EXPECT_EQ(editor->snapshot().id, id);
 }

@@ -96,12 +96,12 @@ std::optional<PDFEditorTool> editorToolFromRawValue(const QString& raw) {
 
 PDFEditorTool defaultTool(PDFEditorMode mode) {
     switch (mode) {
-        case PDFEditorMode::annotate:
-            return PDFEditorTool::select;
-        case PDFEditorMode::edit:
-            return PDFEditorTool::edit;
-        case PDFEditorMode::sign:
-            return PDFEditorTool::fill;
+    case PDFEditorMode::annotate:
+        return PDFEditorTool::select;
+    case PDFEditorMode::edit:
+        return PDFEditorTool::edit;
+    case PDFEditorMode::sign:
+        return PDFEditorTool::fill;
     }
     return PDFEditorTool::select;
 }
@@ -116,8 +116,10 @@ std::optional<PDFHandwriting> PDFHandwriting::make(const std::vector<std::vector
     if (kept.empty()) {
         return std::nullopt;
     }
-    double left = kept.front().front().x(), right = left;
-    double top = kept.front().front().y(), bottom = top;
+    double left = kept.front().front().x();
+    double right = left;
+    double top = kept.front().front().y();
+    double bottom = top;
     for (const auto& stroke : kept) {
         for (const auto& point : stroke) {
             left = std::min(left, point.x());
@@ -129,8 +131,7 @@ std::optional<PDFHandwriting> PDFHandwriting::make(const std::vector<std::vector
     if (right - left <= 2 && bottom - top <= 2) {
         return std::nullopt;
     }
-    return PDFHandwriting{std::move(kept),
-                          QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-2, -2, 2, 2)};
+    return PDFHandwriting{std::move(kept), QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-2, -2, 2, 2)};
 }
 
 }  // namespace brimvale

@@ -71,6 +71,7 @@ void PDFPageView::loadDocument() {
     }
     changing_ = false;
     viewport()->update();
+    Q_EMIT documentReloaded();
 }
 
 void PDFPageView::relayout() {
@@ -115,6 +116,29 @@ std::optional<std::pair<int, QPointF>> PDFPageView::pageAt(const QPoint& viewpor
         }
     }
     return std::nullopt;
+}
+
+QRectF PDFPageView::pageRectInViewport(int page) const {
+    return pageRect(page).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+std::optional<std::pair<int, QPointF>> PDFPageView::pageNear(const QPoint& viewportPoint) const {
+    if (auto under = pageAt(viewportPoint)) {
+        return under;
+    }
+    std::optional<std::pair<int, QPointF>> nearest;
+    double distance = 0;
+    for (int page = 0; page < pageCount(); ++page) {
+        const QRectF rect = pageRectInViewport(page);
+        const QPointF clamped(std::clamp(double(viewportPoint.x()), rect.left(), rect.right()),
+                              std::clamp(double(viewportPoint.y()), rect.top(), rect.bottom()));
+        const double d = QLineF(clamped, viewportPoint).length();
+        if (!nearest || d < distance) {
+            distance = d;
+            nearest = std::pair{page, (clamped - rect.topLeft()) / scale_};
+        }
+    }
+    return nearest;
 }
 
 int PDFPageView::pageAtTopOfView() const {

@@ -1,0 +1,788 @@
+#include "pdf/editor/window/pdf_tool_layer.h"
+
+#include "core/error.h"
+#include "foundation/localization/localized_string.h"
+#include "pdf/bridge/form_fields.h"
+#include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/pdf_text_run_editing.h"
+#include "pdf/editor/window/pdf_choice_popover.h"
+#include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/editor/window/pdf_text_popover.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimvale {
+
+namespace {
+
+const QStringList kTextMarkup{QStringLiteral("Highlight"), QStringLiteral("Underline"),
+                              QStringLiteral("StrikeOut")};
+const QColor kSignatureColor = QColor::fromRgbF(0.08f, 0.14f, 0.23f);
+
+bool isMarkingTool(PDFEditorTool tool) {
+    return tool == PDFEditorTool::highlight || tool == PDFEditorTool::underline ||
+           tool == PDFEditorTool::strike;
+}
+
+QString subtypeOf(PDFEditorTool tool) {
+    switch (tool) {
+        case PDFEditorTool::underline:
+            return QStringLiteral("Underline");
+        case PDFEditorTool::strike:
+            return QStringLiteral("StrikeOut");
+        default:
+            return QStringLiteral("Highlight");
+    }
+}
+
+bool isFillable(const PdfAnnotationInfo& widget) {
+    if (widget.fieldFlags & bv::kFieldReadOnly) {
+        return false;
+    }
+    if (widget.fieldType == QLatin1String("Tx") || widget.fieldType == QLatin1String("Ch")) {
+        return true;
+    }
+    return widget.fieldType == QLatin1String("Btn") && !(widget.fieldFlags & bv::kFieldPushButton);
+}
+
+bool isNoteOrFreeText(const PdfAnnotationInfo* annotation) {
+    return annotation &&
+           (annotation->subtype == QLatin1String("Text") || annotation->subtype == QLatin1String("FreeText"));
+}
+
+// The union of `boxes` from `first` to `last` that share a line, one rectangle per line.
+std::vector<QRectF> lineBoxes(const std::vector<QRectF>& boxes, int first, int last) {
+    std::vector<QRectF> lines;
+    for (int i = first; i <= last; ++i) {
+        const QRectF& box = boxes[static_cast<size_t>(i)];
+        if (box.isEmpty()) {
+            continue;
+        }
+        if (!lines.empty() && std::abs(lines.back().center().y() - box.center().y()) < box.height() / 2) {
+            lines.back() = lines.back().united(box);
+        } else {
+            lines.push_back(box);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+PDFToolLayer::PDFToolLayer(PDFEditorModel& model, PDFPageView& reader, PDFTextRunEditing& textRuns)
+    : QWidget(reader.viewport()),
+      model_(model),
+      reader_(reader),
+      textRuns_(textRuns),
+      markColor_(QColor(0xFF, 0xCC, 0x00)) {
+    setObjectName(QStringLiteral("pdfToolLayer"));
+    // Events reach the viewport, where the filter below decides; the layer only paints.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(reader.viewport()->rect());
+    reader.viewport()->installEventFilter(this);
+    reader.viewport()->setMouseTracking(true);
+    connect(&model_, &PDFEditorModel::toolChanged, this, &PDFToolLayer::toolChanged);
+    connect(&reader_, &PDFPageView::documentReloaded, this, [this] {
+        selection_.reset();
+        update();
+    });
+    lastTool_ = model_.tool();
+    updateCursor();
+}
+
+void PDFToolLayer::setSelection(std::optional<TextSelection> selection) {
+    selection_ = std::move(selection);
+    update();
+}
+
+const PdfPageLayout* PDFToolLayer::layoutOf(int page) const {
+    if (cachedSnapshot_ != model_.snapshot().id) {
+        cachedSnapshot_ = model_.snapshot().id;
+        layouts_.clear();
+        texts_.clear();
+    }
+    auto found = layouts_.find(page);
+    if (found == layouts_.end()) {
+        found = layouts_.insert(page, BVPDFPageLayout(model_.snapshot().data, page));
+    }
+    return found->has_value() ? &**found : nullptr;
+}
+
+const PDFToolLayer::PageText& PDFToolLayer::textOf(int page) const {
+    layoutOf(page);
+    auto found = texts_.find(page);
+    if (found != texts_.end()) {
+        return *found;
+    }
+    // Qt PDF gives boxes of character ranges only: one range per character makes the character
+    // boxes words and lines are snapped from.
+    PageText text;
+    QPdfDocument& document = reader_.pdfDocument();
+    text.text = document.getAllText(page).text();
+    text.boxes.reserve(static_cast<size_t>(text.text.size()));
+    for (int i = 0; i < text.text.size(); ++i) {
+        text.boxes.push_back(document.getSelectionAtIndex(page, i, 1).boundingRectangle());
+    }
+    return *texts_.insert(page, std::move(text));
+}
+
+std::optional<PDFToolLayer::TextSelection> PDFToolLayer::wordAt(int page, const QPointF& shown) const {
+    const PageText& text = textOf(page);
+    for (int i = 0; i < static_cast<int>(text.boxes.size()); ++i) {
+        if (!text.boxes[static_cast<size_t>(i)].adjusted(-1, -1, 1, 1).contains(shown)) {
+            continue;
+        }
+        if (!text.text.at(i).isLetterOrNumber()) {
+            return std::nullopt;
+        }
+        int first = i;
+        int last = i;
+        while (first > 0 && text.text.at(first - 1).isLetterOrNumber()) {
+            --first;
+        }
+        while (last + 1 < text.text.size() && text.text.at(last + 1).isLetterOrNumber()) {
+            ++last;
+        }
+        return TextSelection{page, lineBoxes(text.boxes, first, last)};
+    }
+    return std::nullopt;
+}
+
+std::optional<PDFToolLayer::TextSelection> PDFToolLayer::lineAt(int page, const QPointF& shown) const {
+    const PageText& text = textOf(page);
+    for (int i = 0; i < static_cast<int>(text.boxes.size()); ++i) {
+        const QRectF& box = text.boxes[static_cast<size_t>(i)];
+        if (!box.adjusted(-1, -1, 1, 1).contains(shown)) {
+            continue;
+        }
+        const auto sameLine = [&](int j) {
+            const QRectF& other = text.boxes[static_cast<size_t>(j)];
+            const QChar c = text.text.at(j);
+            return c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+                   (other.isEmpty() || std::abs(other.center().y() - box.center().y()) < box.height() / 2);
+        };
+        int first = i;
+        int last = i;
+        while (first > 0 && sameLine(first - 1)) {
+            --first;
+        }
+        while (last + 1 < text.text.size() && sameLine(last + 1)) {
+            ++last;
+        }
+        return TextSelection{page, lineBoxes(text.boxes, first, last)};
+    }
+    return std::nullopt;
+}
+
+std::optional<PDFToolLayer::TextSelection> PDFToolLayer::dragSelection() const {
+    if (!start_ || !end_ || QLineF(*start_, *end_).length() <= 2) {
+        return std::nullopt;
+    }
+    const auto from = reader_.pageAt(start_->toPoint());
+    if (!from) {
+        return std::nullopt;
+    }
+    // A selection stays on the page it started on: the end point is taken onto that page.
+    const QRectF rect = reader_.pageRectInViewport(from->first);
+    const QPointF end(std::clamp(end_->x(), rect.left(), rect.right()),
+                      std::clamp(end_->y(), rect.top(), rect.bottom()));
+    const QPointF to = (end - rect.topLeft()) / reader_.scale();
+    const QPdfSelection found = reader_.pdfDocument().getSelection(from->first, from->second, to);
+    if (!found.isValid() || found.bounds().isEmpty()) {
+        return std::nullopt;
+    }
+    TextSelection selection{from->first, {}};
+    for (const QPolygonF& polygon : found.bounds()) {
+        selection.lines.push_back(polygon.boundingRect());
+    }
+    return selection;
+}
+
+QPointF PDFToolLayer::toViewport(int page, const QPointF& shown) const {
+    return reader_.pageRectInViewport(page).topLeft() + shown * reader_.scale();
+}
+
+std::optional<PDFToolLayer::Hit> PDFToolLayer::hitAt(const QPointF& viewportPoint) const {
+    const auto under = reader_.pageAt(viewportPoint.toPoint());
+    if (!under) {
+        return std::nullopt;
+    }
+    Hit hit;
+    hit.page = under->first;
+    hit.shown = under->second;
+    hit.layout = layoutOf(hit.page);
+    if (!hit.layout) {
+        return std::nullopt;
+    }
+    hit.user = hit.layout->userToDisplay().inverted().map(hit.shown);
+    hit.annotation = hit.layout->annotationAt(hit.user);
+    return hit;
+}
+
+bool PDFToolLayer::takes(const QPoint& viewportPoint) const {
+    if (!rect().contains(viewportPoint)) {
+        return false;
+    }
+    const auto hit = hitAt(viewportPoint);
+    if (!hit) {
+        return false;
+    }
+    const bool encrypted = model_.document().encrypted;
+    const PDFEditorTool tool = model_.tool();
+    const PdfAnnotationInfo* annotation = hit->annotation;
+    if ((tool == PDFEditorTool::select || tool == PDFEditorTool::fill) && annotation &&
+        annotation->subtype == QLatin1String("Widget")) {
+        return !encrypted && isFillable(*annotation);
+    }
+    if (!encrypted && tool != PDFEditorTool::select) {
+        return true;
+    }
+    if (!annotation) {
+        return false;
+    }
+    if (tool == PDFEditorTool::select && kTextMarkup.contains(annotation->subtype)) {
+        return true;
+    }
+    return !encrypted && isNoteOrFreeText(annotation);
+}
+
+bool PDFToolLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != reader_.viewport()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(reader_.viewport()->rect());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                contextMenu(mouse->position(), mouse->globalPosition().toPoint());
+                return true;
+            }
+            if (mouse->button() != Qt::LeftButton) {
+                break;
+            }
+            if (takes(mouse->position().toPoint()) || (mouse->modifiers() & Qt::ControlModifier)) {
+                mouseDown(mouse);
+                return true;
+            }
+            if (model_.tool() == PDFEditorTool::select) {
+                // The reader's own text selection.
+                readerSelecting_ = true;
+                start_ = end_ = mouse->position();
+                selection_.reset();
+                if (auto hit = hitAt(mouse->position());
+                    hit && event->type() == QEvent::MouseButtonDblClick) {
+                    selection_ = wordAt(hit->page, hit->shown);
+                }
+                update();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (readerSelecting_) {
+                end_ = mouse->position();
+                if (auto dragged = dragSelection()) {
+                    selection_ = dragged;
+                }
+                update();
+                return true;
+            }
+            if (start_) {
+                mouseDragged(mouse);
+                return true;
+            }
+            mouseMoved(mouse->position());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                break;
+            }
+            if (readerSelecting_) {
+                readerSelecting_ = false;
+                start_.reset();
+                end_.reset();
+                return true;
+            }
+            mouseUp(mouse);
+            return true;
+        }
+        case QEvent::Leave:
+            if (hoverRect_) {
+                hoverRect_.reset();
+                update();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PDFToolLayer::mouseMoved(const QPointF& point) {
+    std::optional<QRectF> hover;
+    if (model_.tool() == PDFEditorTool::edit) {
+        if (auto hit = hitAt(point); hit && wordAt(hit->page, hit->shown)) {
+            if (auto line = lineAt(hit->page, hit->shown); line && !line->lines.empty()) {
+                QRectF shown = line->lines.front();
+                for (const QRectF& box : line->lines) {
+                    shown = shown.united(box);
+                }
+                hover = QRectF(toViewport(hit->page, shown.topLeft()), shown.size() * reader_.scale())
+                            .adjusted(-2, -2, 2, 2);
+            }
+        }
+    }
+    if (hover != hoverRect_) {
+        hoverRect_ = hover;
+        update();
+    }
+}
+
+void PDFToolLayer::mouseDown(QMouseEvent* event) {
+    const QPointF p = event->position();
+    start_ = p;
+    end_ = p;
+    if (event->modifiers() & Qt::ControlModifier) {
+        start_.reset();
+        contextMenu(p, event->globalPosition().toPoint());
+        return;
+    }
+    const PDFEditorTool tool = model_.tool();
+    if (tool == PDFEditorTool::select) {
+        const auto hit = hitAt(p);
+        if (hit && hit->annotation && kTextMarkup.contains(hit->annotation->subtype)) {
+            selectingMarkedText_ = true;
+            const bool again =
+                lastClick_.isValid() &&
+                lastClick_.elapsed() < QApplication::styleHints()->mouseDoubleClickInterval() &&
+                QLineF(lastClickPoint_, p).length() < 4;
+            clickCount_ = again ? clickCount_ + 1 : 1;
+            lastClick_.start();
+            lastClickPoint_ = p;
+            if (clickCount_ == 2) {
+                setSelection(wordAt(hit->page, hit->shown));
+            } else if (clickCount_ >= 3) {
+                setSelection(lineAt(hit->page, hit->shown));
+            } else {
+                setSelection(std::nullopt);
+            }
+        }
+    } else if (tool == PDFEditorTool::pen) {
+        penStroke_ = {p};
+    } else if (isMarkingTool(tool)) {
+        setSelection(std::nullopt);
+    }
+}
+
+void PDFToolLayer::mouseDragged(QMouseEvent* event) {
+    end_ = event->position();
+    if (model_.tool() == PDFEditorTool::pen) {
+        penStroke_.push_back(*end_);
+    }
+    if (selectingMarkedText_ || isMarkingTool(model_.tool())) {
+        setSelection(dragSelection());
+    }
+    update();
+}
+
+void PDFToolLayer::mouseUp(QMouseEvent* event) {
+    end_ = event->position();
+    if (selectingMarkedText_) {
+        if (auto dragged = dragSelection()) {
+            setSelection(dragged);
+        }
+    } else if (start_ && !model_.document().encrypted) {
+        if (const auto hit = hitAt(*start_)) {
+            release(*hit);
+        }
+    }
+    start_.reset();
+    end_.reset();
+    selectingMarkedText_ = false;
+    penStroke_.clear();
+    update();
+}
+
+void PDFToolLayer::release(const Hit& hit) {
+    const PDFEditorTool tool = model_.tool();
+    if (isMarkingTool(tool)) {
+        auto chosen = dragSelection();
+        if (!chosen) {
+            chosen = wordAt(hit.page, hit.shown);
+        }
+        if (chosen) {
+            applyMarkup(*chosen, subtypeOf(tool));
+        }
+        return;
+    }
+    if (tool == PDFEditorTool::pen) {
+        finishPenStroke(hit);
+        return;
+    }
+    if (tool == PDFEditorTool::edit) {
+        editTextRun(hit);
+        return;
+    }
+    if (tool == PDFEditorTool::sign && model_.signature()) {
+        placeSignature(hit);
+        return;
+    }
+    const int page = hit.page;
+    const QPointF at = hit.user;
+    if (isNoteOrFreeText(hit.annotation)) {
+        const int position = hit.annotation->position;
+        const bool freeText = hit.annotation->subtype == QLatin1String("FreeText");
+        showTextPopover(
+            freeText ? QT_TRANSLATE_NOOP("Localizable", "Fill Text")
+                     : QT_TRANSLATE_NOOP("Localizable", "Sticky Note"),
+            hit.annotation->contents, false,
+            [this, page, position, freeText, at](const QString& text) {
+                model_.addText(text, page, position, freeText, at);
+            },
+            [this, page, position] { model_.removeAnnotation(position, page); });
+        return;
+    }
+    if (hit.annotation && hit.annotation->subtype == QLatin1String("Widget") &&
+        (tool == PDFEditorTool::select || tool == PDFEditorTool::fill)) {
+        fillWidget(hit);
+        return;
+    }
+    if (tool == PDFEditorTool::note || tool == PDFEditorTool::fill) {
+        const bool freeText = tool == PDFEditorTool::fill;
+        showTextPopover(
+            freeText ? QT_TRANSLATE_NOOP("Localizable", "Fill Text")
+                     : QT_TRANSLATE_NOOP("Localizable", "Sticky Note"),
+            QString(), false,
+            [this, page, freeText, at](const QString& text) {
+                if (!text.isEmpty()) {
+                    model_.addText(text, page, std::nullopt, freeText, at);
+                }
+            },
+            nullptr);
+    }
+}
+
+void PDFToolLayer::applyMarkup(const TextSelection& selection, const QString& subtype) {
+    const PdfPageLayout* layout = layoutOf(selection.page);
+    setSelection(std::nullopt);
+    if (!layout) {
+        return;
+    }
+    const QTransform toPage = layout->userToDisplay().inverted();
+    std::vector<PDFMarkupLine> lines;
+    for (const QRectF& line : selection.lines) {
+        lines.push_back({selection.page, toPage.mapRect(line)});
+    }
+    guarded([&] { model_.addMarkups(lines, subtype, markColor_); });
+}
+
+void PDFToolLayer::finishPenStroke(const Hit& hit) {
+    if (end_) {
+        penStroke_.push_back(*end_);
+    }
+    const QRectF page = reader_.pageRectInViewport(hit.page);
+    const QTransform toPage = hit.layout->userToDisplay().inverted();
+    std::vector<QPointF> stroke;
+    for (const QPointF& point : penStroke_) {
+        // Points drawn past the page's edge end on the edge of the page the stroke started on.
+        const QPointF clamped(std::clamp(point.x(), page.left(), page.right()),
+                              std::clamp(point.y(), page.top(), page.bottom()));
+        stroke.push_back(toPage.map((clamped - page.topLeft()) / reader_.scale()));
+    }
+    const int index = hit.page;
+    guarded([&] { model_.addInk({stroke}, index, markColor_); });
+}
+
+QRectF PDFToolLayer::signatureRect(const QPointF& start, const QRectF& pageRect) const {
+    const QPointF end = end_.value_or(start);
+    const QRectF dragged = QRectF(start, end).normalized();
+    if (dragged.width() >= 4 && dragged.height() >= 4) {
+        return dragged.intersected(pageRect);
+    }
+    const double width = std::min(pageRect.width(), 160 * reader_.scale());
+    const auto& signature = model_.signature();
+    const double aspect = signature && signature->bounds.width() > 0
+                              ? signature->bounds.height() / signature->bounds.width()
+                              : 0.35;
+    const double height = std::min(width * aspect, pageRect.height());
+    // The click is the signature's top-left corner, pushed back inside the page.
+    const double x = std::min(pageRect.right() - width, start.x());
+    const double y = std::min(pageRect.bottom() - height, start.y());
+    return QRectF(x, y, width, height).intersected(pageRect);
+}
+
+std::vector<std::vector<QPointF>> PDFToolLayer::placedSignature(const QRectF& rect) const {
+    const PDFHandwriting& signature = *model_.signature();
+    const QRectF& bounds = signature.bounds;
+    const double k = std::min(rect.width() / bounds.width(), rect.height() / bounds.height());
+    std::vector<std::vector<QPointF>> strokes;
+    for (const auto& stroke : signature.strokes) {
+        std::vector<QPointF> placed;
+        for (const QPointF& p : stroke) {
+            // Pad and viewport both have y down: no flip.
+            placed.push_back(rect.center() + k * (p - bounds.center()));
+        }
+        strokes.push_back(std::move(placed));
+    }
+    return strokes;
+}
+
+void PDFToolLayer::placeSignature(const Hit& hit) {
+    const QRectF page = reader_.pageRectInViewport(hit.page);
+    const QRectF rect = signatureRect(*start_, page);
+    const QTransform toPage = hit.layout->userToDisplay().inverted();
+    auto strokes = placedSignature(rect);
+    for (auto& stroke : strokes) {
+        for (QPointF& point : stroke) {
+            point = toPage.map((point - page.topLeft()) / reader_.scale());
+        }
+    }
+    const int index = hit.page;
+    try {
+        model_.addInk(strokes, index, kSignatureColor);
+    } catch (const Error& error) {
+        model_.setError(error.message());
+        return;
+    }
+    model_.setTool(PDFEditorTool::fill);
+}
+
+void PDFToolLayer::fillWidget(const Hit& hit) {
+    const PdfAnnotationInfo& widget = *hit.annotation;
+    if (widget.fieldFlags & bv::kFieldReadOnly) {
+        return;
+    }
+    const int page = hit.page;
+    const int position = widget.position;
+    const QPointF at = hit.user;
+    if (widget.fieldType == QLatin1String("Tx")) {
+        showTextPopover(
+            QT_TRANSLATE_NOOP("Localizable", "Fill Text"), widget.fieldValue, false,
+            [this, page, position, at](const QString& text) {
+                model_.addText(text, page, position, false, at);
+            },
+            nullptr);
+    } else if (widget.fieldType == QLatin1String("Ch")) {
+        showChoicePopover(hit);
+    } else if (widget.fieldType == QLatin1String("Btn")) {
+        const int object = widget.objectNumber;
+        guarded([&] { model_.setFormValues(position, page, {}, object); });
+    }
+}
+
+void PDFToolLayer::editTextRun(const Hit& hit) {
+    PDFPickedTextRun run;
+    try {
+        run = textRuns_.pickTextRun(hit.page, hit.user);
+    } catch (const Error& error) {
+        model_.setError(error.message());
+        return;
+    }
+    const QUuid snapshot = model_.snapshot().id;
+    const int page = hit.page;
+    showTextPopover(
+        QT_TRANSLATE_NOOP("Localizable", "Edit Original Text"), run.text, true,
+        [this, run, page, snapshot](const QString& text) {
+            textRuns_.replaceTextRun(run, text, page, snapshot);
+        },
+        nullptr);
+}
+
+void PDFToolLayer::showTextPopover(const char* title, const QString& value, bool singleLine,
+                                   std::function<void(const QString&)> apply, std::function<void()> remove) {
+    if (popover_) {
+        popover_->close();
+    }
+    const QUuid snapshot = model_.snapshot().id;
+    QPointer<PDFToolLayer> layer(this);
+    auto finish = [layer, snapshot, apply = std::move(apply), remove](std::optional<QString> text,
+                                                                      bool deleting) {
+        // A result for a document that changed meanwhile (an edit, undo or redo) is dropped.
+        if (!layer || layer->model_.snapshot().id != snapshot) {
+            return;
+        }
+        if (deleting) {
+            if (remove) {
+                layer->guarded(remove);
+            }
+        } else if (text) {
+            layer->guarded([&] { apply(*text); });
+        }
+    };
+    auto* popover = new PDFTextPopover(title, value, singleLine, remove != nullptr, std::move(finish), this);
+    popover_ = popover;
+    popover->showAt(mapToGlobal(start_.value_or(QPointF()).toPoint()));
+}
+
+void PDFToolLayer::showChoicePopover(const Hit& hit) {
+    const PdfAnnotationInfo& widget = *hit.annotation;
+    const auto field =
+        BVPDFFormFields(model_.snapshot().data, hit.page, widget.position, widget.objectNumber);
+    if (!field) {
+        return;
+    }
+    if (popover_) {
+        popover_->close();
+    }
+    const QUuid snapshot = model_.snapshot().id;
+    const int page = hit.page;
+    const int position = widget.position;
+    const int object = widget.objectNumber;
+    QPointer<PDFToolLayer> layer(this);
+    auto apply = [layer, snapshot, page, position, object](const QStringList& values) {
+        if (!layer || layer->model_.snapshot().id != snapshot) {
+            return;
+        }
+        layer->guarded([&] { layer->model_.setFormValues(position, page, values, object); });
+    };
+    QSet<QString> selected(field->selected.begin(), field->selected.end());
+    auto* popover = new PDFChoiceController(field->titles, field->exports, field->flags, std::move(selected),
+                                            std::move(apply), this);
+    popover_ = popover;
+    popover->showAt(mapToGlobal(start_.value_or(QPointF()).toPoint()));
+}
+
+void PDFToolLayer::contextMenu(const QPointF& point, const QPoint& globalPoint) {
+    if (model_.document().encrypted) {
+        return;
+    }
+    const auto hit = hitAt(point);
+    static const QStringList deletable{QStringLiteral("Text"),      QStringLiteral("FreeText"),
+                                       QStringLiteral("Ink"),       QStringLiteral("Highlight"),
+                                       QStringLiteral("Underline"), QStringLiteral("StrikeOut")};
+    if (!hit || !hit->annotation || !deletable.contains(hit->annotation->subtype)) {
+        return;
+    }
+    const int page = hit->page;
+    const int position = hit->annotation->position;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("annotationMenu"));
+    menu.addAction(localizedStringForAppLanguage(QStringLiteral("Delete Annotation")), this,
+                   [this, page, position] { guarded([&] { model_.removeAnnotation(position, page); }); });
+    menu.exec(globalPoint);
+}
+
+void PDFToolLayer::toolChanged() {
+    const PDFEditorTool tool = model_.tool();
+    if (tool == lastTool_) {
+        return;
+    }
+    lastTool_ = tool;
+    if (hoverRect_) {
+        hoverRect_.reset();
+        update();
+    }
+    updateCursor();
+    if (selection_ && isMarkingTool(tool)) {
+        // Text selected first, then a marking tool chosen: the selection is marked at once, after
+        // the change of tool has been shown.
+        QPointer<PDFToolLayer> layer(this);
+        const TextSelection selection = *selection_;
+        const QString subtype = subtypeOf(tool);
+        QMetaObject::invokeMethod(
+            this,
+            [layer, selection, subtype] {
+                if (layer) {
+                    layer->applyMarkup(selection, subtype);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void PDFToolLayer::updateCursor() {
+    switch (model_.tool()) {
+        case PDFEditorTool::select:
+            reader_.viewport()->unsetCursor();
+            break;
+        case PDFEditorTool::edit:
+        case PDFEditorTool::highlight:
+        case PDFEditorTool::underline:
+        case PDFEditorTool::strike:
+            reader_.viewport()->setCursor(Qt::IBeamCursor);
+            break;
+        default:
+            reader_.viewport()->setCursor(Qt::CrossCursor);
+            break;
+    }
+}
+
+void PDFToolLayer::guarded(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CancellationError&) {
+    } catch (const Error& error) {
+        model_.setError(error.message());
+    }
+}
+
+void PDFToolLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = palette().color(QPalette::Highlight);
+    if (selection_) {
+        QColor fill = accent;
+        fill.setAlphaF(0.3f);
+        for (const QRectF& line : selection_->lines) {
+            painter.fillRect(
+                QRectF(toViewport(selection_->page, line.topLeft()), line.size() * reader_.scale()), fill);
+        }
+    }
+    const PDFEditorTool tool = model_.tool();
+    if (tool == PDFEditorTool::edit && hoverRect_) {
+        QPen pen(accent);
+        pen.setDashPattern({3, 2});
+        painter.setPen(pen);
+        painter.drawRect(*hoverRect_);
+    }
+    if (tool == PDFEditorTool::pen && !penStroke_.empty()) {
+        QPen pen(markColor_);
+        pen.setWidthF(std::max(1.6 * reader_.scale(), 1.0));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        QPainterPath path(penStroke_.front());
+        for (size_t i = 1; i < penStroke_.size(); ++i) {
+            path.lineTo(penStroke_[i]);
+        }
+        painter.drawPath(path);
+    }
+    if (tool == PDFEditorTool::sign && start_ && model_.signature()) {
+        if (const auto hit = hitAt(*start_)) {
+            const QRectF rect = signatureRect(*start_, reader_.pageRectInViewport(hit->page));
+            QPen pen(accent);
+            pen.setWidthF(2);
+            painter.setPen(pen);
+            for (const auto& stroke : placedSignature(rect)) {
+                if (stroke.empty()) {
+                    continue;
+                }
+                QPainterPath path(stroke.front());
+                for (size_t i = 1; i < stroke.size(); ++i) {
+                    path.lineTo(stroke[i]);
+                }
+                painter.drawPath(path);
+            }
+        }
+    }
+}
+
+}  // namespace brimvale
