@@ -37,11 +37,10 @@ QRectF boundsOfPoints(const std::vector<std::vector<QPointF>>& strokes) {
     std::optional<QRectF> bounds;
     for (const auto& stroke : strokes) {
         for (const auto& point : stroke) {
-            bounds = bounds ? bounds->united(QRectF(point, QSizeF(0, 0))) : QRectF(point, QSizeF(0, 0));
-            // united() ignores empty rectangles: extend by hand.
-            bounds =
-                QRectF(QPointF(std::min(bounds->left(), point.x()), std::min(bounds->top(), point.y())),
-                       QPointF(std::max(bounds->right(), point.x()), std::max(bounds->bottom(), point.y())));
+            // By hand: QRectF::united treats a rectangle without width and height as absent.
+            bounds = bounds ? QRectF(QPointF(std::min(bounds->left(), point.x()), std::min(bounds->top(), point.y())),
+                                     QPointF(std::max(bounds->right(), point.x()), std::max(bounds->bottom(), point.y())))
+                            : QRectF(point, QSizeF(0, 0));
         }
     }
     return bounds.value_or(QRectF()).adjusted(-2, -2, 2, 2);

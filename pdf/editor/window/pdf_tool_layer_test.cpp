@@ -1,0 +1,280 @@
+#include "pdf/editor/window/pdf_tool_layer.h"
+
+#include "pdf/bridge/document_io.h"
+#include "pdf/bridge/page_layout.h"
+#include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_choice_popover.h"
+#include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/editor/window/pdf_signature_sheet.h"
+#include "pdf/editor/window/pdf_text_popover.h"
+#include "pdf/editor/window/pdf_tool_strip.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+class PDFToolLayerTest : public ::testing::Test {
+protected:
+    void open(const QString& path) {
+        model_ = std::make_unique<PDFEditorModel>(testing::readFile(path), path);
+        view_ = std::make_unique<PDFEditorView>(*model_, PDFEditorView::Actions{.save = [](bool) {}, .open = [] {}});
+        view_->resize(1040, 760);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && (qobject_cast<PDFTextPopover*>(widget) || qobject_cast<PDFChoiceController*>(widget))) {
+                widget->close();
+            }
+        }
+        view_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget* viewport() const { return view_->pageView().viewport(); }
+    // A point of page `page` as shown (points from its top-left corner) in the viewport.
+    QPoint at(double x, double y, int page = 0) const {
+        const QRectF rect = view_->pageView().pageRectInViewport(page);
+        return (rect.topLeft() + QPointF(x, y) * view_->pageView().scale()).toPoint();
+    }
+    void drag(const QPoint& from, const QPoint& to) {
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(viewport(), from + (to - from) * step / 8);
+        }
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, to);
+        QApplication::processEvents();
+    }
+    std::vector<PdfAnnotationInfo> annotations(int page = 0) const {
+        return BVPDFPageLayout(model_->snapshot().data, page).value().annotations;
+    }
+    template <typename Popover>
+    Popover* shownPopover() const {
+        Popover* found = nullptr;
+        testing::waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* popover = qobject_cast<Popover*>(widget); popover && popover->isVisible()) {
+                    found = popover;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    void keep(const QString& name) {
+        QApplication::processEvents();
+        testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(), name);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<PDFEditorModel> model_;
+    std::unique_ptr<PDFEditorView> view_;
+};
+
+TEST_F(PDFToolLayerTest, DraggingAcrossALineWithTheHighlighterMarksItOnce) {
+    open(testing::makeTextPagesPdf(folder_.path(), 2));
+    model_->setTool(PDFEditorTool::highlight);
+    // "The quick brown fox …" stands with its baseline at 150 points from the top, from x 72.
+    drag(at(73, 145), at(330, 145));
+    const auto marked = annotations();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].subtype, QStringLiteral("Highlight"));
+    // The line's box, in page space (y up): around 792 − 150.
+    EXPECT_NEAR(marked[0].rect.center().y(), 792 - 146, 6);
+    EXPECT_LT(marked[0].rect.left(), 80);
+    EXPECT_EQ(model_->undoCount(), 1);
+    keep(QStringLiteral("pdf-tool-layer-highlight"));
+}
+
+TEST_F(PDFToolLayerTest, AClickWithAMarkingToolMarksTheWordUnderIt) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setTool(PDFEditorTool::strike);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
+    QApplication::processEvents();
+    const auto marked = annotations();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].subtype, QStringLiteral("StrikeOut"));
+    // "quick" only: narrower than the line.
+    EXPECT_LT(marked[0].rect.width(), 60);
+
+    // Between the lines there is no word: nothing is marked.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(400, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(annotations().size(), 1u);
+}
+
+TEST_F(PDFToolLayerTest, SelectedTextIsMarkedWhenAMarkingToolIsChosen) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    drag(at(73, 145), at(200, 145));
+    ASSERT_TRUE(view_->toolLayer().selection());
+    model_->setTool(PDFEditorTool::underline);
+    testing::waitUntil([&] { return !annotations().empty(); });
+    ASSERT_EQ(annotations().size(), 1u);
+    EXPECT_EQ(annotations()[0].subtype, QStringLiteral("Underline"));
+    model_->setTool(PDFEditorTool::underline);
+    QApplication::processEvents();
+    EXPECT_EQ(annotations().size(), 1u) << "choosing the same tool again marks nothing more";
+}
+
+TEST_F(PDFToolLayerTest, APenStrokeEndsOnTheEdgeOfThePageItStartedOn) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setTool(PDFEditorTool::pen);
+    const QRectF page = view_->pageView().pageRectInViewport(0);
+    drag(at(300, 400), QPoint(static_cast<int>(page.right()) + 40, at(300, 420).y()));
+    const auto drawn = annotations();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].subtype, QStringLiteral("Ink"));
+    // The ink's bounds are the points' extent plus 2 on each side: the page's right edge is 612.
+    EXPECT_NEAR(drawn[0].rect.right(), 612 + 2, 0.5);
+}
+
+TEST_F(PDFToolLayerTest, ANoteIsWrittenInThePopoverAndDeletedFromIt) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setTool(PDFEditorTool::note);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 300));
+    auto* popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Check this"));
+    keep(QStringLiteral("pdf-text-popover"));
+    popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
+    QApplication::processEvents();
+    auto notes = annotations();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].subtype, QStringLiteral("Text"));
+    EXPECT_EQ(notes[0].contents, QStringLiteral("Check this"));
+    EXPECT_DOUBLE_EQ(notes[0].rect.width(), 22);
+    // Its top-left corner is the click.
+    EXPECT_NEAR(notes[0].rect.left(), 300, 1);
+    EXPECT_NEAR(notes[0].rect.bottom(), 792 - 300, 1);
+
+    // Clicking the note opens it with its text and a Delete button.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(310, 310));
+    auto* again = shownPopover<PDFTextPopover>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), QStringLiteral("Check this"));
+    again->findChild<QPushButton*>(QStringLiteral("popoverDelete"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(annotations().empty());
+}
+
+TEST_F(PDFToolLayerTest, AnEmptyNoteIsNotCreatedAndALateAnswerIsDropped) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setTool(PDFEditorTool::note);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 300));
+    auto* popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(annotations().empty());
+
+    model_->setTool(PDFEditorTool::fill);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 300));
+    popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Late"));
+    // The document changes while the popover is open: its answer belongs to the old one.
+    model_->rotateSelectedPages();
+    popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(annotations().empty());
+    EXPECT_EQ(model_->undoCount(), 1);
+}
+
+TEST_F(PDFToolLayerTest, FormFieldsAreFilledOnThePage) {
+    open(testing::makeFormPdf(folder_.path()));
+    // The check box (reportlab: 18 points square at 160, 634 from the bottom).
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(169, 792 - 643));
+    QApplication::processEvents();
+    EXPECT_EQ(annotations()[1].fieldValue, QString()) << "a button's value is a name, not text";
+    {
+        auto pdf = bv::read(model_->snapshot().data);
+        EXPECT_EQ(pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(1).getKey("/V").getName(), "/Yes");
+    }
+
+    // The text field.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(280, 792 - 683));
+    auto* text = shownPopover<PDFTextPopover>();
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Ada Lovelace"));
+    text->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(annotations()[0].fieldValue, QStringLiteral("Ada Lovelace"));
+
+    // The combo box: a single choice is applied as soon as it is clicked.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(240, 792 - 563));
+    auto* choice = shownPopover<PDFChoiceController>();
+    ASSERT_NE(choice, nullptr);
+    keep(QStringLiteral("pdf-choice-popover"));
+    choice->findChild<QAbstractButton*>(QStringLiteral("choice-1"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(annotations()[4].fieldValue, QStringLiteral("g"));
+    EXPECT_EQ(model_->undoCount(), 3);
+    keep(QStringLiteral("pdf-form-filled"));
+}
+
+TEST_F(PDFToolLayerTest, ASignatureDrawnOnThePadIsPlacedWithAClick) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setMode(PDFEditorMode::sign);
+    QApplication::processEvents();
+    view_->findChild<QToolButton*>(QStringLiteral("tool-%1").arg(static_cast<int>(PDFEditorTool::sign)))->click();
+    PDFSignatureSheet* sheet = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        sheet = view_->findChild<PDFSignatureSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    auto* use = sheet->findChild<QPushButton*>(QStringLiteral("signatureUse"));
+    EXPECT_FALSE(use->isEnabled());
+    QWidget* pad = &sheet->pad();
+    // A click leaves no stroke.
+    QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(sheet->pad().strokes().empty());
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(40, 100));
+    for (int x = 40; x <= 300; x += 20) {
+        QTest::mouseMove(pad, QPoint(x, 100 - (x % 40)));
+    }
+    // Past the pad's edge: the points stay on it.
+    QTest::mouseMove(pad, QPoint(450, 60));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(450, 60));
+    ASSERT_EQ(sheet->pad().strokes().size(), 1u);
+    EXPECT_DOUBLE_EQ(sheet->pad().strokes()[0].back().x(), PDFSignaturePad::kWidth);
+    EXPECT_TRUE(use->isEnabled());
+    testing::keepScreenshot(sheet->grab().toImage(), QStringLiteral("pdf-signature-sheet"));
+    use->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(model_->signature());
+    EXPECT_EQ(model_->tool(), PDFEditorTool::sign);
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 400));
+    QApplication::processEvents();
+    const auto placed = annotations();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].subtype, QStringLiteral("Ink"));
+    // Fitted into a box 160 points wide whose top-left corner is the click, proportions kept:
+    // the drawing (its bounds less the 2-point margins) spans 340 of its 344 points.
+    const double drawn = 160.0 * 340 / 344;
+    EXPECT_NEAR(placed[0].rect.width(), drawn + 4, 0.5);
+    EXPECT_NEAR(placed[0].rect.left(), 100 + (160 - drawn) / 2 - 2, 0.5);
+    EXPECT_EQ(model_->tool(), PDFEditorTool::fill);
+    keep(QStringLiteral("pdf-signature-placed"));
+}
+
+}  // namespace
+}  // namespace brimvale
