@@ -26,6 +26,12 @@ QString makeFormPdf(const QString& folder, const QString& name, const QString& t
     return path;
 }
 
+QString makeOutlinedPdf(const QString& folder, const QString& name, const QString& prefix) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_outlined.py"), path, prefix});
+    return path;
+}
+
 std::vector<ListedImage> listImages(const QString& path) {
     std::vector<ListedImage> images;
     const QByteArray listing = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});

@@ -23,6 +23,12 @@ QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLi
 QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral("form.pdf"),
                     const QString& title = QStringLiteral("Order form"));
 
+// Three pages written by reportlab into `folder` with the outline "Chapter 1" (page 1, open, holding
+// "Section 1.1" on page 2) and "Chapter 2" (page 3), a link on page 1 to page 2 and one on page 3
+// to page 1; each page's heading is "<prefix> page N".
+QString makeOutlinedPdf(const QString& folder, const QString& name = QStringLiteral("outlined.pdf"),
+                        const QString& prefix = QStringLiteral("Part"));
+
 // One image of a page as `pdfimages -list` reports it.
 struct ListedImage {
     int page = 0;
