@@ -1,6 +1,6 @@
 #include "pdf/editor/window/pdf_choice_popover.h"
 
-#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,7 +53,7 @@ PDFChoiceController::PDFChoiceController(QStringList titles, QStringList exports
         stack->addWidget(custom_);
     }
     if (several || custom_) {
-        auto* applyButton = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Apply")));
+        auto* applyButton = new QPushButton(Localizer::tr("Apply"));
         applyButton->setObjectName(QStringLiteral("choiceApply"));
         applyButton->setDefault(true);
         connect(applyButton, &QPushButton::clicked, this, &PDFChoiceController::confirm);

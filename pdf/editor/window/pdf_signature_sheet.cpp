@@ -1,6 +1,6 @@
 #include "pdf/editor/window/pdf_signature_sheet.h"
 
-#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ namespace brimvale {
 PDFSignaturePad::PDFSignaturePad(std::vector<std::vector<QPointF>> strokes, QWidget* parent)
     : QWidget(parent), strokes_(std::move(strokes)) {
     setObjectName(QStringLiteral("signaturePad"));
-    setAccessibleName(localizedStringForAppLanguage(QStringLiteral("Signature Pad")));
+    setAccessibleName(Localizer::tr("Signature Pad"));
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::CrossCursor);
 }
@@ -103,36 +103,36 @@ PDFSignatureSheet::PDFSignatureSheet(std::vector<std::vector<QPointF>> strokes,
     : QDialog(parent), accept_(std::move(accept)) {
     setObjectName(QStringLiteral("signatureSheet"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(localizedStringForAppLanguage(QStringLiteral("Signature")));
+    setWindowTitle(Localizer::tr("Signature"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
-    auto* title = new QLabel(localizedStringForAppLanguage(QStringLiteral("Signature")), this);
+    auto* title = new QLabel(Localizer::tr("Signature"), this);
     QFont font = title->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.35);
     title->setFont(font);
     layout->addWidget(title);
     auto* prompt = new QLabel(
-        localizedStringForAppLanguage(QStringLiteral("Draw your signature with the mouse or trackpad.")),
+        Localizer::tr("Draw your signature with the mouse or trackpad."),
         this);
     prompt->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(prompt);
     pad_ = new PDFSignaturePad(std::move(strokes), this);
     layout->addWidget(pad_);
     auto* row = new QHBoxLayout;
-    clear_ = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Clear")), this);
+    clear_ = new QPushButton(Localizer::tr("Clear"), this);
     clear_->setObjectName(QStringLiteral("signatureClear"));
     clear_->setAutoDefault(false);
     connect(clear_, &QPushButton::clicked, pad_, &PDFSignaturePad::clear);
     row->addWidget(clear_);
     row->addStretch(1);
-    auto* cancel = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Cancel")), this);
+    auto* cancel = new QPushButton(Localizer::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("signatureCancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(cancel);
-    use_ = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Use Signature")), this);
+    use_ = new QPushButton(Localizer::tr("Use Signature"), this);
     use_->setObjectName(QStringLiteral("signatureUse"));
     use_->setDefault(true);
     connect(use_, &QPushButton::clicked, this, &PDFSignatureSheet::useSignature);

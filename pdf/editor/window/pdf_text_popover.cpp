@@ -1,6 +1,6 @@
 #include "pdf/editor/window/pdf_text_popover.h"
 
-#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ PDFTextPopover::PDFTextPopover(const char* title, const QString& value, bool sin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
-    auto* heading = new QLabel(localizedStringForAppLanguage(QString::fromUtf8(title)), this);
+    auto* heading = new QLabel(Localizer::tr(title), this);
     QFont font = heading->font();
     font.setBold(true);
     heading->setFont(font);
@@ -32,7 +32,7 @@ PDFTextPopover::PDFTextPopover(const char* title, const QString& value, bool sin
     if (singleLine) {
         line_ = new QLineEdit(value, this);
         line_->setObjectName(QStringLiteral("popoverText"));
-        line_->setPlaceholderText(localizedStringForAppLanguage(QStringLiteral("Text")));
+        line_->setPlaceholderText(Localizer::tr("Text"));
         connect(line_, &QLineEdit::returnPressed, this, [this] { done(text(), false); });
         layout->addWidget(line_);
     } else {
@@ -45,19 +45,19 @@ PDFTextPopover::PDFTextPopover(const char* title, const QString& value, bool sin
     }
     auto* row = new QHBoxLayout;
     if (canDelete) {
-        auto* remove = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Delete")), this);
+        auto* remove = new QPushButton(Localizer::tr("Delete"), this);
         remove->setObjectName(QStringLiteral("popoverDelete"));
         remove->setAutoDefault(false);
         connect(remove, &QPushButton::clicked, this, [this] { done(std::nullopt, true); });
         row->addWidget(remove);
     }
     row->addStretch(1);
-    auto* cancel = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Cancel")), this);
+    auto* cancel = new QPushButton(Localizer::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("popoverCancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { done(std::nullopt, false); });
     row->addWidget(cancel);
-    auto* apply = new QPushButton(localizedStringForAppLanguage(QStringLiteral("Apply")), this);
+    auto* apply = new QPushButton(Localizer::tr("Apply"), this);
     apply->setObjectName(QStringLiteral("popoverApply"));
     apply->setDefault(true);
     connect(apply, &QPushButton::clicked, this, [this] { done(text(), false); });

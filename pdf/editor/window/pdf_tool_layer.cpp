@@ -1,7 +1,7 @@
 #include "pdf/editor/window/pdf_tool_layer.h"
 
 #include "core/error.h"
-#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "pdf/bridge/form_fields.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/pdf_text_run_editing.h"
@@ -675,7 +675,7 @@ void PDFToolLayer::contextMenu(const QPointF& point, const QPoint& globalPoint) 
     const int position = hit->annotation->position;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("annotationMenu"));
-    menu.addAction(localizedStringForAppLanguage(QStringLiteral("Delete Annotation")), this,
+    menu.addAction(Localizer::tr("Delete Annotation"), this,
                    [this, page, position] { guarded([&] { model_.removeAnnotation(position, page); }); });
     menu.exec(globalPoint);
 }
