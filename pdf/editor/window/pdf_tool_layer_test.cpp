@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -274,6 +276,101 @@ TEST_F(PDFToolLayerTest, ASignatureDrawnOnThePadIsPlacedWithAClick) {
     EXPECT_NEAR(placed[0].rect.left(), 100 + (160 - drawn) / 2 - 2, 0.5);
     EXPECT_EQ(model_->tool(), PDFEditorTool::fill);
     keep(QStringLiteral("pdf-signature-placed"));
+}
+
+TEST_F(PDFToolLayerTest, SeveralChoicesAreWrittenOnApplyInTheOrderOfTheOptions) {
+    open(testing::makeFormPdf(folder_.path()));
+    // The list box "fruits" (160, 420 to 320, 500 from the bottom); Banana is chosen already.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(240, 792 - 460));
+    auto* choice = shownPopover<PDFChoiceController>();
+    ASSERT_NE(choice, nullptr);
+    choice->findChild<QAbstractButton*>(QStringLiteral("choice-2"))->click();
+    choice->findChild<QAbstractButton*>(QStringLiteral("choice-0"))->click();
+    EXPECT_EQ(model_->undoCount(), 0) << "nothing is written before Apply";
+    choice->findChild<QPushButton*>(QStringLiteral("choiceApply"))->click();
+    QApplication::processEvents();
+    auto pdf = bv::read(model_->snapshot().data);
+    // Fields: name, agree, size (the two radio buttons), colour, fruits.
+    auto fruits = pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(4);
+    EXPECT_EQ(fruits.getKey("/V").unparse(), "[ (Apple) (Banana) (Cherry) ]");
+}
+
+TEST_F(PDFToolLayerTest, AChoiceMadeAfterAnUndoIsDropped) {
+    open(testing::makeFormPdf(folder_.path()));
+    model_->addInk({{QPointF(10, 10), QPointF(20, 20)}}, 0, Qt::blue);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(240, 792 - 563));
+    auto* choice = shownPopover<PDFChoiceController>();
+    ASSERT_NE(choice, nullptr);
+    model_->undo();
+    choice->findChild<QAbstractButton*>(QStringLiteral("choice-1"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(model_->undoCount(), 0);
+    EXPECT_EQ(annotations()[4].fieldValue, QStringLiteral("r"));
+}
+
+TEST_F(PDFToolLayerTest, AnEditableComboBoxTakesTheTypedText) {
+    auto pdf = bv::read(testing::readFile(testing::makeFormPdf(folder_.path())));
+    auto colour = pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(3);
+    colour.replaceKey("/Ff", QPDFObjectHandle::newInteger(0x20000 | 0x40000));
+    const QString path = folder_.filePath(QStringLiteral("editable.pdf"));
+    testing::writeFile(path, bv::write(*pdf));
+    open(path);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(240, 792 - 563));
+    auto* choice = shownPopover<PDFChoiceController>();
+    ASSERT_NE(choice, nullptr);
+    auto* custom = choice->findChild<QLineEdit*>(QStringLiteral("choiceCustom"));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->text(), QStringLiteral("r"));
+    custom->clear();
+    QTest::keyClicks(custom, QStringLiteral("Purple"));
+    QTest::keyClick(custom, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(annotations()[4].fieldValue, QStringLiteral("Purple"));
+}
+
+TEST_F(PDFToolLayerTest, ARightClickOnAMarkupOffersToDeleteIt) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->addMarkups({{0, QRectF(72, 630, 200, 16)}}, QStringLiteral("Highlight"), Qt::yellow);
+    QApplication::processEvents();
+    bool offered = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            offered = menu->actions().size() == 1 && menu->actions().front()->text() == QStringLiteral("Delete Annotation");
+            menu->actions().front()->trigger();
+            menu->close();
+        }
+    });
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, at(150, 792 - 638));
+    QApplication::processEvents();
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(annotations().empty());
+}
+
+TEST_F(PDFToolLayerTest, AnEncryptedDocumentLetsEveryToolFallThrough) {
+    const QString plain = testing::makeTextPagesPdf(folder_.path(), 1);
+    const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
+    open(encrypted);
+    ASSERT_TRUE(model_->document().encrypted);
+    for (const auto tool : {PDFEditorTool::pen, PDFEditorTool::note, PDFEditorTool::highlight, PDFEditorTool::fill}) {
+        model_->setTool(tool);
+        EXPECT_FALSE(view_->toolLayer().takes(at(300, 300))) << rawValue(tool).toStdString();
+    }
+    model_->setTool(PDFEditorTool::pen);
+    drag(at(300, 300), at(400, 400));
+    EXPECT_EQ(model_->undoCount(), 0);
+    EXPECT_FALSE(model_->error());
+}
+
+TEST_F(PDFToolLayerTest, TheEditToolSaysWhenItFindsNoEditableText) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setMode(PDFEditorMode::edit);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
+    QApplication::processEvents();
+    ASSERT_TRUE(model_->error());
+    EXPECT_EQ(*model_->error(),
+              QStringLiteral("Click an editable text run. Scanned images and outlined letters contain no editable text."));
 }
 
 }  // namespace
