@@ -195,6 +195,29 @@ TEST_F(FormFieldsTest, AComboBoxStoresTheExportValueAndItsIndexAndDrawsItsLabel)
     EXPECT_TRUE(json.contains("\"value\": \"u:g\"")) << json.left(2000).constData();
 }
 
+TEST_F(FormFieldsTest, WhatTheProducerDrewAroundTheTextSectionStaysByteForByte) {
+    auto pdf = bv::read(pageWith({
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (c) /Rect [0 0 100 20] /Opt [(x) (y)]"
+        "   /DA (/Helv 0 Tf 0 g) >>",
+    }));
+    const std::string before = "1 0 0 rg 0 0 100 20 re f\n";
+    const std::string after = "\n0 0 1 RG 0.5 0.5 99 19 re S\n";
+    auto appearance = QPDFObjectHandle::newStream(pdf.get(), before + "/Tx BMC BT (old) Tj ET EMC" + after);
+    appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 20]"));
+    auto ap = QPDFObjectHandle::newDictionary();
+    ap.replaceKey("/N", appearance);
+    bv::widgetAt(*pdf, 0, 0).replaceKey("/AP", ap);
+    const auto chosen = BVPDFSetFormValues(bv::write(*pdf), 0, 0, {"y"});
+    ASSERT_TRUE(chosen);
+    auto result = bv::read(*chosen);
+    const std::string content = bv::streamText(bv::widgetAt(*result, 0, 0).getKey("/AP").getKey("/N"));
+    EXPECT_EQ(content.substr(0, before.size()), before);
+    EXPECT_EQ(content.substr(content.size() - after.size()), after);
+    EXPECT_EQ(content.find("(old)"), std::string::npos);
+    // The shared original is left as it was.
+    EXPECT_NE(bv::streamText(appearance).find("(old)"), std::string::npos);
+}
+
 TEST_F(FormFieldsTest, RegeneratingTwiceLeavesOneGeneratedForm) {
     const auto first = BVPDFSetFormValues(form(), 0, kColour, {"g"});
     ASSERT_TRUE(first);

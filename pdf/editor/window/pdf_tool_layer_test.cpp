@@ -293,6 +293,7 @@ TEST_F(PDFToolLayerTest, SeveralChoicesAreWrittenOnApplyInTheOrderOfTheOptions) 
     // Fields: name, agree, size (the two radio buttons), colour, fruits.
     auto fruits = pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(4);
     EXPECT_EQ(fruits.getKey("/V").unparse(), "[ (Apple) (Banana) (Cherry) ]");
+    keep(QStringLiteral("pdf-list-box-chosen"));
 }
 
 TEST_F(PDFToolLayerTest, AChoiceMadeAfterAnUndoIsDropped) {
