@@ -1,16 +1,11 @@
 #include "pdf/editor/window/pdf_tool_layer.h"
 
 #include "core/error.h"
-#include "foundation/localization/localizer.h"
 #include "pdf/bridge/form_fields.h"
 #include "pdf/editor/pdf_editor_model.h"
-#include "pdf/editor/pdf_text_run_editing.h"
-#include "pdf/editor/window/pdf_choice_popover.h"
 #include "pdf/editor/window/pdf_page_view.h"
-#include "pdf/editor/window/pdf_text_popover.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,23 +55,6 @@ bool isNoteOrFreeText(const PdfAnnotationInfo* annotation) {
            (annotation->subtype == QLatin1String("Text") || annotation->subtype == QLatin1String("FreeText"));
 }
 
-// The union of `boxes` from `first` to `last` that share a line, one rectangle per line.
-std::vector<QRectF> lineBoxes(const std::vector<QRectF>& boxes, int first, int last) {
-    std::vector<QRectF> lines;
-    for (int i = first; i <= last; ++i) {
-        const QRectF& box = boxes[static_cast<size_t>(i)];
-        if (box.isEmpty()) {
-            continue;
-        }
-        if (!lines.empty() && std::abs(lines.back().center().y() - box.center().y()) < box.height() / 2) {
-            lines.back() = lines.back().united(box);
-        } else {
-            lines.push_back(box);
-        }
-    }
-    return lines;
-}
-
 }  // namespace
 
 PDFToolLayer::PDFToolLayer(PDFEditorModel& model, PDFPageView& reader, PDFTextRunEditing& textRuns)
@@ -119,68 +97,25 @@ const PdfPageLayout* PDFToolLayer::layoutOf(int page) const {
     return found->has_value() ? &**found : nullptr;
 }
 
-const PDFToolLayer::PageText& PDFToolLayer::textOf(int page) const {
+const PDFPageText& PDFToolLayer::textOf(int page) const {
     layoutOf(page);
     auto found = texts_.find(page);
-    if (found != texts_.end()) {
-        return *found;
+    if (found == texts_.end()) {
+        found = texts_.insert(page, PDFPageText::read(reader_.pdfDocument(), page));
     }
-    // Qt PDF gives boxes of character ranges only: one range per character makes the character
-    // boxes words and lines are snapped from.
-    PageText text;
-    QPdfDocument& document = reader_.pdfDocument();
-    text.text = document.getAllText(page).text();
-    text.boxes.reserve(static_cast<size_t>(text.text.size()));
-    for (int i = 0; i < text.text.size(); ++i) {
-        text.boxes.push_back(document.getSelectionAtIndex(page, i, 1).boundingRectangle());
-    }
-    return *texts_.insert(page, std::move(text));
+    return *found;
 }
 
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::wordAt(int page, const QPointF& shown) const {
-    const PageText& text = textOf(page);
-    for (int i = 0; i < static_cast<int>(text.boxes.size()); ++i) {
-        if (!text.boxes[static_cast<size_t>(i)].adjusted(-1, -1, 1, 1).contains(shown)) {
-            continue;
-        }
-        if (!text.text.at(i).isLetterOrNumber()) {
-            return std::nullopt;
-        }
-        int first = i;
-        int last = i;
-        while (first > 0 && text.text.at(first - 1).isLetterOrNumber()) {
-            --first;
-        }
-        while (last + 1 < text.text.size() && text.text.at(last + 1).isLetterOrNumber()) {
-            ++last;
-        }
-        return TextSelection{page, lineBoxes(text.boxes, first, last)};
+    if (auto lines = textOf(page).wordAt(shown)) {
+        return TextSelection{page, std::move(*lines)};
     }
     return std::nullopt;
 }
 
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::lineAt(int page, const QPointF& shown) const {
-    const PageText& text = textOf(page);
-    for (int i = 0; i < static_cast<int>(text.boxes.size()); ++i) {
-        const QRectF& box = text.boxes[static_cast<size_t>(i)];
-        if (!box.adjusted(-1, -1, 1, 1).contains(shown)) {
-            continue;
-        }
-        const auto sameLine = [&](int j) {
-            const QRectF& other = text.boxes[static_cast<size_t>(j)];
-            const QChar c = text.text.at(j);
-            return c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
-                   (other.isEmpty() || std::abs(other.center().y() - box.center().y()) < box.height() / 2);
-        };
-        int first = i;
-        int last = i;
-        while (first > 0 && sameLine(first - 1)) {
-            --first;
-        }
-        while (last + 1 < text.text.size() && sameLine(last + 1)) {
-            ++last;
-        }
-        return TextSelection{page, lineBoxes(text.boxes, first, last)};
+    if (auto lines = textOf(page).lineAt(shown)) {
+        return TextSelection{page, std::move(*lines)};
     }
     return std::nullopt;
 }
@@ -563,121 +498,6 @@ void PDFToolLayer::placeSignature(const Hit& hit) {
         return;
     }
     model_.setTool(PDFEditorTool::fill);
-}
-
-void PDFToolLayer::fillWidget(const Hit& hit) {
-    const PdfAnnotationInfo& widget = *hit.annotation;
-    if (widget.fieldFlags & bv::kFieldReadOnly) {
-        return;
-    }
-    const int page = hit.page;
-    const int position = widget.position;
-    const QPointF at = hit.user;
-    if (widget.fieldType == QLatin1String("Tx")) {
-        showTextPopover(
-            QT_TRANSLATE_NOOP("Localizable", "Fill Text"), widget.fieldValue, false,
-            [this, page, position, at](const QString& text) {
-                model_.addText(text, page, position, false, at);
-            },
-            nullptr);
-    } else if (widget.fieldType == QLatin1String("Ch")) {
-        showChoicePopover(hit);
-    } else if (widget.fieldType == QLatin1String("Btn")) {
-        const int object = widget.objectNumber;
-        guarded([&] { model_.setFormValues(position, page, {}, object); });
-    }
-}
-
-void PDFToolLayer::editTextRun(const Hit& hit) {
-    PDFPickedTextRun run;
-    try {
-        run = textRuns_.pickTextRun(hit.page, hit.user);
-    } catch (const Error& error) {
-        model_.setError(error.message());
-        return;
-    }
-    const QUuid snapshot = model_.snapshot().id;
-    const int page = hit.page;
-    showTextPopover(
-        QT_TRANSLATE_NOOP("Localizable", "Edit Original Text"), run.text, true,
-        [this, run, page, snapshot](const QString& text) {
-            textRuns_.replaceTextRun(run, text, page, snapshot);
-        },
-        nullptr);
-}
-
-void PDFToolLayer::showTextPopover(const char* title, const QString& value, bool singleLine,
-                                   std::function<void(const QString&)> apply, std::function<void()> remove) {
-    if (popover_) {
-        popover_->close();
-    }
-    const QUuid snapshot = model_.snapshot().id;
-    QPointer<PDFToolLayer> layer(this);
-    auto finish = [layer, snapshot, apply = std::move(apply), remove](std::optional<QString> text,
-                                                                      bool deleting) {
-        // A result for a document that changed meanwhile (an edit, undo or redo) is dropped.
-        if (!layer || layer->model_.snapshot().id != snapshot) {
-            return;
-        }
-        if (deleting) {
-            if (remove) {
-                layer->guarded(remove);
-            }
-        } else if (text) {
-            layer->guarded([&] { apply(*text); });
-        }
-    };
-    auto* popover = new PDFTextPopover(title, value, singleLine, remove != nullptr, std::move(finish), this);
-    popover_ = popover;
-    popover->showAt(mapToGlobal(start_.value_or(QPointF()).toPoint()));
-}
-
-void PDFToolLayer::showChoicePopover(const Hit& hit) {
-    const PdfAnnotationInfo& widget = *hit.annotation;
-    const auto field =
-        BVPDFFormFields(model_.snapshot().data, hit.page, widget.position, widget.objectNumber);
-    if (!field) {
-        return;
-    }
-    if (popover_) {
-        popover_->close();
-    }
-    const QUuid snapshot = model_.snapshot().id;
-    const int page = hit.page;
-    const int position = widget.position;
-    const int object = widget.objectNumber;
-    QPointer<PDFToolLayer> layer(this);
-    auto apply = [layer, snapshot, page, position, object](const QStringList& values) {
-        if (!layer || layer->model_.snapshot().id != snapshot) {
-            return;
-        }
-        layer->guarded([&] { layer->model_.setFormValues(position, page, values, object); });
-    };
-    QSet<QString> selected(field->selected.begin(), field->selected.end());
-    auto* popover = new PDFChoiceController(field->titles, field->exports, field->flags, std::move(selected),
-                                            std::move(apply), this);
-    popover_ = popover;
-    popover->showAt(mapToGlobal(start_.value_or(QPointF()).toPoint()));
-}
-
-void PDFToolLayer::contextMenu(const QPointF& point, const QPoint& globalPoint) {
-    if (model_.document().encrypted) {
-        return;
-    }
-    const auto hit = hitAt(point);
-    static const QStringList deletable{QStringLiteral("Text"),      QStringLiteral("FreeText"),
-                                       QStringLiteral("Ink"),       QStringLiteral("Highlight"),
-                                       QStringLiteral("Underline"), QStringLiteral("StrikeOut")};
-    if (!hit || !hit->annotation || !deletable.contains(hit->annotation->subtype)) {
-        return;
-    }
-    const int page = hit->page;
-    const int position = hit->annotation->position;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("annotationMenu"));
-    menu.addAction(Localizer::tr("Delete Annotation"), this,
-                   [this, page, position] { guarded([&] { model_.removeAnnotation(position, page); }); });
-    menu.exec(globalPoint);
 }
 
 void PDFToolLayer::toolChanged() {

@@ -2,6 +2,7 @@
 
 #include "pdf/bridge/page_layout.h"
 #include "pdf/editor/pdf_editor_types.h"
+#include "pdf/editor/window/pdf_page_text.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -54,10 +55,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct PageText {
-        QString text;
-        std::vector<QRectF> boxes;
-    };
     struct Hit {
         int page = 0;
         // The point on the page as shown (points, origin top left) and in the page's own space.
@@ -69,7 +66,7 @@ private:
 
     std::optional<Hit> hitAt(const QPointF& viewportPoint) const;
     const PdfPageLayout* layoutOf(int page) const;
-    const PageText& textOf(int page) const;
+    const PDFPageText& textOf(int page) const;
     std::optional<TextSelection> wordAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> lineAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> dragSelection() const;
@@ -112,7 +109,7 @@ private:
     int clickCount_ = 0;
     mutable QUuid cachedSnapshot_;
     mutable QHash<int, std::optional<PdfPageLayout>> layouts_;
-    mutable QHash<int, PageText> texts_;
+    mutable QHash<int, PDFPageText> texts_;
 };
 
 }  // namespace brimvale

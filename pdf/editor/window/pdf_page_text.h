@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPdfDocument;
+
+namespace brimvale {
+
+// The text of one page with a box per character (page points as shown, origin top left), and
+// the word or line under a point as one box per line. Read once per page and document.
+class PDFPageText {
+public:
+    static PDFPageText read(QPdfDocument& document, int page);
+
+    // Nothing over no character, or (for a word) over a character that is not a letter or digit.
+    std::optional<std::vector<QRectF>> wordAt(const QPointF& shown) const;
+    std::optional<std::vector<QRectF>> lineAt(const QPointF& shown) const;
+
+private:
+    QString text_;
+    std::vector<QRectF> boxes_;
+};
+
+}  // namespace brimvale
