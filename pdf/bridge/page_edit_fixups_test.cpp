@@ -156,6 +156,35 @@ TEST_F(PageEditFixupsTest, MergingTwoFormsGivesTheSecondFieldsNamesOfTheirOwn) {
                                   "fruits (3)"}));
 }
 
+TEST_F(PageEditFixupsTest, AMergeJoinsEmbeddedFilesUnderNamesOfTheirOwn) {
+    const QString data = folder_.filePath(QStringLiteral("data.csv"));
+    testing::writeFile(data, "a,b\n1,2\n");
+    const auto withAttachment = [&](const QString& name) {
+        const QString plain = testing::makeTextPagesPdf(folder_.path(), 1, name + QStringLiteral("-plain.pdf"));
+        const QString attached = folder_.filePath(name + QStringLiteral(".pdf"));
+        testing::runTool(QStringLiteral("qpdf"),
+                         {plain, QStringLiteral("--add-attachment"), data, QStringLiteral("--"), attached});
+        return testing::readFile(attached);
+    };
+    const QByteArray first = withAttachment(QStringLiteral("first"));
+    const QByteArray second = withAttachment(QStringLiteral("second"));
+    const auto attachments = [&](const QByteArray& bytes) {
+        QStringList names;
+        const QJsonObject all = json(bytes).value(QStringLiteral("attachments")).toObject();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            names.append(it.key());
+        }
+        names.sort();
+        return names;
+    };
+    const auto merged = BVPDFEditPages({first, second}, {0, 1}, {0, 0}, PageEditMode::merge);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(attachments(*merged), (QStringList{"data.csv", "data.csv (2)"}));
+    const auto edited = BVPDFEditPages({first, second}, {0, 1}, {0, 0}, PageEditMode::edit);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(attachments(*edited), QStringList{"data.csv"}) << "only a merge joins embedded files";
+}
+
 TEST_F(PageEditFixupsTest, DeletingAPageRenumbersTheRadioStatesLeft) {
     auto pdf = bv::read(testing::readFile(testing::makeTextPagesPdf(folder_.path(), 2)));
     auto pages = pdf->getAllPages();
