@@ -77,7 +77,8 @@ void mendLinks(const EditSource& source, bool duplicate, std::vector<LinkFix>& f
                 auto copy = dest.shallowCopy();
                 copy.setArrayItem(0, QPDFObjectHandle::newNull());
                 holder.replaceKey(key, copy);
-                fixes.push_back({static_cast<qint32>(k), static_cast<qint32>(i), static_cast<qint32>(t), key == "/D"});
+                fixes.push_back(
+                    {static_cast<qint32>(k), static_cast<qint32>(i), static_cast<qint32>(t), key == "/D"});
             } else {
                 link.removeKey(key == "/D" ? "/A" : "/Dest");
             }
@@ -230,7 +231,8 @@ void pruneForm(const EditSource& source) {
     }
 }
 
-void updateDAFonts(QPDF& target, QPDFObjectHandle field, const Conflicts& conflicts, std::set<QPDFObjGen>& visited) {
+void updateDAFonts(QPDF& target, QPDFObjectHandle field, const Conflicts& conflicts,
+                   std::set<QPDFObjGen>& visited) {
     if (!field.isDictionary()) {
         return;
     }
@@ -250,8 +252,8 @@ void updateDAFonts(QPDF& target, QPDFObjectHandle field, const Conflicts& confli
             if (renamed == fonts->second.end()) {
                 continue;
             }
-            const std::string replacement =
-                QPDFObjectHandle::newName(renamed->second).unparse() + " " + it->operands[1].unparse() + " Tf";
+            const std::string replacement = QPDFObjectHandle::newName(renamed->second).unparse() + " " +
+                                            it->operands[1].unparse() + " Tf";
             text.replace(it->begin, it->end - it->begin, replacement);
         }
         field.replaceKey("/DA", QPDFObjectHandle::newString(text));
@@ -264,7 +266,8 @@ void updateDAFonts(QPDF& target, QPDFObjectHandle field, const Conflicts& confli
     }
 }
 
-bool isKeptDestination(const EditSource& source, const std::set<QPDFObjGen>& keptPages, QPDFObjectHandle destination) {
+bool isKeptDestination(const EditSource& source, const std::set<QPDFObjGen>& keptPages,
+                       QPDFObjectHandle destination) {
     if (destination.isDictionary()) {
         destination = destination.getKey("/D");
     }
@@ -286,15 +289,18 @@ QPDFObjectHandle copyValue(QPDF& target, const EditSource& source, QPDFObjectHan
 }
 
 void collectOutline(std::vector<OutlineNode>& result, QPDF& target, const EditSource& source,
-                    const std::set<QPDFObjGen>& keptPages, std::vector<QPDFOutlineObjectHelper> items, bool prune) {
+                    const std::set<QPDFObjGen>& keptPages, std::vector<QPDFOutlineObjectHelper> items,
+                    bool prune) {
     for (auto& item : items) {
         auto g = item.getObjectHandle();
         auto a = g.getKey("/A");
-        const bool pageDestination = g.hasKey("/Dest") || (a.isDictionary() && a.getKey("/S").isNameAndEquals("/GoTo"));
+        const bool pageDestination =
+            g.hasKey("/Dest") || (a.isDictionary() && a.getKey("/S").isNameAndEquals("/GoTo"));
         auto d = item.getDest();
         std::vector<OutlineNode> children;
         collectOutline(children, target, source, keptPages, item.getKids(), prune);
-        const bool keep = pageDestination ? isKeptDestination(source, keptPages, d) : !(prune && children.empty());
+        const bool keep =
+            pageDestination ? isKeptDestination(source, keptPages, d) : !(prune && children.empty());
         if (!keep) {
             for (auto& child : children) {
                 result.push_back(std::move(child));
@@ -378,7 +384,8 @@ void mergeNamedDests(QPDF& target, const EditSource& source, const std::set<QPDF
             }
             for (const auto& key : dests.getKeys()) {
                 if (isKeptDestination(source, keptPages, dests.getKey(key))) {
-                    targetDests.replaceKey(uniqueName(key, used), copyValue(target, source, dests.getKey(key)));
+                    targetDests.replaceKey(uniqueName(key, used),
+                                           copyValue(target, source, dests.getKey(key)));
                 }
             }
         }

@@ -27,7 +27,8 @@ protected:
     QJsonObject json(const QByteArray& bytes) {
         const QString path = save(bytes, QStringLiteral("result.pdf"));
         EXPECT_TRUE(testing::qpdfCheckPasses(path));
-        return QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
+        return QJsonDocument::fromJson(
+                   testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
             .object();
     }
     // Titles of the outline, children in brackets after their parent.
@@ -45,7 +46,8 @@ protected:
         return parts.join(QStringLiteral(", "));
     }
     QByteArray outlined(const QString& prefix = QStringLiteral("Part")) {
-        return testing::readFile(testing::makeOutlinedPdf(folder_.path(), prefix + QStringLiteral(".pdf"), prefix));
+        return testing::readFile(
+            testing::makeOutlinedPdf(folder_.path(), prefix + QStringLiteral(".pdf"), prefix));
     }
 
     QTemporaryDir folder_;
@@ -62,7 +64,8 @@ TEST_F(PageEditFixupsTest, DeletingAPageLiftsTheChildrenOfItsOutlineItem) {
     const auto edited = BVPDFEditPages({outlined()}, {0, 0}, {1, 2}, PageEditMode::edit);
     ASSERT_TRUE(edited);
     const QJsonObject result = json(*edited);
-    EXPECT_EQ(outlineText(result.value(QStringLiteral("outlines")).toArray()), QStringLiteral("Section 1.1, Chapter 2"));
+    EXPECT_EQ(outlineText(result.value(QStringLiteral("outlines")).toArray()),
+              QStringLiteral("Section 1.1, Chapter 2"));
     auto pdf = bv::read(*edited);
     EXPECT_EQ(pdf->getRoot().getKey("/Outlines").getKey("/Count").getIntValue(), 2);
 }
@@ -85,15 +88,16 @@ TEST_F(PageEditFixupsTest, MergingTwoDocumentsJoinsOutlinesAndRenamesNamedDestin
         auto pdf = bv::read(bytes);
         auto tree = QPDFNameTreeObjectHelper::newEmpty(*pdf);
         auto page = pdf->getAllPages().at(0);
-        tree.insert("chap1", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                 page, QPDFObjectHandle::newName("/Fit")}));
+        tree.insert("chap1", QPDFObjectHandle::newArray(
+                                 std::vector<QPDFObjectHandle>{page, QPDFObjectHandle::newName("/Fit")}));
         auto names = QPDFObjectHandle::newDictionary();
         names.replaceKey("/Dests", tree.getObjectHandle());
         pdf->getRoot().replaceKey("/Names", names);
         return bv::write(*pdf);
     };
-    const auto merged = BVPDFEditPages({addName(outlined(QStringLiteral("A"))), addName(outlined(QStringLiteral("B")))},
-                                       {0, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 1, 2}, PageEditMode::merge);
+    const auto merged =
+        BVPDFEditPages({addName(outlined(QStringLiteral("A"))), addName(outlined(QStringLiteral("B")))},
+                       {0, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 1, 2}, PageEditMode::merge);
     ASSERT_TRUE(merged);
     const QJsonObject result = json(*merged);
     EXPECT_EQ(outlineText(result.value(QStringLiteral("outlines")).toArray()),
@@ -128,7 +132,8 @@ TEST_F(PageEditFixupsTest, ExtractingKeepsOnlyLinksToKeptPages) {
 TEST_F(PageEditFixupsTest, ADuplicatedPageLinksToThePageOfTheBase) {
     const QByteArray bytes = outlined();
     // The whole document, then page 1 again: its link to page 2 leads to the base's page 2.
-    const auto duplicated = BVPDFEditPages({bytes, bytes}, {0, 0, 0, 1}, {0, 1, 2, 0}, PageEditMode::duplicate);
+    const auto duplicated =
+        BVPDFEditPages({bytes, bytes}, {0, 0, 0, 1}, {0, 1, 2, 0}, PageEditMode::duplicate);
     ASSERT_TRUE(duplicated);
     auto pdf = bv::read(*duplicated);
     auto pages = pdf->getAllPages();
@@ -140,27 +145,33 @@ TEST_F(PageEditFixupsTest, ADuplicatedPageLinksToThePageOfTheBase) {
 
 TEST_F(PageEditFixupsTest, MergingTwoFormsGivesTheSecondFieldsNamesOfTheirOwn) {
     const QByteArray first = testing::readFile(testing::makeFormPdf(folder_.path(), QStringLiteral("a.pdf")));
-    const QByteArray second = testing::readFile(testing::makeFormPdf(folder_.path(), QStringLiteral("b.pdf")));
+    const QByteArray second =
+        testing::readFile(testing::makeFormPdf(folder_.path(), QStringLiteral("b.pdf")));
     const QByteArray third = testing::readFile(testing::makeFormPdf(folder_.path(), QStringLiteral("c.pdf")));
     const auto merged = BVPDFEditPages({first, second, third}, {0, 1, 2}, {0, 0, 0}, PageEditMode::merge);
     ASSERT_TRUE(merged);
     QStringList names;
-    for (const auto& field : json(*merged).value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+    for (const auto& field : json(*merged)
+                                 .value(QStringLiteral("acroform"))
+                                 .toObject()
+                                 .value(QStringLiteral("fields"))
+                                 .toArray()) {
         const QString name = field.toObject().value(QStringLiteral("fullname")).toString();
         if (!names.contains(name)) {
             names.append(name);
         }
     }
-    EXPECT_EQ(names, (QStringList{"name", "agree", "size", "colour", "fruits", "name (2)", "agree (2)", "size (2)",
-                                  "colour (2)", "fruits (2)", "name (3)", "agree (3)", "size (3)", "colour (3)",
-                                  "fruits (3)"}));
+    EXPECT_EQ(names, (QStringList{"name", "agree", "size", "colour", "fruits", "name (2)", "agree (2)",
+                                  "size (2)", "colour (2)", "fruits (2)", "name (3)", "agree (3)", "size (3)",
+                                  "colour (3)", "fruits (3)"}));
 }
 
 TEST_F(PageEditFixupsTest, AMergeJoinsEmbeddedFilesUnderNamesOfTheirOwn) {
     const QString data = folder_.filePath(QStringLiteral("data.csv"));
     testing::writeFile(data, "a,b\n1,2\n");
     const auto withAttachment = [&](const QString& name) {
-        const QString plain = testing::makeTextPagesPdf(folder_.path(), 1, name + QStringLiteral("-plain.pdf"));
+        const QString plain =
+            testing::makeTextPagesPdf(folder_.path(), 1, name + QStringLiteral("-plain.pdf"));
         const QString attached = folder_.filePath(name + QStringLiteral(".pdf"));
         testing::runTool(QStringLiteral("qpdf"),
                          {plain, QStringLiteral("--add-attachment"), data, QStringLiteral("--"), attached});
@@ -188,14 +199,15 @@ TEST_F(PageEditFixupsTest, AMergeJoinsEmbeddedFilesUnderNamesOfTheirOwn) {
 TEST_F(PageEditFixupsTest, DeletingAPageRenumbersTheRadioStatesLeft) {
     auto pdf = bv::read(testing::readFile(testing::makeTextPagesPdf(folder_.path(), 2)));
     auto pages = pdf->getAllPages();
-    auto group = pdf->makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /FT /Btn /Ff 32768 /T (choice) /Opt [ (A) (B) ] /V /1 /Kids [ ] >>"));
+    auto group = pdf->makeIndirectObject(
+        QPDFObjectHandle::parse("<< /FT /Btn /Ff 32768 /T (choice) /Opt [ (A) (B) ] /V /1 /Kids [ ] >>"));
     for (int i = 0; i < 2; ++i) {
         const std::string on = "/" + std::to_string(i);
         auto appearance = QPDFObjectHandle::newStream(pdf.get(), "");
         auto states = QPDFObjectHandle::parse("<< /Off null >>");
         states.replaceKey(on, appearance);
-        auto widget = pdf->makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /Rect [0 0 20 20] >>"));
+        auto widget = pdf->makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /Rect [0 0 20 20] >>"));
         auto ap = QPDFObjectHandle::newDictionary();
         ap.replaceKey("/N", states);
         ap.replaceKey("/D", states.shallowCopy());
@@ -242,7 +254,8 @@ TEST_F(PageEditFixupsTest, AFieldTreeThatLoopsFailsOnlyWhenPruned) {
     const QByteArray bytes = bv::write(*pdf);
 
     EXPECT_FALSE(BVPDFEditPages({bytes}, {0}, {1}, PageEditMode::edit)) << "the widget's page is dropped";
-    EXPECT_TRUE(BVPDFEditPages({bytes}, {0, 0}, {1, 0}, PageEditMode::edit)) << "nothing dropped, nothing pruned";
+    EXPECT_TRUE(BVPDFEditPages({bytes}, {0, 0}, {1, 0}, PageEditMode::edit))
+        << "nothing dropped, nothing pruned";
 }
 
 }  // namespace

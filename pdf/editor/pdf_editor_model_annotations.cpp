@@ -38,9 +38,12 @@ QRectF boundsOfPoints(const std::vector<std::vector<QPointF>>& strokes) {
     for (const auto& stroke : strokes) {
         for (const auto& point : stroke) {
             // By hand: QRectF::united treats a rectangle without width and height as absent.
-            bounds = bounds ? QRectF(QPointF(std::min(bounds->left(), point.x()), std::min(bounds->top(), point.y())),
-                                     QPointF(std::max(bounds->right(), point.x()), std::max(bounds->bottom(), point.y())))
-                            : QRectF(point, QSizeF(0, 0));
+            bounds =
+                bounds
+                    ? QRectF(QPointF(std::min(bounds->left(), point.x()), std::min(bounds->top(), point.y())),
+                             QPointF(std::max(bounds->right(), point.x()),
+                                     std::max(bounds->bottom(), point.y())))
+                    : QRectF(point, QSizeF(0, 0));
         }
     }
     return bounds.value_or(QRectF()).adjusted(-2, -2, 2, 2);

@@ -38,7 +38,9 @@ TEST(PDFHandwritingTest, OnlyADrawingLargerThanTwoPointsCounts) {
         {{{QPointF(5, 5)}, {QPointF(50, 50)}}, false, "single points only"},
         {{{QPointF(5, 5), QPointF(7, 7)}}, false, "within a 2 by 2 square"},
         {{{QPointF(5, 5), QPointF(8, 5)}}, true, "3 points across"},
-        {{{QPointF(0, 0)}, {QPointF(5, 5), QPointF(5, 8)}}, true, "a single point is dropped, the rest counts"},
+        {{{QPointF(0, 0)}, {QPointF(5, 5), QPointF(5, 8)}},
+         true,
+         "a single point is dropped, the rest counts"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PDFHandwriting::make(c.strokes).has_value(), c.drawing) << c.why;
@@ -50,8 +52,8 @@ TEST(PDFHandwritingTest, OnlyADrawingLargerThanTwoPointsCounts) {
 
 TEST_F(PDFEditorModelAnnotationsTest, MarkupsCoverTheirLinesInOneStep) {
     auto model = textModel(2);
-    const std::vector<PDFMarkupLine> lines{{0, QRectF(72, 630, 200, 14)}, {1, QRectF(72, 600, 100, 14)},
-                                           {0, QRectF()}, {7, QRectF(1, 1, 5, 5)}};
+    const std::vector<PDFMarkupLine> lines{
+        {0, QRectF(72, 630, 200, 14)}, {1, QRectF(72, 600, 100, 14)}, {0, QRectF()}, {7, QRectF(1, 1, 5, 5)}};
     model->addMarkups(lines, QStringLiteral("Underline"), Qt::red);
     EXPECT_EQ(model->undoCount(), 1);
     ASSERT_EQ(annotations(*model, 0).size(), 1u);

@@ -131,25 +131,29 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     // The file as other programs read it.
     EXPECT_TRUE(testing::qpdfCheckPasses(path));
     // Every object of the file: the annotations with their kinds and the note's text.
-    const QByteArray objects =
-        testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path});
+    const QByteArray objects = testing::runTool(
+        QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path});
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Highlight\""), 1);
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Text\""), 1);
     EXPECT_TRUE(objects.contains("\"/Contents\": \"u:Ship by Friday\""));
     const QJsonObject json =
-        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path})).object();
+        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
+            .object();
     QMap<QString, QString> values;
-    for (const auto& field : json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+    for (const auto& field :
+         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
         const QJsonObject object = field.toObject();
-        values.insert(object.value(QStringLiteral("fullname")).toString(), object.value(QStringLiteral("value")).toString());
+        values.insert(object.value(QStringLiteral("fullname")).toString(),
+                      object.value(QStringLiteral("value")).toString());
     }
     EXPECT_EQ(values.value(QStringLiteral("name")), QStringLiteral("u:Ada"));
     EXPECT_EQ(values.value(QStringLiteral("agree")), QStringLiteral("/Yes"));
     EXPECT_EQ(values.value(QStringLiteral("colour")), QStringLiteral("u:b"));
 
     // Poppler draws the highlight from the appearance written with it.
-    testing::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), path, folder_.filePath(QStringLiteral("poppler"))});
+    testing::runTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), path, folder_.filePath(QStringLiteral("poppler"))});
     const QImage poppler(folder_.filePath(QStringLiteral("poppler.png")));
     ASSERT_FALSE(poppler.isNull());
     // The heading's line spans about 72 to 165 across and 55 to 75 down.
@@ -164,7 +168,8 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     const double ratio = shown.devicePixelRatio();
     const QRect heading(at(72, 55) * ratio, at(162, 75) * ratio);
     EXPECT_GT(yellowPixels(shown, heading), 400);
-    testing::keepScreenshot(again.window().screen()->grabWindow(0).toImage(), QStringLiteral("pdf-editor-flow-reopened"));
+    testing::keepScreenshot(again.window().screen()->grabWindow(0).toImage(),
+                            QStringLiteral("pdf-editor-flow-reopened"));
 }
 
 }  // namespace

@@ -113,9 +113,7 @@ PDFSignatureSheet::PDFSignatureSheet(std::vector<std::vector<QPointF>> strokes,
     font.setPointSizeF(font.pointSizeF() * 1.35);
     title->setFont(font);
     layout->addWidget(title);
-    auto* prompt = new QLabel(
-        Localizer::tr("Draw your signature with the mouse or trackpad."),
-        this);
+    auto* prompt = new QLabel(Localizer::tr("Draw your signature with the mouse or trackpad."), this);
     prompt->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(prompt);
     pad_ = new PDFSignaturePad(std::move(strokes), this);

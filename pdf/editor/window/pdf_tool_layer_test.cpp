@@ -18,12 +18,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ class PDFToolLayerTest : public ::testing::Test {
 protected:
     void open(const QString& path) {
         model_ = std::make_unique<PDFEditorModel>(testing::readFile(path), path);
-        view_ = std::make_unique<PDFEditorView>(*model_, PDFEditorView::Actions{.save = [](bool) {}, .open = [] {}});
+        view_ = std::make_unique<PDFEditorView>(*model_,
+                                                PDFEditorView::Actions{.save = [](bool) {}, .open = [] {}});
         view_->resize(1040, 760);
         view_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
@@ -43,7 +44,8 @@ protected:
     }
     void TearDown() override {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && (qobject_cast<PDFTextPopover*>(widget) || qobject_cast<PDFChoiceController*>(widget))) {
+            if (widget->isVisible() &&
+                (qobject_cast<PDFTextPopover*>(widget) || qobject_cast<PDFChoiceController*>(widget))) {
                 widget->close();
             }
         }
@@ -154,7 +156,8 @@ TEST_F(PDFToolLayerTest, ANoteIsWrittenInThePopoverAndDeletedFromIt) {
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 300));
     auto* popover = shownPopover<PDFTextPopover>();
     ASSERT_NE(popover, nullptr);
-    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Check this"));
+    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")),
+                     QStringLiteral("Check this"));
     keep(QStringLiteral("pdf-text-popover"));
     popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
     QApplication::processEvents();
@@ -191,7 +194,8 @@ TEST_F(PDFToolLayerTest, AnEmptyNoteIsNotCreatedAndALateAnswerIsDropped) {
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 300));
     popover = shownPopover<PDFTextPopover>();
     ASSERT_NE(popover, nullptr);
-    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Late"));
+    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")),
+                     QStringLiteral("Late"));
     // The document changes while the popover is open: its answer belongs to the old one.
     model_->rotateSelectedPages();
     popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
@@ -208,14 +212,16 @@ TEST_F(PDFToolLayerTest, FormFieldsAreFilledOnThePage) {
     EXPECT_EQ(annotations()[1].fieldValue, QString()) << "a button's value is a name, not text";
     {
         auto pdf = bv::read(model_->snapshot().data);
-        EXPECT_EQ(pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(1).getKey("/V").getName(), "/Yes");
+        EXPECT_EQ(pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(1).getKey("/V").getName(),
+                  "/Yes");
     }
 
     // The text field.
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(280, 792 - 683));
     auto* text = shownPopover<PDFTextPopover>();
     ASSERT_NE(text, nullptr);
-    QTest::keyClicks(text->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), QStringLiteral("Ada Lovelace"));
+    QTest::keyClicks(text->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")),
+                     QStringLiteral("Ada Lovelace"));
     text->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
     QApplication::processEvents();
     EXPECT_EQ(annotations()[0].fieldValue, QStringLiteral("Ada Lovelace"));
@@ -236,7 +242,8 @@ TEST_F(PDFToolLayerTest, ASignatureDrawnOnThePadIsPlacedWithAClick) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->setMode(PDFEditorMode::sign);
     QApplication::processEvents();
-    view_->findChild<QToolButton*>(QStringLiteral("tool-%1").arg(static_cast<int>(PDFEditorTool::sign)))->click();
+    view_->findChild<QToolButton*>(QStringLiteral("tool-%1").arg(static_cast<int>(PDFEditorTool::sign)))
+        ->click();
     PDFSignatureSheet* sheet = nullptr;
     ASSERT_TRUE(testing::waitUntil([&] {
         sheet = view_->findChild<PDFSignatureSheet*>();
@@ -336,7 +343,8 @@ TEST_F(PDFToolLayerTest, ARightClickOnAMarkupOffersToDeleteIt) {
     bool offered = false;
     QTimer::singleShot(200, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            offered = menu->actions().size() == 1 && menu->actions().front()->text() == QStringLiteral("Delete Annotation");
+            offered = menu->actions().size() == 1 &&
+                      menu->actions().front()->text() == QStringLiteral("Delete Annotation");
             menu->actions().front()->trigger();
             menu->close();
         }
@@ -354,7 +362,8 @@ TEST_F(PDFToolLayerTest, AnEncryptedDocumentLetsEveryToolFallThrough) {
                                               QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
     open(encrypted);
     ASSERT_TRUE(model_->document().encrypted);
-    for (const auto tool : {PDFEditorTool::pen, PDFEditorTool::note, PDFEditorTool::highlight, PDFEditorTool::fill}) {
+    for (const auto tool :
+         {PDFEditorTool::pen, PDFEditorTool::note, PDFEditorTool::highlight, PDFEditorTool::fill}) {
         model_->setTool(tool);
         EXPECT_FALSE(view_->toolLayer().takes(at(300, 300))) << rawValue(tool).toStdString();
     }
@@ -370,8 +379,10 @@ TEST_F(PDFToolLayerTest, TheEditToolSaysWhenItFindsNoEditableText) {
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
     QApplication::processEvents();
     ASSERT_TRUE(model_->error());
-    EXPECT_EQ(*model_->error(),
-              QStringLiteral("Click an editable text run. Scanned images and outlined letters contain no editable text."));
+    EXPECT_EQ(
+        *model_->error(),
+        QStringLiteral(
+            "Click an editable text run. Scanned images and outlined letters contain no editable text."));
 }
 
 }  // namespace
