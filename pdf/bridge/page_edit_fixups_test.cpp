@@ -196,6 +196,58 @@ TEST_F(PageEditFixupsTest, AMergeJoinsEmbeddedFilesUnderNamesOfTheirOwn) {
     EXPECT_EQ(attachments(*edited), QStringList{"data.csv"}) << "only a merge joins embedded files";
 }
 
+TEST_F(PageEditFixupsTest, AMergedFieldsFontFollowsItsRenamedResource) {
+    // Two forms whose default resources both call a font /F1, each a different font.
+    const auto formWith = [&](const char* font, const char* name, const char* fieldText) {
+        auto pdf = bv::read(
+            testing::readFile(testing::makeTextPagesPdf(folder_.path(), 1, QString::fromLatin1(name))));
+        auto field = pdf->makeIndirectObject(QPDFObjectHandle::parse(pdf.get(), fieldText));
+        auto page = pdf->getAllPages().at(0);
+        std::vector<QPDFObjectHandle> widgets;
+        auto kids = field.getKey("/Kids");
+        if (kids.isArray()) {
+            for (auto kid : kids.getArrayAsVector()) {
+                kid.replaceKey("/Parent", field);
+                widgets.push_back(kid);
+            }
+        } else {
+            widgets.push_back(field);
+        }
+        page.replaceKey("/Annots", QPDFObjectHandle::newArray(widgets));
+        auto form = QPDFObjectHandle::newDictionary();
+        form.replaceKey("/Fields", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field}));
+        form.replaceKey("/DR", QPDFObjectHandle::parse(
+                                   std::string("<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /") +
+                                   font + " >> >> >>"));
+        pdf->getRoot().replaceKey("/AcroForm", form);
+        return bv::write(*pdf);
+    };
+    const QByteArray first =
+        formWith("Helvetica", "first.pdf",
+                 "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /Rect [0 0 50 20] /DA (/F1 9 Tf 0 g) >>");
+    const QByteArray second = formWith(
+        "Courier", "second.pdf",
+        "<< /FT /Tx /T (b) /DA (0 g /F1 11 Tf) /Kids [ << /Type /Annot /Subtype /Widget /Rect [0 0 50 20]"
+        " /DA (/F1 7 Tf 1 0 0 rg) >> ] >>");
+    const auto merged = BVPDFEditPages({first, second}, {0, 1}, {0, 0}, PageEditMode::merge);
+    ASSERT_TRUE(merged);
+    auto pdf = bv::read(*merged);
+    auto form = pdf->getRoot().getKey("/AcroForm");
+    auto fonts = form.getKey("/DR").getKey("/Font");
+    auto added = form.getKey("/Fields").getArrayItem(1);
+    const std::string da = added.getKey("/DA").getStringValue();
+    const std::string kidDA = added.getKey("/Kids").getArrayItem(0).getKey("/DA").getStringValue();
+    // The added field's font is the one stored under its new name: Courier, sizes kept.
+    ASSERT_EQ(da.substr(0, 4), "0 g ");
+    const std::string renamed = da.substr(4, da.find(' ', 4) - 4);
+    EXPECT_NE(renamed, "/F1");
+    EXPECT_EQ(da, "0 g " + renamed + " 11 Tf");
+    EXPECT_EQ(kidDA, renamed + " 7 Tf 1 0 0 rg");
+    EXPECT_EQ(fonts.getKey(renamed).getKey("/BaseFont").getName(), "/Courier");
+    EXPECT_EQ(fonts.getKey("/F1").getKey("/BaseFont").getName(), "/Helvetica");
+    EXPECT_EQ(form.getKey("/Fields").getArrayItem(0).getKey("/DA").getStringValue(), "/F1 9 Tf 0 g");
+}
+
 TEST_F(PageEditFixupsTest, DeletingAPageRenumbersTheRadioStatesLeft) {
     auto pdf = bv::read(testing::readFile(testing::makeTextPagesPdf(folder_.path(), 2)));
     auto pages = pdf->getAllPages();
