@@ -11,7 +11,7 @@ class QPdfDocument;
 
 namespace brimvale {
 
-// The text of one page with a box per character (page points as shown, origin top left), and
+// The text of one page with a box per character (in Qt PDF's text places), and
 // the word or line under a point as one box per line. Read once per page and document.
 class PDFPageText {
 public:

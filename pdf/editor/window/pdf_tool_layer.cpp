@@ -106,16 +106,36 @@ const PDFPageText& PDFToolLayer::textOf(int page) const {
     return *found;
 }
 
+QTransform PDFToolLayer::shownToText(int page) const {
+    const PdfPageLayout* layout = layoutOf(page);
+    if (!layout) {
+        return {};
+    }
+    // Qt PDF's text places are the page's own space flipped by the height of the page as shown,
+    // neither turned nor moved by the crop box: the same as the shown page only for an upright
+    // page cropped at its origin.
+    return layout->userToDisplay().inverted() * QTransform(1, 0, 0, -1, 0, layout->displaySize().height());
+}
+
+std::optional<PDFToolLayer::TextSelection> PDFToolLayer::shownSelection(int page, const std::vector<QRectF>& textBoxes) const {
+    const QTransform toShown = shownToText(page).inverted();
+    TextSelection selection{page, {}};
+    for (const QRectF& box : textBoxes) {
+        selection.lines.push_back(toShown.mapRect(box));
+    }
+    return selection;
+}
+
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::wordAt(int page, const QPointF& shown) const {
-    if (auto lines = textOf(page).wordAt(shown)) {
-        return TextSelection{page, std::move(*lines)};
+    if (auto lines = textOf(page).wordAt(shownToText(page).map(shown))) {
+        return shownSelection(page, *lines);
     }
     return std::nullopt;
 }
 
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::lineAt(int page, const QPointF& shown) const {
-    if (auto lines = textOf(page).lineAt(shown)) {
-        return TextSelection{page, std::move(*lines)};
+    if (auto lines = textOf(page).lineAt(shownToText(page).map(shown))) {
+        return shownSelection(page, *lines);
     }
     return std::nullopt;
 }
@@ -133,15 +153,17 @@ std::optional<PDFToolLayer::TextSelection> PDFToolLayer::dragSelection() const {
     const QPointF end(std::clamp(end_->x(), rect.left(), rect.right()),
                       std::clamp(end_->y(), rect.top(), rect.bottom()));
     const QPointF to = (end - rect.topLeft()) / reader_.scale();
-    const QPdfSelection found = reader_.pdfDocument().getSelection(from->first, from->second, to);
+    const QTransform toText = shownToText(from->first);
+    const QPdfSelection found =
+        reader_.pdfDocument().getSelection(from->first, toText.map(from->second), toText.map(to));
     if (!found.isValid() || found.bounds().isEmpty()) {
         return std::nullopt;
     }
-    TextSelection selection{from->first, {}};
+    std::vector<QRectF> boxes;
     for (const QPolygonF& polygon : found.bounds()) {
-        selection.lines.push_back(polygon.boundingRect());
+        boxes.push_back(polygon.boundingRect());
     }
-    return selection;
+    return shownSelection(from->first, boxes);
 }
 
 QPointF PDFToolLayer::toViewport(int page, const QPointF& shown) const {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QTransform>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -67,6 +68,9 @@ private:
     std::optional<Hit> hitAt(const QPointF& viewportPoint) const;
     const PdfPageLayout* layoutOf(int page) const;
     const PDFPageText& textOf(int page) const;
+    // From the page as shown to the places Qt PDF's text functions take and give.
+    QTransform shownToText(int page) const;
+    std::optional<TextSelection> shownSelection(int page, const std::vector<QRectF>& textBoxes) const;
     std::optional<TextSelection> wordAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> lineAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> dragSelection() const;

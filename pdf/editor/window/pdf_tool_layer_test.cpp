@@ -108,6 +108,23 @@ TEST_F(PDFToolLayerTest, DraggingAcrossALineWithTheHighlighterMarksItOnce) {
     keep(QStringLiteral("pdf-tool-layer-highlight"));
 }
 
+TEST_F(PDFToolLayerTest, TextOnATurnedPageIsMarkedWhereItStands) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->rotateSelectedPages();
+    QApplication::processEvents();
+    model_->setTool(PDFEditorTool::highlight);
+    // Turned a quarter clockwise, the first body line (page space y 642 to 654, x 72 to 330)
+    // runs down the page as shown, at x = y of the page's own space.
+    drag(at(647, 73), at(647, 320));
+    const auto marked = annotations();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_NEAR(marked[0].rect.center().y(), 792 - 146, 6);
+    EXPECT_LT(marked[0].rect.left(), 80);
+    EXPECT_GT(marked[0].rect.width(), 200);
+    EXPECT_LT(marked[0].rect.height(), 20);
+    keep(QStringLiteral("pdf-tool-layer-turned"));
+}
+
 TEST_F(PDFToolLayerTest, AClickWithAMarkingToolMarksTheWordUnderIt) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->setTool(PDFEditorTool::strike);
