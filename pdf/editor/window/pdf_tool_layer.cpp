@@ -117,7 +117,8 @@ QTransform PDFToolLayer::shownToText(int page) const {
     return layout->userToDisplay().inverted() * QTransform(1, 0, 0, -1, 0, layout->displaySize().height());
 }
 
-std::optional<PDFToolLayer::TextSelection> PDFToolLayer::shownSelection(int page, const std::vector<QRectF>& textBoxes) const {
+std::optional<PDFToolLayer::TextSelection> PDFToolLayer::shownSelection(
+    int page, const std::vector<QRectF>& textBoxes) const {
     const QTransform toShown = shownToText(page).inverted();
     TextSelection selection{page, {}};
     for (const QRectF& box : textBoxes) {

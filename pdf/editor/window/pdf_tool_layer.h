@@ -7,8 +7,8 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTransform>
 #include <QPointer>
+#include <QTransform>
 #include <QUuid>
 #include <QWidget>
 
