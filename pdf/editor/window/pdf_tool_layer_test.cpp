@@ -3,6 +3,7 @@
 #include "pdf/bridge/document_io.h"
 #include "pdf/bridge/page_layout.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/pdf_text_run_editing.h"
 #include "pdf/editor/window/pdf_choice_popover.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/editor/window/pdf_page_view.h"
@@ -388,6 +389,68 @@ TEST_F(PDFToolLayerTest, AnEncryptedDocumentLetsEveryToolFallThrough) {
     drag(at(300, 300), at(400, 400));
     EXPECT_EQ(model_->undoCount(), 0);
     EXPECT_FALSE(model_->error());
+}
+
+// Stands for the text engine: every pick finds the run "Old text", and replacements are recorded.
+class RecordingTextRuns : public PDFTextRunEditing {
+public:
+    PDFPickedTextRun pickTextRun(int page, QPointF point) override {
+        picks.push_back({page, point});
+        return {QStringLiteral("Old text"), nullptr};
+    }
+    void replaceTextRun(const PDFPickedTextRun& run, const QString& text, int page,
+                        const QUuid& snapshotID) override {
+        replacements.push_back({run.text, text, page, snapshotID});
+    }
+    struct Replacement {
+        QString oldText;
+        QString newText;
+        int page;
+        QUuid snapshot;
+    };
+    std::vector<std::pair<int, QPointF>> picks;
+    std::vector<Replacement> replacements;
+};
+
+TEST_F(PDFToolLayerTest, TheEditToolPicksARunAndHandsOnItsNewText) {
+    const QString path = testing::makeTextPagesPdf(folder_.path(), 1);
+    model_ = std::make_unique<PDFEditorModel>(testing::readFile(path), path);
+    RecordingTextRuns runs;
+    view_ = std::make_unique<PDFEditorView>(
+        *model_, PDFEditorView::Actions{.save = [](bool) {}, .open = [] {}}, nullptr, &runs);
+    view_->resize(1040, 760);
+    view_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    model_->setMode(PDFEditorMode::edit);
+    const QUuid snapshot = model_->snapshot().id;
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
+    auto* popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_EQ(runs.picks.size(), 1u);
+    // The click in the page's own space (y up): 792 − 146.
+    EXPECT_NEAR(runs.picks[0].second.y(), 792 - 146, 1);
+    auto* line = popover->findChild<QLineEdit*>(QStringLiteral("popoverText"));
+    ASSERT_NE(line, nullptr) << "one line for a run";
+    EXPECT_EQ(line->text(), QStringLiteral("Old text"));
+    keep(QStringLiteral("pdf-edit-text-popover"));
+    line->setText(QStringLiteral("New text"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(runs.replacements.size(), 1u);
+    EXPECT_EQ(runs.replacements[0].newText, QStringLiteral("New text"));
+    EXPECT_EQ(runs.replacements[0].page, 0);
+    EXPECT_EQ(runs.replacements[0].snapshot, snapshot);
+
+    // Escape gives nothing back.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
+    popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    QTest::keyClick(popover->findChild<QLineEdit*>(QStringLiteral("popoverText")), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(runs.replacements.size(), 1u);
+    // The view goes before the engine it was handed.
+    view_.reset();
 }
 
 TEST_F(PDFToolLayerTest, TheEditToolSaysWhenItFindsNoEditableText) {
