@@ -234,6 +234,13 @@ bool PDFToolLayer::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             if (takes(mouse->position().toPoint()) || (mouse->modifiers() & Qt::ControlModifier)) {
+                // The first click of a double click already did what a click does; only the
+                // select tool counts clicks (word and line on a markup).
+                if (event->type() == QEvent::MouseButtonDblClick && model_.tool() != PDFEditorTool::select) {
+                    start_.reset();
+                    end_.reset();
+                    return true;
+                }
                 mouseDown(mouse);
                 return true;
             }

@@ -137,10 +137,17 @@ TEST_F(PDFToolLayerTest, AClickWithAMarkingToolMarksTheWordUnderIt) {
     // "quick" only: narrower than the line.
     EXPECT_LT(marked[0].rect.width(), 60);
 
+    // A double click (a click, then the press the window system reports as a double click)
+    // marks the word once, not twice.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(80, 164));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, at(80, 164));
+    QApplication::processEvents();
+    EXPECT_EQ(annotations().size(), 2u);
+
     // Between the lines there is no word: nothing is marked.
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(400, 300));
     QApplication::processEvents();
-    EXPECT_EQ(annotations().size(), 1u);
+    EXPECT_EQ(annotations().size(), 2u);
 }
 
 TEST_F(PDFToolLayerTest, SelectedTextIsMarkedWhenAMarkingToolIsChosen) {
