@@ -205,6 +205,34 @@ TEST_F(PDFToolLayerTest, ANoteIsWrittenInThePopoverAndDeletedFromIt) {
     EXPECT_TRUE(annotations().empty());
 }
 
+TEST_F(PDFToolLayerTest, AFreeTextBoxShowsItsTextOnThePage) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setMode(PDFEditorMode::sign);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 400));
+    auto* popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr);
+    QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")),
+                     QStringLiteral("Approved"));
+    popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
+    QApplication::processEvents();
+    const auto boxes = annotations();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].subtype, QStringLiteral("FreeText"));
+    // Dark pixels inside the box: its text is drawn.
+    const QImage shown = viewport()->grab().toImage();
+    const double ratio = shown.devicePixelRatio();
+    const QRect box(at(100, 400) * ratio,
+                    at(100 + boxes[0].rect.width(), 400 + boxes[0].rect.height()) * ratio);
+    int dark = 0;
+    for (int y = box.top(); y < box.bottom(); ++y) {
+        for (int x = box.left(); x < box.right(); ++x) {
+            dark += qGray(shown.pixel(x, y)) < 100;
+        }
+    }
+    EXPECT_GT(dark, 30);
+    keep(QStringLiteral("pdf-free-text"));
+}
+
 TEST_F(PDFToolLayerTest, AnEmptyNoteIsNotCreatedAndALateAnswerIsDropped) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->setTool(PDFEditorTool::note);
