@@ -10,11 +10,12 @@ namespace brimvale {
 namespace {
 
 // The union of `boxes` from `first` to `last` that share a line, one rectangle per line.
-std::vector<QRectF> lineBoxes(const std::vector<QRectF>& boxes, int first, int last) {
+std::vector<QRectF> lineBoxes(const QString& text, const std::vector<QRectF>& boxes, int first, int last) {
     std::vector<QRectF> lines;
     for (int i = first; i <= last; ++i) {
         const QRectF& box = boxes[static_cast<size_t>(i)];
-        if (box.isEmpty()) {
+        // Spaces are often made up by the text extraction, with boxes of their own height.
+        if (box.isEmpty() || text.at(i).isSpace()) {
             continue;
         }
         if (!lines.empty() && std::abs(lines.back().center().y() - box.center().y()) < box.height() / 2) {
@@ -40,6 +41,26 @@ PDFPageText PDFPageText::read(QPdfDocument& document, int page) {
     return text;
 }
 
+int PDFPageText::indexNear(const QPointF& point) const {
+    for (int i = 0; i < size(); ++i) {
+        const QRectF& box = boxes_[static_cast<size_t>(i)];
+        if (box.isEmpty() || text_.at(i).isSpace()) {
+            continue;
+        }
+        if (box.top() > point.y() || (box.bottom() >= point.y() && box.right() > point.x())) {
+            return i;
+        }
+    }
+    return size();
+}
+
+std::vector<QRectF> PDFPageText::rangeBoxes(int first, int last) const {
+    if (first > last || first < 0 || last >= size()) {
+        return {};
+    }
+    return lineBoxes(text_, boxes_, first, last);
+}
+
 std::optional<std::vector<QRectF>> PDFPageText::wordAt(const QPointF& shown) const {
     for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
         if (!boxes_[static_cast<size_t>(i)].adjusted(-1, -1, 1, 1).contains(shown)) {
@@ -56,7 +77,7 @@ std::optional<std::vector<QRectF>> PDFPageText::wordAt(const QPointF& shown) con
         while (last + 1 < text_.size() && text_.at(last + 1).isLetterOrNumber()) {
             ++last;
         }
-        return lineBoxes(boxes_, first, last);
+        return lineBoxes(text_, boxes_, first, last);
     }
     return std::nullopt;
 }
@@ -81,7 +102,7 @@ std::optional<std::vector<QRectF>> PDFPageText::lineAt(const QPointF& shown) con
         while (last + 1 < text_.size() && sameLine(last + 1)) {
             ++last;
         }
-        return lineBoxes(boxes_, first, last);
+        return lineBoxes(text_, boxes_, first, last);
     }
     return std::nullopt;
 }

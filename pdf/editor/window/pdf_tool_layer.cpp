@@ -119,12 +119,17 @@ QTransform PDFToolLayer::shownToText(int page) const {
 
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::shownSelection(
     int page, const std::vector<QRectF>& textBoxes) const {
-    const QTransform toShown = shownToText(page).inverted();
-    TextSelection selection{page, {}};
-    for (const QRectF& box : textBoxes) {
-        selection.lines.push_back(toShown.mapRect(box));
-    }
+    TextSelection selection;
+    appendShown(selection, page, textBoxes);
     return selection;
+}
+
+void PDFToolLayer::appendShown(TextSelection& selection, int page,
+                               const std::vector<QRectF>& textBoxes) const {
+    const QTransform toShown = shownToText(page).inverted();
+    for (const QRectF& box : textBoxes) {
+        selection.lines.push_back({page, toShown.mapRect(box)});
+    }
 }
 
 std::optional<PDFToolLayer::TextSelection> PDFToolLayer::wordAt(int page, const QPointF& shown) const {
@@ -149,7 +154,26 @@ std::optional<PDFToolLayer::TextSelection> PDFToolLayer::dragSelection() const {
     if (!from) {
         return std::nullopt;
     }
-    // A selection stays on the page it started on: the end point is taken onto that page.
+    const auto until = reader_.pageNear(end_->toPoint());
+    if (until && until->first != from->first) {
+        // Over several pages: from the first point to the end of its page, every page between
+        // whole, and the last page up to the other point.
+        const bool forward = until->first > from->first;
+        const auto& first = forward ? *from : *until;
+        const auto& last = forward ? *until : *from;
+        TextSelection selection;
+        for (int page = first.first; page <= last.first; ++page) {
+            const PDFPageText& text = textOf(page);
+            const int begin = page == first.first ? text.indexNear(shownToText(page).map(first.second)) : 0;
+            const int end =
+                page == last.first ? text.indexNear(shownToText(page).map(last.second)) - 1 : text.size() - 1;
+            appendShown(selection, page, text.rangeBoxes(begin, end));
+        }
+        if (selection.lines.empty()) {
+            return std::nullopt;
+        }
+        return selection;
+    }
     const QRectF rect = reader_.pageRectInViewport(from->first);
     const QPointF end(std::clamp(end_->x(), rect.left(), rect.right()),
                       std::clamp(end_->y(), rect.top(), rect.bottom()));
@@ -306,9 +330,9 @@ void PDFToolLayer::mouseMoved(const QPointF& point) {
     if (model_.tool() == PDFEditorTool::edit) {
         if (auto hit = hitAt(point); hit && wordAt(hit->page, hit->shown)) {
             if (auto line = lineAt(hit->page, hit->shown); line && !line->lines.empty()) {
-                QRectF shown = line->lines.front();
-                for (const QRectF& box : line->lines) {
-                    shown = shown.united(box);
+                QRectF shown = line->lines.front().box;
+                for (const SelectedLine& part : line->lines) {
+                    shown = shown.united(part.box);
                 }
                 hover = QRectF(toViewport(hit->page, shown.topLeft()), shown.size() * reader_.scale())
                             .adjusted(-2, -2, 2, 2);
@@ -446,15 +470,12 @@ void PDFToolLayer::release(const Hit& hit) {
 }
 
 void PDFToolLayer::applyMarkup(const TextSelection& selection, const QString& subtype) {
-    const PdfPageLayout* layout = layoutOf(selection.page);
     setSelection(std::nullopt);
-    if (!layout) {
-        return;
-    }
-    const QTransform toPage = layout->userToDisplay().inverted();
     std::vector<PDFMarkupLine> lines;
-    for (const QRectF& line : selection.lines) {
-        lines.push_back({selection.page, toPage.mapRect(line)});
+    for (const SelectedLine& line : selection.lines) {
+        if (const PdfPageLayout* layout = layoutOf(line.page)) {
+            lines.push_back({line.page, layout->userToDisplay().inverted().mapRect(line.box)});
+        }
     }
     guarded([&] { model_.addMarkups(lines, subtype, markColor_); });
 }
@@ -591,9 +612,9 @@ void PDFToolLayer::paintEvent(QPaintEvent*) {
     if (selection_) {
         QColor fill = accent;
         fill.setAlphaF(0.3f);
-        for (const QRectF& line : selection_->lines) {
+        for (const SelectedLine& line : selection_->lines) {
             painter.fillRect(
-                QRectF(toViewport(selection_->page, line.topLeft()), line.size() * reader_.scale()), fill);
+                QRectF(toViewport(line.page, line.box.topLeft()), line.box.size() * reader_.scale()), fill);
         }
     }
     const PDFEditorTool tool = model_.tool();

@@ -31,10 +31,14 @@ class PDFToolLayer : public QWidget {
     Q_OBJECT
 
 public:
-    // The selected text of one page: each line's box in the page's shown points (origin top left).
-    struct TextSelection {
+    // One line of selected text: its page and its box in the page's shown points (origin top left).
+    struct SelectedLine {
         int page = 0;
-        std::vector<QRectF> lines;
+        QRectF box;
+    };
+    // Selected text, line by line, possibly over several pages.
+    struct TextSelection {
+        std::vector<SelectedLine> lines;
     };
 
     PDFToolLayer(PDFEditorModel& model, PDFPageView& reader, PDFTextRunEditing& textRuns);
@@ -71,6 +75,7 @@ private:
     // From the page as shown to the places Qt PDF's text functions take and give.
     QTransform shownToText(int page) const;
     std::optional<TextSelection> shownSelection(int page, const std::vector<QRectF>& textBoxes) const;
+    void appendShown(TextSelection& selection, int page, const std::vector<QRectF>& textBoxes) const;
     std::optional<TextSelection> wordAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> lineAt(int page, const QPointF& shown) const;
     std::optional<TextSelection> dragSelection() const;

@@ -126,6 +126,24 @@ TEST_F(PDFToolLayerTest, TextOnATurnedPageIsMarkedWhereItStands) {
     keep(QStringLiteral("pdf-tool-layer-turned"));
 }
 
+TEST_F(PDFToolLayerTest, ADragOverTwoPagesMarksTheLinesOfBothInOneStep) {
+    open(testing::makeTextPagesPdf(folder_.path(), 2));
+    model_->setZoom(0.5);
+    QApplication::processEvents();
+    model_->setTool(PDFEditorTool::underline);
+    // From the last body line of page 1 to the middle of page 2's first body line.
+    drag(at(73, 181, 0), at(200, 145, 1));
+    const auto first = annotations(0);
+    const auto second = annotations(1);
+    // Page 1: its last line, and the heading-free rest after the point; page 2: its heading and
+    // the first body line up to the point.
+    ASSERT_GE(first.size(), 1u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NEAR(second[1].rect.center().y(), 792 - 146, 6);
+    EXPECT_LT(second[1].rect.right(), 220);
+    EXPECT_EQ(model_->undoCount(), 1);
+}
+
 TEST_F(PDFToolLayerTest, AClickWithAMarkingToolMarksTheWordUnderIt) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->setTool(PDFEditorTool::strike);
