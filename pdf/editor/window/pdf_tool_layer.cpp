@@ -92,18 +92,18 @@ const PdfPageLayout* PDFToolLayer::layoutOf(int page) const {
     }
     auto found = layouts_.find(page);
     if (found == layouts_.end()) {
-        found = layouts_.insert(page, BVPDFPageLayout(model_.snapshot().data, page));
+        found = layouts_.emplace(page, BVPDFPageLayout(model_.snapshot().data, page)).first;
     }
-    return found->has_value() ? &**found : nullptr;
+    return found->second ? &*found->second : nullptr;
 }
 
 const PDFPageText& PDFToolLayer::textOf(int page) const {
     layoutOf(page);
     auto found = texts_.find(page);
     if (found == texts_.end()) {
-        found = texts_.insert(page, PDFPageText::read(reader_.pdfDocument(), page));
+        found = texts_.emplace(page, PDFPageText::read(reader_.pdfDocument(), page)).first;
     }
-    return *found;
+    return found->second;
 }
 
 QTransform PDFToolLayer::shownToText(int page) const {

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -117,8 +118,9 @@ private:
     QPointF lastClickPoint_;
     int clickCount_ = 0;
     mutable QUuid cachedSnapshot_;
-    mutable QHash<int, std::optional<PdfPageLayout>> layouts_;
-    mutable QHash<int, PDFPageText> texts_;
+    // Maps, not hashes: callers keep pointers to a page's entry while other pages are read.
+    mutable std::map<int, std::optional<PdfPageLayout>> layouts_;
+    mutable std::map<int, PDFPageText> texts_;
 };
 
 }  // namespace brimvale
