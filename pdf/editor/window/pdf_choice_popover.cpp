@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,20 @@ void PDFChoiceController::showAt(const QPoint& anchor) {
     if (custom_) {
         custom_->setFocus();
     }
+}
+
+void PDFChoiceController::keyPressEvent(QKeyEvent* event) {
+    // Return applies what is ticked (a frame has no default button of its own); Escape closes.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        ((flags_ & kSeveralValues) || custom_)) {
+        confirm();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void PDFChoiceController::pick(int index, bool on) {

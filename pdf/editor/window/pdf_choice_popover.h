@@ -26,6 +26,9 @@ public:
 
     void showAt(const QPoint& anchor);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void pick(int index, bool on);
     void confirm();

@@ -365,7 +365,8 @@ TEST_F(PDFToolLayerTest, SeveralChoicesAreWrittenOnApplyInTheOrderOfTheOptions) 
     choice->findChild<QAbstractButton*>(QStringLiteral("choice-2"))->click();
     choice->findChild<QAbstractButton*>(QStringLiteral("choice-0"))->click();
     EXPECT_EQ(model_->undoCount(), 0) << "nothing is written before Apply";
-    choice->findChild<QPushButton*>(QStringLiteral("choiceApply"))->click();
+    // Return applies, as the Apply button does.
+    QTest::keyClick(choice->findChild<QAbstractButton*>(QStringLiteral("choice-0")), Qt::Key_Return);
     QApplication::processEvents();
     auto pdf = bv::read(model_->snapshot().data);
     // Fields: name, agree, size (the two radio buttons), colour, fruits.
