@@ -6,6 +6,7 @@
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "testing/support/test_files.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,34 @@ TEST_F(FormFieldsTest, WhatTheProducerDrewAroundTheTextSectionStaysByteForByte) 
     EXPECT_EQ(content.find("(old)"), std::string::npos);
     // The shared original is left as it was.
     EXPECT_NE(bv::streamText(appearance).find("(old)"), std::string::npos);
+}
+
+TEST_F(FormFieldsTest, ARightAlignedComboBoxShowsItsTextAtTheRightEdge) {
+    auto pdf = bv::read(form());
+    // The combo box "colour" lies from 160 to 320 across, 552 to 574 up (218 to 240 down).
+    auto colour = pdf->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(3);
+    colour.replaceKey("/Q", QPDFObjectHandle::newInteger(2));
+    const auto chosen = BVPDFSetFormValues(bv::write(*pdf), 0, kColour, {"g"});
+    ASSERT_TRUE(chosen);
+    const QString path = folder_.filePath(QStringLiteral("right.pdf"));
+    testing::writeFile(path, *chosen);
+    // Poppler draws the page from the appearance written here.
+    testing::runTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), path, folder_.filePath(QStringLiteral("right"))});
+    const QImage page(folder_.filePath(QStringLiteral("right.png")));
+    ASSERT_FALSE(page.isNull());
+    const auto darkIn = [&](int left, int right) {
+        int dark = 0;
+        for (int y = 222; y < 237; ++y) {
+            for (int x = left; x < right; ++x) {
+                dark += qGray(page.pixel(x, y)) < 128;
+            }
+        }
+        return dark;
+    };
+    EXPECT_EQ(darkIn(163, 240), 0) << "nothing on the left half";
+    EXPECT_GT(darkIn(240, 317), 20) << "\"Green\" on the right";
 }
 
 TEST_F(FormFieldsTest, RegeneratingTwiceLeavesOneGeneratedForm) {
