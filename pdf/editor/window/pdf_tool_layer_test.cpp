@@ -408,6 +408,32 @@ TEST_F(PDFToolLayerTest, AnEditableComboBoxTakesTheTypedText) {
     EXPECT_EQ(annotations()[4].fieldValue, QStringLiteral("Purple"));
 }
 
+TEST_F(PDFToolLayerTest, CancellingTheSignatureSheetLeavesToolAndSignatureAsTheyWere) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setMode(PDFEditorMode::sign);
+    QApplication::processEvents();
+    view_->presentSignatureSheet();
+    PDFSignatureSheet* sheet = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        sheet = view_->findChild<PDFSignatureSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    QWidget* pad = &sheet->pad();
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(40, 100));
+    QTest::mouseMove(pad, QPoint(200, 60));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(200, 60));
+    auto* clear = sheet->findChild<QPushButton*>(QStringLiteral("signatureClear"));
+    EXPECT_TRUE(clear->isEnabled());
+    clear->click();
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("signatureUse"))->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(model_->signature());
+    EXPECT_EQ(model_->tool(), PDFEditorTool::fill);
+}
+
 TEST_F(PDFToolLayerTest, ARightClickOnAMarkupOffersToDeleteIt) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->addMarkups({{0, QRectF(72, 630, 200, 16)}}, QStringLiteral("Highlight"), Qt::yellow);
