@@ -1,11 +1,17 @@
 // The PDF bridge opening untrusted files: the facts the editor reads, the rewrite every saved
-// file passes through, a quarter turn of the first page and the image recompression, each on the
+// file passes through, a quarter turn of the first page, the image recompression, the first
+// page's annotations and form fields, the reader's drawing copy, and page edits that drop pages
+// (pruning links, outline and form) and merge the file with itself (joining forms), each on the
 // same bytes. Whatever the input, every call returns (an answer or nothing), a rewritten document
 // that opened before opens again with the same page count, and compression never grows a file.
 #include "fuzz/fuzz_check.h"
+#include "pdf/bridge/display_copy.h"
 #include "pdf/bridge/document_facts.h"
 #include "pdf/bridge/document_rewrite.h"
+#include "pdf/bridge/form_fields.h"
 #include "pdf/bridge/image_recompression.h"
+#include "pdf/bridge/page_layout.h"
+#include "pdf/bridge/page_list_edit.h"
 
 #include <QByteArray>
 
@@ -29,6 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (facts.pageCount > 0) {
         (void)brimvale::BVPDFTransformPages(bytes, {0});
+    }
+    if (const auto layout = brimvale::BVPDFPageLayout(bytes, 0)) {
+        for (const auto& annotation : layout->annotations) {
+            if (annotation.position >= 8) {
+                break;
+            }
+            (void)brimvale::BVPDFFormFields(bytes, 0, annotation.position);
+        }
+    }
+    (void)brimvale::BVPDFDisplayCopy(bytes);
+    if (facts.pageCount > 1 && facts.pageCount < 200) {
+        // Keep the last page only: everything that pointed at the others is mended.
+        if (const auto kept =
+                brimvale::BVPDFEditPages({bytes}, {0}, {facts.pageCount - 1}, brimvale::PageEditMode::edit)) {
+            BRIMVALE_FUZZ_CHECK(brimvale::readDocumentFacts(*kept).pageCount == 1);
+        }
+    }
+    if (facts.pageCount > 0) {
+        if (const auto merged =
+                brimvale::BVPDFEditPages({bytes, bytes}, {0, 1}, {0, 0}, brimvale::PageEditMode::merge)) {
+            BRIMVALE_FUZZ_CHECK(brimvale::readDocumentFacts(*merged).pageCount == 2);
+        }
     }
     if (const auto compressed = brimvale::BVPDFCompress(bytes, 48)) {
         BRIMVALE_FUZZ_CHECK(compressed->size() <= bytes.size());

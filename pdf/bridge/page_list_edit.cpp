@@ -1,6 +1,7 @@
 #include "pdf/bridge/page_list_edit.h"
 
 #include "pdf/bridge/document_io.h"
+#include "pdf/bridge/page_edit_fixups.h"
 
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
@@ -121,6 +122,12 @@ std::optional<QByteArray> BVPDFEditPages(const QList<QByteArray>& documents, con
                 throw std::out_of_range("page list");
             }
         }
+        std::vector<bv::EditSource> edits;
+        std::vector<std::vector<bv::LinkFix>> linkFixes(sources.size());
+        for (size_t s = 0; s < sources.size(); ++s) {
+            edits.push_back({sources[s].document.get(), sources[s].pages, sources[s].used, s == 0});
+            bv::mendSourceBeforeCopy(edits.back(), mode == PageEditMode::duplicate, linkFixes[s]);
+        }
         for (size_t s = 0; s < sources.size(); ++s) {
             auto& source = sources[s];
             source.hasPageLabels = QPDFPageLabelDocumentHelper(*source.document).hasPageLabels();
@@ -174,6 +181,9 @@ std::optional<QByteArray> BVPDFEditPages(const QList<QByteArray>& documents, con
         }
         auto& base = sources.front();
         const bool baseLostPages = base.used.size() < base.pages.size();
+        if (mode == PageEditMode::merge || baseLostPages) {
+            bv::rebuildOutline(target, edits, mode == PageEditMode::extract);
+        }
         if (mode == PageEditMode::extract && baseLostPages) {
             cleanExtracted(target, kids);
         }
@@ -190,6 +200,11 @@ std::optional<QByteArray> BVPDFEditPages(const QList<QByteArray>& documents, con
             for (auto& [k, annots] : source.savedAnnots) {
                 auto copy = target.copyForeignObject(source.pages[static_cast<size_t>(k)]);
                 copy.replaceKey("/Annots", bv::import(target, *source.document, annots));
+            }
+            bv::applyLinkFixes(target, edits[s], base.pages, linkFixes[s]);
+            bv::mergeForm(target, *source.document);
+            if (mode == PageEditMode::merge) {
+                bv::mergeEmbeddedFiles(target, *source.document);
             }
         }
         return bv::write(target);

@@ -4,7 +4,9 @@
 #include "pdf/bridge/page_list_edit.h"
 #include "pdf/editor/pdf_editor_types.h"
 
+#include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QObject>
 #include <QStringList>
 #include <QString>
@@ -115,6 +117,21 @@ public:
     QByteArray extractSelectedPages() const;
     // A new document, without a file, of every page of the files in order; it opens on the grid.
     static std::unique_ptr<PDFEditorModel> merged(const QStringList& paths);
+
+    // Annotations (all one undo step each; positions count a page's annotations as the bridge
+    // does; rectangles and points in the page's own space).
+    // One markup of `subtype` ("Highlight", "Underline", "StrikeOut") per line; none: no change.
+    void addMarkups(const std::vector<PDFMarkupLine>& lines, const QString& subtype, const QColor& color);
+    // One ink drawing of all strokes on `page`; strokes without points: no change.
+    void addInk(const std::vector<std::vector<QPointF>>& strokes, int page, const QColor& color);
+    // Removes the annotation at `index` of the page; a position outside the list changes nothing.
+    void removeAnnotation(int index, int page);
+    // A new sticky note or free-text box at `at` (its top-left corner, kept on the page), or the
+    // text of the note, box or text field at position `existing`.
+    void addText(const QString& text, int page, std::optional<int> existing, bool freeText, QPointF at);
+    // Switches a check box or radio button (`values` empty) or sets a choice field, through the
+    // bridge. `objectNumber` is the annotation's object, checked by the bridge.
+    void setFormValues(int index, int page, const QStringList& values, std::optional<int> objectNumber = std::nullopt);
 
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -103,6 +104,34 @@ PDFEditorTool defaultTool(PDFEditorMode mode) {
         return PDFEditorTool::fill;
     }
     return PDFEditorTool::select;
+}
+
+std::optional<PDFHandwriting> PDFHandwriting::make(const std::vector<std::vector<QPointF>>& strokes) {
+    std::vector<std::vector<QPointF>> kept;
+    for (const auto& stroke : strokes) {
+        if (stroke.size() > 1) {
+            kept.push_back(stroke);
+        }
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    double left = kept.front().front().x();
+    double right = left;
+    double top = kept.front().front().y();
+    double bottom = top;
+    for (const auto& stroke : kept) {
+        for (const auto& point : stroke) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+    }
+    if (right - left <= 2 && bottom - top <= 2) {
+        return std::nullopt;
+    }
+    return PDFHandwriting{std::move(kept), QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-2, -2, 2, 2)};
 }
 
 }  // namespace brimvale

@@ -48,6 +48,16 @@ qint64 jpegQuality(PDFCompressionQuality quality);
 struct PDFHandwriting {
     std::vector<std::vector<QPointF>> strokes;
     QRectF bounds;
+
+    // Nothing when, without strokes of fewer than two points, the points span 2 points or less
+    // both across and down: a click, not a drawing. The bounds are 2 points larger on each side.
+    static std::optional<PDFHandwriting> make(const std::vector<std::vector<QPointF>>& strokes);
+};
+
+// One line of text to mark: the page and the line's bounds in the page's own space.
+struct PDFMarkupLine {
+    int page = 0;
+    QRectF bounds;
 };
 
 }  // namespace brimvale

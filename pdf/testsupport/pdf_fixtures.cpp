@@ -20,6 +20,18 @@ QString makeImagePagesPdf(const QString& folder, const QString& name) {
     return path;
 }
 
+QString makeFormPdf(const QString& folder, const QString& name, const QString& title) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_form.py"), path, title});
+    return path;
+}
+
+QString makeOutlinedPdf(const QString& folder, const QString& name, const QString& prefix) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_outlined.py"), path, prefix});
+    return path;
+}
+
 std::vector<ListedImage> listImages(const QString& path) {
     std::vector<ListedImage> images;
     const QByteArray listing = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});

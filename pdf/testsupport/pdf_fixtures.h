@@ -17,6 +17,18 @@ QString makeTextPagesPdf(const QString& folder, int pages, const QString& name =
 // page 2 a 1200 x 800 grey one, page 3 the image of page 1 again, page 4 a 100 x 100 colour image.
 QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLiteral("images.pdf"));
 
+// A one-page form written by reportlab into `folder`: text field "name", check box "agree", radio
+// group "size" (small, large), combo box "colour" (Red r, Green g, Blue b; r chosen) and the
+// multi-select list box "fruits" of ten (Banana chosen), under the heading `title`.
+QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral("form.pdf"),
+                    const QString& title = QStringLiteral("Order form"));
+
+// Three pages written by reportlab into `folder` with the outline "Chapter 1" (page 1, open, holding
+// "Section 1.1" on page 2) and "Chapter 2" (page 3), a link on page 1 to page 2 and one on page 3
+// to page 1; each page's heading is "<prefix> page N".
+QString makeOutlinedPdf(const QString& folder, const QString& name = QStringLiteral("outlined.pdf"),
+                        const QString& prefix = QStringLiteral("Part"));
+
 // One image of a page as `pdfimages -list` reports it.
 struct ListedImage {
     int page = 0;

@@ -4,9 +4,12 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/pdf_text_run_editing.h"
 #include "pdf/editor/window/pdf_compression_sheet.h"
 #include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/editor/window/pdf_signature_sheet.h"
+#include "pdf/editor/window/pdf_tool_layer.h"
 #include "pdf/editor/window/pdf_tool_strip.h"
 
 #include <QAction>
@@ -52,8 +55,12 @@ QToolButton* iconButton(const QString& iconName, QStyle::StandardPixmap fallback
 
 }  // namespace
 
-PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent)
+PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent, PDFTextRunEditing* textRuns)
     : QWidget(parent), model_(model), actions_(std::move(actions)) {
+    if (!textRuns) {
+        ownTextRuns_ = std::make_unique<UnavailableTextRunEditing>(model_);
+        textRuns = ownTextRuns_.get();
+    }
     setObjectName(QStringLiteral("pdfEditorView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +73,7 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
     documentArea_ = new QStackedWidget(this);
     pageView_ = new PDFPageView(model_, documentArea_);
     pageView_->setFrameShape(QFrame::NoFrame);
+    toolLayer_ = new PDFToolLayer(model_, *pageView_, *textRuns);
     pageGrid_ = new PDFPageGrid(model_, documentArea_);
     documentArea_->addWidget(pageView_);
     documentArea_->addWidget(pageGrid_);
@@ -79,6 +87,12 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
         connect(&model_, signal, this, &PDFEditorView::refresh);
     }
     connect(&model_, &PDFEditorModel::errorChanged, this, &PDFEditorView::showError);
+    // The canvas draws in the colour of the kind of tool that is active.
+    const auto passColor = [this] { toolLayer_->setMarkColor(toolStrip_->currentColor()); };
+    connect(toolStrip_, &PDFToolStrip::inkChanged, this, passColor);
+    connect(&model_, &PDFEditorModel::toolChanged, this, passColor);
+    passColor();
+    connect(toolStrip_, &PDFToolStrip::signatureRequested, this, &PDFEditorView::presentSignatureSheet);
     retranslate();
 }
 
@@ -250,6 +264,24 @@ void PDFEditorView::refresh() {
     nextButton_->setEnabled(model_.page() + 1 < count);
     pageLabel_->setText(Localizer::tr("Page %lld of %lld", static_cast<qint64>(model_.page() + 1), count));
     hintLabel_->setText(hint());
+}
+
+PDFEditorView::~PDFEditorView() = default;
+
+void PDFEditorView::presentSignatureSheet() {
+    std::vector<std::vector<QPointF>> strokes;
+    if (model_.signature()) {
+        strokes = model_.signature()->strokes;
+    }
+    auto* sheet = new PDFSignatureSheet(
+        std::move(strokes),
+        [this](const PDFHandwriting& signature) {
+            model_.setSignature(signature);
+            model_.setTool(PDFEditorTool::sign);
+        },
+        this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void PDFEditorView::presentCompressionSheet() {

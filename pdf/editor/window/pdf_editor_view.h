@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,6 +19,8 @@ namespace brimvale {
 class PDFEditorModel;
 class PDFPageGrid;
 class PDFPageView;
+class PDFTextRunEditing;
+class PDFToolLayer;
 class PDFToolStrip;
 
 // The whole content of an editor window: the toolbar row (open, zoom, modes, save, document
@@ -39,11 +42,18 @@ public:
         std::function<QStringList()> chooseFiles;
     };
 
-    PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent = nullptr);
+    // `textRuns` is how the edit tool reaches a page's original text and outlives the view; without
+    // it the view finds no editable text.
+    PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent = nullptr,
+                  PDFTextRunEditing* textRuns = nullptr);
+    ~PDFEditorView() override;
 
     PDFPageView& pageView() const { return *pageView_; }
     PDFPageGrid& pageGrid() const { return *pageGrid_; }
     PDFToolStrip& toolStrip() const { return *toolStrip_; }
+    PDFToolLayer& toolLayer() const { return *toolLayer_; }
+    // Opens the signature sheet with the current signature's strokes.
+    void presentSignatureSheet();
     // The zoom menu's label: "Fit Width" or the zoom in whole percent.
     static QString zoomLabel(std::optional<double> zoom);
 
@@ -64,6 +74,8 @@ private:
     PDFPageView* pageView_ = nullptr;
     PDFPageGrid* pageGrid_ = nullptr;
     PDFToolStrip* toolStrip_ = nullptr;
+    PDFToolLayer* toolLayer_ = nullptr;
+    std::unique_ptr<PDFTextRunEditing> ownTextRuns_;
     QStackedWidget* documentArea_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* pagesButton_ = nullptr;

@@ -107,7 +107,8 @@ PDFEditorWindowController::Dialogs& PDFEditorWindowController::dialogs() {
 }
 
 PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorModel> model)
-    : model_(std::move(model)), window_(std::make_unique<PDFEditorWindow>(*this)) {
+    : model_(std::move(model)), textRuns_(std::make_unique<UnavailableTextRunEditing>(*model_)),
+      window_(std::make_unique<PDFEditorWindow>(*this)) {
     window_->resize(1040, 740);
     window_->setMinimumSize(680, 460);
     view_ = new PDFEditorView(*model_,
@@ -128,7 +129,7 @@ PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorMo
                                .chooseFiles = [self = QPointer(this)] {
                                    return dialogs().chooseFiles(self ? &self->window() : nullptr, true);
                                }},
-                              window_.get());
+                              window_.get(), textRuns_.get());
     window_->setCentralWidget(view_);
     model_->setSignedChangeCheck([self = QPointer(this)] {
         return self && dialogs().confirmSignedChange && dialogs().confirmSignedChange(&self->window());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/editor/pdf_text_run_editing.h"
+
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
@@ -85,6 +87,8 @@ private:
     friend class PDFEditorWindow;
 
     std::unique_ptr<PDFEditorModel> model_;
+    // Until the text engine is connected, the edit tool finds no editable text.
+    std::unique_ptr<PDFTextRunEditing> textRuns_;
     std::unique_ptr<PDFEditorWindow> window_;
     PDFEditorView* view_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "foundation/localization/localizer.h"
+#include "pdf/bridge/display_copy.h"
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QUuid>
 
 #include <algorithm>
@@ -53,7 +55,7 @@ void PDFPageGrid::reload() {
     document_->close();
     buffer_.close();
     shownBytes_ = model_.snapshot().data;
-    buffer_.setData(shownBytes_);
+    buffer_.setData(BVPDFDisplayCopy(shownBytes_));
     buffer_.open(QIODevice::ReadOnly);
     document_->load(&buffer_);
     clear();
@@ -67,7 +69,9 @@ void PDFPageGrid::reload() {
                                      (kThumbnailSize.height() - size.toSize().height()) / 2),
                               size.toSize());
             painter.fillRect(place, Qt::white);
-            painter.drawImage(place, document_->render(page, size.toSize()));
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+            painter.drawImage(place, document_->render(page, size.toSize(), options));
             painter.setPen(QColor(0, 0, 0, 60));
             painter.drawRect(place.adjusted(0, 0, -1, -1));
         }

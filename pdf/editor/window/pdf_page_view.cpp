@@ -1,5 +1,6 @@
 #include "pdf/editor/window/pdf_page_view.h"
 
+#include "pdf/bridge/display_copy.h"
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QGestureEvent>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -55,7 +57,7 @@ void PDFPageView::loadDocument() {
     document_->close();
     buffer_.close();
     shownBytes_ = model_.snapshot().data;
-    buffer_.setData(shownBytes_);
+    buffer_.setData(BVPDFDisplayCopy(shownBytes_));
     buffer_.open(QIODevice::ReadOnly);
     document_->load(&buffer_);
     pageSizes_.clear();
@@ -71,6 +73,7 @@ void PDFPageView::loadDocument() {
     }
     changing_ = false;
     viewport()->update();
+    Q_EMIT documentReloaded();
 }
 
 void PDFPageView::relayout() {
@@ -115,6 +118,29 @@ std::optional<std::pair<int, QPointF>> PDFPageView::pageAt(const QPoint& viewpor
         }
     }
     return std::nullopt;
+}
+
+QRectF PDFPageView::pageRectInViewport(int page) const {
+    return pageRect(page).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+std::optional<std::pair<int, QPointF>> PDFPageView::pageNear(const QPoint& viewportPoint) const {
+    if (auto under = pageAt(viewportPoint)) {
+        return under;
+    }
+    std::optional<std::pair<int, QPointF>> nearest;
+    double distance = 0;
+    for (int page = 0; page < pageCount(); ++page) {
+        const QRectF rect = pageRectInViewport(page);
+        const QPointF clamped(std::clamp(double(viewportPoint.x()), rect.left(), rect.right()),
+                              std::clamp(double(viewportPoint.y()), rect.top(), rect.bottom()));
+        const double d = QLineF(clamped, viewportPoint).length();
+        if (!nearest || d < distance) {
+            distance = d;
+            nearest = std::pair{page, (clamped - rect.topLeft()) / scale_};
+        }
+    }
+    return nearest;
 }
 
 int PDFPageView::pageAtTopOfView() const {
@@ -206,7 +232,11 @@ QImage PDFPageView::pageImage(int page, const QSize& size) {
     if (found != images_.end() && found->size() == size) {
         return *found;
     }
-    QImage image = document_->render(page, size);
+    // Qt PDF leaves annotations out unless asked: markups, notes, ink and filled fields are part
+    // of what the reader shows.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    QImage image = document_->render(page, size, options);
     if (images_.size() > 12) {
         images_.clear();
     }

@@ -37,6 +37,16 @@ public:
     // the top left of the shown page); none between pages.
     std::optional<std::pair<int, QPointF>> pageAt(const QPoint& viewportPoint) const;
     int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+    // The page's rectangle in the viewport (after scrolling), in view pixels.
+    QRectF pageRectInViewport(int page) const;
+    // The page under the point, else the page nearest to it, with the point in its own points.
+    std::optional<std::pair<int, QPointF>> pageNear(const QPoint& viewportPoint) const;
+    // The document as Qt PDF shows it, for its text.
+    QPdfDocument& pdfDocument() const { return *document_; }
+
+Q_SIGNALS:
+    // The shown document was replaced (after every change of the model's bytes).
+    void documentReloaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -146,11 +146,14 @@ void PDFToolStrip::addToolButtons(QHBoxLayout* row) {
         button->setCheckable(true);
         button->setChecked(model_.tool() == tool);
         button->setEnabled(tool == PDFEditorTool::select || !encrypted);
-        if (tool == PDFEditorTool::sign) {
-            // The signature pad is not built yet: nothing could be placed.
-            button->setEnabled(false);
-        }
-        connect(button, &QToolButton::clicked, this, [this, tool] { model_.setTool(tool); });
+        connect(button, &QToolButton::clicked, this, [this, tool, button] {
+            if (tool == PDFEditorTool::sign) {
+                button->setChecked(model_.tool() == tool);
+                Q_EMIT signatureRequested();
+                return;
+            }
+            model_.setTool(tool);
+        });
         row->addWidget(button);
     }
 }

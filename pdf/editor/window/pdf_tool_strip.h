@@ -41,6 +41,9 @@ public:
 
 Q_SIGNALS:
     void inkChanged();
+    // The Signature tool was clicked: the view opens the signature sheet; the tool changes only
+    // when a signature is accepted.
+    void signatureRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
