@@ -7747,5 +7747,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>Enter text</translation>
     </message>
+    <message>
+        <source>The page could not be opened.</source>
+        <translation>The page could not be opened.</translation>
+    </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>Click an editable text run. Scanned images and outlined letters contain no editable text.</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>The text could not be replaced.</translation>
+    </message>
+    <message>
+        <source>Signature Pad</source>
+        <translation>Signature Pad</translation>
+    </message>
+    <message>
+        <source>Draw your signature with the mouse or trackpad.</source>
+        <translation>Draw your signature with the mouse or touchpad.</translation>
+    </message>
+    <message>
+        <source>Use Signature</source>
+        <translation>Use Signature</translation>
+    </message>
+    <message>
+        <source>Delete Annotation</source>
+        <translation>Delete Annotation</translation>
+    </message>
 </context>
 </TS>

@@ -7743,5 +7743,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>输入文本</translation>
     </message>
+    <message>
+        <source>The page could not be opened.</source>
+        <translation>无法打开该页面。</translation>
+    </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>请点按可编辑的文字。扫描的图像和转为轮廓的字母不含可编辑的文字。</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>无法替换该文字。</translation>
+    </message>
+    <message>
+        <source>Signature Pad</source>
+        <translation>签名板</translation>
+    </message>
+    <message>
+        <source>Draw your signature with the mouse or trackpad.</source>
+        <translation>用鼠标或触摸板画出你的签名。</translation>
+    </message>
+    <message>
+        <source>Use Signature</source>
+        <translation>使用签名</translation>
+    </message>
+    <message>
+        <source>Delete Annotation</source>
+        <translation>删除批注</translation>
+    </message>
 </context>
 </TS>

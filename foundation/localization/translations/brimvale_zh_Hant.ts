@@ -7743,5 +7743,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Enter text</source>
         <translation>輸入文字</translation>
     </message>
+    <message>
+        <source>The page could not be opened.</source>
+        <translation>無法開啟該頁面。</translation>
+    </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>請按一下可編輯的文字。掃描的影像和轉為外框的字母不含可編輯的文字。</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>無法取代該文字。</translation>
+    </message>
+    <message>
+        <source>Signature Pad</source>
+        <translation>簽名板</translation>
+    </message>
+    <message>
+        <source>Draw your signature with the mouse or trackpad.</source>
+        <translation>用滑鼠或觸控板畫出你的簽名。</translation>
+    </message>
+    <message>
+        <source>Use Signature</source>
+        <translation>使用簽名</translation>
+    </message>
+    <message>
+        <source>Delete Annotation</source>
+        <translation>刪除註解</translation>
+    </message>
 </context>
 </TS>
