@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+namespace brimvale {
+
+// The newest output lines of a command (at most 200), for its failure sentence. Thread-safe.
+class ContainerLineCollector {
+public:
+    static constexpr qsizetype kLimit = 200;
+
+    void append(const QString& line);
+    QStringList lines() const;
+
+private:
+    mutable std::mutex mutex_;
+    QStringList storage_;
+};
+
+// Lines received and not yet published. Thread-safe.
+class ContainerLineBuffer {
+public:
+    // True when the buffer was empty before this line: the caller schedules a publication.
+    bool append(const QString& line);
+    QStringList take();
+
+private:
+    std::mutex mutex_;
+    QStringList lines_;
+};
+
+}  // namespace brimvale
