@@ -6,6 +6,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 QString ContainerTool::terminalCommand(const QString& id) const {
     return shellQuoted(executable()) + QStringLiteral(" exec -it ") + shellQuoted(id) + QStringLiteral(" sh");
 }

@@ -108,7 +108,7 @@ protected:
     }
 
     static QTemporaryDir* dir_;
-    ContainerProcessRegistry registry_;
+    std::shared_ptr<ContainerProcessRegistry> registry_ = std::make_shared<ContainerProcessRegistry>();
     ContainerManagerModel model_{std::make_shared<ContainerProcessRunner>(registry_),
                                  [] { return makePodmanTool(kPodman); }, 3s};
 };

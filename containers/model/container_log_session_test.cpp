@@ -37,7 +37,7 @@ protected:
 
     QTemporaryDir dir_;
     QString tool_;
-    ContainerProcessRegistry registry_;
+    std::shared_ptr<ContainerProcessRegistry> registry_ = std::make_shared<ContainerProcessRegistry>();
     std::shared_ptr<ContainerProcessRunner> runner_ = std::make_shared<ContainerProcessRunner>(registry_);
 };
 
@@ -88,7 +88,7 @@ protected:
     }
 
     ContainerLogSession session_{QStringLiteral("web"), makeContainerCommandTool(QStringLiteral("/bin/false")),
-                                 std::make_shared<ContainerProcessRunner>(ContainerProcessRegistry::shared())};
+                                 std::make_shared<ContainerProcessRunner>()};
 };
 
 TEST_F(LogSessionFlushTest, ABatchIsAppendedWithOneLineFeedBetween) {

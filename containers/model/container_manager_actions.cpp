@@ -9,6 +9,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 namespace {
 
 constexpr auto kItemLimit = std::chrono::seconds(120);

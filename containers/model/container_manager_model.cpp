@@ -15,6 +15,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 namespace {
 
 constexpr auto kStatusLimit = std::chrono::seconds(15);
@@ -58,7 +60,7 @@ ContainerManagerModel::~ContainerManagerModel() {
 
 ContainerManagerModel& ContainerManagerModel::shared() {
     static auto* const instance = new ContainerManagerModel(
-        std::make_shared<ContainerProcessRunner>(ContainerProcessRegistry::shared()),
+        std::make_shared<ContainerProcessRunner>(),
         [] { return locateContainerTool(QDir::homePath()); }, std::chrono::seconds(3));
     return *instance;
 }

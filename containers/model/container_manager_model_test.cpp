@@ -102,7 +102,7 @@ protected:
     QTemporaryDir dir_;
     QString path_;
     bool installed_ = true;
-    ContainerProcessRegistry registry_;
+    std::shared_ptr<ContainerProcessRegistry> registry_ = std::make_shared<ContainerProcessRegistry>();
     ContainerManagerModel model_{std::make_shared<ContainerProcessRunner>(registry_),
                                  [this]() -> std::shared_ptr<ContainerTool> {
                                      return installed_ ? makeContainerCommandTool(path_) : nullptr;

@@ -11,6 +11,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 using container_json::member;
 using container_json::parseDate;
 using container_json::parseInteger;

@@ -9,6 +9,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 namespace {
 
 bool wholeMatch(const char* pattern, const QString& text,

@@ -7,6 +7,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 using container_json::member;
 using container_json::parseInteger;
 using container_json::text;

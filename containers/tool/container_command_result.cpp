@@ -7,6 +7,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 namespace {
 
 bool startsWithErrorPrefix(const QString& line) {

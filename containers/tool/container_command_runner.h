@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -43,7 +44,11 @@ public:
 // streams with SIGINT and SIGKILL after a grace of 1 s.
 class ContainerProcessRunner : public ContainerCommandRunning {
 public:
-    explicit ContainerProcessRunner(ContainerProcessRegistry& registry);
+    // A run outlives the runner that started it when its owner goes first: each run keeps the
+    // registry alive until it has removed its entry.
+    explicit ContainerProcessRunner(std::shared_ptr<ContainerProcessRegistry> registry);
+    // The process-wide registry the app stops at quit.
+    ContainerProcessRunner();
 
     QCoro::Task<ContainerCommandResult> run(QString executable, QStringList arguments,
                                             std::optional<std::chrono::milliseconds> timeout,
@@ -54,7 +59,7 @@ public:
     static QMap<QString, QString> childEnvironment();
 
 private:
-    ContainerProcessRegistry& registry_;
+    std::shared_ptr<ContainerProcessRegistry> registry_;
 };
 
 }  // namespace brimvale

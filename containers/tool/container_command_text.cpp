@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace brimvale {
+namespace brimvale::container_cli {
 
 QString stripTerminalEscapes(const QString& text) {
     if (!text.contains(QChar(0x1b))) {
@@ -126,4 +126,4 @@ QStringList splitCommandLine(const QString& text) {
     return words;
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::container_cli

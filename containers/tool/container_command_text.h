@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace brimvale {
+// In a namespace of their own: the terminal has a shellQuoted of its own.
+namespace brimvale::container_cli {
 
 // Removes colour control sequences and window-title commands; a text without the escape
 // character is returned untouched.
@@ -28,4 +29,4 @@ QString displayCommandLine(const QStringList& arguments);
 // expansion of any kind.
 QStringList splitCommandLine(const QString& text);
 
-}  // namespace brimvale
+}  // namespace brimvale::container_cli

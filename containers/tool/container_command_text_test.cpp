@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace brimvale {
+
+using namespace container_cli;
 namespace {
 
 // What sh makes of a command line: its words, each ended by a zero byte.

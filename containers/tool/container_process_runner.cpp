@@ -19,6 +19,8 @@
 
 namespace brimvale {
 
+using namespace container_cli;
+
 namespace {
 
 constexpr auto kKillDelay = std::chrono::seconds(2);
@@ -65,7 +67,11 @@ bool stillRuns(pid_t pid) {
 
 }  // namespace
 
-ContainerProcessRunner::ContainerProcessRunner(ContainerProcessRegistry& registry) : registry_(registry) {}
+ContainerProcessRunner::ContainerProcessRunner(std::shared_ptr<ContainerProcessRegistry> registry)
+    : registry_(std::move(registry)) {}
+
+ContainerProcessRunner::ContainerProcessRunner()
+    : registry_(std::shared_ptr<ContainerProcessRegistry>(&ContainerProcessRegistry::shared(), [](auto*) {})) {}
 
 QMap<QString, QString> ContainerProcessRunner::childEnvironment() {
     QMap<QString, QString> environment = DownloadTools::childEnvironment(DownloadTools::processEnvironment());
@@ -77,6 +83,7 @@ QCoro::Task<ContainerCommandResult> ContainerProcessRunner::run(QString executab
                                                                 std::optional<std::chrono::milliseconds> timeout,
                                                                 CancellationToken cancel) {
     cancel.throwIfCancelled();
+    const std::shared_ptr<ContainerProcessRegistry> registry = registry_;
     auto child = std::make_unique<ChildProcess>(childOptions(executable, arguments));
     const QPointer<ChildProcess> guard(child.get());
     auto state = std::make_shared<RunState>();
@@ -86,7 +93,7 @@ QCoro::Task<ContainerCommandResult> ContainerProcessRunner::run(QString executab
         throw ContainerCLIError::launch(e.message());
     }
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    registry_.add(key, [guard, state] {
+    registry->add(key, [guard, state] {
         state->cancelled = true;
         terminateBuffered(guard);
     });
@@ -110,10 +117,10 @@ QCoro::Task<ContainerCommandResult> ContainerProcessRunner::run(QString executab
         QCoro::Task<ChildProcess::Result> waiting = child->run();
         outcome = co_await waiting;
     } catch (...) {
-        registry_.remove(key);
+        registry->remove(key);
         throw;
     }
-    registry_.remove(key);
+    registry->remove(key);
     if (state->cancelled || cancel.isCancelled()) {
         throw CancellationError();
     }
@@ -130,6 +137,7 @@ QCoro::Task<ContainerCommandResult> ContainerProcessRunner::run(QString executab
 QCoro::Task<int> ContainerProcessRunner::stream(QString executable, QStringList arguments, LineHandler onLine,
                                                 CancellationToken cancel) {
     cancel.throwIfCancelled();
+    const std::shared_ptr<ContainerProcessRegistry> registry = registry_;
     ChildProcess::Options options = childOptions(executable, arguments);
     // Lines are handed on as they come; nothing needs keeping.
     options.outputLimit = 0;
@@ -158,7 +166,7 @@ QCoro::Task<int> ContainerProcessRunner::stream(QString executable, QStringList 
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // At quit the caller is held until the tool has gone or the grace has passed; the event loop
     // may not run then, so the wait reads the process table instead of waiting for a signal.
-    registry_.add(key, [pid, interrupted] {
+    registry->add(key, [pid, interrupted] {
         if (!stillRuns(pid)) {
             return;
         }
@@ -191,10 +199,10 @@ QCoro::Task<int> ContainerProcessRunner::stream(QString executable, QStringList 
         QCoro::Task<ChildProcess::Result> waiting = child->run();
         outcome = co_await waiting;
     } catch (...) {
-        registry_.remove(key);
+        registry->remove(key);
         throw;
     }
-    registry_.remove(key);
+    registry->remove(key);
     deliver(out->finish());
     deliver(err->finish());
     if (cancel.isCancelled()) {

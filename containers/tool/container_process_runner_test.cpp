@@ -30,7 +30,7 @@ bool processExists(pid_t pid) {
 
 class ContainerProcessRunnerTest : public ::testing::Test {
 protected:
-    ContainerProcessRegistry registry_;
+    std::shared_ptr<ContainerProcessRegistry> registry_ = std::make_shared<ContainerProcessRegistry>();
     ContainerProcessRunner runner_{registry_};
     QTemporaryDir dir_;
 };
@@ -42,7 +42,7 @@ TEST_F(ContainerProcessRunnerTest, AFailingCommandIsAResultWithBothOutputs) {
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.standardOutput, QStringLiteral("out\n"));
     EXPECT_EQ(result.failureText(), QStringLiteral("bad"));
-    EXPECT_TRUE(registry_.isEmpty());
+    EXPECT_TRUE(registry_->isEmpty());
 }
 
 TEST_F(ContainerProcessRunnerTest, TheChildSeesNoColourAndTheSearchPathAndReadsNothing) {
@@ -106,7 +106,7 @@ TEST_F(ContainerProcessRunnerTest, AStreamHandsOverEveryLineOfBothOutputsWithout
     EXPECT_EQ(status, 4);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{"", "err", "green", "one", "tail"}));
-    EXPECT_TRUE(registry_.isEmpty());
+    EXPECT_TRUE(registry_->isEmpty());
 }
 
 TEST_F(ContainerProcessRunnerTest, CancellingAStreamInterruptsTheTool) {
@@ -158,10 +158,10 @@ TEST_F(ContainerProcessRunnerTest, StopAllEndsRunningStreamsAndBufferedRuns) {
     }(runner_, runDone),
            [&](std::exception_ptr) { runDone = true; });
     ASSERT_TRUE(testing::waitUntil([&] { return lines.contains(QStringLiteral("go")); }));
-    registry_.shutdown();
+    registry_->shutdown();
     EXPECT_TRUE(testing::waitUntil([&] { return streamDone && runDone; }, 5s));
-    registry_.shutdown();
-    EXPECT_TRUE(registry_.isEmpty());
+    registry_->shutdown();
+    EXPECT_TRUE(registry_->isEmpty());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     }
 
     ContainerLogSession session_{QStringLiteral("web"), makeContainerCommandTool(QStringLiteral("/bin/true")),
-                                 std::make_shared<ContainerProcessRunner>(ContainerProcessRegistry::shared())};
+                                 std::make_shared<ContainerProcessRunner>()};
     ContainerLogView view_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "containers/model/container_manager_state.h"
+#include "containers/views/container_log_sheet.h"
+#include "containers/views/container_run_sheet.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -14,10 +16,8 @@ class QVBoxLayout;
 namespace brimvale {
 
 class ContainerListsView;
-class ContainerLogSheet;
 class ContainerManagerModel;
 class ContainerNoticeBanner;
-class ContainerRunSheet;
 class ContainerStatusPill;
 class TasksButton;
 class TasksIconButton;

@@ -83,7 +83,7 @@ ContainerRow::ContainerRow(ContainerManagerModel& model, const ContainerSummary&
     name->setSpacing(8);
     auto* id = new TasksElidedLabel(container.id, this);
     id->setFont(tasksFont(14, QFont::DemiBold));
-    name->addWidget(id, 1);
+    name->addWidget(id);
     const QByteArray state = container.stateTitle().toUtf8();
     name->addWidget(makeBadge(Localizer::tr(state.constData()), running ? tasksGreen : tasksSecondaryText, this));
     if (container.removesOnStop == true) {
