@@ -4,15 +4,15 @@ namespace brimvale {
 
 void ContainerLineCollector::append(const QString& line) {
     const std::scoped_lock lock(mutex_);
-    storage_.append(line);
-    if (storage_.size() > kLimit) {
-        storage_.remove(0, storage_.size() - kLimit);
+    storage_.push_back(line);
+    while (qsizetype(storage_.size()) > kLimit) {
+        storage_.pop_front();
     }
 }
 
 QStringList ContainerLineCollector::lines() const {
     const std::scoped_lock lock(mutex_);
-    return storage_;
+    return QStringList(storage_.begin(), storage_.end());
 }
 
 bool ContainerLineBuffer::append(const QString& line) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <mutex>
 
 namespace brimvale {
@@ -17,7 +18,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    QStringList storage_;
+    // A deque: dropping the oldest line costs nothing, however many lines pass.
+    std::deque<QString> storage_;
 };
 
 // Lines received and not yet published. Thread-safe.
