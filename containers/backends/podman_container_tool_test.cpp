@@ -32,7 +32,8 @@ protected:
         root.mkpath(QStringLiteral("image/bin"));
         write(root.filePath(QStringLiteral("containers.conf")),
               "[containers]\nnetns = \"none\"\ndefault_ulimits = []\ncgroupns = \"host\"\n"
-              "[engine]\ncgroup_manager = \"cgroupfs\"\nevents_logger = \"file\"\nruntime = \"runc\"\n");
+              "[engine]\ncgroup_manager = \"cgroupfs\"\nevents_logger = \"file\"\nruntime = \"runc\"\n"
+              + QStringLiteral("tmp_dir = \"%1\"\n").arg(root.filePath(QStringLiteral("tmp"))).toUtf8());
         write(root.filePath(QStringLiteral("storage.conf")),
               QStringLiteral("[storage]\ndriver = \"vfs\"\nrunroot = \"%1\"\ngraphroot = \"%2\"\n")
                   .arg(root.filePath(QStringLiteral("run")), root.filePath(QStringLiteral("graph")))
@@ -127,7 +128,9 @@ TEST_F(PodmanFixture, RunFollowStopStartRestartDeleteAndPrune) {
     draft.image = kImage;
     draft.name = QStringLiteral("bv-web");
     draft.environment = QStringLiteral("GREETING=hello there");
-    draft.command = QStringLiteral("sh -c 'echo \"$GREETING\"; i=0; while true; do echo tick $i; i=$((i+1)); sleep 0.2; done'");
+    // It ends on SIGTERM, so a stop does not wait out podman's ten seconds.
+    draft.command = QStringLiteral(
+        "sh -c 'trap \"exit 0\" TERM; echo \"$GREETING\"; i=0; while true; do echo tick $i; i=$((i+1)); sleep 0.2; done'");
     model_.submitRun(draft);
     settle();
     ASSERT_TRUE(model_.notice());

@@ -184,7 +184,8 @@ protected:
         root.mkpath(QStringLiteral("image/bin"));
         writeFile(root.filePath(QStringLiteral("containers.conf")),
                   "[containers]\nnetns = \"none\"\ndefault_ulimits = []\ncgroupns = \"host\"\n"
-                  "[engine]\ncgroup_manager = \"cgroupfs\"\nevents_logger = \"file\"\nruntime = \"runc\"\n");
+                  "[engine]\ncgroup_manager = \"cgroupfs\"\nevents_logger = \"file\"\nruntime = \"runc\"\n"
+              + QStringLiteral("tmp_dir = \"%1\"\n").arg(root.filePath(QStringLiteral("tmp"))).toUtf8());
         writeFile(root.filePath(QStringLiteral("storage.conf")),
                   QStringLiteral("[storage]\ndriver = \"vfs\"\nrunroot = \"%1\"\ngraphroot = \"%2\"\n")
                       .arg(root.filePath(QStringLiteral("run")), root.filePath(QStringLiteral("graph")))
