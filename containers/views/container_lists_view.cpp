@@ -28,6 +28,7 @@ QPushButton* makeSegment(QWidget* parent) {
     segment->setCheckable(true);
     segment->setFont(tasksFont(13, QFont::Medium));
     segment->setMinimumHeight(30);
+    segment->setCursor(Qt::PointingHandCursor);
     return segment;
 }
 
@@ -73,6 +74,15 @@ ContainerListsView::ContainerListsView(ContainerManagerModel& model, QWidget* pa
     imagesSegment_ = makeSegment(picker);
     segments->addWidget(containersSegment_);
     segments->addWidget(imagesSegment_);
+    // A segmented switch: the chosen segment in the accent colour.
+    picker->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid %1; background: %2; color: %3; padding: 4px 14px; }"
+        "QPushButton:checked { background: %4; color: %5; border-color: %4; }"
+        "QPushButton:first { border-top-left-radius: 7px; border-bottom-left-radius: 7px; }"
+        "QPushButton:last { border-top-right-radius: 7px; border-bottom-right-radius: 7px; }")
+                              .arg(tasksBorder.resolved().name(), tasksControlBackground.resolved().name(),
+                                   tasksSecondaryText.resolved().name(), tasksAccent.resolved().name(),
+                                   QStringLiteral("#ffffff")));
     connect(containersSegment_, &QPushButton::clicked, this, [this] { model_.setSection(ContainerSection::containers); });
     connect(imagesSegment_, &QPushButton::clicked, this, [this] { model_.setSection(ContainerSection::images); });
     controls->addWidget(picker);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -44,7 +45,8 @@ ContainerManagerPage::ContainerManagerPage(ContainerManagerModel& model, QWidget
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(20);
-    auto* header = new QHBoxLayout;
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
+    header_ = header;
     header->setSpacing(16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
@@ -144,6 +146,14 @@ void ContainerManagerPage::hideEvent(QHideEvent* event) {
 
 bool ContainerManagerPage::event(QEvent* event) {
     return QWidget::event(event);
+}
+
+void ContainerManagerPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A narrow page puts the controls under the title instead of beside it.
+    const bool narrow = width() < 760;
+    header_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    header_->setSpacing(narrow ? 14 : 16);
 }
 
 void ContainerManagerPage::updateVisibility() {

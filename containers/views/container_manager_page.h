@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -43,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void update();
@@ -51,6 +53,7 @@ private:
     void updateSheets();
 
     ContainerManagerModel& model_;
+    QBoxLayout* header_;
     ContainerStatusPill* pill_;
     TasksButton* stopSystem_;
     TasksIconButton* refresh_;
