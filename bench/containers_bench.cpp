@@ -6,6 +6,7 @@
 #include "containers/model/container_log_session.h"
 #include "containers/tool/container_command_runner.h"
 #include "containers/tool/container_process_registry.h"
+#include "core/run_sync.h"
 #include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,29 @@ void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LogSessionReadsAMillionLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The runner alone, every line handed to a callback that keeps nothing: the floor under the
+// session's figure.
+void BM_RunnerStreamsAMillionLines(benchmark::State& state) {
+    application();
+    ContainerProcessRunner runner(std::make_shared<ContainerProcessRegistry>());
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        QElapsedTimer timer;
+        timer.start();
+        const int status = runSync(runner.stream(QStringLiteral("/usr/bin/seq"), {QStringLiteral("1"), QStringLiteral("1000000")},
+                                                 [&lines](const QString&) { ++lines; }));
+        std::printf("runner alone %.3f s, %zu lines, status %d\n", double(timer.nsecsElapsed()) / 1e9, lines, status);
+    }
+}
+
+BENCHMARK(BM_RunnerStreamsAMillionLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimvale
