@@ -18,6 +18,9 @@ QStringList ContainerLineCollector::lines() const {
 bool ContainerLineBuffer::append(const QString& line) {
     const std::scoped_lock lock(mutex_);
     const bool wasEmpty = lines_.isEmpty();
+    if (lines_.size() >= capacity_) {
+        lines_.removeFirst();
+    }
     lines_.append(line);
     return wasEmpty;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <limits>
 #include <mutex>
 
 namespace brimvale {
@@ -22,15 +23,20 @@ private:
     std::deque<QString> storage_;
 };
 
-// Lines received and not yet published. Thread-safe.
+// Lines received and not yet published. Thread-safe. It keeps at most `capacity` lines, the
+// newest: a reader that can show only so many lines loses nothing it could show, and a chatty
+// tool cannot grow the buffer between two publications.
 class ContainerLineBuffer {
 public:
+    explicit ContainerLineBuffer(qsizetype capacity = std::numeric_limits<qsizetype>::max()) : capacity_(capacity) {}
+
     // True when the buffer was empty before this line: the caller schedules a publication.
     bool append(const QString& line);
     QStringList take();
 
 private:
     std::mutex mutex_;
+    qsizetype capacity_;
     QStringList lines_;
 };
 

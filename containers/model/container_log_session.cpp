@@ -90,7 +90,7 @@ void ContainerLogSession::restart() {
     if (task_) {
         task_->cancel();
     }
-    pending_ = std::make_shared<ContainerLineBuffer>();
+    pending_ = std::make_shared<ContainerLineBuffer>(kMaxLines);
     text_.clear();
     lineCount_ = 0;
     trimmed_ = 0;

@@ -73,7 +73,7 @@ private:
     bool follow_ = true;
     bool boot_ = false;
     int lineCount_ = 0;
-    std::shared_ptr<ContainerLineBuffer> pending_ = std::make_shared<ContainerLineBuffer>();
+    std::shared_ptr<ContainerLineBuffer> pending_ = std::make_shared<ContainerLineBuffer>(kMaxLines);
     std::unique_ptr<CancellationSource> task_;
 };
 

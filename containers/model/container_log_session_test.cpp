@@ -122,6 +122,16 @@ TEST_F(LogSessionFlushTest, PassingSixThousandLinesCutsBackToFiveThousandAndCoun
     EXPECT_EQ(session_.trimmed(), dropped);
 }
 
+TEST_F(LogSessionFlushTest, ABatchLargerThanTheTextCanHoldKeepsTheNewestLines) {
+    feed(numbered(0, 3));
+    feed(numbered(3, 20000));  // the buffer itself keeps only what could be shown
+    EXPECT_EQ(session_.lineCount(), 5000);
+    EXPECT_TRUE(session_.text().startsWith(QStringLiteral("line 15003\n")));
+    EXPECT_TRUE(session_.text().endsWith(QStringLiteral("\nline 20002")));
+    // Cut: the three lines shown before, and the oldest 1,000 of the 6,000 the buffer kept.
+    EXPECT_EQ(session_.trimmed(), 3 * (QStringLiteral("line 0").size() + 1) + 1000 * (QStringLiteral("line 14003").size() + 1));
+}
+
 TEST_F(LogSessionFlushTest, ABufferOfAnEarlierStreamIsNeverPublished) {
     const auto old = session_.pendingBuffer();
     old->append(QStringLiteral("old"));
