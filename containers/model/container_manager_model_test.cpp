@@ -31,7 +31,8 @@ case "$1 $2" in
     if [ -e "$d/status-fails" ]; then echo "Error: apiserver is not running" >&2; exit 1; fi
     echo '{"status":"running","server":{"version":"0.5.0"}}'; exit 0;;
 "list --all") cat "$d/list"; exit 0;;
-"stats --no-stream") echo '[{"id":"web","cpuUsageUsec":100,"memoryUsageBytes":2048,"memoryLimitBytes":4096}]'; exit 0;;
+"stats --no-stream")
+    if [ -e "$d/stats" ]; then cat "$d/stats"; else echo '[{"id":"web","cpuUsageUsec":100,"memoryUsageBytes":2048,"memoryLimitBytes":4096}]'; fi; exit 0;;
 "image list") echo '[{"reference":"nginx:latest"},{"reference":"alpine"}]'; exit 0;;
 "image pull") echo "fetching $5"; echo " "; echo "unpacking"; exit 0;;
 "run --detach") echo "Resolving"; echo "started-box"; exit 0;;
@@ -124,6 +125,24 @@ TEST_F(ContainerManagerModelTest, ARefreshReadsStatusListsAndUsage) {
     EXPECT_EQ(model_.usage().at(QStringLiteral("web")).memoryLimitBytes, 4096);
     EXPECT_EQ(model_.stoppedCount(), 1);
     EXPECT_FALSE(model_.notice());
+}
+
+TEST_F(ContainerManagerModelTest, CPUFiguresNeedAnEarlierSampleAndStayWithinZeroToAHundred) {
+    const auto sample = [this](const char* usec) {
+        write(QStringLiteral("stats"), QByteArray(R"([{"id":"web","cpuUsageUsec":)") + usec + "}]");
+    };
+    sample("1000");
+    runSync(model_.refresh());
+    EXPECT_FALSE(model_.usage().at(QStringLiteral("web")).cpuPercent);
+    sample("1000000000000");  // far more than the elapsed time allows: clamped
+    runSync(model_.refresh());
+    EXPECT_EQ(model_.usage().at(QStringLiteral("web")).cpuPercent, 100.0);
+    sample("5");  // the counter went backwards (the container restarted)
+    runSync(model_.refresh());
+    EXPECT_FALSE(model_.usage().at(QStringLiteral("web")).cpuPercent);
+    sample("5");
+    runSync(model_.refresh());
+    EXPECT_EQ(model_.usage().at(QStringLiteral("web")).cpuPercent, 0.0);
 }
 
 TEST_F(ContainerManagerModelTest, EveryActionRunsTheToolsOwnCommandLine) {
