@@ -8,6 +8,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,24 @@ TEST_F(ContainerManagerModelTest, CPUFiguresNeedAnEarlierSampleAndStayWithinZero
     sample("5");
     runSync(model_.refresh());
     EXPECT_EQ(model_.usage().at(QStringLiteral("web")).cpuPercent, 0.0);
+}
+
+TEST_F(ContainerManagerModelTest, PollingRunsOnlyWhileVisibleAndTheImagesSectionRefreshes) {
+    model_.setVisible(true);
+    ASSERT_TRUE(testing::waitUntil([&] { return count(QStringLiteral("system status")) >= 3; }));
+    model_.setVisible(false);
+    ASSERT_TRUE(testing::waitUntil([&] { return !model_.busy().size() && model_.listState() != ContainerListState::loading; }));
+    QTest::qWait(200);  // let a pass that had begun finish
+    const int afterHiding = count(QStringLiteral("system status"));
+    QTest::qWait(300);  // six poll intervals
+    EXPECT_EQ(count(QStringLiteral("system status")), afterHiding);
+
+    const int images = count(QStringLiteral("image list"));
+    model_.setSection(ContainerSection::images);
+    ASSERT_TRUE(testing::waitUntil([&] { return count(QStringLiteral("image list")) == images + 1; }));
+    model_.setSection(ContainerSection::containers);
+    QTest::qWait(200);
+    EXPECT_EQ(count(QStringLiteral("image list")), images + 1);
 }
 
 TEST_F(ContainerManagerModelTest, EveryActionRunsTheToolsOwnCommandLine) {
