@@ -51,7 +51,6 @@ protected:
 
     static void TearDownTestSuite() {
         run(kPodman, {"rm", "-af", "-t", "0"});
-        run(kPodman, {"system", "reset", "-f"});
         delete dir_;
         dir_ = nullptr;
     }

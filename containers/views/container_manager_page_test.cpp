@@ -208,7 +208,6 @@ protected:
 
     static void TearDownTestSuite() {
         run(QStringLiteral("/usr/bin/podman"), {"rm", "-af", "-t", "0"});
-        run(QStringLiteral("/usr/bin/podman"), {"system", "reset", "-f"});
         delete dir_;
     }
 
