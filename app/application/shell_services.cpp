@@ -3,7 +3,7 @@
 #include "account/session/account_session.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/account_sign_in_handlers.h"
-#include "app/lifetime/container_process_registry.h"
+#include "containers/tool/container_process_registry.h"
 #include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"

@@ -6,7 +6,7 @@
 #include "account/session/account_session.h"
 #include "app/application/shell_services.h"
 #include "app/lifetime/account_sign_in_handlers.h"
-#include "app/lifetime/container_process_registry.h"
+#include "containers/tool/container_process_registry.h"
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"

@@ -29,6 +29,8 @@
 #include "translation/translation_workspace_view.h"
 #include "disk/model/disk_cleanup_model.h"
 #include "disk/views/disk_cleanup_page.h"
+#include "containers/model/container_manager_model.h"
+#include "containers/views/container_manager_page.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
@@ -352,6 +354,10 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             break;
         case TolmPage::translation:
             page = new TranslationWorkspaceView(model_->translation(), pages_);
+            break;
+        case TolmPage::containers:
+            // One model per process: it outlives the page and polls only while a page shows.
+            page = new ContainerManagerPage(ContainerManagerModel::shared(), pages_);
             break;
         case TolmPage::diskCleanup: {
             // The page is built once per window, so its model lives as long as the window's view.

@@ -14,6 +14,7 @@
 #include "diff/text_diff_workspace_view.h"
 #include "translation/translation_workspace_view.h"
 #include "disk/views/disk_cleanup_page.h"
+#include "containers/views/container_manager_page.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
@@ -82,6 +83,9 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<DownloadsWorkspaceView*>(page) != nullptr) {
         return QStringLiteral("downloads");
     }
+    if (qobject_cast<ContainerManagerPage*>(page) != nullptr) {
+        return QStringLiteral("containers");
+    }
     if (qobject_cast<AccountDevicesView*>(page) != nullptr) {
         return QStringLiteral("account");
     }
@@ -144,7 +148,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.textDiff", "textDiff"},
         {"utility.apiClient", "apiDebugger"},
         {"utility.downloads", "downloads"},
-        {"utility.containers", "unbuilt:Container Manager"},
+        {"utility.containers", "containers"},
         {"utility.diskCleanup", "diskCleanup"},
         {"account", "account"},
     };

@@ -250,6 +250,8 @@ const QSet<QString>& namesThatStayTheSame() {
         QStringLiteral("Visual Studio Code"), QStringLiteral("Android Studio"),
         // A shell command and a gRPC method name's form, typed as they stand in any language.
         QStringLiteral("brew install grpcurl"), QStringLiteral("package.Service/Method"),
+        // The container manager's install command, an image name and a figure, the same in any language.
+        QStringLiteral("brew install container"), QStringLiteral("nginx:latest"), QStringLiteral("CPU %@"),
     };
     return names;
 }

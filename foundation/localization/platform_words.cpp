@@ -7,6 +7,13 @@ namespace brimvale {
 QStringList platformWordKeys() {
     static const char* const kKeys[] = {
         QT_TRANSLATE_NOOP("Localizable", "Show in Finder"),
+        QT_TRANSLATE_NOOP("Localizable", "Apple container is not installed"),
+        QT_TRANSLATE_NOOP("Localizable", "Checking for Apple container…"),
+        QT_TRANSLATE_NOOP("Localizable", "Container Manager uses Apple's open-source container tool, which runs each Linux container in its own lightweight virtual machine. Install it with Homebrew or Apple's signed installer, then check again."),
+        QT_TRANSLATE_NOOP("Localizable", "brew install container"),
+        QT_TRANSLATE_NOOP("Localizable", "Run and manage Linux containers with Apple's container tool."),
+        QT_TRANSLATE_NOOP("Localizable", "Start it to see, run and manage containers. The first start downloads Apple's default Linux kernel."),
+        QT_TRANSLATE_NOOP("Localizable", "One entry per line. Images that are not on this Mac are pulled first."),
         QT_TRANSLATE_NOOP("Localizable", "Open System Settings"),
         QT_TRANSLATE_NOOP("Localizable", "This Mac"),
         QT_TRANSLATE_NOOP("Localizable", "⌘"),

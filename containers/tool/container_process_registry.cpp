@@ -1,4 +1,4 @@
-#include "app/lifetime/container_process_registry.h"
+#include "containers/tool/container_process_registry.h"
 
 #include <vector>
 
