@@ -7775,5 +7775,525 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete Annotation</source>
         <translation>Delete Annotation</translation>
     </message>
+    <message>
+        <source>Could not write the environment file: %@</source>
+        <translation>Could not write the environment file: %@</translation>
+    </message>
+    <message>
+        <source>Names that start with “-” are refused.</source>
+        <translation>Names that start with “-” are refused.</translation>
+    </message>
+    <message>
+        <source>Could not check the container system.</source>
+        <translation>Could not check the container system.</translation>
+    </message>
+    <message>
+        <source>The container command failed.</source>
+        <translation>The container command failed.</translation>
+    </message>
+    <message>
+        <source>Could not read the container list.</source>
+        <translation>Could not read the container list.</translation>
+    </message>
+    <message>
+        <source>Could not read the image list.</source>
+        <translation>Could not read the image list.</translation>
+    </message>
+    <message>
+        <source>Could not start the container system.</source>
+        <translation>Could not start the container system.</translation>
+    </message>
+    <message>
+        <source>Could not stop the container system.</source>
+        <translation>Could not stop the container system.</translation>
+    </message>
+    <message>
+        <source>Could not start the container.</source>
+        <translation>Could not start the container.</translation>
+    </message>
+    <message>
+        <source>Could not stop the container.</source>
+        <translation>Could not stop the container.</translation>
+    </message>
+    <message>
+        <source>Could not delete the container.</source>
+        <translation>Could not delete the container.</translation>
+    </message>
+    <message>
+        <source>Could not remove stopped containers.</source>
+        <translation>Could not remove stopped containers.</translation>
+    </message>
+    <message>
+        <source>Could not delete the image.</source>
+        <translation>Could not delete the image.</translation>
+    </message>
+    <message>
+        <source>Could not restart the container.</source>
+        <translation>Could not restart the container.</translation>
+    </message>
+    <message>
+        <source>It was deleted when it stopped because it was started with “Delete the container when it stops”.</source>
+        <translation>It was deleted when it stopped because it was started with “Delete the container when it stops”.</translation>
+    </message>
+    <message>
+        <source>Could not pull the image.</source>
+        <translation>Could not pull the image.</translation>
+    </message>
+    <message>
+        <source>Pulled %@.</source>
+        <translation>Pulled %@.</translation>
+    </message>
+    <message>
+        <source>Started %@.</source>
+        <translation>Started %@.</translation>
+    </message>
+    <message>
+        <source>Container started.</source>
+        <translation>Container started.</translation>
+    </message>
+    <message>
+        <source>Enter an image to run.</source>
+        <translation>Enter an image to run.</translation>
+    </message>
+    <message>
+        <source>Image names use lowercase letters, digits and separators, with an optional :tag or @digest.</source>
+        <translation>Image names use lowercase letters, digits and separators, with an optional :tag or @digest.</translation>
+    </message>
+    <message>
+        <source>Names use letters, digits, periods, underscores and hyphens, start with a letter or digit, and are at most 63 characters.</source>
+        <translation>Names use letters, digits, periods, underscores and hyphens, start with a letter or digit, and are at most 63 characters.</translation>
+    </message>
+    <message>
+        <source>A container with this name already exists.</source>
+        <translation>A container with this name already exists.</translation>
+    </message>
+    <message>
+        <source>Publish ports as host:container, such as 8080:80 or 127.0.0.1:5432:5432/tcp.</source>
+        <translation>Publish ports as host:container, such as 8080:80 or 127.0.0.1:5432:5432/tcp.</translation>
+    </message>
+    <message>
+        <source>Set variables as NAME=value.</source>
+        <translation>Set variables as NAME=value.</translation>
+    </message>
+    <message>
+        <source>Mount folders as host-folder:/container-path, such as ~/Projects/app:/app.</source>
+        <translation>Mount folders as host-folder:/container-path, such as ~/Projects/app:/app.</translation>
+    </message>
+    <message>
+        <source>CPUs must be a whole number of at least 1.</source>
+        <translation>CPUs must be a whole number of at least 1.</translation>
+    </message>
+    <message>
+        <source>Memory is a number with an optional K, M, G or T suffix, such as 512M or 2G.</source>
+        <translation>Memory is a number with an optional K, M, G or T suffix, such as 512M or 2G.</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Stopping</source>
+        <translation>Stopping</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Containers</translation>
+    </message>
+    <message>
+        <source>containers.section.containers</source>
+        <translation>Containers</translation>
+    </message>
+    <message>
+        <source>containers.section.images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Loading containers…</source>
+        <translation>Loading containers…</translation>
+    </message>
+    <message>
+        <source>Loading images…</source>
+        <translation>Loading images…</translation>
+    </message>
+    <message>
+        <source>Could not load containers</source>
+        <translation>Could not load containers</translation>
+    </message>
+    <message>
+        <source>Could not load images</source>
+        <translation>Could not load images</translation>
+    </message>
+    <message>
+        <source>Refresh to try again.</source>
+        <translation>Refresh to try again.</translation>
+    </message>
+    <message>
+        <source>No containers yet</source>
+        <translation>No containers yet</translation>
+    </message>
+    <message>
+        <source>No matching containers</source>
+        <translation>No matching containers</translation>
+    </message>
+    <message>
+        <source>Run a container from an image. Missing images are pulled first.</source>
+        <translation>Run a container from an image. Missing images are pulled first.</translation>
+    </message>
+    <message>
+        <source>No images yet</source>
+        <translation>No images yet</translation>
+    </message>
+    <message>
+        <source>No matching images</source>
+        <translation>No matching images</translation>
+    </message>
+    <message>
+        <source>Pull an image such as nginx:latest or alpine to get started.</source>
+        <translation>Pull an image such as nginx:latest or alpine to get started.</translation>
+    </message>
+    <message>
+        <source>Stop System</source>
+        <translation>Stop System</translation>
+    </message>
+    <message>
+        <source>Stop and Delete</source>
+        <translation>Stop and Delete</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Volumes</source>
+        <translation>Volumes</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>nginx:latest</source>
+        <translation>nginx:latest</translation>
+    </message>
+    <message>
+        <source>Optional; a name is generated</source>
+        <translation>Optional; a name is generated</translation>
+    </message>
+    <message>
+        <source>Optional; the image&apos;s default command</source>
+        <translation>Optional; the image&apos;s default command</translation>
+    </message>
+    <message>
+        <source>CPUs</source>
+        <translation>CPUs</translation>
+    </message>
+    <message>
+        <source>Memory, such as 2G</source>
+        <translation>Memory, such as 2G</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>Logs</translation>
+    </message>
+    <message>
+        <source>Copy Logs</source>
+        <translation>Copy Logs</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Run Container</source>
+        <translation>Run Container</translation>
+    </message>
+    <message>
+        <source>Run Container…</source>
+        <translation>Run Container…</translation>
+    </message>
+    <message>
+        <source>Could not run the container tool: %@</source>
+        <translation>Could not run the container tool: %@</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer in time.</source>
+        <translation>The container tool did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Container ID</source>
+        <translation>Container ID</translation>
+    </message>
+    <message>
+        <source>Working directory</source>
+        <translation>Working directory</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>Platform</translation>
+    </message>
+    <message>
+        <source>When stopped</source>
+        <translation>When stopped</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Mounts</source>
+        <translation>Mounts</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Search containers</source>
+        <translation>Search containers</translation>
+    </message>
+    <message>
+        <source>Image to pull, such as nginx:latest</source>
+        <translation>Image to pull, such as nginx:latest</translation>
+    </message>
+    <message>
+        <source>Search images</source>
+        <translation>Search images</translation>
+    </message>
+    <message>
+        <source>Remove Stopped (%d)</source>
+        <translation>Remove Stopped (%d)</translation>
+    </message>
+    <message>
+        <source>Pulling %@</source>
+        <translation>Pulling %@</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>Boot log</source>
+        <translation>Boot log</translation>
+    </message>
+    <message>
+        <source>Last %d lines</source>
+        <translation>Last %d lines</translation>
+    </message>
+    <message>
+        <source>Following</source>
+        <translation>Following</translation>
+    </message>
+    <message>
+        <source>Waiting for output…</source>
+        <translation>Waiting for output…</translation>
+    </message>
+    <message>
+        <source>No output.</source>
+        <translation>No output.</translation>
+    </message>
+    <message>
+        <source>Container logs</source>
+        <translation>Container logs</translation>
+    </message>
+    <message>
+        <source>Run and manage Linux containers with Apple&apos;s container tool.</source>
+        <translation>Run and manage Linux containers with Podman.</translation>
+    </message>
+    <message>
+        <source>Delete container %@?</source>
+        <translation>Delete container %@?</translation>
+    </message>
+    <message>
+        <source>The container is running and will be stopped first. This can&apos;t be undone.</source>
+        <translation>The container is running and will be stopped first. This can&apos;t be undone.</translation>
+    </message>
+    <message>
+        <source>This can&apos;t be undone.</source>
+        <translation>This can&apos;t be undone.</translation>
+    </message>
+    <message>
+        <source>Delete image %@?</source>
+        <translation>Delete image %@?</translation>
+    </message>
+    <message>
+        <source>Containers that use this image must be deleted first. This can&apos;t be undone.</source>
+        <translation>Containers that use this image must be deleted first. This can&apos;t be undone.</translation>
+    </message>
+    <message>
+        <source>Remove stopped containers?</source>
+        <translation>Remove stopped containers?</translation>
+    </message>
+    <message>
+        <source>Stopped containers to delete: %d. This can&apos;t be undone.</source>
+        <translation>Stopped containers to delete: %d. This can&apos;t be undone.</translation>
+    </message>
+    <message>
+        <source>Stop the container system?</source>
+        <translation>Stop the container system?</translation>
+    </message>
+    <message>
+        <source>Running containers will be stopped: %d.</source>
+        <translation>Running containers will be stopped: %d.</translation>
+    </message>
+    <message>
+        <source>Any running containers will be stopped.</source>
+        <translation>Any running containers will be stopped.</translation>
+    </message>
+    <message>
+        <source>Stop and delete %@?</source>
+        <translation>Stop and delete %@?</translation>
+    </message>
+    <message>
+        <source>It was started with “Delete the container when it stops”, so stopping it also deletes it and its files. This can&apos;t be undone.</source>
+        <translation>It was started with “Delete the container when it stops”, so stopping it also deletes it and its files. This can&apos;t be undone.</translation>
+    </message>
+    <message>
+        <source>Restart %@?</source>
+        <translation>Restart %@?</translation>
+    </message>
+    <message>
+        <source>Brimvale couldn&apos;t check whether this container is deleted when it stops. If it was started with “Delete the container when it stops”, restarting deletes it and its files.</source>
+        <translation>Brimvale couldn&apos;t check whether this container is deleted when it stops. If it was started with “Delete the container when it stops”, restarting deletes it and its files.</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>Working</translation>
+    </message>
+    <message>
+        <source>Deleted when stopped</source>
+        <translation>Deleted when stopped</translation>
+    </message>
+    <message>
+        <source>CPU %@</source>
+        <translation>CPU %@</translation>
+    </message>
+    <message>
+        <source>Created %@</source>
+        <translation>Created %@</translation>
+    </message>
+    <message>
+        <source>Show Logs</source>
+        <translation>Show Logs</translation>
+    </message>
+    <message>
+        <source>Open %@</source>
+        <translation>Open %@</translation>
+    </message>
+    <message>
+        <source>Copy Container ID</source>
+        <translation>Copy Container ID</translation>
+    </message>
+    <message>
+        <source>Copy Shell Command</source>
+        <translation>Copy Shell Command</translation>
+    </message>
+    <message>
+        <source>Run Another from This Image…</source>
+        <translation>Run Another from This Image…</translation>
+    </message>
+    <message>
+        <source>Copy Image Name</source>
+        <translation>Copy Image Name</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>Copy Digest</translation>
+    </message>
+    <message>
+        <source>One entry per line.</source>
+        <translation>One entry per line.</translation>
+    </message>
+    <message>
+        <source>Local Images</source>
+        <translation>Local Images</translation>
+    </message>
+    <message>
+        <source>Delete the container when it stops</source>
+        <translation>Delete the container when it stops</translation>
+    </message>
+    <message>
+        <source>One entry per line. Images that are not on this Mac are pulled first.</source>
+        <translation>One entry per line. Images that are not on this computer are pulled first.</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Could not run the container.</source>
+        <translation>Could not run the container.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>Not Installed</source>
+        <translation>Not Installed</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>Checking for Apple container…</source>
+        <translation>Checking for Podman…</translation>
+    </message>
+    <message>
+        <source>Apple container is not installed</source>
+        <translation>Podman is not installed</translation>
+    </message>
+    <message>
+        <source>Container Manager uses Apple&apos;s open-source container tool, which runs each Linux container in its own lightweight virtual machine. Install it with Homebrew or Apple&apos;s signed installer, then check again.</source>
+        <translation>Container Manager uses Podman, which runs Linux containers without a background service. Install it with the package manager, then check again.</translation>
+    </message>
+    <message>
+        <source>brew install container</source>
+        <translation>sudo apt install podman</translation>
+    </message>
+    <message>
+        <source>Download Installer…</source>
+        <translation>Installation Guide…</translation>
+    </message>
+    <message>
+        <source>The container system is not running</source>
+        <translation>The container system is not running</translation>
+    </message>
+    <message>
+        <source>Start it to see, run and manage containers. The first start downloads Apple&apos;s default Linux kernel.</source>
+        <translation>Start it to see, run and manage containers.</translation>
+    </message>
+    <message>
+        <source>Start Container System</source>
+        <translation>Start Container System</translation>
+    </message>
+    <message>
+        <source>containers.system.starting</source>
+        <translation>Starting…</translation>
+    </message>
 </context>
 </TS>

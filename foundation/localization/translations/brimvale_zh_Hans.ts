@@ -7771,5 +7771,525 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete Annotation</source>
         <translation>删除批注</translation>
     </message>
+    <message>
+        <source>Could not write the environment file: %@</source>
+        <translation>无法写入环境变量文件：%@</translation>
+    </message>
+    <message>
+        <source>Names that start with “-” are refused.</source>
+        <translation>以“-”开头的名称会被拒绝。</translation>
+    </message>
+    <message>
+        <source>Could not check the container system.</source>
+        <translation>无法检查容器系统。</translation>
+    </message>
+    <message>
+        <source>The container command failed.</source>
+        <translation>容器命令失败。</translation>
+    </message>
+    <message>
+        <source>Could not read the container list.</source>
+        <translation>无法读取容器列表。</translation>
+    </message>
+    <message>
+        <source>Could not read the image list.</source>
+        <translation>无法读取镜像列表。</translation>
+    </message>
+    <message>
+        <source>Could not start the container system.</source>
+        <translation>无法启动容器系统。</translation>
+    </message>
+    <message>
+        <source>Could not stop the container system.</source>
+        <translation>无法停止容器系统。</translation>
+    </message>
+    <message>
+        <source>Could not start the container.</source>
+        <translation>无法启动容器。</translation>
+    </message>
+    <message>
+        <source>Could not stop the container.</source>
+        <translation>无法停止容器。</translation>
+    </message>
+    <message>
+        <source>Could not delete the container.</source>
+        <translation>无法删除容器。</translation>
+    </message>
+    <message>
+        <source>Could not remove stopped containers.</source>
+        <translation>无法移除已停止的容器。</translation>
+    </message>
+    <message>
+        <source>Could not delete the image.</source>
+        <translation>无法删除镜像。</translation>
+    </message>
+    <message>
+        <source>Could not restart the container.</source>
+        <translation>无法重新启动容器。</translation>
+    </message>
+    <message>
+        <source>It was deleted when it stopped because it was started with “Delete the container when it stops”.</source>
+        <translation>它以“容器停止时将其删除”启动，因此停止时已被删除。</translation>
+    </message>
+    <message>
+        <source>Could not pull the image.</source>
+        <translation>无法拉取镜像。</translation>
+    </message>
+    <message>
+        <source>Pulled %@.</source>
+        <translation>已拉取 %@。</translation>
+    </message>
+    <message>
+        <source>Started %@.</source>
+        <translation>已启动 %@。</translation>
+    </message>
+    <message>
+        <source>Container started.</source>
+        <translation>容器已启动。</translation>
+    </message>
+    <message>
+        <source>Enter an image to run.</source>
+        <translation>请输入要运行的镜像。</translation>
+    </message>
+    <message>
+        <source>Image names use lowercase letters, digits and separators, with an optional :tag or @digest.</source>
+        <translation>镜像名称由小写字母、数字和分隔符组成，可带 :标签 或 @摘要。</translation>
+    </message>
+    <message>
+        <source>Names use letters, digits, periods, underscores and hyphens, start with a letter or digit, and are at most 63 characters.</source>
+        <translation>名称由字母、数字、句点、下划线和连字符组成，以字母或数字开头，最多 63 个字符。</translation>
+    </message>
+    <message>
+        <source>A container with this name already exists.</source>
+        <translation>已存在同名容器。</translation>
+    </message>
+    <message>
+        <source>Publish ports as host:container, such as 8080:80 or 127.0.0.1:5432:5432/tcp.</source>
+        <translation>端口写作 主机:容器，例如 8080:80 或 127.0.0.1:5432:5432/tcp。</translation>
+    </message>
+    <message>
+        <source>Set variables as NAME=value.</source>
+        <translation>变量写作 名称=值。</translation>
+    </message>
+    <message>
+        <source>Mount folders as host-folder:/container-path, such as ~/Projects/app:/app.</source>
+        <translation>挂载写作 主机文件夹:/容器路径，例如 ~/Projects/app:/app。</translation>
+    </message>
+    <message>
+        <source>CPUs must be a whole number of at least 1.</source>
+        <translation>CPU 数必须是至少为 1 的整数。</translation>
+    </message>
+    <message>
+        <source>Memory is a number with an optional K, M, G or T suffix, such as 512M or 2G.</source>
+        <translation>内存为数字，可带 K、M、G 或 T 后缀，例如 512M 或 2G。</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Stopping</source>
+        <translation>正在停止</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>容器</translation>
+    </message>
+    <message>
+        <source>containers.section.containers</source>
+        <translation>容器</translation>
+    </message>
+    <message>
+        <source>containers.section.images</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Loading containers…</source>
+        <translation>正在载入容器…</translation>
+    </message>
+    <message>
+        <source>Loading images…</source>
+        <translation>正在载入镜像…</translation>
+    </message>
+    <message>
+        <source>Could not load containers</source>
+        <translation>无法载入容器</translation>
+    </message>
+    <message>
+        <source>Could not load images</source>
+        <translation>无法载入镜像</translation>
+    </message>
+    <message>
+        <source>Refresh to try again.</source>
+        <translation>请刷新后重试。</translation>
+    </message>
+    <message>
+        <source>No containers yet</source>
+        <translation>还没有容器</translation>
+    </message>
+    <message>
+        <source>No matching containers</source>
+        <translation>没有匹配的容器</translation>
+    </message>
+    <message>
+        <source>Run a container from an image. Missing images are pulled first.</source>
+        <translation>从镜像运行容器。缺少的镜像会先被拉取。</translation>
+    </message>
+    <message>
+        <source>No images yet</source>
+        <translation>还没有镜像</translation>
+    </message>
+    <message>
+        <source>No matching images</source>
+        <translation>没有匹配的镜像</translation>
+    </message>
+    <message>
+        <source>Pull an image such as nginx:latest or alpine to get started.</source>
+        <translation>拉取一个镜像开始使用，例如 nginx:latest 或 alpine。</translation>
+    </message>
+    <message>
+        <source>Stop System</source>
+        <translation>停止系统</translation>
+    </message>
+    <message>
+        <source>Stop and Delete</source>
+        <translation>停止并删除</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Volumes</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>资源</translation>
+    </message>
+    <message>
+        <source>nginx:latest</source>
+        <translation>nginx:latest</translation>
+    </message>
+    <message>
+        <source>Optional; a name is generated</source>
+        <translation>可选；会自动生成名称</translation>
+    </message>
+    <message>
+        <source>Optional; the image&apos;s default command</source>
+        <translation>可选；使用镜像的默认命令</translation>
+    </message>
+    <message>
+        <source>CPUs</source>
+        <translation>CPU 数</translation>
+    </message>
+    <message>
+        <source>Memory, such as 2G</source>
+        <translation>内存，例如 2G</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Copy Logs</source>
+        <translation>拷贝日志</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新载入</translation>
+    </message>
+    <message>
+        <source>Run Container</source>
+        <translation>运行容器</translation>
+    </message>
+    <message>
+        <source>Run Container…</source>
+        <translation>运行容器…</translation>
+    </message>
+    <message>
+        <source>Could not run the container tool: %@</source>
+        <translation>无法运行容器工具：%@</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer in time.</source>
+        <translation>容器工具未及时响应。</translation>
+    </message>
+    <message>
+        <source>Container ID</source>
+        <translation>容器 ID</translation>
+    </message>
+    <message>
+        <source>Working directory</source>
+        <translation>工作目录</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>When stopped</source>
+        <translation>停止时</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>内存</translation>
+    </message>
+    <message>
+        <source>Mounts</source>
+        <translation>挂载</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Search containers</source>
+        <translation>搜索容器</translation>
+    </message>
+    <message>
+        <source>Image to pull, such as nginx:latest</source>
+        <translation>要拉取的镜像，例如 nginx:latest</translation>
+    </message>
+    <message>
+        <source>Search images</source>
+        <translation>搜索镜像</translation>
+    </message>
+    <message>
+        <source>Remove Stopped (%d)</source>
+        <translation>移除已停止 (%d)</translation>
+    </message>
+    <message>
+        <source>Pulling %@</source>
+        <translation>正在拉取 %@</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>Boot log</source>
+        <translation>启动日志</translation>
+    </message>
+    <message>
+        <source>Last %d lines</source>
+        <translation>最后 %d 行</translation>
+    </message>
+    <message>
+        <source>Following</source>
+        <translation>正在跟随</translation>
+    </message>
+    <message>
+        <source>Waiting for output…</source>
+        <translation>正在等待输出…</translation>
+    </message>
+    <message>
+        <source>No output.</source>
+        <translation>没有输出。</translation>
+    </message>
+    <message>
+        <source>Container logs</source>
+        <translation>容器日志</translation>
+    </message>
+    <message>
+        <source>Run and manage Linux containers with Apple&apos;s container tool.</source>
+        <translation>使用 Podman 运行和管理 Linux 容器。</translation>
+    </message>
+    <message>
+        <source>Delete container %@?</source>
+        <translation>删除容器 %@？</translation>
+    </message>
+    <message>
+        <source>The container is running and will be stopped first. This can&apos;t be undone.</source>
+        <translation>容器正在运行，将先被停止。此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>This can&apos;t be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete image %@?</source>
+        <translation>删除镜像 %@？</translation>
+    </message>
+    <message>
+        <source>Containers that use this image must be deleted first. This can&apos;t be undone.</source>
+        <translation>必须先删除使用此镜像的容器。此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Remove stopped containers?</source>
+        <translation>移除已停止的容器？</translation>
+    </message>
+    <message>
+        <source>Stopped containers to delete: %d. This can&apos;t be undone.</source>
+        <translation>将删除已停止的容器：%d 个。此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Stop the container system?</source>
+        <translation>停止容器系统？</translation>
+    </message>
+    <message>
+        <source>Running containers will be stopped: %d.</source>
+        <translation>将停止正在运行的容器：%d 个。</translation>
+    </message>
+    <message>
+        <source>Any running containers will be stopped.</source>
+        <translation>所有正在运行的容器都将被停止。</translation>
+    </message>
+    <message>
+        <source>Stop and delete %@?</source>
+        <translation>停止并删除 %@？</translation>
+    </message>
+    <message>
+        <source>It was started with “Delete the container when it stops”, so stopping it also deletes it and its files. This can&apos;t be undone.</source>
+        <translation>它以“容器停止时将其删除”启动，停止它也会删除它及其文件。此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Restart %@?</source>
+        <translation>重新启动 %@？</translation>
+    </message>
+    <message>
+        <source>Brimvale couldn&apos;t check whether this container is deleted when it stops. If it was started with “Delete the container when it stops”, restarting deletes it and its files.</source>
+        <translation>Brimvale 无法确认此容器停止时是否会被删除。如果它以“容器停止时将其删除”启动，重新启动会删除它及其文件。</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>正在处理</translation>
+    </message>
+    <message>
+        <source>Deleted when stopped</source>
+        <translation>停止时删除</translation>
+    </message>
+    <message>
+        <source>CPU %@</source>
+        <translation>CPU %@</translation>
+    </message>
+    <message>
+        <source>Created %@</source>
+        <translation>创建于 %@</translation>
+    </message>
+    <message>
+        <source>Show Logs</source>
+        <translation>显示日志</translation>
+    </message>
+    <message>
+        <source>Open %@</source>
+        <translation>打开 %@</translation>
+    </message>
+    <message>
+        <source>Copy Container ID</source>
+        <translation>拷贝容器 ID</translation>
+    </message>
+    <message>
+        <source>Copy Shell Command</source>
+        <translation>拷贝 Shell 命令</translation>
+    </message>
+    <message>
+        <source>Run Another from This Image…</source>
+        <translation>用此镜像再运行一个…</translation>
+    </message>
+    <message>
+        <source>Copy Image Name</source>
+        <translation>拷贝镜像名称</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>拷贝摘要</translation>
+    </message>
+    <message>
+        <source>One entry per line.</source>
+        <translation>每行一项。</translation>
+    </message>
+    <message>
+        <source>Local Images</source>
+        <translation>本地镜像</translation>
+    </message>
+    <message>
+        <source>Delete the container when it stops</source>
+        <translation>容器停止时将其删除</translation>
+    </message>
+    <message>
+        <source>One entry per line. Images that are not on this Mac are pulled first.</source>
+        <translation>每行一项。本电脑上没有的镜像会先被拉取。</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Could not run the container.</source>
+        <translation>无法运行容器。</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>正在检查…</translation>
+    </message>
+    <message>
+        <source>Not Installed</source>
+        <translation>未安装</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>正在停止…</translation>
+    </message>
+    <message>
+        <source>Checking for Apple container…</source>
+        <translation>正在查找 Podman…</translation>
+    </message>
+    <message>
+        <source>Apple container is not installed</source>
+        <translation>未安装 Podman</translation>
+    </message>
+    <message>
+        <source>Container Manager uses Apple&apos;s open-source container tool, which runs each Linux container in its own lightweight virtual machine. Install it with Homebrew or Apple&apos;s signed installer, then check again.</source>
+        <translation>容器管理器使用 Podman，它无需后台服务即可运行 Linux 容器。请用软件包管理器安装后再检查一次。</translation>
+    </message>
+    <message>
+        <source>brew install container</source>
+        <translation>sudo apt install podman</translation>
+    </message>
+    <message>
+        <source>Download Installer…</source>
+        <translation>安装指南…</translation>
+    </message>
+    <message>
+        <source>The container system is not running</source>
+        <translation>容器系统未运行</translation>
+    </message>
+    <message>
+        <source>Start it to see, run and manage containers. The first start downloads Apple&apos;s default Linux kernel.</source>
+        <translation>启动后即可查看、运行和管理容器。</translation>
+    </message>
+    <message>
+        <source>Start Container System</source>
+        <translation>启动容器系统</translation>
+    </message>
+    <message>
+        <source>containers.system.starting</source>
+        <translation>正在启动…</translation>
+    </message>
 </context>
 </TS>

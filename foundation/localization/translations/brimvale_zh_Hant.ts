@@ -7771,5 +7771,525 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete Annotation</source>
         <translation>刪除註解</translation>
     </message>
+    <message>
+        <source>Could not write the environment file: %@</source>
+        <translation>無法寫入環境變數檔案：%@</translation>
+    </message>
+    <message>
+        <source>Names that start with “-” are refused.</source>
+        <translation>以「-」開頭的名稱會被拒絕。</translation>
+    </message>
+    <message>
+        <source>Could not check the container system.</source>
+        <translation>無法檢查容器系統。</translation>
+    </message>
+    <message>
+        <source>The container command failed.</source>
+        <translation>容器命令失敗。</translation>
+    </message>
+    <message>
+        <source>Could not read the container list.</source>
+        <translation>無法讀取容器列表。</translation>
+    </message>
+    <message>
+        <source>Could not read the image list.</source>
+        <translation>無法讀取映像檔列表。</translation>
+    </message>
+    <message>
+        <source>Could not start the container system.</source>
+        <translation>無法啟動容器系統。</translation>
+    </message>
+    <message>
+        <source>Could not stop the container system.</source>
+        <translation>無法停止容器系統。</translation>
+    </message>
+    <message>
+        <source>Could not start the container.</source>
+        <translation>無法啟動容器。</translation>
+    </message>
+    <message>
+        <source>Could not stop the container.</source>
+        <translation>無法停止容器。</translation>
+    </message>
+    <message>
+        <source>Could not delete the container.</source>
+        <translation>無法刪除容器。</translation>
+    </message>
+    <message>
+        <source>Could not remove stopped containers.</source>
+        <translation>無法移除已停止的容器。</translation>
+    </message>
+    <message>
+        <source>Could not delete the image.</source>
+        <translation>無法刪除映像檔。</translation>
+    </message>
+    <message>
+        <source>Could not restart the container.</source>
+        <translation>無法重新啟動容器。</translation>
+    </message>
+    <message>
+        <source>It was deleted when it stopped because it was started with “Delete the container when it stops”.</source>
+        <translation>它以「容器停止時將其刪除」啟動，因此停止時已被刪除。</translation>
+    </message>
+    <message>
+        <source>Could not pull the image.</source>
+        <translation>無法拉取映像檔。</translation>
+    </message>
+    <message>
+        <source>Pulled %@.</source>
+        <translation>已拉取 %@。</translation>
+    </message>
+    <message>
+        <source>Started %@.</source>
+        <translation>已啟動 %@。</translation>
+    </message>
+    <message>
+        <source>Container started.</source>
+        <translation>容器已啟動。</translation>
+    </message>
+    <message>
+        <source>Enter an image to run.</source>
+        <translation>請輸入要執行的映像檔。</translation>
+    </message>
+    <message>
+        <source>Image names use lowercase letters, digits and separators, with an optional :tag or @digest.</source>
+        <translation>映像檔名稱由小寫字母、數字和分隔符組成，可帶 :標籤 或 @摘要。</translation>
+    </message>
+    <message>
+        <source>Names use letters, digits, periods, underscores and hyphens, start with a letter or digit, and are at most 63 characters.</source>
+        <translation>名稱由字母、數字、句點、底線和連字號組成，以字母或數字開頭，最多 63 個字元。</translation>
+    </message>
+    <message>
+        <source>A container with this name already exists.</source>
+        <translation>已存在同名容器。</translation>
+    </message>
+    <message>
+        <source>Publish ports as host:container, such as 8080:80 or 127.0.0.1:5432:5432/tcp.</source>
+        <translation>連接埠寫作 主機:容器，例如 8080:80 或 127.0.0.1:5432:5432/tcp。</translation>
+    </message>
+    <message>
+        <source>Set variables as NAME=value.</source>
+        <translation>變數寫作 名稱=值。</translation>
+    </message>
+    <message>
+        <source>Mount folders as host-folder:/container-path, such as ~/Projects/app:/app.</source>
+        <translation>掛載寫作 主機資料夾:/容器路徑，例如 ~/Projects/app:/app。</translation>
+    </message>
+    <message>
+        <source>CPUs must be a whole number of at least 1.</source>
+        <translation>CPU 數必須是至少為 1 的整數。</translation>
+    </message>
+    <message>
+        <source>Memory is a number with an optional K, M, G or T suffix, such as 512M or 2G.</source>
+        <translation>記憶體為數字，可帶 K、M、G 或 T 後綴，例如 512M 或 2G。</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>執行中</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Stopping</source>
+        <translation>正在停止</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>容器</translation>
+    </message>
+    <message>
+        <source>containers.section.containers</source>
+        <translation>容器</translation>
+    </message>
+    <message>
+        <source>containers.section.images</source>
+        <translation>映像檔</translation>
+    </message>
+    <message>
+        <source>Loading containers…</source>
+        <translation>正在載入容器…</translation>
+    </message>
+    <message>
+        <source>Loading images…</source>
+        <translation>正在載入映像檔…</translation>
+    </message>
+    <message>
+        <source>Could not load containers</source>
+        <translation>無法載入容器</translation>
+    </message>
+    <message>
+        <source>Could not load images</source>
+        <translation>無法載入映像檔</translation>
+    </message>
+    <message>
+        <source>Refresh to try again.</source>
+        <translation>請重新整理後再試。</translation>
+    </message>
+    <message>
+        <source>No containers yet</source>
+        <translation>還沒有容器</translation>
+    </message>
+    <message>
+        <source>No matching containers</source>
+        <translation>沒有符合的容器</translation>
+    </message>
+    <message>
+        <source>Run a container from an image. Missing images are pulled first.</source>
+        <translation>從映像檔執行容器。缺少的映像檔會先被拉取。</translation>
+    </message>
+    <message>
+        <source>No images yet</source>
+        <translation>還沒有映像檔</translation>
+    </message>
+    <message>
+        <source>No matching images</source>
+        <translation>沒有符合的映像檔</translation>
+    </message>
+    <message>
+        <source>Pull an image such as nginx:latest or alpine to get started.</source>
+        <translation>拉取一個映像檔開始使用，例如 nginx:latest 或 alpine。</translation>
+    </message>
+    <message>
+        <source>Stop System</source>
+        <translation>停止系統</translation>
+    </message>
+    <message>
+        <source>Stop and Delete</source>
+        <translation>停止並刪除</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>映像檔</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>連接埠</translation>
+    </message>
+    <message>
+        <source>Volumes</source>
+        <translation>磁碟區</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>資源</translation>
+    </message>
+    <message>
+        <source>nginx:latest</source>
+        <translation>nginx:latest</translation>
+    </message>
+    <message>
+        <source>Optional; a name is generated</source>
+        <translation>可選；會自動產生名稱</translation>
+    </message>
+    <message>
+        <source>Optional; the image&apos;s default command</source>
+        <translation>可選；使用映像檔的預設命令</translation>
+    </message>
+    <message>
+        <source>CPUs</source>
+        <translation>CPU 數</translation>
+    </message>
+    <message>
+        <source>Memory, such as 2G</source>
+        <translation>記憶體，例如 2G</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>日誌</translation>
+    </message>
+    <message>
+        <source>Copy Logs</source>
+        <translation>拷貝日誌</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新載入</translation>
+    </message>
+    <message>
+        <source>Run Container</source>
+        <translation>執行容器</translation>
+    </message>
+    <message>
+        <source>Run Container…</source>
+        <translation>執行容器…</translation>
+    </message>
+    <message>
+        <source>Could not run the container tool: %@</source>
+        <translation>無法執行容器工具：%@</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer in time.</source>
+        <translation>容器工具未及時回應。</translation>
+    </message>
+    <message>
+        <source>Container ID</source>
+        <translation>容器 ID</translation>
+    </message>
+    <message>
+        <source>Working directory</source>
+        <translation>工作目錄</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>When stopped</source>
+        <translation>停止時</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>記憶體</translation>
+    </message>
+    <message>
+        <source>Mounts</source>
+        <translation>掛載</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>建立時間</translation>
+    </message>
+    <message>
+        <source>Search containers</source>
+        <translation>搜尋容器</translation>
+    </message>
+    <message>
+        <source>Image to pull, such as nginx:latest</source>
+        <translation>要拉取的映像檔，例如 nginx:latest</translation>
+    </message>
+    <message>
+        <source>Search images</source>
+        <translation>搜尋映像檔</translation>
+    </message>
+    <message>
+        <source>Remove Stopped (%d)</source>
+        <translation>移除已停止 (%d)</translation>
+    </message>
+    <message>
+        <source>Pulling %@</source>
+        <translation>正在拉取 %@</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟隨</translation>
+    </message>
+    <message>
+        <source>Boot log</source>
+        <translation>開機日誌</translation>
+    </message>
+    <message>
+        <source>Last %d lines</source>
+        <translation>最後 %d 行</translation>
+    </message>
+    <message>
+        <source>Following</source>
+        <translation>正在跟隨</translation>
+    </message>
+    <message>
+        <source>Waiting for output…</source>
+        <translation>正在等待輸出…</translation>
+    </message>
+    <message>
+        <source>No output.</source>
+        <translation>沒有輸出。</translation>
+    </message>
+    <message>
+        <source>Container logs</source>
+        <translation>容器日誌</translation>
+    </message>
+    <message>
+        <source>Run and manage Linux containers with Apple&apos;s container tool.</source>
+        <translation>使用 Podman 執行和管理 Linux 容器。</translation>
+    </message>
+    <message>
+        <source>Delete container %@?</source>
+        <translation>刪除容器 %@？</translation>
+    </message>
+    <message>
+        <source>The container is running and will be stopped first. This can&apos;t be undone.</source>
+        <translation>容器正在執行，將先被停止。此操作無法復原。</translation>
+    </message>
+    <message>
+        <source>This can&apos;t be undone.</source>
+        <translation>此操作無法復原。</translation>
+    </message>
+    <message>
+        <source>Delete image %@?</source>
+        <translation>刪除映像檔 %@？</translation>
+    </message>
+    <message>
+        <source>Containers that use this image must be deleted first. This can&apos;t be undone.</source>
+        <translation>必須先刪除使用此映像檔的容器。此操作無法復原。</translation>
+    </message>
+    <message>
+        <source>Remove stopped containers?</source>
+        <translation>移除已停止的容器？</translation>
+    </message>
+    <message>
+        <source>Stopped containers to delete: %d. This can&apos;t be undone.</source>
+        <translation>將刪除已停止的容器：%d 個。此操作無法復原。</translation>
+    </message>
+    <message>
+        <source>Stop the container system?</source>
+        <translation>停止容器系統？</translation>
+    </message>
+    <message>
+        <source>Running containers will be stopped: %d.</source>
+        <translation>將停止正在執行的容器：%d 個。</translation>
+    </message>
+    <message>
+        <source>Any running containers will be stopped.</source>
+        <translation>所有正在執行的容器都將被停止。</translation>
+    </message>
+    <message>
+        <source>Stop and delete %@?</source>
+        <translation>停止並刪除 %@？</translation>
+    </message>
+    <message>
+        <source>It was started with “Delete the container when it stops”, so stopping it also deletes it and its files. This can&apos;t be undone.</source>
+        <translation>它以「容器停止時將其刪除」啟動，停止它也會刪除它及其檔案。此操作無法復原。</translation>
+    </message>
+    <message>
+        <source>Restart %@?</source>
+        <translation>重新啟動 %@？</translation>
+    </message>
+    <message>
+        <source>Brimvale couldn&apos;t check whether this container is deleted when it stops. If it was started with “Delete the container when it stops”, restarting deletes it and its files.</source>
+        <translation>Brimvale 無法確認此容器停止時是否會被刪除。如果它以「容器停止時將其刪除」啟動，重新啟動會刪除它及其檔案。</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>正在處理</translation>
+    </message>
+    <message>
+        <source>Deleted when stopped</source>
+        <translation>停止時刪除</translation>
+    </message>
+    <message>
+        <source>CPU %@</source>
+        <translation>CPU %@</translation>
+    </message>
+    <message>
+        <source>Created %@</source>
+        <translation>建立於 %@</translation>
+    </message>
+    <message>
+        <source>Show Logs</source>
+        <translation>顯示日誌</translation>
+    </message>
+    <message>
+        <source>Open %@</source>
+        <translation>打開 %@</translation>
+    </message>
+    <message>
+        <source>Copy Container ID</source>
+        <translation>拷貝容器 ID</translation>
+    </message>
+    <message>
+        <source>Copy Shell Command</source>
+        <translation>拷貝 Shell 命令</translation>
+    </message>
+    <message>
+        <source>Run Another from This Image…</source>
+        <translation>用此映像檔再執行一個…</translation>
+    </message>
+    <message>
+        <source>Copy Image Name</source>
+        <translation>拷貝映像檔名稱</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>拷貝摘要</translation>
+    </message>
+    <message>
+        <source>One entry per line.</source>
+        <translation>每行一項。</translation>
+    </message>
+    <message>
+        <source>Local Images</source>
+        <translation>本機映像檔</translation>
+    </message>
+    <message>
+        <source>Delete the container when it stops</source>
+        <translation>容器停止時將其刪除</translation>
+    </message>
+    <message>
+        <source>One entry per line. Images that are not on this Mac are pulled first.</source>
+        <translation>每行一項。本電腦上沒有的映像檔會先被拉取。</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>執行</translation>
+    </message>
+    <message>
+        <source>Could not run the container.</source>
+        <translation>無法執行容器。</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>正在檢查…</translation>
+    </message>
+    <message>
+        <source>Not Installed</source>
+        <translation>未安裝</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>正在停止…</translation>
+    </message>
+    <message>
+        <source>Checking for Apple container…</source>
+        <translation>正在尋找 Podman…</translation>
+    </message>
+    <message>
+        <source>Apple container is not installed</source>
+        <translation>未安裝 Podman</translation>
+    </message>
+    <message>
+        <source>Container Manager uses Apple&apos;s open-source container tool, which runs each Linux container in its own lightweight virtual machine. Install it with Homebrew or Apple&apos;s signed installer, then check again.</source>
+        <translation>容器管理器使用 Podman，它無需背景服務即可執行 Linux 容器。請用套件管理器安裝後再檢查一次。</translation>
+    </message>
+    <message>
+        <source>brew install container</source>
+        <translation>sudo apt install podman</translation>
+    </message>
+    <message>
+        <source>Download Installer…</source>
+        <translation>安裝指南…</translation>
+    </message>
+    <message>
+        <source>The container system is not running</source>
+        <translation>容器系統未執行</translation>
+    </message>
+    <message>
+        <source>Start it to see, run and manage containers. The first start downloads Apple&apos;s default Linux kernel.</source>
+        <translation>啟動後即可查看、執行和管理容器。</translation>
+    </message>
+    <message>
+        <source>Start Container System</source>
+        <translation>啟動容器系統</translation>
+    </message>
+    <message>
+        <source>containers.system.starting</source>
+        <translation>正在啟動…</translation>
+    </message>
 </context>
 </TS>
