@@ -2,6 +2,7 @@
 
 #include "sharing/input/capture/sharing_display_slots.h"
 #include "sharing/input/capture/sharing_displays.h"
+#include "sharing/input/capture/input_sharing_shortcuts.h"
 #include "sharing/input/protocol/input_sharing_message.h"
 
 #include <QPointF>
@@ -18,14 +19,6 @@ struct InputSharingPointerDisplay {
     int number = 0;
 
     friend bool operator==(const InputSharingPointerDisplay&, const InputSharingPointerDisplay&) = default;
-};
-
-// A switching shortcut target: this computer, or a display slot of the other.
-struct InputSharingTarget {
-    bool controller = true;
-    int slot = 0;
-
-    friend bool operator==(const InputSharingTarget&, const InputSharingTarget&) = default;
 };
 
 // The controlling side's input capture as the session drives it: it watches this computer's
