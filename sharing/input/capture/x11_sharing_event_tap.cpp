@@ -63,6 +63,9 @@ std::optional<std::uint32_t> wireButton(std::uint32_t xButton) {
 
 struct X11SharingEventTap::Connection {
     xcb_connection_t* c = nullptr;
+    // Holds the grabs while forwarding: the server gives a client that holds a grab only the raw
+    // events its grab asks for, so the grabs come from a second client.
+    xcb_connection_t* grabber = nullptr;
     xcb_window_t root = 0;
     std::uint8_t xiOpcode = 0;
     std::unique_ptr<LocalKeyCodes> keyCodes;
@@ -90,6 +93,9 @@ struct X11SharingEventTap::Connection {
     }
 
     ~Connection() {
+        if (grabber != nullptr) {
+            xcb_disconnect(grabber);
+        }
         if (c != nullptr) {
             xcb_disconnect(c);
         }
@@ -193,6 +199,10 @@ std::unique_ptr<X11SharingEventTap> X11SharingEventTap::open(const QByteArray& d
         return nullptr;
     }
     connection->root = screens.data->root;
+    connection->grabber = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
+    if (xcb_connection_has_error(connection->grabber) != 0) {
+        return nullptr;
+    }
     connection->keyCodes = readX11LocalKeyCodes(displayName);
     if (!connection->keyCodes) {
         return nullptr;
@@ -259,18 +269,18 @@ void X11SharingEventTap::setSwallowing(bool swallowing) {
     if (swallowing) {
         const std::uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                      XCB_EVENT_MASK_POINTER_MOTION;
+        xcb_connection_t* g = c_->grabber;
         Reply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
-            c_->c,
-            xcb_grab_pointer(c_->c, 0, c_->root, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+            g,
+            xcb_grab_pointer(g, 0, c_->root, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                              XCB_CURRENT_TIME),
             nullptr));
         Reply<xcb_grab_keyboard_reply_t> keyboard(xcb_grab_keyboard_reply(
-            c_->c, xcb_grab_keyboard(c_->c, 0, c_->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-            nullptr));
+            g, xcb_grab_keyboard(g, 0, c_->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
     } else {
-        xcb_ungrab_pointer(c_->c, XCB_CURRENT_TIME);
-        xcb_ungrab_keyboard(c_->c, XCB_CURRENT_TIME);
-        xcb_flush(c_->c);
+        xcb_ungrab_pointer(c_->grabber, XCB_CURRENT_TIME);
+        xcb_ungrab_keyboard(c_->grabber, XCB_CURRENT_TIME);
+        xcb_flush(c_->grabber);
     }
 }
 
@@ -279,15 +289,15 @@ bool X11SharingEventTap::secureInput() {
         return false;
     }
     // X11 has no query for it: a keyboard someone else has grabbed is the sign.
+    xcb_connection_t* g = c_->grabber;
     Reply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(
-        c_->c, xcb_grab_keyboard(c_->c, 0, c_->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr));
+        g, xcb_grab_keyboard(g, 0, c_->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
     if (!reply) {
         return false;
     }
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
-        xcb_ungrab_keyboard(c_->c, XCB_CURRENT_TIME);
-        xcb_flush(c_->c);
+        xcb_ungrab_keyboard(g, XCB_CURRENT_TIME);
+        xcb_flush(g);
         return false;
     }
     return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN;
