@@ -146,6 +146,13 @@ void EventTapInputSharingCapture::recheck() {
     }
 }
 
+void EventTapInputSharingCapture::setRecordingShortcut(bool recording) {
+    isRecordingShortcut_ = recording;
+    if (!recording) {
+        recordingPresses_.clear();
+    }
+}
+
 bool EventTapInputSharingCapture::consumeRecordedPress(std::uint16_t keyCode, std::uint64_t timestamp) {
     const auto found = recordingPresses_.find(keyCode);
     if (found == recordingPresses_.end() || found->second != timestamp) {
@@ -182,9 +189,9 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
         fields.deltaY = std::lround(event.deltaY);
     }
     const auto code = SharingInputState::keyCodeOf(fields);
-    if (type == Type::keyDown && isRecordingShortcut && fields.autorepeat == 0) {
+    if (type == Type::keyDown && isRecordingShortcut_ && fields.autorepeat == 0) {
         recordingPresses_[code] = event.timestamp;
-    } else if (type == Type::keyUp && isRecordingShortcut) {
+    } else if (type == Type::keyUp && isRecordingShortcut_) {
         recordingPresses_.erase(code);
     }
     input_.observed.record(fields);
@@ -192,8 +199,8 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
     std::optional<InputSharingTarget> matched;
     bool escape = false;
     if (type == Type::keyDown) {
-        if (!stopAfterDrain_ && !isRecordingShortcut && fields.autorepeat == 0) {
-            matched = switchShortcuts.match(fields, presentSlots());
+        if (!stopAfterDrain_ && !isRecordingShortcut_ && fields.autorepeat == 0) {
+            matched = shortcuts_.match(fields, presentSlots());
         }
         escape = isRunning_ && code == kEscape && (fields.flags & kReturnFlags) == kReturnFlags;
     }
@@ -257,7 +264,7 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
 }
 
 bool EventTapInputSharingCapture::moveAllowed(const InputEventFields& event) {
-    if (stopAfterDrain_ || isRecordingShortcut || tap_->secureInput()) {
+    if (stopAfterDrain_ || isRecordingShortcut_ || tap_->secureInput()) {
         return false;
     }
     input_.refreshObserved();
@@ -469,7 +476,7 @@ void EventTapInputSharingCapture::setRemoteDisplays(const SharingDisplays& displ
     remoteDisplays_ = displays;
     remoteMainDisplay_ = displays.isEmpty() ? SharingDisplays() : SharingDisplays({displays.displays().front()});
     remoteDisplaySlots_.update(displays.displays());
-    switchShortcuts.extendAdditionalDisplays(static_cast<int>(remoteDisplaySlots_.extensions().size()) + 1);
+    shortcuts_.extendAdditionalDisplays(static_cast<int>(remoteDisplaySlots_.extensions().size()) + 1);
 }
 
 void EventTapInputSharingCapture::drainCheck() {

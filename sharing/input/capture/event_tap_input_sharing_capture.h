@@ -56,14 +56,11 @@ public:
     void setRemoteDisplays(const SharingDisplays& displays) override;
     SharingDisplaySlots& remoteDisplaySlots() override { return remoteDisplaySlots_; }
     void setRemoteDisplaySlots(SharingDisplaySlots slots) override { remoteDisplaySlots_ = std::move(slots); }
-    QString returnShortcutText() const override { return switchShortcuts.controller.displayText(); }
-
-    // A key press the shortcut recorder took: true when it is the press the tap saw while
-    // recording, whose release must then stay here.
-    bool consumeRecordedPress(std::uint16_t keyCode, std::uint64_t timestamp);
-
-    InputSharingShortcuts switchShortcuts;
-    bool isRecordingShortcut = false;
+    QString returnShortcutText() const override { return shortcuts_.controller.displayText(); }
+    InputSharingShortcuts& switchShortcuts() override { return shortcuts_; }
+    bool isRecordingShortcut() const override { return isRecordingShortcut_; }
+    void setRecordingShortcut(bool recording) override;
+    bool consumeRecordedPress(std::uint16_t keyCode, std::uint64_t timestamp) override;
 
     const std::optional<QPointF>& remoteCursor() const { return remoteCursor_; }
     const std::optional<QPointF>& cursorPosition() const { return cursorPosition_; }
@@ -107,6 +104,8 @@ private:
     SharingDisplays remoteDisplays_;
     SharingEdge edge_ = SharingEdge::right;
     std::map<std::uint16_t, std::uint64_t> recordingPresses_;
+    InputSharingShortcuts shortcuts_;
+    bool isRecordingShortcut_ = false;
 };
 
 }  // namespace brimvale

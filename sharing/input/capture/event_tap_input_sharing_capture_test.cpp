@@ -282,7 +282,7 @@ TEST(EventTapInputSharingCapture, AShortcutKeyPressSwitchesAndItsReleaseIsSwallo
     EXPECT_EQ(rig.shortcuts.back(), InputSharingTarget::receiverDisplay(1));
     // Not while a shortcut is being recorded.
     rig.key(20, false);
-    rig.capture.isRecordingShortcut = true;
+    rig.capture.setRecordingShortcut(true);
     EXPECT_TRUE(rig.key(18, true, InputSharingShortcut::kOption));
     EXPECT_EQ(rig.shortcuts.size(), 2u);
 }

@@ -50,6 +50,12 @@ public:
     virtual void setRemoteDisplaySlots(SharingDisplaySlots slots) = 0;
     // The text of the shortcut that returns control, for the status line.
     virtual QString returnShortcutText() const = 0;
+    virtual InputSharingShortcuts& switchShortcuts() = 0;
+    // While a shortcut is being recorded no shortcut switches and the tap notes each key press.
+    virtual bool isRecordingShortcut() const = 0;
+    virtual void setRecordingShortcut(bool recording) = 0;
+    // True when the tap saw this very press while recording; its release then stays here.
+    virtual bool consumeRecordedPress(std::uint16_t keyCode, std::uint64_t timestamp) = 0;
 
     std::function<void(const InputSharingTarget&)> onSwitchShortcut;
     std::function<void(std::optional<InputSharingPointerDisplay>)> onPointerDisplayChange;
