@@ -77,7 +77,7 @@ InputSharingSwitchingSettings::InputSharingSwitchingSettings(InputSharingSession
         segment->setStyleSheet(
             QStringLiteral("QPushButton { background: #EEF2F8; color: #142541; border: 1px solid #C9D4E5; padding: 4px "
                            "12px; %1 } QPushButton:checked { background: #125DDD; color: #FFFFFF; border-color: "
-                           "#125DDD; } QPushButton:focus { border: 2px solid #0B3F99; }")
+                           "#125DDD; } QPushButton:focus { border: 2px solid #0B3F99; } QPushButton:disabled { color: #5F6F86; }")
                 .arg(radius));
         edges_->addButton(segment, static_cast<int>(segments[i].first));
         pickerLayout->addWidget(segment);
@@ -159,7 +159,7 @@ void InputSharingSwitchingSettings::refresh() {
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: #F4F7FB; border: 1px solid #C9D4E5; border-radius: 7px; padding: "
                            "5px 12px; color: %1; }"
-                           "QPushButton:focus { border: 2px solid #0B3F99; }")
+                           "QPushButton:focus { border: 2px solid #0B3F99; } QPushButton:disabled { color: #5F6F86; }")
                 .arg(recording ? QStringLiteral("#125DDD") : QStringLiteral("#142541")));
         QFont font = button->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, recording ? 0 : 1.5);
