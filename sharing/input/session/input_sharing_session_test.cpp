@@ -7,6 +7,7 @@
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "testing/support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
 #include "sharing/input/capture/unavailable_input_sharing_capture.h"
+#include "sharing/input/protocol/bluez_input_radio.h"
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "sharing/input/session/input_sharing_session.h"
 
@@ -56,17 +57,23 @@ QUuid instanceIdentifier(UserDefaults& defaults) {
 
 struct SharedSession {
     std::unique_ptr<InputInjector> injector = makeInputInjector();
-    std::unique_ptr<LanInputRadio> radio;
+    std::unique_ptr<InputSharingRadio> radio;
     std::unique_ptr<InputSharingReceiver> receiver;
     std::unique_ptr<InputSharingSession> session;
     std::unique_ptr<LogindSessionSource> login;
 
     SharedSession() {
         UserDefaults& defaults = UserDefaults::standard();
-        LanInputRadio::Options options;
-        options.instance = instanceIdentifier(defaults);
-        options.computerName = QSysInfo::machineHostName();
-        radio = std::make_unique<LanInputRadio>(options);
+        // Bluetooth LE through BlueZ where the computer has an adapter; the local network otherwise.
+        if (BluezInputRadio::adapterPresent(QDBusConnection::systemBus())) {
+            radio = std::make_unique<BluezInputRadio>(QDBusConnection::systemBus(), makeKernelL2capChannels(),
+                                                      QSysInfo::machineHostName());
+        } else {
+            LanInputRadio::Options options;
+            options.instance = instanceIdentifier(defaults);
+            options.computerName = QSysInfo::machineHostName();
+            radio = std::make_unique<LanInputRadio>(options);
+        }
         receiver = std::make_unique<InputSharingReceiver>(InputSharingReceiver::Dependencies{injector.get(), desktopSharingDisplays});
 
         InputSharingSession::Dependencies dependencies;
