@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -133,6 +134,20 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     const auto push = [&] {
         run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("10"), QStringLiteral("0")});
     };
+    // Another program holding the keyboard (a password prompt, a screen locker) keeps the pointer
+    // here.
+    {
+        xcb_connection_t* prompt = xcb_connect(aDisplay.toUtf8().constData(), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(prompt)).data->root;
+        std::free(xcb_grab_keyboard_reply(
+            prompt, xcb_grab_keyboard(prompt, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr));
+        push();
+        push();
+        QTest::qWait(500);
+        EXPECT_FALSE(a.capture().isRunning());
+        xcb_disconnect(prompt);
+    }
     push();
     push();
     ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
