@@ -83,10 +83,11 @@ struct SharedSession {
                                    ? makeDesktopInputSharingCapture()
                                    : std::make_unique<UnavailableInputSharingCapture>();
         InputInjector* posting = injector.get();
-        // Posting needs XTest; reading input needs an X11 desktop with XInput 2.
+        // Posting needs XTest; reading input needs an X11 desktop with XInput 2 and XFixes, which
+        // is when the desktop's capture could open.
+        const bool canRead = dynamic_cast<UnavailableInputSharingCapture*>(dependencies.capture.get()) == nullptr;
         dependencies.eventAccess = {[posting] { return posting->mechanism() == QLatin1String("x11-xtest"); },
-                                    [] { return QGuiApplication::platformName() == QLatin1String("xcb"); }, [] {},
-                                    [] {}};
+                                    [canRead] { return canRead; }, [] {}, [] {}};
         dependencies.codes = std::make_shared<InputSharingCodeStore>(InputSharingCodeStore::system());
         dependencies.uptime = [] {
             static QElapsedTimer clock = [] {
