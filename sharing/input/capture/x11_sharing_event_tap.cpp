@@ -71,6 +71,9 @@ struct X11SharingEventTap::Connection {
     std::unique_ptr<LocalKeyCodes> keyCodes;
     std::map<std::uint16_t, std::uint8_t> nativeForVirtual;
     std::unique_ptr<QSocketNotifier> notifier;
+    // The grabbing connection's own events (the keys its grab receives) are read and dropped,
+    // so they never pile up while forwarding.
+    std::unique_ptr<QSocketNotifier> grabberNotifier;
     bool installed = false;
     bool enabled = false;
     bool swallowing = false;
@@ -93,6 +96,7 @@ struct X11SharingEventTap::Connection {
     }
 
     ~Connection() {
+        grabberNotifier.reset();
         if (grabber != nullptr) {
             xcb_disconnect(grabber);
         }
@@ -203,6 +207,14 @@ std::unique_ptr<X11SharingEventTap> X11SharingEventTap::open(const QByteArray& d
     if (xcb_connection_has_error(connection->grabber) != 0) {
         return nullptr;
     }
+    xcb_connection_t* grabber = connection->grabber;
+    connection->grabberNotifier =
+        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(grabber), QSocketNotifier::Read);
+    QObject::connect(connection->grabberNotifier.get(), &QSocketNotifier::activated, [grabber] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(grabber)) {
+            std::free(event);
+        }
+    });
     connection->keyCodes = readX11LocalKeyCodes(displayName);
     if (!connection->keyCodes) {
         return nullptr;
@@ -267,8 +279,9 @@ void X11SharingEventTap::setSwallowing(bool swallowing) {
     }
     c_->swallowing = swallowing;
     if (swallowing) {
-        const std::uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                     XCB_EVENT_MASK_POINTER_MOTION;
+        // No pointer events for the grab itself: the raw events of the watching connection tell
+        // everything.
+        const std::uint16_t events = 0;
         xcb_connection_t* g = c_->grabber;
         Reply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
             g,
