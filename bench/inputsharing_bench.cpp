@@ -1,10 +1,22 @@
+#include "core/user_defaults.h"
+#include "platform/input/input_injector.h"
+#include "sharing/input/capture/event_tap_input_sharing_capture.h"
+#include "sharing/input/capture/fake_sharing_event_tap.h"
+#include "sharing/input/capture/unavailable_input_sharing_capture.h"
 #include "sharing/input/protocol/input_sharing_cipher.h"
+#include "sharing/input/protocol/lan_input_radio.h"
+#include "sharing/input/session/input_sharing_session.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace brimvale {
@@ -77,5 +89,164 @@ void BM_OpensslReferenceRate(benchmark::State& state) {
 }
 BENCHMARK(BM_OpensslReferenceRate)->Iterations(1)->Unit(benchmark::kSecond);
 
+class MemoryItem : public SecureDataStore {
+public:
+    std::optional<QByteArray> read() override { return data_; }
+    void write(const QByteArray& bytes) override { data_ = bytes; }
+    void remove() override { data_.reset(); }
+
+private:
+    std::optional<QByteArray> data_;
+};
+
+// The receiving side's injector: this desktop's (XTest under a display), noting when each post
+// is made.
+class TimedInjector : public InputInjector {
+public:
+    void postPointer(const PointerEvent& event) override {
+        inner_->postPointer(event);
+        ++posts;
+    }
+    void postScroll(const ScrollEvent& event) override { inner_->postScroll(event); }
+    void postKey(const KeyEvent& event) override { inner_->postKey(event); }
+    std::optional<QPointF> cursorLocation() override { return inner_->cursorLocation(); }
+    std::vector<std::uint16_t> sessionInputTag() const override { return inner_->sessionInputTag(); }
+    QString mechanism() const override { return inner_->mechanism(); }
+
+    int posts = 0;
+
+private:
+    std::unique_ptr<InputInjector> inner_ = makeInputInjector();
+};
+
+// One computer of the latency run: a session over the local-network radio on loopback.
+struct BenchComputer {
+    QTemporaryDir home;
+    UserDefaults defaults{home.filePath(QStringLiteral("defaults.ini"))};
+    TimedInjector injector;
+    SharingDisplays displays;
+    InputSharingReceiver receiver{{&injector, [this] { return displays; }}};
+    std::unique_ptr<LanInputRadio> radio;
+    std::unique_ptr<InputSharingSession> session;
+
+    BenchComputer(std::vector<QRectF> frames, std::unique_ptr<InputSharingCapture> capture,
+                  std::vector<LanInputRadio::Endpoint> targets)
+        : displays(SharingDisplays::fromFrames(frames)) {
+        LanInputRadio::Options options;
+        options.instance = QUuid::createUuid();
+        options.computerName = QStringLiteral("Bench");
+        options.listenAddress = QHostAddress::LocalHost;
+        options.discoveryPort = 0;
+        options.queryTargets = std::move(targets);
+        radio = std::make_unique<LanInputRadio>(options);
+        InputSharingSession::Dependencies dependencies;
+        dependencies.radio = radio.get();
+        dependencies.receiver = &receiver;
+        dependencies.capture = std::move(capture);
+        dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
+                                                                     std::make_shared<MemoryItem>(), [] {});
+        dependencies.uptime = [] { return 1000.0; };
+        dependencies.defaults = &defaults;
+        dependencies.currentDisplays = [this] { return displays; };
+        session = std::make_unique<InputSharingSession>(std::move(dependencies));
+    }
+};
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// From a pointer motion the controlling side's tap sees to the receiving side's post of it,
+// through the capture, the session, the sealed frame over loopback TCP, the receiver and the
+// injector (XTest when a display is there).
+void BM_InputSharingEventToPost(benchmark::State& state) {
+    FakeSharingEventTap tap;
+    QPointF pointer(1919, 500);
+    SystemSharingCursor::Operations operations;
+    operations.position = [&] { return std::optional<QPointF>(pointer); };
+    operations.timestamp = [] { return std::uint64_t{0}; };
+    operations.warp = [&](QPointF to) {
+        pointer = to;
+        return 0;
+    };
+    operations.associate = [](std::int32_t) { return 0; };
+    operations.hide = [] { return 0; };
+    operations.show = [] {};
+    operations.allowBackgroundCursor = [] {};
+    SystemSharingCursor cursor(operations);
+    auto capture = std::make_unique<EventTapInputSharingCapture>(
+        EventTapInputSharingCapture::Dependencies{&tap, &cursor, nullptr, [] { return 0.0; }});
+    EventTapInputSharingCapture* forwarding = capture.get();
+
+    BenchComputer b({QRectF(0, 0, 1920, 1080)}, std::make_unique<UnavailableInputSharingCapture>(), {});
+    b.session->begin(InputSharingSession::Mode::hosting);
+    if (!spinUntil([&] { return b.session->pairingCode().has_value() && b.radio->boundDiscoveryPort() != 0; })) {
+        state.SkipWithError("the receiving side did not start");
+        return;
+    }
+    BenchComputer a({QRectF(0, 0, 1920, 1080)}, std::move(capture),
+                    {{QHostAddress::LocalHost, b.radio->boundDiscoveryPort()}});
+    a.session->begin(InputSharingSession::Mode::browsing);
+    if (!spinUntil([&] { return !a.session->peers().empty(); })) {
+        state.SkipWithError("no peer found");
+        return;
+    }
+    a.session->connectTo(a.session->peers()[0].id, b.session->pairingCode()->text());
+    if (!spinUntil([&] { return !forwarding->remoteDisplays().isEmpty() && forwarding->hasTap(); })) {
+        state.SkipWithError("pairing did not finish");
+        return;
+    }
+    const auto motion = [&](std::int64_t dx) {
+        SharingTapEvent event;
+        event.fields.type = InputSharingMessage::mouseMoved;
+        event.fields.deltaX = dx;
+        event.location = pointer;
+        event.deltaX = static_cast<double>(dx);
+        tap.deliver(event);
+    };
+    motion(6);
+    motion(6);
+    if (!spinUntil([&] { return b.session->isReceivingInput(); })) {
+        state.SkipWithError("control did not pass");
+        return;
+    }
+    std::int64_t direction = 1;
+    for (auto _ : state) {
+        const int before = b.injector.posts;
+        const auto start = std::chrono::steady_clock::now();
+        motion(direction);
+        direction = -direction;
+        if (!spinUntil([&] { return b.injector.posts > before; })) {
+            state.SkipWithError("a motion did not arrive");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["injector"] = b.injector.mechanism() == QLatin1String("x11-xtest") ? 1 : 0;
+    a.session->stop(InputSharingSession::chooseText());
+    b.session->stop(InputSharingSession::chooseText());
+}
+BENCHMARK(BM_InputSharingEventToPost)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
 }  // namespace
 }  // namespace brimvale
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -41,6 +41,10 @@ public:
     SharingDisplaySlots& remoteDisplaySlots() override { return slots_; }
     void setRemoteDisplaySlots(SharingDisplaySlots slots) override { slots_ = std::move(slots); }
     QString returnShortcutText() const override { return QStringLiteral("Ctrl+Alt+Esc"); }
+    InputSharingShortcuts& switchShortcuts() override { return shortcuts_; }
+    bool isRecordingShortcut() const override { return recording_; }
+    void setRecordingShortcut(bool recording) override { recording_ = recording; }
+    bool consumeRecordedPress(std::uint16_t, std::uint64_t) override { return false; }
 
     // What the real capture does when the pointer crosses: forwarding starts and the entry
     // point goes to the session.
@@ -63,6 +67,8 @@ private:
     SharingDisplays local_;
     SharingDisplays remote_;
     SharingDisplaySlots slots_;
+    InputSharingShortcuts shortcuts_;
+    bool recording_ = false;
 };
 
 }  // namespace brimvale

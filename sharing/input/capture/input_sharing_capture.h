@@ -2,6 +2,7 @@
 
 #include "sharing/input/capture/sharing_display_slots.h"
 #include "sharing/input/capture/sharing_displays.h"
+#include "sharing/input/capture/input_sharing_shortcuts.h"
 #include "sharing/input/protocol/input_sharing_message.h"
 
 #include <QPointF>
@@ -18,14 +19,6 @@ struct InputSharingPointerDisplay {
     int number = 0;
 
     friend bool operator==(const InputSharingPointerDisplay&, const InputSharingPointerDisplay&) = default;
-};
-
-// A switching shortcut target: this computer, or a display slot of the other.
-struct InputSharingTarget {
-    bool controller = true;
-    int slot = 0;
-
-    friend bool operator==(const InputSharingTarget&, const InputSharingTarget&) = default;
 };
 
 // The controlling side's input capture as the session drives it: it watches this computer's
@@ -57,6 +50,12 @@ public:
     virtual void setRemoteDisplaySlots(SharingDisplaySlots slots) = 0;
     // The text of the shortcut that returns control, for the status line.
     virtual QString returnShortcutText() const = 0;
+    virtual InputSharingShortcuts& switchShortcuts() = 0;
+    // While a shortcut is being recorded no shortcut switches and the tap notes each key press.
+    virtual bool isRecordingShortcut() const = 0;
+    virtual void setRecordingShortcut(bool recording) = 0;
+    // True when the tap saw this very press while recording; its release then stays here.
+    virtual bool consumeRecordedPress(std::uint16_t keyCode, std::uint64_t timestamp) = 0;
 
     std::function<void(const InputSharingTarget&)> onSwitchShortcut;
     std::function<void(std::optional<InputSharingPointerDisplay>)> onPointerDisplayChange;

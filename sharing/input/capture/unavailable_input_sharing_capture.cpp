@@ -10,7 +10,7 @@ std::optional<QString> UnavailableInputSharingCapture::start(bool) {
 }
 
 QString UnavailableInputSharingCapture::returnShortcutText() const {
-    return Localizer::tr("Control-Option-Escape");
+    return shortcuts_.controller.displayText();
 }
 
 }  // namespace brimvale

@@ -27,12 +27,18 @@ public:
     SharingDisplaySlots& remoteDisplaySlots() override { return slots_; }
     void setRemoteDisplaySlots(SharingDisplaySlots slots) override { slots_ = std::move(slots); }
     QString returnShortcutText() const override;
+    InputSharingShortcuts& switchShortcuts() override { return shortcuts_; }
+    bool isRecordingShortcut() const override { return recording_; }
+    void setRecordingShortcut(bool recording) override { recording_ = recording; }
+    bool consumeRecordedPress(std::uint16_t, std::uint64_t) override { return false; }
 
 private:
     SharingEdge edge_ = SharingEdge::right;
     SharingDisplays local_;
     SharingDisplays remote_;
     SharingDisplaySlots slots_;
+    InputSharingShortcuts shortcuts_;
+    bool recording_ = false;
 };
 
 }  // namespace brimvale

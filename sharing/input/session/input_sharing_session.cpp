@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <set>
 
 namespace brimvale {
 
@@ -111,6 +112,9 @@ InputSharingSession::InputSharingSession(Dependencies dependencies, QObject* par
             Q_EMIT self->changed();
         }
     };
+    if (defaults_ != nullptr) {
+        capture_->switchShortcuts() = InputSharingShortcuts::load(*defaults_);
+    }
     if (defaults_ != nullptr && defaults_->contains(kPeerEdgeKey)) {
         if (const auto edge = sharingEdgeFromRaw(defaults_->integerValue(kPeerEdgeKey, -1))) {
             capture_->setEdge(*edge);
@@ -631,9 +635,15 @@ void InputSharingSession::messageReceived(InputSharingConnection* connection, co
         if (displays->frames() != capture_->remoteDisplays().frames()) {
             returnControl(std::nullopt, std::nullopt);
         }
+        const std::size_t shortcutsBefore = capture_->switchShortcuts().additionalDisplays.size();
         capture_->setRemoteDisplays(*displays);
         capture_->remoteDisplaySlots().update(displays->displays());
+        capture_->switchShortcuts().extendAdditionalDisplays(
+            static_cast<int>(capture_->remoteDisplaySlots().extensions().size()) + 1);
         updateDiagramDisplays();
+        if (defaults_ != nullptr && capture_->switchShortcuts().additionalDisplays.size() != shortcutsBefore) {
+            capture_->switchShortcuts().save(*defaults_);
+        }
         if (!capture_->isRunning()) {
             startForwarding();
         }
@@ -719,6 +729,32 @@ void InputSharingSession::heartbeatTick(InputSharingConnection* connection, bool
     stop(Localizer::tr("Input sharing ended because a required permission was turned off."));
     missingPermissions_ = missing;
     Q_EMIT changed();
+}
+
+bool InputSharingSession::setShortcut(const InputSharingShortcut& shortcut, const InputSharingTarget& target) {
+    if (!capture_->switchShortcuts().set(shortcut, target)) {
+        return false;
+    }
+    if (defaults_ != nullptr) {
+        capture_->switchShortcuts().save(*defaults_);
+    }
+    if (mode_ == Mode::sending && capture_->hasTap() && !capture_->isStoppingAfterDrain() && !capture_->isRunning()) {
+        setStatus(sendingStatus());
+    } else {
+        Q_EMIT changed();
+    }
+    return true;
+}
+
+std::vector<InputSharingShortcutRow> InputSharingSession::shortcutRows() const {
+    std::optional<std::set<int>> present;
+    if (mode_ == Mode::sending) {
+        present.emplace();
+        for (const auto& [slot, display] : capture_->remoteDisplaySlots().displays()) {
+            present->insert(slot);
+        }
+    }
+    return capture_->switchShortcuts().rows(present);
 }
 
 void InputSharingSession::setPeerEdge(SharingEdge edge) {

@@ -105,6 +105,12 @@ public:
     void startForwarding();
     void returnControl(const std::optional<QString>& status, std::optional<QPointF> at);
     void setPeerEdge(SharingEdge edge);
+    // Applies and stores a switching shortcut; false, with nothing changed, when the shortcuts'
+    // rules refuse it.
+    bool setShortcut(const InputSharingShortcut& shortcut, const InputSharingTarget& target);
+    // One row per target; displays of the other computer that are absent now are offline while
+    // sending.
+    std::vector<InputSharingShortcutRow> shortcutRows() const;
     QString sendingStatus() const;
     void displaysChanged();
     // The system is going to sleep, the screens sleep or the user session became inactive.

@@ -7,6 +7,7 @@
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "testing/support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,33 @@ TEST(InputSharingSession, AskingForPermissionsFirstWithoutBluetooth) {
     EXPECT_EQ(b.session->missingPermissions(), std::vector{InputSharingSession::Permission::accessibility});
     EXPECT_EQ(b.session->status(), Localizer::tr("Allow control access on this Mac to show its pairing code."));
     EXPECT_FALSE(b.session->pairingCode());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(InputSharingSessionShortcuts, AcceptedShortcutsAreStoredAndTakenOnesChangeNothing) {
+    ManualRadio radio;
+    Computer a(radio, {QRectF(0, 0, 1920, 1080)});
+    int changes = 0;
+    QObject::connect(a.session.get(), &InputSharingSession::changed, [&] { ++changes; });
+    const InputSharingShortcut f6{97, 0, QStringLiteral("F6")};
+    ASSERT_TRUE(a.session->setShortcut(f6, InputSharingTarget::receiverDisplay(0)));
+    EXPECT_GT(changes, 0);
+    const QByteArray stored = a.defaults.dataValue(InputSharingShortcuts::kKey);
+    EXPECT_EQ(InputSharingShortcuts::decode(stored)->receiver, f6);
+
+    EXPECT_FALSE(a.session->setShortcut(f6, InputSharingTarget{}));
+    EXPECT_EQ(a.defaults.dataValue(InputSharingShortcuts::kKey), stored);
+
+    EXPECT_EQ(a.capture->switchShortcuts().receiver, f6);
+    // Outside sharing no row is offline.
+    const auto rows = a.session->shortcutRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[1].isOffline);
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 #include "sharing/input/capture/input_sharing_capture.h"
 #include "sharing/input/capture/sharing_displays.h"
 #include "sharing/input/session/input_sharing_session.h"
+#include "sharing/input/ui/input_sharing_diagram_layout.h"
 
 #include <QWidget>
 
 namespace brimvale {
 
-// Both computers' displays side by side as tiles: this computer's group, the other computer's
-// group at the chosen edge, a connector between them, and the pointer's display highlighted.
-// Paints only what it is given. Main thread.
+class RelaySchematicBackground;
+
+// Both computers' displays as pictures placed like their arrangements: this computer's group and
+// the other's at the chosen edge, joined by a dotted connector, with the pointer's display
+// highlighted and marked "Pointer here". Paints only what it is given; its height follows its
+// width. Main thread.
 class InputSharingDiagram : public QWidget {
     Q_OBJECT
 
@@ -20,16 +24,35 @@ public:
     void show(const InputSharingSession::DiagramDisplays& displays, SharingEdge edge, const QString& peerName,
               bool connected, const std::optional<InputSharingPointerDisplay>& pointer);
 
-    QSize sizeHint() const override { return {560, 190}; }
-    QSize minimumSizeHint() const override { return {320, 150}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {320, heightForWidth(320)}; }
 
-    // Where a group of tiles goes inside `area`, scaled to fit, keeping the arrangement.
-    static std::map<int, QRectF> placeTiles(const std::map<int, SharingDisplay>& displays, const QRectF& area);
+    // Where a display's tile is drawn, in the diagram's coordinates; nothing when it has none.
+    std::optional<QRectF> tileRect(bool local, int slot) const;
+    InputSharingDiagramLayout::Pieces pieces() const;
+    // The name under each group as shown.
+    QString groupName(bool local) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Group {
+        QRectF tileArea;
+        QPointF offset;
+        InputSharingDiagramArrangement arrangement;
+    };
+    Group group(bool local, const QRectF& frame) const;
+    void paintGroup(QPainter& painter, bool local, const QRectF& frame) const;
+    void paintTile(QPainter& painter, const QRectF& rect, std::optional<int> slot, InputSharingDisplayArt art,
+                   bool active, bool muted) const;
+    void paintConnector(QPainter& painter, const InputSharingDiagramLayout::Pieces& pieces) const;
+
+    RelaySchematicBackground* background_ = nullptr;
+    QWidget* canvas_ = nullptr;
     InputSharingSession::DiagramDisplays displays_;
     SharingEdge edge_ = SharingEdge::right;
     QString peerName_;

@@ -1,9 +1,13 @@
 #include "sharing/input/ui/input_sharing_workspace.h"
 
 #include "foundation/localization/localizer.h"
+#include "platform/input/local_key_codes.h"
 #include "sharing/input/ui/input_sharing_diagram.h"
+#include "sharing/input/ui/input_sharing_shortcut_recorder.h"
+#include "sharing/input/ui/input_sharing_switching_settings.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -202,6 +206,11 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     panelLayout->addLayout(sendingRow);
     outer->addWidget(panel);
 
+    keyCodes_ = readX11LocalKeyCodes();
+    recorder_ = new InputSharingShortcutRecorder(keyCodes_.get(), this);
+    switching_ = new InputSharingSwitchingSettings(session_, *recorder_, this);
+    outer->addWidget(switching_);
+
     permissions_ = new QLabel(this);
     permissions_->setObjectName(QStringLiteral("inputSharing.permissions"));
     permissions_->setWordWrap(true);
@@ -212,6 +221,15 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
 
     connect(&session_, &InputSharingSession::changed, this, &InputSharingWorkspace::rebuild);
     rebuild();
+}
+
+InputSharingWorkspace::~InputSharingWorkspace() = default;
+
+void InputSharingWorkspace::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && recorder_ != nullptr) {
+        recorder_->stopRecording();
+    }
 }
 
 QWidget* InputSharingWorkspace::makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
@@ -327,6 +345,15 @@ void InputSharingWorkspace::rebuild() {
     retryRemember_->setVisible(mode == Mode::sending && session_.couldNotRememberPairingCode());
 
     const auto& missing = session_.missingPermissions();
+    const bool switchingShown = (mode == Mode::idle || mode == Mode::browsing || mode == Mode::sending) && missing.empty();
+    const bool forwarding = mode == Mode::sending && session_.capture().isRunning();
+    if (!switchingShown || forwarding) {
+        recorder_->stopRecording();
+    }
+    switching_->setVisible(switchingShown);
+    switching_->setEnabled(!forwarding);
+    switching_->refresh();
+
     permissions_->setVisible(!missing.empty());
     permissions_->setText(permissionText(missing));
 }

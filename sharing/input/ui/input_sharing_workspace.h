@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -13,6 +15,9 @@ class QStackedWidget;
 namespace brimvale {
 
 class InputSharingDiagram;
+class InputSharingShortcutRecorder;
+class InputSharingSwitchingSettings;
+class LocalKeyCodes;
 
 // The input-sharing screen: the displays of both computers, the choice of role, the pairing code
 // or the pairing form, the hand-over buttons, the state badge and what to grant when something
@@ -23,8 +28,14 @@ class InputSharingWorkspace : public QWidget {
 
 public:
     explicit InputSharingWorkspace(InputSharingSession& session, QWidget* parent = nullptr);
+    ~InputSharingWorkspace() override;
+
+    InputSharingShortcutRecorder& recorder() { return *recorder_; }
 
     QString badgeText() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
@@ -57,6 +68,9 @@ private:
     QPushButton* returnButton_ = nullptr;
     QPushButton* retryRemember_ = nullptr;
     QLabel* permissions_ = nullptr;
+    std::unique_ptr<LocalKeyCodes> keyCodes_;
+    InputSharingShortcutRecorder* recorder_ = nullptr;
+    InputSharingSwitchingSettings* switching_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -176,36 +176,36 @@ TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
     ASSERT_TRUE(testing::waitUntil([&] { return !f.session->diagramDisplays().remote.empty(); }));
     EXPECT_EQ(f.session->mode(), Mode::sending);
     f.capture->enter(QPointF(6, 667));
+    // What the capture reports once the pointer is over there.
+    f.capture->onPointerDisplayChange(InputSharingPointerDisplay{true, 0});
     const QImage image = f.shot("input-sharing-connected");
     EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Connected"));
     EXPECT_EQ(f.find<QPushButton>("inputSharing.stop")->text(), Localizer::tr("Disconnect"));
     EXPECT_TRUE(f.find<QPushButton>("inputSharing.return")->isVisible());
 
-    // Two tiles of this computer on the left half, one of the other on the right half.
+    // Two tiles of this computer on the left, the other computer's one on the right, with the
+    // pointer there.
     auto* diagram = f.find<InputSharingDiagram>("inputSharingDiagram");
+    const auto local0 = diagram->tileRect(true, 0);
+    const auto local1 = diagram->tileRect(true, 1);
+    const auto remote0 = diagram->tileRect(false, 0);
+    ASSERT_TRUE(local0 && local1 && remote0);
+    EXPECT_LT(local0->right(), local1->left() + 1);
+    EXPECT_LT(local1->right(), remote0->left());
+    EXPECT_EQ(f.session->pointerDisplay(), (InputSharingPointerDisplay{true, 0}));
     const QRect area = f.areaOf(diagram);
-    const QColor tile(0xE4, 0xEE, 0xFF);
-    const auto colourAt = [&](double fx, double fy) {
-        return QColor(image.pixel(area.left() + int(area.width() * fx), area.top() + int((area.height() - 36) * fy) + 8));
-    };
-    EXPECT_EQ(colourAt(0.15, 0.5), tile);
-    EXPECT_EQ(colourAt(0.35, 0.5), tile);
-    EXPECT_EQ(colourAt(0.75, 0.5), tile);
-    EXPECT_NE(colourAt(0.5, 0.5), tile);
+    // The active tile's outline is drawn in the accent colour around its screen.
+    bool accent = false;
+    const QRectF onPage = remote0->translated(area.topLeft());
+    for (int x = int(onPage.left()); x < int(onPage.right()) && !accent; ++x) {
+        for (int y = int(onPage.top()); y < int(onPage.bottom()) && !accent; ++y) {
+            accent = QColor(image.pixel(x, y)) == QColor(0x12, 0x5D, 0xDD);
+        }
+    }
+    EXPECT_TRUE(accent);
 
     QTest::mouseClick(f.find<QPushButton>("inputSharing.stop"), Qt::LeftButton);
     EXPECT_EQ(f.session->mode(), Mode::idle);
-}
-
-TEST(InputSharingDiagram, PlacesTilesLikeTheArrangement) {
-    std::map<int, SharingDisplay> displays = {{0, {QRectF(0, 0, 1920, 1080), std::nullopt}},
-                                              {1, {QRectF(1920, 0, 1920, 1080), std::nullopt}}};
-    const auto tiles = InputSharingDiagram::placeTiles(displays, QRectF(0, 0, 400, 400));
-    ASSERT_EQ(tiles.size(), 2u);
-    EXPECT_NEAR(tiles.at(0).width(), 198, 0.01);
-    EXPECT_NEAR(tiles.at(1).left() - tiles.at(0).right(), 2, 0.01);
-    EXPECT_NEAR(tiles.at(0).center().y(), 200, 0.01);
-    EXPECT_TRUE(InputSharingDiagram::placeTiles({}, QRectF(0, 0, 10, 10)).empty());
 }
 
 }  // namespace

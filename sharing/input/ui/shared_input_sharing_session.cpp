@@ -5,7 +5,9 @@
 #include "platform/input/input_injector.h"
 #include "platform/power/logind_session_source.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
+#include "sharing/input/capture/desktop_input_sharing_capture.h"
 #include "sharing/input/capture/unavailable_input_sharing_capture.h"
+#include "sharing/input/protocol/bluez_input_radio.h"
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "sharing/input/session/input_sharing_session.h"
 
@@ -23,9 +25,9 @@ namespace {
 // remember its code across restarts.
 const QString kInstanceKey = QStringLiteral("inputSharingInstanceIdentifier");
 
-// The desktop's monitors in global, top-left, y-down coordinates, the primary first. Qt reads
-// them from XRandR's monitor list.
-SharingDisplays desktopDisplays() {
+}  // namespace
+
+SharingDisplays desktopSharingDisplays() {
     std::vector<SharingDisplay> displays;
     QList<QScreen*> screens = QGuiApplication::screens();
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
@@ -41,6 +43,8 @@ SharingDisplays desktopDisplays() {
     return SharingDisplays(displays);
 }
 
+namespace {
+
 QUuid instanceIdentifier(UserDefaults& defaults) {
     const QUuid stored = QUuid::fromString(defaults.stringValue(kInstanceKey));
     if (!stored.isNull()) {
@@ -53,28 +57,37 @@ QUuid instanceIdentifier(UserDefaults& defaults) {
 
 struct SharedSession {
     std::unique_ptr<InputInjector> injector = makeInputInjector();
-    std::unique_ptr<LanInputRadio> radio;
+    std::unique_ptr<InputSharingRadio> radio;
     std::unique_ptr<InputSharingReceiver> receiver;
     std::unique_ptr<InputSharingSession> session;
     std::unique_ptr<LogindSessionSource> login;
 
     SharedSession() {
         UserDefaults& defaults = UserDefaults::standard();
-        LanInputRadio::Options options;
-        options.instance = instanceIdentifier(defaults);
-        options.computerName = QSysInfo::machineHostName();
-        radio = std::make_unique<LanInputRadio>(options);
-        receiver = std::make_unique<InputSharingReceiver>(InputSharingReceiver::Dependencies{injector.get(), desktopDisplays});
+        // Bluetooth LE through BlueZ where the computer has an adapter; the local network otherwise.
+        if (BluezInputRadio::adapterPresent(QDBusConnection::systemBus())) {
+            radio = std::make_unique<BluezInputRadio>(QDBusConnection::systemBus(), makeKernelL2capChannels(),
+                                                      QSysInfo::machineHostName());
+        } else {
+            LanInputRadio::Options options;
+            options.instance = instanceIdentifier(defaults);
+            options.computerName = QSysInfo::machineHostName();
+            radio = std::make_unique<LanInputRadio>(options);
+        }
+        receiver = std::make_unique<InputSharingReceiver>(InputSharingReceiver::Dependencies{injector.get(), desktopSharingDisplays});
 
         InputSharingSession::Dependencies dependencies;
         dependencies.radio = radio.get();
         dependencies.receiver = receiver.get();
-        dependencies.capture = std::make_unique<UnavailableInputSharingCapture>();
+        dependencies.capture = QGuiApplication::platformName() == QLatin1String("xcb")
+                                   ? makeDesktopInputSharingCapture()
+                                   : std::make_unique<UnavailableInputSharingCapture>();
         InputInjector* posting = injector.get();
-        // Posting needs XTest; reading input needs an X11 desktop with XInput 2.
+        // Posting needs XTest; reading input needs an X11 desktop with XInput 2 and XFixes, which
+        // is when the desktop's capture could open.
+        const bool canRead = dynamic_cast<UnavailableInputSharingCapture*>(dependencies.capture.get()) == nullptr;
         dependencies.eventAccess = {[posting] { return posting->mechanism() == QLatin1String("x11-xtest"); },
-                                    [] { return QGuiApplication::platformName() == QLatin1String("xcb"); }, [] {},
-                                    [] {}};
+                                    [canRead] { return canRead; }, [] {}, [] {}};
         dependencies.codes = std::make_shared<InputSharingCodeStore>(InputSharingCodeStore::system());
         dependencies.uptime = [] {
             static QElapsedTimer clock = [] {
@@ -85,7 +98,7 @@ struct SharedSession {
             return static_cast<double>(clock.nsecsElapsed()) / 1e9;
         };
         dependencies.defaults = &defaults;
-        dependencies.currentDisplays = desktopDisplays;
+        dependencies.currentDisplays = desktopSharingDisplays;
         session = std::make_unique<InputSharingSession>(std::move(dependencies));
 
         InputSharingSession* running = session.get();

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "sharing/input/capture/sharing_displays.h"
+
 namespace brimvale {
+
+// The desktop's monitors in global, top-left, y-down coordinates, the primary first. Qt reads
+// them from XRandR's monitor list; "built-in" is an eDP or LVDS connector.
+SharingDisplays desktopSharingDisplays();
+
 
 class InputSharingSession;
 

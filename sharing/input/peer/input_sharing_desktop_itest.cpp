@@ -1,0 +1,206 @@
+// Input sharing end to end between two processes, each on a desktop of its own (Xvfb and icewm):
+// this process is the controlling computer A, with its real X11 capture; B is
+// input-sharing-peer on a 1920 × 1080 desktop started with it, receiving control. The test
+// pairs A with B's code over loopback, then drives A's pointer and keyboard with xdotool (XTest)
+// and reads B's pointer back with xdotool and B's typed text and scrolls from B's own report.
+#include "sharing/input/capture/desktop_input_sharing_capture.h"
+#include "sharing/input/capture/input_sharing_receiver.h"
+#include "sharing/input/protocol/lan_input_radio.h"
+#include "sharing/input/session/input_sharing_session.h"
+#include "sharing/input/ui/shared_input_sharing_session.h"
+#include "platform/input/fake_input_injector.h"
+#include "testing/support/line_reading_process.h"
+#include "testing/support/wait_until.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace brimvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LineReadingProcess;
+using testing::waitUntil;
+using Mode = InputSharingSession::Mode;
+
+class MemoryItem : public SecureDataStore {
+public:
+    std::optional<QByteArray> read() override { return data_; }
+    void write(const QByteArray& bytes) override { data_ = bytes; }
+    void remove() override { data_.reset(); }
+
+private:
+    std::optional<QByteArray> data_;
+};
+
+QString run(const QString& display, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QPoint pointerOn(const QString& display) {
+    const QString location = run(display, {QStringLiteral("getmouselocation")});
+    const auto match = QRegularExpression(QStringLiteral("x:(-?\\d+) y:(-?\\d+)")).match(location);
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+// Whether any key or pointer button is down on `display`, read from the server.
+bool anythingPressed(const QString& display) {
+    xcb_connection_t* c = xcb_connect(display.toUtf8().constData(), nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return true;
+    }
+    bool pressed = true;
+    xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (keymap != nullptr && pointer != nullptr) {
+        pressed = (pointer->mask & 0x1F00) != 0;
+        for (const std::uint8_t byte : keymap->keys) {
+            pressed = pressed || byte != 0;
+        }
+    }
+    std::free(keymap);
+    std::free(pointer);
+    xcb_disconnect(c);
+    return pressed;
+}
+
+TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOtherComputer) {
+    QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+    peerEnvironment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("1920x1080x24"));
+    peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP), {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER)},
+                         peerEnvironment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+    const QString bDisplay = QString::fromUtf8(b.waitForLine("display ").mid(8));
+    const QByteArray codeLine = b.waitForLine("code ", 30s);
+    ASSERT_FALSE(codeLine.isEmpty());
+    const QString code = QString::fromUtf8(codeLine.mid(5));
+    const QString aDisplay = qEnvironmentVariable("DISPLAY");
+
+    // A: this process, controlling.
+    QTemporaryDir home;
+    UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
+    LanInputRadio::Options options;
+    options.instance = QUuid::createUuid();
+    options.computerName = QStringLiteral("Desk");
+    options.listenAddress = QHostAddress::LocalHost;
+    options.discoveryPort = 0;
+    options.queryTargets = {{QHostAddress::LocalHost, static_cast<std::uint16_t>(discovery.mid(10).toUInt())}};
+    LanInputRadio radio(options);
+    FakeInputInjector injector;
+    InputSharingReceiver receiver({&injector, desktopSharingDisplays});
+    InputSharingSession::Dependencies dependencies;
+    dependencies.radio = &radio;
+    dependencies.receiver = &receiver;
+    dependencies.capture = makeDesktopInputSharingCapture();
+    dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+    dependencies.codes =
+        std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(), std::make_shared<MemoryItem>(), [] {});
+    double seconds = 0;
+    dependencies.uptime = [&seconds] { return seconds; };
+    dependencies.defaults = &defaults;
+    dependencies.currentDisplays = desktopSharingDisplays;
+    InputSharingSession a(std::move(dependencies));
+
+    a.begin(Mode::browsing);
+    ASSERT_TRUE(waitUntil([&] { return !a.peers().empty(); }, 30s));
+    a.connectTo(a.peers()[0].id, code);
+    ASSERT_TRUE(waitUntil([&] { return a.mode() == Mode::sending && !a.capture().remoteDisplays().isEmpty(); }, 30s))
+        << a.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().hasTap(); }));
+    EXPECT_EQ(a.capture().remoteDisplays().frames(), std::vector<QRectF>{QRectF(0, 0, 1920, 1080)});
+
+    // Against A's right edge, then a push through it.
+    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("400")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay) == QPoint(1279, 400); }));
+    const auto push = [&] {
+        run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("10"), QStringLiteral("0")});
+    };
+    // Another program holding the keyboard (a password prompt, a screen locker) keeps the pointer
+    // here.
+    {
+        xcb_connection_t* prompt = xcb_connect(aDisplay.toUtf8().constData(), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(prompt)).data->root;
+        std::free(xcb_grab_keyboard_reply(
+            prompt, xcb_grab_keyboard(prompt, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr));
+        push();
+        push();
+        QTest::qWait(500);
+        EXPECT_FALSE(a.capture().isRunning());
+        xcb_disconnect(prompt);
+    }
+    push();
+    push();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return b.saw("mode 5") && pointerOn(bDisplay).x() >= 0 && pointerOn(bDisplay).x() < 30; }, 10s))
+        << pointerOn(bDisplay).x();
+    // The height on B is the same fraction of its screen as on A.
+    EXPECT_NEAR(pointerOn(bDisplay).y(), 400.0 / 799.0 * 1079.0, 2);
+    // Motion, keys and a wheel click go over.
+    run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("300"), QStringLiteral("-100")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(bDisplay).x() > 250; }, 10s)) << pointerOn(bDisplay).x();
+    // A's pointer is held two pixels inside its edge.
+    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 400));
+    run(aDisplay, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("hi")});
+    EXPECT_FALSE(b.waitForLine("text hi", 10s).isEmpty()) << b.output().constData();
+    run(aDisplay, {QStringLiteral("click"), QStringLiteral("4")});
+    EXPECT_FALSE(b.waitForLine("wheel ", 10s).isEmpty());
+
+    // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited.
+    run(aDisplay, {QStringLiteral("key"), QStringLiteral("ctrl+alt+Escape")});
+    ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
+    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 400));
+    ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+
+    // Across again, then back by moving out through B's left edge.
+    push();
+    push();
+    push();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
+    run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-60"), QStringLiteral("0")});
+    ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
+    const QPoint back = pointerOn(aDisplay);
+    EXPECT_GT(back.x(), 1200);
+    EXPECT_LT(back.x(), 1279);
+    // Free again: a local move moves it.
+    run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-100"), QStringLiteral("0")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay).x() == back.x() - 100; }, 10s));
+
+    // Closing the link while forwarding gives A its pointer back and leaves nothing held on B.
+    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("300")});
+    push();
+    push();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
+    run(aDisplay, {QStringLiteral("keydown"), QStringLiteral("shift")});
+    a.stop(InputSharingSession::chooseText());
+    run(aDisplay, {QStringLiteral("keyup"), QStringLiteral("shift")});
+    EXPECT_FALSE(a.capture().isRunning());
+    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 300));
+    ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !a.capture().hasTap(); }, 10s));
+
+    b.tell("quit");
+    b.process().waitForFinished(20'000);
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,136 @@
+// One computer of the input-sharing desktop test, as a process of its own on its own display: it
+// receives control over the local-network radio on loopback and reports on standard output what
+// the test checks ("discovery PORT", "code CODE", "mode N", "text TEXT", "wheel DY").
+#include "core/user_defaults.h"
+#include "platform/input/input_injector.h"
+#include "sharing/input/capture/input_sharing_receiver.h"
+#include "sharing/input/capture/unavailable_input_sharing_capture.h"
+#include "sharing/input/protocol/lan_input_radio.h"
+#include "sharing/input/session/input_sharing_session.h"
+#include "sharing/input/ui/shared_input_sharing_session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace brimvale {
+namespace {
+
+void say(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class MemoryItem : public SecureDataStore {
+public:
+    std::optional<QByteArray> read() override { return data_; }
+    void write(const QByteArray& bytes) override { data_ = bytes; }
+    void remove() override { data_.reset(); }
+
+private:
+    std::optional<QByteArray> data_;
+};
+
+class WheelReporter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+            say(QStringLiteral("wheel %1").arg(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        }
+        return false;
+    }
+};
+
+int run(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
+
+    auto injector = makeInputInjector();
+    LanInputRadio::Options options;
+    options.instance = QUuid::createUuid();
+    options.computerName = QStringLiteral("Studio");
+    options.listenAddress = QHostAddress::LocalHost;
+    options.discoveryPort = 0;
+    LanInputRadio radio(options);
+    InputSharingReceiver receiver({injector.get(), desktopSharingDisplays});
+
+    InputSharingSession::Dependencies dependencies;
+    dependencies.radio = &radio;
+    dependencies.receiver = &receiver;
+    dependencies.capture = std::make_unique<UnavailableInputSharingCapture>();
+    InputInjector* posting = injector.get();
+    dependencies.eventAccess = {[posting] { return posting->mechanism() == QLatin1String("x11-xtest"); },
+                                [] { return true; }, [] {}, [] {}};
+    dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
+                                                                 std::make_shared<MemoryItem>(), [] {});
+    dependencies.uptime = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid()) {
+            clock->start();
+        }
+        return static_cast<double>(clock->nsecsElapsed()) / 1e9;
+    };
+    dependencies.defaults = &defaults;
+    dependencies.currentDisplays = desktopSharingDisplays;
+    InputSharingSession session(std::move(dependencies));
+
+    QLineEdit field;
+    field.setObjectName(QStringLiteral("typed"));
+    QObject::connect(&field, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text ") + text); });
+    WheelReporter wheels;
+    app.installEventFilter(&wheels);
+    // The whole screen, so the pointer is over the field wherever it enters.
+    field.showFullScreen();
+    field.activateWindow();
+    field.setFocus();
+
+    std::optional<QString> shownCode;
+    int shownMode = -1;
+    QObject::connect(&session, &InputSharingSession::changed, [&] {
+        if (session.pairingCode() && shownCode != session.pairingCode()->text()) {
+            shownCode = session.pairingCode()->text();
+            say(QStringLiteral("code ") + *shownCode);
+        }
+        if (static_cast<int>(session.mode()) != shownMode) {
+            shownMode = static_cast<int>(session.mode());
+            say(QStringLiteral("mode %1").arg(shownMode));
+        }
+    });
+    QTimer announce;
+    QObject::connect(&announce, &QTimer::timeout, [&] {
+        if (radio.boundDiscoveryPort() != 0) {
+            say(QStringLiteral("discovery %1").arg(radio.boundDiscoveryPort()));
+            say(QStringLiteral("display ") + qEnvironmentVariable("DISPLAY"));
+            announce.stop();
+        }
+    });
+    announce.start(50);
+    // The test ends this computer by closing our input (or writing "quit").
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0 || QByteArray(buffer, static_cast<qsizetype>(got)).contains("quit")) {
+            input.setEnabled(false);
+            session.stop(InputSharingSession::chooseText());
+            app.quit();
+        }
+    });
+    session.begin(InputSharingSession::Mode::hosting);
+    return app.exec();
+}
+
+}  // namespace
+}  // namespace brimvale
+
+int main(int argc, char** argv) {
+    return brimvale::run(argc, argv);
+}
