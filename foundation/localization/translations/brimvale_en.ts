@@ -6921,7 +6921,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Control-Option-Escape</source>
-        <translation>Ctrl+Alt+Esc</translation>
+        <translation type="vanished">Ctrl+Alt+Esc</translation>
     </message>
     <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
@@ -8294,6 +8294,110 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>containers.system.starting</source>
         <translation>Starting…</translation>
+    </message>
+    <message>
+        <source>Allow Brimvale in Input Monitoring and Accessibility, then try again.</source>
+        <translation>Brimvale can read the keyboard and pointer only on an X11 desktop with the XInput and XFixes extensions. Sign in to an X11 session, then try again.</translation>
+    </message>
+    <message>
+        <source>Control returned to this Mac because macOS paused input capture.</source>
+        <translation>Control returned to this computer because the desktop stopped delivering input.</translation>
+    </message>
+    <message>
+        <source>Close the local password field or turn off Secure Keyboard Entry, then try the shortcut again.</source>
+        <translation>Another program holds the keyboard (a password prompt or a screen lock). Close it, then try the shortcut again.</translation>
+    </message>
+    <message>
+        <source>Waiting for this Mac’s display layout.</source>
+        <translation>Waiting for this computer’s display layout.</translation>
+    </message>
+    <message>
+        <source>The selected display is unavailable on the other Mac.</source>
+        <translation>The selected display is unavailable on the other computer.</translation>
+    </message>
+    <message>
+        <source>This Mac · Main display</source>
+        <translation>This Computer · Main display</translation>
+    </message>
+    <message>
+        <source>Other Mac · Main display</source>
+        <translation>Other Computer · Main display</translation>
+    </message>
+    <message>
+        <source>Other Mac · Display %d</source>
+        <translation>Other Computer · Display %d</translation>
+    </message>
+    <message>
+        <source>This Mac does not support Bluetooth LE sharing.</source>
+        <translation>This computer does not support Bluetooth LE sharing.</translation>
+    </message>
+    <message>
+        <source>Turn on Bluetooth on both Macs, then try again.</source>
+        <translation>Turn on Bluetooth on both computers, then try again.</translation>
+    </message>
+    <message>
+        <source>Could not verify the Bluetooth connection. Accept any macOS Bluetooth pairing prompt on both Macs and try again.</source>
+        <translation>Could not verify the Bluetooth connection. Accept any Bluetooth pairing prompt on both computers and try again.</translation>
+    </message>
+    <message>
+        <source>The other Mac is no longer sharing over Bluetooth.</source>
+        <translation>The other computer is no longer sharing over Bluetooth.</translation>
+    </message>
+    <message>
+        <source>Could not open the Bluetooth input channel. Update Brimvale on both Macs and try again.</source>
+        <translation>Could not open the Bluetooth input channel. Update Brimvale on both computers and try again.</translation>
+    </message>
+    <message>
+        <source>Main display</source>
+        <translation>Main display</translation>
+    </message>
+    <message>
+        <source>Pointer here</source>
+        <translation>Pointer here</translation>
+    </message>
+    <message>
+        <source>Press shortcut… Esc to cancel</source>
+        <translation>Press shortcut… Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Use modifiers or an F-key</source>
+        <translation>Use modifiers or an F-key</translation>
+    </message>
+    <message>
+        <source>Already used for another display</source>
+        <translation>Already used for another display</translation>
+    </message>
+    <message>
+        <source>Switching Settings</source>
+        <translation>Switching Settings</translation>
+    </message>
+    <message>
+        <source>Other Mac position</source>
+        <translation>Other computer position</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>Above</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>Below</translation>
+    </message>
+    <message>
+        <source>%@ (offline)</source>
+        <translation>%@ (offline)</translation>
+    </message>
+    <message>
+        <source>Set shortcut…</source>
+        <translation>Set shortcut…</translation>
+    </message>
+    <message>
+        <source>Click to record a shortcut for this screen center.</source>
+        <translation>Click to record a shortcut that moves the pointer to the centre of this screen.</translation>
+    </message>
+    <message>
+        <source>Record shortcut for %@</source>
+        <translation>Record shortcut for %@</translation>
     </message>
 </context>
 </TS>

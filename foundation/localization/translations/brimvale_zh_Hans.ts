@@ -6917,7 +6917,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Control-Option-Escape</source>
-        <translation>Ctrl+Alt+Esc 组合键</translation>
+        <translation type="vanished">Ctrl+Alt+Esc 组合键</translation>
     </message>
     <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
@@ -8290,6 +8290,110 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>containers.system.starting</source>
         <translation>正在启动…</translation>
+    </message>
+    <message>
+        <source>Allow Brimvale in Input Monitoring and Accessibility, then try again.</source>
+        <translation>Brimvale 只能在带有 XInput 和 XFixes 扩展的 X11 桌面上读取键盘和指针。请登录 X11 会话后重试。</translation>
+    </message>
+    <message>
+        <source>Control returned to this Mac because macOS paused input capture.</source>
+        <translation>桌面停止传递输入，控制已返回本电脑。</translation>
+    </message>
+    <message>
+        <source>Close the local password field or turn off Secure Keyboard Entry, then try the shortcut again.</source>
+        <translation>另一个程序正独占键盘（例如密码提示或锁屏）。请关闭它后再试一次快捷键。</translation>
+    </message>
+    <message>
+        <source>Waiting for this Mac’s display layout.</source>
+        <translation>正在等待本电脑的显示器布局。</translation>
+    </message>
+    <message>
+        <source>The selected display is unavailable on the other Mac.</source>
+        <translation>另一台电脑上没有所选的显示器。</translation>
+    </message>
+    <message>
+        <source>This Mac · Main display</source>
+        <translation>本电脑 · 主显示器</translation>
+    </message>
+    <message>
+        <source>Other Mac · Main display</source>
+        <translation>另一台电脑 · 主显示器</translation>
+    </message>
+    <message>
+        <source>Other Mac · Display %d</source>
+        <translation>另一台电脑 · 显示器 %d</translation>
+    </message>
+    <message>
+        <source>This Mac does not support Bluetooth LE sharing.</source>
+        <translation>本电脑不支持蓝牙 LE 共享。</translation>
+    </message>
+    <message>
+        <source>Turn on Bluetooth on both Macs, then try again.</source>
+        <translation>请在两台电脑上打开蓝牙，然后重试。</translation>
+    </message>
+    <message>
+        <source>Could not verify the Bluetooth connection. Accept any macOS Bluetooth pairing prompt on both Macs and try again.</source>
+        <translation>无法验证蓝牙连接。请在两台电脑上接受蓝牙配对提示后重试。</translation>
+    </message>
+    <message>
+        <source>The other Mac is no longer sharing over Bluetooth.</source>
+        <translation>另一台电脑已不再通过蓝牙共享。</translation>
+    </message>
+    <message>
+        <source>Could not open the Bluetooth input channel. Update Brimvale on both Macs and try again.</source>
+        <translation>无法打开蓝牙输入通道。请在两台电脑上更新 Brimvale 后重试。</translation>
+    </message>
+    <message>
+        <source>Main display</source>
+        <translation>主显示器</translation>
+    </message>
+    <message>
+        <source>Pointer here</source>
+        <translation>指针在此</translation>
+    </message>
+    <message>
+        <source>Press shortcut… Esc to cancel</source>
+        <translation>请按快捷键… 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Use modifiers or an F-key</source>
+        <translation>请使用修饰键或 F 键</translation>
+    </message>
+    <message>
+        <source>Already used for another display</source>
+        <translation>已用于另一个显示器</translation>
+    </message>
+    <message>
+        <source>Switching Settings</source>
+        <translation>切换设置</translation>
+    </message>
+    <message>
+        <source>Other Mac position</source>
+        <translation>另一台电脑的位置</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>上方</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>下方</translation>
+    </message>
+    <message>
+        <source>%@ (offline)</source>
+        <translation>%@（离线）</translation>
+    </message>
+    <message>
+        <source>Set shortcut…</source>
+        <translation>设置快捷键…</translation>
+    </message>
+    <message>
+        <source>Click to record a shortcut for this screen center.</source>
+        <translation>点按以录制将指针移到此屏幕中央的快捷键。</translation>
+    </message>
+    <message>
+        <source>Record shortcut for %@</source>
+        <translation>为“%@”录制快捷键</translation>
     </message>
 </context>
 </TS>

@@ -6917,7 +6917,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Control-Option-Escape</source>
-        <translation>Ctrl+Alt+Esc 組合鍵</translation>
+        <translation type="vanished">Ctrl+Alt+Esc 組合鍵</translation>
     </message>
     <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
@@ -8290,6 +8290,110 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>containers.system.starting</source>
         <translation>正在啟動…</translation>
+    </message>
+    <message>
+        <source>Allow Brimvale in Input Monitoring and Accessibility, then try again.</source>
+        <translation>Brimvale 只能在具有 XInput 與 XFixes 延伸功能的 X11 桌面上讀取鍵盤與指標。請登入 X11 工作階段後再試一次。</translation>
+    </message>
+    <message>
+        <source>Control returned to this Mac because macOS paused input capture.</source>
+        <translation>桌面停止傳遞輸入，控制已返回這台電腦。</translation>
+    </message>
+    <message>
+        <source>Close the local password field or turn off Secure Keyboard Entry, then try the shortcut again.</source>
+        <translation>另一個程式正獨佔鍵盤（例如密碼提示或鎖定畫面）。請關閉它後再試一次快速鍵。</translation>
+    </message>
+    <message>
+        <source>Waiting for this Mac’s display layout.</source>
+        <translation>正在等待這台電腦的顯示器配置。</translation>
+    </message>
+    <message>
+        <source>The selected display is unavailable on the other Mac.</source>
+        <translation>另一台電腦上沒有所選的顯示器。</translation>
+    </message>
+    <message>
+        <source>This Mac · Main display</source>
+        <translation>這台電腦 · 主顯示器</translation>
+    </message>
+    <message>
+        <source>Other Mac · Main display</source>
+        <translation>另一台電腦 · 主顯示器</translation>
+    </message>
+    <message>
+        <source>Other Mac · Display %d</source>
+        <translation>另一台電腦 · 顯示器 %d</translation>
+    </message>
+    <message>
+        <source>This Mac does not support Bluetooth LE sharing.</source>
+        <translation>這台電腦不支援藍牙 LE 共享。</translation>
+    </message>
+    <message>
+        <source>Turn on Bluetooth on both Macs, then try again.</source>
+        <translation>請在兩台電腦上開啟藍牙，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not verify the Bluetooth connection. Accept any macOS Bluetooth pairing prompt on both Macs and try again.</source>
+        <translation>無法驗證藍牙連線。請在兩台電腦上接受藍牙配對提示後再試一次。</translation>
+    </message>
+    <message>
+        <source>The other Mac is no longer sharing over Bluetooth.</source>
+        <translation>另一台電腦已不再透過藍牙共享。</translation>
+    </message>
+    <message>
+        <source>Could not open the Bluetooth input channel. Update Brimvale on both Macs and try again.</source>
+        <translation>無法開啟藍牙輸入通道。請在兩台電腦上更新 Brimvale 後再試一次。</translation>
+    </message>
+    <message>
+        <source>Main display</source>
+        <translation>主顯示器</translation>
+    </message>
+    <message>
+        <source>Pointer here</source>
+        <translation>指標在此</translation>
+    </message>
+    <message>
+        <source>Press shortcut… Esc to cancel</source>
+        <translation>請按快速鍵… 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Use modifiers or an F-key</source>
+        <translation>請使用輔助鍵或 F 鍵</translation>
+    </message>
+    <message>
+        <source>Already used for another display</source>
+        <translation>已用於另一個顯示器</translation>
+    </message>
+    <message>
+        <source>Switching Settings</source>
+        <translation>切換設定</translation>
+    </message>
+    <message>
+        <source>Other Mac position</source>
+        <translation>另一台電腦的位置</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>上方</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>下方</translation>
+    </message>
+    <message>
+        <source>%@ (offline)</source>
+        <translation>%@（離線）</translation>
+    </message>
+    <message>
+        <source>Set shortcut…</source>
+        <translation>設定快速鍵…</translation>
+    </message>
+    <message>
+        <source>Click to record a shortcut for this screen center.</source>
+        <translation>按一下以錄製將指標移到此螢幕中央的快速鍵。</translation>
+    </message>
+    <message>
+        <source>Record shortcut for %@</source>
+        <translation>為「%@」錄製快速鍵</translation>
     </message>
 </context>
 </TS>
