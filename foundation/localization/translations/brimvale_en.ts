@@ -6920,10 +6920,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>This computer can receive control, but sending its keyboard and mouse to the other computer is not available in this version.</translation>
     </message>
     <message>
-        <source>Control-Option-Escape</source>
-        <translation type="vanished">Ctrl+Alt+Esc</translation>
-    </message>
-    <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
         <translation>Could not authenticate the input channel.</translation>
     </message>

@@ -6916,10 +6916,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>这台电脑可以接受控制，但此版本尚不能把它的键盘和鼠标发送到另一台电脑。</translation>
     </message>
     <message>
-        <source>Control-Option-Escape</source>
-        <translation type="vanished">Ctrl+Alt+Esc 组合键</translation>
-    </message>
-    <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
         <translation>无法验证输入通道。</translation>
     </message>

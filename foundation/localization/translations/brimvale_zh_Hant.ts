@@ -6916,10 +6916,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>這台電腦可以接受控制，但此版本尚不能把它的鍵盤和滑鼠傳送到另一台電腦。</translation>
     </message>
     <message>
-        <source>Control-Option-Escape</source>
-        <translation type="vanished">Ctrl+Alt+Esc 組合鍵</translation>
-    </message>
-    <message>
         <source>Could not authenticate the Bluetooth input channel.</source>
         <translation>無法驗證輸入通道。</translation>
     </message>
