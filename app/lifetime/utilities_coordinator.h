@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/lifetime/recording_service.h"
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 
 #include <QObject>
 

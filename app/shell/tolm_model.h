@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sharing/note/shared_note_session.h"
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 #include "app/shell/tolm_section.h"
 #include "app/shell/tolm_sidebar_model.h"
 

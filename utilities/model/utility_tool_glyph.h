@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 #include "foundation/controls/workspace_icon.h"
 
 namespace brimvale {
