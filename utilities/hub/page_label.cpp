@@ -1,5 +1,8 @@
 #include "utilities/hub/page_label.h"
 
+#include "foundation/theme/tool_palette.h"
+
+#include <QFrame>
 #include <QLabel>
 
 namespace brimvale {
@@ -14,6 +17,16 @@ QLabel* makePageLabel(QWidget* parent, qreal points, const QColor& color, QFont:
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
+}
+
+QFrame* makeDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedSize(1, 26);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, ToolPalette::border.resolved());
+    line->setPalette(palette);
+    return line;
 }
 
 void setDesignPoints(QWidget* widget, qreal points) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -13,6 +14,8 @@ namespace brimvale {
 // is three quarters of a Qt point), in one colour.
 QLabel* makePageLabel(QWidget* parent, qreal points, const QColor& color, QFont::Weight weight = QFont::Normal,
                       const QString& text = {});
+// The 1 × 26 divider between option groups, in the separator colour.
+QFrame* makeDivider(QWidget* parent);
 // Sets a widget's font size in design points.
 void setDesignPoints(QWidget* widget, qreal points);
 

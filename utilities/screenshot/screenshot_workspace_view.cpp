@@ -25,15 +25,6 @@ namespace brimvale {
 namespace {
 
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedSize(1, 26);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ToolPalette::border.resolved());
-    line->setPalette(palette);
-    return line;
-}
 
 
 }  // namespace
@@ -105,10 +96,10 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
     pointer_->setObjectName(QStringLiteral("utilitiesScreenshotPointer"));
     options->addWidget(delayLabel);
     options->addWidget(delay_);
-    options->addWidget(divider(options_));
+    options->addWidget(makeDivider(options_));
     options->addWidget(formatLabel);
     options->addWidget(format_);
-    options->addWidget(divider(options_));
+    options->addWidget(makeDivider(options_));
     options->addWidget(pointer_);
     options->addStretch(1);
     layout->addWidget(options_);
