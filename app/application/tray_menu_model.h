@@ -11,7 +11,7 @@
 namespace brimvale {
 
 class HostController;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class RemoteClientController;
 
 // The items of the tray menu, built from the state of the lifetime objects each time they are
@@ -37,7 +37,7 @@ public:
         std::function<std::vector<MenuEntry>()> utilitiesEntries;
     };
 
-    TrayMenuModel(HostController& host, RemoteClientController& client, UtilitiesCoordinator& utilities,
+    TrayMenuModel(HostController& host, RemoteClientController& client, ShellUtilities& utilities,
                   Sources sources, QObject* parent = nullptr);
 
     std::vector<MenuEntry> entries() const;
@@ -51,7 +51,7 @@ Q_SIGNALS:
 private:
     HostController& host_;
     RemoteClientController& client_;
-    UtilitiesCoordinator& utilities_;
+    ShellUtilities& utilities_;
     Sources sources_;
 };
 

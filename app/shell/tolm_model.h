@@ -24,14 +24,14 @@ class TextDiffModel;
 class TranslationModel;
 class ApiDebuggerModel;
 class TolmTools;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class RemoteClientController;
 
 // The lifetime objects the main window's content works with. None is owned.
 struct TolmServices {
     HostController& host;
     RemoteClientController& client;
-    UtilitiesCoordinator& utilities;
+    ShellUtilities& utilities;
     ExternalFileRouter& externalFiles;
     TolmTools& tools;
     // Writes the internet link's signalling state into the diagnostics recording; the
