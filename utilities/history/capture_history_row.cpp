@@ -101,14 +101,14 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
     layout->addLayout(text, 1);
 
     if (present_) {
-        auto* copy = new SymbolButton(CaptureSymbol::window, QSize(28, 30), this);
+        auto* copy = new SymbolButton(CaptureSymbol::copy, QSize(28, 30), this);
         copy->setObjectName(QStringLiteral("copyCapture"));
         copy->setToolTip(Localizer::tr("Copy"));
         copy->setAccessibleName(Localizer::tr("Copy capture"));
         connect(copy, &QToolButton::clicked, this, [this] { coordinator_.copyCapture(item_); });
         layout->addWidget(copy);
         if (item_.kind == UtilityMediaKind::screenshot) {
-            auto* annotate = new SymbolButton(CaptureSymbol::viewfinder, QSize(28, 30), this);
+            auto* annotate = new SymbolButton(CaptureSymbol::pencil, QSize(28, 30), this);
             annotate->setObjectName(QStringLiteral("annotateCapture"));
             annotate->setToolTip(Localizer::tr("Annotate"));
             annotate->setAccessibleName(Localizer::tr("Annotate capture"));

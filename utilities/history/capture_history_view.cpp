@@ -27,7 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintCaptureSymbol(painter, kind_ == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::window,
+        paintCaptureSymbol(painter, kind_ == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::film,
                            rect(), ToolPalette::secondaryText.resolved(), 28);
     }
 

@@ -77,7 +77,7 @@ void CaptureThumbnailView::paintEvent(QPaintEvent*) {
         painter.drawImage(target, *image_);
     } else {
         const CaptureSymbol placeholder =
-            item_.kind == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::window;
+            item_.kind == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::film;
         paintCaptureSymbol(painter, placeholder, QRectF(rect()), ToolPalette::secondaryText.resolved(), 22);
     }
     const QFileInfo file(item_.url.toLocalFile());

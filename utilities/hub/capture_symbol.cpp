@@ -75,6 +75,25 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
         case CaptureSymbol::stop:
             painter.fillRect(r.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2), color);
             break;
+        case CaptureSymbol::copy:
+            painter.drawRoundedRect(QRectF(r.left() + size * 0.12, r.top() + size * 0.3, size * 0.5, size * 0.58),
+                                    size * 0.08, size * 0.08);
+            painter.drawRoundedRect(QRectF(r.left() + size * 0.36, r.top() + size * 0.1, size * 0.5, size * 0.58),
+                                    size * 0.08, size * 0.08);
+            break;
+        case CaptureSymbol::pencil: {
+            const QPointF tip(r.left() + size * 0.15, r.bottom() - size * 0.15);
+            const QPointF end(r.right() - size * 0.18, r.top() + size * 0.18);
+            painter.drawLine(tip, end);
+            painter.drawLine(tip + QPointF(size * 0.14, 0), end + QPointF(size * 0.1, size * 0.1));
+            painter.drawLine(tip + QPointF(0, -size * 0.14), end + QPointF(-size * 0.1, -size * 0.1));
+            break;
+        }
+        case CaptureSymbol::film:
+            painter.drawRoundedRect(r.adjusted(size * 0.12, size * 0.2, -size * 0.12, -size * 0.2), size * 0.06, size * 0.06);
+            painter.drawLine(QPointF(r.left() + size * 0.3, r.top() + size * 0.2), QPointF(r.left() + size * 0.3, r.bottom() - size * 0.2));
+            painter.drawLine(QPointF(r.right() - size * 0.3, r.top() + size * 0.2), QPointF(r.right() - size * 0.3, r.bottom() - size * 0.2));
+            break;
         case CaptureSymbol::ellipsis:
             painter.setBrush(color);
             painter.setPen(Qt::NoPen);

@@ -45,7 +45,10 @@ int ToolCardButton::heightForWidth(int width) const {
     const QFontMetrics detail(designFont(font(), 14));
     const QRect bounds = detail.boundingRect(QRect(0, 0, std::max(1, width - 2 * kCardPadding), 10000), Qt::TextWordWrap,
                                              detailText());
-    const int content = 36 + 16 + QFontMetrics(designFont(font(), 21, QFont::DemiBold)).height() + 16 + bounds.height();
+    const QRect title = QFontMetrics(designFont(font(), 21, QFont::DemiBold))
+                            .boundingRect(QRect(0, 0, std::max(1, width - 2 * kCardPadding - 26), 10000),
+                                          Qt::TextWordWrap, Localizer::tr(tool_.titleKey()));
+    const int content = 36 + 16 + title.height() + 16 + bounds.height();
     return std::max(186, content + 2 * kCardPadding);
 }
 
@@ -73,12 +76,13 @@ void ToolCardButton::paintEvent(QPaintEvent*) {
                         workspaceIconTint.resolved(), 36);
     qreal y = inner.top() + 36 + 16;
     const QFont titleFont = designFont(font(), 21, QFont::DemiBold);
-    const qreal titleHeight = QFontMetricsF(titleFont).height();
+    const QString title = Localizer::tr(tool_.titleKey());
+    // Long titles wrap rather than lose their end.
+    const qreal titleHeight =
+        QFontMetricsF(titleFont).boundingRect(QRectF(0, 0, inner.width() - 26, 10000), Qt::TextWordWrap, title).height();
     painter.setFont(titleFont);
     painter.setPen(ToolPalette::primaryText.resolved());
-    const QRectF titleBox(inner.left(), y, inner.width() - 26, titleHeight);
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(Localizer::tr(tool_.titleKey()), Qt::ElideRight, titleBox.width()));
+    painter.drawText(QRectF(inner.left(), y, inner.width() - 26, titleHeight), Qt::AlignLeft | Qt::TextWordWrap, title);
     paintCaptureSymbol(painter, CaptureSymbol::arrowRight, QRectF(inner.right() - 14, y + (titleHeight - 14) / 2, 14, 14),
                        ToolPalette::secondaryText.resolved(), 12);
     y += titleHeight + 16;

@@ -312,6 +312,7 @@ QWidget* RecordingWorkspaceView::buildControls() {
     more->setAutoRaise(true);
     more->setToolTip(Localizer::tr("Recording actions"));
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto* menu = new QMenu(more);
     QAction* discard = menu->addAction(Localizer::tr("Discard Recording"));
     discard->setObjectName(QStringLiteral("discardRecording"));
@@ -419,7 +420,8 @@ void RecordingWorkspaceView::refresh() {
     static_cast<StatusDot*>(statusDot_)->setPaused(paused);
     statusWord_->setText(paused ? Localizer::tr("Paused") : Localizer::tr("Recording"));
     pauseResume_->setText(paused ? Localizer::tr("Resume") : Localizer::tr("Pause"));
-    stop_->setText(Localizer::tr("Stop & Save"));
+    // "&" would mark a mnemonic in a button's text.
+    stop_->setText(Localizer::tr("Stop & Save").replace(QLatin1Char('&'), QStringLiteral("&&")));
     elapsed_->setText(formatClockDuration(coordinator_.recorder().elapsed()));
 
     captureRow_->setEnabled(!working);
