@@ -22,6 +22,7 @@
 #include "utilities/settings/utilities_settings.h"
 
 #include <QDir>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <time.h>
@@ -135,7 +136,9 @@ public:
 };
 
 struct CoordinatorWorld {
-    explicit CoordinatorWorld(LoginSessionSource* loginSource = nullptr) {
+    // `platform`: the recording service's platform; none records still pictures into the real writer.
+    explicit CoordinatorWorld(LoginSessionSource* loginSource = nullptr,
+                              std::optional<RecordingService::Dependencies> platform = std::nullopt) {
         settings.setStorageRoot(storageRoot());
         settings.setRecordingDelay(0);
         settings.setRecordingSystemAudio(false);
@@ -153,7 +156,7 @@ struct CoordinatorWorld {
             return std::unique_ptr<RecordingStream>(std::make_unique<SilentStream>());
         };
         recording.exportMovie = [](QString raw, QString output) { return exportRecording(raw, output); };
-        recorder = std::make_unique<RecordingService>(std::move(recording));
+        recorder = std::make_unique<RecordingService>(platform ? std::move(*platform) : std::move(recording));
 
         CaptureSelectionController::Dependencies choosing;
         choosing.displays = [] {

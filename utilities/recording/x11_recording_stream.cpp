@@ -127,6 +127,17 @@ private:
                     const std::shared_ptr<RecordingWriter> writer = writer_;
                     writer->queue().async([writer, picture, at] { writer->appendPicture(picture, at); });
                 }
+            } catch (const CaptureError& error) {
+                // A recorded window that closed ends its pictures quietly: the service's check of
+                // the target ends the recording with its own sentence, while the writer repeats
+                // the last picture.
+                if (error.cause() == CaptureError::Cause::windowGone) {
+                    return;
+                }
+                const QString description = error.message();
+                const std::shared_ptr<RecordingWriter> writer = writer_;
+                writer->queue().async([writer, description] { writer->streamStopped(description); });
+                return;
             } catch (const std::exception& error) {
                 const QString description = QString::fromUtf8(error.what());
                 const std::shared_ptr<RecordingWriter> writer = writer_;
