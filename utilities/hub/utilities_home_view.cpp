@@ -71,7 +71,8 @@ UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(Utility
     column->setContentsMargins(kHubPadding, kHubPadding, kHubPadding, kHubPadding);
     column->setSpacing(28);
 
-    auto* header = new QHBoxLayout;
+    header_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* header = header_;
     header->setSpacing(20);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
@@ -85,7 +86,7 @@ UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(Utility
     search_->setObjectName(utilities ? QStringLiteral("utilitiesSearch") : QStringLiteral("officeSearch"));
     search_->setClearButtonEnabled(true);
     search_->setFixedWidth(240);
-    header->addWidget(search_, 0, Qt::AlignTop);
+    header->addWidget(search_, 0, Qt::AlignTop | Qt::AlignLeft);
     column->addLayout(header);
 
     auto* row = new QHBoxLayout;
@@ -117,6 +118,7 @@ UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(Utility
     connect(search_, &QLineEdit::textChanged, this, [this] { rebuildGrid(); });
     retranslate();
     rebuildGrid();
+    layOutHeader();
 }
 
 void UtilitiesHomeView::retranslate() {
@@ -158,8 +160,21 @@ void UtilitiesHomeView::rebuildGrid() {
     }
 }
 
+bool UtilitiesHomeView::headerIsWide() const {
+    return header_->direction() == QBoxLayout::LeftToRight;
+}
+
+void UtilitiesHomeView::layOutHeader() {
+    // Side by side while the title block and the search field fit the width, else stacked.
+    const int titleWidth = std::max(title_->sizeHint().width(), std::min(subtitle_->sizeHint().width(), 420));
+    const bool wide = width() - 2 * kHubPadding - 20 >= titleWidth + kHubSpacing + search_->width();
+    header_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    header_->setSpacing(wide ? 20 : 18);
+}
+
 void UtilitiesHomeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layOutHeader();
     const int available = std::max(kHubMinimumColumn, width() - 2 * kHubPadding - 20);
     if (std::max(1, (available + kHubSpacing) / (kHubMinimumColumn + kHubSpacing)) != columns_) {
         rebuildGrid();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,8 @@ public:
     static QString searchFolded(const QString& text);
 
     QLineEdit* searchField() const { return search_; }
+    // Whether the search field stands beside the title rather than below it.
+    bool headerIsWide() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -36,9 +39,11 @@ protected:
 private:
     void rebuildGrid();
     void retranslate();
+    void layOutHeader();
 
     ToolGroup group_;
     std::function<void(UtilityTool)> select_;
+    QBoxLayout* header_;
     QLabel* title_;
     QLabel* subtitle_;
     QLabel* tools_;

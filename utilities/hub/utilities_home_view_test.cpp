@@ -35,6 +35,11 @@ TEST(UtilitiesHomeView, ChoosingACardSelectsItsToolAndAFruitlessSearchShowsNoGri
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.findChildren<ToolCardButton*>().size(), 12);
+    EXPECT_TRUE(view.headerIsWide());
+    view.resize(420, 700);
+    EXPECT_FALSE(view.headerIsWide()) << "the search field goes below the title when both do not fit";
+    view.resize(900, 700);
+    EXPECT_TRUE(view.headerIsWide());
     auto* card = view.findChild<ToolCardButton*>(QStringLiteral("translationUtilityCard"));
     ASSERT_NE(card, nullptr);
     QTest::mouseClick(card, Qt::LeftButton);

@@ -91,13 +91,14 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     title_ = makePageLabel(this, 30, ToolPalette::primaryText.resolved(), QFont::Bold);
     layout->addWidget(title_);
     layout->addSpacing(7);
-    auto* line = new QHBoxLayout;
+    auto* line = new QBoxLayout(QBoxLayout::LeftToRight);
+    headerLine_ = line;
     subtitle_ = makePageLabel(this, 16, ToolPalette::secondaryText.resolved());
     shortcutHint_ = makePageLabel(this, 12, ToolPalette::secondaryText.resolved(), QFont::Medium);
     shortcutHint_->setObjectName(QStringLiteral("utilitiesRecordingShortcut"));
     line->addWidget(subtitle_);
     line->addStretch(1);
-    line->addWidget(shortcutHint_);
+    line->addWidget(shortcutHint_, 0, Qt::AlignLeft);
     layout->addLayout(line);
     layout->addSpacing(24);
 
@@ -441,6 +442,11 @@ void RecordingWorkspaceView::refresh() {
     refreshMicrophonePicker();
     countdown_->setValue(settings.recordingDelay());
     resolution_->setValue(static_cast<int>(settings.recordingResolution()));
+    // The hint stands beside the line while both fit, else below it.
+    const int margin = compact_ ? 24 : 32;
+    const bool wideHeader =
+        !hint || subtitle_->sizeHint().width() + 20 + shortcutHint_->sizeHint().width() <= width() - 2 * margin;
+    headerLine_->setDirection(wideHeader ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     countdownLabel_->setText(width() < 720 ? Localizer::tr("Delay") : Localizer::tr("Countdown"));
     resolutionLabel_->setText(width() < 720 ? Localizer::tr("Size") : Localizer::tr("Resolution"));
 
@@ -456,6 +462,7 @@ void RecordingWorkspaceView::refresh() {
 void RecordingWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyCompact();
+    refresh();
 }
 
 void RecordingWorkspaceView::applyCompact() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -66,6 +67,7 @@ private:
     QLabel* title_;
     QLabel* subtitle_;
     QLabel* shortcutHint_;
+    QBoxLayout* headerLine_ = nullptr;
     QStackedWidget* main_;
     QWidget* targets_;
     QHBoxLayout* targetsLayout_ = nullptr;
