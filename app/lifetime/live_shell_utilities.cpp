@@ -51,7 +51,8 @@ struct LiveShellUtilities::Parts {
         : account(AccountSession::shared()),
           settings(UserDefaults::standard()),
           recorder(recordingServiceDependencies()),
-          desktop(std::move(activate), UtilityCaptureWindows::shared(), std::make_shared<FileManagerRevealer>()),
+          desktop(std::move(activate), UtilityCaptureWindows::shared(),
+                  std::make_shared<FileManagerRevealer>()),
           registrar(X11HotKeyRegistrar::open()),
           login(QDBusConnection::systemBus(), sessionBusOrNone()) {
         if (registrar) {
@@ -72,7 +73,9 @@ struct LiveShellUtilities::Parts {
         dependencies.captureWindows = &UtilityCaptureWindows::shared();
         dependencies.hotKeys = hotKeys.get();
         dependencies.loginSession = &login;
-        dependencies.inputSharingSession = []() -> InputSharingSession& { return sharedInputSharingSession(); };
+        dependencies.inputSharingSession = []() -> InputSharingSession& {
+            return sharedInputSharingSession();
+        };
         coordinator = std::make_unique<UtilitiesCoordinator>(std::move(dependencies));
     }
 
@@ -93,7 +96,8 @@ struct LiveShellUtilities::Parts {
 };
 
 LiveShellUtilities::LiveShellUtilities() {
-    connect(&navigation_, &ShellUtilities::navigationRequestChanged, this, &ShellUtilities::navigationRequestChanged);
+    connect(&navigation_, &ShellUtilities::navigationRequestChanged, this,
+            &ShellUtilities::navigationRequestChanged);
 }
 
 // Never reached for the shared instance, which lives as long as the process.

@@ -26,7 +26,9 @@ public:
     InputSharingSession& sharingSession() override;
     bool inputSharingConnected() const override;
     std::optional<UtilityTool> navigationRequest() const override { return navigation_.navigationRequest(); }
-    void setNavigationRequest(std::optional<UtilityTool> tool) override { navigation_.setNavigationRequest(tool); }
+    void setNavigationRequest(std::optional<UtilityTool> tool) override {
+        navigation_.setNavigationRequest(tool);
+    }
     QCoro::Task<> finishPendingWork() override;
     void shutdown() override;
 

@@ -21,8 +21,9 @@ void collectInput(pa_context*, const pa_source_info* info, int last, void* data)
     if (info->monitor_of_sink != PA_INVALID_INDEX) {
         return;
     }
-    listing->devices.push_back({QString::fromUtf8(info->name),
-                                QString::fromUtf8(info->description != nullptr ? info->description : info->name)});
+    listing->devices.push_back(
+        {QString::fromUtf8(info->name),
+         QString::fromUtf8(info->description != nullptr ? info->description : info->name)});
 }
 
 }  // namespace

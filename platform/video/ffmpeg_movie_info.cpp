@@ -89,10 +89,11 @@ QImage readMovieFirstFrame(const QString& path, QSize maxSize) {
     if (!decoded || frame->width <= 0 || frame->height <= 0) {
         return {};
     }
-    const QSize size = QSize(frame->width, frame->height).scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    ffmpeg::ScaleContextPtr scale(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                                 size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
-                                                 nullptr, nullptr));
+    const QSize size =
+        QSize(frame->width, frame->height).scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    ffmpeg::ScaleContextPtr scale(
+        sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), size.width(),
+                       size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scale) {
         return {};
     }

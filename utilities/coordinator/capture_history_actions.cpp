@@ -28,7 +28,8 @@ Q_LOGGING_CATEGORY(lcCaptureActions, "brimvale.Utilities")
 const char* const kFileUnavailable = "File unavailable";
 
 QString subfolderOf(UtilityMediaKind kind) {
-    return kind == UtilityMediaKind::screenshot ? QStringLiteral("Screenshot") : QStringLiteral("ScreenRecording");
+    return kind == UtilityMediaKind::screenshot ? QStringLiteral("Screenshot")
+                                                : QStringLiteral("ScreenRecording");
 }
 
 // The screenshot re-encoded as PNG, whatever its file's format; empty when it does not decode.
@@ -143,7 +144,8 @@ QCoro::Task<> UtilitiesCoordinator::runSaveCaptureAs(UtilityCaptureItem item) {
     if (!self || !chosen || !d_.account->isSignedIn() || !d_.account->ownerID()) {
         co_return;
     }
-    if (QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath()) == QDir::cleanPath(QFileInfo(source).absoluteFilePath())) {
+    if (QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(source).absoluteFilePath())) {
         co_return;
     }
     std::exception_ptr failure;

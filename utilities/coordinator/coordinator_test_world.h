@@ -22,8 +22,8 @@
 #include "utilities/settings/utilities_settings.h"
 
 #include <QDir>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <time.h>
 
@@ -40,7 +40,8 @@ inline RecordingWriter::Time monotonicNow() {
 // A screen stream that hands the writer one grey picture when it starts, as a still screen would.
 class StillScreenStream : public RecordingStream {
 public:
-    StillScreenStream(std::shared_ptr<RecordingWriter> writer, QSize size) : writer_(std::move(writer)), size_(size) {}
+    StillScreenStream(std::shared_ptr<RecordingWriter> writer, QSize size)
+        : writer_(std::move(writer)), size_(size) {}
 
     QCoro::Task<> startCapture() override {
         VideoPicture picture;
@@ -148,9 +149,13 @@ struct CoordinatorWorld {
         bool* microphoneAllowed = &this->microphoneAllowed;
         recording.microphoneAccess = [microphoneAllowed] { return answer(*microphoneAllowed); };
         recording.content = [] { return displays(); };
-        recording.makeWriter = [](RecordingWriter::Options options) { return RecordingWriter::create(std::move(options)); };
-        recording.makeScreenStream = [](const ScreenStreamSetup& setup, std::shared_ptr<RecordingWriter> writer) {
-            return std::unique_ptr<RecordingStream>(std::make_unique<StillScreenStream>(std::move(writer), setup.outputSize));
+        recording.makeWriter = [](RecordingWriter::Options options) {
+            return RecordingWriter::create(std::move(options));
+        };
+        recording.makeScreenStream = [](const ScreenStreamSetup& setup,
+                                        std::shared_ptr<RecordingWriter> writer) {
+            return std::unique_ptr<RecordingStream>(
+                std::make_unique<StillScreenStream>(std::move(writer), setup.outputSize));
         };
         recording.makeAudioStream = [](std::uint32_t, std::shared_ptr<RecordingWriter>) {
             return std::unique_ptr<RecordingStream>(std::make_unique<SilentStream>());
@@ -160,16 +165,24 @@ struct CoordinatorWorld {
 
         CaptureSelectionController::Dependencies choosing;
         choosing.displays = [] {
-            return std::vector<std::optional<SelectionDisplay>>{SelectionDisplay{nullptr, 11, QRect(0, 0, 640, 480), 1.0}};
+            return std::vector<std::optional<SelectionDisplay>>{
+                SelectionDisplay{nullptr, 11, QRect(0, 0, 640, 480), 1.0}};
         };
         choosing.windows = [] { return std::vector<WindowCandidate>{}; };
         choosing.registry = &captureWindows;
         selection = std::make_unique<CaptureSelectionController>(std::move(choosing));
 
         screenshot = std::make_unique<ScreenshotService>(ScreenshotService::Dependencies{
-            [] { return std::vector<Monitor>{{11, QStringLiteral("Screen"), QRect(0, 0, 640, 480), true, false}}; },
-            [](const QRect& area, ScreenSourceOptions) { return std::make_unique<FakeScreenSource>(area.size(), 0x336699); },
-            [](std::uint32_t, ScreenSourceOptions) { return std::make_unique<FakeScreenSource>(QSize(300, 200)); },
+            [] {
+                return std::vector<Monitor>{
+                    {11, QStringLiteral("Screen"), QRect(0, 0, 640, 480), true, false}};
+            },
+            [](const QRect& area, ScreenSourceOptions) {
+                return std::make_unique<FakeScreenSource>(area.size(), 0x336699);
+            },
+            [](std::uint32_t, ScreenSourceOptions) {
+                return std::make_unique<FakeScreenSource>(QSize(300, 200));
+            },
             [](const QRect& area, std::function<bool(std::uint32_t)>, ScreenSourceOptions) {
                 return std::make_unique<FakeScreenSource>(area.size(), 0x336699);
             }});
@@ -260,7 +273,9 @@ inline QCoro::Task<> finishQuietly(RecordingService* recorder, bool* done) {
 }
 
 inline void CoordinatorWorld::launchFinish(bool& done) {
-    [](QCoro::Task<> task) -> QCoro::Task<> { co_await std::move(task); }(finishQuietly(recorder.get(), &done));
+    [](QCoro::Task<> task) -> QCoro::Task<> {
+        co_await std::move(task);
+    }(finishQuietly(recorder.get(), &done));
 }
 
 }  // namespace brimvale::testing

@@ -56,9 +56,10 @@ private:
 // The presentation times of one stream, in file order.
 std::vector<double> packetTimes(const QString& path, const char* stream) {
     const QString lines = movie_probe::runTool(
-        QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                    QString::fromUtf8(stream), QStringLiteral("-show_entries"),
-                                    QStringLiteral("packet=pts_time,flags"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+         QString::fromUtf8(stream), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,flags"),
+         QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
     std::vector<double> times;
     for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // Packets the file marks to be dropped (the encoder's priming) are not played.
@@ -71,9 +72,10 @@ std::vector<double> packetTimes(const QString& path, const char* stream) {
 }
 
 double formatDuration(const QString& path) {
-    return movie_probe::runTool(QStringLiteral("ffprobe"),
-                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                 QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path})
+    return movie_probe::runTool(
+               QStringLiteral("ffprobe"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path})
         .trimmed()
         .toDouble();
 }
@@ -96,13 +98,16 @@ TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const std::vector<Monitor> monitors = readMonitors();
     ASSERT_FALSE(monitors.empty());
-    const CaptureTarget target{CaptureMode::window, monitors.front().id, static_cast<std::uint32_t>(window->winId()),
-                               QRectF(window->frameGeometry()), 1.0};
+    const CaptureTarget target{CaptureMode::window, monitors.front().id,
+                               static_cast<std::uint32_t>(window->winId()), QRectF(window->frameGeometry()),
+                               1.0};
 
     world.coordinator->startRecording(CaptureMode::window);
     ASSERT_TRUE(world.answerSelection(target));
-    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording; }, std::chrono::seconds(20)))
-        << (world.coordinator->message() ? world.coordinator->message()->toStdString() : std::string("no message"));
+    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording; },
+                          std::chrono::seconds(20)))
+        << (world.coordinator->message() ? world.coordinator->message()->toStdString()
+                                         : std::string("no message"));
     QElapsedTimer wall;
     wall.start();
     ASSERT_TRUE(waitUntil([&] { return world.recorder->elapsed() >= 1.5; }, std::chrono::seconds(20)));
@@ -116,8 +121,12 @@ TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) 
     ASSERT_TRUE(waitUntil([&] { return world.recorder->elapsed() >= 3.0; }, std::chrono::seconds(20)));
 
     window->close();
-    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::idle && !world.coordinator->isFinishingRecording(); },
-                          std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return world.recorder->phase() == RecordingPhase::idle &&
+                   !world.coordinator->isFinishingRecording();
+        },
+        std::chrono::seconds(30)));
     const double wallSeconds = wall.elapsed() / 1000.0;
     EXPECT_EQ(world.coordinator->message(),
               QStringLiteral("The recorded window or display is no longer available. Saving the recording."));
@@ -133,16 +142,17 @@ TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) 
     EXPECT_LE(duration, wallSeconds - 1.0) << "the pause of 1.2 s is left out of " << wallSeconds << " s";
     const QStringList boxes = movie_probe::topLevelBoxes(movie);
     ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) && boxes.contains(QStringLiteral("mdat")));
-    EXPECT_LT(boxes.indexOf(QStringLiteral("moov")), boxes.indexOf(QStringLiteral("mdat"))) << "moov before mdat";
+    EXPECT_LT(boxes.indexOf(QStringLiteral("moov")), boxes.indexOf(QStringLiteral("mdat")))
+        << "moov before mdat";
     for (const char* stream : {"v:0", "a:0"}) {
         const std::vector<double> times = packetTimes(movie, stream);
         ASSERT_GT(times.size(), 10u) << stream;
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
         const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
-        EXPECT_TRUE(twice == sorted.end()) << stream << ": a time twice: " << (twice == sorted.end() ? 0.0 : *twice)
-                                           << " of " << times.size() << " packets, first " << times.front()
-                                           << " last " << times.back();
+        EXPECT_TRUE(twice == sorted.end())
+            << stream << ": a time twice: " << (twice == sorted.end() ? 0.0 : *twice) << " of "
+            << times.size() << " packets, first " << times.front() << " last " << times.back();
         if (std::string(stream) == "a:0") {
             EXPECT_EQ(times, sorted) << "audio times rise";
         }

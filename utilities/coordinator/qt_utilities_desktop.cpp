@@ -66,9 +66,8 @@ bool QtUtilitiesDesktop::hideApplication() {
 }
 
 bool QtUtilitiesDesktop::applicationHidden() const {
-    return std::any_of(hidden_.begin(), hidden_.end(), [](const QPointer<QWidget>& window) {
-        return window && !window->isVisible();
-    });
+    return std::any_of(hidden_.begin(), hidden_.end(),
+                       [](const QPointer<QWidget>& window) { return window && !window->isVisible(); });
 }
 
 void QtUtilitiesDesktop::showApplication() {
@@ -106,8 +105,10 @@ UtilitiesDesktop::MicrophoneChoice QtUtilitiesDesktop::askToContinueWithoutMicro
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setText(Localizer::tr("Microphone unavailable"));
-    box.setInformativeText(Localizer::tr("Allow microphone access or continue recording without a microphone."));
-    QPushButton* proceed = box.addButton(Localizer::tr("Continue Without Microphone"), QMessageBox::AcceptRole);
+    box.setInformativeText(
+        Localizer::tr("Allow microphone access or continue recording without a microphone."));
+    QPushButton* proceed =
+        box.addButton(Localizer::tr("Continue Without Microphone"), QMessageBox::AcceptRole);
     QPushButton* settings = box.addButton(Localizer::tr("Open System Settings"), QMessageBox::ActionRole);
     box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     box.exec();

@@ -52,7 +52,8 @@ std::optional<QString> recoveryPathOf(const std::exception_ptr& failure) {
 
 // A working folder that a failed or cancelled start left empty goes; one holding a file stays.
 void removeIfEmpty(const std::optional<QString>& folder) {
-    if (folder && QDir(*folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (folder &&
+        QDir(*folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         QDir().rmdir(*folder);
     }
 }
@@ -255,13 +256,13 @@ QCoro::Task<> UtilitiesCoordinator::finishRecordingTask(bool discard) {
         co_return;
     }
 
-    const QString destination =
-        recordingDirectory_.value_or(QDir(d_.settings->storageRoot()).filePath(QStringLiteral("ScreenRecording")));
+    const QString destination = recordingDirectory_.value_or(
+        QDir(d_.settings->storageRoot()).filePath(QStringLiteral("ScreenRecording")));
     QString filed = output->path;
     std::exception_ptr copyFailure;
     try {
-        const QString target = d_.history->uniqueCapturePath(destination, QStringLiteral("Recording"),
-                                                             QStringLiteral("mp4"));
+        const QString target =
+            d_.history->uniqueCapturePath(destination, QStringLiteral("Recording"), QStringLiteral("mp4"));
         co_await copyItemSafely(output->path, target, false);
         filed = target;
     } catch (...) {
@@ -271,15 +272,16 @@ QCoro::Task<> UtilitiesCoordinator::finishRecordingTask(bool discard) {
         co_return;
     }
     if (copyFailure) {
-        setMessage(Localizer::tr("The recording is kept in recovery storage. Use Save As to choose another folder.") +
+        setMessage(Localizer::tr(
+                       "The recording is kept in recovery storage. Use Save As to choose another folder.") +
                    QLatin1Char(' ') + describeCaptureFailure(copyFailure));
     } else if (processingDirectory_) {
         removeItemIgnoringErrors(*processingDirectory_);
     }
     try {
-        const UtilityCaptureItem item =
-            d_.history->addCapture(UtilityMediaKind::recording, QUrl::fromLocalFile(filed), output->pixelSize.width(),
-                                   output->pixelSize.height(), output->duration, parentOf(recordingDirectory_));
+        const UtilityCaptureItem item = d_.history->addCapture(
+            UtilityMediaKind::recording, QUrl::fromLocalFile(filed), output->pixelSize.width(),
+            output->pixelSize.height(), output->duration, parentOf(recordingDirectory_));
         if (d_.account->isSignedIn() && d_.account->ownerID() == recordingOwner_) {
             d_.panels->showPreview(item, recordingDisplayID_);
         }
@@ -296,9 +298,9 @@ QCoro::Task<> UtilitiesCoordinator::fileRecoveredMovie(QString path) {
         co_return;
     }
     try {
-        const UtilityCaptureItem item =
-            d_.history->addCapture(UtilityMediaKind::recording, QUrl::fromLocalFile(path), info->videoSize.width(),
-                                   info->videoSize.height(), info->duration, parentOf(recordingDirectory_));
+        const UtilityCaptureItem item = d_.history->addCapture(
+            UtilityMediaKind::recording, QUrl::fromLocalFile(path), info->videoSize.width(),
+            info->videoSize.height(), info->duration, parentOf(recordingDirectory_));
         if (d_.account->isSignedIn() && d_.account->ownerID() == recordingOwner_) {
             d_.panels->showPreview(item, std::nullopt);
         }

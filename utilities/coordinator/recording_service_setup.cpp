@@ -32,14 +32,18 @@ RecordingService::Dependencies recordingServiceDependencies(RecordingAudioFactor
     dependencies.screenAccess = [] { return true; };
     dependencies.microphoneAccess = [] { return allowed(); };
     dependencies.content = [] { return currentContent(); };
-    dependencies.makeWriter = [](RecordingWriter::Options options) { return RecordingWriter::create(std::move(options)); };
-    dependencies.makeScreenStream = [](const ScreenStreamSetup& setup, std::shared_ptr<RecordingWriter> writer) {
+    dependencies.makeWriter = [](RecordingWriter::Options options) {
+        return RecordingWriter::create(std::move(options));
+    };
+    dependencies.makeScreenStream = [](const ScreenStreamSetup& setup,
+                                       std::shared_ptr<RecordingWriter> writer) {
         return makeX11ScreenStream(setup, std::move(writer));
     };
     if (audio.systemAudio) {
         dependencies.makeAudioStream = std::move(audio.systemAudio);
     } else {
-        dependencies.makeAudioStream = [](std::uint32_t, std::shared_ptr<RecordingWriter>) -> std::unique_ptr<RecordingStream> {
+        dependencies.makeAudioStream =
+            [](std::uint32_t, std::shared_ptr<RecordingWriter>) -> std::unique_ptr<RecordingStream> {
             return std::make_unique<SilentRecordingStream>();
         };
     }

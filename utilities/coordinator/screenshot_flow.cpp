@@ -71,7 +71,8 @@ QCoro::Task<> UtilitiesCoordinator::runScreenshot(QString owner, CaptureMode mod
 
 UtilityCaptureItem UtilitiesCoordinator::saveScreenshot(const QImage& image, bool edited) {
     ScreenshotSaver saver(*d_.history, *d_.pasteboard);
-    SavedScreenshot saved = saver.save(image, d_.settings->screenshotFormat(), d_.settings->storageRoot(), edited);
+    SavedScreenshot saved =
+        saver.save(image, d_.settings->screenshotFormat(), d_.settings->storageRoot(), edited);
     if (saved.notice) {
         setMessage(*saved.notice);
     }

@@ -5,9 +5,9 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 
 #include "core/user_defaults.h"
+#include "platform/files/file_manager_revealer.h"
 #include "platform/input/input_injector.h"
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
-#include "platform/files/file_manager_revealer.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_test_world.h"
@@ -114,9 +114,10 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
 
     ASSERT_TRUE(waitUntil([&] {
         const auto overlays = selection.panels();
-        return !overlays.empty() && std::all_of(overlays.begin(), overlays.end(), [](UtilitySelectionView* view) {
-            return view->windowHandle() != nullptr && view->windowHandle()->isExposed();
-        });
+        return !overlays.empty() &&
+               std::all_of(overlays.begin(), overlays.end(), [](UtilitySelectionView* view) {
+                   return view->windowHandle() != nullptr && view->windowHandle()->isExposed();
+               });
     })) << "the overlays never showed";
     const std::unique_ptr<InputInjector> injector = makeInputInjector();
     const QPointF from(100, 120), to(300, 270);
@@ -141,9 +142,9 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
     EXPECT_TRUE(window.isVisible()) << "shown again afterwards";
 
     const QString copied = folder.filePath(QStringLiteral("clipboard.png"));
-    const std::optional<QByteArray> png =
-        runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                          QStringLiteral("image/png"), QStringLiteral("-o")});
+    const std::optional<QByteArray> png = runTool(
+        QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                  QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
     ASSERT_TRUE(png);
     QFile file(copied);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -155,7 +156,8 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
     EXPECT_EQ(fromClipboard.size(), QSize(200, 150));
 
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
-        window.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("screenshot-page.png")));
+        window.grab().save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("screenshot-page.png")));
         pages->setCurrentIndex(0);
         window.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("utilities-hub.png")));
     }

@@ -78,19 +78,22 @@ void UtilitiesCoordinator::installObservers() {
             self->setMessage(sentence);
         }
     };
-    d_.captureWindows->setHandler(
-        [self](std::vector<std::uint32_t> windowIDs) { return applyCaptureWindowExclusions(self, std::move(windowIDs)); });
+    d_.captureWindows->setHandler([self](std::vector<std::uint32_t> windowIDs) {
+        return applyCaptureWindowExclusions(self, std::move(windowIDs));
+    });
 
-    observers_.push_back(connect(d_.recorder, &RecordingService::phaseChanged, this, &UtilitiesCoordinator::stateChanged));
-    observers_.push_back(connect(d_.account, &UtilitiesAccount::isSignedInChanged, this, [this](bool signedIn) {
-        // Each change is handled as a task of its own, after the sender has finished changing.
-        QTimer::singleShot(0, this, [this, signedIn] { handleSignedInChanged(signedIn); });
-    }));
+    observers_.push_back(
+        connect(d_.recorder, &RecordingService::phaseChanged, this, &UtilitiesCoordinator::stateChanged));
+    observers_.push_back(
+        connect(d_.account, &UtilitiesAccount::isSignedInChanged, this, [this](bool signedIn) {
+            // Each change is handled as a task of its own, after the sender has finished changing.
+            QTimer::singleShot(0, this, [this, signedIn] { handleSignedInChanged(signedIn); });
+        }));
     QTimer::singleShot(0, this, [this] { handleSignedInChanged(d_.account->isSignedIn()); });
     observers_.push_back(connect(d_.settings, &UtilitiesSettings::shortcutsChanged, this,
                                  [this] { QTimer::singleShot(0, this, [this] { refreshHotKeys(); }); }));
-    observers_.push_back(connect(&ShortcutRecordingNotifier::instance(), &ShortcutRecordingNotifier::recordingChanged,
-                                 this, [this](bool recording) {
+    observers_.push_back(connect(&ShortcutRecordingNotifier::instance(),
+                                 &ShortcutRecordingNotifier::recordingChanged, this, [this](bool recording) {
                                      editingShortcut_ = recording;
                                      refreshHotKeys();
                                  }));
@@ -98,21 +101,23 @@ void UtilitiesCoordinator::installObservers() {
         launch(d_.recorder->updateExcludedWindows(d_.captureWindows->windowNumbers()), logFailure);
     }));
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        observers_.push_back(connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive || !d_.account->isSignedIn()) {
-                return;
-            }
-            try {
-                reloadHistory();
-            } catch (...) {
-                setMessage(describeCaptureFailure(std::current_exception()));
-            }
-        }));
+        observers_.push_back(
+            connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive || !d_.account->isSignedIn()) {
+                    return;
+                }
+                try {
+                    reloadHistory();
+                } catch (...) {
+                    setMessage(describeCaptureFailure(std::current_exception()));
+                }
+            }));
     }
     if (d_.loginSession != nullptr) {
         const auto inactive = [this] { handleSystemBecameInactive(false); };
         observers_.push_back(connect(d_.loginSession, &LoginSessionSource::willSleep, this, inactive));
-        observers_.push_back(connect(d_.loginSession, &LoginSessionSource::sessionDidResignActive, this, inactive));
+        observers_.push_back(
+            connect(d_.loginSession, &LoginSessionSource::sessionDidResignActive, this, inactive));
         observers_.push_back(connect(d_.loginSession, &LoginSessionSource::screenLocked, this,
                                      [this] { handleSystemBecameInactive(true); }));
     }
@@ -134,8 +139,9 @@ void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
     try {
         reloadHistory();
         if (d_.history->recoveredHistoryPath()) {
-            setMessage(Localizer::tr("The capture history index was damaged and has been backed up. Your saved files "
-                                     "are unchanged."));
+            setMessage(Localizer::tr(
+                "The capture history index was damaged and has been backed up. Your saved files "
+                "are unchanged."));
         }
     } catch (...) {
         setMessage(describeCaptureFailure(std::current_exception()));

@@ -144,7 +144,6 @@ Q_SIGNALS:
     void finishingEnded();
 
 private:
-
     void installObservers();
     void handleSignedInChanged(bool signedIn);
     void handleSystemBecameInactive(bool screenLocked);

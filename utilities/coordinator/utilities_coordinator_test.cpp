@@ -24,15 +24,23 @@ const QString kUnavailable = QStringLiteral("File unavailable");
 
 class UtilitiesCoordinatorTest : public ::testing::Test {
 protected:
-    bool idle() { return waitUntil([&] { return !world.coordinator->isBusy(); }); }
+    bool idle() {
+        return waitUntil([&] { return !world.coordinator->isBusy(); });
+    }
     bool recordingRuns() {
-        return waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy(); },
-                         std::chrono::seconds(20));
+        return waitUntil(
+            [&] {
+                return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy();
+            },
+            std::chrono::seconds(20));
     }
     bool finished() {
-        return waitUntil([&] {
-            return !world.coordinator->isFinishingRecording() && world.recorder->phase() == RecordingPhase::idle;
-        }, std::chrono::seconds(30));
+        return waitUntil(
+            [&] {
+                return !world.coordinator->isFinishingRecording() &&
+                       world.recorder->phase() == RecordingPhase::idle;
+            },
+            std::chrono::seconds(30));
     }
     QStringList filesIn(const QString& subfolder) const {
         return QDir(QDir(world.storageRoot()).filePath(subfolder)).entryList(QDir::Files);
@@ -52,7 +60,8 @@ TEST_F(UtilitiesCoordinatorTest, AnAreaScreenshotIsFiledCopiedAsPngAndPreviewedO
 
     const QStringList files = filesIn(QStringLiteral("Screenshot"));
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Screenshot_")) && files[0].endsWith(QStringLiteral(".jpg")))
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Screenshot_")) &&
+                files[0].endsWith(QStringLiteral(".jpg")))
         << files[0].toStdString();
     ASSERT_EQ(world.history.items().size(), 1u);
     const UtilityCaptureItem& item = world.history.items().front();
@@ -147,12 +156,15 @@ TEST_F(UtilitiesCoordinatorTest, ARecordingIsFiledIntoTheStorageFolderAndItsWork
     ASSERT_TRUE(finished());
     const QStringList files = filesIn(QStringLiteral("ScreenRecording"));
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Recording_")) && files[0].endsWith(QStringLiteral(".mp4")));
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Recording_")) &&
+                files[0].endsWith(QStringLiteral(".mp4")));
     ASSERT_EQ(world.history.items().size(), 1u);
     EXPECT_EQ(world.history.items()[0].kind, UtilityMediaKind::recording);
     EXPECT_EQ(world.history.items()[0].pixelWidth, 640);
     EXPECT_TRUE(world.history.items()[0].duration.has_value());
-    EXPECT_TRUE(QDir(world.history.root() + QStringLiteral("/Processing")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+    EXPECT_TRUE(QDir(world.history.root() + QStringLiteral("/Processing"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty())
         << "the working folder goes once the movie is copied";
     ASSERT_EQ(world.panels.previews.size(), 1u);
     EXPECT_EQ(world.panels.previews[0].second, std::optional<std::uint32_t>(11));
@@ -163,7 +175,8 @@ TEST_F(UtilitiesCoordinatorTest, ScreenLockAndSleepEndTheRecordingKeepingIt) {
     for (const bool lock : {true, false}) {
         world.signIn();
         world.coordinator->startRecording(CaptureMode::display);
-        ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
+        ASSERT_TRUE(
+            world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
         ASSERT_TRUE(recordingRuns());
         if (lock) {
             Q_EMIT world.login.screenLocked();
@@ -205,7 +218,8 @@ TEST_F(UtilitiesCoordinatorTest, ADeniedMicrophoneAsksAndRecordsWithoutItWhenThe
     for (const Case& c : cases) {
         world.desktop.microphoneChoice = c.choice;
         world.coordinator->startRecording(CaptureMode::display);
-        ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
+        ASSERT_TRUE(
+            world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
         ASSERT_TRUE(idle());
         EXPECT_EQ(world.recorder->phase() == RecordingPhase::recording, c.records);
         EXPECT_FALSE(world.coordinator->message()) << "declining ends the preparation without a message";
@@ -244,8 +258,10 @@ TEST_F(UtilitiesCoordinatorTest, AStorageFolderThatCannotBeWrittenKeepsTheRecord
 
 // A small saved screenshot of the given format in the storage folder, filed in the history.
 UtilityCaptureItem savedCapture(CoordinatorWorld& world, UtilityMediaKind kind, const char* format) {
-    const QString folder = QDir(world.storageRoot()).filePath(
-        kind == UtilityMediaKind::screenshot ? QStringLiteral("Screenshot") : QStringLiteral("ScreenRecording"));
+    const QString folder =
+        QDir(world.storageRoot())
+            .filePath(kind == UtilityMediaKind::screenshot ? QStringLiteral("Screenshot")
+                                                           : QStringLiteral("ScreenRecording"));
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("capture.") + QString::fromUtf8(format));
     if (kind == UtilityMediaKind::screenshot) {
@@ -294,7 +310,8 @@ TEST_F(UtilitiesCoordinatorTest, SaveAsCopiesElsewhereButNeverOntoItself) {
     existing.close();
     world.desktop.saveLocation = elsewhere;
     world.coordinator->saveCaptureAs(item);
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(elsewhere).size() == bytes.size(); })) << "an existing file is replaced";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(elsewhere).size() == bytes.size(); }))
+        << "an existing file is replaced";
     QFile own(original);
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), bytes);

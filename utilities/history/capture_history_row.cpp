@@ -27,7 +27,6 @@ namespace brimvale {
 
 namespace {
 
-
 // A small icon button of the row, its symbol drawn in the secondary colour.
 class SymbolButton : public QToolButton {
 public:
@@ -59,8 +58,11 @@ QString timeText(const QDateTime& createdAt) {
 
 }  // namespace
 
-CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinator& coordinator, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), coordinator_(coordinator),
+CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinator& coordinator,
+                                     QWidget* parent)
+    : QWidget(parent),
+      item_(std::move(item)),
+      coordinator_(coordinator),
       present_(UtilitiesCoordinator::isCaptureFilePresent(item_)) {
     setObjectName(QStringLiteral("captureHistory.") + item_.id.toString(QUuid::WithoutBraces).toUpper());
     auto* layout = new QHBoxLayout(this);
@@ -81,7 +83,8 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
     auto* text = new QVBoxLayout;
     text->setSpacing(6);
     const QString path = item_.url.toLocalFile();
-    auto* name = makePageLabel(this, 14, ToolPalette::primaryText.resolved(), QFont::Medium, QFileInfo(path).fileName());
+    auto* name = makePageLabel(this, 14, ToolPalette::primaryText.resolved(), QFont::Medium,
+                               QFileInfo(path).fileName());
     name->setObjectName(QStringLiteral("captureName"));
     name->setToolTip(path);
     name->setMinimumWidth(60);
@@ -92,7 +95,9 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
     const QStringList parts = detailTexts();
     for (int index = 0; index < parts.size(); ++index) {
         const bool missing = !present_ && index == 1;
-        auto* part = makePageLabel(this, 12, missing ? ToolPalette::warning.resolved() : ToolPalette::secondaryText.resolved(), QFont::Normal, parts[index]);
+        auto* part = makePageLabel(
+            this, 12, missing ? ToolPalette::warning.resolved() : ToolPalette::secondaryText.resolved(),
+            QFont::Normal, parts[index]);
         part->setObjectName(QStringLiteral("detail.%1").arg(index));
         detail->addWidget(part);
     }
@@ -158,7 +163,8 @@ QMenu* CaptureHistoryRow::makeMenu(QWidget* parent) {
         return entry;
     };
     if (!UtilitiesCoordinator::isCaptureFilePresent(item_)) {
-        act("Remove missing record", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.removeMissingRecord(i); });
+        act("Remove missing record",
+            [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.removeMissingRecord(i); });
         return menu;
     }
     act("Open", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.openCapture(i); });
@@ -167,7 +173,8 @@ QMenu* CaptureHistoryRow::makeMenu(QWidget* parent) {
         act("Annotate", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.annotateCapture(i); });
     }
     act("Save As…", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.saveCaptureAs(i); });
-    act("Show in Finder", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.revealCaptureFile(i); });
+    act("Show in Finder",
+        [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) { c.revealCaptureFile(i); });
     menu->addSeparator();
     act("Move to Trash", [](UtilitiesCoordinator& c, const UtilityCaptureItem& i) {
         launch(c.moveCaptureToTrash(i), [](std::exception_ptr) {});

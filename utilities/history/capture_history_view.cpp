@@ -18,17 +18,19 @@ namespace brimvale {
 
 namespace {
 
-
 // The big symbol of the empty state.
 class EmptySymbol : public QWidget {
 public:
-    EmptySymbol(UtilityMediaKind kind, QWidget* parent) : QWidget(parent), kind_(kind) { setFixedSize(36, 36); }
+    EmptySymbol(UtilityMediaKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+        setFixedSize(36, 36);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintCaptureSymbol(painter, kind_ == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::film,
-                           rect(), ToolPalette::secondaryText.resolved(), 28);
+        paintCaptureSymbol(
+            painter, kind_ == UtilityMediaKind::screenshot ? CaptureSymbol::display : CaptureSymbol::film,
+            rect(), ToolPalette::secondaryText.resolved(), 28);
     }
 
 private:
@@ -56,9 +58,11 @@ CaptureHistoryView::CaptureHistoryView(UtilitiesCoordinator& coordinator, Captur
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     auto* header = new QHBoxLayout;
-    header->addWidget(makePageLabel(this, 18, ToolPalette::primaryText.resolved(), QFont::DemiBold, Localizer::tr("Recent captures")));
+    header->addWidget(makePageLabel(this, 18, ToolPalette::primaryText.resolved(), QFont::DemiBold,
+                                    Localizer::tr("Recent captures")));
     header->addStretch(1);
-    header->addWidget(makePageLabel(this, 12, ToolPalette::secondaryText.resolved(), QFont::Normal, Localizer::tr("Saved on this Mac")));
+    header->addWidget(makePageLabel(this, 12, ToolPalette::secondaryText.resolved(), QFont::Normal,
+                                    Localizer::tr("Saved on this Mac")));
     layout->addLayout(header);
     body_ = new QWidget(this);
     bodyLayout_ = new QVBoxLayout(body_);
@@ -106,10 +110,13 @@ void CaptureHistoryView::refresh() {
         column->setSpacing(12);
         column->addStretch(1);
         column->addWidget(new EmptySymbol(kind_, empty), 0, Qt::AlignHCenter);
-        column->addWidget(makePageLabel(empty, 15, ToolPalette::primaryText.resolved(), QFont::Medium, kind_ == UtilityMediaKind::screenshot ? Localizer::tr("No screenshots yet")
-                                                                       : Localizer::tr("No recordings yet")),
-                          0, Qt::AlignHCenter);
-        column->addWidget(makePageLabel(empty, 13, ToolPalette::secondaryText.resolved(), QFont::Normal, Localizer::tr("Your saved captures will appear here.")),
+        column->addWidget(
+            makePageLabel(empty, 15, ToolPalette::primaryText.resolved(), QFont::Medium,
+                          kind_ == UtilityMediaKind::screenshot ? Localizer::tr("No screenshots yet")
+                                                                : Localizer::tr("No recordings yet")),
+            0, Qt::AlignHCenter);
+        column->addWidget(makePageLabel(empty, 13, ToolPalette::secondaryText.resolved(), QFont::Normal,
+                                        Localizer::tr("Your saved captures will appear here.")),
                           0, Qt::AlignHCenter);
         column->addStretch(1);
         bodyLayout_->addWidget(empty);

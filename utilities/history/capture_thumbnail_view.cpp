@@ -73,7 +73,8 @@ void CaptureThumbnailView::paintEvent(QPaintEvent*) {
     painter.fillPath(tile, ToolPalette::raisedBackground.resolved());
     if (image_ && !image_->isNull()) {
         const QSizeF fitted = QSizeF(image_->size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                            fitted);
         painter.drawImage(target, *image_);
     } else {
         const CaptureSymbol placeholder =

@@ -31,9 +31,12 @@ void drawFittedLine(QPainter& painter, const QString& text, QFont font, qreal mi
 
 }  // namespace
 
-CaptureCardButton::CaptureCardButton(CaptureSymbol symbol, QString titleKey, QString subtitleKey, bool primary,
-                                     QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol), titleKey_(std::move(titleKey)), subtitleKey_(std::move(subtitleKey)),
+CaptureCardButton::CaptureCardButton(CaptureSymbol symbol, QString titleKey, QString subtitleKey,
+                                     bool primary, QWidget* parent)
+    : QAbstractButton(parent),
+      symbol_(symbol),
+      titleKey_(std::move(titleKey)),
+      subtitleKey_(std::move(subtitleKey)),
       primary_(primary) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -131,8 +134,8 @@ void CaptureCardButton::paintEvent(QPaintEvent*) {
         drawFittedLine(painter, shortcutText_, sized(font(), compact_ ? 12 : 14, QFont::Medium), 0.8,
                        bottomRow.adjusted(0, 0, -28, 0));
     }
-    paintCaptureSymbol(painter, CaptureSymbol::arrowRight, QRectF(bottomRow.right() - 20, bottomRow.top(), 20, 20),
-                       bottom, 18);
+    paintCaptureSymbol(painter, CaptureSymbol::arrowRight,
+                       QRectF(bottomRow.right() - 20, bottomRow.top(), 20, 20), bottom, 18);
 }
 
 }  // namespace brimvale

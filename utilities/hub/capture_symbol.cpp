@@ -4,7 +4,8 @@
 
 namespace brimvale {
 
-void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& box, const QColor& color, qreal size) {
+void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& box, const QColor& color,
+                        qreal size) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal line = std::max<qreal>(1.5, size / 14);
@@ -16,8 +17,9 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
     switch (symbol) {
         case CaptureSymbol::viewfinder: {
             const QRectF f = r.adjusted(line, line, -line, -line);
-            for (const auto& [corner, dx, dy] : {std::tuple{f.topLeft(), 1, 1}, std::tuple{f.topRight(), -1, 1},
-                                                 std::tuple{f.bottomLeft(), 1, -1}, std::tuple{f.bottomRight(), -1, -1}}) {
+            for (const auto& [corner, dx, dy] :
+                 {std::tuple{f.topLeft(), 1, 1}, std::tuple{f.topRight(), -1, 1},
+                  std::tuple{f.bottomLeft(), 1, -1}, std::tuple{f.bottomRight(), -1, -1}}) {
                 painter.drawLine(corner, corner + QPointF(dx * k, 0));
                 painter.drawLine(corner, corner + QPointF(0, dy * k));
             }
@@ -27,19 +29,22 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
         case CaptureSymbol::window: {
             const QRectF w = r.adjusted(line, size * 0.15, -line, -size * 0.15);
             painter.drawRoundedRect(w, size * 0.08, size * 0.08);
-            painter.drawLine(QPointF(w.left(), w.top() + size * 0.18), QPointF(w.right(), w.top() + size * 0.18));
+            painter.drawLine(QPointF(w.left(), w.top() + size * 0.18),
+                             QPointF(w.right(), w.top() + size * 0.18));
             break;
         }
         case CaptureSymbol::display: {
             const QRectF screen(r.left() + line, r.top() + size * 0.12, size - 2 * line, size * 0.58);
             painter.drawRoundedRect(screen, size * 0.06, size * 0.06);
-            painter.drawLine(QPointF(r.center().x(), screen.bottom()), QPointF(r.center().x(), screen.bottom() + size * 0.14));
+            painter.drawLine(QPointF(r.center().x(), screen.bottom()),
+                             QPointF(r.center().x(), screen.bottom() + size * 0.14));
             painter.drawLine(QPointF(r.center().x() - size * 0.2, screen.bottom() + size * 0.14),
                              QPointF(r.center().x() + size * 0.2, screen.bottom() + size * 0.14));
             break;
         }
         case CaptureSymbol::arrowRight:
-            painter.drawLine(QPointF(r.left() + size * 0.15, r.center().y()), QPointF(r.right() - size * 0.15, r.center().y()));
+            painter.drawLine(QPointF(r.left() + size * 0.15, r.center().y()),
+                             QPointF(r.right() - size * 0.15, r.center().y()));
             painter.drawLine(QPointF(r.right() - size * 0.15, r.center().y()),
                              QPointF(r.right() - size * 0.42, r.center().y() - size * 0.27));
             painter.drawLine(QPointF(r.right() - size * 0.15, r.center().y()),
@@ -48,7 +53,8 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
         case CaptureSymbol::timer:
             painter.drawEllipse(r.center() + QPointF(0, size * 0.05), size * 0.4, size * 0.4);
             painter.drawLine(r.center() + QPointF(0, size * 0.05), r.center() + QPointF(0, -size * 0.2));
-            painter.drawLine(QPointF(r.center().x() - size * 0.12, r.top()), QPointF(r.center().x() + size * 0.12, r.top()));
+            painter.drawLine(QPointF(r.center().x() - size * 0.12, r.top()),
+                             QPointF(r.center().x() + size * 0.12, r.top()));
             break;
         case CaptureSymbol::info:
             painter.drawEllipse(r.center(), size * 0.45, size * 0.45);
@@ -56,8 +62,10 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
             painter.drawPoint(r.center() + QPointF(0, -size * 0.2));
             break;
         case CaptureSymbol::close:
-            painter.drawLine(r.topLeft() + QPointF(size * 0.2, size * 0.2), r.bottomRight() - QPointF(size * 0.2, size * 0.2));
-            painter.drawLine(r.topRight() + QPointF(-size * 0.2, size * 0.2), r.bottomLeft() + QPointF(size * 0.2, -size * 0.2));
+            painter.drawLine(r.topLeft() + QPointF(size * 0.2, size * 0.2),
+                             r.bottomRight() - QPointF(size * 0.2, size * 0.2));
+            painter.drawLine(r.topRight() + QPointF(-size * 0.2, size * 0.2),
+                             r.bottomLeft() + QPointF(size * 0.2, -size * 0.2));
             break;
         case CaptureSymbol::play: {
             QPainterPath path;
@@ -69,17 +77,21 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
             break;
         }
         case CaptureSymbol::pause:
-            painter.fillRect(QRectF(r.left() + size * 0.22, r.top() + size * 0.15, size * 0.18, size * 0.7), color);
-            painter.fillRect(QRectF(r.right() - size * 0.4, r.top() + size * 0.15, size * 0.18, size * 0.7), color);
+            painter.fillRect(QRectF(r.left() + size * 0.22, r.top() + size * 0.15, size * 0.18, size * 0.7),
+                             color);
+            painter.fillRect(QRectF(r.right() - size * 0.4, r.top() + size * 0.15, size * 0.18, size * 0.7),
+                             color);
             break;
         case CaptureSymbol::stop:
             painter.fillRect(r.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2), color);
             break;
         case CaptureSymbol::copy:
-            painter.drawRoundedRect(QRectF(r.left() + size * 0.12, r.top() + size * 0.3, size * 0.5, size * 0.58),
-                                    size * 0.08, size * 0.08);
-            painter.drawRoundedRect(QRectF(r.left() + size * 0.36, r.top() + size * 0.1, size * 0.5, size * 0.58),
-                                    size * 0.08, size * 0.08);
+            painter.drawRoundedRect(
+                QRectF(r.left() + size * 0.12, r.top() + size * 0.3, size * 0.5, size * 0.58), size * 0.08,
+                size * 0.08);
+            painter.drawRoundedRect(
+                QRectF(r.left() + size * 0.36, r.top() + size * 0.1, size * 0.5, size * 0.58), size * 0.08,
+                size * 0.08);
             break;
         case CaptureSymbol::pencil: {
             const QPointF tip(r.left() + size * 0.15, r.bottom() - size * 0.15);
@@ -90,9 +102,12 @@ void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& b
             break;
         }
         case CaptureSymbol::film:
-            painter.drawRoundedRect(r.adjusted(size * 0.12, size * 0.2, -size * 0.12, -size * 0.2), size * 0.06, size * 0.06);
-            painter.drawLine(QPointF(r.left() + size * 0.3, r.top() + size * 0.2), QPointF(r.left() + size * 0.3, r.bottom() - size * 0.2));
-            painter.drawLine(QPointF(r.right() - size * 0.3, r.top() + size * 0.2), QPointF(r.right() - size * 0.3, r.bottom() - size * 0.2));
+            painter.drawRoundedRect(r.adjusted(size * 0.12, size * 0.2, -size * 0.12, -size * 0.2),
+                                    size * 0.06, size * 0.06);
+            painter.drawLine(QPointF(r.left() + size * 0.3, r.top() + size * 0.2),
+                             QPointF(r.left() + size * 0.3, r.bottom() - size * 0.2));
+            painter.drawLine(QPointF(r.right() - size * 0.3, r.top() + size * 0.2),
+                             QPointF(r.right() - size * 0.3, r.bottom() - size * 0.2));
             break;
         case CaptureSymbol::ellipsis:
             painter.setBrush(color);

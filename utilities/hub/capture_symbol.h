@@ -25,6 +25,7 @@ enum class CaptureSymbol {
 };
 
 // Draws `symbol` about `size` pixels tall, centred in `box`, in `color`.
-void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& box, const QColor& color, qreal size);
+void paintCaptureSymbol(QPainter& painter, CaptureSymbol symbol, const QRectF& box, const QColor& color,
+                        qreal size);
 
 }  // namespace brimvale

@@ -7,7 +7,8 @@
 
 namespace brimvale {
 
-QLabel* makePageLabel(QWidget* parent, qreal points, const QColor& color, QFont::Weight weight, const QString& text) {
+QLabel* makePageLabel(QWidget* parent, qreal points, const QColor& color, QFont::Weight weight,
+                      const QString& text) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setPointSizeF(points * 0.75);

@@ -27,8 +27,9 @@ QFont designFont(const QFont& base, qreal points, QFont::Weight weight = QFont::
 
 ToolCardButton::ToolCardButton(UtilityTool tool, QWidget* parent) : QAbstractButton(parent), tool_(tool) {
     setObjectName(tool == UtilityTool::translation ? QStringLiteral("translationUtilityCard")
-                  : tool == UtilityTool::note       ? QStringLiteral("localNoteCard")
-                                                    : QStringLiteral("utility.") + tool.rawValue() + QStringLiteral("Card"));
+                  : tool == UtilityTool::note
+                      ? QStringLiteral("localNoteCard")
+                      : QStringLiteral("utility.") + tool.rawValue() + QStringLiteral("Card"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Localizer::tr(tool.titleKey()));
@@ -43,8 +44,8 @@ QString ToolCardButton::detailText() const {
 
 int ToolCardButton::heightForWidth(int width) const {
     const QFontMetrics detail(designFont(font(), 14));
-    const QRect bounds = detail.boundingRect(QRect(0, 0, std::max(1, width - 2 * kCardPadding), 10000), Qt::TextWordWrap,
-                                             detailText());
+    const QRect bounds = detail.boundingRect(QRect(0, 0, std::max(1, width - 2 * kCardPadding), 10000),
+                                             Qt::TextWordWrap, detailText());
     const QRect title = QFontMetrics(designFont(font(), 21, QFont::DemiBold))
                             .boundingRect(QRect(0, 0, std::max(1, width - 2 * kCardPadding - 26), 10000),
                                           Qt::TextWordWrap, Localizer::tr(tool_.titleKey()));
@@ -68,7 +69,8 @@ void ToolCardButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(card, 10, 10);
     painter.fillPath(shape, ToolPalette::panelBackground.resolved());
-    painter.setPen(QPen(hasFocus() ? ToolPalette::accent.resolved() : ToolPalette::border.resolved(), hasFocus() ? 2 : 1));
+    painter.setPen(QPen(hasFocus() ? ToolPalette::accent.resolved() : ToolPalette::border.resolved(),
+                        hasFocus() ? 2 : 1));
     painter.drawPath(shape);
 
     const QRectF inner = card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
@@ -79,17 +81,21 @@ void ToolCardButton::paintEvent(QPaintEvent*) {
     const QString title = Localizer::tr(tool_.titleKey());
     // Long titles wrap rather than lose their end.
     const qreal titleHeight =
-        QFontMetricsF(titleFont).boundingRect(QRectF(0, 0, inner.width() - 26, 10000), Qt::TextWordWrap, title).height();
+        QFontMetricsF(titleFont)
+            .boundingRect(QRectF(0, 0, inner.width() - 26, 10000), Qt::TextWordWrap, title)
+            .height();
     painter.setFont(titleFont);
     painter.setPen(ToolPalette::primaryText.resolved());
-    painter.drawText(QRectF(inner.left(), y, inner.width() - 26, titleHeight), Qt::AlignLeft | Qt::TextWordWrap, title);
-    paintCaptureSymbol(painter, CaptureSymbol::arrowRight, QRectF(inner.right() - 14, y + (titleHeight - 14) / 2, 14, 14),
+    painter.drawText(QRectF(inner.left(), y, inner.width() - 26, titleHeight),
+                     Qt::AlignLeft | Qt::TextWordWrap, title);
+    paintCaptureSymbol(painter, CaptureSymbol::arrowRight,
+                       QRectF(inner.right() - 14, y + (titleHeight - 14) / 2, 14, 14),
                        ToolPalette::secondaryText.resolved(), 12);
     y += titleHeight + 16;
     painter.setFont(designFont(font(), 14));
     painter.setPen(ToolPalette::secondaryText.resolved());
-    painter.drawText(QRectF(inner.left(), y, inner.width(), inner.bottom() - y), Qt::AlignLeft | Qt::TextWordWrap,
-                     detailText());
+    painter.drawText(QRectF(inner.left(), y, inner.width(), inner.bottom() - y),
+                     Qt::AlignLeft | Qt::TextWordWrap, detailText());
 }
 
 }  // namespace brimvale

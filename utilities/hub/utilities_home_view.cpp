@@ -49,7 +49,8 @@ std::vector<UtilityTool> UtilitiesHomeView::visibleTools(ToolGroup group, const 
     return tools;
 }
 
-UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(UtilityTool)> select, QWidget* parent)
+UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(UtilityTool)> select,
+                                     QWidget* parent)
     : QWidget(parent), group_(group), select_(std::move(select)) {
     const bool utilities = group == ToolGroup::utilities;
     setObjectName(utilities ? QStringLiteral("utilitiesHome") : QStringLiteral("officeHome"));
@@ -124,13 +125,16 @@ UtilitiesHomeView::UtilitiesHomeView(ToolGroup group, std::function<void(Utility
 void UtilitiesHomeView::retranslate() {
     const bool utilities = group_ == ToolGroup::utilities;
     title_->setText(utilities ? Localizer::tr("Utilities") : Localizer::tr("Office"));
-    subtitle_->setText(utilities ? Localizer::tr("Small tools for your Mac.")
-                                 : Localizer::tr("Notes, documents, spreadsheets, presentations, PDFs, mind maps and "
-                                                 "whiteboards."));
-    search_->setPlaceholderText(utilities ? Localizer::tr("Search utilities") : Localizer::tr("Search Office"));
+    subtitle_->setText(
+        utilities ? Localizer::tr("Small tools for your Mac.")
+                  : Localizer::tr("Notes, documents, spreadsheets, presentations, PDFs, mind maps and "
+                                  "whiteboards."));
+    search_->setPlaceholderText(utilities ? Localizer::tr("Search utilities")
+                                          : Localizer::tr("Search Office"));
     tools_->setText(Localizer::tr("Tools"));
     thisComputer_->setText(Localizer::tr("This Mac"));
-    footer_->setText(utilities ? Localizer::tr("Utilities run on this Mac.") : Localizer::tr("Office tools run on this Mac."));
+    footer_->setText(utilities ? Localizer::tr("Utilities run on this Mac.")
+                               : Localizer::tr("Office tools run on this Mac."));
 }
 
 void UtilitiesHomeView::rebuildGrid() {

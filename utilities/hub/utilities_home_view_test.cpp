@@ -19,11 +19,13 @@ TEST(UtilitiesHomeView, SearchKeepsCatalogueOrderAndIgnoresCaseAndAccents) {
     EXPECT_EQ(tools(ToolGroup::office, "").size(), 7u);
     EXPECT_EQ(tools(ToolGroup::utilities, "").size(), 12u);
     EXPECT_EQ(tools(ToolGroup::office, "pdf"), std::vector<UtilityTool>{UtilityTool::pdf});
-    EXPECT_EQ(tools(ToolGroup::office, "markdown"), (std::vector<UtilityTool>{UtilityTool::mindMap, UtilityTool::note}))
+    EXPECT_EQ(tools(ToolGroup::office, "markdown"),
+              (std::vector<UtilityTool>{UtilityTool::mindMap, UtilityTool::note}))
         << "through the descriptions";
     EXPECT_EQ(tools(ToolGroup::utilities, "SCREEN"),
               (std::vector<UtilityTool>{UtilityTool::screenshot, UtilityTool::recording}));
-    EXPECT_EQ(tools(ToolGroup::office, "Nóte"), std::vector<UtilityTool>{UtilityTool::note}) << "accents ignored";
+    EXPECT_EQ(tools(ToolGroup::office, "Nóte"), std::vector<UtilityTool>{UtilityTool::note})
+        << "accents ignored";
     EXPECT_TRUE(tools(ToolGroup::utilities, "zzz-nothing").empty());
     EXPECT_EQ(tools(ToolGroup::office, "screenshot").size(), 0u) << "one group only";
 }

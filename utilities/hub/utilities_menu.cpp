@@ -8,7 +8,8 @@
 
 namespace brimvale {
 
-UtilitiesMenu::UtilitiesMenu(UtilitiesCoordinator& coordinator, std::function<void()> openSettings, QObject* parent)
+UtilitiesMenu::UtilitiesMenu(UtilitiesCoordinator& coordinator, std::function<void()> openSettings,
+                             QObject* parent)
     : QObject(parent), coordinator_(coordinator), openSettings_(std::move(openSettings)) {
     connect(&coordinator_, &UtilitiesCoordinator::stateChanged, this, &UtilitiesMenu::changed);
     connect(&coordinator_.account(), &UtilitiesAccount::isSignedInChanged, this, &UtilitiesMenu::changed);
@@ -37,14 +38,17 @@ std::vector<UtilitiesMenu::Item> UtilitiesMenu::items() const {
     const bool canShoot = signedIn && !busy;
     items.push_back(item("Screenshot Area", canShoot,
                          call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::area, false); })));
-    items.push_back(item("Screenshot Window", canShoot,
-                         call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::window, false); })));
-    items.push_back(item("Screenshot Display", canShoot,
-                         call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::display, false); })));
+    items.push_back(item("Screenshot Window", canShoot, call([](UtilitiesCoordinator& c) {
+                             c.takeScreenshot(CaptureMode::window, false);
+                         })));
+    items.push_back(item("Screenshot Display", canShoot, call([](UtilitiesCoordinator& c) {
+                             c.takeScreenshot(CaptureMode::display, false);
+                         })));
     if (running) {
-        items.push_back(item(phase == RecordingPhase::paused ? "Resume Recording" : "Pause Recording", !finishing,
-                             call([](UtilitiesCoordinator& c) { c.pauseOrResumeRecording(); })));
-        items.push_back(item("Stop Recording", !finishing, call([](UtilitiesCoordinator& c) { c.finishRecording(false); })));
+        items.push_back(item(phase == RecordingPhase::paused ? "Resume Recording" : "Pause Recording",
+                             !finishing, call([](UtilitiesCoordinator& c) { c.pauseOrResumeRecording(); })));
+        items.push_back(item("Stop Recording", !finishing,
+                             call([](UtilitiesCoordinator& c) { c.finishRecording(false); })));
     } else {
         items.push_back(item("Start Recording", signedIn && !busy && !finishing && !isActive(phase),
                              call([](UtilitiesCoordinator& c) { c.startRecording(); })));

@@ -24,7 +24,8 @@ public:
         std::function<void()> action;
     };
 
-    UtilitiesMenu(UtilitiesCoordinator& coordinator, std::function<void()> openSettings, QObject* parent = nullptr);
+    UtilitiesMenu(UtilitiesCoordinator& coordinator, std::function<void()> openSettings,
+                  QObject* parent = nullptr);
 
     std::vector<Item> items() const;
 

@@ -23,8 +23,9 @@ TEST(UtilitiesMenu, FollowsSignInAndTheRecordingsPhase) {
     CoordinatorWorld world;
     int settingsOpened = 0;
     UtilitiesMenu menu(*world.coordinator, [&] { ++settingsOpened; });
-    EXPECT_EQ(shown(menu), (QStringList{"Screenshot Area:off", "Screenshot Window:off", "Screenshot Display:off",
-                                        "Start Recording:off", "Utility Settings…:on"}));
+    EXPECT_EQ(shown(menu),
+              (QStringList{"Screenshot Area:off", "Screenshot Window:off", "Screenshot Display:off",
+                           "Start Recording:off", "Utility Settings…:on"}));
     menu.items().back().action();
     EXPECT_EQ(settingsOpened, 1);
 
@@ -34,16 +35,19 @@ TEST(UtilitiesMenu, FollowsSignInAndTheRecordingsPhase) {
     world.coordinator->startRecording(CaptureMode::display);
     EXPECT_EQ(shown(menu)[3], QStringLiteral("Start Recording:off")) << "busy preparing";
     ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
-    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy(); },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy(); },
+        std::chrono::seconds(20)));
     EXPECT_EQ(shown(menu), (QStringList{"Screenshot Area:on", "Screenshot Window:on", "Screenshot Display:on",
                                         "Pause Recording:on", "Stop Recording:on", "Utility Settings…:on"}))
         << "a screenshot can be taken while recording";
     menu.items()[3].action();
     EXPECT_EQ(shown(menu)[3], QStringLiteral("Resume Recording:on"));
     menu.items()[4].action();
-    EXPECT_TRUE(shown(menu)[3].endsWith(QStringLiteral(":off"))) << "being finished: " << shown(menu)[3].toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(shown(menu)[3].endsWith(QStringLiteral(":off")))
+        << "being finished: " << shown(menu)[3].toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
     EXPECT_EQ(shown(menu)[3], QStringLiteral("Start Recording:on"));
 }
 

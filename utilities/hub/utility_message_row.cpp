@@ -69,7 +69,8 @@ QString UtilityMessageRow::shownText() const {
 
 void UtilityMessageRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintCaptureSymbol(painter, CaptureSymbol::info, QRectF(0, 0, 16, 16), ToolPalette::accent.resolved(), 14);
+    paintCaptureSymbol(painter, CaptureSymbol::info, QRectF(0, 0, 16, 16), ToolPalette::accent.resolved(),
+                       14);
 }
 
 }  // namespace brimvale

@@ -73,11 +73,11 @@ private:
     bool paused_ = false;
 };
 
-
 }  // namespace
 
-RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator, RecentStripFactory recentStrip,
-                                               DeviceList devices, QWidget* parent)
+RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator,
+                                               RecentStripFactory recentStrip, DeviceList devices,
+                                               QWidget* parent)
     : QWidget(parent), coordinator_(coordinator), listDevices_(std::move(devices)) {
     setObjectName(QStringLiteral("utility.recordingDetail"));
     setAutoFillBackground(true);
@@ -128,8 +128,10 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     capture->addStretch(1);
     layout->addWidget(captureRow_);
     layout->addSpacing(16);
-    connect(systemAudio_, &QCheckBox::toggled, this, [&settings](bool on) { settings.setRecordingSystemAudio(on); });
-    connect(microphone_, &QCheckBox::toggled, this, [&settings](bool on) { settings.setRecordingMicrophone(on); });
+    connect(systemAudio_, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.setRecordingSystemAudio(on); });
+    connect(microphone_, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.setRecordingMicrophone(on); });
     connect(microphoneDevice_, &QComboBox::activated, this, [this, &settings](int index) {
         settings.setMicrophoneID(microphoneDevice_->itemData(index).toString());
     });
@@ -162,11 +164,13 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     options->addStretch(1);
     layout->addWidget(optionsRow_);
     layout->addSpacing(18);
-    connect(countdown_, &SegmentedPicker::valueChanged, this, [&settings](int value) { settings.setRecordingDelay(value); });
+    connect(countdown_, &SegmentedPicker::valueChanged, this,
+            [&settings](int value) { settings.setRecordingDelay(value); });
     connect(resolution_, &SegmentedPicker::valueChanged, this, [&settings](int value) {
         settings.setRecordingResolution(static_cast<RecordingResolution>(value));
     });
-    connect(pointer_, &QCheckBox::toggled, this, [&settings](bool on) { settings.setRecordingShowsCursor(on); });
+    connect(pointer_, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.setRecordingShowsCursor(on); });
 
     footer_ = new QStackedWidget(this);
     footer_->setObjectName(QStringLiteral("footerLine"));
@@ -187,7 +191,8 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
         scroll->setObjectName(QStringLiteral("recentCaptures"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(new CaptureHistoryView(coordinator_, coordinator_.history(), UtilityMediaKind::recording, scroll));
+        scroll->setWidget(new CaptureHistoryView(coordinator_, coordinator_.history(),
+                                                 UtilityMediaKind::recording, scroll));
         scroll->viewport()->setAutoFillBackground(false);
         scroll->widget()->setAutoFillBackground(false);
         strip = scroll;
@@ -204,10 +209,11 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
         refresh();
     });
     connect(&recorder, &RecordingService::elapsedChanged, this, &RecordingWorkspaceView::refresh);
-    for (auto signal : {&UtilitiesSettings::recordingDelayChanged, &UtilitiesSettings::recordingShowsCursorChanged,
-                        &UtilitiesSettings::recordingSystemAudioChanged, &UtilitiesSettings::recordingMicrophoneChanged,
-                        &UtilitiesSettings::microphoneIDChanged, &UtilitiesSettings::recordingResolutionChanged,
-                        &UtilitiesSettings::shortcutsChanged}) {
+    for (auto signal :
+         {&UtilitiesSettings::recordingDelayChanged, &UtilitiesSettings::recordingShowsCursorChanged,
+          &UtilitiesSettings::recordingSystemAudioChanged, &UtilitiesSettings::recordingMicrophoneChanged,
+          &UtilitiesSettings::microphoneIDChanged, &UtilitiesSettings::recordingResolutionChanged,
+          &UtilitiesSettings::shortcutsChanged}) {
         connect(&settings, signal, this, &RecordingWorkspaceView::refresh);
     }
     refreshDevices();
@@ -234,8 +240,9 @@ QWidget* RecordingWorkspaceView::buildTargets() {
          QT_TRANSLATE_NOOP("Localizable", "Choose a display"), "display", CaptureMode::display},
     };
     for (const auto& row : rows) {
-        auto* card = new CaptureCardButton(row.symbol, QString::fromUtf8(row.title), QString::fromUtf8(row.subtitle),
-                                           row.mode == CaptureMode::area, targets_);
+        auto* card =
+            new CaptureCardButton(row.symbol, QString::fromUtf8(row.title), QString::fromUtf8(row.subtitle),
+                                  row.mode == CaptureMode::area, targets_);
         card->setObjectName(QStringLiteral("utilitiesRecord.") + QString::fromUtf8(row.name));
         card->setFixedCardHeight(190);
         const CaptureMode mode = row.mode;
@@ -334,7 +341,8 @@ void RecordingWorkspaceView::askToDiscard() {
     discard_ = new QMessageBox(this);
     discard_->setObjectName(QStringLiteral("discardConfirmation"));
     discard_->setText(Localizer::tr("Discard this recording?"));
-    QPushButton* confirm = discard_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
+    QPushButton* confirm =
+        discard_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmDiscard"));
     discard_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
@@ -390,7 +398,8 @@ void RecordingWorkspaceView::refresh() {
     subtitle_->setText(Localizer::tr("Choose a recording type."));
     const UtilitiesSettings& settings = coordinator_.settings();
     const auto toggle = settings.shortcuts().find(UtilityShortcutAction::recordingToggle);
-    const bool hint = toggle != settings.shortcuts().end() && toggle->second.enabled && !toggle->second.key.isEmpty();
+    const bool hint =
+        toggle != settings.shortcuts().end() && toggle->second.enabled && !toggle->second.key.isEmpty();
     shortcutHint_->setVisible(hint);
     if (hint) {
         shortcutHint_->setText(Localizer::tr("Start / Stop Recording") + QStringLiteral("  ") +
@@ -409,7 +418,8 @@ void RecordingWorkspaceView::refresh() {
         main_->setCurrentWidget(targets_);
     }
     if (const std::optional<int>& count = coordinator_.countdown()) {
-        progressLabel_->setText(Localizer::tr("Starting in ") + QString::number(*count) + QStringLiteral("…"));
+        progressLabel_->setText(Localizer::tr("Starting in ") + QString::number(*count) +
+                                QStringLiteral("…"));
     } else if (finishing || phase == RecordingPhase::stopping) {
         progressLabel_->setText(Localizer::tr("Saving recording…"));
     } else if (phase == RecordingPhase::preparing) {
@@ -444,8 +454,8 @@ void RecordingWorkspaceView::refresh() {
     resolution_->setValue(static_cast<int>(settings.recordingResolution()));
     // The hint stands beside the line while both fit, else below it.
     const int margin = compact_ ? 24 : 32;
-    const bool wideHeader =
-        !hint || subtitle_->sizeHint().width() + 20 + shortcutHint_->sizeHint().width() <= width() - 2 * margin;
+    const bool wideHeader = !hint || subtitle_->sizeHint().width() + 20 + shortcutHint_->sizeHint().width() <=
+                                         width() - 2 * margin;
     headerLine_->setDirection(wideHeader ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     countdownLabel_->setText(width() < 720 ? Localizer::tr("Delay") : Localizer::tr("Countdown"));
     resolutionLabel_->setText(width() < 720 ? Localizer::tr("Size") : Localizer::tr("Resolution"));

@@ -27,20 +27,24 @@ class RecordingPageTest : public ::testing::Test {
 protected:
     RecordingPageTest() {
         world.signIn();
-        page = std::make_unique<RecordingWorkspaceView>(*world.coordinator, RecordingWorkspaceView::RecentStripFactory{},
-                                                        [this] { return devices; });
+        page = std::make_unique<RecordingWorkspaceView>(
+            *world.coordinator, RecordingWorkspaceView::RecentStripFactory{}, [this] { return devices; });
         page->resize(1000, 760);
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
 
     bool recordingRuns() {
-        return waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy(); },
-                         std::chrono::seconds(20));
+        return waitUntil(
+            [&] {
+                return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy();
+            },
+            std::chrono::seconds(20));
     }
 
     CoordinatorWorld world;
-    std::vector<AudioInputDevice> devices{{QStringLiteral("alsa_input.usb"), QStringLiteral("USB Microphone")}};
+    std::vector<AudioInputDevice> devices{
+        {QStringLiteral("alsa_input.usb"), QStringLiteral("USB Microphone")}};
     std::unique_ptr<RecordingWorkspaceView> page;
 };
 
@@ -68,7 +72,8 @@ TEST_F(RecordingPageTest, TheMainAreaFollowsTheRecordingFromCardsToControlsAndBa
     world.coordinator->finishRecording(false);
     EXPECT_EQ(page->mainContent(), QStringLiteral("progress"));
     ASSERT_TRUE(waitUntil([&] { return !page->confirmingDiscard(); }));
-    ASSERT_TRUE(waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
     EXPECT_EQ(page->mainContent(), QStringLiteral("targets"));
     EXPECT_EQ(world.history.items().size(), 1u) << "kept, not discarded";
     saveShot(*page, "recording-page.png");

@@ -22,15 +22,10 @@
 
 namespace brimvale {
 
-namespace {
+namespace {}  // namespace
 
-
-
-
-}  // namespace
-
-ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinator, RecentStripFactory recentStrip,
-                                                 QWidget* parent)
+ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinator,
+                                                 RecentStripFactory recentStrip, QWidget* parent)
     : QWidget(parent), coordinator_(coordinator) {
     setObjectName(QStringLiteral("utility.screenshotDetail"));
     setAutoFillBackground(true);
@@ -65,11 +60,13 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
          QT_TRANSLATE_NOOP("Localizable", "Choose a display"), "display", CaptureMode::display},
     };
     for (const auto& row : rows) {
-        auto* card = new CaptureCardButton(row.symbol, QString::fromUtf8(row.title), QString::fromUtf8(row.subtitle),
-                                           row.capture == CaptureMode::area, this);
+        auto* card =
+            new CaptureCardButton(row.symbol, QString::fromUtf8(row.title), QString::fromUtf8(row.subtitle),
+                                  row.capture == CaptureMode::area, this);
         card->setObjectName(QStringLiteral("utilitiesCapture.") + QString::fromUtf8(row.mode));
         const CaptureMode mode = row.capture;
-        connect(card, &QAbstractButton::clicked, this, [this, mode] { coordinator_.takeScreenshot(mode, true); });
+        connect(card, &QAbstractButton::clicked, this,
+                [this, mode] { coordinator_.takeScreenshot(mode, true); });
         cards->addWidget(card, 1);
         cards_.push_back(card);
     }
@@ -88,9 +85,10 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
     delay_->setObjectName(QStringLiteral("utilitiesScreenshotDelay"));
     auto* formatLabel = makePageLabel(options_, 14, ToolPalette::primaryText.resolved());
     formatLabel->setObjectName(QStringLiteral("formatLabel"));
-    format_ = new SegmentedPicker({{QT_TRANSLATE_NOOP("Localizable", "PNG"), static_cast<int>(UtilityImageFormat::png)},
-                                   {QT_TRANSLATE_NOOP("Localizable", "JPEG"), static_cast<int>(UtilityImageFormat::jpeg)}},
-                                  options_);
+    format_ = new SegmentedPicker(
+        {{QT_TRANSLATE_NOOP("Localizable", "PNG"), static_cast<int>(UtilityImageFormat::png)},
+         {QT_TRANSLATE_NOOP("Localizable", "JPEG"), static_cast<int>(UtilityImageFormat::jpeg)}},
+        options_);
     format_->setObjectName(QStringLiteral("utilitiesScreenshotFormat"));
     pointer_ = new QCheckBox(options_);
     pointer_->setObjectName(QStringLiteral("utilitiesScreenshotPointer"));
@@ -106,10 +104,12 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
     layout->addSpacing(20);
 
     UtilitiesSettings& settings = coordinator_.settings();
-    connect(delay_, &SegmentedPicker::valueChanged, this, [&settings](int value) { settings.setScreenshotDelay(value); });
+    connect(delay_, &SegmentedPicker::valueChanged, this,
+            [&settings](int value) { settings.setScreenshotDelay(value); });
     connect(format_, &SegmentedPicker::valueChanged, this,
             [&settings](int value) { settings.setScreenshotFormat(static_cast<UtilityImageFormat>(value)); });
-    connect(pointer_, &QCheckBox::toggled, this, [&settings](bool on) { settings.setScreenshotShowsCursor(on); });
+    connect(pointer_, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.setScreenshotShowsCursor(on); });
 
     status_ = new QStackedWidget(this);
     status_->setObjectName(QStringLiteral("statusLine"));
@@ -133,7 +133,8 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
         scroll->setObjectName(QStringLiteral("recentCaptures"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(new CaptureHistoryView(coordinator_, coordinator_.history(), UtilityMediaKind::screenshot, scroll));
+        scroll->setWidget(new CaptureHistoryView(coordinator_, coordinator_.history(),
+                                                 UtilityMediaKind::screenshot, scroll));
         scroll->viewport()->setAutoFillBackground(false);
         scroll->widget()->setAutoFillBackground(false);
         strip = scroll;
@@ -141,8 +142,9 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
     layout->addWidget(strip, 1);
 
     connect(&coordinator_, &UtilitiesCoordinator::stateChanged, this, &ScreenshotWorkspaceView::refresh);
-    for (auto signal : {&UtilitiesSettings::screenshotDelayChanged, &UtilitiesSettings::screenshotFormatChanged,
-                        &UtilitiesSettings::screenshotShowsCursorChanged, &UtilitiesSettings::shortcutsChanged}) {
+    for (auto signal :
+         {&UtilitiesSettings::screenshotDelayChanged, &UtilitiesSettings::screenshotFormatChanged,
+          &UtilitiesSettings::screenshotShowsCursorChanged, &UtilitiesSettings::shortcutsChanged}) {
         connect(&settings, signal, this, &ScreenshotWorkspaceView::refresh);
     }
     applyCompact();
@@ -187,7 +189,8 @@ void ScreenshotWorkspaceView::refresh() {
     }
 
     if (const std::optional<int>& countdown = coordinator_.countdown()) {
-        countdown_->setText(Localizer::tr("Starting in ") + QString::number(*countdown) + QStringLiteral("…"));
+        countdown_->setText(Localizer::tr("Starting in ") + QString::number(*countdown) +
+                            QStringLiteral("…"));
         status_->setCurrentWidget(countdown_);
     } else if (const std::optional<QString>& message = coordinator_.message()) {
         message_->setMessage(*message);

@@ -33,7 +33,8 @@ TEST(ScreenshotPage, BusyDisablesTheCardsAndOptionsAndACountdownHidesTheMessage)
     world.coordinator->setMessage(QStringLiteral("Something to say."));
     EXPECT_EQ(page.statusText(), QStringLiteral("Something to say."));
     world.settings.setScreenshotDelay(3);
-    QTest::mouseClick(page.findChild<CaptureCardButton*>(QStringLiteral("utilitiesCapture.window")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<CaptureCardButton*>(QStringLiteral("utilitiesCapture.window")),
+                      Qt::LeftButton);
     EXPECT_FALSE(page.findChild<CaptureCardButton*>(QStringLiteral("utilitiesCapture.area"))->isEnabled());
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("utilitiesScreenshotDelay"))->isEnabled());
     ASSERT_TRUE(world.answerSelection({CaptureMode::window, 11, 77u, QRectF(0, 0, 300, 200), 1.0}));
