@@ -432,7 +432,7 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 page = new ScreenshotWorkspaceView(*model_->services().utilities.coordinator(), {}, pages_);
             } else if (detail.tool == UtilityTool::recording && model_->services().utilities.coordinator()) {
                 page = new RecordingWorkspaceView(*model_->services().utilities.coordinator(), {}, listAudioInputs,
-                                                  pages_);
+                                                  watchAudioInputs, pages_);
             } else if (detail.tool == UtilityTool::inputSharing) {
                 page = new InputSharingWorkspace(model_->services().utilities.sharingSession(), pages_);
             }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace brimvale {
@@ -15,5 +17,15 @@ struct AudioInputDevice {
 // The sound server's inputs, leaving out the monitors of its outputs, in the server's order.
 // Empty when no server answers. Blocking but short: one round trip.
 std::vector<AudioInputDevice> listAudioInputs();
+
+// Tells when an input is added to or removed from the sound server. The callback runs on the
+// sound server's thread until the watch is destroyed.
+class AudioInputWatch {
+public:
+    virtual ~AudioInputWatch() = default;
+};
+
+// None when no sound server answers.
+std::unique_ptr<AudioInputWatch> watchAudioInputs(std::function<void()> changed);
 
 }  // namespace brimvale

@@ -13,6 +13,7 @@
 #include "utilities/recording/recording_service.h"
 #include "utilities/settings/utilities_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -77,7 +79,7 @@ private:
 
 RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator,
                                                RecentStripFactory recentStrip, DeviceList devices,
-                                               QWidget* parent)
+                                               DeviceWatch watch, QWidget* parent)
     : QWidget(parent), coordinator_(coordinator), listDevices_(std::move(devices)) {
     setObjectName(QStringLiteral("utility.recordingDetail"));
     setAutoFillBackground(true);
@@ -217,8 +219,26 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
         connect(&settings, signal, this, &RecordingWorkspaceView::refresh);
     }
     refreshDevices();
+    if (watch) {
+        const QPointer<RecordingWorkspaceView> self(this);
+        deviceWatch_ = watch([self] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self] {
+                    if (self) {
+                        self->refreshDevices();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
     applyCompact();
     refresh();
+}
+
+// The watch goes first, so no change is reported to a page being destroyed.
+RecordingWorkspaceView::~RecordingWorkspaceView() {
+    deviceWatch_.reset();
 }
 
 QWidget* RecordingWorkspaceView::buildTargets() {

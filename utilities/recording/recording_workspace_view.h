@@ -33,9 +33,13 @@ class RecordingWorkspaceView : public QWidget {
 public:
     using RecentStripFactory = std::function<QWidget*(QWidget* parent)>;
     using DeviceList = std::function<std::vector<AudioInputDevice>()>;
+    // Starts watching the inputs, calling its argument on any thread when they change.
+    using DeviceWatch = std::function<std::unique_ptr<AudioInputWatch>(std::function<void()>)>;
 
     explicit RecordingWorkspaceView(UtilitiesCoordinator& coordinator, RecentStripFactory recentStrip = {},
-                                    DeviceList devices = listAudioInputs, QWidget* parent = nullptr);
+                                    DeviceList devices = listAudioInputs,
+                                    DeviceWatch watch = watchAudioInputs, QWidget* parent = nullptr);
+    ~RecordingWorkspaceView() override;
 
     static bool compactFor(QSize size) { return size.height() < 640 || size.width() < 700; }
     bool isCompact() const { return compact_; }
@@ -63,6 +67,7 @@ private:
     UtilitiesCoordinator& coordinator_;
     DeviceList listDevices_;
     std::vector<AudioInputDevice> devices_;
+    std::unique_ptr<AudioInputWatch> deviceWatch_;
     bool compact_ = false;
     QLabel* title_;
     QLabel* subtitle_;
