@@ -15,7 +15,9 @@
 #include "sharing/assistant/local_approval_notifications.h"
 #include "app/updates/update_installer.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/hub/utilities_menu.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "tasks/store/tasks_store.h"
@@ -257,7 +259,17 @@ void LattenmoorApp::declareScenes() {
             },
         .openWindow = [this](const QString& identifier) { openWindowAndActivate(identifier); },
         .quit = [this] { delegate_->requestQuit(); },
-        .utilitiesEntries = {},
+        .utilitiesEntries =
+            [this] {
+                std::vector<MenuEntry> entries;
+                if (utilitiesMenu_ == nullptr) {
+                    return entries;
+                }
+                for (UtilitiesMenu::Item& item : utilitiesMenu_->items()) {
+                    entries.push_back(MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
+                }
+                return entries;
+            },
     };
     trayMenu_ = std::make_unique<TrayMenuModel>(*objects_.host, *objects_.client, *objects_.utilities,
                                                 std::move(sources));
@@ -276,6 +288,13 @@ void LattenmoorApp::declareScenes() {
                 &TrayMenuModel::changed);
     }
     connect(language_.get(), &AppLanguageModel::languageChanged, trayMenu_.get(), &TrayMenuModel::changed);
+    // The coordinator is made here, at launch, so its shortcuts are live from the start.
+    objects_.utilities->setActivation([this] { openWindowAndActivate(SceneWindows::kMain); });
+    if (UtilitiesCoordinator* coordinator = objects_.utilities->coordinator()) {
+        utilitiesMenu_ = std::make_unique<UtilitiesMenu>(
+            *coordinator, [this] { openWindowAndActivate(SceneWindows::kSettings); });
+        connect(utilitiesMenu_.get(), &UtilitiesMenu::changed, trayMenu_.get(), &TrayMenuModel::changed);
+    }
 }
 
 void LattenmoorApp::showTrayIcon() {

@@ -84,6 +84,7 @@ private:
     std::unique_ptr<TolmTools> tools_;
     std::unique_ptr<SceneWindows> windows_;
     std::unique_ptr<TrayMenuModel> trayMenu_;
+    std::unique_ptr<class UtilitiesMenu> utilitiesMenu_;
     std::unique_ptr<QMenu> trayMenuView_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     PDFEditorWindows& pdfEditors_;

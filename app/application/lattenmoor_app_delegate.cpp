@@ -7,7 +7,7 @@
 #include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
@@ -119,9 +119,9 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     if (!services_.pdfEditors.canTerminate()) {
         return TerminateReply::cancel;
     }
-    UtilitiesCoordinator& utilities = services_.utilities;
-    const bool pending = utilities.isBusy() || isActive(utilities.recorder().phase()) ||
-                         utilities.isFinishing() || services_.terminal.hasSessions() ||
+    ShellUtilities& utilities = services_.utilities;
+    const bool pending = utilities.isBusy() || isActive(utilities.recordingPhase()) ||
+                         utilities.isFinishingRecording() || services_.terminal.hasSessions() ||
                          services_.terminal.hasStoppingSessions() || !services_.canvasTools.hosts().empty() ||
                          services_.notes.hasUnsavedWork();
     if (!pending) {
@@ -155,7 +155,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
     LocalNotes& notes = services_.notes;
     CanvasTools& canvasTools = services_.canvasTools;
     TerminalWorkspace& terminal = services_.terminal;
-    UtilitiesCoordinator& utilities = services_.utilities;
+    ShellUtilities& utilities = services_.utilities;
     NoteDraftRecovery& drafts = services_.drafts;
 
     // Both run together; the notes' answer is always awaited, so no work outlives the reply.
@@ -191,7 +191,7 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
         co_return;
     }
     co_await terminal.prepareForQuit();
-    co_await utilities.prepareForQuit();
+    co_await utilities.finishPendingWork();
     if (drafts.isCapturing()) {
         co_await drafts.waitForCaptures();
     }
@@ -249,7 +249,7 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
     }
     services_.stopDownloads();
     services_.containers.shutdown();
-    services_.utilities.teardown();
+    services_.utilities.shutdown();
     services_.stopKeepAwake();
     services_.client.shutdown();
     services_.host.stop();

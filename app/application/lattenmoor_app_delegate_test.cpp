@@ -106,7 +106,7 @@ TEST_F(DelegateTest, OpenedURLsGoToSignInFirstThenFilesToTheRouter) {
 
 TEST_F(DelegateTest, NothingPendingQuitsAtOnceAfterOnlyThePDFQuestion) {
     delegate.requestQuit();
-    EXPECT_EQ(world.log, (QStringList{"pdf.review", "permissionGuide.close", "utilities.teardown",
+    EXPECT_EQ(world.log, (QStringList{"pdf.review", "permissionGuide.close", "utilities.shutdown",
                                       "keepAwake.shutdown", "client.shutdown", "host.stop", "exit"}));
     EXPECT_TRUE(delegate.hasTerminated());
 }
@@ -126,9 +126,9 @@ TEST_F(DelegateTest, EachKindOfPendingWorkDefersTheAnswer) {
     };
     const Case cases[] = {
         {[](ShellWorld& w) { w.utilities->busy = true; }, "a busy utilities coordinator"},
-        {[](ShellWorld& w) { w.utilities->recorder_.current = RecordingPhase::paused; },
+        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::paused; },
          "a paused recording"},
-        {[](ShellWorld& w) { w.utilities->recorder_.current = RecordingPhase::stopping; },
+        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::stopping; },
          "a stopping recording"},
         {[](ShellWorld& w) { w.utilities->finishing = true; }, "a capture being finished"},
         {[](ShellWorld& w) { w.terminal.sessions = true; }, "a running terminal session"},
@@ -150,7 +150,7 @@ TEST_F(DelegateTest, EachKindOfPendingWorkDefersTheAnswer) {
 
     // A failed recording is not pending work.
     ShellWorld world;
-    world.utilities->recorder_.current = RecordingPhase::failed;
+    world.utilities->phase = RecordingPhase::failed;
     LattenmoorAppDelegate subject(world.services());
     EXPECT_EQ(subject.applicationShouldTerminate(), Reply::now);
 }
@@ -173,8 +173,8 @@ TEST_F(DelegateTest, ADeferredQuitRunsTheStepsInOrderAndAnswersOnceForRepeatedRe
     ASSERT_TRUE(waitUntil([&] { return delegate.hasTerminated(); }));
     EXPECT_EQ(
         since("notes.ready"),
-        (QStringList{"notes.ready", "notes.finishQuit", "terminal.prepareForQuit", "utilities.prepareForQuit",
-                     "drafts.wait", "drafts.persistAll", "permissionGuide.close", "utilities.teardown",
+        (QStringList{"notes.ready", "notes.finishQuit", "terminal.prepareForQuit", "utilities.finishPendingWork",
+                     "drafts.wait", "drafts.persistAll", "permissionGuide.close", "utilities.shutdown",
                      "keepAwake.shutdown", "client.shutdown", "host.stop", "exit"}));
     EXPECT_EQ(world.log.count("exit"), 1);
     EXPECT_EQ(replies, std::vector<bool>{true});
@@ -239,7 +239,7 @@ TEST_F(DelegateTest, ShutdownRunsOnceInItsOrder) {
     delegate.applicationWillTerminate();
     delegate.applicationWillTerminate();
     EXPECT_EQ(world.log, (QStringList{"permissionGuide.close", "history.cancel", "history.save",
-                                      "downloads.stopForQuit", "container.stop", "utilities.teardown",
+                                      "downloads.stopForQuit", "container.stop", "utilities.shutdown",
                                       "keepAwake.shutdown", "client.shutdown", "host.stop"}));
     EXPECT_TRUE(world.containers.isEmpty());
 }

@@ -93,7 +93,7 @@ TEST(LifetimeFactories, GiveTheSharedInstancesAndANewPresentation) {
     EXPECT_EQ(factories.host(), &HostController::shared());
     EXPECT_EQ(factories.client(), &RemoteClientController::shared());
     EXPECT_EQ(factories.notifications(), &LocalApprovalNotifications::shared());
-    EXPECT_EQ(factories.utilities(), &UtilitiesCoordinator::shared());
+    EXPECT_EQ(factories.utilities(), &ShellUtilities::shared());
     EXPECT_EQ(factories.externalFiles(), &ExternalFileRouter::shared());
     EXPECT_EQ(factories.host(), factories.host());
     QObject owner;

@@ -4,7 +4,7 @@
 #include "app/keepawake/keep_awake_service.h"
 #include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/workspace_presentation.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/permissions/permission_guide.h"
@@ -20,7 +20,7 @@ LifetimeFactories LifetimeFactories::shared() {
         .presentation = [](QObject* parent) { return new WorkspacePresentation(parent); },
         .account = [] { return &AccountSession::shared(); },
         .keepAwake = [] { return &KeepAwakeService::shared(); },
-        .utilities = [] { return &UtilitiesCoordinator::shared(); },
+        .utilities = [] { return &ShellUtilities::shared(); },
         .permissionGuide = [] { return &PermissionGuide::shared(); },
         .externalFiles = [] { return &ExternalFileRouter::shared(); },
     };

@@ -13,7 +13,7 @@ class ExternalFileRouter;
 class HostController;
 class KeepAwakeService;
 class PermissionGuide;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class WorkspacePresentation;
 class RemoteClientController;
 
@@ -26,7 +26,7 @@ struct LifetimeObjects {
     WorkspacePresentation* presentation = nullptr;
     AccountSession* account = nullptr;
     KeepAwakeService* keepAwake = nullptr;
-    UtilitiesCoordinator* utilities = nullptr;
+    ShellUtilities* utilities = nullptr;
     PermissionGuide* permissionGuide = nullptr;
     ExternalFileRouter* externalFiles = nullptr;
 };
@@ -40,7 +40,7 @@ struct LifetimeFactories {
     std::function<WorkspacePresentation*(QObject* parent)> presentation;
     std::function<AccountSession*()> account;
     std::function<KeepAwakeService*()> keepAwake;
-    std::function<UtilitiesCoordinator*()> utilities;
+    std::function<ShellUtilities*()> utilities;
     std::function<PermissionGuide*()> permissionGuide;
     std::function<ExternalFileRouter*()> externalFiles;
 

@@ -8,7 +8,7 @@
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"
 #include "app/lifetime/terminal_workspace.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/permissions/permission_guide.h"
@@ -24,7 +24,7 @@ ShellServices ShellServices::shared() {
         .host = HostController::shared(),
         .client = RemoteClientController::shared(),
         .notifications = LocalApprovalNotifications::shared(),
-        .utilities = UtilitiesCoordinator::shared(),
+        .utilities = ShellUtilities::shared(),
         .terminal = TerminalWorkspace::shared(),
         .notes = LocalNotes::shared(),
         .drafts = NoteDraftRecovery::shared(),

@@ -15,7 +15,7 @@ class HostController;
 class LocalNotes;
 class NoteDraftRecovery;
 class TerminalWorkspace;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class PDFEditorWindows;
 class RemoteClientController;
 
@@ -26,7 +26,7 @@ struct ShellServices {
     HostController& host;
     RemoteClientController& client;
     LocalApprovalNotifications& notifications;
-    UtilitiesCoordinator& utilities;
+    ShellUtilities& utilities;
     TerminalWorkspace& terminal;
     LocalNotes& notes;
     NoteDraftRecovery& drafts;

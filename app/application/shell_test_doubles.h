@@ -12,7 +12,7 @@
 #include "app/lifetime/terminal_workspace.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "core/user_defaults.h"
 #include "displays/display_relay_model.h"
 #include "platform/display/display_services.h"
@@ -142,29 +142,23 @@ public:
     void userOpened() { desktop.click(1); }
 };
 
-class FakeRecorder : public RecordingService {
-public:
-    RecordingPhase phase() const override { return current; }
-    RecordingPhase current = RecordingPhase::idle;
-};
-
-class FakeUtilities : public NullMacUtilitiesCoordinator {
+class FakeUtilities : public NullShellUtilities {
 public:
     FakeUtilities(Log& log, AccountSession& account) : log_(log), account_(account) {}
     bool isBusy() const override { return busy; }
-    RecordingService& recorder() override { return recorder_; }
-    bool isFinishing() const override { return finishing; }
+    RecordingPhase recordingPhase() const override { return phase; }
+    bool isFinishingRecording() const override { return finishing; }
     AccountSession& account() override { return account_; }
-    QCoro::Task<> prepareForQuit() override {
-        log_ << QStringLiteral("utilities.prepareForQuit");
+    QCoro::Task<> finishPendingWork() override {
+        log_ << QStringLiteral("utilities.finishPendingWork");
         co_return;
     }
-    void teardown() override { log_ << QStringLiteral("utilities.teardown"); }
+    void shutdown() override { log_ << QStringLiteral("utilities.shutdown"); }
     DisplayRelayModel& displayRelay() override { return relay; }
 
     bool busy = false;
     bool finishing = false;
-    FakeRecorder recorder_;
+    RecordingPhase phase = RecordingPhase::idle;
     // The display relay over displays and monitor adapters from tables.
     std::shared_ptr<FakeDisplayServices> displays = std::make_shared<FakeDisplayServices>();
     std::shared_ptr<FakeI2cBuses> monitorBuses = std::make_shared<FakeI2cBuses>();

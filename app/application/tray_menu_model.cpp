@@ -3,7 +3,7 @@
 #include "account/session/account_session.h"
 #include "app/application/scene_windows.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/menus/display_relay_menu.h"
 #include "displays/display_relay_model.h"
@@ -20,7 +20,7 @@ MenuEntry button(const char* key, std::function<void()> action, bool enabled = t
 }  // namespace
 
 TrayMenuModel::TrayMenuModel(HostController& host, RemoteClientController& client,
-                             UtilitiesCoordinator& utilities, Sources sources, QObject* parent)
+                             ShellUtilities& utilities, Sources sources, QObject* parent)
     : QObject(parent), host_(host), client_(client), utilities_(utilities), sources_(std::move(sources)) {
     connect(&host_, &HostController::deviceNameChanged, this, &TrayMenuModel::changed);
     connect(&client_, &RemoteClientController::connectedChanged, this, &TrayMenuModel::changed);

@@ -12,7 +12,7 @@ namespace brimvale {
 
 class DisplayRelayModel;
 class HostController;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class RemoteClientController;
 
 // The items of the tray menu, built from the state of the lifetime objects each time they are
@@ -38,7 +38,7 @@ public:
         std::function<std::vector<MenuEntry>()> utilitiesEntries;
     };
 
-    TrayMenuModel(HostController& host, RemoteClientController& client, UtilitiesCoordinator& utilities,
+    TrayMenuModel(HostController& host, RemoteClientController& client, ShellUtilities& utilities,
                   Sources sources, QObject* parent = nullptr);
 
     std::vector<MenuEntry> entries() const;
@@ -55,7 +55,7 @@ private:
 
     HostController& host_;
     RemoteClientController& client_;
-    UtilitiesCoordinator& utilities_;
+    ShellUtilities& utilities_;
     Sources sources_;
     mutable bool followsDisplayRelay_ = false;
 };

@@ -1,14 +1,14 @@
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 
 #include "sharing/input/ui/shared_input_sharing_session.h"
 
 namespace brimvale {
 
-InputSharingSession& UtilitiesCoordinator::sharingSession() {
+InputSharingSession& ShellUtilities::sharingSession() {
     return sharedInputSharingSession();
 }
 
-bool UtilitiesCoordinator::inputSharingConnected() const {
+bool ShellUtilities::inputSharingConnected() const {
     return brimvale::inputSharingConnected();
 }
 

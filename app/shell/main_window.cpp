@@ -1,7 +1,7 @@
 #include "app/shell/main_window.h"
 
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "foundation/connections/computer_name.h"
@@ -12,7 +12,7 @@ namespace brimvale {
 struct MainWindow::OwnedServices {
     NullMacHostController host;
     NullRemoteClientController client;
-    NullMacUtilitiesCoordinator utilities;
+    NullShellUtilities utilities;
     ExternalFileRouter externalFiles;
     NullTolmTools tools;
 };

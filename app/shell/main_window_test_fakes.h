@@ -4,7 +4,7 @@
 // tests of the main window's content include this.
 
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/routing/external_file_router.h"
 #include "app/shell/tolm_model.h"
@@ -222,7 +222,7 @@ public:
 struct FakeLifetime {
     FakeHostController host;
     FakeClientController client;
-    NullMacUtilitiesCoordinator utilities;
+    NullShellUtilities utilities;
     ExternalFileRouter externalFiles;
     RecordingTools tools;
 

@@ -1,7 +1,7 @@
 #include "app/shell/tolm_model.h"
 
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
 #include "app/lifetime/git_workspace_remote_link.h"
 #include "app/lifetime/live_remote_client_controller.h"
@@ -172,7 +172,7 @@ void TolmModel::appear() {
 
 void TolmModel::followLifetimeObjects() {
     lastHostSessionActive_ = hostSessionActive();
-    connect(&services_.utilities, &UtilitiesCoordinator::navigationRequestChanged, this,
+    connect(&services_.utilities, &ShellUtilities::navigationRequestChanged, this,
             &TolmModel::handleNavigationRequest);
     connect(&services_.externalFiles, &ExternalFileRouter::pendingRevisionChanged, this,
             &TolmModel::handleExternalFiles);

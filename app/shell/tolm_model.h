@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sharing/note/shared_note_session.h"
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 #include "app/shell/tolm_section.h"
 #include "app/shell/tolm_sidebar_model.h"
 
@@ -24,14 +24,14 @@ class TextDiffModel;
 class TranslationModel;
 class ApiDebuggerModel;
 class TolmTools;
-class UtilitiesCoordinator;
+class ShellUtilities;
 class RemoteClientController;
 
 // The lifetime objects the main window's content works with. None is owned.
 struct TolmServices {
     HostController& host;
     RemoteClientController& client;
-    UtilitiesCoordinator& utilities;
+    ShellUtilities& utilities;
     ExternalFileRouter& externalFiles;
     TolmTools& tools;
     // Writes the internet link's signalling state into the diagnostics recording; the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lifetime/utility_tool.h"
-#include "app/shell/workspace_glyph.h"
+#include "utilities/model/utility_tool.h"
+#include "utilities/model/utility_tool_glyph.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 #include "app/shell/tolm_sidebar_entries.h"
 
 #include <QObject>

@@ -12,7 +12,7 @@
 #include "account/views/pages/account_devices_view.h"
 #include "app/application/scene_windows.h"
 #include "app/client/client_view.h"
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
@@ -22,6 +22,9 @@
 #include "app/shell/tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "canvas/canvas_tool_kind.h"
+#include "utilities/hub/utilities_home_view.h"
+#include "utilities/recording/recording_workspace_view.h"
+#include "utilities/screenshot/screenshot_workspace_view.h"
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
@@ -431,6 +434,18 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             page = account;
             break;
         }
+        case TolmPage::officeHub:
+        case TolmPage::utilitiesHub: {
+            QPointer<TolmModel> model(model_);
+            page = new UtilitiesHomeView(detail.page == TolmPage::officeHub ? ToolGroup::office : ToolGroup::utilities,
+                                         [model](UtilityTool tool) {
+                                             if (model) {
+                                                 model->select(tool.selectionID());
+                                             }
+                                         },
+                                         pages_);
+            break;
+        }
         case TolmPage::toolDetail:
             if (detail.tool && *detail.tool == UtilityTool::note) {
                 page = model_->services().tools.makeNotesPage(pages_);
@@ -442,6 +457,11 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 // One model per process, made by the first page that finds none.
                 page = new DownloadsWorkspaceView(
                     sharedDownloadsModel(model_->services().utilities.account()), pages_);
+            } else if (detail.tool == UtilityTool::screenshot && model_->services().utilities.coordinator()) {
+                page = new ScreenshotWorkspaceView(*model_->services().utilities.coordinator(), {}, pages_);
+            } else if (detail.tool == UtilityTool::recording && model_->services().utilities.coordinator()) {
+                page = new RecordingWorkspaceView(*model_->services().utilities.coordinator(), {}, listAudioInputs,
+                                                  watchAudioInputs, pages_);
             } else if (detail.tool == UtilityTool::inputSharing) {
                 page = new InputSharingWorkspace(model_->services().utilities.sharingSession(), pages_);
             } else if (detail.tool == UtilityTool::displayRelay) {

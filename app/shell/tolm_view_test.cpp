@@ -9,6 +9,10 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/hub/utilities_home_view.h"
+#include "utilities/recording/recording_workspace_view.h"
+#include "utilities/screenshot/screenshot_workspace_view.h"
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "archives/archive_workspace_view.h"
 #include "diff/text_diff_workspace_view.h"
@@ -110,10 +114,49 @@ QString kindOf(QWidget* page) {
     if (qobject_cast<DiskCleanupPage*>(page) != nullptr) {
         return QStringLiteral("diskCleanup");
     }
+    if (auto* hub = qobject_cast<UtilitiesHomeView*>(page)) {
+        return hub->objectName();
+    }
     if (auto* unbuilt = qobject_cast<UnbuiltSectionPage*>(page)) {
         return QStringLiteral("unbuilt:") + unbuilt->titleKey();
     }
     return QStringLiteral("?");
+}
+
+// The shell's utilities with a coordinator behind them, as the application's are.
+class CoordinatedUtilities : public NullShellUtilities {
+public:
+    explicit CoordinatedUtilities(UtilitiesCoordinator& coordinator) : coordinator_(coordinator) {}
+    UtilitiesCoordinator* coordinator() override { return &coordinator_; }
+
+private:
+    UtilitiesCoordinator& coordinator_;
+};
+
+TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) {
+    brimvale::testing::CoordinatorWorld world;
+    brimvale::testing::FakeLifetime lifetime;
+    CoordinatedUtilities utilities(*world.coordinator);
+    TolmView view(TolmServices{lifetime.host, lifetime.client, utilities, lifetime.externalFiles, lifetime.tools},
+                  [](const QString&) {}, QStringLiteral("desk"));
+    view.resize(1100, 720);
+    view.show();
+    view.select(QStringLiteral("utility.screenshot"));
+    EXPECT_NE(qobject_cast<ScreenshotWorkspaceView*>(view.currentPage()), nullptr);
+    view.select(QStringLiteral("utility.recording"));
+    EXPECT_NE(qobject_cast<RecordingWorkspaceView*>(view.currentPage()), nullptr);
+    view.select(QStringLiteral("utilities"));
+    auto* hub = qobject_cast<UtilitiesHomeView*>(view.currentPage());
+    ASSERT_NE(hub, nullptr);
+    auto* card = hub->findChild<QAbstractButton*>(QStringLiteral("utility.screenshotCard"));
+    ASSERT_NE(card, nullptr);
+    card->click();
+    EXPECT_EQ(view.model()->selection(), QStringLiteral("utility.screenshot")) << "a hub card opens its tool";
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        view.select(QStringLiteral("utilities"));
+        QCoreApplication::processEvents();
+        view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-utilities-hub.png")));
+    }
 }
 
 TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
@@ -129,7 +172,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"files", "files"},
         {"sharedNote", "sharedNote"},
         {"terminal", "unbuilt:Terminal"},
-        {"office", "unbuilt:Office"},
+        {"office", "officeHome"},
         {"utility.pdf", "unbuilt:PDF"},
         {"utility.word", "unbuilt:Word"},
         {"utility.excel", "unbuilt:Excel"},
@@ -137,7 +180,7 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
         {"utility.mindMap", "unbuilt:Mind Map"},
         {"utility.whiteboard", "unbuilt:Whiteboard"},
         {"localNote", "unbuilt:Note"},
-        {"utilities", "unbuilt:Utilities"},
+        {"utilities", "utilitiesHome"},
         {"utility.screenshot", "unbuilt:Screenshot"},
         {"utility.recording", "unbuilt:Screen Recording"},
         {"utility.displayRelay", "displayRelay"},

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/main_thread.h"
 #include "platform/dispatch/serial_queue.h"
+#include "platform/video/movie_info.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -49,8 +50,14 @@ std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixe
 QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item, int maxPixels) {
     co_await thumbnailQueue().schedule();
     std::optional<QImage> image;
+    const QString path = item.url.toLocalFile();
     if (item.kind == UtilityMediaKind::screenshot) {
-        image = decodeScreenshotThumbnail(item.url.toLocalFile(), maxPixels);
+        image = decodeScreenshotThumbnail(path, maxPixels);
+    } else if (QFileInfo(path).isFile()) {
+        QImage frame = readMovieFirstFrame(path, QSize(240, 160));
+        if (!frame.isNull()) {
+            image = std::move(frame);
+        }
     }
     co_await onMain();
     co_return image;

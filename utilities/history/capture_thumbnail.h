@@ -20,7 +20,8 @@ inline constexpr int kCaptureThumbnailPixels = 240;
 std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixels = kCaptureThumbnailPixels);
 
 // The thumbnail of one history entry, decoded on a background queue and handed back on the main
-// thread. Recordings have no frame reader yet and give none (the placeholder).
+// thread. A screenshot is fitted into `maxPixels` on its longer side; a recording gives its first
+// picture, fitted into 240 × 160, or none when it has none.
 QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item,
                                                         int maxPixels = kCaptureThumbnailPixels);
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -60,7 +62,26 @@ TEST_F(CaptureThumbnailTest, LoadsOffTheMainThreadAndAnswersOnIt) {
     const auto image = runSync(loadCaptureThumbnail(item));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(240, 240));
+}
+
+TEST_F(CaptureThumbnailTest, ARecordingGivesItsFirstPictureFittedAndADamagedOneNone) {
+    const QString movie = work.filePath(QStringLiteral("movie.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=size=640x360:rate=10"), QStringLiteral("-t"),
+                                            QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), movie});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    UtilityCaptureItem item;
     item.kind = UtilityMediaKind::recording;
+    item.url = QUrl::fromLocalFile(movie);
+    const auto image = runSync(loadCaptureThumbnail(item));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(240, 135)) << "fitted into 240 × 160";
+    const QString damaged = work.filePath(QStringLiteral("damaged.mp4"));
+    testing::writeFile(damaged, testing::readFile(movie).left(600));
+    item.url = QUrl::fromLocalFile(damaged);
     EXPECT_FALSE(runSync(loadCaptureThumbnail(item)));
 }
 

@@ -1,4 +1,4 @@
-#include "app/lifetime/utility_tool.h"
+#include "utilities/model/utility_tool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,21 @@
-#include "app/lifetime/utilities_coordinator.h"
+#include "app/lifetime/shell_utilities.h"
 
 #include "account/session/account_session.h"
+#include "app/lifetime/live_shell_utilities.h"
 #include "app/lifetime/shared_instance.h"
 
 namespace brimvale {
 
-UtilitiesCoordinator& UtilitiesCoordinator::shared() {
-    static UtilitiesCoordinator* const instance = makeSharedInstance<NullMacUtilitiesCoordinator>();
+ShellUtilities& ShellUtilities::shared() {
+    static ShellUtilities* const instance = makeSharedInstance<LiveShellUtilities>();
     return *instance;
 }
 
-AccountSession& NullMacUtilitiesCoordinator::account() {
+AccountSession& NullShellUtilities::account() {
     return AccountSession::shared();
 }
 
-void NullMacUtilitiesCoordinator::setNavigationRequest(std::optional<UtilityTool> tool) {
+void NullShellUtilities::setNavigationRequest(std::optional<UtilityTool> tool) {
     const bool changed = navigationRequest_.has_value() != tool.has_value() ||
                          (tool.has_value() && *navigationRequest_ != *tool);
     navigationRequest_ = tool;
@@ -23,7 +24,7 @@ void NullMacUtilitiesCoordinator::setNavigationRequest(std::optional<UtilityTool
     }
 }
 
-QCoro::Task<> NullMacUtilitiesCoordinator::prepareForQuit() {
+QCoro::Task<> NullShellUtilities::finishPendingWork() {
     co_return;
 }
 

@@ -1,4 +1,4 @@
-#include "app/shell/workspace_glyph.h"
+#include "utilities/model/utility_tool_glyph.h"
 
 namespace brimvale {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lifetime/utility_tool.h"
 #include "foundation/controls/workspace_icon.h"
+#include "utilities/model/utility_tool.h"
 
 namespace brimvale {
 

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
+
+// The two hubs, in this order.
+enum class ToolGroup { office, utilities };
 
 // The catalogue of tools reached through the Office and Utilities hubs. Used like an
 // enumeration; raw values equal the case names.
@@ -48,6 +52,9 @@ public:
     QString rawValue() const;
     // The localisation key of its title ("Compress & Extract").
     const char* titleKey() const;
+    // The localisation key of its one-line description.
+    const char* detailKey() const;
+    ToolGroup group() const;
     // The main window's section: "utility." and the raw value, but "localNote" and "translation".
     QString selectionID() const;
 
@@ -55,7 +62,7 @@ private:
     Value value_;
 };
 
-// The two hubs, in this order.
-enum class ToolGroup { office, utilities };
+// The group's tools in catalogue order: 7 office tools, 12 utilities.
+std::vector<UtilityTool> toolsOf(ToolGroup group);
 
 }  // namespace brimvale

@@ -1,0 +1,157 @@
+#include "app/lifetime/live_shell_utilities.h"
+
+#include "account/session/account_session.h"
+#include "core/user_defaults.h"
+#include "platform/files/file_manager_revealer.h"
+#include "platform/hotkeys/x11_hot_key_registrar.h"
+#include "platform/pasteboard/qt_clipboard_pasteboard.h"
+#include "platform/power/logind_session_source.h"
+#include "sharing/input/ui/shared_input_sharing_session.h"
+#include "utilities/coordinator/qt_utilities_desktop.h"
+#include "utilities/coordinator/recording_service_setup.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/hotkeys/utility_hot_keys.h"
+#include "utilities/panels/utility_capture_windows.h"
+#include "utilities/recording/recording_service.h"
+#include "utilities/screenshot/screenshot_service.h"
+#include "utilities/selection/capture_selection_controller.h"
+#include "utilities/settings/utilities_settings.h"
+
+#include <QDBusConnection>
+
+namespace brimvale {
+
+namespace {
+
+// The account session as the utilities see it: signed in, and whose.
+class SessionUtilitiesAccount : public UtilitiesAccount {
+public:
+    explicit SessionUtilitiesAccount(AccountSession& session) : session_(session) {
+        connect(&session_, &AccountSession::isSignedInChanged, this, &UtilitiesAccount::isSignedInChanged);
+    }
+    bool isSignedIn() const override { return session_.isSignedIn(); }
+    std::optional<QString> ownerID() const override { return session_.currentUserID(); }
+
+private:
+    AccountSession& session_;
+};
+
+QDBusConnection sessionBusOrNone() {
+    // Without a session bus address libdbus would launch a bus of its own.
+    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+               ? QDBusConnection::sessionBus()
+               : QDBusConnection(QStringLiteral("brimvale-utilities-no-session-bus"));
+}
+
+}  // namespace
+
+struct LiveShellUtilities::Parts {
+    explicit Parts(std::function<void()> activate)
+        : account(AccountSession::shared()),
+          settings(UserDefaults::standard()),
+          recorder(recordingServiceDependencies()),
+          desktop(std::move(activate), UtilityCaptureWindows::shared(),
+                  std::make_shared<FileManagerRevealer>()),
+          registrar(X11HotKeyRegistrar::open()),
+          login(QDBusConnection::systemBus(), sessionBusOrNone()) {
+        if (registrar) {
+            hotKeys = std::make_unique<UtilityHotKeys>(*registrar);
+        }
+        UtilitiesCoordinator::Dependencies dependencies;
+        dependencies.account = &account;
+        dependencies.settings = &settings;
+        dependencies.history = &history;
+        dependencies.recorder = &recorder;
+        dependencies.selection = &selection;
+        dependencies.screenshot = &screenshot;
+        dependencies.pasteboard = &pasteboard;
+        // The floating panels and the annotation editor plug in here once they exist.
+        dependencies.panels = &panels;
+        dependencies.annotation = &annotation;
+        dependencies.desktop = &desktop;
+        dependencies.captureWindows = &UtilityCaptureWindows::shared();
+        dependencies.hotKeys = hotKeys.get();
+        dependencies.loginSession = &login;
+        dependencies.inputSharingSession = []() -> InputSharingSession& {
+            return sharedInputSharingSession();
+        };
+        coordinator = std::make_unique<UtilitiesCoordinator>(std::move(dependencies));
+    }
+
+    SessionUtilitiesAccount account;
+    UtilitiesSettings settings;
+    CaptureHistoryStore history;
+    RecordingService recorder;
+    CaptureSelectionController selection;
+    ScreenshotService screenshot;
+    QtClipboardPasteboard pasteboard;
+    NullUtilityPanelPresenter panels;
+    NullAnnotationEditorOpener annotation;
+    QtUtilitiesDesktop desktop;
+    std::unique_ptr<X11HotKeyRegistrar> registrar;
+    std::unique_ptr<UtilityHotKeys> hotKeys;
+    LogindSessionSource login;
+    std::unique_ptr<UtilitiesCoordinator> coordinator;
+};
+
+LiveShellUtilities::LiveShellUtilities() {
+    connect(&navigation_, &ShellUtilities::navigationRequestChanged, this,
+            &ShellUtilities::navigationRequestChanged);
+}
+
+// Never reached for the shared instance, which lives as long as the process.
+LiveShellUtilities::~LiveShellUtilities() = default;
+
+UtilitiesCoordinator* LiveShellUtilities::coordinator() {
+    if (!parts_) {
+        parts_ = std::make_unique<Parts>([this] {
+            if (activate_) {
+                activate_();
+            }
+        });
+    }
+    return parts_->coordinator.get();
+}
+
+void LiveShellUtilities::setActivation(std::function<void()> activate) {
+    activate_ = std::move(activate);
+}
+
+bool LiveShellUtilities::isBusy() const {
+    return parts_ && parts_->coordinator->isBusy();
+}
+
+RecordingPhase LiveShellUtilities::recordingPhase() const {
+    return parts_ ? parts_->coordinator->recordingPhase() : RecordingPhase::idle;
+}
+
+bool LiveShellUtilities::isFinishingRecording() const {
+    return parts_ && parts_->coordinator->isFinishingRecording();
+}
+
+AccountSession& LiveShellUtilities::account() {
+    return AccountSession::shared();
+}
+
+InputSharingSession& LiveShellUtilities::sharingSession() {
+    return coordinator()->inputSharingSession();
+}
+
+bool LiveShellUtilities::inputSharingConnected() const {
+    return parts_ ? parts_->coordinator->inputSharingConnected() : brimvale::inputSharingConnected();
+}
+
+QCoro::Task<> LiveShellUtilities::finishPendingWork() {
+    if (parts_) {
+        co_await parts_->coordinator->finishPendingWork();
+    }
+}
+
+void LiveShellUtilities::shutdown() {
+    if (parts_) {
+        parts_->coordinator->shutdown();
+    }
+}
+
+}  // namespace brimvale

@@ -1,0 +1,151 @@
+#include "utilities/coordinator/qt_utilities_desktop.h"
+
+#include "foundation/localization/localizer.h"
+#include "platform/files/item_revealer.h"
+#include "utilities/panels/utility_capture_windows.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <qcoro/qcorosignal.h>
+
+namespace brimvale {
+
+namespace {
+
+QString filterOf(UtilityMediaKind kind, const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (!suffix.isEmpty()) {
+        return QStringLiteral("*.%1").arg(suffix);
+    }
+    return kind == UtilityMediaKind::screenshot ? QStringLiteral("*.png") : QStringLiteral("*.mp4");
+}
+
+QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog) {
+    const QPointer<QFileDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    std::optional<QString> chosen;
+    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) {
+        chosen = guard->selectedFiles().first();
+    }
+    if (guard) {
+        guard->deleteLater();
+    }
+    co_return chosen;
+}
+
+}  // namespace
+
+QtUtilitiesDesktop::QtUtilitiesDesktop(std::function<void()> activate, UtilityCaptureWindows& captureWindows,
+                                       std::shared_ptr<ItemRevealer> revealer)
+    : activate_(std::move(activate)), captureWindows_(captureWindows), revealer_(std::move(revealer)) {}
+
+QtUtilitiesDesktop::~QtUtilitiesDesktop() = default;
+
+void QtUtilitiesDesktop::bringToFront() {
+    if (activate_) {
+        activate_();
+    }
+}
+
+bool QtUtilitiesDesktop::hideApplication() {
+    hidden_.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow() && !captureWindows_.contains(window) &&
+            window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup) {
+            hidden_.emplace_back(window);
+            window->hide();
+        }
+    }
+    return !hidden_.empty();
+}
+
+bool QtUtilitiesDesktop::applicationHidden() const {
+    return std::any_of(hidden_.begin(), hidden_.end(),
+                       [](const QPointer<QWidget>& window) { return window && !window->isVisible(); });
+}
+
+void QtUtilitiesDesktop::showApplication() {
+    for (const QPointer<QWidget>& window : hidden_) {
+        if (window) {
+            window->show();
+        }
+    }
+    hidden_.clear();
+}
+
+void QtUtilitiesDesktop::reveal(const QString& path) {
+    revealer_->reveal(path, [](bool) {});
+}
+
+QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseSaveLocation(QString name, QString folder,
+                                                                           UtilityMediaKind kind) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDirectory(folder);
+    dialog->selectFile(name);
+    dialog->setNameFilter(filterOf(kind, name));
+    return runDialog(dialog);
+}
+
+QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseFolder(QString start) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    dialog->setDirectory(start);
+    return runDialog(dialog);
+}
+
+UtilitiesDesktop::MicrophoneChoice QtUtilitiesDesktop::askToContinueWithoutMicrophone() {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setText(Localizer::tr("Microphone unavailable"));
+    box.setInformativeText(
+        Localizer::tr("Allow microphone access or continue recording without a microphone."));
+    QPushButton* proceed =
+        box.addButton(Localizer::tr("Continue Without Microphone"), QMessageBox::AcceptRole);
+    QPushButton* settings = box.addButton(Localizer::tr("Open System Settings"), QMessageBox::ActionRole);
+    box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == proceed) {
+        return MicrophoneChoice::continueWithout;
+    }
+    return box.clickedButton() == settings ? MicrophoneChoice::openSettings : MicrophoneChoice::cancel;
+}
+
+QStringList QtUtilitiesDesktop::soundSettingsCommand(const QString& currentDesktop) {
+    const QStringList desktops = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive)) {
+        return {QStringLiteral("gnome-control-center"), QStringLiteral("sound")};
+    }
+    if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive)) {
+        return {QStringLiteral("systemsettings"), QStringLiteral("kcm_pulseaudio")};
+    }
+    if (desktops.contains(QStringLiteral("XFCE"), Qt::CaseInsensitive) ||
+        !QStandardPaths::findExecutable(QStringLiteral("pavucontrol")).isEmpty()) {
+        return {QStringLiteral("pavucontrol"), QStringLiteral("--tab=4")};
+    }
+    return {};
+}
+
+void QtUtilitiesDesktop::openSoundSettings() {
+    QStringList command = soundSettingsCommand(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    if (command.isEmpty()) {
+        return;
+    }
+    const QString program = QStandardPaths::findExecutable(command.takeFirst());
+    if (!program.isEmpty()) {
+        QProcess::startDetached(program, command);
+    }
+}
+
+void QtUtilitiesDesktop::showError(const QString& message) {
+    QMessageBox::warning(QApplication::activeWindow(), QString(), message);
+}
+
+}  // namespace brimvale

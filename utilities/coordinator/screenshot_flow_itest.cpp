@@ -1,0 +1,167 @@
+// An area screenshot from the hub, on a desktop of its own (testing/desktop/with-desktop): the
+// hub's card opens the screenshot page, its area card hides the window, the overlays take an
+// XTest drag, and the real X11 capture is filed, listed, previewed and put on the clipboard,
+// which `xclip` reads back as a PNG that `pngcheck` accepts.
+#include "utilities/coordinator/utilities_coordinator.h"
+
+#include "core/user_defaults.h"
+#include "platform/files/file_manager_revealer.h"
+#include "platform/input/input_injector.h"
+#include "platform/pasteboard/qt_clipboard_pasteboard.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/coordinator/qt_utilities_desktop.h"
+#include "utilities/coordinator/recording_service_setup.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/hub/capture_card_button.h"
+#include "utilities/hub/tool_card_button.h"
+#include "utilities/hub/utilities_home_view.h"
+#include "utilities/panels/utility_capture_windows.h"
+#include "utilities/recording/recording_service.h"
+#include "utilities/screenshot/screenshot_service.h"
+#include "utilities/screenshot/screenshot_workspace_view.h"
+#include "utilities/selection/capture_selection_controller.h"
+#include "utilities/selection/utility_selection_view.h"
+#include "utilities/settings/utilities_settings.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+// Runs a tool while this process keeps answering the X server (the clipboard is served from
+// here); its standard output, or none when it failed.
+std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() ||
+        !waitUntil([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(20)) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsAValidPng) {
+    testing::TemporaryHome home;
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("Brimvale.conf")));
+    UtilitiesSettings settings(defaults, folder.path());
+    settings.setStorageRoot(folder.filePath(QStringLiteral("Captures")));
+    CaptureHistoryStore history(folder.filePath(QStringLiteral("Store")));
+    RecordingService recorder(recordingServiceDependencies());
+    CaptureSelectionController selection;
+    ScreenshotService screenshot;
+    QtClipboardPasteboard pasteboard;
+    testing::FakePanels panels;
+    NullAnnotationEditorOpener annotation;
+    QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(), std::make_shared<FileManagerRevealer>());
+    FakeUtilitiesAccount account;
+    account.setOwner(QStringLiteral("owner-1"));
+    UtilitiesCoordinator::Dependencies dependencies;
+    dependencies.account = &account;
+    dependencies.settings = &settings;
+    dependencies.history = &history;
+    dependencies.recorder = &recorder;
+    dependencies.selection = &selection;
+    dependencies.screenshot = &screenshot;
+    dependencies.pasteboard = &pasteboard;
+    dependencies.panels = &panels;
+    dependencies.annotation = &annotation;
+    dependencies.desktop = &desktop;
+    dependencies.captureWindows = &UtilityCaptureWindows::shared();
+    UtilitiesCoordinator coordinator(std::move(dependencies));
+    ASSERT_TRUE(waitUntil([&] { return history.loaded(); }));
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("mainWindow"));
+    auto* pages = new QStackedWidget(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    ScreenshotWorkspaceView* page = nullptr;
+    pages->addWidget(new UtilitiesHomeView(ToolGroup::utilities, [&](UtilityTool tool) {
+        if (tool == UtilityTool::screenshot && page == nullptr) {
+            page = new ScreenshotWorkspaceView(coordinator);
+            pages->addWidget(page);
+            pages->setCurrentWidget(page);
+        }
+    }));
+    window.resize(1000, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* card = window.findChild<ToolCardButton*>(QStringLiteral("utility.screenshotCard"));
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_NE(page, nullptr);
+    auto* area = page->findChild<CaptureCardButton*>(QStringLiteral("utilitiesCapture.area"));
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible()) << "the page hides the application while capturing";
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto overlays = selection.panels();
+        return !overlays.empty() &&
+               std::all_of(overlays.begin(), overlays.end(), [](UtilitySelectionView* view) {
+                   return view->windowHandle() != nullptr && view->windowHandle()->isExposed();
+               });
+    })) << "the overlays never showed";
+    const std::unique_ptr<InputInjector> injector = makeInputInjector();
+    const QPointF from(100, 120), to(300, 270);
+    injector->postPointer({PointerAction::moved, from});
+    injector->postPointer({PointerAction::leftDown, from});
+    injector->postPointer({PointerAction::leftDragged, (from + to) / 2});
+    injector->postPointer({PointerAction::leftDragged, to});
+    injector->postPointer({PointerAction::leftUp, to, 0, 1, true});
+
+    ASSERT_TRUE(waitUntil([&] { return !coordinator.isBusy(); }, std::chrono::seconds(20)));
+    ASSERT_FALSE(coordinator.message()) << coordinator.message()->toStdString();
+    const QDir shots(folder.filePath(QStringLiteral("Captures/Screenshot")));
+    const QStringList files = shots.entryList({QStringLiteral("Screenshot_*.png")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << shots.entryList().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QImage(shots.filePath(files[0])).size(), QSize(200, 150));
+    ASSERT_EQ(history.items().size(), 1u);
+    const QString rowName =
+        QStringLiteral("captureHistory.") + history.items()[0].id.toString(QUuid::WithoutBraces).toUpper();
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(rowName) != nullptr; })) << "no history row";
+    ASSERT_EQ(panels.previews.size(), 1u) << "no preview";
+    EXPECT_EQ(panels.previews[0].first.id, history.items()[0].id);
+    EXPECT_TRUE(window.isVisible()) << "shown again afterwards";
+
+    const QString copied = folder.filePath(QStringLiteral("clipboard.png"));
+    const std::optional<QByteArray> png = runTool(
+        QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                  QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
+    ASSERT_TRUE(png);
+    QFile file(copied);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*png);
+    file.close();
+    EXPECT_TRUE(runTool(QStringLiteral("pngcheck"), {copied})) << "the clipboard's PNG is not valid";
+    QImage fromClipboard;
+    ASSERT_TRUE(fromClipboard.loadFromData(*png, "PNG"));
+    EXPECT_EQ(fromClipboard.size(), QSize(200, 150));
+
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        window.grab().save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("screenshot-page.png")));
+        pages->setCurrentIndex(0);
+        window.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("utilities-hub.png")));
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

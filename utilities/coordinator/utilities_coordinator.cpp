@@ -1,0 +1,347 @@
+#include "utilities/coordinator/utilities_coordinator.h"
+
+#include "core/cancellable_sleep.h"
+#include "core/error.h"
+#include "core/launch.h"
+#include "foundation/localization/localizer.h"
+#include "platform/power/login_session_source.h"
+#include "utilities/coordinator/capture_failure_text.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/hotkeys/utility_hot_keys.h"
+#include "utilities/panels/utility_capture_windows.h"
+#include "utilities/recording/recording_service.h"
+#include "utilities/selection/capture_selection_controller.h"
+#include "utilities/settings/shortcut_recorder.h"
+#include "utilities/settings/utilities_settings.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <chrono>
+
+#include <qcoro/qcorosignal.h>
+
+namespace brimvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUtilities, "brimvale.Utilities")
+
+void logFailure(std::exception_ptr failure) {
+    qCWarning(lcUtilities) << "utility work failed:" << describeCaptureFailure(failure);
+}
+
+// The exclusion handler of the capture-window registry: a running recording leaves the new
+// panel out before it shows.
+QCoro::Task<> applyCaptureWindowExclusions(QPointer<UtilitiesCoordinator> coordinator,
+                                           std::vector<std::uint32_t> windowIDs) {
+    if (!coordinator) {
+        co_return;
+    }
+    RecordingService& recorder = coordinator->recorder();
+    co_await recorder.updateExcludedWindows(std::move(windowIDs));
+}
+
+}  // namespace
+
+UtilitiesCoordinator::UtilitiesCoordinator(Dependencies dependencies, QObject* parent)
+    : QObject(parent), d_(std::move(dependencies)) {
+    if (!d_.changeStorageRoot) {
+        UtilitiesSettings* settings = d_.settings;
+        d_.changeStorageRoot = [settings](const QString& folder) { settings->setStorageRoot(folder); };
+    }
+    installObservers();
+}
+
+UtilitiesCoordinator::~UtilitiesCoordinator() {
+    shutdown();
+}
+
+void UtilitiesCoordinator::installObservers() {
+    const QPointer<UtilitiesCoordinator> self(this);
+    if (d_.hotKeys != nullptr) {
+        d_.hotKeys->onAction = [self](UtilityShortcutAction action) {
+            if (self) {
+                self->handleShortcutAction(action);
+            }
+        };
+    }
+    d_.recorder->onInterruption = [self](const QString& sentence) {
+        if (self) {
+            self->setMessage(sentence);
+            self->finishRecording(false);
+        }
+    };
+    d_.recorder->onMicrophoneInterruption = [self](const QString& sentence) {
+        if (self) {
+            self->setMessage(sentence);
+        }
+    };
+    d_.captureWindows->setHandler([self](std::vector<std::uint32_t> windowIDs) {
+        return applyCaptureWindowExclusions(self, std::move(windowIDs));
+    });
+
+    observers_.push_back(
+        connect(d_.recorder, &RecordingService::phaseChanged, this, &UtilitiesCoordinator::stateChanged));
+    observers_.push_back(
+        connect(d_.account, &UtilitiesAccount::isSignedInChanged, this, [this](bool signedIn) {
+            // Each change is handled as a task of its own, after the sender has finished changing.
+            QTimer::singleShot(0, this, [this, signedIn] { handleSignedInChanged(signedIn); });
+        }));
+    QTimer::singleShot(0, this, [this] { handleSignedInChanged(d_.account->isSignedIn()); });
+    observers_.push_back(connect(d_.settings, &UtilitiesSettings::shortcutsChanged, this,
+                                 [this] { QTimer::singleShot(0, this, [this] { refreshHotKeys(); }); }));
+    observers_.push_back(connect(&ShortcutRecordingNotifier::instance(),
+                                 &ShortcutRecordingNotifier::recordingChanged, this, [this](bool recording) {
+                                     editingShortcut_ = recording;
+                                     refreshHotKeys();
+                                 }));
+    observers_.push_back(connect(d_.captureWindows, &UtilityCaptureWindows::changed, this, [this] {
+        launch(d_.recorder->updateExcludedWindows(d_.captureWindows->windowNumbers()), logFailure);
+    }));
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        observers_.push_back(
+            connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive || !d_.account->isSignedIn()) {
+                    return;
+                }
+                try {
+                    reloadHistory();
+                } catch (...) {
+                    setMessage(describeCaptureFailure(std::current_exception()));
+                }
+            }));
+    }
+    if (d_.loginSession != nullptr) {
+        const auto inactive = [this] { handleSystemBecameInactive(false); };
+        observers_.push_back(connect(d_.loginSession, &LoginSessionSource::willSleep, this, inactive));
+        observers_.push_back(
+            connect(d_.loginSession, &LoginSessionSource::sessionDidResignActive, this, inactive));
+        observers_.push_back(connect(d_.loginSession, &LoginSessionSource::screenLocked, this,
+                                     [this] { handleSystemBecameInactive(true); }));
+    }
+}
+
+void UtilitiesCoordinator::handleSystemBecameInactive(bool screenLocked) {
+    cancelOperation();
+    finishRecording(false);
+    if (screenLocked) {
+        stopInputSharing();
+    }
+}
+
+void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
+    if (shutDown_ || lastSignedIn_ == signedIn) {
+        return;
+    }
+    lastSignedIn_ = signedIn;
+    try {
+        reloadHistory();
+        if (d_.history->recoveredHistoryPath()) {
+            setMessage(Localizer::tr(
+                "The capture history index was damaged and has been backed up. Your saved files "
+                "are unchanged."));
+        }
+    } catch (...) {
+        setMessage(describeCaptureFailure(std::current_exception()));
+    }
+    refreshHotKeys();
+    if (d_.followSignIn) {
+        d_.followSignIn(signedIn);
+    }
+    if (!signedIn) {
+        stopInputSharing();
+        cancelOperation();
+        d_.panels->closeAll();
+        d_.annotation->closeAll();
+        finishRecording(false);
+    }
+}
+
+void UtilitiesCoordinator::reloadHistory() {
+    if (d_.account->isSignedIn()) {
+        d_.history->configure(d_.settings->storageRoot(), d_.account->ownerID());
+    } else {
+        d_.history->clearOwner();
+    }
+}
+
+void UtilitiesCoordinator::refreshHotKeys() {
+    if (d_.hotKeys == nullptr || shutDown_) {
+        return;
+    }
+    const bool enabled = d_.account->isSignedIn() && !editingShortcut_;
+    const QStringList errors = d_.hotKeys->registerShortcuts(d_.settings->shortcuts(), enabled);
+    if (errors != shortcutErrors_) {
+        shortcutErrors_ = errors;
+        Q_EMIT stateChanged();
+    }
+}
+
+void UtilitiesCoordinator::handleShortcutAction(UtilityShortcutAction action) {
+    switch (action) {
+        case UtilityShortcutAction::screenshotArea:
+            takeScreenshot(CaptureMode::area, false);
+            break;
+        case UtilityShortcutAction::screenshotDisplay:
+            takeScreenshot(CaptureMode::display, false);
+            break;
+        case UtilityShortcutAction::screenshotWindow:
+            takeScreenshot(CaptureMode::window, false);
+            break;
+        case UtilityShortcutAction::recordingToggle:
+            toggleRecording();
+            break;
+        case UtilityShortcutAction::recordingPauseResume:
+            pauseOrResumeRecording();
+            break;
+    }
+}
+
+std::optional<QString> UtilitiesCoordinator::requireSignedInOwner() {
+    if (d_.account->isSignedIn()) {
+        if (std::optional<QString> owner = d_.account->ownerID()) {
+            return owner;
+        }
+    }
+    setMessage(QStringLiteral("Sign in to use utilities."));
+    d_.desktop->bringToFront();
+    return std::nullopt;
+}
+
+void UtilitiesCoordinator::ensureOwner(const QString& owner, const CancellationToken& token) const {
+    token.throwIfCancelled();
+    if (!d_.account->isSignedIn() || d_.account->ownerID() != owner) {
+        throw CancellationError();
+    }
+}
+
+void UtilitiesCoordinator::setMessage(std::optional<QString> message) {
+    if (message_ == message) {
+        return;
+    }
+    message_ = std::move(message);
+    Q_EMIT stateChanged();
+}
+
+void UtilitiesCoordinator::setBusy(bool busy) {
+    if (isBusy_ != busy) {
+        isBusy_ = busy;
+        Q_EMIT stateChanged();
+    }
+}
+
+void UtilitiesCoordinator::setCountdown(std::optional<int> countdown) {
+    if (countdown_ != countdown) {
+        countdown_ = countdown;
+        Q_EMIT stateChanged();
+    }
+}
+
+RecordingPhase UtilitiesCoordinator::recordingPhase() const {
+    return d_.recorder->phase();
+}
+
+void UtilitiesCoordinator::startOperation(CaptureMode mode,
+                                          std::function<QCoro::Task<>(CancellationToken)> operation) {
+    mode_ = mode;
+    isBusy_ = true;
+    message_.reset();
+    operationCancel_ = CancellationSource();
+    operationRunning_ = true;
+    Q_EMIT stateChanged();
+    launch(operation(operationCancel_.token()), logFailure);
+}
+
+void UtilitiesCoordinator::endOperation() {
+    d_.panels->closeCountdown();
+    countdown_.reset();
+    isBusy_ = false;
+    operationRunning_ = false;
+    Q_EMIT stateChanged();
+    Q_EMIT operationEnded();
+}
+
+void UtilitiesCoordinator::cancelOperation() {
+    operationCancel_.cancel();
+    d_.selection->cancel();
+    d_.panels->finishPreparation(false);
+    d_.panels->closeCountdown();
+    setCountdown(std::nullopt);
+}
+
+QCoro::Task<> UtilitiesCoordinator::runCountdown(int seconds, CancellationToken token) {
+    const QPointer<UtilitiesCoordinator> self(this);
+    for (int value = seconds; value >= 1; --value) {
+        token.throwIfCancelled();
+        setCountdown(value);
+        d_.panels->showCountdown(value, [self] {
+            if (self) {
+                self->cancelOperation();
+            }
+        });
+        co_await sleepFor(std::chrono::seconds(1), token);
+        if (!self) {
+            throw CancellationError();
+        }
+    }
+    d_.panels->closeCountdown();
+    setCountdown(std::nullopt);
+    token.throwIfCancelled();
+}
+
+void UtilitiesCoordinator::chooseStorageFolder() {
+    launch(runChooseStorageFolder(), logFailure);
+}
+
+QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
+    const QPointer<UtilitiesCoordinator> self(this);
+    const std::optional<QString> folder = co_await d_.desktop->chooseFolder(d_.settings->storageRoot());
+    if (!self || !folder) {
+        co_return;
+    }
+    try {
+        d_.changeStorageRoot(*folder);
+        reloadHistory();
+    } catch (...) {
+        d_.desktop->showError(describeCaptureFailure(std::current_exception()));
+    }
+}
+
+QCoro::Task<> UtilitiesCoordinator::finishPendingWork() {
+    const QPointer<UtilitiesCoordinator> self(this);
+    cancelOperation();
+    if (operationRunning_) {
+        co_await qCoro(this, &UtilitiesCoordinator::operationEnded);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (finishing_) {
+        co_await qCoro(this, &UtilitiesCoordinator::finishingEnded);
+    } else if (isActive(d_.recorder->phase())) {
+        co_await finishRecordingTask(false);
+    }
+}
+
+void UtilitiesCoordinator::shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    stopInputSharing();
+    if (d_.hotKeys != nullptr) {
+        d_.hotKeys->stop();
+    }
+    d_.panels->closeAll();
+    for (const QMetaObject::Connection& observer : observers_) {
+        disconnect(observer);
+    }
+    observers_.clear();
+    d_.recorder->onInterruption = nullptr;
+    d_.recorder->onMicrophoneInterruption = nullptr;
+    d_.captureWindows->setHandler(nullptr);
+}
+
+}  // namespace brimvale

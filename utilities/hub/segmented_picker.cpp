@@ -1,0 +1,50 @@
+#include "utilities/hub/segmented_picker.h"
+
+#include "foundation/localization/localizer.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace brimvale {
+
+SegmentedPicker::SegmentedPicker(std::vector<std::pair<const char*, int>> options, QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    group_->setExclusive(true);
+    for (const auto& [key, value] : options) {
+        auto* button = new QToolButton(this);
+        button->setText(Localizer::tr(key));
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setObjectName(QStringLiteral("choice.%1").arg(value));
+        group_->addButton(button, value);
+        layout->addWidget(button);
+    }
+    connect(group_, &QButtonGroup::idClicked, this, &SegmentedPicker::valueChanged);
+}
+
+int SegmentedPicker::value() const {
+    return group_->checkedId();
+}
+
+void SegmentedPicker::setValue(int value) {
+    if (QAbstractButton* chosen = group_->button(value)) {
+        chosen->setChecked(true);
+        return;
+    }
+    if (QAbstractButton* checked = group_->checkedButton()) {
+        group_->setExclusive(false);
+        checked->setChecked(false);
+        group_->setExclusive(true);
+    }
+}
+
+QAbstractButton* SegmentedPicker::button(int value) const {
+    return group_->button(value);
+}
+
+}  // namespace brimvale

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QButtonGroup;
+
+namespace brimvale {
+
+// A row of exclusive choices, each a label key and a whole-number value: the delay, format and
+// resolution pickers of the capture pages.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    SegmentedPicker(std::vector<std::pair<const char*, int>> options, QWidget* parent = nullptr);
+
+    int value() const;
+    // A value that is none of the options checks none.
+    void setValue(int value);
+    // The choice showing `value`, for tests.
+    class QAbstractButton* button(int value) const;
+
+Q_SIGNALS:
+    void valueChanged(int value);
+
+private:
+    QButtonGroup* group_;
+};
+
+}  // namespace brimvale
