@@ -1,26 +1,35 @@
 #include "utilities/model/clock_duration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace brimvale {
 
+namespace {
+
+std::int64_t wholeSeconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) {
+        return 0;
+    }
+    // Durations past a few centuries are not clocks anyone reads; keep the cast defined.
+    return static_cast<std::int64_t>(std::trunc(std::min(seconds, 1e12)));
+}
+
+}  // namespace
+
 QString formatClockDuration(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) {
-        seconds = 0;
+    const std::int64_t s = wholeSeconds(seconds);
+    if (s >= 3600) {
+        return QString::asprintf("%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                                 static_cast<long long>((s / 60) % 60), static_cast<long long>(s % 60));
     }
-    // Beyond any real recording; keeps the conversion defined.
-    const auto whole = static_cast<std::int64_t>(std::min(seconds, 1e15));
-    const std::int64_t hours = whole / 3600;
-    const std::int64_t minutes = (whole % 3600) / 60;
-    const std::int64_t rest = whole % 60;
-    if (hours > 0) {
-        return QStringLiteral("%1:%2:%3")
-            .arg(hours)
-            .arg(minutes, 2, 10, QLatin1Char('0'))
-            .arg(rest, 2, 10, QLatin1Char('0'));
-    }
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+}
+
+QString formatMinuteSecondDuration(double seconds) {
+    const std::int64_t s = wholeSeconds(seconds);
+    return QString::asprintf("%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
 }
 
 }  // namespace brimvale

@@ -6,7 +6,7 @@
 #include "tasks/tasks_button_style.h"
 #include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/capture_actions_target.h"
-#include "utilities/panels/clock_duration.h"
+#include "utilities/model/clock_duration.h"
 #include "utilities/panels/panel_palette.h"
 
 #include <QAbstractButton>

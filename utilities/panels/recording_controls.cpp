@@ -3,7 +3,7 @@
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_palette.h"
-#include "utilities/panels/clock_duration.h"
+#include "utilities/model/clock_duration.h"
 #include "utilities/panels/panel_palette.h"
 #include "utilities/panels/recording_controls_target.h"
 

@@ -1,4 +1,4 @@
-#include "utilities/panels/clock_duration.h"
+#include "utilities/model/clock_duration.h"
 
 #include <gtest/gtest.h>
 
