@@ -334,6 +334,17 @@ TEST_F(DisplayRelayPageTest, OpeningStartsTheModelAndAnEditShowsApplyUntilCancel
     EXPECT_EQ(page.inputsCard()->pads()->pads().size(), 2U);
     screenshot(page, "display-settings-page.png");
 
+    // A key press on the Dell's pad switches its input; the monitor confirms on the read-back.
+    MonitorInputPad* dellPad = page.inputsCard()->pads()->pads().front();
+    MonitorInputKey* hdmi1 = dellPad->keys().front();
+    ASSERT_EQ(hdmi1->input()->code, 0x11);
+    busDell->replies = {relayReply(0, 0x11), relayReply(0, 0x11)};
+    QTest::mouseClick(hdmi1, Qt::LeftButton);
+    idle();
+    EXPECT_EQ(page.inputsCard()->message()->text(), QStringLiteral("Input change confirmed on Dell U2720Q."));
+    EXPECT_TRUE(page.inputsCard()->pads()->pads().front()->keys().front()->isCurrent());
+    EXPECT_EQ(model.customInputCode(model.monitors().front()), std::nullopt) << "a key press is not remembered";
+
     page.modeControls()->chooseMode(Mode::mirrored);
     QApplication::processEvents();
     EXPECT_TRUE(model.hasPendingChanges());
