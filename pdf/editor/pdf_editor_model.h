@@ -3,6 +3,7 @@
 #include "pdf/bridge/document_facts.h"
 #include "pdf/bridge/page_list_edit.h"
 #include "pdf/editor/pdf_editor_types.h"
+#include "pdf/text/text_run.h"
 
 #include <QList>
 #include <QObject>
@@ -115,6 +116,14 @@ public:
     QByteArray extractSelectedPages() const;
     // A new document, without a file, of every page of the files in order; it opens on the grid.
     static std::unique_ptr<PDFEditorModel> merged(const QStringList& paths);
+
+    // Text-run editing. The run under `point` (page space) of page `page`; throws "This PDF is
+    // read-only." or "Click an editable text run. …". The caller keeps the run, the page and the
+    // snapshot id current at the pick for the replacement.
+    BVPDFTextRun pickTextRun(int page, QPointF point) const;
+    // One undo step with the run's new text; nothing when the text is the same. Throws "The
+    // document changed. Select the text again." when the snapshot is no longer `snapshotID`.
+    void replaceTextRun(BVPDFTextRun& run, const QString& text, int page, const QUuid& snapshotID);
 
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);
