@@ -4,6 +4,10 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace brimvale::testing {
 
@@ -18,6 +22,36 @@ QString makeImagePagesPdf(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
     runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_image_pages.py"), path});
     return path;
+}
+
+QByteArray makeContentPdf(const QList<QByteArray>& contents, const QByteArray& resources,
+                          const QList<std::pair<QByteArray, QByteArray>>& forms) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto shared = pdf.makeIndirectObject(QPDFObjectHandle::parse(resources.toStdString()));
+    if (!forms.isEmpty()) {
+        auto xobjects = shared.hasKey("/XObject") ? shared.getKey("/XObject") : QPDFObjectHandle::newDictionary();
+        for (const auto& [name, content] : forms) {
+            auto form = QPDFObjectHandle::newStream(&pdf, content.toStdString());
+            form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+            xobjects.replaceKey("/" + name.toStdString(), form);
+        }
+        shared.replaceKey("/XObject", xobjects);
+    }
+    QPDFPageDocumentHelper pages(pdf);
+    for (const QByteArray& content : contents) {
+        auto page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
+        page.replaceKey("/Resources", shared);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.toStdString()));
+        pages.addPage(QPDFPageObjectHelper(page), false);
+    }
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
 }
 
 std::vector<ListedImage> listImages(const QString& path) {

@@ -17,6 +17,14 @@ QString makeTextPagesPdf(const QString& folder, int pages, const QString& name =
 // page 2 a 1200 x 800 grey one, page 3 the image of page 1 again, page 4 a 100 x 100 colour image.
 QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLiteral("images.pdf"));
 
+// A PDF written with qpdf whose pages show `contents` (one content stream each, as given) over
+// one shared resource dictionary `resources` (PDF syntax). Each entry of `forms` becomes a form
+// XObject without resources of its own (it inherits the page's) under /XObject with its name.
+QByteArray makeContentPdf(const QList<QByteArray>& contents,
+                          const QByteArray& resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 "
+                                                        "/BaseFont /Helvetica >> >> >>",
+                          const QList<std::pair<QByteArray, QByteArray>>& forms = {});
+
 // One image of a page as `pdfimages -list` reports it.
 struct ListedImage {
     int page = 0;
