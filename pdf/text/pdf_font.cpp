@@ -269,13 +269,18 @@ void PdfFont::loadSimple(QPDFObjectHandle font) {
     const bool dingbats = baseEncoding.empty() && standard && standard->symbolic && baseFont.find("Dingbats") != std::string::npos;
     for (int code = 0; code < 256; ++code) {
         CodeInfo& entry = simple_[static_cast<size_t>(code)];
-        const std::string& name = names[static_cast<size_t>(code)];
+        std::string& name = names[static_cast<size_t>(code)];
         if (auto mapped = toUnicode_.find(static_cast<uint32_t>(code)); mapped != toUnicode_.end()) {
             entry.unicode = mapped->second;
         } else if (!name.empty()) {
             entry.unicode = unicodeOfGlyphName(name, dingbats);
         } else if (!builtIn) {
             entry.unicode = baseEncodingUnicode(baseEncoding, code);
+        }
+        if (name.empty() && standard && !entry.unicode.isEmpty()) {
+            if (const auto named = standard->names.find(entry.unicode); named != standard->names.end()) {
+                name = named->second;
+            }
         }
         // Does the font draw this code? An embedded program must hold the glyph; a standard font
         // must know its name; fonts of neither kind are trusted for the codes their widths cover.

@@ -1,5 +1,7 @@
 #include "pdf/text/standard_font_metrics.h"
 
+#include "pdf/text/glyph_list.h"
+
 #include <QFile>
 #include <QList>
 
@@ -102,6 +104,7 @@ std::shared_ptr<const StandardFontMetrics> readMetrics(const std::string& file, 
             continue;
         }
         metrics->widths[name] = width;
+        metrics->names.emplace(unicodeOfGlyphName(name, file == "D050000L"), name);
         if (code >= 0 && code < 256) {
             metrics->encoding[code] = name;
         }

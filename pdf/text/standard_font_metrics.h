@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@ namespace brimvale {
 struct StandardFontMetrics {
     std::map<std::string, double> widths;
     std::map<int, std::string> encoding;
+    // Glyph names by the text they show, for codes an encoding gives only as Unicode.
+    std::map<QString, std::string> names;
     double ascent = 718;
     double descent = -207;
     bool symbolic = false;
