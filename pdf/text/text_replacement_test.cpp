@@ -1,0 +1,161 @@
+#include "pdf/text/text_replacement.h"
+
+#include "pdf/bridge/content.h"
+#include "pdf/bridge/document_io.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+#include "pdf/testsupport/pdf_words.h"
+#include "pdf/text/text_at_point.h"
+#include "testing/support/test_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+const QByteArray kHelvetica = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+
+class PdfTextReplacementTest : public ::testing::Test {
+protected:
+    QByteArray cairoPage() { return testing::readFile(testing::makeTextPagesPdf(folder_.path(), 1)); }
+    std::vector<testing::PopplerWord> words(const QByteArray& bytes) { return testing::popplerWords(bytes, folder_.path()); }
+    QString text(const QByteArray& bytes) { return testing::popplerText(bytes, folder_.path()); }
+    BVPDFTextRun pick(const QByteArray& bytes, const QString& word) {
+        const auto box = testing::popplerWord(words(bytes), word).box;
+        auto run = BVPDFTextAtPoint(bytes, 0, box.center().x(), box.center().y());
+        EXPECT_TRUE(run) << word.toStdString();
+        return run.value_or(BVPDFTextRun{});
+    }
+    void expectSamePlace(const QByteArray& before, const QByteArray& after, const QString& word) {
+        const auto was = testing::popplerWord(words(before), word).box;
+        const auto is = testing::popplerWord(words(after), word).box;
+        EXPECT_NEAR(was.left(), is.left(), 0.01) << word.toStdString();
+        EXPECT_NEAR(was.bottom(), is.bottom(), 0.01) << word.toStdString();
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_F(PdfTextReplacementTest, ANewTextTheRunsFontCanShowIsWrittenInThatFont) {
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Hello there) Tj ( friend) Tj ET"}, kHelvetica);
+    auto run = pick(bytes, QStringLiteral("Hello"));
+    const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Goodbye"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(text(*replaced), QStringLiteral("Goodbye friend"));
+    expectSamePlace(bytes, *replaced, QStringLiteral("friend"));
+    const auto pdf = bv::read(*replaced);
+    const std::string content = bv::Content(bv::pageAt(*pdf, 0), false).text;
+    EXPECT_NE(content.find("<476f6f64627965> Tj"), std::string::npos) << content;
+}
+
+TEST_F(PdfTextReplacementTest, ACairoLineIsReplacedAndTheNextLineStays) {
+    const QByteArray bytes = cairoPage();
+    auto run = pick(bytes, QStringLiteral("Pack"));
+    ASSERT_EQ(run.text, QStringLiteral("Pack my box with five dozen liquor jugs."));
+    // Letters of the line's own subset font.
+    const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Pack my box with five jugs."));
+    ASSERT_TRUE(replaced);
+    const QString after = text(*replaced);
+    EXPECT_TRUE(after.contains(QStringLiteral("Pack my box with five jugs."))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("liquor")));
+    expectSamePlace(bytes, *replaced, QStringLiteral("Sphinx"));
+    expectSamePlace(bytes, *replaced, QStringLiteral("Pack"));
+}
+
+TEST_F(PdfTextReplacementTest, LettersTheSubsetLacksAreTypesetInAnEditedSpanThatCanBeEditedAgain) {
+    const QByteArray bytes = cairoPage();
+    auto run = pick(bytes, QStringLiteral("Pack"));
+    const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Zebra 42 €"));
+    ASSERT_TRUE(replaced);
+    EXPECT_FALSE(run.replacementRequiresOriginalFont);
+    QString after = text(*replaced);
+    EXPECT_TRUE(after.contains(QStringLiteral("Zebra 42 €"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("Pack")));
+    expectSamePlace(bytes, *replaced, QStringLiteral("Sphinx"));
+
+    auto again = pick(*replaced, QStringLiteral("Zebra"));
+    EXPECT_EQ(again.text, QStringLiteral("Zebra 42 €"));
+    EXPECT_EQ(again.fontName, QStringLiteral("DejaVuSans"));
+    EXPECT_EQ(again.path.size(), 1u);
+    const auto second = BVPDFReplaceText(*replaced, 0, again, QStringLiteral("Yak 7"));
+    ASSERT_TRUE(second);
+    after = text(*second);
+    EXPECT_TRUE(after.contains(QStringLiteral("Yak 7"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("Zebra")));
+    expectSamePlace(bytes, *second, QStringLiteral("Sphinx"));
+    // The first span's property list and resources went with it.
+    const auto pdf = bv::read(*second);
+    auto properties = bv::pageAt(*pdf, 0).getKey("/Resources").getKey("/Properties");
+    ASSERT_TRUE(properties.isDictionary());
+    EXPECT_EQ(properties.getKeys().size(), 1u);
+}
+
+TEST_F(PdfTextReplacementTest, AnEmptyTextDeletesTheRunAndKeepsWhatFollows) {
+    const QByteArray bytes = testing::makeContentPdf(
+        {"BT /F1 12 Tf 14 TL 72 700 Td (First) Tj ( after) Tj T* (Second) ' ( tail) Tj ET"}, kHelvetica);
+    for (const auto& word : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        auto run = pick(bytes, word);
+        const auto replaced = BVPDFReplaceText(bytes, 0, run, QString());
+        ASSERT_TRUE(replaced) << word.toStdString();
+        EXPECT_FALSE(text(*replaced).contains(word));
+        expectSamePlace(bytes, *replaced, QStringLiteral("after"));
+        expectSamePlace(bytes, *replaced, QStringLiteral("tail"));
+    }
+}
+
+TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td [(Long) -300 (word) -2000 (Stay)] TJ ( end) Tj ET"},
+                                                     kHelvetica);
+    auto run = pick(bytes, QStringLiteral("Long"));
+    ASSERT_EQ(run.text, QStringLiteral("Long word Stay"));
+    const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Long w Stay"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(text(*replaced), QStringLiteral("Long w Stay end"));
+    expectSamePlace(bytes, *replaced, QStringLiteral("Stay"));
+    expectSamePlace(bytes, *replaced, QStringLiteral("end"));
+}
+
+TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
+    const QByteArray bytes =
+        testing::makeContentPdf({"BT /F1 12 Tf 7 Tr 72 700 Td (Clip) Tj 0 Tr (Next) Tj ET BT /F1 12 Tf 72 600 Td (Free) Tj ET"},
+                                kHelvetica);
+    auto clipped = pick(bytes, QStringLiteral("ClipNext"));
+    EXPECT_FALSE(BVPDFReplaceText(bytes, 0, clipped, QStringLiteral("Ωmega")));
+    EXPECT_TRUE(clipped.replacementRequiresOriginalFont);
+    // Letters the font has are written in it, clip or not.
+    EXPECT_TRUE(BVPDFReplaceText(bytes, 0, clipped, QStringLiteral("Fine")));
+    EXPECT_FALSE(clipped.replacementRequiresOriginalFont);
+    auto free = pick(bytes, QStringLiteral("Free"));
+    EXPECT_TRUE(BVPDFReplaceText(bytes, 0, free, QStringLiteral("Ωmega")));
+    EXPECT_FALSE(free.replacementRequiresOriginalFont);
+}
+
+TEST_F(PdfTextReplacementTest, AFormShownTwiceChangesOnlyWhereItWasPicked) {
+    const QByteArray bytes = testing::makeContentPdf({"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do"}, kHelvetica,
+                                                     {{"Fm0", "BT /F1 12 Tf 100 500 Td (Inside) Tj ET"}});
+    auto upper = BVPDFTextAtPoint(bytes, 0, 110, 604);
+    ASSERT_TRUE(upper);
+    const auto replaced = BVPDFReplaceText(bytes, 0, *upper, QStringLiteral("Outside"));
+    ASSERT_TRUE(replaced);
+    const auto found = words(*replaced);
+    EXPECT_NEAR(testing::popplerWord(found, QStringLiteral("Outside")).box.top(), 600 - 12 * 0.207, 0.5);
+    EXPECT_NEAR(testing::popplerWord(found, QStringLiteral("Inside")).box.top(), 500 - 12 * 0.207, 0.5);
+    // The page draws its own copy once and the shared form once.
+    const auto pdf = bv::read(*replaced);
+    EXPECT_EQ(bv::pageAt(*pdf, 0).getKey("/Resources").getKey("/XObject").getKeys().size(), 2u);
+}
+
+TEST_F(PdfTextReplacementTest, AStalePathOrAWrongPageFails) {
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Only) Tj ET"}, kHelvetica);
+    auto run = pick(bytes, QStringLiteral("Only"));
+    BVPDFTextRun stale = run;
+    stale.path = {5};
+    EXPECT_FALSE(BVPDFReplaceText(bytes, 0, stale, QStringLiteral("x")));
+    EXPECT_FALSE(BVPDFReplaceText(bytes, 1, run, QStringLiteral("x")));
+    EXPECT_FALSE(BVPDFReplaceText(QByteArray("not a pdf"), 0, run, QStringLiteral("x")));
+    stale.path = {};
+    EXPECT_FALSE(BVPDFReplaceText(bytes, 0, stale, QStringLiteral("x")));
+}
+
+}  // namespace
+}  // namespace brimvale
