@@ -14,7 +14,7 @@
 namespace brimvale {
 namespace {
 
-const QByteArray kHelvetica = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+const QByteArray kReplacementResources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 class PdfTextReplacementTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(PdfTextReplacementTest, ANewTextTheRunsFontCanShowIsWrittenInThatFont) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Hello there) Tj ( friend) Tj ET"}, kHelvetica);
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Hello there) Tj ( friend) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Hello"));
     const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Goodbye"));
     ASSERT_TRUE(replaced);
@@ -92,7 +92,7 @@ TEST_F(PdfTextReplacementTest, LettersTheSubsetLacksAreTypesetInAnEditedSpanThat
 
 TEST_F(PdfTextReplacementTest, AnEmptyTextDeletesTheRunAndKeepsWhatFollows) {
     const QByteArray bytes = testing::makeContentPdf(
-        {"BT /F1 12 Tf 14 TL 72 700 Td (First) Tj ( after) Tj T* (Second) ' ( tail) Tj ET"}, kHelvetica);
+        {"BT /F1 12 Tf 14 TL 72 700 Td (First) Tj ( after) Tj T* (Second) ' ( tail) Tj ET"}, kReplacementResources);
     for (const auto& word : {QStringLiteral("First"), QStringLiteral("Second")}) {
         auto run = pick(bytes, word);
         const auto replaced = BVPDFReplaceText(bytes, 0, run, QString());
@@ -105,7 +105,7 @@ TEST_F(PdfTextReplacementTest, AnEmptyTextDeletesTheRunAndKeepsWhatFollows) {
 
 TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
     const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td [(Long) -300 (word) -2000 (Stay)] TJ ( end) Tj ET"},
-                                                     kHelvetica);
+                                                     kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Long"));
     ASSERT_EQ(run.text, QStringLiteral("Long word Stay"));
     const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Long w Stay"));
@@ -118,7 +118,7 @@ TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
 TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
     const QByteArray bytes =
         testing::makeContentPdf({"BT /F1 12 Tf 7 Tr 72 700 Td (Clip) Tj 0 Tr (Next) Tj ET BT /F1 12 Tf 72 600 Td (Free) Tj ET"},
-                                kHelvetica);
+                                kReplacementResources);
     auto clipped = pick(bytes, QStringLiteral("ClipNext"));
     EXPECT_FALSE(BVPDFReplaceText(bytes, 0, clipped, QStringLiteral("Ωmega")));
     EXPECT_TRUE(clipped.replacementRequiresOriginalFont);
@@ -131,7 +131,7 @@ TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
 }
 
 TEST_F(PdfTextReplacementTest, AFormShownTwiceChangesOnlyWhereItWasPicked) {
-    const QByteArray bytes = testing::makeContentPdf({"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do"}, kHelvetica,
+    const QByteArray bytes = testing::makeContentPdf({"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do"}, kReplacementResources,
                                                      {{"Fm0", "BT /F1 12 Tf 100 500 Td (Inside) Tj ET"}});
     auto upper = BVPDFTextAtPoint(bytes, 0, 110, 604);
     ASSERT_TRUE(upper);
@@ -146,7 +146,7 @@ TEST_F(PdfTextReplacementTest, AFormShownTwiceChangesOnlyWhereItWasPicked) {
 }
 
 TEST_F(PdfTextReplacementTest, AStalePathOrAWrongPageFails) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Only) Tj ET"}, kHelvetica);
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Only) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Only"));
     BVPDFTextRun stale = run;
     stale.path = {5};
