@@ -7315,5 +7315,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>The recorded window or display is no longer available. Saving the recording.</translation>
     </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>Click an editable text run. Scanned images and outlined letters contain no editable text.</translation>
+    </message>
+    <message>
+        <source>The document changed. Select the text again.</source>
+        <translation>The document changed. Select the text again.</translation>
+    </message>
+    <message>
+        <source>This text is part of a clipping path. Choose characters supported by its original font.</source>
+        <translation>This text is part of a clipping path. Choose characters supported by its original font.</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>The text could not be replaced.</translation>
+    </message>
 </context>
 </TS>

@@ -7311,5 +7311,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>录制的窗口或显示器已不可用。正在保存录制内容。</translation>
     </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>请点击一段可编辑的文字。扫描图像和已转为轮廓的文字不含可编辑文本。</translation>
+    </message>
+    <message>
+        <source>The document changed. Select the text again.</source>
+        <translation>文档已更改。请重新选择文字。</translation>
+    </message>
+    <message>
+        <source>This text is part of a clipping path. Choose characters supported by its original font.</source>
+        <translation>此文字属于剪切路径。请选择其原字体支持的字符。</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>无法替换文字。</translation>
+    </message>
 </context>
 </TS>

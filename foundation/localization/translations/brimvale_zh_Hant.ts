@@ -7311,5 +7311,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The recorded window or display is no longer available. Saving the recording.</source>
         <translation>錄製的視窗或顯示器已無法使用。正在儲存錄製內容。</translation>
     </message>
+    <message>
+        <source>Click an editable text run. Scanned images and outlined letters contain no editable text.</source>
+        <translation>請點按一段可編輯的文字。掃描影像和已轉為外框的文字不含可編輯文字。</translation>
+    </message>
+    <message>
+        <source>The document changed. Select the text again.</source>
+        <translation>文件已變更。請重新選取文字。</translation>
+    </message>
+    <message>
+        <source>This text is part of a clipping path. Choose characters supported by its original font.</source>
+        <translation>此文字屬於剪裁路徑。請選擇其原始字體支援的字元。</translation>
+    </message>
+    <message>
+        <source>The text could not be replaced.</source>
+        <translation>無法取代文字。</translation>
+    </message>
 </context>
 </TS>
