@@ -11,6 +11,8 @@ namespace brimvale {
 namespace {
 
 constexpr qint64 kFontProgramLimit = 32ll * 1024 * 1024;
+// A CMap maps at most this many codes: ranges could otherwise ask for billions of entries.
+constexpr size_t kCMapEntryLimit = 1u << 20;
 
 uint32_t codeOf(const std::string& bytes) {
     uint32_t code = 0;
@@ -93,6 +95,9 @@ ParsedCMap parseCMap(QPDFObjectHandle stream) {
     }
     const bv::Content content(*stream.getOwningQPDF(), bv::decodedContent(stream), false);
     for (const auto& instruction : content.instructions) {
+        if (cmap.unicode.size() + cmap.cids.size() > kCMapEntryLimit) {
+            break;
+        }
         auto& operands = instruction.operands;
         const std::string& name = instruction.operatorName;
         if (name == "endcodespacerange") {

@@ -173,3 +173,72 @@ TEST_F(PdfTextEngineTest, GlyphNamesReadAsUnicode) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Damaged and hostile fonts and pages: every pick returns, with a run or without one.
+TEST(PdfTextEngineHostileTest, DamagedFontsAndPagesNeverStopAPick) {
+    const QByteArray bomb = qCompress(QByteArray(48 * 1024 * 1024, 'x'), 9).mid(4);
+    std::string ranges;
+    for (int i = 0; i < 300; ++i) {
+        ranges += "<0000> <FFFF> <0041>\n";
+    }
+    const std::string hugeCMap = "300 beginbfrange\n" + ranges + "endbfrange";
+    struct Case {
+        const char* name;
+        QByteArray font;
+        QByteArray content;
+        bool picks;
+    };
+    const std::vector<Case> cases{
+        // Zero-width glyphs whose text the standard encoding still gives.
+        {"widths of the wrong type", "<< /Type /Font /Subtype /TrueType /BaseFont /X /FirstChar -5 /Widths 7 /Encoding 3 >>",
+         "BT /F1 12 Tf 100 500 Td (abc) Tj ET", true},
+        {"huge width range", "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /W [ 0 4000000000 500 ] >> ] >>",
+         "BT /F1 12 Tf 100 500 Td <00410042> Tj ET", false},
+        {"font of no kind", "(not a dictionary)", "BT /F1 12 Tf 100 500 Td (abc) Tj ET", false},
+        {"negative size", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "BT /F1 -12 Tf 100 500 Td (abc) Tj ET", false},
+        {"no font at all", "<< >>", "BT 100 500 Td (abc) Tj ET", false},
+        {"singular matrices", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+         "0 0 0 0 0 0 cm BT /F1 12 Tf 0 0 0 0 0 0 Tm (abc) Tj ET", false},
+        {"standard font", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "BT /F1 12 Tf 100 500 Td (abc) Tj ET", true},
+    };
+    for (const auto& test : cases) {
+        const QByteArray bytes =
+            testing::makeContentPdf({test.content}, "<< /Font << /F1 " + test.font + " >> >>");
+        const auto run = BVPDFTextAtPoint(bytes, 0, 103, 503);
+        EXPECT_EQ(run.has_value(), test.picks) << test.name;
+    }
+
+    // A font program and a ToUnicode map that would take gigabytes.
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto program = QPDFObjectHandle::newStream(&pdf, bomb.toStdString());
+    program.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+    auto toUnicode = QPDFObjectHandle::newStream(&pdf, hugeCMap);
+    auto font = QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /Subtype /CIDFontType2 "
+        "/FontDescriptor << /Type /FontDescriptor >> >> ] >>");
+    font.getKey("/DescendantFonts").getArrayItem(0).getKey("/FontDescriptor").replaceKey("/FontFile2", program);
+    font.replaceKey("/ToUnicode", toUnicode);
+    const auto loaded = PdfFont::load(font);
+    EXPECT_EQ(loaded->decode(std::string("\x00\x01", 2)).at(0).unicode, QStringLiteral("B"));
+}
+
+TEST(PdfTextEngineHostileTest, EncryptedAndBrokenDocumentsGiveNoRun) {
+    QTemporaryDir folder;
+    const QString plain = testing::makeTextPagesPdf(folder.path(), 1);
+    const QString encrypted = folder.filePath(QStringLiteral("encrypted.pdf"));
+    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                                              QStringLiteral("256"), QStringLiteral("--"), plain, encrypted});
+    const auto words = testing::popplerWords(testing::readFile(plain), folder.path());
+    const auto pack = testing::popplerWord(words, QStringLiteral("Pack")).box.center();
+    EXPECT_TRUE(BVPDFTextAtPoint(testing::readFile(plain), 0, pack.x(), pack.y()));
+    EXPECT_FALSE(BVPDFTextAtPoint(testing::readFile(encrypted), 0, pack.x(), pack.y()));
+    EXPECT_FALSE(BVPDFTextAtPoint(testing::readFile(plain).left(2000), 0, pack.x(), pack.y()));
+    EXPECT_FALSE(BVPDFTextAtPoint(QByteArray(5000, '\x07'), 0, pack.x(), pack.y()));
+}
+
+}  // namespace
+}  // namespace brimvale

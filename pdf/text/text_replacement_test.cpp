@@ -159,3 +159,36 @@ TEST_F(PdfTextReplacementTest, AStalePathOrAWrongPageFails) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(PdfTextReplacementTaggedTest, AReplacementInsideTaggedContentKeepsTheTagsBalanced) {
+    QTemporaryDir folder;
+    const QByteArray bytes = testing::makeContentPdf(
+        {"/P << /MCID 0 >> BDC BT /F1 12 Tf 72 700 Td (Tagged) Tj ( line) Tj ET EMC /Artifact BMC BT /F1 12 Tf 72 600 Td (Art) Tj ET EMC"},
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
+    auto run = BVPDFTextAtPoint(bytes, 0, 75, 703);
+    ASSERT_TRUE(run);
+    const auto replaced = BVPDFReplaceText(bytes, 0, *run, QStringLiteral("Ωmega"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(testing::popplerText(*replaced, folder.path()), QStringLiteral("Ωmega line Art"));
+    const auto pdf = bv::read(*replaced);
+    const bv::Content content(bv::pageAt(*pdf, 0), false);
+    int depth = 0;
+    std::vector<std::string> tags;
+    for (const auto& instruction : content.instructions) {
+        if (instruction.operatorName == "BDC" || instruction.operatorName == "BMC") {
+            ++depth;
+            tags.push_back(instruction.operands.front().getName());
+        } else if (instruction.operatorName == "EMC") {
+            --depth;
+            EXPECT_GE(depth, 0);
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(tags, (std::vector<std::string>{"/P", "/BrimvaleText", "/Artifact"}));
+}
+
+}  // namespace
+}  // namespace brimvale
