@@ -192,3 +192,49 @@ TEST(PdfTextReplacementTaggedTest, AReplacementInsideTaggedContentKeepsTheTagsBa
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(PdfTextReplacementComposedTest, UnchangedFragmentsKeepTheirGlyphsAcrossEdits) {
+    QTemporaryDir folder;
+    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td [(Hello) -300 (World)] TJ ( end) Tj ET"},
+                                                     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
+    auto run = BVPDFTextAtPoint(bytes, 0, 75, 703);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->text, QStringLiteral("Hello World"));
+    const auto first = BVPDFReplaceText(bytes, 0, *run, QStringLiteral("Hello Ωorld"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(testing::popplerText(*first, folder.path()), QStringLiteral("Hello Ωorld end"));
+    const auto before = testing::popplerWords(bytes, folder.path());
+    const auto after = testing::popplerWords(*first, folder.path());
+    EXPECT_NEAR(testing::popplerWord(after, QStringLiteral("Hello")).box.left(),
+                testing::popplerWord(before, QStringLiteral("Hello")).box.left(), 0.01);
+    EXPECT_NEAR(testing::popplerWord(after, QStringLiteral("end")).box.left(),
+                testing::popplerWord(before, QStringLiteral("end")).box.left(), 0.01);
+    {
+        // The span records its pieces: "Hello" and "orld" in Helvetica, "Ω" typeset.
+        const auto pdf = bv::read(*first);
+        auto properties = bv::pageAt(*pdf, 0).getKey("/Resources").getKey("/Properties");
+        ASSERT_EQ(properties.getKeys().size(), 1u);
+        auto parts = properties.getKey(*properties.getKeys().begin()).getKey("/BVParts");
+        ASSERT_TRUE(parts.isArray());
+        std::vector<std::string> texts;
+        for (auto part : parts.aitems()) {
+            texts.push_back(part.getArrayItem(0).getUTF8Value() + (part.getArrayItem(4).isString() ? ":font" : ":typeset"));
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"Hello:font", "Ω:typeset", "orld:font"}));
+    }
+
+    auto again = BVPDFTextAtPoint(*first, 0, 75, 703);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text, QStringLiteral("Hello Ωorld"));
+    const auto second = BVPDFReplaceText(*first, 0, *again, QStringLiteral("Hi Ωorld"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(testing::popplerText(*second, folder.path()), QStringLiteral("Hi Ωorld end"));
+    EXPECT_NEAR(testing::popplerWord(testing::popplerWords(*second, folder.path()), QStringLiteral("end")).box.left(),
+                testing::popplerWord(before, QStringLiteral("end")).box.left(), 0.01);
+}
+
+}  // namespace
+}  // namespace brimvale
