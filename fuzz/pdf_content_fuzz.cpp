@@ -39,7 +39,8 @@ QByteArray documentShowing(const std::string& data) {
     auto resources = QPDFObjectHandle::parse(
         "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
         "/F2 << /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H "
-        "/DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /W [ 1 [ 500 600 ] 3 9 700 ] >> ] >> >> >>");
+        "/DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /W [ 1 [ 500 600 ] 3 9 700 ] >> ] >> >> "
+        ">>");
     auto form = QPDFObjectHandle::newStream(&pdf, data);
     form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     auto xobjects = QPDFObjectHandle::newDictionary();
@@ -53,7 +54,8 @@ QByteArray documentShowing(const std::string& data) {
     writer.setOutputMemory();
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                      static_cast<qsizetype>(buffer->getSize()));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ private:
 
 }  // namespace
 
-std::optional<QByteArray> boundedStreamData(QPDFObjectHandle stream, qint64 limit, qpdf_stream_decode_level_e level) {
+std::optional<QByteArray> boundedStreamData(QPDFObjectHandle stream, qint64 limit,
+                                            qpdf_stream_decode_level_e level) {
     BoundedSink sink(limit);
     bool decoded = false;
     try {

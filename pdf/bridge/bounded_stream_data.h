@@ -13,6 +13,6 @@ namespace brimvale::bv {
 // caller states how much it can use before anything is held. `level` says which filters are
 // undone (content streams stop short of image filters).
 std::optional<QByteArray> boundedStreamData(QPDFObjectHandle stream, qint64 limit,
-                                             qpdf_stream_decode_level_e level = qpdf_dl_all);
+                                            qpdf_stream_decode_level_e level = qpdf_dl_all);
 
 }  // namespace brimvale::bv

@@ -39,7 +39,8 @@ Content::Content(QPDFObjectHandle source, bool collapseSpans) : collapseSpans_(c
     parse(*owner);
 }
 
-Content::Content(QPDF& pdf, const std::string& data, bool collapseSpans) : text(data), collapseSpans_(collapseSpans) {
+Content::Content(QPDF& pdf, const std::string& data, bool collapseSpans)
+    : text(data), collapseSpans_(collapseSpans) {
     parse(pdf);
 }
 
@@ -68,8 +69,8 @@ void Content::handleObject(QPDFObjectHandle object, size_t offset, size_t length
                 instructions.push_back(std::move(openSpan_));
                 openSpan_ = {};
             }
-        } else if (collapseSpans_ && name == "BDC" && pending_.size() == 2 && pending_[0].isNameAndEquals("/BrimvaleText") &&
-                   pending_[1].isName()) {
+        } else if (collapseSpans_ && name == "BDC" && pending_.size() == 2 &&
+                   pending_[0].isNameAndEquals("/BrimvaleText") && pending_[1].isName()) {
             depth_ = 1;
             openSpan_ = {"BrimvaleText", start_, 0, {pending_[1]}};
         } else {

@@ -24,7 +24,8 @@ std::vector<Seen> parse(const std::string& data, bool collapse) {
     for (const auto& instruction : content.instructions) {
         EXPECT_LE(instruction.begin, instruction.end);
         EXPECT_LE(instruction.end, content.text.size());
-        seen.push_back({instruction.operatorName, content.text.substr(instruction.begin, instruction.end - instruction.begin),
+        seen.push_back({instruction.operatorName,
+                        content.text.substr(instruction.begin, instruction.end - instruction.begin),
                         instruction.operands.size()});
     }
     return seen;
@@ -53,13 +54,13 @@ TEST(PdfContentTest, EditedSpansCollapseIntoOneInstructionOnlyWhenAsked) {
     ASSERT_EQ(names(collapsed), (std::vector<std::string>{"BT", "Tj", "ET", "BrimvaleText", "Tj"}));
     EXPECT_EQ(collapsed[3].text, "/BrimvaleText /BV0 BDC q /Tag BMC BT (b) Tj ET EMC Q EMC");
     EXPECT_EQ(collapsed[3].operands, 1u);
-    EXPECT_EQ(names(parse(data, false)),
-              (std::vector<std::string>{"BT", "Tj", "ET", "BDC", "q", "BMC", "BT", "Tj", "ET", "EMC", "Q", "EMC", "Tj"}));
+    EXPECT_EQ(names(parse(data, false)), (std::vector<std::string>{"BT", "Tj", "ET", "BDC", "q", "BMC", "BT",
+                                                                   "Tj", "ET", "EMC", "Q", "EMC", "Tj"}));
 }
 
 TEST(PdfContentTest, OnlyANamedPropertyListWithTwoOperandsOpensASpan) {
-    for (const std::string data : {"/BrimvaleText << /BVLogical (x) >> BDC (a) Tj EMC", "/BrimvaleText /A /B BDC (a) Tj EMC",
-                                   "EMC (a) Tj"}) {
+    for (const std::string data : {"/BrimvaleText << /BVLogical (x) >> BDC (a) Tj EMC",
+                                   "/BrimvaleText /A /B BDC (a) Tj EMC", "EMC (a) Tj"}) {
         const auto seen = parse(data, true);
         EXPECT_NE(names(seen).front(), "BrimvaleText") << data;
         EXPECT_EQ(names(seen).back(), data.rfind("EMC") + 3 == data.size() ? "EMC" : "Tj") << data;
@@ -93,8 +94,9 @@ TEST(PdfContentTest, APageWithoutContentIsEmptyAndSeveralStreamsAreJoined) {
     EXPECT_TRUE(none.instructions.empty());
 
     auto page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 10 10] >>"));
-    page.replaceKey("/Contents", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                     QPDFObjectHandle::newStream(&pdf, "q 1 w"), QPDFObjectHandle::newStream(&pdf, " Q")}));
+    page.replaceKey("/Contents", QPDFObjectHandle::newArray(
+                                     std::vector<QPDFObjectHandle>{QPDFObjectHandle::newStream(&pdf, "q 1 w"),
+                                                                   QPDFObjectHandle::newStream(&pdf, " Q")}));
     const bv::Content joined(page, false);
     EXPECT_TRUE(page.getKey("/Contents").isStream());
     ASSERT_EQ(joined.instructions.size(), 3u);

@@ -13,9 +13,9 @@ struct OperatorCategory {
 
 const std::map<std::string, OperatorCategory>& operatorCategories() {
     static const std::map<std::string, OperatorCategory> table{
-        {"Tf", {"/Font", true}},          {"Do", {"/XObject", false}},      {"gs", {"/ExtGState", false}},
-        {"sh", {"/Shading", false}},      {"CS", {"/ColorSpace", false}},   {"cs", {"/ColorSpace", false}},
-        {"SCN", {"/Pattern", false}},     {"scn", {"/Pattern", false}},     {"BDC", {"/Properties", false}},
+        {"Tf", {"/Font", true}},        {"Do", {"/XObject", false}},    {"gs", {"/ExtGState", false}},
+        {"sh", {"/Shading", false}},    {"CS", {"/ColorSpace", false}}, {"cs", {"/ColorSpace", false}},
+        {"SCN", {"/Pattern", false}},   {"scn", {"/Pattern", false}},   {"BDC", {"/Properties", false}},
         {"DP", {"/Properties", false}},
     };
     return table;
@@ -64,8 +64,8 @@ QPDFObjectHandle dictionaryOf(QPDFObjectHandle object) {
 }
 
 const std::set<std::string>& resourceCategories() {
-    static const std::set<std::string> categories{"/Font",       "/XObject", "/ColorSpace", "/ExtGState",
-                                                  "/Pattern",    "/Properties", "/Shading"};
+    static const std::set<std::string> categories{"/Font",    "/XObject",    "/ColorSpace", "/ExtGState",
+                                                  "/Pattern", "/Properties", "/Shading"};
     return categories;
 }
 
@@ -87,8 +87,8 @@ std::string resourceCategory(const Instruction& instruction) {
 }
 
 QPDFObjectHandle formXObjectOf(QPDFObjectHandle resources, const Instruction& instruction) {
-    if (instruction.operatorName != "Do" || instruction.operands.size() != 1 || !instruction.operands[0].isName() ||
-        !resources.isDictionary()) {
+    if (instruction.operatorName != "Do" || instruction.operands.size() != 1 ||
+        !instruction.operands[0].isName() || !resources.isDictionary()) {
         return QPDFObjectHandle::newNull();
     }
     auto xobjects = resources.getKey("/XObject");
@@ -102,7 +102,8 @@ QPDFObjectHandle formXObjectOf(QPDFObjectHandle resources, const Instruction& in
     return QPDFObjectHandle::newNull();
 }
 
-void collectUsedNames(QPDFObjectHandle owner, QPDFObjectHandle inherited, UsedNames& used, VisitedObjects& visited) {
+void collectUsedNames(QPDFObjectHandle owner, QPDFObjectHandle inherited, UsedNames& used,
+                      VisitedObjects& visited) {
     if (!visited.insert(owner.getObjGen()).second) {
         return;
     }
@@ -134,8 +135,8 @@ void collectUsedNames(QPDFObjectHandle owner, QPDFObjectHandle inherited, UsedNa
         }
         QPDFObjectHandle dictionary = dictionaryOf(resource);
 
-        if (category == "/Properties" && dictionary.isDictionary() && dictionary.getKey("/BVLogical").isString() &&
-            dictionary.getKey("/BVResources").isDictionary()) {
+        if (category == "/Properties" && dictionary.isDictionary() &&
+            dictionary.getKey("/BVLogical").isString() && dictionary.getKey("/BVResources").isDictionary()) {
             for (auto& [kept, names] : dictionary.getKey("/BVResources").ditems()) {
                 if (!names.isArray()) {
                     continue;
@@ -240,7 +241,8 @@ std::string addResource(QPDFObjectHandle owner, QPDFObjectHandle inherited, cons
 
 void collectDrawnXObjects(const Content& content, QPDFObjectHandle resources, std::set<std::string>& names) {
     for (const auto& instruction : content.instructions) {
-        if (instruction.operatorName != "Do" || instruction.operands.size() != 1 || !instruction.operands[0].isName()) {
+        if (instruction.operatorName != "Do" || instruction.operands.size() != 1 ||
+            !instruction.operands[0].isName()) {
             continue;
         }
         if (!names.insert(instruction.operands[0].getName()).second) {

@@ -28,7 +28,8 @@ QPDFObjectHandle resourcesOf(QPDFObjectHandle owner, QPDFObjectHandle inherited)
 std::string resourceCategory(const Instruction& instruction);
 // The form XObject a one-name Do draws, or null.
 QPDFObjectHandle formXObjectOf(QPDFObjectHandle resources, const Instruction& instruction);
-void collectUsedNames(QPDFObjectHandle owner, QPDFObjectHandle inherited, UsedNames& used, VisitedObjects& visited);
+void collectUsedNames(QPDFObjectHandle owner, QPDFObjectHandle inherited, UsedNames& used,
+                      VisitedObjects& visited);
 // A new dictionary: the owner's own resources copied, or what it uses of `inherited` (with the
 // default colour spaces, which no instruction names).
 QPDFObjectHandle effectiveResources(QPDFObjectHandle owner, QPDFObjectHandle inherited);

@@ -5,7 +5,9 @@
 namespace brimvale {
 namespace {
 
-QPDFObjectHandle stream(QPDF& pdf, const std::string& data, const std::string& dictionary = "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>") {
+QPDFObjectHandle stream(
+    QPDF& pdf, const std::string& data,
+    const std::string& dictionary = "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>") {
     auto made = QPDFObjectHandle::newStream(&pdf, data);
     auto parsed = QPDFObjectHandle::parse(dictionary);
     for (const auto& key : parsed.getKeys()) {
@@ -36,7 +38,8 @@ protected:
 
 TEST_F(PdfResourcesTest, AFormWithoutResourcesGetsWhatItUsesAndTheNewEntry) {
     auto form = stream(pdf_, "BT /F1 9 Tf (a) Tj ET /Im0 Do");
-    const std::string name = bv::addResource(form, inherited_, "/Font", QPDFObjectHandle::parse("<< /Type /Font >>"));
+    const std::string name =
+        bv::addResource(form, inherited_, "/Font", QPDFObjectHandle::parse("<< /Type /Font >>"));
     EXPECT_EQ(name, "/BV0");
     auto resources = form.getDict().getKey("/Resources");
     EXPECT_EQ(keysOf(resources.getKey("/Font")), (std::set<std::string>{"/F1", "/BV0"}));
@@ -47,9 +50,12 @@ TEST_F(PdfResourcesTest, AFormWithoutResourcesGetsWhatItUsesAndTheNewEntry) {
 }
 
 TEST_F(PdfResourcesTest, FreshNamesFillTheFirstGap) {
-    auto page = pdf_.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << /BV0 1 /BV2 2 >> >> >>"));
-    EXPECT_EQ(bv::addResource(page, QPDFObjectHandle::newNull(), "/Font", QPDFObjectHandle::newInteger(3)), "/BV1");
-    EXPECT_EQ(bv::addResource(page, QPDFObjectHandle::newNull(), "/Shading", QPDFObjectHandle::newInteger(4)), "/BV0");
+    auto page = pdf_.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << /BV0 1 /BV2 2 >> >> >>"));
+    EXPECT_EQ(bv::addResource(page, QPDFObjectHandle::newNull(), "/Font", QPDFObjectHandle::newInteger(3)),
+              "/BV1");
+    EXPECT_EQ(bv::addResource(page, QPDFObjectHandle::newNull(), "/Shading", QPDFObjectHandle::newInteger(4)),
+              "/BV0");
 }
 
 TEST_F(PdfResourcesTest, ASharedDictionaryStaysAsItWas) {
@@ -79,7 +85,8 @@ TEST_F(PdfResourcesTest, NamesUsedIndirectlyCount) {
     auto state = QPDFObjectHandle::newDictionary();
     state.replaceKey("/SMask", softMask);
     auto resources = QPDFObjectHandle::parse(
-        "<< /Font << >> /Pattern << >> /ExtGState << >> /Properties << /S << /BVLogical (x) /BVResources << /Font [/Kept] >> >> >> "
+        "<< /Font << >> /Pattern << >> /ExtGState << >> /Properties << /S << /BVLogical (x) /BVResources << "
+        "/Font [/Kept] >> >> >> "
         "/XObject << >> >>");
     resources.getKey("/Font").replaceKey("/T3", type3);
     resources.getKey("/Pattern").replaceKey("/Pt", pattern);
@@ -97,7 +104,8 @@ TEST_F(PdfResourcesTest, NamesUsedIndirectlyCount) {
 
 TEST_F(PdfResourcesTest, AnnotationAppearancesWithoutResourcesCount) {
     auto appearance = stream(pdf_, "/F2 5 Tf");
-    auto page = pdf_.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /Annots [ << /AP << /N << /On 1 >> >> >> ] >>"));
+    auto page = pdf_.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Page /Annots [ << /AP << /N << /On 1 >> >> >> ] >>"));
     page.getKey("/Annots").getArrayItem(0).getKey("/AP").getKey("/N").replaceKey("/On", appearance);
     bv::UsedNames used;
     bv::VisitedObjects visited;

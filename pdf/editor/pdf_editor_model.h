@@ -7,8 +7,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -84,7 +84,8 @@ public:
     // last read or written here.
     void save(const QString& path);
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
-    static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
+    static void exportCopy(const QByteArray& data, const QString& path,
+                           const std::optional<QString>& currentPath);
 
     // A smaller copy of `data` with its images re-encoded at `quality`, or `data` itself when
     // that is not smaller; the result has the same pages. Throws "This PDF is read-only." for
@@ -101,7 +102,8 @@ public:
     // The current document's pages, in order.
     std::vector<SourcePage> sourcePages() const;
     // The bridge's page-list edit; throws "The edited PDF could not be written." when it fails.
-    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages, PageEditMode mode);
+    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages,
+                                PageEditMode mode);
     // Every page of every file (bytes and page count), file after file.
     static QByteArray mergeFiles(const std::vector<std::pair<QByteArray, qint64>>& files);
     // Each operation below is one undo step, or throws and changes nothing.
@@ -150,12 +152,14 @@ private:
         PageSet selection;
     };
 
-    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page, const PageSet& selection);
+    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page,
+                       const PageSet& selection);
     void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
     void setSelected(PageSet selected);
     // Reads and checks a file whose pages are to be added: its bytes and page count.
     static std::pair<QByteArray, qint64> addableFile(const QString& path);
-    bool saveWriteCheck(const QString& writePath, const QString& target, const std::optional<QString>& current) const;
+    bool saveWriteCheck(const QString& writePath, const QString& target,
+                        const std::optional<QString>& current) const;
 
     PdfDocumentFacts document_;
     PDFEditorSnapshot snapshot_;

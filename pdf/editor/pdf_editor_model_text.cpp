@@ -15,12 +15,14 @@ BVPDFTextRun PDFEditorModel::pickTextRun(int page, QPointF point) const {
     auto run = BVPDFTextAtPoint(snapshot_.data, page, point.x(), point.y());
     if (!run) {
         throw PDFToolError(QT_TRANSLATE_NOOP(
-            "Localizable", "Click an editable text run. Scanned images and outlined letters contain no editable text."));
+            "Localizable",
+            "Click an editable text run. Scanned images and outlined letters contain no editable text."));
     }
     return *run;
 }
 
-void PDFEditorModel::replaceTextRun(BVPDFTextRun& run, const QString& text, int page, const QUuid& snapshotID) {
+void PDFEditorModel::replaceTextRun(BVPDFTextRun& run, const QString& text, int page,
+                                    const QUuid& snapshotID) {
     if (snapshot_.id != snapshotID || document_.encrypted || !document_.allowsChanges) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The document changed. Select the text again."));
     }
@@ -32,7 +34,8 @@ void PDFEditorModel::replaceTextRun(BVPDFTextRun& run, const QString& text, int 
     if (!replaced) {
         if (run.replacementRequiresOriginalFont) {
             throw PDFToolError(QT_TRANSLATE_NOOP(
-                "Localizable", "This text is part of a clipping path. Choose characters supported by its original font."));
+                "Localizable",
+                "This text is part of a clipping path. Choose characters supported by its original font."));
         }
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The text could not be replaced."));
     }

@@ -21,14 +21,16 @@ std::string textRunFailure(const std::function<void()>& action) {
     return "no error";
 }
 
-const QByteArray kTextRunResources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+const QByteArray kTextRunResources =
+    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 class PDFEditorTextRunTest : public ::testing::Test {
 protected:
     std::unique_ptr<PDFEditorModel> model() {
         return std::make_unique<PDFEditorModel>(
-            testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Hello) Tj ET BT 7 Tr /F1 12 Tf 72 600 Td (A) Tj 0 Tr (B) Tj ET"},
-                                    kTextRunResources),
+            testing::makeContentPdf(
+                {"BT /F1 12 Tf 72 700 Td (Hello) Tj ET BT 7 Tr /F1 12 Tf 72 600 Td (A) Tj 0 Tr (B) Tj ET"},
+                kTextRunResources),
             std::nullopt);
     }
     QTemporaryDir folder_;
@@ -76,12 +78,14 @@ TEST_F(PDFEditorTextRunTest, RefusalsSayWhy) {
     EXPECT_EQ(textRunFailure([&] { editor->pickTextRun(0, QPointF(400, 300)); }),
               "Click an editable text run. Scanned images and outlined letters contain no editable text.");
     auto clipped = editor->pickTextRun(0, QPointF(73, 603));
-    EXPECT_EQ(textRunFailure([&] { editor->replaceTextRun(clipped, QStringLiteral("Ω"), 0, editor->snapshot().id); }),
+    EXPECT_EQ(textRunFailure(
+                  [&] { editor->replaceTextRun(clipped, QStringLiteral("Ω"), 0, editor->snapshot().id); }),
               "This text is part of a clipping path. Choose characters supported by its original font.");
     BVPDFTextRun stale = clipped;
     stale.path = {9};
-    EXPECT_EQ(textRunFailure([&] { editor->replaceTextRun(stale, QStringLiteral("x"), 0, editor->snapshot().id); }),
-              "The text could not be replaced.");
+    EXPECT_EQ(
+        textRunFailure([&] { editor->replaceTextRun(stale, QStringLiteral("x"), 0, editor->snapshot().id); }),
+        "The text could not be replaced.");
     EXPECT_FALSE(editor->canUndo());
 }
 

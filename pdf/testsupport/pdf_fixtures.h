@@ -21,8 +21,9 @@ QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLi
 // one shared resource dictionary `resources` (PDF syntax). Each entry of `forms` becomes a form
 // XObject without resources of its own (it inherits the page's) under /XObject with its name.
 QByteArray makeContentPdf(const QList<QByteArray>& contents,
-                          const QByteArray& resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 "
-                                                        "/BaseFont /Helvetica >> >> >>",
+                          const QByteArray& resources =
+                              "<< /Font << /F1 << /Type /Font /Subtype /Type1 "
+                              "/BaseFont /Helvetica >> >> >>",
                           const QList<std::pair<QByteArray, QByteArray>>& forms = {});
 
 // One image of a page as `pdfimages -list` reports it.

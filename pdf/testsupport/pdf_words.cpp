@@ -14,16 +14,17 @@ std::vector<PopplerWord> popplerWords(const QByteArray& document, const QString&
     const QString path = QDir(folder).filePath(QStringLiteral("words.pdf"));
     writeFile(path, document);
     const QString number = QString::number(page + 1);
-    const QString html = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
-                                                                               QStringLiteral("-l"), number, path, QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                              QStringLiteral("-l"), number, path, QStringLiteral("-")}));
     double height = 792;
     const QRegularExpression pageSize(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
     if (const auto match = pageSize.match(html); match.hasMatch()) {
         height = match.captured(2).toDouble();
     }
     std::vector<PopplerWord> words;
-    const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto match = it.next();
         const double left = match.captured(1).toDouble();

@@ -26,7 +26,8 @@ std::string renameResources(QPDFObjectHandle stream, const RenameMap& renames) {
     if (renames.empty()) {
         return content.text;
     }
-    for (auto instruction = content.instructions.rbegin(); instruction != content.instructions.rend(); ++instruction) {
+    for (auto instruction = content.instructions.rbegin(); instruction != content.instructions.rend();
+         ++instruction) {
         auto category = renames.find(resourceCategory(*instruction));
         if (category == renames.end() || instruction->operands.empty()) {
             continue;
@@ -56,7 +57,8 @@ std::string embedSpan(Target& target, QPDFObjectHandle form, const BVPDFTextRun&
     auto dictionary = form.getDict();
     auto properties = QPDFObjectHandle::newDictionary();
     auto kept = QPDFObjectHandle::newDictionary();
-    for (const char* key : {"/BVLogical", "/BVFontName", "/BVFontSize", "/BVRenderMode", "/BVParts", "/BVOriginalFont"}) {
+    for (const char* key :
+         {"/BVLogical", "/BVFontName", "/BVFontSize", "/BVRenderMode", "/BVParts", "/BVOriginalFont"}) {
         if (dictionary.hasKey(key)) {
             properties.replaceKey(key, dictionary.getKey(key));
         }
@@ -75,7 +77,8 @@ std::string embedSpan(Target& target, QPDFObjectHandle form, const BVPDFTextRun&
             }
             auto names = QPDFObjectHandle::newArray();
             for (const auto& name : entries.getKeys()) {
-                const std::string added = addResource(target.container, target.parentResources, category, entries.getKey(name));
+                const std::string added =
+                    addResource(target.container, target.parentResources, category, entries.getKey(name));
                 renames[category][name] = added;
                 names.appendItem(QPDFObjectHandle::newName(added));
             }
@@ -125,7 +128,8 @@ void pruneEditedSpans(QPDFObjectHandle object, std::set<QPDFObjGen>& visited) {
     auto properties = resources.getKey("/Properties");
     if (properties.isDictionary()) {
         for (auto& [name, list] : properties.ditems()) {
-            if (list.isDictionary() && list.getKey("/BVLogical").isString() && list.getKey("/BVResources").isDictionary()) {
+            if (list.isDictionary() && list.getKey("/BVLogical").isString() &&
+                list.getKey("/BVResources").isDictionary()) {
                 edited.push_back(name);
             }
         }

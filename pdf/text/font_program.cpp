@@ -26,7 +26,8 @@ std::unique_ptr<FontProgram> FontProgram::open(QByteArray bytes) {
         return nullptr;
     }
     // FreeType reads the bytes in place: they live as long as the program.
-    if (FT_New_Memory_Face(program->faces_->library, reinterpret_cast<const FT_Byte*>(program->bytes_.constData()),
+    if (FT_New_Memory_Face(program->faces_->library,
+                           reinterpret_cast<const FT_Byte*>(program->bytes_.constData()),
                            static_cast<FT_Long>(program->bytes_.size()), 0, &program->faces_->face) != 0) {
         return nullptr;
     }
@@ -49,8 +50,8 @@ unsigned FontProgram::glyphForCode(unsigned code, char32_t unicode) const {
             return glyph;
         }
     }
-    for (const FT_Encoding encoding : {FT_ENCODING_MS_SYMBOL, FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_STANDARD,
-                                       FT_ENCODING_APPLE_ROMAN}) {
+    for (const FT_Encoding encoding : {FT_ENCODING_MS_SYMBOL, FT_ENCODING_ADOBE_CUSTOM,
+                                       FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_APPLE_ROMAN}) {
         if (FT_Select_Charmap(face, encoding) != 0) {
             continue;
         }

@@ -18,7 +18,8 @@ bool onlyWhitespace(const QString& text) {
 }
 
 // Indexes of old tokens removed and new tokens inserted by a shortest edit from old to new.
-void difference(const QStringList& from, const QStringList& to, std::vector<bool>& removed, std::vector<bool>& inserted) {
+void difference(const QStringList& from, const QStringList& to, std::vector<bool>& removed,
+                std::vector<bool>& inserted) {
     const size_t n = static_cast<size_t>(from.size());
     const size_t m = static_cast<size_t>(to.size());
     std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));

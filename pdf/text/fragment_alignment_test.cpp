@@ -30,7 +30,8 @@ TEST(PdfFragmentAlignmentTest, DistributesTheEditOverTheFragments) {
     for (const auto& test : cases) {
         QStringList newFragments;
         std::set<size_t> dropped;
-        const bool aligned = bv::alignFragments(test.oldText, test.newText, test.oldFragments, newFragments, dropped);
+        const bool aligned =
+            bv::alignFragments(test.oldText, test.newText, test.oldFragments, newFragments, dropped);
         EXPECT_EQ(aligned, test.aligned) << test.name;
         if (aligned) {
             EXPECT_EQ(newFragments, test.newFragments) << test.name;
@@ -40,7 +41,8 @@ TEST(PdfFragmentAlignmentTest, DistributesTheEditOverTheFragments) {
 }
 
 TEST(PdfFragmentAlignmentTest, EmojiSequencesAreOneToken) {
-    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString family =
+        QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
     EXPECT_EQ(bv::characterTokens(QStringLiteral("a") + family + QStringLiteral("b")).size(), 3);
 }
 

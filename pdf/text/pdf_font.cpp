@@ -37,15 +37,15 @@ constexpr char16_t kWinAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0
                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 constexpr char16_t kMacRomanHigh[128] = {
-    0xC4,   0xC5,   0xC7,   0xC9,   0xD1,   0xD6,   0xDC,   0xE1,   0xE0,   0xE2,   0xE4,   0xE3,   0xE5,
-    0xE7,   0xE9,   0xE8,   0xEA,   0xEB,   0xED,   0xEC,   0xEE,   0xEF,   0xF1,   0xF3,   0xF2,   0xF4,
-    0xF6,   0xF5,   0xFA,   0xF9,   0xFB,   0xFC,   0x2020, 0xB0,   0xA2,   0xA3,   0xA7,   0x2022, 0xB6,
-    0xDF,   0xAE,   0xA9,   0x2122, 0xB4,   0xA8,   0x2260, 0xC6,   0xD8,   0x221E, 0xB1,   0x2264, 0x2265,
-    0xA5,   0xB5,   0x2202, 0x2211, 0x220F, 0x3C0,  0x222B, 0xAA,   0xBA,   0x3A9,  0xE6,   0xF8,   0xBF,
-    0xA1,   0xAC,   0x221A, 0x192,  0x2248, 0x2206, 0xAB,   0xBB,   0x2026, 0xA0,   0xC0,   0xC3,   0xD5,
-    0x152,  0x153,  0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0xF7,   0x25CA, 0xFF,   0x178,  0x2044,
-    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0xB7,   0x201A, 0x201E, 0x2030, 0xC2,   0xCA,   0xC1,
-    0xCB,   0xC8,   0xCD,   0xCE,   0xCF,   0xCC,   0xD3,   0xD4,   0xF8FF, 0xD2,   0xDA,   0xDB,   0xD9,
+    0xC4,   0xC5,   0xC7,   0xC9,   0xD1,   0xD6,   0xDC,   0xE1,   0xE0,   0xE2,   0xE4, 0xE3,   0xE5,
+    0xE7,   0xE9,   0xE8,   0xEA,   0xEB,   0xED,   0xEC,   0xEE,   0xEF,   0xF1,   0xF3, 0xF2,   0xF4,
+    0xF6,   0xF5,   0xFA,   0xF9,   0xFB,   0xFC,   0x2020, 0xB0,   0xA2,   0xA3,   0xA7, 0x2022, 0xB6,
+    0xDF,   0xAE,   0xA9,   0x2122, 0xB4,   0xA8,   0x2260, 0xC6,   0xD8,   0x221E, 0xB1, 0x2264, 0x2265,
+    0xA5,   0xB5,   0x2202, 0x2211, 0x220F, 0x3C0,  0x222B, 0xAA,   0xBA,   0x3A9,  0xE6, 0xF8,   0xBF,
+    0xA1,   0xAC,   0x221A, 0x192,  0x2248, 0x2206, 0xAB,   0xBB,   0x2026, 0xA0,   0xC0, 0xC3,   0xD5,
+    0x152,  0x153,  0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0xF7,   0x25CA, 0xFF, 0x178,  0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0xB7,   0x201A, 0x201E, 0x2030, 0xC2, 0xCA,   0xC1,
+    0xCB,   0xC8,   0xCD,   0xCE,   0xCF,   0xCC,   0xD3,   0xD4,   0xF8FF, 0xD2,   0xDA, 0xDB,   0xD9,
     0x131,  0x2C6,  0x2DC,  0xAF,   0x2D8,  0x2D9,  0x2DA,  0xB8,   0x2DD,  0x2DB,  0x2C7};
 
 QString baseEncodingUnicode(const std::string& encoding, int code) {
@@ -71,7 +71,8 @@ QByteArray fontProgramBytes(QPDFObjectHandle descriptor) {
     for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
         auto stream = descriptor.getKey(key);
         if (stream.isStream()) {
-            return bv::boundedStreamData(stream, kFontProgramLimit, qpdf_dl_generalized).value_or(QByteArray());
+            return bv::boundedStreamData(stream, kFontProgramLimit, qpdf_dl_generalized)
+                .value_or(QByteArray());
         }
     }
     return {};
@@ -116,7 +117,8 @@ ParsedCMap parseCMap(QPDFObjectHandle stream) {
                 if (code.isString() && target.isString()) {
                     cmap.unicode[codeOf(code.getStringValue())] = utf16BigEndian(target.getStringValue());
                 } else if (code.isString() && target.isName()) {
-                    cmap.unicode[codeOf(code.getStringValue())] = unicodeOfGlyphName(target.getName().substr(1));
+                    cmap.unicode[codeOf(code.getStringValue())] =
+                        unicodeOfGlyphName(target.getName().substr(1));
                 }
             }
         } else if (name == "endbfrange") {
@@ -133,7 +135,8 @@ ParsedCMap parseCMap(QPDFObjectHandle stream) {
                     if (target.isString()) {
                         QString text = utf16BigEndian(target.getStringValue());
                         if (!text.isEmpty()) {
-                            text[text.size() - 1] = QChar(static_cast<char16_t>(text.back().unicode() + (code - first)));
+                            text[text.size() - 1] =
+                                QChar(static_cast<char16_t>(text.back().unicode() + (code - first)));
                         }
                         cmap.unicode[code] = text;
                     } else if (target.isArray() && static_cast<int>(code - first) < target.getArrayNItems()) {
@@ -231,8 +234,9 @@ void PdfFont::loadSimple(QPDFObjectHandle font) {
     } else if (encoding.isDictionary() && encoding.getKey("/BaseEncoding").isName()) {
         baseEncoding = encoding.getKey("/BaseEncoding").getName();
     }
-    const bool builtIn = baseEncoding.empty() && (symbolic || type3 || (standard && standard->symbolic) ||
-                                                  (program_ && !font.getKey("/Subtype").isNameAndEquals("/TrueType")));
+    const bool builtIn =
+        baseEncoding.empty() && (symbolic || type3 || (standard && standard->symbolic) ||
+                                 (program_ && !font.getKey("/Subtype").isNameAndEquals("/TrueType")));
     if (standard && (baseEncoding == "/StandardEncoding" || (baseEncoding.empty() && !symbolic))) {
         auto stdMetrics = standard->symbolic ? standardFontMetrics("Helvetica") : standard;
         if (baseEncoding.empty() && standard->symbolic) {
@@ -269,9 +273,11 @@ void PdfFont::loadSimple(QPDFObjectHandle font) {
     }
 
     auto widths = font.getKey("/Widths");
-    const int firstChar = font.getKey("/FirstChar").isInteger() ? static_cast<int>(font.getKey("/FirstChar").getIntValue()) : 0;
+    const int firstChar =
+        font.getKey("/FirstChar").isInteger() ? static_cast<int>(font.getKey("/FirstChar").getIntValue()) : 0;
     const double missingWidth = descriptor.isDictionary() ? number(descriptor.getKey("/MissingWidth"), 0) : 0;
-    const bool dingbats = baseEncoding.empty() && standard && standard->symbolic && baseFont.find("Dingbats") != std::string::npos;
+    const bool dingbats = baseEncoding.empty() && standard && standard->symbolic &&
+                          baseFont.find("Dingbats") != std::string::npos;
     for (int code = 0; code < 256; ++code) {
         CodeInfo& entry = simple_[static_cast<size_t>(code)];
         std::string& name = names[static_cast<size_t>(code)];
@@ -302,7 +308,8 @@ void PdfFont::loadSimple(QPDFObjectHandle font) {
             entry.hasGlyph = font.getKey("/CharProcs").isDictionary() && !name.empty() &&
                              font.getKey("/CharProcs").hasKey("/" + name);
         } else {
-            entry.hasGlyph = widths.isArray() && code >= firstChar && code - firstChar < widths.getArrayNItems();
+            entry.hasGlyph =
+                widths.isArray() && code >= firstChar && code - firstChar < widths.getArrayNItems();
         }
         if (widths.isArray() && code >= firstChar && code - firstChar < widths.getArrayNItems()) {
             entry.width = number(widths.getArrayItem(code - firstChar), missingWidth) * widthScale;
@@ -330,14 +337,15 @@ void PdfFont::loadComposite(QPDFObjectHandle font) {
         cids_ = cmap.cids;
         identity_ = false;
         auto name = encoding.getDict().getKey("/CMapName");
-        vertical = name.isName() && name.getName().size() > 2 && name.getName().substr(name.getName().size() - 2) == "-V";
+        vertical = name.isName() && name.getName().size() > 2 &&
+                   name.getName().substr(name.getName().size() - 2) == "-V";
     }
     if (codespace_.empty()) {
         codespace_.push_back({2, 0, 0xFFFF});
     }
     auto descendants = font.getKey("/DescendantFonts");
     auto cidFont = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0)
-                                                                            : QPDFObjectHandle::newNull();
+                                                                             : QPDFObjectHandle::newNull();
     if (!cidFont.isDictionary()) {
         return;
     }
@@ -360,7 +368,8 @@ void PdfFont::loadComposite(QPDFObjectHandle font) {
             } else if (second.isInteger() && i + 2 < count) {
                 auto last = static_cast<uint32_t>(second.getIntValue());
                 const double width = number(w.getArrayItem(i + 2), defaultWidth_);
-                for (auto cid = static_cast<uint32_t>(first.getIntValue()); cid <= last && cidWidths_.size() < 0x10000; ++cid) {
+                for (auto cid = static_cast<uint32_t>(first.getIntValue());
+                     cid <= last && cidWidths_.size() < 0x10000; ++cid) {
                     cidWidths_[cid] = width;
                 }
                 i += 3;
@@ -468,7 +477,8 @@ std::optional<std::string> PdfFont::encode(const QString& text) const {
     std::string encoded;
     for (qsizetype at = 0; at < text.size();) {
         bool matched = false;
-        for (qsizetype length = std::min<qsizetype>(static_cast<qsizetype>(longest), text.size() - at); length > 0; --length) {
+        for (qsizetype length = std::min<qsizetype>(static_cast<qsizetype>(longest), text.size() - at);
+             length > 0; --length) {
             auto found = codes.find(text.mid(at, length));
             if (found != codes.end()) {
                 encoded += found->second;

@@ -101,7 +101,8 @@ struct PdfTextEngine::State {
 };
 
 PdfTextEngine::PdfTextEngine(QPDF& pdf, QPDFObjectHandle page) : pdf_(pdf) {
-    run(page, QPDFObjectHandle::newNull(), State{}, QTransform(), std::vector<int>{}, false, QPDFObjectHandle::newNull(), 0);
+    run(page, QPDFObjectHandle::newNull(), State{}, QTransform(), std::vector<int>{}, false,
+        QPDFObjectHandle::newNull(), 0);
 }
 
 std::shared_ptr<const PdfFont> PdfTextEngine::fontFor(QPDFObjectHandle font) {
@@ -282,10 +283,12 @@ void PdfTextEngine::run(QPDFObjectHandle container, QPDFObjectHandle inherited, 
             if (entry == nullptr) {
                 continue;
             }
-            PdfTextStart start{textMatrix, lineMatrix, state.ctm, state.charSpacing, state.wordSpacing,
-                               state.horizontalScaling, state.rise, state.fontSize, state.pdfFont};
+            PdfTextStart start{textMatrix,        lineMatrix,        state.ctm,
+                               state.charSpacing, state.wordSpacing, state.horizontalScaling,
+                               state.rise,        state.fontSize,    state.pdfFont};
             auto shown = operands.back();
-            auto array = shown.isArray() ? shown : QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{shown});
+            auto array =
+                shown.isArray() ? shown : QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{shown});
             PdfTextLayout laid = layout(start, array);
             textMatrix = laid.endTextMatrix;
 

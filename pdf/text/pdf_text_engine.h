@@ -135,8 +135,9 @@ public:
 
 private:
     struct State;
-    void run(QPDFObjectHandle container, QPDFObjectHandle resources, State state, const QTransform& containerTransform,
-             std::vector<int> path, bool terminal, QPDFObjectHandle logical, int depth);
+    void run(QPDFObjectHandle container, QPDFObjectHandle resources, State state,
+             const QTransform& containerTransform, std::vector<int> path, bool terminal,
+             QPDFObjectHandle logical, int depth);
     std::shared_ptr<const PdfFont> fontFor(QPDFObjectHandle font);
 
     QPDF& pdf_;

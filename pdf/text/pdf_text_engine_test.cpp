@@ -31,7 +31,8 @@ TEST_F(PdfTextEngineTest, ReadsTheRunsOfACairoPageInPaintingOrder) {
         paths.push_back(object.path);
     }
     EXPECT_EQ(texts, (std::vector<QString>{"Page 1", "The quick brown fox jumps over the lazy dog.",
-                                           "Pack my box with five dozen liquor jugs.", "Sphinx of black quartz, judge my vow."}));
+                                           "Pack my box with five dozen liquor jugs.",
+                                           "Sphinx of black quartz, judge my vow."}));
     EXPECT_EQ(paths, (std::vector<std::vector<int>>{{0}, {1}, {2}, {3}}));
     EXPECT_EQ(engine.objects()[1].fontName, "DejaVuSans");
     EXPECT_DOUBLE_EQ(engine.objects()[1].fontSize, 1);
@@ -40,7 +41,8 @@ TEST_F(PdfTextEngineTest, ReadsTheRunsOfACairoPageInPaintingOrder) {
 TEST_F(PdfTextEngineTest, PlacesRunsWherePopplerReadsThem) {
     const QByteArray bytes = cairoPage();
     const auto words = testing::popplerWords(bytes, folder_.path());
-    for (const auto& [first, last] : {std::pair{"Pack", "jugs."}, std::pair{"Sphinx", "vow."}, std::pair{"Page", "1"}}) {
+    for (const auto& [first, last] :
+         {std::pair{"Pack", "jugs."}, std::pair{"Sphinx", "vow."}, std::pair{"Page", "1"}}) {
         const auto head = testing::popplerWord(words, QString::fromLatin1(first));
         const auto tail = testing::popplerWord(words, QString::fromLatin1(last));
         const auto run = BVPDFTextAtPoint(bytes, 0, head.box.center().x(), head.box.center().y());
@@ -54,7 +56,8 @@ TEST_F(PdfTextEngineTest, PlacesRunsWherePopplerReadsThem) {
 
 TEST_F(PdfTextEngineTest, HitsWithinThreeUnitsAndNothingInEmptySpace) {
     const QByteArray bytes = cairoPage();
-    const auto pack = testing::popplerWord(testing::popplerWords(bytes, folder_.path()), QStringLiteral("Pack"));
+    const auto pack =
+        testing::popplerWord(testing::popplerWords(bytes, folder_.path()), QStringLiteral("Pack"));
     const auto near = BVPDFTextAtPoint(bytes, 0, pack.box.left() - 2, pack.box.center().y());
     ASSERT_TRUE(near);
     EXPECT_EQ(near->path, std::vector<int>{2});
@@ -65,7 +68,7 @@ TEST_F(PdfTextEngineTest, HitsWithinThreeUnitsAndNothingInEmptySpace) {
 
 TEST_F(PdfTextEngineTest, FormsGiveTwoLevelPathsAndTheirMatrices) {
     const QByteArray bytes = testing::makeContentPdf(
-        {"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do BT /F1 10 Tf 72 300 Td (Page) Tj ET"}, 
+        {"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do BT /F1 10 Tf 72 300 Td (Page) Tj ET"},
         "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
         {{"Fm0", "BT /F1 12 Tf 100 500 Td (Inside) Tj ET"}});
     const auto lower = BVPDFTextAtPoint(bytes, 0, 110, 504);
@@ -84,14 +87,17 @@ TEST_F(PdfTextEngineTest, FormsGiveTwoLevelPathsAndTheirMatrices) {
 TEST_F(PdfTextEngineTest, FormsPastThirtyTwoLevelsAreNotEntered) {
     QList<std::pair<QByteArray, QByteArray>> forms;
     for (int i = 0; i < 40; ++i) {
-        forms.append(std::pair<QByteArray, QByteArray>("L" + QByteArray::number(i), "/L" + QByteArray::number(i + 1) + " Do"));
+        forms.append(std::pair<QByteArray, QByteArray>("L" + QByteArray::number(i),
+                                                       "/L" + QByteArray::number(i + 1) + " Do"));
     }
     forms.append(std::pair<QByteArray, QByteArray>("L40", "BT /F1 12 Tf 100 500 Td (Deep) Tj ET"));
-    const QByteArray deep = testing::makeContentPdf({"/L0 Do"}, "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>", forms);
+    const QByteArray deep = testing::makeContentPdf(
+        {"/L0 Do"}, "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>", forms);
     EXPECT_FALSE(BVPDFTextAtPoint(deep, 0, 110, 504));
     // A form that draws itself ends at the same depth.
-    const QByteArray cyclic = testing::makeContentPdf({"/Me Do"}, "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
-                                                      {{"Me", "BT /F1 12 Tf 100 500 Td (Me) Tj ET /Me Do"}});
+    const QByteArray cyclic = testing::makeContentPdf(
+        {"/Me Do"}, "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        {{"Me", "BT /F1 12 Tf 100 500 Td (Me) Tj ET /Me Do"}});
     const auto run = BVPDFTextAtPoint(cyclic, 0, 105, 504);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->path, (std::vector<int>{0, 0}));
@@ -111,7 +117,8 @@ TEST_F(PdfTextEngineTest, ActualTextSpansAreSkippedByTheCharacterHit) {
 }
 
 TEST_F(PdfTextEngineTest, KerningGapsReadAsGeneratedSpaces) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 10 Tf 72 700 Td [(Hello) -300 (World) -20 (!)] TJ ET"});
+    const QByteArray bytes =
+        testing::makeContentPdf({"BT /F1 10 Tf 72 700 Td [(Hello) -300 (World) -20 (!)] TJ ET"});
     const auto pdf = bv::read(bytes);
     const PdfTextEngine engine(*pdf, bv::pageAt(*pdf, 0));
     ASSERT_EQ(engine.objects().size(), 1u);
@@ -131,15 +138,17 @@ TEST_F(PdfTextEngineTest, KerningGapsReadAsGeneratedSpaces) {
 TEST_F(PdfTextEngineTest, FontsEncodeOnlyWhatTheyCanShowAndReadBack) {
     QPDF pdf;
     pdf.emptyPDF();
-    const auto helvetica = PdfFont::load(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    const auto helvetica =
+        PdfFont::load(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     EXPECT_EQ(helvetica->encode(QStringLiteral("Hello, world")), std::optional<std::string>("Hello, world"));
     EXPECT_FALSE(helvetica->encode(QStringLiteral("Ωmega")));
     const auto winAnsi = PdfFont::load(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"));
     EXPECT_EQ(winAnsi->encode(QStringLiteral("€ café")), std::optional<std::string>("\x80 caf\xe9"));
     EXPECT_DOUBLE_EQ(winAnsi->decode("\x80")[0].width, 600);
-    const auto differences = PdfFont::load(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Differences [65 /uni03A9 /f_i] >> >>"));
+    const auto differences =
+        PdfFont::load(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman "
+                                              "/Encoding << /Differences [65 /uni03A9 /f_i] >> >>"));
     EXPECT_EQ(differences->decode("AB")[0].unicode, QStringLiteral("Ω"));
     EXPECT_EQ(differences->decode("AB")[1].unicode, QStringLiteral("fi"));
 }
@@ -149,7 +158,8 @@ TEST_F(PdfTextEngineTest, ToUnicodeMapsCharacterAndRangeForms) {
     pdf.emptyPDF();
     const std::string cmap =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <0000> <FFFF> "
-        "endcodespacerange 2 beginbfchar <0003> <0020> <0010> <D83DDE00> endbfchar 2 beginbfrange <0020> <0022> <0041> "
+        "endcodespacerange 2 beginbfchar <0003> <0020> <0010> <D83DDE00> endbfchar 2 beginbfrange <0020> "
+        "<0022> <0041> "
         "<0030> <0031> [<0066006C> <0078>] endbfrange endcmap";
     const auto parsed = parseCMap(QPDFObjectHandle::newStream(&pdf, cmap));
     EXPECT_EQ(parsed.unicode.at(0x0003), QStringLiteral(" "));
@@ -163,8 +173,10 @@ TEST_F(PdfTextEngineTest, ToUnicodeMapsCharacterAndRangeForms) {
 
 TEST_F(PdfTextEngineTest, GlyphNamesReadAsUnicode) {
     const std::vector<std::pair<std::string, QString>> cases{
-        {"A", "A"}, {"Euro", "€"}, {"uni20AC", "€"}, {"u1F600", QString::fromUtf8("\xF0\x9F\x98\x80")},
-        {"f_f_i", "ffi"}, {"a.sc", "a"}, {"nosuchglyph", ""}, {"uniZZZZ", ""}};
+        {"A", "A"},          {"Euro", "€"},
+        {"uni20AC", "€"},    {"u1F600", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"f_f_i", "ffi"},    {"a.sc", "a"},
+        {"nosuchglyph", ""}, {"uniZZZZ", ""}};
     for (const auto& [name, text] : cases) {
         EXPECT_EQ(unicodeOfGlyphName(name), text) << name;
     }
@@ -193,16 +205,21 @@ TEST(PdfTextEngineHostileTest, DamagedFontsAndPagesNeverStopAPick) {
     };
     const std::vector<Case> cases{
         // Zero-width glyphs whose text the standard encoding still gives.
-        {"widths of the wrong type", "<< /Type /Font /Subtype /TrueType /BaseFont /X /FirstChar -5 /Widths 7 /Encoding 3 >>",
+        {"widths of the wrong type",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /X /FirstChar -5 /Widths 7 /Encoding 3 >>",
          "BT /F1 12 Tf 100 500 Td (abc) Tj ET", true},
-        {"huge width range", "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /W [ 0 4000000000 500 ] >> ] >>",
+        {"huge width range",
+         "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /W [ 0 "
+         "4000000000 500 ] >> ] >>",
          "BT /F1 12 Tf 100 500 Td <00410042> Tj ET", false},
         {"font of no kind", "(not a dictionary)", "BT /F1 12 Tf 100 500 Td (abc) Tj ET", false},
-        {"negative size", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "BT /F1 -12 Tf 100 500 Td (abc) Tj ET", false},
+        {"negative size", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+         "BT /F1 -12 Tf 100 500 Td (abc) Tj ET", false},
         {"no font at all", "<< >>", "BT 100 500 Td (abc) Tj ET", false},
         {"singular matrices", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
          "0 0 0 0 0 0 cm BT /F1 12 Tf 0 0 0 0 0 0 Tm (abc) Tj ET", false},
-        {"standard font", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "BT /F1 12 Tf 100 500 Td (abc) Tj ET", true},
+        {"standard font", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+         "BT /F1 12 Tf 100 500 Td (abc) Tj ET", true},
     };
     for (const auto& test : cases) {
         const QByteArray bytes =
@@ -218,9 +235,13 @@ TEST(PdfTextEngineHostileTest, DamagedFontsAndPagesNeverStopAPick) {
     program.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
     auto toUnicode = QPDFObjectHandle::newStream(&pdf, hugeCMap);
     auto font = QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /Subtype /CIDFontType2 "
+        "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [ << /Subtype "
+        "/CIDFontType2 "
         "/FontDescriptor << /Type /FontDescriptor >> >> ] >>");
-    font.getKey("/DescendantFonts").getArrayItem(0).getKey("/FontDescriptor").replaceKey("/FontFile2", program);
+    font.getKey("/DescendantFonts")
+        .getArrayItem(0)
+        .getKey("/FontDescriptor")
+        .replaceKey("/FontFile2", program);
     font.replaceKey("/ToUnicode", toUnicode);
     const auto loaded = PdfFont::load(font);
     EXPECT_EQ(loaded->decode(std::string("\x00\x01", 2)).at(0).unicode, QStringLiteral("B"));

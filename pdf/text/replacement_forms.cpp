@@ -59,12 +59,13 @@ QFont fontForPostScriptName(const QString& name) {
 // Removes what sets colour, line width and render mode, so the text takes them from where the
 // span is drawn.
 std::string strippedContent(QPDF& pdf, const std::string& data, bool fromSource) {
-    static const std::set<std::string> always{"g", "G",  "rg", "RG", "k",   "K",   "cs", "CS",
-                                              "sc", "SC", "scn", "SCN", "w", "Tr"};
+    static const std::set<std::string> always{"g",  "G",  "rg", "RG",  "k",   "K", "cs",
+                                              "CS", "sc", "SC", "scn", "SCN", "w", "Tr"};
     static const std::set<std::string> withSource{"gs", "J", "j"};
     Content content(pdf, data, true);
     std::string text = content.text;
-    for (auto instruction = content.instructions.rbegin(); instruction != content.instructions.rend(); ++instruction) {
+    for (auto instruction = content.instructions.rbegin(); instruction != content.instructions.rend();
+         ++instruction) {
         if (always.count(instruction->operatorName) > 0 ||
             (fromSource && withSource.count(instruction->operatorName) > 0)) {
             text.replace(instruction->begin, instruction->end - instruction->begin, " ");
@@ -80,7 +81,8 @@ struct TypesetPage {
     double width = 0;
 };
 
-TypesetPage typesetWithQt(const BVPDFTextRun& run, const QString& text, const TextState& state, double scale) {
+TypesetPage typesetWithQt(const BVPDFTextRun& run, const QString& text, const TextState& state,
+                          double scale) {
     QFont font = fontForPostScriptName(run.fontName);
     font.setPixelSize(static_cast<int>(kLayoutSize));
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -126,20 +128,23 @@ TypesetPage typesetWithQt(const BVPDFTextRun& run, const QString& text, const Te
 double codeWidth(const PdfFont& font, const std::string& codes, double size, const TextState& state) {
     double width = 0;
     for (const auto& glyph : font.decode(codes)) {
-        width += glyph.width * font.widthScale / 1000 * size + state.charSpacing + (glyph.wordSpace ? state.wordSpacing : 0);
+        width += glyph.width * font.widthScale / 1000 * size + state.charSpacing +
+                 (glyph.wordSpace ? state.wordSpacing : 0);
     }
     return width;
 }
 
 }  // namespace
 
-void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text, int renderMode) {
+void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text,
+             int renderMode) {
     auto dictionary = form.getDict();
     auto box = QPDFPageObjectHelper(page).getMediaBox();
     QRectF media(0, 0, 612, 792);
     if (box.isRectangle()) {
         auto rectangle = box.getArrayAsRectangle();
-        media = QRectF(QPointF(rectangle.llx, rectangle.lly), QPointF(rectangle.urx, rectangle.ury)).normalized();
+        media =
+            QRectF(QPointF(rectangle.llx, rectangle.lly), QPointF(rectangle.urx, rectangle.ury)).normalized();
     }
     const QRectF bounds = run.placement.inverted().mapRect(media);
     dictionary.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
@@ -151,8 +156,8 @@ void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& r
 }
 
 QPDFObjectHandle typeset(QPDF& document, const BVPDFTextRun& run, const QString& text, int renderMode,
-                         const TextState& state, QPDFObjectHandle page, const std::optional<TypesetSource>& source,
-                         double* width) {
+                         const TextState& state, QPDFObjectHandle page,
+                         const std::optional<TypesetSource>& source, double* width) {
     if (run.fontSize <= 0) {
         throw std::runtime_error("unable to typeset text");
     }
@@ -251,14 +256,16 @@ QPDFObjectHandle compose(QPDF& document, QPDFObjectHandle page, const BVPDFTextR
             while (prefix < shorter && before[prefix] == after[prefix]) {
                 ++prefix;
             }
-            while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+            while (suffix < shorter - prefix &&
+                   before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
                 ++suffix;
             }
         }
         const QString head = after.mid(0, prefix).join(QString());
         const QString middle = after.mid(prefix, after.size() - prefix - suffix).join(QString());
         const QString tail = after.mid(after.size() - suffix).join(QString());
-        for (const auto& [piece, encoded] : {std::pair{head, true}, std::pair{middle, false}, std::pair{tail, true}}) {
+        for (const auto& [piece, encoded] :
+             {std::pair{head, true}, std::pair{middle, false}, std::pair{tail, true}}) {
             if (piece.isEmpty()) {
                 continue;
             }
@@ -287,7 +294,8 @@ QPDFObjectHandle compose(QPDF& document, QPDFObjectHandle page, const BVPDFTextR
     dictionary.replaceKey("/Resources", resources);
 
     const std::string size = formatNumber(run.fontSize);
-    const std::string spacing = formatNumber(state.charSpacing) + " Tc " + formatNumber(state.wordSpacing) + " Tw ";
+    const std::string spacing =
+        formatNumber(state.charSpacing) + " Tc " + formatNumber(state.wordSpacing) + " Tw ";
     auto parts = QPDFObjectHandle::newArray();
     std::string content;
     double end = 0;
@@ -310,11 +318,12 @@ QPDFObjectHandle compose(QPDF& document, QPDFObjectHandle page, const BVPDFTextR
             const std::string placement = "1 0 0 1 " + formatNumber(x) + " " + formatNumber(y);
             if (piece.code.isString()) {
                 piece.width = codeWidth(*font, piece.code.getStringValue(), run.fontSize, state);
-                content += "BT /Source " + size + " Tf 100 Tz 0 Ts " + spacing + std::to_string(renderMode) + " Tr " +
-                           placement + " Tm " + hexString(piece.code) + " Tj ET\n";
+                content += "BT /Source " + size + " Tf 100 Tz 0 Ts " + spacing + std::to_string(renderMode) +
+                           " Tr " + placement + " Tm " + hexString(piece.code) + " Tj ET\n";
             } else {
                 double width = 0;
-                auto nested = typeset(document, run, piece.text, renderMode, state, page, std::nullopt, &width);
+                auto nested =
+                    typeset(document, run, piece.text, renderMode, state, page, std::nullopt, &width);
                 piece.width = width;
                 auto nestedDictionary = nested.getDict();
                 for (const char* key : {"/BVLogical", "/BVFontName", "/BVFontSize", "/BVRenderMode"}) {
@@ -329,8 +338,9 @@ QPDFObjectHandle compose(QPDF& document, QPDFObjectHandle page, const BVPDFTextR
                 piece.code = nested;
             }
             parts.appendItem(QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                QPDFObjectHandle::newUnicodeString(piece.text.toStdString()), QPDFObjectHandle::newReal(piece.x, 8, true),
-                QPDFObjectHandle::newReal(piece.y, 8, true), QPDFObjectHandle::newReal(piece.width, 8, true), piece.code}));
+                QPDFObjectHandle::newUnicodeString(piece.text.toStdString()),
+                QPDFObjectHandle::newReal(piece.x, 8, true), QPDFObjectHandle::newReal(piece.y, 8, true),
+                QPDFObjectHandle::newReal(piece.width, 8, true), piece.code}));
             x += piece.width;
         }
         end = x;

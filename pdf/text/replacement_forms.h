@@ -30,10 +30,11 @@ struct TypesetSource {
     std::string codes;
 };
 
-void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text, int renderMode);
+void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text,
+             int renderMode);
 QPDFObjectHandle typeset(QPDF& document, const BVPDFTextRun& run, const QString& text, int renderMode,
-                         const TextState& state, QPDFObjectHandle page, const std::optional<TypesetSource>& source,
-                         double* width);
+                         const TextState& state, QPDFObjectHandle page,
+                         const std::optional<TypesetSource>& source, double* width);
 QPDFObjectHandle compose(QPDF& document, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text,
                          int renderMode, const TextState& state, const std::vector<Fragment>& fragments);
 

@@ -21,8 +21,9 @@ std::vector<QPDFObjectHandle> encodeFragments(const PdfFont& font, const QString
     return strings;
 }
 
-std::string showTextInRunFont(const PdfTextEngine& engine, int object, const BVPDFTextRun& run, const QString& text,
-                              const std::string& codes, const Target& target, const Measurement& measurement) {
+std::string showTextInRunFont(const PdfTextEngine& engine, int object, const BVPDFTextRun& run,
+                              const QString& text, const std::string& codes, const Target& target,
+                              const Measurement& measurement) {
     const std::string single = hexString(codes) + " Tj";
     if (measurement.fragmentTexts.empty()) {
         return single;

@@ -17,7 +17,8 @@ namespace brimvale::bv {
 std::vector<QPDFObjectHandle> encodeFragments(const PdfFont& font, const QStringList& texts);
 
 // The operator text that replaces the run; `codes` is the whole new text in the run's font.
-std::string showTextInRunFont(const PdfTextEngine& engine, int object, const BVPDFTextRun& run, const QString& text,
-                              const std::string& codes, const Target& target, const Measurement& measurement);
+std::string showTextInRunFont(const PdfTextEngine& engine, int object, const BVPDFTextRun& run,
+                              const QString& text, const std::string& codes, const Target& target,
+                              const Measurement& measurement);
 
 }  // namespace brimvale::bv

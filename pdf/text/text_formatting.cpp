@@ -14,7 +14,8 @@ std::string formatNumber(double value) {
 }
 
 std::string formatMatrix(const QTransform& matrix) {
-    const double coefficients[6] = {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()};
+    const double coefficients[6] = {matrix.m11(), matrix.m12(), matrix.m21(),
+                                    matrix.m22(), matrix.dx(),  matrix.dy()};
     std::string text;
     for (const double coefficient : coefficients) {
         if (!text.empty()) {
@@ -23,7 +24,8 @@ std::string formatMatrix(const QTransform& matrix) {
         const auto single = static_cast<float>(coefficient);
         char buffer[64];
         if (std::isfinite(coefficient) && static_cast<double>(single) == coefficient) {
-            const auto written = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::fixed);
+            const auto written =
+                std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::fixed);
             if (written.ec == std::errc()) {
                 text.append(buffer, written.ptr);
                 continue;

@@ -20,7 +20,8 @@ bool explodes(QPDFObjectHandle operand, bool hasText) {
     return numbers && strings;
 }
 
-Measurement fromLayout(const PdfTextStart& start, const PdfTextLayout& laid, QPDFObjectHandle operand, bool hasText) {
+Measurement fromLayout(const PdfTextStart& start, const PdfTextLayout& laid, QPDFObjectHandle operand,
+                       bool hasText) {
     Measurement measurement;
     if (std::abs(start.ctm.determinant()) < 1e-12) {
         throw std::runtime_error("ambiguous text layout");
@@ -45,7 +46,8 @@ Measurement fromLayout(const PdfTextStart& start, const PdfTextLayout& laid, QPD
 
 Measurement measureOperands(const PdfTextEngine& engine, int object, QPDFObjectHandle operand, bool hasText) {
     const auto& start = engine.start(object);
-    auto array = operand.isArray() ? operand : QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{operand});
+    auto array =
+        operand.isArray() ? operand : QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{operand});
     return fromLayout(start, PdfTextEngine::layout(start, array), operand, hasText);
 }
 

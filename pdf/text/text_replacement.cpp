@@ -21,7 +21,8 @@ namespace {
 QByteArray commitReplacement(QPDF& pdf, const bv::Target& target, const bv::RecordedLevels& recorded,
                              QPDFObjectHandle page, const std::string& replacement) {
     std::string text = target.contentText;
-    text.replace(target.instruction.begin, target.instruction.end - target.instruction.begin, " " + replacement + " ");
+    text.replace(target.instruction.begin, target.instruction.end - target.instruction.begin,
+                 " " + replacement + " ");
     bv::writeContent(pdf, target.container, text);
     bv::pruneRecordedLevels(recorded);
     std::set<QPDFObjGen> visited;
@@ -39,9 +40,9 @@ int objectAtPath(const PdfTextEngine& engine, const std::vector<int>& path) {
     return -1;
 }
 
-std::optional<QByteArray> firstEdit(const QByteArray& document, long pageIndex, BVPDFTextRun& run, const QString& text,
-                                    QPDF& edit, QPDFObjectHandle page, bv::Target& target,
-                                    const bv::RecordedLevels& recorded) {
+std::optional<QByteArray> firstEdit(const QByteArray& document, long pageIndex, BVPDFTextRun& run,
+                                    const QString& text, QPDF& edit, QPDFObjectHandle page,
+                                    bv::Target& target, const bv::RecordedLevels& recorded) {
     // The document as it was, read as text: the run's object, its font and where it ends.
     auto original = bv::read(document);
     const PdfTextEngine engine(*original, bv::pageAt(*original, pageIndex));
@@ -112,14 +113,15 @@ std::optional<QByteArray> firstEdit(const QByteArray& document, long pageIndex, 
     return commitReplacement(edit, target, recorded, page, replacement);
 }
 
-std::optional<QByteArray> reEdit(const QByteArray& document, long pageIndex, BVPDFTextRun& run, const QString& text,
-                                 QPDF& edit, QPDFObjectHandle page, bv::Target& target,
+std::optional<QByteArray> reEdit(const QByteArray& document, long pageIndex, BVPDFTextRun& run,
+                                 const QString& text, QPDF& edit, QPDFObjectHandle page, bv::Target& target,
                                  const bv::RecordedLevels& recorded) {
     auto resources = bv::resourcesOf(target.container, target.parentResources);
     QPDFObjectHandle holder = QPDFObjectHandle::newNull();
     const bool span = bv::isEditedSpan(target.instruction);
     if (span) {
-        auto properties = resources.isDictionary() ? resources.getKey("/Properties") : QPDFObjectHandle::newNull();
+        auto properties =
+            resources.isDictionary() ? resources.getKey("/Properties") : QPDFObjectHandle::newNull();
         if (properties.isDictionary() && target.instruction.operands.at(0).isName()) {
             holder = properties.getKey(target.instruction.operands.at(0).getName());
         }
@@ -144,7 +146,8 @@ std::optional<QByteArray> reEdit(const QByteArray& document, long pageIndex, BVP
         QPDFObjectHandle source = QPDFObjectHandle::newNull();
         if (span) {
             source = holder.getKey("/BVSourceFont");
-        } else if (holder.getKey("/Resources").isDictionary() && holder.getKey("/Resources").getKey("/Font").isDictionary()) {
+        } else if (holder.getKey("/Resources").isDictionary() &&
+                   holder.getKey("/Resources").getKey("/Font").isDictionary()) {
             source = holder.getKey("/Resources").getKey("/Font").getKey("/Source");
         }
         std::vector<bv::Fragment> fragments;
@@ -157,8 +160,8 @@ std::optional<QByteArray> reEdit(const QByteArray& document, long pageIndex, BVP
                 return item.isNumber() ? item.getNumericValue() : 0.0;
             };
             auto label = part.getArrayItem(0);
-            fragments.push_back({label.isString() ? QString::fromStdString(label.getUTF8Value()) : QString(), numberAt(1),
-                                 numberAt(2), numberAt(3), part.getArrayItem(4)});
+            fragments.push_back({label.isString() ? QString::fromStdString(label.getUTF8Value()) : QString(),
+                                 numberAt(1), numberAt(2), numberAt(3), part.getArrayItem(4)});
         }
         bv::TextState state = target.textState;
         state.font = source;

@@ -14,12 +14,15 @@
 namespace brimvale {
 namespace {
 
-const QByteArray kReplacementResources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+const QByteArray kReplacementResources =
+    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 class PdfTextReplacementTest : public ::testing::Test {
 protected:
     QByteArray cairoPage() { return testing::readFile(testing::makeTextPagesPdf(folder_.path(), 1)); }
-    std::vector<testing::PopplerWord> words(const QByteArray& bytes) { return testing::popplerWords(bytes, folder_.path()); }
+    std::vector<testing::PopplerWord> words(const QByteArray& bytes) {
+        return testing::popplerWords(bytes, folder_.path());
+    }
     QString text(const QByteArray& bytes) { return testing::popplerText(bytes, folder_.path()); }
     BVPDFTextRun pick(const QByteArray& bytes, const QString& word) {
         const auto box = testing::popplerWord(words(bytes), word).box;
@@ -37,7 +40,8 @@ protected:
 };
 
 TEST_F(PdfTextReplacementTest, ANewTextTheRunsFontCanShowIsWrittenInThatFont) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Hello there) Tj ( friend) Tj ET"}, kReplacementResources);
+    const QByteArray bytes = testing::makeContentPdf(
+        {"BT /F1 12 Tf 72 700 Td (Hello there) Tj ( friend) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Hello"));
     const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Goodbye"));
     ASSERT_TRUE(replaced);
@@ -92,7 +96,8 @@ TEST_F(PdfTextReplacementTest, LettersTheSubsetLacksAreTypesetInAnEditedSpanThat
 
 TEST_F(PdfTextReplacementTest, AnEmptyTextDeletesTheRunAndKeepsWhatFollows) {
     const QByteArray bytes = testing::makeContentPdf(
-        {"BT /F1 12 Tf 14 TL 72 700 Td (First) Tj ( after) Tj T* (Second) ' ( tail) Tj ET"}, kReplacementResources);
+        {"BT /F1 12 Tf 14 TL 72 700 Td (First) Tj ( after) Tj T* (Second) ' ( tail) Tj ET"},
+        kReplacementResources);
     for (const auto& word : {QStringLiteral("First"), QStringLiteral("Second")}) {
         auto run = pick(bytes, word);
         const auto replaced = BVPDFReplaceText(bytes, 0, run, QString());
@@ -104,8 +109,8 @@ TEST_F(PdfTextReplacementTest, AnEmptyTextDeletesTheRunAndKeepsWhatFollows) {
 }
 
 TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td [(Long) -300 (word) -2000 (Stay)] TJ ( end) Tj ET"},
-                                                     kReplacementResources);
+    const QByteArray bytes = testing::makeContentPdf(
+        {"BT /F1 12 Tf 72 700 Td [(Long) -300 (word) -2000 (Stay)] TJ ( end) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Long"));
     ASSERT_EQ(run.text, QStringLiteral("Long word Stay"));
     const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Long w Stay"));
@@ -116,9 +121,9 @@ TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
 }
 
 TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
-    const QByteArray bytes =
-        testing::makeContentPdf({"BT /F1 12 Tf 7 Tr 72 700 Td (Clip) Tj 0 Tr (Next) Tj ET BT /F1 12 Tf 72 600 Td (Free) Tj ET"},
-                                kReplacementResources);
+    const QByteArray bytes = testing::makeContentPdf(
+        {"BT /F1 12 Tf 7 Tr 72 700 Td (Clip) Tj 0 Tr (Next) Tj ET BT /F1 12 Tf 72 600 Td (Free) Tj ET"},
+        kReplacementResources);
     auto clipped = pick(bytes, QStringLiteral("ClipNext"));
     EXPECT_FALSE(BVPDFReplaceText(bytes, 0, clipped, QStringLiteral("Ωmega")));
     EXPECT_TRUE(clipped.replacementRequiresOriginalFont);
@@ -131,8 +136,9 @@ TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
 }
 
 TEST_F(PdfTextReplacementTest, AFormShownTwiceChangesOnlyWhereItWasPicked) {
-    const QByteArray bytes = testing::makeContentPdf({"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do"}, kReplacementResources,
-                                                     {{"Fm0", "BT /F1 12 Tf 100 500 Td (Inside) Tj ET"}});
+    const QByteArray bytes =
+        testing::makeContentPdf({"q 1 0 0 1 0 100 cm /Fm0 Do Q /Fm0 Do"}, kReplacementResources,
+                                {{"Fm0", "BT /F1 12 Tf 100 500 Td (Inside) Tj ET"}});
     auto upper = BVPDFTextAtPoint(bytes, 0, 110, 604);
     ASSERT_TRUE(upper);
     const auto replaced = BVPDFReplaceText(bytes, 0, *upper, QStringLiteral("Outside"));
@@ -146,7 +152,8 @@ TEST_F(PdfTextReplacementTest, AFormShownTwiceChangesOnlyWhereItWasPicked) {
 }
 
 TEST_F(PdfTextReplacementTest, AStalePathOrAWrongPageFails) {
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Only) Tj ET"}, kReplacementResources);
+    const QByteArray bytes =
+        testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td (Only) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Only"));
     BVPDFTextRun stale = run;
     stale.path = {5};
@@ -166,7 +173,8 @@ namespace {
 TEST(PdfTextReplacementTaggedTest, AReplacementInsideTaggedContentKeepsTheTagsBalanced) {
     QTemporaryDir folder;
     const QByteArray bytes = testing::makeContentPdf(
-        {"/P << /MCID 0 >> BDC BT /F1 12 Tf 72 700 Td (Tagged) Tj ( line) Tj ET EMC /Artifact BMC BT /F1 12 Tf 72 600 Td (Art) Tj ET EMC"},
+        {"/P << /MCID 0 >> BDC BT /F1 12 Tf 72 700 Td (Tagged) Tj ( line) Tj ET EMC /Artifact BMC BT /F1 12 "
+         "Tf 72 600 Td (Art) Tj ET EMC"},
         "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
     auto run = BVPDFTextAtPoint(bytes, 0, 75, 703);
     ASSERT_TRUE(run);
@@ -198,8 +206,9 @@ namespace {
 
 TEST(PdfTextReplacementComposedTest, UnchangedFragmentsKeepTheirGlyphsAcrossEdits) {
     QTemporaryDir folder;
-    const QByteArray bytes = testing::makeContentPdf({"BT /F1 12 Tf 72 700 Td [(Hello) -300 (World)] TJ ( end) Tj ET"},
-                                                     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
+    const QByteArray bytes = testing::makeContentPdf(
+        {"BT /F1 12 Tf 72 700 Td [(Hello) -300 (World)] TJ ( end) Tj ET"},
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
     auto run = BVPDFTextAtPoint(bytes, 0, 75, 703);
     ASSERT_TRUE(run);
     ASSERT_EQ(run->text, QStringLiteral("Hello World"));
@@ -221,7 +230,8 @@ TEST(PdfTextReplacementComposedTest, UnchangedFragmentsKeepTheirGlyphsAcrossEdit
         ASSERT_TRUE(parts.isArray());
         std::vector<std::string> texts;
         for (auto part : parts.aitems()) {
-            texts.push_back(part.getArrayItem(0).getUTF8Value() + (part.getArrayItem(4).isString() ? ":font" : ":typeset"));
+            texts.push_back(part.getArrayItem(0).getUTF8Value() +
+                            (part.getArrayItem(4).isString() ? ":font" : ":typeset"));
         }
         EXPECT_EQ(texts, (std::vector<std::string>{"Hello:font", "Ω:typeset", "orld:font"}));
     }
@@ -232,8 +242,9 @@ TEST(PdfTextReplacementComposedTest, UnchangedFragmentsKeepTheirGlyphsAcrossEdit
     const auto second = BVPDFReplaceText(*first, 0, *again, QStringLiteral("Hi Ωorld"));
     ASSERT_TRUE(second);
     EXPECT_EQ(testing::popplerText(*second, folder.path()), QStringLiteral("Hi Ωorld end"));
-    EXPECT_NEAR(testing::popplerWord(testing::popplerWords(*second, folder.path()), QStringLiteral("end")).box.left(),
-                testing::popplerWord(before, QStringLiteral("end")).box.left(), 0.01);
+    EXPECT_NEAR(
+        testing::popplerWord(testing::popplerWords(*second, folder.path()), QStringLiteral("end")).box.left(),
+        testing::popplerWord(before, QStringLiteral("end")).box.left(), 0.01);
 }
 
 }  // namespace

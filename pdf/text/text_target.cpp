@@ -47,10 +47,13 @@ TextState textStateAt(const Content& content, const Instruction& instruction, Te
             state.renderMode = static_cast<int>(stateNumber(operands[0]));
         } else if (op == "Tf" && operands.size() == 2 && operands[0].isName()) {
             auto fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
-            state.font = fonts.isDictionary() ? fonts.getKey(operands[0].getName()) : QPDFObjectHandle::newNull();
+            state.font =
+                fonts.isDictionary() ? fonts.getKey(operands[0].getName()) : QPDFObjectHandle::newNull();
         } else if (op == "gs" && operands.size() == 1 && operands[0].isName()) {
-            auto states = resources.isDictionary() ? resources.getKey("/ExtGState") : QPDFObjectHandle::newNull();
-            auto graphics = states.isDictionary() ? states.getKey(operands[0].getName()) : QPDFObjectHandle::newNull();
+            auto states =
+                resources.isDictionary() ? resources.getKey("/ExtGState") : QPDFObjectHandle::newNull();
+            auto graphics =
+                states.isDictionary() ? states.getKey(operands[0].getName()) : QPDFObjectHandle::newNull();
             if (graphics.isDictionary() && graphics.getKey("/Font").isArray() &&
                 graphics.getKey("/Font").getArrayNItems() == 2) {
                 state.font = graphics.getKey("/Font").getArrayItem(0);
@@ -62,7 +65,8 @@ TextState textStateAt(const Content& content, const Instruction& instruction, Te
     return state;
 }
 
-void pruneUnusedForms(QPDFObjectHandle container, QPDFObjectHandle fallback, const std::set<QPDFObjGen>& forms) {
+void pruneUnusedForms(QPDFObjectHandle container, QPDFObjectHandle fallback,
+                      const std::set<QPDFObjGen>& forms) {
     auto resources = effectiveResources(container, fallback);
     auto xobjects = resources.getKey("/XObject");
     if (!xobjects.isDictionary()) {

@@ -53,6 +53,7 @@ TextState textStateAt(const Content& content, const Instruction& instruction, Te
 
 // Removes from the container's /XObject the forms of `forms` and orphaned replacement forms its
 // content no longer draws.
-void pruneUnusedForms(QPDFObjectHandle container, QPDFObjectHandle fallback, const std::set<QPDFObjGen>& forms);
+void pruneUnusedForms(QPDFObjectHandle container, QPDFObjectHandle fallback,
+                      const std::set<QPDFObjGen>& forms);
 
 }  // namespace brimvale::bv
