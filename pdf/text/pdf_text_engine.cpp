@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace brimvale {
 
@@ -54,7 +55,8 @@ bool hasActualText(const PdfTextObject& object) {
     return false;
 }
 
-// Where the pickable instructions of a content are, by the offset they start at.
+// Where the pickable instructions of a content are, by the offset they start at; an
+// instruction inside a collapsed span belongs to the span.
 struct Pickables {
     struct Entry {
         size_t begin;
@@ -63,23 +65,28 @@ struct Pickables {
         bool span;
         QPDFObjectHandle spanName;
     };
-    std::vector<Entry> entries;
+    std::map<size_t, Entry> entries;
 
     explicit Pickables(const bv::Content& collapsed) {
         int number = 0;
         for (const auto& instruction : collapsed.instructions) {
             if (bv::isPickable(instruction)) {
                 const bool span = bv::isEditedSpan(instruction);
-                entries.push_back({instruction.begin, instruction.end, number++, span,
-                                   span ? instruction.operands.front() : QPDFObjectHandle::newNull()});
+                entries.emplace(instruction.begin,
+                                Entry{instruction.begin, instruction.end, number++, span,
+                                      span ? instruction.operands.front() : QPDFObjectHandle::newNull()});
             }
         }
     }
     const Entry* at(size_t begin) const {
-        for (const auto& entry : entries) {
-            if (entry.begin == begin || (entry.span && begin >= entry.begin && begin < entry.end)) {
-                return &entry;
-            }
+        auto found = entries.upper_bound(begin);
+        if (found == entries.begin()) {
+            return nullptr;
+        }
+        --found;
+        const Entry& entry = found->second;
+        if (entry.begin == begin || (entry.span && begin < entry.end)) {
+            return &entry;
         }
         return nullptr;
     }
