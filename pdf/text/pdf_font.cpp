@@ -273,8 +273,11 @@ void PdfFont::loadSimple(QPDFObjectHandle font) {
     }
 
     auto widths = font.getKey("/Widths");
+    // Bounded so that code − FirstChar cannot overflow.
     const int firstChar =
-        font.getKey("/FirstChar").isInteger() ? static_cast<int>(font.getKey("/FirstChar").getIntValue()) : 0;
+        font.getKey("/FirstChar").isInteger()
+            ? static_cast<int>(std::clamp<long long>(font.getKey("/FirstChar").getIntValue(), -65536, 65536))
+            : 0;
     const double missingWidth = descriptor.isDictionary() ? number(descriptor.getKey("/MissingWidth"), 0) : 0;
     const bool dingbats = baseEncoding.empty() && standard && standard->symbolic &&
                           baseFont.find("Dingbats") != std::string::npos;

@@ -249,7 +249,8 @@ void PdfTextEngine::run(QPDFObjectHandle container, QPDFObjectHandle inherited, 
         } else if (op == "Ts" && operands.size() == 1) {
             state.rise = numberOf(operands[0]);
         } else if (op == "Tr" && operands.size() == 1) {
-            state.renderMode = static_cast<int>(numberOf(operands[0]));
+            // Out-of-range modes stay out of range (and draw nothing) without overflowing an int.
+            state.renderMode = static_cast<int>(std::clamp(numberOf(operands[0]), -1.0, 8.0));
         } else if (op == "Td" && operands.size() == 2) {
             nextLine(numberOf(operands[0]), numberOf(operands[1]));
         } else if (op == "TD" && operands.size() == 2) {

@@ -2,6 +2,7 @@
 
 #include "pdf/text/text_instructions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brimvale::bv {
@@ -44,7 +45,8 @@ TextState textStateAt(const Content& content, const Instruction& instruction, Te
         } else if (op == "Tw" && operands.size() == 1) {
             state.wordSpacing = stateNumber(operands[0]);
         } else if (op == "Tr" && operands.size() == 1) {
-            state.renderMode = static_cast<int>(stateNumber(operands[0]));
+            // Out-of-range modes stay out of range (and draw nothing) without overflowing an int.
+            state.renderMode = static_cast<int>(std::clamp(stateNumber(operands[0]), -1.0, 8.0));
         } else if (op == "Tf" && operands.size() == 2 && operands[0].isName()) {
             auto fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
             state.font =
