@@ -125,7 +125,7 @@ public:
     BVPDFTextRun pickTextRun(int page, QPointF point) const;
     // One undo step with the run's new text; nothing when the text is the same. Throws "The
     // document changed. Select the text again." when the snapshot is no longer `snapshotID`.
-    void replaceTextRun(BVPDFTextRun& run, const QString& text, int page, const QUuid& snapshotID);
+    void replaceTextRun(const BVPDFTextRun& run, const QString& text, int page, const QUuid& snapshotID);
 
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);

@@ -21,11 +21,13 @@ BVPDFTextRun PDFEditorModel::pickTextRun(int page, QPointF point) const {
     return *run;
 }
 
-void PDFEditorModel::replaceTextRun(BVPDFTextRun& run, const QString& text, int page,
+void PDFEditorModel::replaceTextRun(const BVPDFTextRun& picked, const QString& text, int page,
                                     const QUuid& snapshotID) {
     if (snapshot_.id != snapshotID || document_.encrypted || !document_.allowsChanges) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The document changed. Select the text again."));
     }
+    // The bridge notes on its own copy whether the run needed its original font.
+    BVPDFTextRun run = picked;
     // Canonically equivalent texts (composed or decomposed accents) are the same text.
     if (text.normalized(QString::NormalizationForm_D) == run.text.normalized(QString::NormalizationForm_D)) {
         return;
