@@ -113,11 +113,22 @@ TEST_F(PdfTextReplacementTest, KerningArraysKeepUnchangedWordsInPlace) {
         {"BT /F1 12 Tf 72 700 Td [(Long) -300 (word) -2000 (Stay)] TJ ( end) Tj ET"}, kReplacementResources);
     auto run = pick(bytes, QStringLiteral("Long"));
     ASSERT_EQ(run.text, QStringLiteral("Long word Stay"));
-    const auto replaced = BVPDFReplaceText(bytes, 0, run, QStringLiteral("Long w Stay"));
-    ASSERT_TRUE(replaced);
-    EXPECT_EQ(text(*replaced), QStringLiteral("Long w Stay end"));
-    expectSamePlace(bytes, *replaced, QStringLiteral("Stay"));
-    expectSamePlace(bytes, *replaced, QStringLiteral("end"));
+    // Shorter and longer words before "Stay": its wide gap takes up the difference either way.
+    for (const auto& edited : {QStringLiteral("Long w Stay"), QStringLiteral("Long wordier Stay"),
+                               QStringLiteral("Longer word Stay")}) {
+        auto picked = run;
+        const auto replaced = BVPDFReplaceText(bytes, 0, picked, edited);
+        ASSERT_TRUE(replaced) << edited.toStdString();
+        EXPECT_EQ(text(*replaced), edited + QStringLiteral(" end"));
+        expectSamePlace(bytes, *replaced, QStringLiteral("Stay"));
+        expectSamePlace(bytes, *replaced, QStringLiteral("end"));
+    }
+    // The narrow gap after a longer first word cannot: "word" moves right with it.
+    auto picked = run;
+    const auto pushed = BVPDFReplaceText(bytes, 0, picked, QStringLiteral("Longer word Stay"));
+    ASSERT_TRUE(pushed);
+    EXPECT_GT(testing::popplerWord(words(*pushed), QStringLiteral("word")).box.left(),
+              testing::popplerWord(words(bytes), QStringLiteral("word")).box.left() + 5);
 }
 
 TEST_F(PdfTextReplacementTest, ClippingTextRefusesLettersItsFontLacks) {
