@@ -59,7 +59,9 @@ std::optional<QByteArray> firstEdit(const QByteArray& document, long pageIndex, 
         codes = engine.start(index).font->encode(text);
     }
     const bv::Measurement measurement =
-        bv::measure(engine, index, target.instruction.operands.back(), !text.isEmpty());
+        bv::measure(engine, index, target.instruction.operands.back(),
+                    // Only a TJ of exactly one array is taken apart into its fragments.
+                    !text.isEmpty() && target.instruction.operands.size() == 1);
 
     const QPointF end = measurement.lineMatrix.inverted().map(
         QPointF(measurement.endMatrix.dx(), measurement.endMatrix.dy()));

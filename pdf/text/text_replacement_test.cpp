@@ -260,3 +260,31 @@ TEST(PdfTextReplacementComposedTest, UnchangedFragmentsKeepTheirGlyphsAcrossEdit
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(PdfTextReplacementHostileTest, MalformedOperatorsAreReplacedOrRefusedWithoutHarm) {
+    QTemporaryDir folder;
+    for (const QByteArray& content : {QByteArray("BT /F1 12 Tf 72 700 Td (x) [(Ab) -300 (Cd)] TJ ET"),
+                                      QByteArray("BT /F1 12 Tf 72 700 Td [(Ab) /Name -300 (Cd) [1]] TJ ET"),
+                                      QByteArray("BT /F1 12 Tf 72 700 Td 1 2 (Ab) \" ET"),
+                                      QByteArray("BT /F1 12 Tf 0 0 0 0 72 700 Tm (Ab) Tj ET")}) {
+        const QByteArray bytes = testing::makeContentPdf(
+            {content}, "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
+        auto run = BVPDFTextAtPoint(bytes, 0, 74, 703);
+        if (!run) {
+            continue;
+        }
+        for (const auto& text : {QStringLiteral("Ωx"), QStringLiteral("Ab Cd Ef"), QString()}) {
+            auto picked = *run;
+            if (const auto replaced = BVPDFReplaceText(bytes, 0, picked, text)) {
+                EXPECT_FALSE(testing::popplerText(*replaced, folder.path()).isNull())
+                    << content.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
