@@ -72,7 +72,7 @@ void Content::handleObject(QPDFObjectHandle object, size_t offset, size_t length
         } else if (collapseSpans_ && name == "BDC" && pending_.size() == 2 &&
                    pending_[0].isNameAndEquals("/BrimvaleText") && pending_[1].isName()) {
             depth_ = 1;
-            openSpan_ = {"BrimvaleText", start_, 0, {pending_[1]}};
+            openSpan_ = {"BrimvaleText", start_, 0, {pending_[1]}, true};
         } else {
             instructions.push_back({name, start_, end, pending_});
         }

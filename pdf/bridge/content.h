@@ -21,6 +21,9 @@ struct Instruction {
     size_t end = 0;
     // qpdf's handles read through non-const members; reading an operand changes nothing.
     mutable std::vector<QPDFObjectHandle> operands;
+    // A collapsed span, as opposed to a stray operator that happens to be spelled
+    // "BrimvaleText" in hostile content.
+    bool collapsedSpan = false;
 };
 
 // The decoded bytes of a page's, form's or other stream's content with its instructions in

@@ -14,7 +14,7 @@ inline bool isTextShowing(const Instruction& instruction) {
 }
 
 inline bool isEditedSpan(const Instruction& instruction) {
-    return instruction.operatorName == "BrimvaleText";
+    return instruction.collapsedSpan && instruction.operatorName == "BrimvaleText";
 }
 
 inline bool isPickable(const Instruction& instruction) {
