@@ -33,12 +33,13 @@ private:
 
 }  // namespace
 
-std::optional<QByteArray> boundedStreamData(QPDFObjectHandle stream, qint64 limit) {
+std::optional<QByteArray> boundedStreamData(QPDFObjectHandle stream, qint64 limit,
+                                            qpdf_stream_decode_level_e level) {
     BoundedSink sink(limit);
     bool decoded = false;
     try {
         bool attempted = false;
-        decoded = stream.pipeStreamData(&sink, &attempted, 0, qpdf_dl_all, true, false) && attempted;
+        decoded = stream.pipeStreamData(&sink, &attempted, 0, level, true, false) && attempted;
     } catch (const std::exception&) {
         decoded = false;
     }

@@ -3,13 +3,14 @@
 #include "pdf/bridge/document_facts.h"
 #include "pdf/bridge/page_list_edit.h"
 #include "pdf/editor/pdf_editor_types.h"
+#include "pdf/text/text_run.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QObject>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -85,7 +86,8 @@ public:
     // last read or written here.
     void save(const QString& path);
     // Writes `data` to `path`, which must not be `currentPath`; changes nothing of any model.
-    static void exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath);
+    static void exportCopy(const QByteArray& data, const QString& path,
+                           const std::optional<QString>& currentPath);
 
     // A smaller copy of `data` with its images re-encoded at `quality`, or `data` itself when
     // that is not smaller; the result has the same pages. Throws "This PDF is read-only." for
@@ -102,7 +104,8 @@ public:
     // The current document's pages, in order.
     std::vector<SourcePage> sourcePages() const;
     // The bridge's page-list edit; throws "The edited PDF could not be written." when it fails.
-    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages, PageEditMode mode);
+    static QByteArray editPages(const QList<QByteArray>& files, const std::vector<SourcePage>& pages,
+                                PageEditMode mode);
     // Every page of every file (bytes and page count), file after file.
     static QByteArray mergeFiles(const std::vector<std::pair<QByteArray, qint64>>& files);
     // Each operation below is one undo step, or throws and changes nothing.
@@ -133,6 +136,14 @@ public:
     // bridge. `objectNumber` is the annotation's object, checked by the bridge.
     void setFormValues(int index, int page, const QStringList& values, std::optional<int> objectNumber = std::nullopt);
 
+    // Text-run editing. The run under `point` (page space) of page `page`; throws "This PDF is
+    // read-only." or "Click an editable text run. …". The caller keeps the run, the page and the
+    // snapshot id current at the pick for the replacement.
+    BVPDFTextRun pickTextRun(int page, QPointF point) const;
+    // One undo step with the run's new text; nothing when the text is the same. Throws "The
+    // document changed. Select the text again." when the snapshot is no longer `snapshotID`.
+    void replaceTextRun(const BVPDFTextRun& run, const QString& text, int page, const QUuid& snapshotID);
+
     // The path with dot segments removed and symbolic links resolved, also for a missing file.
     static QString canonicalPath(const QString& path);
 
@@ -158,12 +169,14 @@ private:
         PageSet selection;
     };
 
-    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page, const PageSet& selection);
+    void applySnapshot(PDFEditorSnapshot snapshot, PdfDocumentFacts document, int page,
+                       const PageSet& selection);
     void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
     void setSelected(PageSet selected);
     // Reads and checks a file whose pages are to be added: its bytes and page count.
     static std::pair<QByteArray, qint64> addableFile(const QString& path);
-    bool saveWriteCheck(const QString& writePath, const QString& target, const std::optional<QString>& current) const;
+    bool saveWriteCheck(const QString& writePath, const QString& target,
+                        const std::optional<QString>& current) const;
 
     PdfDocumentFacts document_;
     PDFEditorSnapshot snapshot_;

@@ -4,6 +4,10 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace brimvale::testing {
 
@@ -16,7 +20,8 @@ QString makeTextPagesPdf(const QString& folder, int pages, const QString& name) 
 
 QString makeImagePagesPdf(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
-    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_image_pages.py"), path});
+    runTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_image_pages.py"), path});
     return path;
 }
 
@@ -32,6 +37,39 @@ QString makeOutlinedPdf(const QString& folder, const QString& name, const QStrin
     return path;
 }
 
+QByteArray makeContentPdf(const QList<QByteArray>& contents, const QByteArray& resources,
+                          const QList<std::pair<QByteArray, QByteArray>>& forms) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto shared = pdf.makeIndirectObject(QPDFObjectHandle::parse(resources.toStdString()));
+    if (!forms.isEmpty()) {
+        auto xobjects =
+            shared.hasKey("/XObject") ? shared.getKey("/XObject") : QPDFObjectHandle::newDictionary();
+        for (const auto& [name, content] : forms) {
+            auto form = QPDFObjectHandle::newStream(&pdf, content.toStdString());
+            form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+            xobjects.replaceKey("/" + name.toStdString(), form);
+        }
+        shared.replaceKey("/XObject", xobjects);
+    }
+    QPDFPageDocumentHelper pages(pdf);
+    for (const QByteArray& content : contents) {
+        auto page =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
+        page.replaceKey("/Resources", shared);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.toStdString()));
+        pages.addPage(QPDFPageObjectHelper(page), false);
+    }
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                      static_cast<qsizetype>(buffer->getSize()));
+}
+
 std::vector<ListedImage> listImages(const QString& path) {
     std::vector<ListedImage> images;
     const QByteArray listing = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
@@ -43,8 +81,8 @@ std::vector<ListedImage> listImages(const QString& path) {
         if (!numbered || words.size() < 11) {
             continue;
         }
-        images.push_back({page, words[3].toInt(), words[4].toInt(), QString::fromLatin1(words[5]), words[6].toInt(),
-                          QString::fromLatin1(words[8]), words[10].toInt()});
+        images.push_back({page, words[3].toInt(), words[4].toInt(), QString::fromLatin1(words[5]),
+                          words[6].toInt(), QString::fromLatin1(words[8]), words[10].toInt()});
     }
     return images;
 }
@@ -78,7 +116,8 @@ bool qpdfCheckPasses(const QString& path) {
 int pageRotation(const QString& path, int pageIndex) {
     // pdfinfo resolves /Rotate through the page tree, as a viewer shows it.
     const QString number = QString::number(pageIndex + 1);
-    const QByteArray info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path});
+    const QByteArray info = runTool(QStringLiteral("pdfinfo"),
+                                    {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path});
     for (const QByteArray& line : info.split('\n')) {
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.size() >= 4 && words[0] == "Page" && words[1] == number.toUtf8() && words[2] == "rot:") {

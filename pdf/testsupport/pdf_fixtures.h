@@ -29,6 +29,15 @@ QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral(
 QString makeOutlinedPdf(const QString& folder, const QString& name = QStringLiteral("outlined.pdf"),
                         const QString& prefix = QStringLiteral("Part"));
 
+// A PDF written with qpdf whose pages show `contents` (one content stream each, as given) over
+// one shared resource dictionary `resources` (PDF syntax). Each entry of `forms` becomes a form
+// XObject without resources of its own (it inherits the page's) under /XObject with its name.
+QByteArray makeContentPdf(const QList<QByteArray>& contents,
+                          const QByteArray& resources =
+                              "<< /Font << /F1 << /Type /Font /Subtype /Type1 "
+                              "/BaseFont /Helvetica >> >> >>",
+                          const QList<std::pair<QByteArray, QByteArray>>& forms = {});
+
 // One image of a page as `pdfimages -list` reports it.
 struct ListedImage {
     int page = 0;
