@@ -252,8 +252,8 @@ const QSet<QString>& namesThatStayTheSame() {
         QStringLiteral("brew install grpcurl"), QStringLiteral("package.Service/Method"),
         // The container manager's install command, an image name and a figure, the same in any language.
         QStringLiteral("brew install container"), QStringLiteral("nginx:latest"), QStringLiteral("CPU %@"),
-        // A picture size and a video resolution, written alike in every language.
-        QStringLiteral("%lld × %lld"), QStringLiteral("1080p"),
+        // A picture size, a video resolution and file formats, written alike in every language.
+        QStringLiteral("%lld × %lld"), QStringLiteral("1080p"), QStringLiteral("JPEG"), QStringLiteral("PNG"),
     };
     return names;
 }

@@ -7,17 +7,20 @@
 
 namespace brimvale {
 
-PDFPickedTextRun UnavailableTextRunEditing::pickTextRun(int, QPointF) {
-    if (model_.document().encrypted || !model_.document().allowsChanges) {
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));
-    }
-    throw PDFToolError(QT_TRANSLATE_NOOP(
-        "Localizable",
-        "Click an editable text run. Scanned images and outlined letters contain no editable text."));
+PDFPickedTextRun ModelTextRunEditing::pickTextRun(int page, QPointF point) {
+    auto run = std::make_shared<const BVPDFTextRun>(model_.pickTextRun(page, point));
+    const QString text = run->text;
+    return PDFPickedTextRun{text, std::move(run)};
 }
 
-void UnavailableTextRunEditing::replaceTextRun(const PDFPickedTextRun&, const QString&, int, const QUuid&) {
-    throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The text could not be replaced."));
+void ModelTextRunEditing::replaceTextRun(const PDFPickedTextRun& run, const QString& text, int page,
+                                         const QUuid& snapshotID) {
+    const auto picked = std::static_pointer_cast<const BVPDFTextRun>(run.engineRun);
+    // A run this object did not pick has nothing to find again.
+    if (!picked) {
+        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The text could not be replaced."));
+    }
+    model_.replaceTextRun(*picked, text, page, snapshotID);
 }
 
 }  // namespace brimvale

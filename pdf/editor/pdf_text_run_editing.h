@@ -7,8 +7,7 @@
 #include <memory>
 
 // The edit tool's way to the original text of a page: pick the text run under a click, then
-// replace its text. The editor's model provides it once the text engine is connected; until then
-// UnavailableTextRunEditing answers every pick with the "no editable text" message.
+// replace its text. ModelTextRunEditing does both through the editor's model and its text engine.
 namespace brimvale {
 
 class PDFEditorModel;
@@ -30,10 +29,11 @@ public:
                                 const QUuid& snapshotID) = 0;
 };
 
-// Every pick fails as on a page without editable text (after the read-only check).
-class UnavailableTextRunEditing : public PDFTextRunEditing {
+// Picks and replacements through the model: the run rides along in the picked value, so the
+// replacement finds exactly what was picked.
+class ModelTextRunEditing : public PDFTextRunEditing {
 public:
-    explicit UnavailableTextRunEditing(PDFEditorModel& model) : model_(model) {}
+    explicit ModelTextRunEditing(PDFEditorModel& model) : model_(model) {}
 
     PDFPickedTextRun pickTextRun(int page, QPointF point) override;
     void replaceTextRun(const PDFPickedTextRun& run, const QString& text, int page,

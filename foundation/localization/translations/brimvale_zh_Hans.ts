@@ -8391,5 +8391,265 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Record shortcut for %@</source>
         <translation>为“%@”录制快捷键</translation>
     </message>
+    <message>
+        <source>The document changed. Select the text again.</source>
+        <translation>文档已更改。请重新选择文字。</translation>
+    </message>
+    <message>
+        <source>This text is part of a clipping path. Choose characters supported by its original font.</source>
+        <translation>此文字属于剪切路径。请选择其原字体支持的字符。</translation>
+    </message>
+    <message>
+        <source>Microphone unavailable</source>
+        <translation>麦克风不可用</translation>
+    </message>
+    <message>
+        <source>Allow microphone access or continue recording without a microphone.</source>
+        <translation>请允许访问麦克风，或在不使用麦克风的情况下继续录制。</translation>
+    </message>
+    <message>
+        <source>Continue Without Microphone</source>
+        <translation>不使用麦克风继续</translation>
+    </message>
+    <message>
+        <source>The recording is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>录制内容已保存在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
+        <translation>截图历史索引已损坏并已备份。你保存的文件未受影响。</translation>
+    </message>
+    <message>
+        <source>Open capture</source>
+        <translation>打开截图</translation>
+    </message>
+    <message>
+        <source>Copy capture</source>
+        <translation>拷贝截图</translation>
+    </message>
+    <message>
+        <source>Annotate capture</source>
+        <translation>标注截图</translation>
+    </message>
+    <message>
+        <source>Capture actions</source>
+        <translation>截图操作</translation>
+    </message>
+    <message>
+        <source>File unavailable</source>
+        <translation>文件不可用</translation>
+    </message>
+    <message>
+        <source>Recent captures</source>
+        <translation>最近的截图</translation>
+    </message>
+    <message>
+        <source>Your saved captures will appear here.</source>
+        <translation>你保存的截图和录屏将显示在这里。</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Notes, documents, spreadsheets, presentations, PDFs, mind maps and whiteboards.</source>
+        <translation>笔记、文档、表格、演示文稿、PDF、思维导图和白板。</translation>
+    </message>
+    <message>
+        <source>Search utilities</source>
+        <translation>搜索工具</translation>
+    </message>
+    <message>
+        <source>Search Office</source>
+        <translation>搜索办公工具</translation>
+    </message>
+    <message>
+        <source>Office tools run on this Mac.</source>
+        <translation>办公工具在这台电脑上运行。</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>没有“%1”的结果</translation>
+    </message>
+    <message>
+        <source>Dismiss message</source>
+        <translation>关闭消息</translation>
+    </message>
+    <message>
+        <source>Edit and export Word documents (.docx).</source>
+        <translation>编辑并导出 Word 文档（.docx）。</translation>
+    </message>
+    <message>
+        <source>Edit and export Excel workbooks (.xlsx).</source>
+        <translation>编辑并导出 Excel 工作簿（.xlsx）。</translation>
+    </message>
+    <message>
+        <source>Edit and export PowerPoint presentations (.pptx).</source>
+        <translation>编辑并导出 PowerPoint 演示文稿（.pptx）。</translation>
+    </message>
+    <message>
+        <source>Brainstorm and organize ideas. Opens and exports XMind, FreeMind, OPML and Markdown.</source>
+        <translation>头脑风暴并整理想法。可打开和导出 XMind、FreeMind、OPML 和 Markdown。</translation>
+    </message>
+    <message>
+        <source>Sketch, diagram and arrange images on an infinite canvas.</source>
+        <translation>在无限画布上绘制草图、图表并排列图片。</translation>
+    </message>
+    <message>
+        <source>Write and organize Markdown notes on this computer.</source>
+        <translation>在这台电脑上编写和整理 Markdown 笔记。</translation>
+    </message>
+    <message>
+        <source>Capture a region, window, or entire screen.</source>
+        <translation>截取区域、窗口或整个屏幕。</translation>
+    </message>
+    <message>
+        <source>Record your screen with audio.</source>
+        <translation>录制屏幕和声音。</translation>
+    </message>
+    <message>
+        <source>Set up display mirroring and switch monitor inputs.</source>
+        <translation>设置显示器镜像并切换显示器输入源。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
+        <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
+    </message>
+    <message>
+        <source>Translate text between languages.</source>
+        <translation>在不同语言之间翻译文本。</translation>
+    </message>
+    <message>
+        <source>Compress files and extract archives on this Mac.</source>
+        <translation>在这台电脑上压缩文件和解压归档。</translation>
+    </message>
+    <message>
+        <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
+        <translation>发送并检查 HTTP、GraphQL、gRPC 和 WebSocket 请求。</translation>
+    </message>
+    <message>
+        <source>Scan disk usage and review files by category.</source>
+        <translation>扫描磁盘占用并按类别查看文件。</translation>
+    </message>
+    <message>
+        <source>Microphone device</source>
+        <translation>麦克风设备</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>3 s</source>
+        <translation>3 秒</translation>
+    </message>
+    <message>
+        <source>5 s</source>
+        <translation>5 秒</translation>
+    </message>
+    <message>
+        <source>Native</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Record area</source>
+        <translation>录制区域</translation>
+    </message>
+    <message>
+        <source>Drag to select</source>
+        <translation>拖动以选择</translation>
+    </message>
+    <message>
+        <source>Record window</source>
+        <translation>录制窗口</translation>
+    </message>
+    <message>
+        <source>Click a window</source>
+        <translation>点按一个窗口</translation>
+    </message>
+    <message>
+        <source>Record display</source>
+        <translation>录制显示器</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps</source>
+        <translation>MP4 · 30 帧/秒</translation>
+    </message>
+    <message>
+        <source>Recording time</source>
+        <translation>录制时长</translation>
+    </message>
+    <message>
+        <source>Recording actions</source>
+        <translation>录制操作</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Choose a recording type.</source>
+        <translation>选择录制类型。</translation>
+    </message>
+    <message>
+        <source>Starting in </source>
+        <translation>即将开始：</translation>
+    </message>
+    <message>
+        <source>Saving recording…</source>
+        <translation>正在保存录制…</translation>
+    </message>
+    <message>
+        <source>Preparing recording…</source>
+        <translation>正在准备录制…</translation>
+    </message>
+    <message>
+        <source>Preparing capture…</source>
+        <translation>正在准备截取…</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录制</translation>
+    </message>
+    <message>
+        <source>Stop &amp; Save</source>
+        <translation>停止并保存</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>指针</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps · Saved automatically.</source>
+        <translation>MP4 · 30 帧/秒 · 自动保存。</translation>
+    </message>
+    <message>
+        <source>Capture area</source>
+        <translation>截取区域</translation>
+    </message>
+    <message>
+        <source>Capture window</source>
+        <translation>截取窗口</translation>
+    </message>
+    <message>
+        <source>Capture display</source>
+        <translation>截取显示器</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>Choose a capture type.</source>
+        <translation>选择截取类型。</translation>
+    </message>
+    <message>
+        <source>Saves automatically and copies to clipboard.</source>
+        <translation>自动保存并拷贝到剪贴板。</translation>
+    </message>
 </context>
 </TS>

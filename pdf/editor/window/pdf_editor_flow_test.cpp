@@ -4,6 +4,7 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/editor/window/pdf_text_popover.h"
+#include "pdf/testsupport/pdf_words.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
@@ -16,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -170,6 +173,35 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     EXPECT_GT(yellowPixels(shown, heading), 400);
     testing::keepScreenshot(again.window().screen()->grabWindow(0).toImage(),
                             QStringLiteral("pdf-editor-flow-reopened"));
+}
+
+// The edit tool on a real window reaches the text engine: a click picks the run, the popover
+// shows its text, and the new text replaces it in the document.
+TEST_F(PDFEditorFlowTest, TheEditToolReplacesARunOfOriginalText) {
+    const QString path = folder_.filePath(QStringLiteral("letter.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::makeContentPdf(
+            {"BT /F1 24 Tf 72 700 Td (Hello) Tj ET"},
+            "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    }
+    auto& controller = openWindow(path);
+    PDFEditorModel& model = controller.model();
+    model.setTool(PDFEditorTool::edit);
+    // "Hello" sits on the baseline 92 points from the top, 24 points tall.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(90, 85));
+    auto* popover = shownPopover<PDFTextPopover>();
+    ASSERT_NE(popover, nullptr) << model.error().value_or(QString()).toStdString();
+    auto* field = popover->findChild<QLineEdit*>(QStringLiteral("popoverText"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Hello"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Howdy"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(model.undoCount(), 1);
+    EXPECT_EQ(testing::popplerText(model.snapshot().data, folder_.path()), QStringLiteral("Howdy"));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ QToolButton* iconButton(const QString& iconName, QStyle::StandardPixmap fallback
 PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* parent, PDFTextRunEditing* textRuns)
     : QWidget(parent), model_(model), actions_(std::move(actions)) {
     if (!textRuns) {
-        ownTextRuns_ = std::make_unique<UnavailableTextRunEditing>(model_);
+        ownTextRuns_ = std::make_unique<ModelTextRunEditing>(model_);
         textRuns = ownTextRuns_.get();
     }
     setObjectName(QStringLiteral("pdfEditorView"));

@@ -107,7 +107,7 @@ PDFEditorWindowController::Dialogs& PDFEditorWindowController::dialogs() {
 }
 
 PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorModel> model)
-    : model_(std::move(model)), textRuns_(std::make_unique<UnavailableTextRunEditing>(*model_)),
+    : model_(std::move(model)), textRuns_(std::make_unique<ModelTextRunEditing>(*model_)),
       window_(std::make_unique<PDFEditorWindow>(*this)) {
     window_->resize(1040, 740);
     window_->setMinimumSize(680, 460);
