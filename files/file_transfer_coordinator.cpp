@@ -46,6 +46,8 @@ void FileTransferCoordinator::connectionStarted(bool directories, QString peerNa
         c.directories_ = directories;
         c.peerName_ = peerName;
         c.modern_ = batchesAllowed && scope.size() == 64;
+        // A new connection starts without the last one's error.
+        c.state_.error.reset();
         c.legacy_->connect(directories, deletion, send, policy);
         if (c.modern_) {
             c.batches_->attach(scope, send, policy);
@@ -79,6 +81,7 @@ void FileTransferCoordinator::receive(FileWire wire) {
 
 void FileTransferCoordinator::connectionEnded() {
     hop([](FileTransferCoordinator& c) {
+        c.state_.error.reset();
         c.legacy_->disconnect();
         c.batches_->detach();
     });
@@ -87,6 +90,8 @@ void FileTransferCoordinator::connectionEnded() {
 void FileTransferCoordinator::clearError() {
     hop([](FileTransferCoordinator& c) {
         c.state_.error.reset();
+        // The session's own clearing reports back later; by then a newer error may be shown.
+        c.legacyError_.reset();
         c.legacy_->clearError();
         c.publish();
     });
@@ -209,14 +214,26 @@ void FileTransferCoordinator::requestDeletion(
 
 void FileTransferCoordinator::legacyChanged(const FileTransferSnapshot& snapshot) {
     legacyItems_ = snapshot.items;
+    // The session repeats its standing error with every change it reports: only a change of
+    // that error is news. Taken whole, its report would wipe a refusal of the batch session or
+    // of this coordinator that came after the session's error was set.
+    const std::optional<QString> shown = state_.error;
+    const bool errorChanged = snapshot.error != legacyError_;
+    legacyError_ = snapshot.error;
     state_ = snapshot;
+    if (!errorChanged) {
+        state_.error = shown;
+    }
     publish();
 }
 
 void FileTransferCoordinator::batchesChanged(const std::vector<FileTransferItem>& items,
                                              const std::optional<QString>& message) {
     batchItems_ = items;
-    state_.error = message;
+    // A report without a message is progress, not the end of the error shown.
+    if (message) {
+        state_.error = message;
+    }
     publish();
 }
 

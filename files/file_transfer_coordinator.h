@@ -73,6 +73,8 @@ private:
     std::shared_ptr<FileBatchSession> batches_;
     FileTransferSnapshot state_;
     std::vector<FileTransferItem> legacyItems_;
+    // The first-generation session's error as it last reported it.
+    std::optional<QString> legacyError_;
     std::vector<FileTransferItem> batchItems_;
     bool modern_ = false;
     bool directories_ = false;

@@ -3,6 +3,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,36 @@ TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCann
 
     coordinator_->connectionEnded();
     ASSERT_TRUE(waitUntil([&] { return !snapshot().available; }));
+}
+
+// A refusal of the batch session is not wiped by the first-generation session reporting the
+// clearing of its own error late, as it does when its queue is busy.
+TEST_F(FileTransferCoordinatorTest, ABatchRefusalOutlivesTheSessionsLateReportOfAClearedError) {
+    start(true, true);
+    ASSERT_TRUE(waitUntil([&] { return snapshot().resumable; }));
+    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("Brimvale")), dir_.filePath(QStringLiteral("link"))));
+
+    std::mutex gate;
+    std::unique_lock held(gate);
+    coordinator_->legacy().queue().async([&gate] { const std::scoped_lock wait(gate); });
+    coordinator_->clearError();
+    coordinator_->send({dir_.filePath(QStringLiteral("link"))}, std::nullopt, std::nullopt, std::nullopt, [] {});
+    const QString refusal = QStringLiteral("Cannot send links or app packages: link");
+    ASSERT_TRUE(waitUntil([&] { return snapshot().error == refusal; }));
+
+    held.unlock();
+    coordinator_->legacy().queue().sync([] {});
+    coordinator_->queue().sync([] {});
+    EXPECT_EQ(snapshot().error, refusal);
+
+    // Clearing still clears it, and a later refusal still shows.
+    coordinator_->clearError();
+    ASSERT_TRUE(waitUntil([&] { return !snapshot().error; }));
+    coordinator_->send({dir_.filePath(QStringLiteral("Brimvale"))}, std::nullopt, std::nullopt,
+                       QUuid::createUuid(), [] {});
+    EXPECT_TRUE(waitUntil([&] {
+        return snapshot().error == QStringLiteral("The connection changed. Select the files to send again.");
+    }));
 }
 
 TEST(FileTransferScopeKey, IsAKeyedDigestOfThePeersDeviceId) {

@@ -257,10 +257,14 @@ QCoro::Task<> DownloadsModel::runTorrentDownload(QUuid id, CancellationToken can
         co_return;
     }
     const std::optional<DownloadItem> after = item(id);
-    if (!after || after->status == DownloadStatus::cancelled) {
-        // Removed or cancelled while aria2 took it: it must not go on in the background.
+    if (!after || after->status == DownloadStatus::cancelled || after->kind != DownloadKind::torrent) {
+        // Removed, cancelled or turned into another kind while aria2 took it: it must not go on
+        // in the background, and the entry keeps no trace of it.
         sendToAria2(id, QStringLiteral("aria2.remove"), gid);
-    } else if (!isTransferring(after->status) || cancel.isCancelled()) {
+        refreshTorrentPoller();
+        co_return;
+    }
+    if (!isTransferring(after->status) || cancel.isCancelled()) {
         sendToAria2(id, QStringLiteral("aria2.pause"), gid);
     }
     if (DownloadItem* stored = find(id)) {

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <openssl/crypto.h>
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -64,6 +66,11 @@ protected:
         // What the dropped calls hold goes here, on this thread, and may post (in vain) as it goes.
         dropped.clear();
         delete context;
+        // This thread's OpenSSL state (TLS sockets and libcurl drew random bytes here) is freed
+        // now, while stop() still waits. Left to the thread-exit handler, it is freed after
+        // wait() has returned, when the process may already be inside OpenSSL's own cleanup at
+        // exit: the two then free the same structures, and the program crashed on its way out.
+        OPENSSL_thread_stop();
     }
 
 private:
