@@ -13,7 +13,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
 #include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
 
 #include <chrono>
 #include <memory>
@@ -88,6 +92,32 @@ void BM_OpensslReferenceRate(benchmark::State& state) {
     state.counters["openssl_messages_per_second"] = *rate;
 }
 BENCHMARK(BM_OpensslReferenceRate)->Iterations(1)->Unit(benchmark::kSecond);
+
+// `openssl speed -aead` times a stream of updates under one nonce: it leaves out what every
+// sealed message costs (setting the nonce, which derives the Poly1305 key from a ChaCha20 block,
+// and finishing the tag). This is the same library sealing whole 40-byte messages one by one, the
+// reference a per-message seal can be held against.
+void BM_OpensslSealPerMessage(benchmark::State& state) {
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    unsigned char key[32] = {0x11};
+    unsigned char nonce[12] = {};
+    unsigned char message[40] = {};
+    unsigned char sealed[56];
+    EVP_CipherInit_ex(context.get(), EVP_chacha20_poly1305(), nullptr, key, nullptr, 1);
+    std::uint64_t counter = 0;
+    for (auto _ : state) {
+        qToBigEndian(counter++, nonce + 4);
+        int length = 0;
+        int finalLength = 0;
+        EVP_CipherInit_ex(context.get(), nullptr, nullptr, nullptr, nonce, 1);
+        EVP_CipherUpdate(context.get(), sealed, &length, message, sizeof message);
+        EVP_CipherFinal_ex(context.get(), sealed + length, &finalLength);
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_AEAD_GET_TAG, 16, sealed + sizeof message);
+        benchmark::DoNotOptimize(sealed);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OpensslSealPerMessage);
 
 class MemoryItem : public SecureDataStore {
 public:

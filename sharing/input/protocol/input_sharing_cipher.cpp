@@ -22,7 +22,10 @@ QByteArray InputSharingCipher::seal(const InputSharingMessage& message) {
     if (sent_ == std::numeric_limits<std::uint64_t>::max()) {
         throw CryptoError(QStringLiteral("The input-sharing send counter is spent."));
     }
-    QByteArray frame = sendKey_.seal(nonce(sent_), message.encoded());
+    // The nonce on the stack: this runs for every event sent.
+    char counterNonce[ChaCha20Poly1305Context::kNonceSize] = {};
+    qToBigEndian(sent_, counterNonce + 4);
+    QByteArray frame = sendKey_.seal(QByteArrayView(counterNonce, sizeof counterNonce), message.encoded());
     ++sent_;
     return frame;
 }
