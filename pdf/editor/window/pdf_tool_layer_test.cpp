@@ -536,7 +536,8 @@ TEST_F(PDFToolLayerTest, TheEditToolPicksARunAndHandsOnItsNewText) {
 TEST_F(PDFToolLayerTest, TheEditToolSaysWhenItFindsNoEditableText) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->setMode(PDFEditorMode::edit);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(100, 146));
+    // Below the body text: nothing is written there.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(300, 400));
     QApplication::processEvents();
     ASSERT_TRUE(model_->error());
     EXPECT_EQ(
