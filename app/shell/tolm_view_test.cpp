@@ -9,6 +9,7 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "app/shell/utility_detail_view.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/hub/utilities_home_view.h"
 #include "utilities/recording/recording_workspace_view.h"
@@ -156,6 +157,20 @@ TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) 
         view.select(QStringLiteral("utilities"));
         QCoreApplication::processEvents();
         view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-utilities-hub.png")));
+    }
+}
+
+// The tools the main window shows through pages of their own get an empty detail page: no
+// placeholder saying they are not built, and nothing of another tool.
+TEST_F(TolmViewTest, AToolWithItsOwnMainWindowPageHasAnEmptyDetailPage) {
+    TolmServices services = lifetime.services();
+    for (const UtilityTool tool : {UtilityTool::translation, UtilityTool::archive, UtilityTool::jsonFormatter,
+                                   UtilityTool::textDiff, UtilityTool::apiClient, UtilityTool::containers,
+                                   UtilityTool::diskCleanup}) {
+        std::unique_ptr<QWidget> page(UtilityDetailView::make(tool, services, nullptr));
+        ASSERT_NE(page, nullptr) << tool.titleKey();
+        EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << tool.titleKey();
+        EXPECT_EQ(qobject_cast<UnbuiltSectionPage*>(page.get()), nullptr) << tool.titleKey();
     }
 }
 
