@@ -8395,5 +8395,257 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Record shortcut for %@</source>
         <translation>Record shortcut for %@</translation>
     </message>
+    <message>
+        <source>Microphone unavailable</source>
+        <translation>Microphone unavailable</translation>
+    </message>
+    <message>
+        <source>Allow microphone access or continue recording without a microphone.</source>
+        <translation>Allow microphone access or continue recording without a microphone.</translation>
+    </message>
+    <message>
+        <source>Continue Without Microphone</source>
+        <translation>Continue Without Microphone</translation>
+    </message>
+    <message>
+        <source>The recording is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>The recording is kept in recovery storage. Use Save As to choose another folder.</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
+        <translation>The capture history index was damaged and has been backed up. Your saved files are unchanged.</translation>
+    </message>
+    <message>
+        <source>Open capture</source>
+        <translation>Open capture</translation>
+    </message>
+    <message>
+        <source>Copy capture</source>
+        <translation>Copy capture</translation>
+    </message>
+    <message>
+        <source>Annotate capture</source>
+        <translation>Annotate capture</translation>
+    </message>
+    <message>
+        <source>Capture actions</source>
+        <translation>Capture actions</translation>
+    </message>
+    <message>
+        <source>File unavailable</source>
+        <translation>File unavailable</translation>
+    </message>
+    <message>
+        <source>Recent captures</source>
+        <translation>Recent captures</translation>
+    </message>
+    <message>
+        <source>Your saved captures will appear here.</source>
+        <translation>Your saved captures will appear here.</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>Show more</translation>
+    </message>
+    <message>
+        <source>Notes, documents, spreadsheets, presentations, PDFs, mind maps and whiteboards.</source>
+        <translation>Notes, documents, spreadsheets, presentations, PDFs, mind maps and whiteboards.</translation>
+    </message>
+    <message>
+        <source>Search utilities</source>
+        <translation>Search utilities</translation>
+    </message>
+    <message>
+        <source>Search Office</source>
+        <translation>Search Office</translation>
+    </message>
+    <message>
+        <source>Office tools run on this Mac.</source>
+        <translation>Office tools run on this computer.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>No Results for “%1”</translation>
+    </message>
+    <message>
+        <source>Dismiss message</source>
+        <translation>Dismiss message</translation>
+    </message>
+    <message>
+        <source>Edit and export Word documents (.docx).</source>
+        <translation>Edit and export Word documents (.docx).</translation>
+    </message>
+    <message>
+        <source>Edit and export Excel workbooks (.xlsx).</source>
+        <translation>Edit and export Excel workbooks (.xlsx).</translation>
+    </message>
+    <message>
+        <source>Edit and export PowerPoint presentations (.pptx).</source>
+        <translation>Edit and export PowerPoint presentations (.pptx).</translation>
+    </message>
+    <message>
+        <source>Brainstorm and organize ideas. Opens and exports XMind, FreeMind, OPML and Markdown.</source>
+        <translation>Brainstorm and organize ideas. Opens and exports XMind, FreeMind, OPML and Markdown.</translation>
+    </message>
+    <message>
+        <source>Sketch, diagram and arrange images on an infinite canvas.</source>
+        <translation>Sketch, diagram and arrange images on an infinite canvas.</translation>
+    </message>
+    <message>
+        <source>Write and organize Markdown notes on this computer.</source>
+        <translation>Write and organize Markdown notes on this computer.</translation>
+    </message>
+    <message>
+        <source>Capture a region, window, or entire screen.</source>
+        <translation>Capture a region, window, or entire screen.</translation>
+    </message>
+    <message>
+        <source>Record your screen with audio.</source>
+        <translation>Record your screen with audio.</translation>
+    </message>
+    <message>
+        <source>Set up display mirroring and switch monitor inputs.</source>
+        <translation>Set up display mirroring and switch monitor inputs.</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
+        <translation>Share a keyboard and mouse between two computers over Bluetooth.</translation>
+    </message>
+    <message>
+        <source>Translate text between languages.</source>
+        <translation>Translate text between languages.</translation>
+    </message>
+    <message>
+        <source>Compress files and extract archives on this Mac.</source>
+        <translation>Compress files and extract archives on this computer.</translation>
+    </message>
+    <message>
+        <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
+        <translation>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</translation>
+    </message>
+    <message>
+        <source>Scan disk usage and review files by category.</source>
+        <translation>Scan disk usage and review files by category.</translation>
+    </message>
+    <message>
+        <source>Microphone device</source>
+        <translation>Microphone device</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>3 s</source>
+        <translation>3 s</translation>
+    </message>
+    <message>
+        <source>5 s</source>
+        <translation>5 s</translation>
+    </message>
+    <message>
+        <source>Native</source>
+        <translation>Native</translation>
+    </message>
+    <message>
+        <source>Record area</source>
+        <translation>Record area</translation>
+    </message>
+    <message>
+        <source>Drag to select</source>
+        <translation>Drag to select</translation>
+    </message>
+    <message>
+        <source>Record window</source>
+        <translation>Record window</translation>
+    </message>
+    <message>
+        <source>Click a window</source>
+        <translation>Click a window</translation>
+    </message>
+    <message>
+        <source>Record display</source>
+        <translation>Record display</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps</source>
+        <translation>MP4 · 30 fps</translation>
+    </message>
+    <message>
+        <source>Recording time</source>
+        <translation>Recording time</translation>
+    </message>
+    <message>
+        <source>Recording actions</source>
+        <translation>Recording actions</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Choose a recording type.</source>
+        <translation>Choose a recording type.</translation>
+    </message>
+    <message>
+        <source>Starting in </source>
+        <translation>Starting in </translation>
+    </message>
+    <message>
+        <source>Saving recording…</source>
+        <translation>Saving recording…</translation>
+    </message>
+    <message>
+        <source>Preparing recording…</source>
+        <translation>Preparing recording…</translation>
+    </message>
+    <message>
+        <source>Preparing capture…</source>
+        <translation>Preparing capture…</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Stop &amp; Save</source>
+        <translation>Stop &amp; Save</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>Pointer</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps · Saved automatically.</source>
+        <translation>MP4 · 30 fps · Saved automatically.</translation>
+    </message>
+    <message>
+        <source>Capture area</source>
+        <translation>Capture area</translation>
+    </message>
+    <message>
+        <source>Capture window</source>
+        <translation>Capture window</translation>
+    </message>
+    <message>
+        <source>Capture display</source>
+        <translation>Capture display</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>Choose a capture type.</source>
+        <translation>Choose a capture type.</translation>
+    </message>
+    <message>
+        <source>Saves automatically and copies to clipboard.</source>
+        <translation>Saves automatically and copies to clipboard.</translation>
+    </message>
 </context>
 </TS>

@@ -8391,5 +8391,257 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Record shortcut for %@</source>
         <translation>为“%@”录制快捷键</translation>
     </message>
+    <message>
+        <source>Microphone unavailable</source>
+        <translation>麦克风不可用</translation>
+    </message>
+    <message>
+        <source>Allow microphone access or continue recording without a microphone.</source>
+        <translation>请允许访问麦克风，或在不使用麦克风的情况下继续录制。</translation>
+    </message>
+    <message>
+        <source>Continue Without Microphone</source>
+        <translation>不使用麦克风继续</translation>
+    </message>
+    <message>
+        <source>The recording is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>录制内容已保留在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
+        <translation>捕获历史索引已损坏并已备份。你保存的文件未被更改。</translation>
+    </message>
+    <message>
+        <source>Open capture</source>
+        <translation>打开捕获</translation>
+    </message>
+    <message>
+        <source>Copy capture</source>
+        <translation>拷贝捕获</translation>
+    </message>
+    <message>
+        <source>Annotate capture</source>
+        <translation>标注捕获</translation>
+    </message>
+    <message>
+        <source>Capture actions</source>
+        <translation>捕获操作</translation>
+    </message>
+    <message>
+        <source>File unavailable</source>
+        <translation>文件不可用</translation>
+    </message>
+    <message>
+        <source>Recent captures</source>
+        <translation>最近的捕获</translation>
+    </message>
+    <message>
+        <source>Your saved captures will appear here.</source>
+        <translation>你保存的捕获内容将显示在这里。</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Notes, documents, spreadsheets, presentations, PDFs, mind maps and whiteboards.</source>
+        <translation>笔记、文稿、电子表格、演示文稿、PDF、思维导图和白板。</translation>
+    </message>
+    <message>
+        <source>Search utilities</source>
+        <translation>搜索实用工具</translation>
+    </message>
+    <message>
+        <source>Search Office</source>
+        <translation>搜索办公工具</translation>
+    </message>
+    <message>
+        <source>Office tools run on this Mac.</source>
+        <translation>办公工具在这台电脑上运行。</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>没有“%1”的结果</translation>
+    </message>
+    <message>
+        <source>Dismiss message</source>
+        <translation>关闭消息</translation>
+    </message>
+    <message>
+        <source>Edit and export Word documents (.docx).</source>
+        <translation>编辑和导出 Word 文稿 (.docx)。</translation>
+    </message>
+    <message>
+        <source>Edit and export Excel workbooks (.xlsx).</source>
+        <translation>编辑和导出 Excel 工作簿 (.xlsx)。</translation>
+    </message>
+    <message>
+        <source>Edit and export PowerPoint presentations (.pptx).</source>
+        <translation>编辑和导出 PowerPoint 演示文稿 (.pptx)。</translation>
+    </message>
+    <message>
+        <source>Brainstorm and organize ideas. Opens and exports XMind, FreeMind, OPML and Markdown.</source>
+        <translation>集思广益并整理想法。可打开和导出 XMind、FreeMind、OPML 和 Markdown。</translation>
+    </message>
+    <message>
+        <source>Sketch, diagram and arrange images on an infinite canvas.</source>
+        <translation>在无限画布上绘制草图、图表并排列图像。</translation>
+    </message>
+    <message>
+        <source>Write and organize Markdown notes on this computer.</source>
+        <translation>在这台电脑上编写和整理 Markdown 笔记。</translation>
+    </message>
+    <message>
+        <source>Capture a region, window, or entire screen.</source>
+        <translation>捕获区域、窗口或整个屏幕。</translation>
+    </message>
+    <message>
+        <source>Record your screen with audio.</source>
+        <translation>录制屏幕和音频。</translation>
+    </message>
+    <message>
+        <source>Set up display mirroring and switch monitor inputs.</source>
+        <translation>设置显示器镜像并切换显示器输入源。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
+        <translation>通过蓝牙在两台电脑之间共享键盘和鼠标。</translation>
+    </message>
+    <message>
+        <source>Translate text between languages.</source>
+        <translation>在语言之间翻译文本。</translation>
+    </message>
+    <message>
+        <source>Compress files and extract archives on this Mac.</source>
+        <translation>在这台电脑上压缩文件和解压压缩包。</translation>
+    </message>
+    <message>
+        <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
+        <translation>发送并检查 HTTP、GraphQL、gRPC 和 WebSocket 请求。</translation>
+    </message>
+    <message>
+        <source>Scan disk usage and review files by category.</source>
+        <translation>扫描磁盘使用情况并按类别查看文件。</translation>
+    </message>
+    <message>
+        <source>Microphone device</source>
+        <translation>麦克风设备</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>3 s</source>
+        <translation>3 秒</translation>
+    </message>
+    <message>
+        <source>5 s</source>
+        <translation>5 秒</translation>
+    </message>
+    <message>
+        <source>Native</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Record area</source>
+        <translation>录制区域</translation>
+    </message>
+    <message>
+        <source>Drag to select</source>
+        <translation>拖移以选择</translation>
+    </message>
+    <message>
+        <source>Record window</source>
+        <translation>录制窗口</translation>
+    </message>
+    <message>
+        <source>Click a window</source>
+        <translation>点按一个窗口</translation>
+    </message>
+    <message>
+        <source>Record display</source>
+        <translation>录制显示器</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps</source>
+        <translation>MP4 · 30 帧/秒</translation>
+    </message>
+    <message>
+        <source>Recording time</source>
+        <translation>录制时间</translation>
+    </message>
+    <message>
+        <source>Recording actions</source>
+        <translation>录制操作</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Choose a recording type.</source>
+        <translation>选择录制类型。</translation>
+    </message>
+    <message>
+        <source>Starting in </source>
+        <translation>即将开始：</translation>
+    </message>
+    <message>
+        <source>Saving recording…</source>
+        <translation>正在保存录制…</translation>
+    </message>
+    <message>
+        <source>Preparing recording…</source>
+        <translation>正在准备录制…</translation>
+    </message>
+    <message>
+        <source>Preparing capture…</source>
+        <translation>正在准备捕获…</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录制</translation>
+    </message>
+    <message>
+        <source>Stop &amp; Save</source>
+        <translation>停止并保存</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>指针</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps · Saved automatically.</source>
+        <translation>MP4 · 30 帧/秒 · 自动保存。</translation>
+    </message>
+    <message>
+        <source>Capture area</source>
+        <translation>捕获区域</translation>
+    </message>
+    <message>
+        <source>Capture window</source>
+        <translation>捕获窗口</translation>
+    </message>
+    <message>
+        <source>Capture display</source>
+        <translation>捕获显示器</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>Choose a capture type.</source>
+        <translation>选择捕获类型。</translation>
+    </message>
+    <message>
+        <source>Saves automatically and copies to clipboard.</source>
+        <translation>自动保存并拷贝到剪贴板。</translation>
+    </message>
 </context>
 </TS>

@@ -8391,5 +8391,257 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Record shortcut for %@</source>
         <translation>為「%@」錄製快速鍵</translation>
     </message>
+    <message>
+        <source>Microphone unavailable</source>
+        <translation>麥克風無法使用</translation>
+    </message>
+    <message>
+        <source>Allow microphone access or continue recording without a microphone.</source>
+        <translation>請允許取用麥克風，或在不使用麥克風的情況下繼續錄製。</translation>
+    </message>
+    <message>
+        <source>Continue Without Microphone</source>
+        <translation>不使用麥克風繼續</translation>
+    </message>
+    <message>
+        <source>The recording is kept in recovery storage. Use Save As to choose another folder.</source>
+        <translation>錄製內容已保留在復原儲存空間中。請使用「另存新檔」選擇其他檔案夾。</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
+        <translation>擷取記錄索引已損毀並已備份。你儲存的檔案未被更改。</translation>
+    </message>
+    <message>
+        <source>Open capture</source>
+        <translation>打開擷取內容</translation>
+    </message>
+    <message>
+        <source>Copy capture</source>
+        <translation>拷貝擷取內容</translation>
+    </message>
+    <message>
+        <source>Annotate capture</source>
+        <translation>標註擷取內容</translation>
+    </message>
+    <message>
+        <source>Capture actions</source>
+        <translation>擷取動作</translation>
+    </message>
+    <message>
+        <source>File unavailable</source>
+        <translation>檔案無法使用</translation>
+    </message>
+    <message>
+        <source>Recent captures</source>
+        <translation>最近的擷取內容</translation>
+    </message>
+    <message>
+        <source>Your saved captures will appear here.</source>
+        <translation>你儲存的擷取內容會顯示在這裡。</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>顯示更多</translation>
+    </message>
+    <message>
+        <source>Notes, documents, spreadsheets, presentations, PDFs, mind maps and whiteboards.</source>
+        <translation>筆記、文件、試算表、簡報、PDF、心智圖和白板。</translation>
+    </message>
+    <message>
+        <source>Search utilities</source>
+        <translation>搜尋工具程式</translation>
+    </message>
+    <message>
+        <source>Search Office</source>
+        <translation>搜尋辦公工具</translation>
+    </message>
+    <message>
+        <source>Office tools run on this Mac.</source>
+        <translation>辦公工具在這台電腦上執行。</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>沒有「%1」的結果</translation>
+    </message>
+    <message>
+        <source>Dismiss message</source>
+        <translation>關閉訊息</translation>
+    </message>
+    <message>
+        <source>Edit and export Word documents (.docx).</source>
+        <translation>編輯和輸出 Word 文件 (.docx)。</translation>
+    </message>
+    <message>
+        <source>Edit and export Excel workbooks (.xlsx).</source>
+        <translation>編輯和輸出 Excel 活頁簿 (.xlsx)。</translation>
+    </message>
+    <message>
+        <source>Edit and export PowerPoint presentations (.pptx).</source>
+        <translation>編輯和輸出 PowerPoint 簡報 (.pptx)。</translation>
+    </message>
+    <message>
+        <source>Brainstorm and organize ideas. Opens and exports XMind, FreeMind, OPML and Markdown.</source>
+        <translation>腦力激盪並整理想法。可打開和輸出 XMind、FreeMind、OPML 和 Markdown。</translation>
+    </message>
+    <message>
+        <source>Sketch, diagram and arrange images on an infinite canvas.</source>
+        <translation>在無限畫布上繪製草圖、圖表並排列影像。</translation>
+    </message>
+    <message>
+        <source>Write and organize Markdown notes on this computer.</source>
+        <translation>在這台電腦上撰寫和整理 Markdown 筆記。</translation>
+    </message>
+    <message>
+        <source>Capture a region, window, or entire screen.</source>
+        <translation>擷取區域、視窗或整個螢幕。</translation>
+    </message>
+    <message>
+        <source>Record your screen with audio.</source>
+        <translation>錄製螢幕和音訊。</translation>
+    </message>
+    <message>
+        <source>Set up display mirroring and switch monitor inputs.</source>
+        <translation>設定顯示器鏡像輸出並切換顯示器輸入來源。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
+        <translation>透過藍牙在兩台電腦之間共享鍵盤和滑鼠。</translation>
+    </message>
+    <message>
+        <source>Translate text between languages.</source>
+        <translation>在語言之間翻譯文字。</translation>
+    </message>
+    <message>
+        <source>Compress files and extract archives on this Mac.</source>
+        <translation>在這台電腦上壓縮檔案和解壓縮封存檔。</translation>
+    </message>
+    <message>
+        <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
+        <translation>傳送並檢查 HTTP、GraphQL、gRPC 和 WebSocket 請求。</translation>
+    </message>
+    <message>
+        <source>Scan disk usage and review files by category.</source>
+        <translation>掃描磁碟使用量並依類別檢視檔案。</translation>
+    </message>
+    <message>
+        <source>Microphone device</source>
+        <translation>麥克風裝置</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>3 s</source>
+        <translation>3 秒</translation>
+    </message>
+    <message>
+        <source>5 s</source>
+        <translation>5 秒</translation>
+    </message>
+    <message>
+        <source>Native</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Record area</source>
+        <translation>錄製區域</translation>
+    </message>
+    <message>
+        <source>Drag to select</source>
+        <translation>拖移以選取</translation>
+    </message>
+    <message>
+        <source>Record window</source>
+        <translation>錄製視窗</translation>
+    </message>
+    <message>
+        <source>Click a window</source>
+        <translation>點按一個視窗</translation>
+    </message>
+    <message>
+        <source>Record display</source>
+        <translation>錄製顯示器</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps</source>
+        <translation>MP4 · 30 fps</translation>
+    </message>
+    <message>
+        <source>Recording time</source>
+        <translation>錄製時間</translation>
+    </message>
+    <message>
+        <source>Recording actions</source>
+        <translation>錄製動作</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>Choose a recording type.</source>
+        <translation>選擇錄製類型。</translation>
+    </message>
+    <message>
+        <source>Starting in </source>
+        <translation>即將開始：</translation>
+    </message>
+    <message>
+        <source>Saving recording…</source>
+        <translation>正在儲存錄製內容…</translation>
+    </message>
+    <message>
+        <source>Preparing recording…</source>
+        <translation>正在準備錄製…</translation>
+    </message>
+    <message>
+        <source>Preparing capture…</source>
+        <translation>正在準備擷取…</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在錄製</translation>
+    </message>
+    <message>
+        <source>Stop &amp; Save</source>
+        <translation>停止並儲存</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>指標</translation>
+    </message>
+    <message>
+        <source>MP4 · 30 fps · Saved automatically.</source>
+        <translation>MP4 · 30 fps · 自動儲存。</translation>
+    </message>
+    <message>
+        <source>Capture area</source>
+        <translation>擷取區域</translation>
+    </message>
+    <message>
+        <source>Capture window</source>
+        <translation>擷取視窗</translation>
+    </message>
+    <message>
+        <source>Capture display</source>
+        <translation>擷取顯示器</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>Choose a capture type.</source>
+        <translation>選擇擷取類型。</translation>
+    </message>
+    <message>
+        <source>Saves automatically and copies to clipboard.</source>
+        <translation>自動儲存並拷貝到剪貼板。</translation>
+    </message>
 </context>
 </TS>
