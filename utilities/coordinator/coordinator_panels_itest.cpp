@@ -8,6 +8,7 @@
 #include "utilities/annotation/annotation_controller.h"
 #include "utilities/coordinator/annotation_window_opener.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/floating_preview.h"
 #include "utilities/panels/utility_floating_panels.h"
 #include "utilities/panels/utility_panel.h"
 
@@ -79,6 +80,11 @@ TEST(CoordinatorPanels, AnAreaScreenshotShowsTheFloatingPreviewLeftOutOfCaptures
     EXPECT_TRUE(wired.world().captureWindows.contains(preview)) << "a capture would show the preview";
     EXPECT_EQ(wired.captures().captureItems().size(), 1u);
     EXPECT_EQ(wired.captures().captureOwner(), QStringLiteral("owner-1"));
+    auto* card = preview->findChild<UtilityFloatingPreview*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->item().id, wired.world().history.items()[0].id);
+    ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); })) << "the preview shows no picture";
+    EXPECT_EQ(card->image()->size(), QSize(120, 80));
     saveScreenshot(preview, QStringLiteral("coordinator-preview-panel.png"));
 
     // A second capture replaces the preview instead of stacking another.
