@@ -10,7 +10,9 @@
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/shell/utility_detail_view.h"
+#include "utilities/coordinator/coordinator_panel_targets.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/recent_dock.h"
 #include "utilities/hub/utilities_home_view.h"
 #include "utilities/recording/recording_workspace_view.h"
 #include "utilities/screenshot/screenshot_workspace_view.h"
@@ -127,11 +129,13 @@ QString kindOf(QWidget* page) {
 // The shell's utilities with a coordinator behind them, as the application's are.
 class CoordinatedUtilities : public NullShellUtilities {
 public:
-    explicit CoordinatedUtilities(UtilitiesCoordinator& coordinator) : coordinator_(coordinator) {}
+    explicit CoordinatedUtilities(UtilitiesCoordinator& coordinator) : coordinator_(coordinator), captures_(coordinator) {}
     UtilitiesCoordinator* coordinator() override { return &coordinator_; }
+    CaptureActionsTarget* captureActions() override { return &captures_; }
 
 private:
     UtilitiesCoordinator& coordinator_;
+    CoordinatorCaptureActions captures_;
 };
 
 TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) {
@@ -144,8 +148,14 @@ TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) 
     view.show();
     view.select(QStringLiteral("utility.screenshot"));
     EXPECT_NE(qobject_cast<ScreenshotWorkspaceView*>(view.currentPage()), nullptr);
+    EXPECT_NE(view.currentPage()->findChild<UtilityRecentDock*>(), nullptr) << "no recent screenshots strip";
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        QCoreApplication::processEvents();
+        view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-screenshot-page.png")));
+    }
     view.select(QStringLiteral("utility.recording"));
     EXPECT_NE(qobject_cast<RecordingWorkspaceView*>(view.currentPage()), nullptr);
+    EXPECT_NE(view.currentPage()->findChild<UtilityRecentDock*>(), nullptr) << "no recent recordings strip";
     view.select(QStringLiteral("utilities"));
     auto* hub = qobject_cast<UtilitiesHomeView*>(view.currentPage());
     ASSERT_NE(hub, nullptr);
