@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
 
 namespace brimvale {
@@ -21,7 +22,7 @@ public:
     // A value that is none of the options checks none.
     void setValue(int value);
     // The choice showing `value`, for tests.
-    class QAbstractButton* button(int value) const;
+    QAbstractButton* button(int value) const;
 
 Q_SIGNALS:
     void valueChanged(int value);
