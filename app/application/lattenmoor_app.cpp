@@ -200,7 +200,12 @@ void LattenmoorApp::declareScenes() {
     windows_->setFactory(SceneWindows::kMain, [this](const QString&) { return makeMainWindow(); });
 
     windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
-        QWidget* window = gatedWindow([](QWidget* parent) { return new PlaceholderPage(parent); });
+        QWidget* window = gatedWindow([this](QWidget* parent) -> QWidget* {
+            if (QWidget* page = objects_.utilities->makeSettingsPage(parent)) {
+                return page;
+            }
+            return new PlaceholderPage(parent);
+        });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);
         return window;

@@ -9,6 +9,12 @@
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/updates/update_installer.h"
+#include "app/application/placeholder_page.h"
+#include "platform/audio/audio_input_list.h"
+#include "platform/input/local_key_codes.h"
+#include "utilities/coordinator/coordinator_panel_targets.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/utilities_settings_view.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
@@ -21,7 +27,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPushButton>
+#include <QDir>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +176,56 @@ TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
     EXPECT_TRUE(world.log.contains(QStringLiteral("keepAwake.startMonitoring")));
     main->close();
     EXPECT_FALSE(app->delegate().hasTerminated());
+}
+
+// The Settings window holds the utilities' settings page over the coordinator's settings, and
+// keeps its placeholder where the utilities have none.
+// The page of a window: the window itself without the sign-in gate, else inside it.
+template <typename Page>
+Page* pageOf(QWidget* window) {
+    if (auto* page = qobject_cast<Page*>(window)) {
+        return page;
+    }
+    return window->findChild<Page*>();
+}
+
+TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
+    app->launch();
+    app->windows().open(SceneWindows::kSettings);
+    QWidget* placeholderWindow = app->windows().window(SceneWindows::kSettings);
+    ASSERT_NE(placeholderWindow, nullptr);
+    EXPECT_NE(pageOf<PlaceholderPage>(placeholderWindow), nullptr);
+    placeholderWindow->close();
+    delete placeholderWindow;
+
+    testing::CoordinatorWorld coordinatorWorld;
+    CoordinatorSettingsTarget target(*coordinatorWorld.coordinator);
+    FakeAudioInputList inputs;
+    FakeLocalKeyCodes keyCodes{{}};
+    world.utilities->settingsPage = [&](QWidget* parent) -> QWidget* {
+        return new UtilitiesSettingsView(coordinatorWorld.settings, target, inputs, keyCodes, parent);
+    };
+    app->windows().open(SceneWindows::kSettings);
+    QWidget* window = app->windows().window(SceneWindows::kSettings);
+    ASSERT_NE(window, nullptr);
+    auto* page = pageOf<UtilitiesSettingsView>(window);
+    ASSERT_NE(page, nullptr) << "the window shows no utilities settings";
+    EXPECT_EQ(pageOf<PlaceholderPage>(window), nullptr);
+    EXPECT_TRUE(page->storagePath()->text().contains(QStringLiteral("Captures")))
+        << page->storagePath()->text().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("settings-window.png")));
+        page->tabs()->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("settings-window-shortcuts.png")));
+    }
+    window->close();
+    delete window;
 }
 
 // Windows and the tray show the application's picture, never an empty one: at the sizes a tray

@@ -155,7 +155,12 @@ public:
     }
     void shutdown() override { log_ << QStringLiteral("utilities.shutdown"); }
     DisplayRelayModel& displayRelay() override { return relay; }
+    QWidget* makeSettingsPage(QWidget* parent) override {
+        return settingsPage ? settingsPage(parent) : nullptr;
+    }
 
+    // The utilities settings page; none leaves the window its placeholder.
+    std::function<QWidget*(QWidget*)> settingsPage;
     bool busy = false;
     bool finishing = false;
     RecordingPhase phase = RecordingPhase::idle;

@@ -1,18 +1,26 @@
 #include "app/lifetime/live_shell_utilities.h"
 
 #include "account/session/account_session.h"
+#include "app/lifetime/storage_root_change.h"
+#include "canvas/canvas_tools.h"
 #include "core/user_defaults.h"
+#include "platform/audio/audio_input_list.h"
 #include "platform/files/file_manager_revealer.h"
 #include "platform/hotkeys/x11_hot_key_registrar.h"
+#include "platform/input/local_key_codes.h"
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
 #include "platform/power/logind_session_source.h"
 #include "sharing/input/ui/shared_input_sharing_session.h"
+#include "utilities/annotation/annotation_controller.h"
+#include "utilities/coordinator/annotation_window_opener.h"
+#include "utilities/coordinator/coordinator_panels.h"
 #include "utilities/coordinator/qt_utilities_desktop.h"
-#include "utilities/coordinator/recording_service_setup.h"
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/hotkeys/utility_hot_keys.h"
+#include "utilities/panels/utilities_settings_view.h"
 #include "utilities/panels/utility_capture_windows.h"
+#include "utilities/recording/desktop_recording.h"
 #include "utilities/recording/recording_service.h"
 #include "utilities/screenshot/screenshot_service.h"
 #include "utilities/selection/capture_selection_controller.h"
@@ -50,7 +58,11 @@ struct LiveShellUtilities::Parts {
     explicit Parts(std::function<void()> activate)
         : account(AccountSession::shared()),
           settings(UserDefaults::standard()),
-          recorder(recordingServiceDependencies()),
+          recorder(desktopRecordingDependencies()),
+          inputs(makeAudioInputList()),
+          annotationEditors(pasteboard),
+          annotation(annotationEditors),
+          panels(*inputs),
           desktop(std::move(activate), UtilityCaptureWindows::shared(),
                   std::make_shared<FileManagerRevealer>()),
           registrar(X11HotKeyRegistrar::open()),
@@ -66,8 +78,7 @@ struct LiveShellUtilities::Parts {
         dependencies.selection = &selection;
         dependencies.screenshot = &screenshot;
         dependencies.pasteboard = &pasteboard;
-        // The floating panels and the annotation editor plug in here once they exist.
-        dependencies.panels = &panels;
+        dependencies.panels = &panels.presenter();
         dependencies.annotation = &annotation;
         dependencies.desktop = &desktop;
         dependencies.captureWindows = &UtilityCaptureWindows::shared();
@@ -76,7 +87,16 @@ struct LiveShellUtilities::Parts {
         dependencies.inputSharingSession = []() -> InputSharingSession& {
             return sharedInputSharingSession();
         };
+        // The canvas tools keep their documents under the storage folder and move with it.
+        dependencies.changeStorageRoot = storageRootChange(CanvasTools::shared(), settings);
         coordinator = std::make_unique<UtilitiesCoordinator>(std::move(dependencies));
+        panels.attach(*coordinator, UtilityCaptureWindows::shared());
+    }
+
+    ~Parts() {
+        // The coordinator closes its panels as it goes; they must still be there.
+        coordinator.reset();
+        panels.detach();
     }
 
     SessionUtilitiesAccount account;
@@ -86,13 +106,16 @@ struct LiveShellUtilities::Parts {
     CaptureSelectionController selection;
     ScreenshotService screenshot;
     QtClipboardPasteboard pasteboard;
-    NullUtilityPanelPresenter panels;
-    NullAnnotationEditorOpener annotation;
+    std::unique_ptr<AudioInputList> inputs;
+    AnnotationController annotationEditors;
+    AnnotationWindowOpener annotation;
+    CoordinatorPanels panels;
     QtUtilitiesDesktop desktop;
     std::unique_ptr<X11HotKeyRegistrar> registrar;
     std::unique_ptr<UtilityHotKeys> hotKeys;
     LogindSessionSource login;
     std::unique_ptr<UtilitiesCoordinator> coordinator;
+    std::unique_ptr<LocalKeyCodes> keyCodes;
 };
 
 LiveShellUtilities::LiveShellUtilities() {
@@ -112,6 +135,24 @@ UtilitiesCoordinator* LiveShellUtilities::coordinator() {
         });
     }
     return parts_->coordinator.get();
+}
+
+CaptureActionsTarget* LiveShellUtilities::captureActions() {
+    coordinator();
+    return parts_->panels.captureActions();
+}
+
+QWidget* LiveShellUtilities::makeSettingsPage(QWidget* parent) {
+    coordinator();
+    if (!parts_->keyCodes) {
+        parts_->keyCodes = readX11LocalKeyCodes();
+        if (!parts_->keyCodes) {
+            // No X keyboard map: the recorder then takes no key, which the page still shows.
+            parts_->keyCodes = std::make_unique<FakeLocalKeyCodes>(std::map<std::uint32_t, std::uint16_t>{});
+        }
+    }
+    return new UtilitiesSettingsView(parts_->settings, *parts_->panels.settingsTarget(), *parts_->inputs,
+                                     *parts_->keyCodes, parent);
 }
 
 void LiveShellUtilities::setActivation(std::function<void()> activate) {

@@ -23,6 +23,8 @@ public:
     AccountSession& account() override;
     UtilitiesCoordinator* coordinator() override;
     void setActivation(std::function<void()> activate) override;
+    QWidget* makeSettingsPage(QWidget* parent) override;
+    CaptureActionsTarget* captureActions() override;
     InputSharingSession& sharingSession() override;
     bool inputSharingConnected() const override;
     std::optional<UtilityTool> navigationRequest() const override { return navigation_.navigationRequest(); }

@@ -11,9 +11,12 @@
 
 #include <qcoro/qcorotask.h>
 
+class QWidget;
+
 namespace brimvale {
 
 class AccountSession;
+class CaptureActionsTarget;
 class DisplayRelayModel;
 class InputSharingSession;
 class UtilitiesCoordinator;
@@ -37,6 +40,14 @@ public:
     virtual AccountSession& account() = 0;
     // None where there is no coordinator (a window made on its own, tests).
     virtual UtilitiesCoordinator* coordinator() { return nullptr; }
+    // The coordinator's actions on saved captures, for the recent captures strips; none without
+    // a coordinator.
+    virtual CaptureActionsTarget* captureActions() { return nullptr; }
+    // The utilities settings page over the coordinator's settings; none without a coordinator.
+    virtual QWidget* makeSettingsPage(QWidget* parent) {
+        Q_UNUSED(parent)
+        return nullptr;
+    }
     // How the coordinator brings the application forward.
     virtual void setActivation(std::function<void()>) {}
 

@@ -1,6 +1,5 @@
 #include "app/shell/tolm_view.h"
 
-#include "displays/views/display_relay_workspace.h"
 
 #include "app/host/host_page.h"
 #include "app/keepawake/keep_awake_service.h"
@@ -21,10 +20,8 @@
 #include "app/shell/tolm_tools.h"
 #include "app/shell/tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
-#include "canvas/canvas_tool_kind.h"
+#include "app/shell/utility_detail_view.h"
 #include "utilities/hub/utilities_home_view.h"
-#include "utilities/recording/recording_workspace_view.h"
-#include "utilities/screenshot/screenshot_workspace_view.h"
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
@@ -34,8 +31,6 @@
 #include "disk/views/disk_cleanup_page.h"
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_manager_page.h"
-#include "downloads/views/downloads_workspace_view.h"
-#include "downloads/views/shared_downloads_model.h"
 #include "files/window/file_transfer_view.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
@@ -45,7 +40,6 @@
 #include "platform/files/file_manager_revealer.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
-#include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/note/views/shared_note_page.h"
 
 #include <QEvent>
@@ -63,24 +57,6 @@
 namespace brimvale {
 
 namespace {
-
-// The web tool a tool of the hubs is, if it is one.
-std::optional<CanvasToolKind> canvasKindOf(UtilityTool tool) {
-    switch (tool) {
-        case UtilityTool::mindMap:
-            return CanvasToolKind::mindMap;
-        case UtilityTool::whiteboard:
-            return CanvasToolKind::whiteboard;
-        case UtilityTool::word:
-            return CanvasToolKind::word;
-        case UtilityTool::excel:
-            return CanvasToolKind::excel;
-        case UtilityTool::powerPoint:
-            return CanvasToolKind::powerPoint;
-        default:
-            return std::nullopt;
-    }
-}
 
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
@@ -447,29 +423,7 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             break;
         }
         case TolmPage::toolDetail:
-            if (detail.tool && *detail.tool == UtilityTool::note) {
-                page = model_->services().tools.makeNotesPage(pages_);
-            } else if (detail.tool == UtilityTool::pdf) {
-                page = model_->services().tools.makePDFPage(pages_);
-            } else if (const std::optional<CanvasToolKind> kind = canvasKindOf(*detail.tool)) {
-                page = model_->services().tools.makeCanvasPage(*kind, pages_);
-            } else if (detail.tool == UtilityTool::downloads) {
-                // One model per process, made by the first page that finds none.
-                page = new DownloadsWorkspaceView(
-                    sharedDownloadsModel(model_->services().utilities.account()), pages_);
-            } else if (detail.tool == UtilityTool::screenshot && model_->services().utilities.coordinator()) {
-                page = new ScreenshotWorkspaceView(*model_->services().utilities.coordinator(), {}, pages_);
-            } else if (detail.tool == UtilityTool::recording && model_->services().utilities.coordinator()) {
-                page = new RecordingWorkspaceView(*model_->services().utilities.coordinator(), {}, listAudioInputs,
-                                                  watchAudioInputs, pages_);
-            } else if (detail.tool == UtilityTool::inputSharing) {
-                page = new InputSharingWorkspace(model_->services().utilities.sharingSession(), pages_);
-            } else if (detail.tool == UtilityTool::displayRelay) {
-                page = new DisplayRelayWorkspace(model_->services().utilities.displayRelay(), pages_);
-            }
-            if (page == nullptr) {
-                page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);
-            }
+            page = UtilityDetailView::make(*detail.tool, model_->services(), pages_);
             break;
         default:
             page = new UnbuiltSectionPage(QString::fromUtf8(unbuiltTitleKey(detail)), pages_);

@@ -9,7 +9,10 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/unbuilt_section_page.h"
+#include "app/shell/utility_detail_view.h"
+#include "utilities/coordinator/coordinator_panel_targets.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/recent_dock.h"
 #include "utilities/hub/utilities_home_view.h"
 #include "utilities/recording/recording_workspace_view.h"
 #include "utilities/screenshot/screenshot_workspace_view.h"
@@ -126,11 +129,13 @@ QString kindOf(QWidget* page) {
 // The shell's utilities with a coordinator behind them, as the application's are.
 class CoordinatedUtilities : public NullShellUtilities {
 public:
-    explicit CoordinatedUtilities(UtilitiesCoordinator& coordinator) : coordinator_(coordinator) {}
+    explicit CoordinatedUtilities(UtilitiesCoordinator& coordinator) : coordinator_(coordinator), captures_(coordinator) {}
     UtilitiesCoordinator* coordinator() override { return &coordinator_; }
+    CaptureActionsTarget* captureActions() override { return &captures_; }
 
 private:
     UtilitiesCoordinator& coordinator_;
+    CoordinatorCaptureActions captures_;
 };
 
 TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) {
@@ -143,8 +148,14 @@ TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) 
     view.show();
     view.select(QStringLiteral("utility.screenshot"));
     EXPECT_NE(qobject_cast<ScreenshotWorkspaceView*>(view.currentPage()), nullptr);
+    EXPECT_NE(view.currentPage()->findChild<UtilityRecentDock*>(), nullptr) << "no recent screenshots strip";
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        QCoreApplication::processEvents();
+        view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-screenshot-page.png")));
+    }
     view.select(QStringLiteral("utility.recording"));
     EXPECT_NE(qobject_cast<RecordingWorkspaceView*>(view.currentPage()), nullptr);
+    EXPECT_NE(view.currentPage()->findChild<UtilityRecentDock*>(), nullptr) << "no recent recordings strip";
     view.select(QStringLiteral("utilities"));
     auto* hub = qobject_cast<UtilitiesHomeView*>(view.currentPage());
     ASSERT_NE(hub, nullptr);
@@ -156,6 +167,20 @@ TEST(TolmViewUtilities, ScreenshotAndRecordingOpenTheirPagesOverTheCoordinator) 
         view.select(QStringLiteral("utilities"));
         QCoreApplication::processEvents();
         view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-utilities-hub.png")));
+    }
+}
+
+// The tools the main window shows through pages of their own get an empty detail page: no
+// placeholder saying they are not built, and nothing of another tool.
+TEST_F(TolmViewTest, AToolWithItsOwnMainWindowPageHasAnEmptyDetailPage) {
+    TolmServices services = lifetime.services();
+    for (const UtilityTool tool : {UtilityTool::translation, UtilityTool::archive, UtilityTool::jsonFormatter,
+                                   UtilityTool::textDiff, UtilityTool::apiClient, UtilityTool::containers,
+                                   UtilityTool::diskCleanup}) {
+        std::unique_ptr<QWidget> page(UtilityDetailView::make(tool, services, nullptr));
+        ASSERT_NE(page, nullptr) << tool.titleKey();
+        EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << tool.titleKey();
+        EXPECT_EQ(qobject_cast<UnbuiltSectionPage*>(page.get()), nullptr) << tool.titleKey();
     }
 }
 

@@ -19,7 +19,7 @@ public:
     virtual void closeAll() = 0;
 };
 
-// Until the editor exists: no window opens.
+// Opens nothing, for tests that never annotate.
 class NullAnnotationEditorOpener : public AnnotationEditorOpener {
 public:
     bool openEditor(const QImage&, SaveHandler) override { return false; }

@@ -136,10 +136,18 @@ public:
     QStringList errors;
 };
 
+// What a test plugs in instead of the world's fakes; each left empty keeps the fake.
+struct CoordinatorPlugins {
+    UtilityPanelPresenter* panels = nullptr;
+    AnnotationEditorOpener* annotation = nullptr;
+    std::function<QCoro::Task<>(QString folder)> changeStorageRoot;
+};
+
 struct CoordinatorWorld {
     // `platform`: the recording service's platform; none records still pictures into the real writer.
     explicit CoordinatorWorld(LoginSessionSource* loginSource = nullptr,
-                              std::optional<RecordingService::Dependencies> platform = std::nullopt) {
+                              std::optional<RecordingService::Dependencies> platform = std::nullopt,
+                              CoordinatorPlugins plugins = {}) {
         settings.setStorageRoot(storageRoot());
         settings.setRecordingDelay(0);
         settings.setRecordingSystemAudio(false);
@@ -195,8 +203,9 @@ struct CoordinatorWorld {
         dependencies.selection = selection.get();
         dependencies.screenshot = screenshot.get();
         dependencies.pasteboard = &pasteboard;
-        dependencies.panels = &panels;
-        dependencies.annotation = &annotation;
+        dependencies.panels = plugins.panels != nullptr ? plugins.panels : &panels;
+        dependencies.annotation = plugins.annotation != nullptr ? plugins.annotation : &annotation;
+        dependencies.changeStorageRoot = std::move(plugins.changeStorageRoot);
         dependencies.desktop = &desktop;
         dependencies.captureWindows = &captureWindows;
         dependencies.hotKeys = &hotKeys;

@@ -6,7 +6,7 @@
 
 #include "platform/display/monitor_list.h"
 #include "utilities/coordinator/coordinator_test_world.h"
-#include "utilities/coordinator/recording_service_setup.h"
+#include "utilities/recording/desktop_recording.h"
 #include "utilities/recording/movie_probe_for_tests.h"
 
 #include <QElapsedTimer>
@@ -84,7 +84,7 @@ TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) 
     const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
                                   QStringLiteral("source_name=tone"), QStringLiteral("rate=48000"),
                                   QStringLiteral("frequency=440")});
-    testing::CoordinatorWorld world(nullptr, recordingServiceDependencies());
+    testing::CoordinatorWorld world(nullptr, desktopRecordingDependencies());
     world.settings.setRecordingMicrophone(true);
     world.settings.setMicrophoneID(QStringLiteral("tone"));
     world.settings.setRecordingResolution(RecordingResolution::native);

@@ -12,7 +12,7 @@
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/coordinator/qt_utilities_desktop.h"
-#include "utilities/coordinator/recording_service_setup.h"
+#include "utilities/recording/desktop_recording.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/hub/capture_card_button.h"
 #include "utilities/hub/tool_card_button.h"
@@ -61,7 +61,7 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
     UtilitiesSettings settings(defaults, folder.path());
     settings.setStorageRoot(folder.filePath(QStringLiteral("Captures")));
     CaptureHistoryStore history(folder.filePath(QStringLiteral("Store")));
-    RecordingService recorder(recordingServiceDependencies());
+    RecordingService recorder(desktopRecordingDependencies());
     CaptureSelectionController selection;
     ScreenshotService screenshot;
     QtClipboardPasteboard pasteboard;

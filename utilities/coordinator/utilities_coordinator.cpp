@@ -43,13 +43,20 @@ QCoro::Task<> applyCaptureWindowExclusions(QPointer<UtilitiesCoordinator> coordi
     co_await recorder.updateExcludedWindows(std::move(windowIDs));
 }
 
+QCoro::Task<> setStorageRootNow(UtilitiesSettings* settings, QString folder) {
+    settings->setStorageRoot(folder);
+    co_return;
+}
+
 }  // namespace
 
 UtilitiesCoordinator::UtilitiesCoordinator(Dependencies dependencies, QObject* parent)
     : QObject(parent), d_(std::move(dependencies)) {
     if (!d_.changeStorageRoot) {
         UtilitiesSettings* settings = d_.settings;
-        d_.changeStorageRoot = [settings](const QString& folder) { settings->setStorageRoot(folder); };
+        d_.changeStorageRoot = [settings](QString folder) {
+            return setStorageRootNow(settings, std::move(folder));
+        };
     }
     installObservers();
 }
@@ -301,10 +308,17 @@ QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
     if (!self || !folder) {
         co_return;
     }
+    const QString chosen = *folder;
     try {
-        d_.changeStorageRoot(*folder);
+        co_await d_.changeStorageRoot(chosen);
+        if (!self) {
+            co_return;
+        }
         reloadHistory();
     } catch (...) {
+        if (!self) {
+            co_return;
+        }
         d_.desktop->showError(describeCaptureFailure(std::current_exception()));
     }
 }

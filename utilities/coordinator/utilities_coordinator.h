@@ -69,8 +69,8 @@ public:
         // Told the signed-in state (the current one first): the display relay follows it.
         std::function<void(bool signedIn)> followSignIn;
         // Moves the storage folder (the office and canvas tools follow it); the settings' own
-        // setStorageRoot when empty.
-        std::function<void(const QString& folder)> changeStorageRoot;
+        // setStorageRoot when empty. Throws when the folder is refused.
+        std::function<QCoro::Task<>(QString folder)> changeStorageRoot;
     };
 
     explicit UtilitiesCoordinator(Dependencies dependencies, QObject* parent = nullptr);

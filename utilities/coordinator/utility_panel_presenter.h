@@ -34,19 +34,4 @@ public:
     virtual void closeAll() = 0;
 };
 
-// Until the panels exist: nothing is shown and every recording is confirmed at once, so the
-// flows run end to end from the pages, the menu and the shortcuts.
-class NullUtilityPanelPresenter : public UtilityPanelPresenter {
-public:
-    void showPreview(const UtilityCaptureItem&, std::optional<std::uint32_t>) override {}
-    void showCountdown(int, std::function<void()>) override {}
-    void closeCountdown() override {}
-    QCoro::Task<bool> confirmRecording(CaptureTarget target) override;
-    void finishPreparation(bool) override {}
-    void showRecordingControls(const CaptureTarget&) override {}
-    void closeRecordingControls() override {}
-    void openMediaWindow(const UtilityCaptureItem&) override {}
-    void closeAll() override {}
-};
-
 }  // namespace brimvale

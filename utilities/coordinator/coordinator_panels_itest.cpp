@@ -1,0 +1,166 @@
+// The coordinator with the application's panels and annotation editors, as the application wires
+// them, on a real X server: what a capture puts on screen, and what the panels drive back.
+
+#include "utilities/coordinator/coordinator_panels.h"
+
+#include "platform/audio/audio_input_list.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+#include "utilities/annotation/annotation_controller.h"
+#include "utilities/coordinator/annotation_window_opener.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/floating_preview.h"
+#include "utilities/panels/utility_floating_panels.h"
+#include "utilities/panels/utility_panel.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+void saveScreenshot(QWidget* widget, const QString& name) {
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty() && widget != nullptr) {
+        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
+    }
+}
+
+// The coordinator world with the real floating panels and annotation editors plugged in.
+class WiredCoordinator {
+public:
+    WiredCoordinator() : editors_(editorPasteboard_), opener_(editors_), panels_(inputs_) {
+        testing::CoordinatorPlugins plugins;
+        plugins.panels = &panels_.presenter();
+        plugins.annotation = &opener_;
+        world_ = std::make_unique<testing::CoordinatorWorld>(nullptr, std::nullopt, std::move(plugins));
+        panels_.attach(*world_->coordinator, world_->captureWindows);
+        world_->signIn();
+    }
+
+    ~WiredCoordinator() {
+        editors_.closeAllEditors();
+        world_.reset();
+        panels_.detach();
+    }
+
+    testing::CoordinatorWorld& world() { return *world_; }
+    UtilityFloatingPanels& panels() { return *panels_.panels(); }
+    CaptureActionsTarget& captures() { return *panels_.captureActions(); }
+    AnnotationController& editors() { return editors_; }
+
+    // An area screenshot through the coordinator, answered at the selection.
+    bool takeAreaScreenshot() {
+        const std::size_t before = world_->history.items().size();
+        world_->coordinator->takeScreenshot(CaptureMode::area, false);
+        return world_->answerSelection(testing::CoordinatorWorld::area()) && waitUntil([&] {
+                   return world_->history.items().size() == before + 1 && !world_->coordinator->isBusy();
+               });
+    }
+
+private:
+    FakePasteboard editorPasteboard_;
+    AnnotationController editors_;
+    AnnotationWindowOpener opener_;
+    FakeAudioInputList inputs_;
+    CoordinatorPanels panels_;
+    std::unique_ptr<testing::CoordinatorWorld> world_;
+};
+
+TEST(CoordinatorPanels, AnAreaScreenshotShowsTheFloatingPreviewLeftOutOfCaptures) {
+    WiredCoordinator wired;
+    ASSERT_TRUE(wired.takeAreaScreenshot());
+    ASSERT_TRUE(waitUntil([&] {
+        return wired.panels().preview() != nullptr && wired.panels().preview()->isVisible();
+    })) << "no preview on screen";
+    UtilityPanel* preview = wired.panels().preview();
+    EXPECT_TRUE(wired.world().captureWindows.contains(preview)) << "a capture would show the preview";
+    EXPECT_EQ(wired.captures().captureItems().size(), 1u);
+    EXPECT_EQ(wired.captures().captureOwner(), QStringLiteral("owner-1"));
+    auto* card = preview->findChild<UtilityFloatingPreview*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->item().id, wired.world().history.items()[0].id);
+    ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); })) << "the preview shows no picture";
+    EXPECT_EQ(card->image()->size(), QSize(120, 80));
+    saveScreenshot(preview, QStringLiteral("coordinator-preview-panel.png"));
+
+    // A second capture replaces the preview instead of stacking another.
+    ASSERT_TRUE(wired.takeAreaScreenshot());
+    ASSERT_TRUE(waitUntil(
+        [&] { return wired.panels().preview() != nullptr && wired.panels().preview() != preview; }));
+    EXPECT_TRUE(waitUntil([&] { return wired.world().captureWindows.windowNumbers().size() == 1; }))
+        << "the replaced preview is still registered";
+}
+
+TEST(CoordinatorPanels, ARecordingAsksInThePreparationPanelAndStopsFromItsControls) {
+    WiredCoordinator wired;
+    testing::CoordinatorWorld& world = wired.world();
+    world.coordinator->startRecording(CaptureMode::area);
+    ASSERT_TRUE(world.answerSelection(testing::CoordinatorWorld::area()));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return wired.panels().preparation() != nullptr && wired.panels().preparation()->isVisible();
+    })) << "no preparation panel";
+    saveScreenshot(wired.panels().preparation(), QStringLiteral("coordinator-preparation-panel.png"));
+    auto* start = wired.panels().preparation()->findChild<QAbstractButton*>(
+        QStringLiteral("utilityRecordingPreparation.start"));
+    ASSERT_NE(start, nullptr);
+    start->click();
+
+    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording; },
+                          std::chrono::seconds(20)))
+        << world.coordinator->messageText().toStdString();
+    UtilityPanel* controls = wired.panels().controls();
+    ASSERT_NE(controls, nullptr) << "no recording controls";
+    EXPECT_TRUE(controls->isVisible());
+    EXPECT_TRUE(world.captureWindows.contains(controls)) << "the recording would show its own controls";
+    saveScreenshot(controls, QStringLiteral("coordinator-recording-controls.png"));
+
+    auto* stop = controls->findChild<QAbstractButton*>(QStringLiteral("recordingControls.stop"));
+    ASSERT_NE(stop, nullptr);
+    stop->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return world.recorder->phase() == RecordingPhase::idle &&
+                   !world.coordinator->isFinishingRecording();
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(wired.panels().controls(), nullptr) << "the controls stay after the recording";
+    ASSERT_EQ(world.history.items().size(), 1u) << world.coordinator->messageText().toStdString();
+    EXPECT_EQ(world.history.items()[0].kind, UtilityMediaKind::recording);
+    EXPECT_TRUE(QFileInfo::exists(world.history.items()[0].url.toLocalFile()));
+}
+
+TEST(CoordinatorPanels, AnnotatingFromTheHistoryOpensTheEditorWhoseSaveFilesTheEditedScreenshot) {
+    WiredCoordinator wired;
+    ASSERT_TRUE(wired.takeAreaScreenshot());
+    std::unique_ptr<QWidget> list(wired.captures().makeHistoryList(UtilityMediaKind::screenshot, nullptr));
+    list->resize(700, 400);
+    list->show();
+    QAbstractButton* annotate = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        annotate = list->findChild<QAbstractButton*>(QStringLiteral("annotateCapture"));
+        return annotate != nullptr;
+    })) << "the history row has no annotate action";
+    annotate->click();
+    ASSERT_EQ(wired.editors().sessions().size(), 1u) << "no editor opened";
+    UtilityAnnotationEditorSession* editor = wired.editors().sessions().begin()->second.get();
+    ASSERT_TRUE(waitUntil([&] { return editor->isVisible(); }));
+
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return wired.world().history.items().size() == 2; }))
+        << wired.world().coordinator->messageText().toStdString();
+    const QDir shots(QDir(wired.world().storageRoot()).filePath(QStringLiteral("Screenshot")));
+    const QStringList files = shots.entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    const QString edited = wired.world().history.items()[0].url.toLocalFile();
+    EXPECT_EQ(QImage(edited).size(), QSize(120, 80)) << edited.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return wired.editors().sessions().empty(); }))
+        << "the editor stays open after saving";
+}
+
+}  // namespace
+}  // namespace brimvale
