@@ -1,4 +1,5 @@
 #include "displays/ddc_transport.h"
+#include "displays/relay_monitor_replies_for_tests.h"
 
 #include "platform/display/display_services.h"
 #include "platform/i2c/i2c_bus.h"
@@ -16,41 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using State = FakeI2cBus::State;
-
-// A valid base block with vendor/product bytes 12 34 78 56 and, when given, a name and serial.
-QByteArray ddcEdid(const QByteArray& name, const QByteArray& serial = {}) {
-    QByteArray edid(128, '\0');
-    edid.replace(0, 8, QByteArray::fromHex("00FFFFFFFFFFFF00"));
-    edid.replace(8, 4, QByteArray::fromHex("12347856"));
-    edid[18] = 1;
-    edid[19] = 4;
-    int offset = 54;
-    for (const auto& [tag, text] : {std::pair{char(0xFC), name}, std::pair{char(0xFF), serial}}) {
-        if (text.isEmpty()) {
-            continue;
-        }
-        edid[offset + 3] = tag;
-        edid.replace(offset + 5, 13, (text + "\n" + QByteArray(13, ' ')).left(13));
-        offset += 18;
-    }
-    unsigned sum = 0;
-    for (int i = 0; i < 127; ++i) {
-        sum += static_cast<unsigned char>(edid[i]);
-    }
-    edid[127] = static_cast<char>((256 - sum % 256) % 256);
-    return edid;
-}
-
-// An input-source reply with `result` and current value `value`, with its checksum.
-QByteArray inputReply(std::uint8_t result, std::uint16_t value) {
-    QByteArray reply = QByteArray::fromHex("6E8802") + char(result) + QByteArray::fromHex("6000001B") +
-                       char(value >> 8) + char(value & 0xFF);
-    char checksum = 0x50;
-    for (const char byte : reply) {
-        checksum ^= byte;
-    }
-    return reply + checksum + char(0);
-}
 
 struct Recorder {
     std::vector<std::chrono::milliseconds> pauses;
@@ -74,26 +40,26 @@ TEST(DdcFrame, FramesCarryLengthAndChecksum) {
 }
 
 TEST(DdcFrame, InputSourceRepliesAreCheckedBeforeTheyAreRead) {
-    QByteArray badChecksum = inputReply(0, 0x11);
+    QByteArray badChecksum = relayReply(0, 0x11);
     badChecksum[10] = static_cast<char>(badChecksum[10] ^ 0x01);
-    QByteArray otherCode = inputReply(0, 0x11);
+    QByteArray otherCode = relayReply(0, 0x11);
     otherCode[4] = 0x10;
     otherCode[10] = static_cast<char>(otherCode[10] ^ 0x70);  // checksum right for the other code
-    QByteArray otherOpcode = inputReply(0, 0x11);
+    QByteArray otherOpcode = relayReply(0, 0x11);
     otherOpcode[2] = 0x03;
     otherOpcode[10] = static_cast<char>(otherOpcode[10] ^ 0x01);
-    QByteArray lastByteIgnored = inputReply(0, 0x0F);
+    QByteArray lastByteIgnored = relayReply(0, 0x0F);
     lastByteIgnored[11] = 0x55;
 
     const std::vector<std::pair<QByteArray, std::optional<MonitorInputReading>>> cases = {
-        {inputReply(0, 0x11), MonitorInputReading::value(0x11)},
-        {inputReply(0, 0x1234), MonitorInputReading::value(0x1234)},
-        {inputReply(1, 0x11), MonitorInputReading::unsupported()},
-        {inputReply(2, 0x11), std::nullopt},
+        {relayReply(0, 0x11), MonitorInputReading::value(0x11)},
+        {relayReply(0, 0x1234), MonitorInputReading::value(0x1234)},
+        {relayReply(1, 0x11), MonitorInputReading::unsupported()},
+        {relayReply(2, 0x11), std::nullopt},
         {badChecksum, std::nullopt},
         {otherCode, std::nullopt},
         {otherOpcode, std::nullopt},
-        {inputReply(0, 0x11).left(10), std::nullopt},
+        {relayReply(0, 0x11).left(10), std::nullopt},
         {QByteArray(), std::nullopt},
         {QByteArray(12, '\0'), std::nullopt},
         {lastByteIgnored, MonitorInputReading::value(0x0F)},
@@ -111,7 +77,7 @@ protected:
 };
 
 TEST_F(DdcChannelTest, ReadingTheInputWritesTheRequestTwiceThenReadsTwelveBytes) {
-    state->replies = {inputReply(0, 0x11)};
+    state->replies = {relayReply(0, 0x11)};
     EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::value(0x11));
     ASSERT_EQ(state->transfers.size(), 3U);
     for (int i = 0; i < 2; ++i) {
@@ -126,14 +92,14 @@ TEST_F(DdcChannelTest, ReadingTheInputWritesTheRequestTwiceThenReadsTwelveBytes)
 }
 
 TEST_F(DdcChannelTest, MalformedRepliesAreRetriedAndUnsupportedEndsAtOnce) {
-    QByteArray bad = inputReply(0, 0x11);
+    QByteArray bad = relayReply(0, 0x11);
     bad[10] = static_cast<char>(bad[10] ^ 0x01);
-    state->replies = {bad, inputReply(0, 0x11).left(5), inputReply(0, 0x12)};
+    state->replies = {bad, relayReply(0, 0x11).left(5), relayReply(0, 0x12)};
     EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::value(0x12));
     EXPECT_EQ(state->transfers.size(), 9U);
 
     state->transfers.clear();
-    state->replies = {inputReply(1, 0), inputReply(0, 0x11)};
+    state->replies = {relayReply(1, 0), relayReply(0, 0x11)};
     EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unsupported());
     EXPECT_EQ(state->transfers.size(), 3U);
 
@@ -146,7 +112,7 @@ TEST_F(DdcChannelTest, MalformedRepliesAreRetriedAndUnsupportedEndsAtOnce) {
 TEST_F(DdcChannelTest, BusFailuresEndTheReadAtOnce) {
     // Both requests fail: no reply is read although attempts remain.
     state->statuses = {EIO, EIO};
-    state->replies = {inputReply(0, 0x11)};
+    state->replies = {relayReply(0, 0x11)};
     EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unavailable());
     EXPECT_EQ(state->transfers.size(), 2U);
 
@@ -158,7 +124,7 @@ TEST_F(DdcChannelTest, BusFailuresEndTheReadAtOnce) {
     // A failed read of the reply ends it too.
     state->transfers.clear();
     state->statuses = {0, 0, ENXIO};
-    state->replies = {inputReply(0, 0x11)};
+    state->replies = {relayReply(0, 0x11)};
     EXPECT_EQ(channel.readInputSource(3), MonitorInputReading::unavailable());
     EXPECT_EQ(state->transfers.size(), 3U);
 }
@@ -182,7 +148,7 @@ TEST_F(DdcChannelTest, CommandsAreTriedThreeTimes) {
 }
 
 TEST_F(DdcChannelTest, SettingAnInputIsConfirmedByReadingItBack) {
-    state->replies = {inputReply(0, 0x0F), inputReply(0, 0x11)};
+    state->replies = {relayReply(0, 0x0F), relayReply(0, 0x11)};
     EXPECT_TRUE(setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause()));
     EXPECT_EQ(state->transfers.front().bytes.toHex(), QByteArray("518403600011c9"));
     const std::vector expected{10ms, 500ms, 10ms, 10ms, 50ms, 500ms, 10ms, 10ms, 50ms};
@@ -190,7 +156,7 @@ TEST_F(DdcChannelTest, SettingAnInputIsConfirmedByReadingItBack) {
 }
 
 TEST_F(DdcChannelTest, AMonitorThatKeepsItsInputRaisesInputUnchanged) {
-    state->replies = {inputReply(0, 0x0F), inputReply(0, 0x0F), inputReply(0, 0x0F), inputReply(0, 0x11)};
+    state->replies = {relayReply(0, 0x0F), relayReply(0, 0x0F), relayReply(0, 0x0F), relayReply(0, 0x11)};
     try {
         setInputSource(0x11, QStringLiteral("Studio 27"), channel, recorder.pause());
         FAIL() << "no error";
@@ -229,13 +195,13 @@ protected:
 };
 
 TEST_F(DdcMonitorListTest, ListsTheAdaptersOfExternalOutputsByTheirEdid) {
-    const QByteArray studio = ddcEdid("Studio 27", "ABC123");
-    const QByteArray unnamed = ddcEdid({});
-    QByteArray badChecksum = ddcEdid("Broken");
+    const QByteArray studio = relayEdid("Studio 27", "ABC123");
+    const QByteArray unnamed = relayEdid({});
+    QByteArray badChecksum = relayEdid("Broken");
     badChecksum[127] = static_cast<char>(badChecksum[127] + 1);
-    QByteArray badHeader = ddcEdid("Headless");
+    QByteArray badHeader = relayEdid("Headless");
     badHeader[0] = 0x01;
-    const QByteArray builtIn = ddcEdid("Panel");
+    const QByteArray builtIn = relayEdid("Panel");
 
     addBus(7, unnamed);
     addBus(2, studio);
@@ -263,8 +229,8 @@ TEST_F(DdcMonitorListTest, ListsTheAdaptersOfExternalOutputsByTheirEdid) {
 
 TEST_F(DdcMonitorListTest, OnlyOutputsOfExternalConnectorsCount) {
     FakeDisplayServices services;
-    const QByteArray panel = ddcEdid("Panel");
-    const QByteArray studio = ddcEdid("Studio 27");
+    const QByteArray panel = relayEdid("Panel");
+    const QByteArray studio = relayEdid("Studio 27");
     services.displays = {{1, QStringLiteral("eDP-1"), panel, 0, true},
                          {2, QStringLiteral("DP-2"), studio + QByteArray(128, '\1'), 0, false},
                          {3, QStringLiteral("HDMI-1"), QByteArray(), 0, false}};
@@ -272,18 +238,18 @@ TEST_F(DdcMonitorListTest, OnlyOutputsOfExternalConnectorsCount) {
 }
 
 TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillThere) {
-    const QByteArray studio = ddcEdid("Studio 27", "A1");
+    const QByteArray studio = relayEdid("Studio 27", "A1");
     auto state = addBus(2, studio);
     InputMonitor monitor;
     monitor.address = {2, studio};
     monitor.name = QStringLiteral("Studio 27");
 
-    state->replies = {inputReply(0, 0x12)};
+    state->replies = {relayReply(0, 0x12)};
     EXPECT_TRUE(switchInput(0x12, monitor, buses, recorder.pause()));
     EXPECT_EQ(state->transfers[1].bytes.toHex(), QByteArray("518403600012ca"));
 
     // Another monitor on the same adapter, and an adapter that is gone.
-    state->edid = ddcEdid("Studio 27", "B2");
+    state->edid = relayEdid("Studio 27", "B2");
     for (int round = 0; round < 2; ++round) {
         const auto before = state->transfers.size();
         try {
