@@ -126,6 +126,9 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     QApplication::processEvents();
     ASSERT_EQ(model.undoCount(), 5);
 
+    // The shortcut belongs to the window: it must be the active one, whatever else the display shows.
+    controller.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
     QTest::keyClick(&controller.window(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(testing::waitUntil([&] { return !model.hasUnsavedChanges(); }));
     controller.window().close();
