@@ -50,7 +50,10 @@ std::vector<DisplayInfo> makeDisplayInfos(DisplayServices& services, const std::
     return list;
 }
 
-void sortDisplayInfos(std::vector<DisplayInfo>& list) {
+namespace {
+
+// Names compare as people read them: numbers by value, without case.
+QCollator displayNameCollator() {
     QCollator collator{QLocale()};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -58,8 +61,13 @@ void sortDisplayInfos(std::vector<DisplayInfo>& list) {
     if (collator.locale().language() == QLocale::C) {
         collator.setLocale(QLocale(QLocale::English));
     }
+    return collator;
+}
+
+void sortDisplays(std::vector<DisplayInfo>& list, bool mainFirst) {
+    const QCollator collator = displayNameCollator();
     std::stable_sort(list.begin(), list.end(), [&](const DisplayInfo& a, const DisplayInfo& b) {
-        if (a.isMain != b.isMain) {
+        if (mainFirst && a.isMain != b.isMain) {
             return a.isMain;
         }
         if (const int order = collator.compare(a.name, b.name); order != 0) {
@@ -67,6 +75,17 @@ void sortDisplayInfos(std::vector<DisplayInfo>& list) {
         }
         return a.id < b.id;
     });
+}
+
+}  // namespace
+
+void sortDisplayInfos(std::vector<DisplayInfo>& list) {
+    sortDisplays(list, true);
+}
+
+std::vector<DisplayInfo> displaysByName(std::vector<DisplayInfo> list) {
+    sortDisplays(list, false);
+    return list;
 }
 
 QString uniqueDisplayName(std::uint32_t id, const QString& name, const std::vector<DisplayInfo>& list) {

@@ -33,6 +33,8 @@ std::vector<DisplayInfo> makeDisplayInfos(DisplayServices& services, const std::
                                           const DisplayNameMap& names);
 // The main display first, then by name (numbers by value, without case), then by id.
 void sortDisplayInfos(std::vector<DisplayInfo>& list);
+// The same order without putting the main display first.
+std::vector<DisplayInfo> displaysByName(std::vector<DisplayInfo> list);
 // The name, with the id in parentheses when another display of `list` has the same name.
 QString uniqueDisplayName(std::uint32_t id, const QString& name, const std::vector<DisplayInfo>& list);
 

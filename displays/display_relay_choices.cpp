@@ -2,8 +2,6 @@
 
 #include "foundation/localization/localizer.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -27,23 +25,6 @@ MirroringMenuChoice choice(QString text, DisplayMirrorLayout layout, const Displ
 }
 
 }  // namespace
-
-std::vector<DisplayInfo> displaysByName(std::vector<DisplayInfo> list) {
-    QCollator collator{QLocale()};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // The C locale's collation has no numeric mode: compare as English there.
-    if (collator.locale().language() == QLocale::C) {
-        collator.setLocale(QLocale(QLocale::English));
-    }
-    std::stable_sort(list.begin(), list.end(), [&](const DisplayInfo& a, const DisplayInfo& b) {
-        if (const int order = collator.compare(a.name, b.name); order != 0) {
-            return order < 0;
-        }
-        return a.id < b.id;
-    });
-    return list;
-}
 
 QString displayListText(const QStringList& labels) {
     if (labels.size() <= 1) {

@@ -12,10 +12,6 @@
 
 namespace brimvale {
 
-// The displays by name (numbers by value, without case), equal names by id; unlike the model's
-// order the main display is not put first.
-std::vector<DisplayInfo> displaysByName(std::vector<DisplayInfo> list);
-
 // Labels joined as the app language writes a list: "A, B, and C".
 QString displayListText(const QStringList& labels);
 

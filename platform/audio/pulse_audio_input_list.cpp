@@ -1,4 +1,5 @@
 #include "platform/audio/audio_error.h"
+#include "platform/audio/audio_input_devices.h"
 #include "platform/audio/audio_input_list.h"
 #include "platform/audio/pulse_connection.h"
 
@@ -36,11 +37,8 @@ public:
                                                      &PulseConnection::signalSuccess, connection_.get()));
         }
         std::vector<AudioInput> found;
-        {
-            PulseConnection::Lock lock(*connection_);
-            listing_ = &found;
-            connection_->finish(pa_context_get_source_info_list(connection_->context(), &sourceInfo, this));
-            listing_ = nullptr;
+        for (const AudioInputDevice& device : listAudioInputs()) {
+            found.push_back({device.name, device.description});
         }
         setInputs(std::move(found));
     }
@@ -61,19 +59,6 @@ private:
         }
     }
 
-    static void sourceInfo(pa_context*, const pa_source_info* info, int last, void* self) {
-        auto* list = static_cast<PulseAudioInputList*>(self);
-        if (last == 0 && info != nullptr) {
-            if (info->monitor_of_sink == PA_INVALID_INDEX && list->listing_ != nullptr) {
-                const char* description = info->description != nullptr ? info->description : info->name;
-                list->listing_->push_back(
-                    {QString::fromUtf8(info->name), QString::fromUtf8(description)});
-            }
-            return;
-        }
-        pa_threaded_mainloop_signal(list->connection_->loop(), 0);
-    }
-
     // On the sound server's thread: a source came, went or changed its description. The list is
     // read again on the main thread.
     static void event(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* self) {
@@ -90,7 +75,6 @@ private:
 
     std::shared_ptr<PulseConnection> connection_;
     std::vector<AudioInput> inputs_;
-    std::vector<AudioInput>* listing_ = nullptr;
 };
 
 }  // namespace
