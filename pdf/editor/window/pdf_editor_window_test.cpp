@@ -109,7 +109,8 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
     QTest::qWait(1);
     QApplication::processEvents();
-    const QImage shot = controller.window().screen()->grabWindow(controller.window().winId()).toImage();
+    // The window's own rendering: other tests' windows on the shared display may stand over it.
+    const QImage shot = controller.window().grab().toImage();
     testing::keepScreenshot(shot, QStringLiteral("pdf-editor-window"));
     const QLabel* hint = find<QLabel>(controller, "hint");
     const auto contrast = testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));

@@ -115,7 +115,9 @@ protected:
 };
 
 TEST_F(PDFWorkspaceViewTest, ThePageIsReadableAndOffersOpenAndMerge) {
-    const QImage shot = page_->screen()->grabWindow(page_->winId()).toImage();
+    // The page's own rendering: on a display shared with other tests' windows (floating panels
+    // stay on top) a grab of the screen can show something else over it.
+    const QImage shot = page_->grab().toImage();
     testing::keepScreenshot(shot, QStringLiteral("pdf-workspace-page"));
     for (const char* name : {"openPDF", "mergePDFs"}) {
         const QPushButton* control = button(*page_, name);
