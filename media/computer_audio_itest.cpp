@@ -130,6 +130,22 @@ private:
     QProcess parec_;
 };
 
+// The latency a sink was set up with, from `pactl list sinks` ("configured N usec"), in ms.
+int configuredLatencyMs(const QString& sinkName) {
+    bool inSink = false;
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "sinks"}).split('\n')) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QStringLiteral("Name: "))) {
+            inSink = text.mid(6) == sinkName;
+        }
+        const qsizetype at = text.indexOf(QStringLiteral("configured "));
+        if (inSink && text.startsWith(QStringLiteral("Latency: ")) && at >= 0) {
+            return text.mid(at + 11).section(' ', 0, 0).toInt() / 1000;
+        }
+    }
+    return -1;
+}
+
 // Hands every captured chunk to the player, in packets of whole frames.
 ComputerAudioSource::ChunkHandler into(SystemAudioPlayer& player) {
     return [&player](const QByteArray& chunk) {
@@ -157,6 +173,11 @@ TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterw
         EXPECT_FALSE(sinksOfPrograms().contains(speakers)) << "the program is quiet locally";
         EXPECT_TRUE(waitUntil([&] { return headset.hearsSound(); }, std::chrono::seconds(30)))
             << "the tone reaches the player's output";
+        // Frames come only as fast as they are played: an output told to render far ahead of
+        // them underruns and rewinds all the time, and under load what it plays stays silent.
+        const int latency = configuredLatencyMs(QStringLiteral("headset"));
+        EXPECT_GT(latency, 0);
+        EXPECT_LT(latency, 200) << "the player's output renders " << latency << " ms ahead";
     }
     // The tone is back on the speakers; the player's own stream stayed on the headset throughout.
     EXPECT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers, headsetIndex}; },

@@ -2,11 +2,17 @@
 #include "platform/audio/audio_playback_stream.h"
 #include "platform/audio/pulse_connection.h"
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
 // The most a player ever keeps queued: 400 ms.
 constexpr std::uint32_t kLargestBacklogBytes = 19200 * AudioPlaybackStream::kBytesPerFrame;
+// What the server keeps ready ahead of the output. Frames arrive as they are made, so asking for
+// more than arrives would keep the stream underrun: the output then renders far ahead and
+// rewinds each time frames come, and what it monitors can stay silent.
+constexpr std::uint32_t kTargetBytes = 2 * AudioPlaybackStream::kStartLeadFrames * AudioPlaybackStream::kBytesPerFrame;
 
 class PulseAudioPlayback final : public AudioPlaybackStream {
 public:
@@ -21,12 +27,12 @@ public:
         pa_stream_set_state_callback(stream_, &stateChanged, connection_.get());
         pa_buffer_attr attributes{};
         attributes.maxlength = kLargestBacklogBytes * 2;
-        attributes.tlength = kLargestBacklogBytes;
+        attributes.tlength = kTargetBytes;
         attributes.prebuf = static_cast<std::uint32_t>(kStartLeadFrames * kBytesPerFrame);
         attributes.minreq = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(-1);
         if (pa_stream_connect_playback(stream_, sinkName.isEmpty() ? nullptr : sinkName.constData(), &attributes,
-                                       PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+                                       PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             throw AudioError(QString::fromUtf8(pa_strerror(pa_context_errno(connection_->context()))));
         }
         for (;;) {
@@ -57,11 +63,28 @@ public:
 
     std::int64_t queuedFrames() const override {
         PulseConnection::Lock lock(*connection_);
+        const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(stream_);
+        const std::size_t target = attributes != nullptr ? attributes->tlength : kTargetBytes;
         const std::size_t writable = pa_stream_writable_size(stream_);
-        if (writable == static_cast<std::size_t>(-1) || writable >= kLargestBacklogBytes) {
+        if (writable == static_cast<std::size_t>(-1)) {
             return 0;
         }
-        return static_cast<std::int64_t>((kLargestBacklogBytes - writable) / kBytesPerFrame);
+        if (writable > 0) {
+            return static_cast<std::int64_t>((target - std::min(writable, target)) / kBytesPerFrame);
+        }
+        // At or past the target the request count says nothing more; the server's indices do.
+        // They are as old as the last update, so ask for the next one now.
+        pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr);
+        if (update != nullptr) {
+            pa_operation_unref(update);
+        }
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        if (timing == nullptr || timing->write_index_corrupt != 0 || timing->read_index_corrupt != 0 ||
+            timing->write_index < timing->read_index) {
+            return static_cast<std::int64_t>(target / kBytesPerFrame);
+        }
+        const auto queued = static_cast<std::size_t>(timing->write_index - timing->read_index);
+        return static_cast<std::int64_t>(std::max(queued, target) / kBytesPerFrame);
     }
 
     void flush() override {
