@@ -1,6 +1,5 @@
 #include "containers/tool/container_line_splitter.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,19 +10,33 @@ namespace {
 constexpr char16_t kByteOrderMark = 0xfeff;
 
 // Eight bytes at a time: a line of output is often shorter than a call to memchr is worth.
+// Each byte lane counts its line feeds for up to 255 words before the lanes are added up.
 qsizetype countLineFeeds(const char* data, qsizetype size) {
     constexpr std::uint64_t kLow = 0x7f7f7f7f7f7f7f7fULL;
     constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
+    constexpr std::uint64_t kEvenLanes = 0x00ff00ff00ff00ffULL;
+    const auto addLanes = [](std::uint64_t lanes) {
+        const std::uint64_t pairs = (lanes & kEvenLanes) + ((lanes >> 8) & kEvenLanes);
+        return qsizetype((pairs * 0x0001000100010001ULL) >> 48);
+    };
     qsizetype count = 0;
+    std::uint64_t lanes = 0;
+    int words = 0;
     qsizetype i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + i, sizeof word);
         const std::uint64_t x = word ^ kFeeds;
-        // High bit set in every byte that is not zero, exactly (no borrow between bytes).
+        // High bit set in every byte that is not zero, exactly (no carry between bytes).
         const std::uint64_t nonZero = ((x & kLow) + kLow) | x;
-        count += std::popcount(~nonZero & ~kLow);
+        lanes += (~nonZero & ~kLow) >> 7;
+        if (++words == 255) {
+            count += addLanes(lanes);
+            lanes = 0;
+            words = 0;
+        }
     }
+    count += addLanes(lanes);
     for (; i < size; ++i) {
         count += data[i] == '\n';
     }

@@ -84,6 +84,18 @@ TEST(ContainerLineSplitterTest, RandomBytesInRandomReadsGiveTheLinesOfTheWholeSt
     }
 }
 
+TEST(ContainerLineSplitterTest, ManyLinesInOneReadAreCountedExactly) {
+    // Runs of blank lines and lines of every length from 0 to 30 bytes, far more than 255 words.
+    QByteArray stream(5000, '\n');
+    for (int i = 0; i < 3000; ++i) {
+        stream += QByteArray(i % 31, 'x') + '\n';
+    }
+    ContainerLineSplitter splitter;
+    const ContainerLines lines = splitter.feed(stream);
+    EXPECT_EQ(lines.count, 8000);
+    EXPECT_EQ(lines.lines(), linesOneByOne(stream));
+}
+
 TEST(ContainerLineSplitterTest, AnEmptyLineIsALineAndNothingIsNone) {
     ContainerLineSplitter splitter;
     const ContainerLines blank = splitter.feed("\n");
