@@ -94,18 +94,20 @@ BENCHMARK(BM_LogSessionReadsAMillionLines)->Iterations(1)->Unit(benchmark::kMill
 namespace brimvale {
 namespace {
 
-// The runner alone, every line handed to a callback that keeps nothing: the floor under the
-// session's figure.
+// The runner alone, every read's lines handed to a callback that only counts them: the floor
+// under the session's figure.
 void BM_RunnerStreamsAMillionLines(benchmark::State& state) {
     application();
     ContainerProcessRunner runner(std::make_shared<ContainerProcessRegistry>());
     for (auto _ : state) {
-        std::size_t lines = 0;
+        qsizetype lines = 0;
         QElapsedTimer timer;
         timer.start();
-        const int status = runSync(runner.stream(QStringLiteral("/usr/bin/seq"), {QStringLiteral("1"), QStringLiteral("1000000")},
-                                                 [&lines](const QString&) { ++lines; }));
-        std::printf("runner alone %.3f s, %zu lines, status %d\n", double(timer.nsecsElapsed()) / 1e9, lines, status);
+        const int status = runSync(runner.streamLines(QStringLiteral("/usr/bin/seq"),
+                                                      {QStringLiteral("1"), QStringLiteral("1000000")},
+                                                      [&lines](const ContainerLines& batch) { lines += batch.count; }));
+        std::printf("runner alone %.3f s, %lld lines, status %d\n", double(timer.nsecsElapsed()) / 1e9,
+                    static_cast<long long>(lines), status);
     }
 }
 

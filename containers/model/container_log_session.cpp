@@ -18,9 +18,9 @@ QCoro::Task<> runStream(QPointer<ContainerLogSession> session, std::shared_ptr<C
                         QString executable, QStringList arguments, std::shared_ptr<ContainerLineBuffer> buffer,
                         CancellationToken cancel) {
     auto collector = std::make_shared<ContainerLineCollector>();
-    const ContainerCommandRunning::LineHandler onLine = [collector, buffer, session](const QString& line) {
-        collector->append(line);
-        if (buffer->append(line)) {
+    const ContainerCommandRunning::LinesHandler onLines = [collector, buffer, session](const ContainerLines& lines) {
+        collector->append(lines);
+        if (buffer->append(lines)) {
             QTimer::singleShot(kPublishDelay, session.data(), [session, buffer] {
                 if (session) {
                     session->flush(buffer);
@@ -30,7 +30,7 @@ QCoro::Task<> runStream(QPointer<ContainerLogSession> session, std::shared_ptr<C
     };
     int status = 0;
     try {
-        QCoro::Task<int> streaming = runner->stream(executable, arguments, onLine, cancel);
+        QCoro::Task<int> streaming = runner->streamLines(executable, arguments, onLines, cancel);
         status = co_await streaming;
     } catch (const CancellationError&) {
         co_return;
@@ -130,30 +130,16 @@ void ContainerLogSession::flush(const std::shared_ptr<ContainerLineBuffer>& buff
     if (buffer != pending_) {
         return;
     }
-    const QStringList lines = buffer->take();
+    ContainerLines lines = buffer->take();
     if (lines.isEmpty()) {
         return;
     }
     // Whether the text holds a line is the count's to say: a text of one empty line is empty.
-    const bool hadLines = lineCount_ > 0;
-    lineCount_ += int(lines.size());
-    if (lineCount_ <= kMaxLines) {
-        if (hadLines) {
-            text_ += u'\n';
-        }
-        text_ += lines.join(u'\n');
-        Q_EMIT changed();
-        return;
-    }
-    QStringList all = hadLines ? text_.split(u'\n') : QStringList();
-    all += lines;
-    const qsizetype dropped = all.size() - kKeptLines;
-    for (qsizetype i = 0; i < dropped; ++i) {
-        trimmed_ += all[i].size() + 1;
-    }
-    all.remove(0, dropped);
-    text_ = all.join(u'\n');
-    lineCount_ = kKeptLines;
+    ContainerLines shown{std::exchange(text_, {}), lineCount_};
+    shown.append(lines);
+    trimmed_ += shown.keepNewest(shown.count > kMaxLines ? kKeptLines : kMaxLines);
+    text_ = std::move(shown.text);
+    lineCount_ = int(shown.count);
     Q_EMIT changed();
 }
 

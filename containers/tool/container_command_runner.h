@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/tool/container_command_result.h"
+#include "containers/tool/container_lines.h"
 #include "core/cancellation_token.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     // Called once per output line of either stream, without its line end and with colour
     // sequences removed, on the thread that called stream().
     using LineHandler = std::function<void(const QString& line)>;
+    // The same lines, handed over as they were read: all that one read completed at once.
+    using LinesHandler = std::function<void(const ContainerLines& lines)>;
 
     virtual ~ContainerCommandRunning() = default;
 
@@ -34,8 +37,11 @@ public:
                                                     CancellationToken cancel = {}) = 0;
     // Hands over every line as it comes and returns the exit status. Cancelling interrupts the
     // tool and then throws CancellationError.
-    virtual QCoro::Task<int> stream(QString executable, QStringList arguments, LineHandler onLine,
-                                    CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<int> streamLines(QString executable, QStringList arguments, LinesHandler onLines,
+                                         CancellationToken cancel = {}) = 0;
+    // The same, one line per call, for callers that look at each line.
+    QCoro::Task<int> stream(QString executable, QStringList arguments, LineHandler onLine,
+                            CancellationToken cancel = {});
 };
 
 // Runs the tool as a child in a process group of its own, reading from /dev/null, with the
@@ -53,8 +59,8 @@ public:
     QCoro::Task<ContainerCommandResult> run(QString executable, QStringList arguments,
                                             std::optional<std::chrono::milliseconds> timeout,
                                             CancellationToken cancel = {}) override;
-    QCoro::Task<int> stream(QString executable, QStringList arguments, LineHandler onLine,
-                            CancellationToken cancel = {}) override;
+    QCoro::Task<int> streamLines(QString executable, QStringList arguments, LinesHandler onLines,
+                                 CancellationToken cancel = {}) override;
 
     static QMap<QString, QString> childEnvironment();
 

@@ -55,6 +55,23 @@ void terminateBuffered(const QPointer<ChildProcess>& child) {
     });
 }
 
+// Most reads hold no escape character at all: one scan of the batch, and only its lines with
+// one are looked at.
+void stripEscapes(ContainerLines& lines) {
+    if (!lines.text.contains(QChar(0x1b))) {
+        return;
+    }
+    ContainerLines stripped;
+    lines.forEachLine([&stripped](QStringView line) {
+        if (line.contains(QChar(0x1b))) {
+            stripped.append(container_cli::stripTerminalEscapes(line.toString()));
+        } else {
+            stripped.append(line);
+        }
+    });
+    lines = std::move(stripped);
+}
+
 bool stillRuns(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) {
@@ -134,8 +151,16 @@ QCoro::Task<ContainerCommandResult> ContainerProcessRunner::run(QString executab
     co_return result;
 }
 
-QCoro::Task<int> ContainerProcessRunner::stream(QString executable, QStringList arguments, LineHandler onLine,
-                                                CancellationToken cancel) {
+QCoro::Task<int> ContainerCommandRunning::stream(QString executable, QStringList arguments, LineHandler onLine,
+                                                 CancellationToken cancel) {
+    LinesHandler eachLine = [onLine = std::move(onLine)](const ContainerLines& lines) {
+        lines.forEachLine([&onLine](QStringView line) { onLine(line.toString()); });
+    };
+    return streamLines(std::move(executable), std::move(arguments), std::move(eachLine), std::move(cancel));
+}
+
+QCoro::Task<int> ContainerProcessRunner::streamLines(QString executable, QStringList arguments, LinesHandler onLines,
+                                                     CancellationToken cancel) {
     cancel.throwIfCancelled();
     const std::shared_ptr<ContainerProcessRegistry> registry = registry_;
     ChildProcess::Options options = childOptions(executable, arguments);
@@ -182,10 +207,12 @@ QCoro::Task<int> ContainerProcessRunner::stream(QString executable, QStringList 
     });
     auto out = std::make_shared<ContainerLineSplitter>();
     auto err = std::make_shared<ContainerLineSplitter>();
-    auto deliver = [onLine](const QStringList& lines) {
-        for (const QString& line : lines) {
-            onLine(stripTerminalEscapes(line));
+    auto deliver = [onLines](ContainerLines lines) {
+        if (lines.isEmpty()) {
+            return;
         }
+        stripEscapes(lines);
+        onLines(lines);
     };
     QObject::connect(child.get(), &ChildProcess::outputReceived, child.get(),
                      [out, deliver](const QByteArray& chunk) { deliver(out->feed(chunk)); });

@@ -109,6 +109,33 @@ TEST_F(ContainerProcessRunnerTest, AStreamHandsOverEveryLineOfBothOutputsWithout
     EXPECT_TRUE(registry_->isEmpty());
 }
 
+TEST_F(ContainerProcessRunnerTest, ALineAndItsEscapeSplitAcrossTwoWritesArriveWhole) {
+    QStringList lines;
+    const int status = runSync(runner_.stream(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf 'a\\nb\\033[3'; sleep 0.2; printf '2mgreen\\033[0m\\r'; sleep 0.2; printf '\\nc\\n'")},
+        [&](const QString& line) { lines << line; }));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, (QStringList{"a", "bgreen", "c"}));
+}
+
+TEST_F(ContainerProcessRunnerTest, ABigOutputArrivesInBatchesWithEveryLineInOrder) {
+    ContainerLines all;
+    int batches = 0;
+    const int status = runSync(runner_.streamLines(QStringLiteral("/usr/bin/seq"), {QStringLiteral("1"), QStringLiteral("200000")},
+                                                   [&](const ContainerLines& lines) {
+                                                       all.append(lines);
+                                                       ++batches;
+                                                   }));
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(all.count, 200000);
+    EXPECT_LT(batches, 200000);
+    const QStringList lines = all.lines();
+    for (int i = 0; i < 200000; ++i) {
+        ASSERT_EQ(lines[i], QString::number(i + 1));
+    }
+}
+
 TEST_F(ContainerProcessRunnerTest, CancellingAStreamInterruptsTheTool) {
     CancellationSource cancel;
     QStringList lines;
