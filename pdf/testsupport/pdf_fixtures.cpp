@@ -37,6 +37,13 @@ QString makeOutlinedPdf(const QString& folder, const QString& name, const QStrin
     return path;
 }
 
+QString makeTaggedPdf(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_tagged.py"), path,
+                                                 QDir(folder).filePath(QStringLiteral("libreoffice-profile"))});
+    return path;
+}
+
 QByteArray makeContentPdf(const QList<QByteArray>& contents, const QByteArray& resources,
                           const QList<std::pair<QByteArray, QByteArray>>& forms) {
     QPDF pdf;

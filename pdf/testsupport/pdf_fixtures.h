@@ -29,6 +29,13 @@ QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral(
 QString makeOutlinedPdf(const QString& folder, const QString& name = QStringLiteral("outlined.pdf"),
                         const QString& prefix = QStringLiteral("Part"));
 
+// A tagged PDF written by LibreOffice (`soffice --headless`, tagging on) into `folder`: one page
+// with the heading "Field notes", the paragraphs "The river rose two feet overnight." and "Nobody
+// saw the heron today.", the heading "Equipment" and the paragraph "Bring waders, a rope and the
+// blue notebook.", each a marked-content sequence (MCID 0 to 4) of the structure tree. LibreOffice
+// takes seconds to start: make it once per suite. Its profile lives in `folder` too.
+QString makeTaggedPdf(const QString& folder, const QString& name = QStringLiteral("tagged.pdf"));
+
 // A PDF written with qpdf whose pages show `contents` (one content stream each, as given) over
 // one shared resource dictionary `resources` (PDF syntax). Each entry of `forms` becomes a form
 // XObject without resources of its own (it inherits the page's) under /XObject with its name.

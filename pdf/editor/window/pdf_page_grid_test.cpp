@@ -3,11 +3,10 @@
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/testsupport/pdf_fixtures.h"
+#include "pdf/testsupport/pdf_window_driver.h"
 #include "testing/support/test_files.h"
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,17 +60,8 @@ protected:
         }
         ASSERT_EQ(model_->selected(), pages);
     }
-    // A drop as the window system delivers it, on the centre of tile `row` or at `point`.
-    bool drop(const QString& text, QPoint point) {
-        QMimeData mime;
-        mime.setText(text);
-        QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid().viewport(), &enter);
-        QDropEvent event(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid().viewport(), &event);
-        return event.isAccepted();
-    }
-    QPoint tile(int row) const { return grid().visualItemRect(grid().item(row)).center(); }
+    bool drop(const QString& text, QPoint point) { return testing::PDFWindowDriver(*view_).dropOnGrid(text, point); }
+    QPoint tile(int row) const { return testing::PDFWindowDriver(*view_).tile(row); }
 
     QTemporaryDir folder_;
     std::unique_ptr<PDFEditorModel> model_;
