@@ -15,6 +15,7 @@
 #include "account/session/stored_account_reset.h"
 #include "core/run_sync.h"
 #include "foundation/secure_storage/credential_vault.h"
+#include "pdf/bridge/page_layout.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_choice_popover.h"
 #include "pdf/editor/window/pdf_editor_view.h"
@@ -217,8 +218,13 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     // Markups on page 1: the first body line ("The quick brown fox …", baseline 150 points from
     // the top) highlighted by a drag, a note, a pen stroke and a signature.
     model.setTool(PDFEditorTool::highlight);
-    driver.drag(driver.at(73, 146), driver.at(330, 146));
+    driver.drag(driver.at(73, 146), driver.at(370, 146));
     changed("highlight");
+    {
+        const auto marked = BVPDFPageLayout(model.snapshot().data, 0).value().annotations;
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_GT(marked[0].rect.right(), 343) << "the whole line, its full stop included";
+    }
     model.setTool(PDFEditorTool::note);
     driver.click(driver.at(450, 300));
     driver.typeInPopover(QStringLiteral("Check the figures"));
@@ -248,6 +254,7 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     QTest::keyClicks(line, QStringLiteral("Pack my box with five jugs."));
     QTest::keyClick(line, Qt::Key_Return);
     changed("text run");
+    keep(controller, QStringLiteral("pdf-app-flow-text-edited"));
 
     // The reportlab form appended through the page grid's sheet, then filled on its page.
     PDFEditorWindowController::dialogs().chooseFiles = [&form](QWidget*, bool) { return QStringList{form}; };
