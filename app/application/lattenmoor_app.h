@@ -4,8 +4,8 @@
 #include "app/application/shell_services.h"
 
 #include <QList>
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>

@@ -148,8 +148,8 @@ protected:
 
     void keep(PDFEditorWindowController& controller, const QString& name) {
         QApplication::processEvents();
-        testing::keepScreenshot(controller.window().screen()->grabWindow(controller.window().winId()).toImage(),
-                                name);
+        testing::keepScreenshot(
+            controller.window().screen()->grabWindow(controller.window().winId()).toImage(), name);
     }
 
     static QToolButton* button(PDFEditorWindowController& controller, const QString& name) {
@@ -196,8 +196,7 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     // The first page as the X server shows it, beside poppler's picture of it.
     {
         QApplication::processEvents();
-        const QImage shot =
-            controller.window().screen()->grabWindow(controller.window().winId()).toImage();
+        const QImage shot = controller.window().screen()->grabWindow(controller.window().winId()).toImage();
         testing::keepScreenshot(shot, QStringLiteral("pdf-app-flow-opened"));
         EXPECT_LT(driver.firstPageDifferenceFromPoppler(shot, path, documents_.path()), 4.0)
             << "mean difference per channel";
@@ -279,8 +278,9 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     QTest::mouseDClick(controller.view().pageGrid().viewport(), Qt::LeftButton, {}, driver.tile(3));
     QApplication::processEvents();
     ASSERT_FALSE(model.showsPages());
-    ASSERT_TRUE(waitUntil([&] { return driver.at(0, 0, 3).y() >= 0 && driver.at(0, 300, 3).y() < driver.viewport()->height(); }))
-        << "the form's page is shown";
+    ASSERT_TRUE(waitUntil([&] {
+        return driver.at(0, 0, 3).y() >= 0 && driver.at(0, 300, 3).y() < driver.viewport()->height();
+    })) << "the form's page is shown";
     model.setMode(PDFEditorMode::sign);
     ASSERT_EQ(model.tool(), PDFEditorTool::fill);
     driver.click(driver.at(280, 792 - 683, 3));
@@ -331,8 +331,9 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     model.setTool(PDFEditorTool::pen);
     model.selectPage(1, false, false);
     QApplication::processEvents();
-    ASSERT_TRUE(waitUntil([&] { return driver.at(0, 0, 1).y() >= 0 && driver.at(0, 480, 1).y() < driver.viewport()->height(); }))
-        << "page 1 is shown";
+    ASSERT_TRUE(waitUntil([&] {
+        return driver.at(0, 0, 1).y() >= 0 && driver.at(0, 480, 1).y() < driver.viewport()->height();
+    })) << "page 1 is shown";
     for (int stroke = 0; stroke < 11; ++stroke) {
         const double y = 380 + 8 * stroke;
         driver.drag(driver.at(350, y, 1), driver.at(500, y + 4, 1));
@@ -351,7 +352,8 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
     for (int step = 1; step <= 24; ++step) {
         QTest::keyClick(&controller.window(), Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_EQ(model.snapshot().data, states[states.size() - 1 - static_cast<size_t>(step)]) << "undo " << step;
+        ASSERT_EQ(model.snapshot().data, states[states.size() - 1 - static_cast<size_t>(step)])
+            << "undo " << step;
     }
     EXPECT_FALSE(model.canUndo());
     QTest::keyClick(&controller.window(), Qt::Key_Z, Qt::ControlModifier);
@@ -364,7 +366,8 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     EXPECT_EQ(model.document().pageCount, 4);
 
     QTest::keyClick(&controller.window(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return !model.hasUnsavedChanges(); })) << errors_.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !model.hasUnsavedChanges(); }))
+        << errors_.join(QLatin1Char('\n')).toStdString();
     keep(controller, QStringLiteral("pdf-app-flow-saved"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
     const QByteArray saved = testing::readFile(path);
@@ -389,7 +392,8 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     EXPECT_TRUE(texts.contains(QStringLiteral("jugs."))) << texts.join(' ').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("dozen"))) << texts.join(' ').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("liquor"))) << texts.join(' ').toStdString();
-    for (const QString& word : {QStringLiteral("Pack"), QStringLiteral("Sphinx"), QStringLiteral("quartz,")}) {
+    for (const QString& word :
+         {QStringLiteral("Pack"), QStringLiteral("Sphinx"), QStringLiteral("quartz,")}) {
         const QRectF was = testing::popplerWord(before, word).box;
         const QRectF is = testing::popplerWord(after, word).box;
         EXPECT_NEAR(was.left(), is.left(), 0.01) << word.toStdString();
@@ -405,7 +409,8 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Widget\""), 6) << "the form's widgets came along";
     EXPECT_TRUE(objects.contains("\"/Contents\": \"u:Check the figures\""));
     const QJsonObject json =
-        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path})).object();
+        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
+            .object();
     QMap<QString, QString> values;
     for (const auto& field :
          json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {

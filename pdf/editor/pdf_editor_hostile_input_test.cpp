@@ -117,9 +117,11 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
     const QString plainPath = testing::makeTextPagesPdf(folder_.path(), 2, QStringLiteral("plain.pdf"));
     const QByteArray plain = testing::readFile(plainPath);
     const auto encrypt = [&](const QString& user) {
-        const QString out = folder_.filePath(QStringLiteral("encrypted-%1.pdf").arg(user.isEmpty() ? "open" : "locked"));
-        testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), user, QStringLiteral("owner"),
-                                                  QStringLiteral("256"), QStringLiteral("--"), plainPath, out});
+        const QString out =
+            folder_.filePath(QStringLiteral("encrypted-%1.pdf").arg(user.isEmpty() ? "open" : "locked"));
+        testing::runTool(QStringLiteral("qpdf"),
+                         {QStringLiteral("--encrypt"), user, QStringLiteral("owner"), QStringLiteral("256"),
+                          QStringLiteral("--"), plainPath, out});
         return testing::readFile(out);
     };
     const QByteArray cyclicKids = edited(plain, [](QPDF& pdf) {
@@ -161,7 +163,7 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
     QList<std::pair<QByteArray, QByteArray>> forms;
     for (int level = 0; level < 40; ++level) {
         forms.append(std::pair<QByteArray, QByteArray>("X" + QByteArray::number(level),
-                                                        "/X" + QByteArray::number(level + 1) + " Do"));
+                                                       "/X" + QByteArray::number(level + 1) + " Do"));
     }
     forms.append(std::pair<QByteArray, QByteArray>("X40", "BT /F1 12 Tf 100 500 Td (deep) Tj ET"));
     const QByteArray deepForms = testing::makeContentPdf(
@@ -170,13 +172,17 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
     brokenTable.replace(brokenTable.lastIndexOf("\nxref") + 1, 4, "xrex");
     const QString marker = folder_.filePath(QStringLiteral("ran"));
     const QByteArray scripted = edited(plain, [&](QPDF& pdf) {
-        pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
-        pdf.getRoot().replaceKey("/AA", QPDFObjectHandle::parse("<< /WC << /S /Launch /F (/usr/bin/touch) /Win << /F "
-                                                                "(touch) /P (" + marker.toStdString() + ") >> >> >>"));
+        pdf.getRoot().replaceKey("/OpenAction",
+                                 QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
+        pdf.getRoot().replaceKey(
+            "/AA", QPDFObjectHandle::parse("<< /WC << /S /Launch /F (/usr/bin/touch) /Win << /F "
+                                           "(touch) /P (" +
+                                           marker.toStdString() + ") >> >> >>"));
     });
 
     const std::string opening = "This file could not be opened as a PDF.";
-    const std::string noRun = "Click an editable text run. Scanned images and outlined letters contain no editable text.";
+    const std::string noRun =
+        "Click an editable text run. Scanned images and outlined letters contain no editable text.";
     using Use = std::function<std::string(PDFEditorModel&)>;
     const Use pick = [](PDFEditorModel& model) {
         try {
@@ -195,7 +201,8 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
         return std::string("changed");
     };
     const Use compress = [](PDFEditorModel& model) {
-        const QByteArray result = PDFEditorModel::compressedData(model.snapshot().data, PDFCompressionQuality::smaller);
+        const QByteArray result =
+            PDFEditorModel::compressedData(model.snapshot().data, PDFCompressionQuality::smaller);
         return std::string(result == model.snapshot().data ? "left as it was" : "compressed");
     };
     const Use repaired = [](PDFEditorModel& model) {
@@ -210,7 +217,8 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
     const Case cases[] = {
         {"truncated", plain.left(plain.size() / 2), nullptr, opening},
         {"garbage", QByteArray(4096, '\xff'), nullptr, opening},
-        {"encrypted with a password", encrypt(QStringLiteral("user")), nullptr, "This PDF is password locked."},
+        {"encrypted with a password", encrypt(QStringLiteral("user")), nullptr,
+         "This PDF is password locked."},
         {"encrypted, opens without one", encrypt(QString()), change, "This PDF is read-only."},
         {"cyclic /Kids", cyclicKids, nullptr, opening},
         {"cyclic /Parent", cyclicParent, nullptr, opening},

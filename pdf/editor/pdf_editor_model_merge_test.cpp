@@ -17,21 +17,23 @@ namespace {
 // by the editor as the workspace page merges them; the result as qpdf reads it.
 TEST(PDFEditorMergeTest, TwoFormsWithOutlinesAndLabelsKeepEveryFieldItemAndLabel) {
     QTemporaryDir folder;
-    const QString first = testing::makeFormPdf(folder.path(), QStringLiteral("a.pdf"), QStringLiteral("Form A"),
-                                               QStringLiteral("A-"));
-    const QString second = testing::makeFormPdf(folder.path(), QStringLiteral("b.pdf"), QStringLiteral("Form B"),
-                                                QStringLiteral("B-"));
+    const QString first = testing::makeFormPdf(folder.path(), QStringLiteral("a.pdf"),
+                                               QStringLiteral("Form A"), QStringLiteral("A-"));
+    const QString second = testing::makeFormPdf(folder.path(), QStringLiteral("b.pdf"),
+                                                QStringLiteral("Form B"), QStringLiteral("B-"));
     const auto model = PDFEditorModel::merged({first, second});
     ASSERT_EQ(model->document().pageCount, 2);
     const QString path = folder.filePath(QStringLiteral("merged.pdf"));
     testing::writeFile(path, model->snapshot().data);
     ASSERT_TRUE(testing::qpdfCheckPasses(path));
     const QJsonObject json =
-        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path})).object();
+        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
+            .object();
 
     // Fields: the second form's take names of their own, and each keeps its page.
     QMap<QString, int> pageOf;
-    for (const auto& field : json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+    for (const auto& field :
+         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
         const QJsonObject object = field.toObject();
         pageOf.insert(object.value(QStringLiteral("fullname")).toString(),
                       object.value(QStringLiteral("pageposfrom1")).toInt());
@@ -58,18 +60,30 @@ TEST(PDFEditorMergeTest, TwoFormsWithOutlinesAndLabelsKeepEveryFieldItemAndLabel
         EXPECT_EQ(kids.at(0).toObject().value(QStringLiteral("destpageposfrom1")).toInt(), index + 1);
     }
     // The counts: each open item shows its one child, the whole outline four items.
-    const QJsonObject objects =
-        json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
     const auto valueOf = [&](const QString& reference) {
-        return objects.value(QStringLiteral("obj:") + reference).toObject().value(QStringLiteral("value")).toObject();
+        return objects.value(QStringLiteral("obj:") + reference)
+            .toObject()
+            .value(QStringLiteral("value"))
+            .toObject();
     };
-    const QString root = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject()
-                             .value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value")).toObject()
-                             .value(QStringLiteral("/Root")).toString();
+    const QString root = json.value(QStringLiteral("qpdf"))
+                             .toArray()
+                             .at(1)
+                             .toObject()
+                             .value(QStringLiteral("trailer"))
+                             .toObject()
+                             .value(QStringLiteral("value"))
+                             .toObject()
+                             .value(QStringLiteral("/Root"))
+                             .toString();
     const QJsonObject outlineRoot = valueOf(valueOf(root).value(QStringLiteral("/Outlines")).toString());
     EXPECT_EQ(outlineRoot.value(QStringLiteral("/Count")).toInt(), 4);
     for (const auto& item : outlines) {
-        EXPECT_EQ(valueOf(item.toObject().value(QStringLiteral("object")).toString()).value(QStringLiteral("/Count")).toInt(), 1);
+        EXPECT_EQ(valueOf(item.toObject().value(QStringLiteral("object")).toString())
+                      .value(QStringLiteral("/Count"))
+                      .toInt(),
+                  1);
     }
 
     // Each page keeps the label it had.

@@ -152,9 +152,9 @@ TEST_F(PDFEditorPageOperationsTest, MergingNeedsTwoFilesAndOpensOnThePageGridUns
 // that writing failed, and changes nothing.
 TEST_F(PDFEditorPageOperationsTest, EveryPageOperationOnAnEncryptedDocumentSaysItIsReadOnly) {
     const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
-    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
-                                              QStringLiteral("256"), QStringLiteral("--"),
-                                              pdf(3, QStringLiteral("plain.pdf")), encrypted});
+    testing::runTool(QStringLiteral("qpdf"),
+                     {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"),
+                      QStringLiteral("--"), pdf(3, QStringLiteral("plain.pdf")), encrypted});
     PDFEditorModel editor(testing::readFile(encrypted), encrypted);
     editor.selectPage(1, false, false);
     const QString other = pdf(1, QStringLiteral("other.pdf"));

@@ -37,7 +37,8 @@ std::vector<MarkedSequence> markedSequences(const QByteArray& document) {
         if (instruction.operatorName == "BDC" || instruction.operatorName == "BMC") {
             MarkedSequence sequence{instruction.operands.front().getName()};
             if (instruction.operatorName == "BDC" && instruction.operands.size() == 2 &&
-                instruction.operands[1].isDictionary() && instruction.operands[1].getKey("/MCID").isInteger()) {
+                instruction.operands[1].isDictionary() &&
+                instruction.operands[1].getKey("/MCID").isInteger()) {
                 sequence.mcid = instruction.operands[1].getKey("/MCID").getIntValue();
             }
             for (const size_t outer : open) {
@@ -98,8 +99,10 @@ protected:
     void SetUp() override { ASSERT_FALSE(tagged_->isEmpty()) << "LibreOffice wrote no PDF"; }
 
     // Picks the run under the centre of `word` and replaces it with `text` through the model.
-    static void replace(PDFEditorModel& model, const QString& word, const QString& text, const QString& expected) {
-        const auto box = testing::popplerWord(testing::popplerWords(model.snapshot().data, folder_->path()), word).box;
+    static void replace(PDFEditorModel& model, const QString& word, const QString& text,
+                        const QString& expected) {
+        const auto box =
+            testing::popplerWord(testing::popplerWords(model.snapshot().data, folder_->path()), word).box;
         const BVPDFTextRun run = model.pickTextRun(0, box.center());
         EXPECT_EQ(run.text, expected);
         model.replaceTextRun(run, text, 0, model.snapshot().id);
@@ -116,7 +119,8 @@ protected:
 
 TEST_F(PDFEditorTaggedDocumentTest, TheProducersFileIsTagged) {
     const auto pdf = bv::read(*tagged_);
-    EXPECT_TRUE(pdf->getRoot().getKey("/MarkInfo").getKey("/Marked").isBool() && pdf->getRoot().getKey("/MarkInfo").getKey("/Marked").getBoolValue());
+    EXPECT_TRUE(pdf->getRoot().getKey("/MarkInfo").getKey("/Marked").isBool() &&
+                pdf->getRoot().getKey("/MarkInfo").getKey("/Marked").getBoolValue());
     const auto sequences = markedSequences(*tagged_);
     std::vector<long long> mcids;
     for (const auto& sequence : sequences) {
@@ -172,7 +176,8 @@ TEST_F(PDFEditorTaggedDocumentTest, ReplacementsKeepTheMarkedContentAndTheStruct
 
     // The text of the other sequences did not move.
     const auto wordsAfter = testing::popplerWords(result, folder_->path());
-    for (const QString& word : {QStringLiteral("Field"), QStringLiteral("Equipment"), QStringLiteral("notebook.")}) {
+    for (const QString& word :
+         {QStringLiteral("Field"), QStringLiteral("Equipment"), QStringLiteral("notebook.")}) {
         const QRectF was = testing::popplerWord(wordsBefore, word).box;
         const QRectF is = testing::popplerWord(wordsAfter, word).box;
         EXPECT_NEAR(was.left(), is.left(), 0.01) << word.toStdString();

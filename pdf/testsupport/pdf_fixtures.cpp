@@ -25,7 +25,8 @@ QString makeImagePagesPdf(const QString& folder, const QString& name) {
     return path;
 }
 
-QString makeFormPdf(const QString& folder, const QString& name, const QString& title, const QString& labelPrefix) {
+QString makeFormPdf(const QString& folder, const QString& name, const QString& title,
+                    const QString& labelPrefix) {
     const QString path = QDir(folder).filePath(name);
     QStringList arguments{QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_form.py"), path, title};
     if (!labelPrefix.isEmpty()) {
@@ -43,8 +44,9 @@ QString makeOutlinedPdf(const QString& folder, const QString& name, const QStrin
 
 QString makeTaggedPdf(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
-    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_tagged.py"), path,
-                                                 QDir(folder).filePath(QStringLiteral("libreoffice-profile"))});
+    runTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_tagged.py"), path,
+             QDir(folder).filePath(QStringLiteral("libreoffice-profile"))});
     return path;
 }
 

@@ -23,7 +23,8 @@ QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLi
 // `labelPrefix`, the page is labelled with it and the number 1, and the document has an open
 // outline: `title` holding "Fields", both leading to the page.
 QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral("form.pdf"),
-                    const QString& title = QStringLiteral("Order form"), const QString& labelPrefix = QString());
+                    const QString& title = QStringLiteral("Order form"),
+                    const QString& labelPrefix = QString());
 
 // Three pages written by reportlab into `folder` with the outline "Chapter 1" (page 1, open, holding
 // "Section 1.1" on page 2) and "Chapter 2" (page 3), a link on page 1 to page 2 and one on page 3

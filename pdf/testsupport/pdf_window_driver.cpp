@@ -86,11 +86,12 @@ QPoint PDFWindowDriver::tile(int page) const {
 }
 
 double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
-                                                      const QString& folder) const {
+                                                       const QString& folder) const {
     const QString prefix = QDir(folder).filePath(QStringLiteral("outside"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             path, prefix});
     const QImage outside = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(outside.isNull());
     if (outside.isNull()) {
@@ -99,9 +100,9 @@ double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot,
     PDFPageView& view = view_.pageView();
     QWidget* window = view_.window();
     const QRectF page = view.pageRect(0);
-    const QPoint origin = view.viewport()->mapTo(window, page.topLeft().toPoint() -
-                                                           QPoint(view.horizontalScrollBar()->value(),
-                                                                  view.verticalScrollBar()->value()));
+    const QPoint origin =
+        view.viewport()->mapTo(window, page.topLeft().toPoint() - QPoint(view.horizontalScrollBar()->value(),
+                                                                         view.verticalScrollBar()->value()));
     const int height =
         std::min(outside.height(), view.viewport()->height() - static_cast<int>(std::lround(page.y())));
     EXPECT_GT(height, 300) << "the page shows";
@@ -115,7 +116,8 @@ double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot,
         for (int x = 0; x < outside.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = outside.pixel(x, y);
-            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            difference +=
+                std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     }
     return difference / (3.0 * height * outside.width());

@@ -60,7 +60,8 @@ public:
     // page of `path` at 72 dpi (a point is a pixel, as the reader draws at 100 %), over the part
     // of the page the viewport shows. `folder` takes pdftoppm's file. Fails the test when fewer
     // than 300 rows of the page show.
-    double firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path, const QString& folder) const;
+    double firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
+                                          const QString& folder) const;
 
     // Yellow pixels within `box` of `image`: a highlight behind letters.
     static int yellowPixels(const QImage& image, const QRect& box);

@@ -4,9 +4,9 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/editor/window/pdf_text_popover.h"
-#include "pdf/testsupport/pdf_words.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "pdf/testsupport/pdf_window_driver.h"
+#include "pdf/testsupport/pdf_words.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -132,7 +132,8 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     ASSERT_FALSE(poppler.isNull());
     // The heading's line spans about 72 to 165 across and 55 to 75 down.
     EXPECT_GT(testing::PDFWindowDriver::yellowPixels(poppler, QRect(72, 55, 90, 20)), 400);
-    EXPECT_LT(testing::PDFWindowDriver::yellowPixels(poppler, QRect(72, 90, 90, 20)), 10) << "nothing yellow a line lower";
+    EXPECT_LT(testing::PDFWindowDriver::yellowPixels(poppler, QRect(72, 90, 90, 20)), 10)
+        << "nothing yellow a line lower";
 
     // Opened again, the reader shows them.
     auto& again = openWindow(path);

@@ -117,8 +117,8 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const auto contrast = testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));
     EXPECT_GE(contrast.ratio, 4.5) << "the hint stays readable";
 
-    const double mean =
-        testing::PDFWindowDriver(controller.view()).firstPageDifferenceFromPoppler(shot, path, folder_.path());
+    const double mean = testing::PDFWindowDriver(controller.view())
+                            .firstPageDifferenceFromPoppler(shot, path, folder_.path());
     EXPECT_LT(mean, 4.0) << "mean difference per channel";
 }
 

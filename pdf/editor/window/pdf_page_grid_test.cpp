@@ -61,7 +61,9 @@ protected:
         }
         ASSERT_EQ(model_->selected(), pages);
     }
-    bool drop(const QString& text, QPoint point) { return testing::PDFWindowDriver(*view_).dropOnGrid(text, point); }
+    bool drop(const QString& text, QPoint point) {
+        return testing::PDFWindowDriver(*view_).dropOnGrid(text, point);
+    }
     QPoint tile(int row) const { return testing::PDFWindowDriver(*view_).tile(row); }
 
     QTemporaryDir folder_;
@@ -149,7 +151,8 @@ TEST_F(PDFPageGridDropTest, ASelectedPageKeepsItsPictureInsideARing) {
             for (int x = pixels.left(); x <= pixels.right(); ++x) {
                 const QColor pixel(shot.pixel(x, y));
                 white += pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245;
-                ring += std::abs(pixel.red() - highlight.red()) < 12 && std::abs(pixel.green() - highlight.green()) < 12 &&
+                ring += std::abs(pixel.red() - highlight.red()) < 12 &&
+                        std::abs(pixel.green() - highlight.green()) < 12 &&
                         std::abs(pixel.blue() - highlight.blue()) < 12;
             }
         }
