@@ -155,13 +155,7 @@ int main(int argc, char** argv) {
 
     brimvale::SingleInstance instance;
     QObject::connect(&instance, &brimvale::SingleInstance::argumentsReceived, &shell,
-                     [&shell](const QStringList& arguments) {
-                         if (arguments.isEmpty()) {
-                             shell.openWindowAndActivate(brimvale::SceneWindows::kMain);
-                             return;
-                         }
-                         shell.delegate().openURLs(brimvale::SingleInstance::urlsFromArguments(arguments));
-                     });
+                     &brimvale::LattenmoorApp::handOverArrived);
     instance.listen();
 
     shell.launch(brimvale::SingleInstance::urlsFromArguments(parser.positionalArguments()));

@@ -1,5 +1,7 @@
 #include "app/application/lattenmoor_app.h"
 
+#include "app/instance/single_instance.h"
+
 #include "account/session/account_session.h"
 #include "account/views/pages/account_rows.h"
 #include "account/views/signin/account_gate.h"
@@ -334,6 +336,14 @@ void LattenmoorApp::attachReactions() {
             windows_->open(SceneWindows::kRemoteDesktop);
         }
     });
+}
+
+void LattenmoorApp::handOverArrived(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        openWindowAndActivate(SceneWindows::kMain);
+        return;
+    }
+    delegate_->openURLs(SingleInstance::urlsFromArguments(arguments));
 }
 
 void LattenmoorApp::externalFilesChanged() {

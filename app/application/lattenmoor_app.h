@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -66,6 +67,9 @@ public:
     // The open-window action: opens or brings forward the window, then activates the
     // application.
     void openWindowAndActivate(const QString& identifier);
+    // What a later start of the application handed over: its files and links are opened, and a
+    // start without any brings the main window forward.
+    void handOverArrived(const QStringList& arguments);
 
 private:
     void declareScenes();

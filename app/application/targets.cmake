@@ -57,3 +57,24 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
             ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
     endforeach()
 endif()
+
+# The PDF editor in the real application: this process is the running instance as main makes it,
+# signed in to the stand-in; a second start of `brimvale` hands it a PDF, which is edited in its
+# window and saved. The session's items live in the keyring fixture's secret store.
+if(TARGET brimvale_standin)
+    add_executable(app_pdf_flow_itest ${CMAKE_CURRENT_LIST_DIR}/pdf_flow_itest.cpp)
+    target_link_libraries(app_pdf_flow_itest PRIVATE brimvale_app brimvale_standin brimvale_pdf_window_testsupport
+                                                     brimvale_pdf_testsupport brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    target_compile_definitions(app_pdf_flow_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_pdf_flow_itest brimvale)
+    brimvale_sanitizer_defaults(app_pdf_flow_itest new_delete_type_mismatch=0)
+    brimvale_sanitizer_keep_openssl_to_the_end(app_pdf_flow_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_pdf_flow_itest)
+    add_test(NAME app.pdfFlow
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb $<TARGET_FILE:app_pdf_flow_itest>)
+    set_tests_properties(app.pdfFlow PROPERTIES
+        FIXTURES_REQUIRED keyring
+        RESOURCE_LOCK keyring
+        TIMEOUT 300
+        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+endif()

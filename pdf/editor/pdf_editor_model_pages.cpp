@@ -23,6 +23,14 @@ PageSet consecutivePages(int from, int count) {
     return pages;
 }
 
+// The bridge opens no encrypted document, so a page operation on one would otherwise end in "could
+// not be written"; the user is told the real reason before anything runs.
+void refuseEncrypted(const PdfDocumentFacts& document) {
+    if (document.encrypted) {
+        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));
+    }
+}
+
 }  // namespace
 
 std::vector<PDFEditorModel::SourcePage> PDFEditorModel::sourcePages() const {
@@ -76,6 +84,7 @@ void PDFEditorModel::appendFiles(const QStringList& paths) {
     if (paths.isEmpty()) {
         return;
     }
+    refuseEncrypted(document_);
     std::vector<std::pair<QByteArray, qint64>> files{{snapshot_.data, document_.pageCount}};
     qint64 added = 0;
     for (const QString& path : paths) {
@@ -87,6 +96,7 @@ void PDFEditorModel::appendFiles(const QStringList& paths) {
 }
 
 void PDFEditorModel::insertBlankPage() {
+    refuseEncrypted(document_);
     const int reference = selected_.empty() ? page_ : *selected_.rbegin();
     const auto blank = blankPageDocumentLike(snapshot_.data, reference);
     if (!blank) {
@@ -98,6 +108,7 @@ void PDFEditorModel::insertBlankPage() {
 }
 
 void PDFEditorModel::duplicateSelectedPages() {
+    refuseEncrypted(document_);
     const int reference = selected_.empty() ? page_ : *selected_.rbegin();
     const int insertion = reference + 1;
     const PageSet chosen = selected_.empty() ? PageSet{page_} : selected_;
@@ -112,6 +123,7 @@ void PDFEditorModel::duplicateSelectedPages() {
 }
 
 void PDFEditorModel::rotateSelectedPages() {
+    refuseEncrypted(document_);
     std::set<qint64> indexes(selected_.begin(), selected_.end());
     const auto rotated = BVPDFTransformPages(snapshot_.data, indexes);
     if (!rotated) {
@@ -124,6 +136,7 @@ void PDFEditorModel::deleteSelectedPages() {
     if (static_cast<qint64>(selected_.size()) >= document_.pageCount) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "Keep at least one page in the document."));
     }
+    refuseEncrypted(document_);
     std::vector<SourcePage> pages;
     for (const auto& page : sourcePages()) {
         if (!selected_.contains(page.page)) {
@@ -146,6 +159,7 @@ void PDFEditorModel::moveSelectedPages(int destination) {
     if (target == selected_) {
         return;
     }
+    refuseEncrypted(document_);
     std::vector<SourcePage> pages;
     std::vector<SourcePage> moved;
     for (const auto& page : sourcePages()) {

@@ -148,5 +148,31 @@ TEST_F(PDFEditorPageOperationsTest, MergingNeedsTwoFilesAndOpensOnThePageGridUns
     EXPECT_FALSE(merged->path());
 }
 
+// The bridge opens no encrypted document: each page operation says why it refuses rather than
+// that writing failed, and changes nothing.
+TEST_F(PDFEditorPageOperationsTest, EveryPageOperationOnAnEncryptedDocumentSaysItIsReadOnly) {
+    const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
+    testing::runTool(QStringLiteral("qpdf"),
+                     {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"),
+                      QStringLiteral("--"), pdf(3, QStringLiteral("plain.pdf")), encrypted});
+    PDFEditorModel editor(testing::readFile(encrypted), encrypted);
+    editor.selectPage(1, false, false);
+    const QString other = pdf(1, QStringLiteral("other.pdf"));
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"insert", [&] { editor.insertBlankPage(); }},
+        {"duplicate", [&] { editor.duplicateSelectedPages(); }},
+        {"rotate", [&] { editor.rotateSelectedPages(); }},
+        {"delete", [&] { editor.deleteSelectedPages(); }},
+        {"move", [&] { editor.moveSelectedPages(0); }},
+        {"append", [&] { editor.appendFiles({other}); }},
+    };
+    const QByteArray before = editor.snapshot().data;
+    for (const auto& [name, operation] : operations) {
+        EXPECT_EQ(failureOf(operation), "This PDF is read-only.") << name;
+    }
+    EXPECT_EQ(editor.snapshot().data, before);
+    EXPECT_FALSE(editor.canUndo());
+}
+
 }  // namespace
 }  // namespace brimvale

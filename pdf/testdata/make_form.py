@@ -1,19 +1,30 @@
 #!/usr/bin/python3
-"""Writes a one-page AcroForm with reportlab: make_form.py OUT [TITLE].
+"""Writes a one-page AcroForm with reportlab: make_form.py OUT [TITLE [LABEL_PREFIX]].
 
 Fields: "name" (text), "agree" (check box), "size" (radio: small, large), "colour" (combo box
 with export values differing from their labels), "fruits" (multi-select list box of ten,
-Banana chosen)."""
+Banana chosen). With LABEL_PREFIX the page is labelled PREFIX1 (decimal) and the document has
+an open outline: TITLE (the page) holding "Fields" (the page)."""
 import sys
 
 from reportlab.lib.colors import black, white
+from reportlab.pdfbase import pdfdoc
 from reportlab.pdfgen import canvas
 
 
 def main():
     out = sys.argv[1]
     title = sys.argv[2] if len(sys.argv) > 2 else "Order form"
+    label_prefix = sys.argv[3] if len(sys.argv) > 3 else None
     c = canvas.Canvas(out, pagesize=(612, 792))
+    if label_prefix is not None:
+        c.bookmarkPage("form")
+        c.bookmarkPage("fields")
+        c.addOutlineEntry(title, "form", level=0, closed=False)
+        c.addOutlineEntry("Fields", "fields", level=1)
+        labels = pdfdoc.PDFPageLabels()
+        labels.addPageLabel(0, pdfdoc.PDFPageLabel(style="ARABIC", start=1, prefix=label_prefix))
+        c._doc.Catalog.PageLabels = labels
     c.setFont("Helvetica-Bold", 18)
     c.drawString(72, 720, title)
     c.setFont("Helvetica", 12)

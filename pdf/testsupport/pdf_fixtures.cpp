@@ -25,15 +25,28 @@ QString makeImagePagesPdf(const QString& folder, const QString& name) {
     return path;
 }
 
-QString makeFormPdf(const QString& folder, const QString& name, const QString& title) {
+QString makeFormPdf(const QString& folder, const QString& name, const QString& title,
+                    const QString& labelPrefix) {
     const QString path = QDir(folder).filePath(name);
-    runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_form.py"), path, title});
+    QStringList arguments{QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_form.py"), path, title};
+    if (!labelPrefix.isEmpty()) {
+        arguments.append(labelPrefix);
+    }
+    runTool(QStringLiteral("/usr/bin/python3"), arguments);
     return path;
 }
 
 QString makeOutlinedPdf(const QString& folder, const QString& name, const QString& prefix) {
     const QString path = QDir(folder).filePath(name);
     runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_outlined.py"), path, prefix});
+    return path;
+}
+
+QString makeTaggedPdf(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    runTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_tagged.py"), path,
+             QDir(folder).filePath(QStringLiteral("libreoffice-profile"))});
     return path;
 }
 

@@ -19,15 +19,25 @@ QString makeImagePagesPdf(const QString& folder, const QString& name = QStringLi
 
 // A one-page form written by reportlab into `folder`: text field "name", check box "agree", radio
 // group "size" (small, large), combo box "colour" (Red r, Green g, Blue b; r chosen) and the
-// multi-select list box "fruits" of ten (Banana chosen), under the heading `title`.
+// multi-select list box "fruits" of ten (Banana chosen), under the heading `title`. With a
+// `labelPrefix`, the page is labelled with it and the number 1, and the document has an open
+// outline: `title` holding "Fields", both leading to the page.
 QString makeFormPdf(const QString& folder, const QString& name = QStringLiteral("form.pdf"),
-                    const QString& title = QStringLiteral("Order form"));
+                    const QString& title = QStringLiteral("Order form"),
+                    const QString& labelPrefix = QString());
 
 // Three pages written by reportlab into `folder` with the outline "Chapter 1" (page 1, open, holding
 // "Section 1.1" on page 2) and "Chapter 2" (page 3), a link on page 1 to page 2 and one on page 3
 // to page 1; each page's heading is "<prefix> page N".
 QString makeOutlinedPdf(const QString& folder, const QString& name = QStringLiteral("outlined.pdf"),
                         const QString& prefix = QStringLiteral("Part"));
+
+// A tagged PDF written by LibreOffice (`soffice --headless`, tagging on) into `folder`: one page
+// with the heading "Field notes", the paragraphs "The river rose two feet overnight." and "Nobody
+// saw the heron today.", the heading "Equipment" and the paragraph "Bring waders, a rope and the
+// blue notebook.", each a marked-content sequence (MCID 0 to 4) of the structure tree. LibreOffice
+// takes seconds to start: make it once per suite. Its profile lives in `folder` too.
+QString makeTaggedPdf(const QString& folder, const QString& name = QStringLiteral("tagged.pdf"));
 
 // A PDF written with qpdf whose pages show `contents` (one content stream each, as given) over
 // one shared resource dictionary `resources` (PDF syntax). Each entry of `forms` becomes a form

@@ -4,8 +4,9 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/editor/window/pdf_text_popover.h"
-#include "pdf/testsupport/pdf_words.h"
 #include "pdf/testsupport/pdf_fixtures.h"
+#include "pdf/testsupport/pdf_window_driver.h"
+#include "pdf/testsupport/pdf_words.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -49,50 +52,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
         controller.window().resize(1040, 820);
         QApplication::processEvents();
-        view_ = controller.window().findChild<PDFEditorView*>();
+        driver_.emplace(controller.view());
         return controller;
     }
-    QWidget* viewport() const { return view_->pageView().viewport(); }
-    QPoint at(double x, double y) const {
-        const QRectF rect = view_->pageView().pageRectInViewport(0);
-        return (rect.topLeft() + QPointF(x, y) * view_->pageView().scale()).toPoint();
-    }
-    template <typename Popover>
-    Popover* shownPopover() const {
-        Popover* found = nullptr;
-        testing::waitUntil([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* popover = qobject_cast<Popover*>(widget); popover && popover->isVisible()) {
-                    found = popover;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
-    void typeInPopover(const QString& text) {
-        auto* popover = shownPopover<PDFTextPopover>();
-        ASSERT_NE(popover, nullptr);
-        QTest::keyClicks(popover->findChild<QPlainTextEdit*>(QStringLiteral("popoverText")), text);
-        popover->findChild<QPushButton*>(QStringLiteral("popoverApply"))->click();
-        QApplication::processEvents();
-    }
-    // Yellow pixels within `box` of `image`: the highlight behind the heading's letters.
-    static int yellowPixels(const QImage& image, const QRect& box) {
-        int count = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int x = box.left(); x <= box.right(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                count += qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 120;
-            }
-        }
-        return count;
-    }
+    QWidget* viewport() const { return driver_->viewport(); }
+    QPoint at(double x, double y) const { return driver_->at(x, y); }
 
     testing::TemporaryHome home_;
     QTemporaryDir folder_;
-    PDFEditorView* view_ = nullptr;
+    std::optional<testing::PDFWindowDriver> driver_;
 };
 
 TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
@@ -112,15 +80,15 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
 
     model.setTool(PDFEditorTool::note);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(450, 300));
-    typeInPopover(QStringLiteral("Ship by Friday"));
+    driver_->typeInPopover(QStringLiteral("Ship by Friday"));
 
     model.setTool(PDFEditorTool::select);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(280, 792 - 683));
-    typeInPopover(QStringLiteral("Ada"));
+    driver_->typeInPopover(QStringLiteral("Ada"));
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(169, 792 - 643));
     QApplication::processEvents();
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(240, 792 - 563));
-    auto* choice = shownPopover<PDFChoiceController>();
+    auto* choice = testing::PDFWindowDriver::shown<PDFChoiceController>();
     ASSERT_NE(choice, nullptr);
     choice->findChild<QAbstractButton*>(QStringLiteral("choice-2"))->click();
     QApplication::processEvents();
@@ -163,17 +131,18 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     const QImage poppler(folder_.filePath(QStringLiteral("poppler.png")));
     ASSERT_FALSE(poppler.isNull());
     // The heading's line spans about 72 to 165 across and 55 to 75 down.
-    EXPECT_GT(yellowPixels(poppler, QRect(72, 55, 90, 20)), 400);
-    EXPECT_LT(yellowPixels(poppler, QRect(72, 90, 90, 20)), 10) << "nothing yellow a line lower";
+    EXPECT_GT(testing::PDFWindowDriver::yellowPixels(poppler, QRect(72, 55, 90, 20)), 400);
+    EXPECT_LT(testing::PDFWindowDriver::yellowPixels(poppler, QRect(72, 90, 90, 20)), 10)
+        << "nothing yellow a line lower";
 
     // Opened again, the reader shows them.
     auto& again = openWindow(path);
     EXPECT_FALSE(again.model().hasUnsavedChanges());
     QApplication::processEvents();
-    const QImage shown = view_->pageView().viewport()->grab().toImage();
+    const QImage shown = driver_->view().pageView().viewport()->grab().toImage();
     const double ratio = shown.devicePixelRatio();
     const QRect heading(at(72, 55) * ratio, at(162, 75) * ratio);
-    EXPECT_GT(yellowPixels(shown, heading), 400);
+    EXPECT_GT(testing::PDFWindowDriver::yellowPixels(shown, heading), 400);
     testing::keepScreenshot(again.window().screen()->grabWindow(0).toImage(),
                             QStringLiteral("pdf-editor-flow-reopened"));
 }
@@ -194,7 +163,7 @@ TEST_F(PDFEditorFlowTest, TheEditToolReplacesARunOfOriginalText) {
     model.setTool(PDFEditorTool::edit);
     // "Hello" sits on the baseline 92 points from the top, 24 points tall.
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(90, 85));
-    auto* popover = shownPopover<PDFTextPopover>();
+    auto* popover = testing::PDFWindowDriver::shown<PDFTextPopover>();
     ASSERT_NE(popover, nullptr) << model.error().value_or(QString()).toStdString();
     auto* field = popover->findChild<QLineEdit*>(QStringLiteral("popoverText"));
     ASSERT_NE(field, nullptr);

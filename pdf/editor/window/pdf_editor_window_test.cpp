@@ -5,6 +5,7 @@
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/testsupport/pdf_fixtures.h"
+#include "pdf/testsupport/pdf_window_driver.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -116,31 +117,8 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const auto contrast = testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));
     EXPECT_GE(contrast.ratio, 4.5) << "the hint stays readable";
 
-    // pdftoppm at 72 dpi draws a point as a pixel, as the reader does at 100 %.
-    const QString prefix = folder_.filePath(QStringLiteral("outside"));
-    testing::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
-    const QImage outside = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(outside.isNull());
-
-    auto& view = controller.view().pageView();
-    const QRectF page = view.pageRect(0);
-    const QPoint origin = view.viewport()->mapTo(&controller.window(), page.topLeft().toPoint() -
-                                                                          QPoint(view.horizontalScrollBar()->value(),
-                                                                                 view.verticalScrollBar()->value()));
-    const int height = std::min(outside.height(), view.viewport()->height() - static_cast<int>(std::lround(page.y())));
-    const QImage shown = shot.copy(QRect(origin, QSize(outside.width(), height))).convertToFormat(QImage::Format_RGB32);
-    ASSERT_GT(height, 300);
-    double difference = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < outside.width(); ++x) {
-            const QRgb a = shown.pixel(x, y);
-            const QRgb b = outside.pixel(x, y);
-            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-        }
-    }
-    const double mean = difference / (3.0 * height * outside.width());
+    const double mean = testing::PDFWindowDriver(controller.view())
+                            .firstPageDifferenceFromPoppler(shot, path, folder_.path());
     EXPECT_LT(mean, 4.0) << "mean difference per channel";
 }
 

@@ -75,7 +75,23 @@ void PDFPageGrid::reload() {
             painter.setPen(QColor(0, 0, 0, 60));
             painter.drawRect(place.adjusted(0, 0, -1, -1));
         }
-        auto* item = new QListWidgetItem(QIcon(thumbnail), QString::number(page + 1), this);
+        // A selected page keeps its picture, ringed in the highlight colour: the style's own
+        // selected look tints the whole thumbnail until the page can hardly be read.
+        QPixmap ringed = thumbnail;
+        {
+            QPainter painter(&ringed);
+            const QRect place(QPoint((kThumbnailSize.width() - size.toSize().width()) / 2,
+                                     (kThumbnailSize.height() - size.toSize().height()) / 2),
+                              size.toSize());
+            QPen ring(palette().color(QPalette::Highlight), kSelectionRing);
+            ring.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(ring);
+            painter.drawRect(QRectF(place).adjusted(kSelectionRing / 2.0, kSelectionRing / 2.0,
+                                                    -kSelectionRing / 2.0, -kSelectionRing / 2.0));
+        }
+        QIcon icon(thumbnail);
+        icon.addPixmap(ringed, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, QString::number(page + 1), this);
         item->setTextAlignment(Qt::AlignHCenter);
     }
     showSelection();

@@ -23,6 +23,8 @@ class PDFPageGrid : public QListWidget {
 
 public:
     static constexpr QSize kThumbnailSize{130, 134};
+    // Width of the highlight ring drawn on a selected page's thumbnail.
+    static constexpr int kSelectionRing = 3;
 
     explicit PDFPageGrid(PDFEditorModel& model, QWidget* parent = nullptr);
     ~PDFPageGrid() override;

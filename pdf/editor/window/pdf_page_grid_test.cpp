@@ -3,11 +3,11 @@
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/testsupport/pdf_fixtures.h"
+#include "pdf/testsupport/pdf_window_driver.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,17 +61,10 @@ protected:
         }
         ASSERT_EQ(model_->selected(), pages);
     }
-    // A drop as the window system delivers it, on the centre of tile `row` or at `point`.
     bool drop(const QString& text, QPoint point) {
-        QMimeData mime;
-        mime.setText(text);
-        QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid().viewport(), &enter);
-        QDropEvent event(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid().viewport(), &event);
-        return event.isAccepted();
+        return testing::PDFWindowDriver(*view_).dropOnGrid(text, point);
     }
-    QPoint tile(int row) const { return grid().visualItemRect(grid().item(row)).center(); }
+    QPoint tile(int row) const { return testing::PDFWindowDriver(*view_).tile(row); }
 
     QTemporaryDir folder_;
     std::unique_ptr<PDFEditorModel> model_;
@@ -139,6 +132,37 @@ TEST_F(PDFPageGridDropTest, AGridShownAgainMarksItsDragsAnew) {
     EXPECT_NE(grid().dragID(), first);
     select({0});
     EXPECT_FALSE(drop(first, tile(3))) << "an old identifier is another grid's";
+}
+
+// A selected page is ringed in the highlight colour and keeps its picture: white paper, not a
+// tinted one.
+TEST_F(PDFPageGridDropTest, ASelectedPageKeepsItsPictureInsideARing) {
+    select({1});
+    QApplication::processEvents();
+    const QImage shot = grid().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor highlight = grid().palette().color(QPalette::Highlight);
+    const double ratio = shot.devicePixelRatio();
+    const auto count = [&](int row) {
+        const QRect tile = grid().visualItemRect(grid().item(row));
+        const QRect pixels(tile.topLeft() * ratio, tile.size() * ratio);
+        int white = 0;
+        int ring = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor pixel(shot.pixel(x, y));
+                white += pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245;
+                ring += std::abs(pixel.red() - highlight.red()) < 12 &&
+                        std::abs(pixel.green() - highlight.green()) < 12 &&
+                        std::abs(pixel.blue() - highlight.blue()) < 12;
+            }
+        }
+        return std::pair(white, ring);
+    };
+    const auto [selectedWhite, selectedRing] = count(1);
+    const auto [plainWhite, plainRing] = count(2);
+    EXPECT_GT(selectedWhite, plainWhite * 8 / 10) << "the selected page is as white as the others";
+    EXPECT_GT(selectedRing, plainRing + 1000) << "a ring marks the selected page";
+    testing::keepScreenshot(grid().grab().toImage(), QStringLiteral("pdf-page-grid-selected"));
 }
 
 }  // namespace

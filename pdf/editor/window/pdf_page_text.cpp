@@ -3,11 +3,18 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brimvale {
 
 namespace {
+
+// Whether a character's box stands on the line `line` holds so far. Measured against the taller of
+// the two: a full stop's or comma's own box is small and low, yet it stands on the line.
+bool onLine(const QRectF& line, const QRectF& box) {
+    return std::abs(line.center().y() - box.center().y()) < std::max(box.height(), line.height()) / 2;
+}
 
 // The union of `boxes` from `first` to `last` that share a line, one rectangle per line.
 std::vector<QRectF> lineBoxes(const QString& text, const std::vector<QRectF>& boxes, int first, int last) {
@@ -18,7 +25,7 @@ std::vector<QRectF> lineBoxes(const QString& text, const std::vector<QRectF>& bo
         if (box.isEmpty() || text.at(i).isSpace()) {
             continue;
         }
-        if (!lines.empty() && std::abs(lines.back().center().y() - box.center().y()) < box.height() / 2) {
+        if (!lines.empty() && onLine(lines.back(), box)) {
             lines.back() = lines.back().united(box);
         } else {
             lines.push_back(box);
@@ -42,12 +49,16 @@ PDFPageText PDFPageText::read(QPdfDocument& document, int page) {
 }
 
 int PDFPageText::indexNear(const QPointF& point) const {
+    // Lines are compared whole, so that a low full stop at a line's end is not taken for the
+    // start of a line below the point.
+    QRectF line;
     for (int i = 0; i < size(); ++i) {
         const QRectF& box = boxes_[static_cast<size_t>(i)];
         if (box.isEmpty() || text_.at(i).isSpace()) {
             continue;
         }
-        if (box.top() > point.y() || (box.bottom() >= point.y() && box.right() > point.x())) {
+        line = !line.isNull() && onLine(line, box) ? line.united(box) : box;
+        if (line.top() > point.y() || (line.bottom() >= point.y() && box.right() > point.x())) {
             return i;
         }
     }

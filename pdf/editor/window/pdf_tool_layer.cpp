@@ -181,12 +181,21 @@ std::optional<PDFToolLayer::TextSelection> PDFToolLayer::dragSelection() const {
     const QTransform toText = shownToText(from->first);
     const QPdfSelection found =
         reader_.pdfDocument().getSelection(from->first, toText.map(from->second), toText.map(to));
-    if (!found.isValid() || found.bounds().isEmpty()) {
-        return std::nullopt;
+    if (found.isValid() && !found.bounds().isEmpty()) {
+        std::vector<QRectF> boxes;
+        for (const QPolygonF& polygon : found.bounds()) {
+            boxes.push_back(polygon.boundingRect());
+        }
+        return shownSelection(from->first, boxes);
     }
-    std::vector<QRectF> boxes;
-    for (const QPolygonF& polygon : found.bounds()) {
-        boxes.push_back(polygon.boundingRect());
+    // Qt PDF selects only between points on characters; a drag that starts or ends beside the
+    // text (past a line's end, in the margin) takes the characters between the two places.
+    const PDFPageText& text = textOf(from->first);
+    const int a = text.indexNear(toText.map(from->second));
+    const int b = text.indexNear(toText.map(to));
+    const std::vector<QRectF> boxes = text.rangeBoxes(std::min(a, b), std::max(a, b) - 1);
+    if (boxes.empty()) {
+        return std::nullopt;
     }
     return shownSelection(from->first, boxes);
 }

@@ -109,6 +109,32 @@ TEST_F(PDFToolLayerTest, DraggingAcrossALineWithTheHighlighterMarksItOnce) {
     keep(QStringLiteral("pdf-tool-layer-highlight"));
 }
 
+// A drag that ends past the line's last letter, or starts in the margin before it, marks the
+// whole line rather than the word where it started.
+TEST_F(PDFToolLayerTest, ADragBesideTheTextMarksTheLettersBetween) {
+    open(testing::makeTextPagesPdf(folder_.path(), 1));
+    model_->setTool(PDFEditorTool::highlight);
+    // The line ends near x 345 with a full stop lower and smaller than its letters.
+    drag(at(73, 145), at(370, 145));
+    // The next line, from the margin on its left to the middle of "box".
+    drag(at(40, 163), at(160, 163));
+    const auto marked = annotations();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_LT(marked[0].rect.left(), 80);
+    EXPECT_GT(marked[0].rect.right(), 343) << "up to the line's end, its full stop included";
+    EXPECT_LT(marked[0].rect.right(), 360);
+    EXPECT_NEAR(marked[0].rect.center().y(), 792 - 146, 6);
+    EXPECT_LT(marked[1].rect.left(), 80);
+    EXPECT_GT(marked[1].rect.right(), 140);
+    EXPECT_LT(marked[1].rect.right(), 200) << "not the whole line";
+    EXPECT_NEAR(marked[1].rect.center().y(), 792 - 164, 6);
+    // One quadrilateral per line: the full stop at the end stands on the line, not beside it.
+    const auto pdf = bv::read(model_->snapshot().data);
+    auto page = pdf->getAllPages().at(0);
+    auto first = page.getKey("/Annots").getArrayItem(0);
+    EXPECT_EQ(first.getKey("/QuadPoints").getArrayNItems(), 8);
+}
+
 TEST_F(PDFToolLayerTest, TextOnATurnedPageIsMarkedWhereItStands) {
     open(testing::makeTextPagesPdf(folder_.path(), 1));
     model_->rotateSelectedPages();
