@@ -6,6 +6,7 @@
 #include "core/user_defaults.h"
 #include "platform/audio/audio_input_list.h"
 #include "platform/files/file_manager_revealer.h"
+#include "platform/hotkeys/portal_hot_key_registrar.h"
 #include "platform/hotkeys/x11_hot_key_registrar.h"
 #include "platform/input/local_key_codes.h"
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
@@ -27,6 +28,7 @@
 #include "utilities/settings/utilities_settings.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 namespace brimvale {
 
@@ -52,6 +54,15 @@ QDBusConnection sessionBusOrNone() {
                : QDBusConnection(QStringLiteral("brimvale-utilities-no-session-bus"));
 }
 
+// X grabs see only X clients' keys, so a Wayland session asks its portal instead; without the
+// portal every registration is refused and the settings say so.
+std::unique_ptr<HotKeyRegistrar> desktopHotKeyRegistrar() {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        return std::make_unique<PortalHotKeyRegistrar>(sessionBusOrNone());
+    }
+    return X11HotKeyRegistrar::open();
+}
+
 }  // namespace
 
 struct LiveShellUtilities::Parts {
@@ -65,7 +76,7 @@ struct LiveShellUtilities::Parts {
           panels(*inputs),
           desktop(std::move(activate), UtilityCaptureWindows::shared(),
                   std::make_shared<FileManagerRevealer>()),
-          registrar(X11HotKeyRegistrar::open()),
+          registrar(desktopHotKeyRegistrar()),
           login(QDBusConnection::systemBus(), sessionBusOrNone()) {
         if (registrar) {
             hotKeys = std::make_unique<UtilityHotKeys>(*registrar);
@@ -111,7 +122,7 @@ struct LiveShellUtilities::Parts {
     AnnotationWindowOpener annotation;
     CoordinatorPanels panels;
     QtUtilitiesDesktop desktop;
-    std::unique_ptr<X11HotKeyRegistrar> registrar;
+    std::unique_ptr<HotKeyRegistrar> registrar;
     std::unique_ptr<UtilityHotKeys> hotKeys;
     LogindSessionSource login;
     std::unique_ptr<UtilitiesCoordinator> coordinator;
