@@ -28,7 +28,7 @@
 #include "pdf/testsupport/pdf_words.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
-#include "testing/standin/standin_server.h"
+#include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
@@ -59,6 +59,7 @@ namespace brimvale {
 namespace {
 
 using testing::PDFWindowDriver;
+using testing::ProcessStandIn;
 using testing::StandInServer;
 using testing::StandInService;
 using testing::waitUntil;
@@ -70,18 +71,12 @@ protected:
     // The stand-in on loopback, made the process's service the way scripts/run does it, before
     // anything reads the environment.
     static void SetUpTestSuite() {
-        folder_ = new QTemporaryDir;
-        server_ = new StandInServer(folder_->path());
-        StandInService::Options options;
-        options.printCodes = false;
-        service_ = new StandInService(*server_, options);
-        qputenv("BRIMVALE_SERVICE_ORIGIN", server_->origin().toUtf8());
-        qputenv("BRIMVALE_SERVICE_CA", server_->caFilePath().toUtf8());
+        standIn_ = new ProcessStandIn;
+        server_ = &standIn_->server();
+        service_ = &standIn_->service();
     }
     static void TearDownTestSuite() {
-        delete service_;
-        delete server_;
-        delete folder_;
+        delete standIn_;
     }
 
     void SetUp() override {
@@ -158,7 +153,7 @@ protected:
         return found;
     }
 
-    static inline QTemporaryDir* folder_ = nullptr;
+    static inline ProcessStandIn* standIn_ = nullptr;
     static inline StandInServer* server_ = nullptr;
     static inline StandInService* service_ = nullptr;
 

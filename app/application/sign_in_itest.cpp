@@ -17,7 +17,7 @@
 #include "core/run_sync.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
-#include "testing/standin/standin_server.h"
+#include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -38,6 +37,7 @@
 namespace brimvale {
 namespace {
 
+using testing::ProcessStandIn;
 using testing::StandInServer;
 using testing::StandInService;
 using testing::waitUntil;
@@ -50,19 +50,13 @@ class SignInAgainstService : public ::testing::Test {
 protected:
     // One stand-in for the whole program: the process decides its service once.
     static void SetUpTestSuite() {
-        folder_ = new QTemporaryDir;
-        server_ = new StandInServer(folder_->path());
-        StandInService::Options options;
-        options.printCodes = false;
-        service_ = new StandInService(*server_, options);
-        qputenv("BRIMVALE_SERVICE_ORIGIN", server_->origin().toUtf8());
-        qputenv("BRIMVALE_SERVICE_CA", server_->caFilePath().toUtf8());
+        standIn_ = new ProcessStandIn;
+        server_ = &standIn_->server();
+        service_ = &standIn_->service();
     }
 
     static void TearDownTestSuite() {
-        delete service_;
-        delete server_;
-        delete folder_;
+        delete standIn_;
     }
 
     void SetUp() override {
@@ -78,7 +72,7 @@ protected:
         return count;
     }
 
-    static inline QTemporaryDir* folder_ = nullptr;
+    static inline ProcessStandIn* standIn_ = nullptr;
     static inline StandInServer* server_ = nullptr;
     static inline StandInService* service_ = nullptr;
 };

@@ -15,12 +15,11 @@
 #include "foundation/secure_storage/credentials_keychain_service.h"
 #include "platform/keychain/keychain.h"
 #include "platform/keychain/keychain_status.h"
-#include "testing/standin/standin_server.h"
+#include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/temporary_home.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +30,7 @@
 namespace brimvale {
 namespace {
 
+using testing::ProcessStandIn;
 using testing::StandInServer;
 using testing::StandInService;
 
@@ -87,19 +87,13 @@ std::string shownText(AccountLoginView& view, const char* name) {
 class UnusableSecretStore : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new QTemporaryDir;
-        server_ = new StandInServer(folder_->path());
-        StandInService::Options options;
-        options.printCodes = false;
-        service_ = new StandInService(*server_, options);
-        qputenv("BRIMVALE_SERVICE_ORIGIN", server_->origin().toUtf8());
-        qputenv("BRIMVALE_SERVICE_CA", server_->caFilePath().toUtf8());
+        standIn_ = new ProcessStandIn;
+        server_ = &standIn_->server();
+        service_ = &standIn_->service();
     }
 
     static void TearDownTestSuite() {
-        delete service_;
-        delete server_;
-        delete folder_;
+        delete standIn_;
     }
 
     void SetUp() override {
@@ -115,7 +109,7 @@ protected:
         runSync(session.verifyEmailCode(*code));
     }
 
-    static inline QTemporaryDir* folder_ = nullptr;
+    static inline ProcessStandIn* standIn_ = nullptr;
     static inline StandInServer* server_ = nullptr;
     static inline StandInService* service_ = nullptr;
 };
