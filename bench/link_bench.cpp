@@ -1,7 +1,8 @@
 // Throughput of the device link: cutting a received byte stream into packets, and video
 // packets over a TLS-PSK link on loopback to a second process, with the senders' two-packet
-// limit. `vs_cipher` is that rate over `openssl speed -evp aes-128-gcm`'s 16 KiB rate measured in
-// the same run (the cipher's own single-core ceiling), whose full output is printed at the end.
+// limit. `vs_cipher` is that rate over `openssl speed -evp aes-128-gcm`'s 16 KiB rate (the cipher's
+// own single-core ceiling) measured just before and after it; the tool's full output is printed at
+// the end.
 #include "link/connection/tolm_connection.h"
 #include "link/wire/packet_framing.h"
 #include "platform/dispatch/network_thread.h"
@@ -56,27 +57,23 @@ void BM_FramingDecode(benchmark::State& state) {
 BENCHMARK(BM_FramingDecode)->Arg(200)->Arg(16 * 1024)->Arg(256 * 1024);
 
 // The cipher's own single-core rate at 16 KiB blocks (a full TLS record), in bytes per second,
-// measured once by `openssl speed` on the cores this program runs on.
-double cipherBytesPerSecond() {
-    static const double rate = [] {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("speed"), QStringLiteral("-seconds"), QStringLiteral("1"),
-                       QStringLiteral("-bytes"), QStringLiteral("16384"), QStringLiteral("-evp"),
-                       QStringLiteral("aes-128-gcm")});
-        if (!openssl.waitForFinished(60000)) {
-            return 0.0;
-        }
-        // The last line reads "AES-128-GCM  2804021.70k": thousands of bytes per second.
-        const QList<QByteArray> lines = openssl.readAllStandardOutput().trimmed().split('\n');
-        const QList<QByteArray> fields =
-            lines.isEmpty() ? QList<QByteArray>{} : lines.last().simplified().split(' ');
-        if (fields.size() < 2 || !fields.last().endsWith('k')) {
-            return 0.0;
-        }
-        return fields.last().chopped(1).toDouble() * 1000.0;
-    }();
-    return rate;
+// measured by `openssl speed` on the cores this program runs on; 0 when it cannot be run.
+double measureCipherRate() {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("speed"), QStringLiteral("-seconds"), QStringLiteral("1"),
+                   QStringLiteral("-bytes"), QStringLiteral("16384"), QStringLiteral("-evp"),
+                   QStringLiteral("aes-128-gcm")});
+    if (!openssl.waitForFinished(60000)) {
+        return 0.0;
+    }
+    // The last line reads "AES-128-GCM  2804021.70k": thousands of bytes per second.
+    const QList<QByteArray> lines = openssl.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> fields = lines.isEmpty() ? QList<QByteArray>{} : lines.last().simplified().split(' ');
+    if (fields.size() < 2 || !fields.last().endsWith('k')) {
+        return 0.0;
+    }
+    return fields.last().chopped(1).toDouble() * 1000.0;
 }
 
 constexpr char kReceiverArgument[] = "--link-receiver";
@@ -186,7 +183,9 @@ void sendFromLinkThread(const std::shared_ptr<Feeder>& feeder, const QByteArray&
 }
 
 void BM_LinkLoopback(benchmark::State& state) {
-    const double cipherRate = cipherBytesPerSecond();
+    // The machine's speed drifts (it is shared, and so is its host): the cipher is measured
+    // right before and right after the run, and the link compared with their mean.
+    const double cipherBefore = measureCipherRate();
     // Left for the process's end: closing it while statics go down gains nothing.
     static Loopback& loopback = *new Loopback;
     const qsizetype packetSize = state.range(0);
@@ -202,6 +201,9 @@ void BM_LinkLoopback(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double bytes = static_cast<double>(state.iterations()) * kPackets * static_cast<double>(packetSize);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    const double cipherAfter = measureCipherRate();
+    const double cipherRate = cipherBefore > 0 && cipherAfter > 0 ? (cipherBefore + cipherAfter) / 2 : 0.0;
+    state.counters["cipher_MBps"] = cipherRate / 1e6;
     if (cipherRate > 0 && seconds > 0) {
         // The link's payload rate as a share of the cipher's single-core rate.
         state.counters["vs_cipher"] = bytes / seconds / cipherRate;
@@ -222,11 +224,9 @@ void printOpenSslSpeed() {
     std::fputs("\n-- openssl speed -evp aes-128-gcm (the cipher alone, one core) --\n", stdout);
     const QByteArray output = openssl.readAll();
     std::fwrite(output.constData(), 1, static_cast<std::size_t>(output.size()), stdout);
-    if (cipherBytesPerSecond() > 0) {
-        std::fprintf(stdout,
-                     "vs_cipher above: the link's rate / %.0f MB/s (the 16384-byte rate of the first run)\n",
-                     cipherBytesPerSecond() / 1e6);
-    }
+    std::fputs("vs_cipher above: the link's rate / cipher_MBps, the 16384-byte rate of `openssl speed` run just\n"
+               "before and just after that benchmark (their mean)\n",
+               stdout);
 }
 
 }  // namespace

@@ -47,9 +47,18 @@ public:
             return false;
         }
         pending_.push_back(std::move(fn));
-        if (pending_.size() == 1 && !running_) {
-            QMetaObject::invokeMethod(context_, [this] { runPending(); }, Qt::QueuedConnection);
+        scheduleLocked();
+        return true;
+    }
+
+    // Like post(), for a call that waits until nothing else is posted.
+    bool postWhenIdle(std::function<void()> fn) {
+        const std::scoped_lock lock(mutex_);
+        if (context_ == nullptr) {
+            return false;
         }
+        idle_.push_back(std::move(fn));
+        scheduleLocked();
         return true;
     }
 
@@ -58,11 +67,14 @@ protected:
         exec();
         QObject* context = nullptr;
         std::deque<std::function<void()>> dropped;
+        std::deque<std::function<void()>> droppedIdle;
         {
             const std::scoped_lock lock(mutex_);
             context = std::exchange(context_, nullptr);
             dropped.swap(pending_);
+            droppedIdle.swap(idle_);
         }
+        droppedIdle.clear();
         // What the dropped calls hold goes here, on this thread, and may post (in vain) as it goes.
         dropped.clear();
         delete context;
@@ -74,20 +86,40 @@ protected:
     }
 
 private:
-    // Runs what was posted, including what those calls post, for a few rounds; then, if more
+    // With mutex_ held: makes sure runPending() will run, with one Qt event for everything
+    // posted before it gets there.
+    void scheduleLocked() {
+        if (!running_ && !scheduled_ && context_ != nullptr) {
+            scheduled_ = true;
+            QMetaObject::invokeMethod(context_, [this] { runPending(); }, Qt::QueuedConnection);
+        }
+    }
+
+    // Runs what was posted, including what those calls post, for a few rounds, and the calls
+    // waiting for idleness once nothing else is left (or the rounds are used up); then, if more
     // came, posts itself again so sockets and timers get their turn in between.
     void runPending() {
-        constexpr int kRoundsPerEvent = 8;
-        for (int round = 0; round < kRoundsPerEvent; ++round) {
+        // Each event costs the loop an eventfd write, a poll and a read; a sending link takes
+        // about two rounds per packet.
+        constexpr int kRoundsPerEvent = 32;
+        for (int round = 0;; ++round) {
             std::deque<std::function<void()>> batch;
             {
                 const std::scoped_lock lock(mutex_);
-                if (pending_.empty()) {
+                scheduled_ = false;
+                if (!pending_.empty() && round < kRoundsPerEvent) {
+                    batch.swap(pending_);
+                } else if (round <= kRoundsPerEvent) {
+                    batch.swap(idle_);
+                }
+                if (batch.empty()) {
                     running_ = false;
+                    if (!pending_.empty() || !idle_.empty()) {
+                        scheduleLocked();
+                    }
                     return;
                 }
                 running_ = true;
-                batch.swap(pending_);
             }
             for (auto& fn : batch) {
                 // A throw here would leave running_ set and stall every later call.
@@ -99,17 +131,15 @@ private:
                 fn = nullptr;
             }
         }
-        const std::scoped_lock lock(mutex_);
-        running_ = false;
-        if (!pending_.empty() && context_ != nullptr) {
-            QMetaObject::invokeMethod(context_, [this] { runPending(); }, Qt::QueuedConnection);
-        }
     }
 
     mutable std::mutex mutex_;
     QObject* context_;
     std::deque<std::function<void()>> pending_;
-    bool running_ = false;  // runPending() is at work and picks up what is posted meanwhile
+    // Posted with postWhenIdle(): run once pending_ is empty.
+    std::deque<std::function<void()>> idle_;
+    bool running_ = false;    // runPending() is at work and picks up what is posted meanwhile
+    bool scheduled_ = false;  // a runPending() event is on its way
 };
 
 NetworkThread::NetworkThread() : thread_(std::make_unique<LoopThread>()) {
@@ -172,6 +202,21 @@ void NetworkThread::waitForPosted() {
 
 void NetworkThread::run(std::function<void()> fn) {
     const bool posted = thread_->post([fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            qCCritical(lcDispatch) << "A call on the network thread threw:" << e.what();
+        } catch (...) {
+            qCCritical(lcDispatch) << "A call on the network thread threw an exception of unknown type.";
+        }
+    });
+    if (!posted) {
+        qCWarning(lcDispatch) << "The network thread has stopped: a call for it was dropped.";
+    }
+}
+
+void NetworkThread::runWhenIdle(std::function<void()> fn) {
+    const bool posted = thread_->postWhenIdle([fn = std::move(fn)] {
         try {
             fn();
         } catch (const std::exception& e) {

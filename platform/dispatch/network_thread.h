@@ -39,6 +39,11 @@ public:
     // Posts fn to the thread's event loop, always queued, even from the thread itself. An
     // exception from fn is logged and dropped, so none reaches Qt.
     void run(std::function<void()> fn);
+    // Posts fn to run once the thread has nothing else posted: after what was posted before it,
+    // and what those calls post in turn (within a bounded number of rounds, so sockets and
+    // timers still get their turn). For work that gains from being done once for all of them,
+    // such as pushing the bytes several calls wrote to a socket.
+    void runWhenIdle(std::function<void()> fn);
     // Blocks until everything posted before the call has run (or was dropped by a stop). An
     // owner that cancels a connection waits with it before its handlers' state goes away, since
     // a cancel runs, and calls its close handler, on the thread. A no-op on the thread itself.

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <string>
 
 #include <qcoro/qcorotimer.h>
 
@@ -85,6 +89,50 @@ TEST(NetworkThread, HopsBetweenQueueNetworkAndMain) {
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(runSync(fromQueueToNetworkAndBack(queue)), 3);
     }
+}
+
+TEST(NetworkThread, IdleCallsRunAfterWhatWasPostedAndWhatThatPosts) {
+    auto& network = NetworkThread::instance();
+    std::string order;
+    std::promise<void> done;
+    network.run([&] {
+        order += 'a';
+        network.run([&] {
+            order += 'b';
+            network.run([&] { order += 'c'; });
+        });
+        network.runWhenIdle([&] {
+            order += 'x';
+            done.set_value();
+        });
+        network.run([&] { order += 'd'; });
+    });
+    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(order, "abdcx");
+}
+
+// A sender that never lets the thread go idle must not hold back what waits for idleness.
+TEST(NetworkThread, AnIdleCallStillRunsWhileCallsKeepComing) {
+    auto& network = NetworkThread::instance();
+    constexpr int kChain = 10000;
+    std::atomic<int> steps{0};
+    std::atomic<int> stepsWhenIdleRan{-1};
+    std::promise<void> done;
+    std::function<void()> step = [&] {
+        if (steps.fetch_add(1) + 1 < kChain) {
+            network.run(step);
+        } else {
+            done.set_value();
+        }
+    };
+    network.run([&] {
+        network.run(step);
+        network.runWhenIdle([&] { stepsWhenIdleRan = steps.load(); });
+    });
+    ASSERT_EQ(done.get_future().wait_for(30s), std::future_status::ready);
+    network.waitForPosted();
+    EXPECT_GE(stepsWhenIdleRan.load(), 0);
+    EXPECT_LT(stepsWhenIdleRan.load(), kChain);
 }
 
 // Prints from the destructor, so the parent process sees where the object ended.

@@ -162,9 +162,11 @@ BIO_METHOD* outputMethod() {
 enum class Flush { done, blocked, failed };
 
 // Hands what is waiting to the socket; MSG_NOSIGNAL keeps a closed peer from raising SIGPIPE.
-Flush flushTo(int descriptor, EncryptedOutput& output) {
+// `flags` may add MSG_MORE.
+Flush flushTo(int descriptor, EncryptedOutput& output, int flags = 0) {
     while (output.waiting() > 0) {
-        const ssize_t count = ::send(descriptor, output.bytes.data() + output.offset, output.waiting(), MSG_NOSIGNAL);
+        const ssize_t count =
+            ::send(descriptor, output.bytes.data() + output.offset, output.waiting(), MSG_NOSIGNAL | flags);
         if (count > 0) {
             output.offset += static_cast<std::size_t>(count);
             output.sent += static_cast<std::uint64_t>(count);
@@ -552,7 +554,7 @@ void OpenSslPskConnection::writeRecords() {
                 outgoing_.pop_front();
             }
         }
-        const bool flushed = flushEncrypted();
+        const bool flushed = flushEncrypted(MSG_MORE);
         completeSent();
         if (!flushed || outgoing_.empty()) {
             return;
@@ -561,8 +563,13 @@ void OpenSslPskConnection::writeRecords() {
 }
 
 // False while the socket is full (the writable notifier is on) or once it failed.
-bool OpenSslPskConnection::flushEncrypted() {
-    switch (flushTo(descriptor_, *output_)) {
+bool OpenSslPskConnection::flushEncrypted(int flags) {
+    const std::uint64_t sentBefore = output_->sent;
+    const Flush flush = flushTo(descriptor_, *output_, flags);
+    if ((flags & MSG_MORE) != 0 && output_->sent != sentBefore) {
+        pushWhenIdle();
+    }
+    switch (flush) {
         case Flush::done:
             watchWritable(false);
             return true;
@@ -574,6 +581,28 @@ bool OpenSslPskConnection::flushEncrypted() {
             return false;
     }
     return false;
+}
+
+// Bytes handed over with MSG_MORE wait in the kernel for more (up to a full segment): the
+// packets sent while the network thread is busy leave together, in fewer and larger segments,
+// which costs the stack (and, on one machine, the reader's wake-ups) much less than a segment
+// per packet. Once the thread has nothing else to do, whatever is held goes out.
+void OpenSslPskConnection::pushWhenIdle() {
+    if (pushScheduled_) {
+        return;
+    }
+    pushScheduled_ = true;
+    NetworkThread::instance().runWhenIdle([this, alive = std::weak_ptr<const char>(lifeline_)] {
+        if (alive.expired()) {
+            return;
+        }
+        pushScheduled_ = false;
+        if (descriptor_ >= 0 && !finished_) {
+            // Setting no-delay (again) pushes what is held back.
+            const int on = 1;
+            ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        }
+    });
 }
 
 // One posted call tells every packet that reached the socket since the last one.

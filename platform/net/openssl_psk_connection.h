@@ -74,7 +74,8 @@ private:
     void advanceHandshake();
     void readRecords();
     void writeRecords();
-    bool flushEncrypted();
+    bool flushEncrypted(int flags = 0);
+    void pushWhenIdle();
     void completeSent();
     void watchWritable(bool on);
     PskConnectionFailure failureNow() const;
@@ -112,6 +113,10 @@ private:
     // Packets not yet (wholly) encrypted, then those encrypted but not yet all in the socket.
     std::deque<Outgoing> outgoing_;
     std::deque<std::pair<std::uint64_t, std::function<void(bool)>>> unsent_;
+    // A push of held-back bytes waits for the network thread to be idle; it checks this is
+    // still alive.
+    bool pushScheduled_ = false;
+    const std::shared_ptr<const char> lifeline_ = std::make_shared<const char>();
 };
 
 }  // namespace brimvale

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <mutex>
 
@@ -147,6 +149,37 @@ TEST(TlsPskNetwork, CarriesBytesBothWaysInChunksOfAtMostTheReceiveLimit) {
     ASSERT_TRUE(endpoint.has_value());
     EXPECT_EQ(endpoint->host, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(endpoint->port, server.listener->port());
+}
+
+// Sent bytes may wait in the kernel for more to join them, but only while the network thread is
+// busy: a message sent alone leaves at once. Held back, each would wait for TCP's own timer
+// (about 200 ms on Linux), and this exchange would take seconds instead of milliseconds.
+TEST(TlsPskNetwork, AMessageSentAloneIsNotHeldBackForMore) {
+    TlsPskNetwork network;
+    Server server(network, parametersFor("1234"));
+    End client;
+    client.start(
+        network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234")));
+    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr; }));
+    End& host = *server.at(0);
+    ASSERT_TRUE(waitUntil([&] {
+        return client.read([](End& e) { return e.ready; }) && host.read([](End& e) { return e.ready; });
+    }));
+
+    constexpr int kExchanges = 20;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto left = [deadline] {
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+                        std::chrono::milliseconds(1));
+    };
+    for (int i = 1; i <= kExchanges; ++i) {
+        client.send("c");
+        ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == i; }, left()))
+            << "message " << i << " of " << kExchanges;
+        host.send("h");
+        ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.received.size(); }) == i; }, left()))
+            << "answer " << i << " of " << kExchanges;
+    }
 }
 
 TEST(TlsPskNetwork, DifferentKeysOrIdentitiesFailTheHandshakeOnBothSides) {
