@@ -38,9 +38,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -403,16 +400,7 @@ TEST_F(PDFFlowInTheApplication, AHandedOverPDFIsEditedThroughTheWindowAndSaved) 
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Ink\""), 1 + 1 + 11) << "pen, signature and strokes";
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Widget\""), 6) << "the form's widgets came along";
     EXPECT_TRUE(objects.contains("\"/Contents\": \"u:Check the figures\""));
-    const QJsonObject json =
-        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
-            .object();
-    QMap<QString, QString> values;
-    for (const auto& field :
-         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
-        const QJsonObject object = field.toObject();
-        values.insert(object.value(QStringLiteral("fullname")).toString(),
-                      object.value(QStringLiteral("value")).toString());
-    }
+    const QMap<QString, QString> values = testing::formFieldValues(path);
     EXPECT_EQ(values.value(QStringLiteral("name")), QStringLiteral("u:Ada Lovelace"));
     EXPECT_EQ(values.value(QStringLiteral("agree")), QStringLiteral("/Yes"));
     EXPECT_EQ(values.value(QStringLiteral("size")), QStringLiteral("/large"));

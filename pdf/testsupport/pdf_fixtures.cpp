@@ -1,6 +1,9 @@
 #include "pdf/testsupport/pdf_fixtures.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,19 @@ bool qpdfCheckPasses(const QString& path) {
     process.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QMap<QString, QString> formFieldValues(const QString& path) {
+    const QJsonObject json =
+        QJsonDocument::fromJson(runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path})).object();
+    QMap<QString, QString> values;
+    for (const auto& field :
+         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+        const QJsonObject object = field.toObject();
+        values.insert(object.value(QStringLiteral("fullname")).toString(),
+                      object.value(QStringLiteral("value")).toString());
+    }
+    return values;
 }
 
 int pageRotation(const QString& path, int pageIndex) {

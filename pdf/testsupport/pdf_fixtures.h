@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,9 @@ QByteArray runTool(const QString& program, const QStringList& arguments, QList<i
 
 // `qpdf --check` passes on the file.
 bool qpdfCheckPasses(const QString& path);
+
+// Each form field's full name and value as `qpdf --json` reports them ("u:" before text).
+QMap<QString, QString> formFieldValues(const QString& path);
 
 // The rotation of a page as pdfinfo reports it, inherited /Rotate included (0 when none).
 int pageRotation(const QString& path, int pageIndex);

@@ -20,6 +20,19 @@ namespace {
 std::atomic<NetworkThread*> started{nullptr};
 std::atomic<QThread*> runningThread{nullptr};
 
+// An exception must not reach Qt's event loop: it is logged and dropped.
+std::function<void()> loggingWhatItThrows(std::function<void()> fn) {
+    return [fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            qCCritical(lcDispatch) << "A call on the network thread threw:" << e.what();
+        } catch (...) {
+            qCCritical(lcDispatch) << "A call on the network thread threw an exception of unknown type.";
+        }
+    };
+}
+
 }  // namespace
 
 // Runs the loop, then destroys the context and its children on this thread before it ends, as
@@ -201,30 +214,14 @@ void NetworkThread::waitForPosted() {
 }
 
 void NetworkThread::run(std::function<void()> fn) {
-    const bool posted = thread_->post([fn = std::move(fn)] {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            qCCritical(lcDispatch) << "A call on the network thread threw:" << e.what();
-        } catch (...) {
-            qCCritical(lcDispatch) << "A call on the network thread threw an exception of unknown type.";
-        }
-    });
+    const bool posted = thread_->post(loggingWhatItThrows(std::move(fn)));
     if (!posted) {
         qCWarning(lcDispatch) << "The network thread has stopped: a call for it was dropped.";
     }
 }
 
 void NetworkThread::runWhenIdle(std::function<void()> fn) {
-    const bool posted = thread_->postWhenIdle([fn = std::move(fn)] {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            qCCritical(lcDispatch) << "A call on the network thread threw:" << e.what();
-        } catch (...) {
-            qCCritical(lcDispatch) << "A call on the network thread threw an exception of unknown type.";
-        }
-    });
+    const bool posted = thread_->postWhenIdle(loggingWhatItThrows(std::move(fn)));
     if (!posted) {
         qCWarning(lcDispatch) << "The network thread has stopped: a call for it was dropped.";
     }

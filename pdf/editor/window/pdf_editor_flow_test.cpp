@@ -15,9 +15,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,16 +107,7 @@ TEST_F(PDFEditorFlowTest, MarkupsAndFilledFieldsAreSavedAndShownAgain) {
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Highlight\""), 1);
     EXPECT_EQ(objects.count("\"/Subtype\": \"/Text\""), 1);
     EXPECT_TRUE(objects.contains("\"/Contents\": \"u:Ship by Friday\""));
-    const QJsonObject json =
-        QJsonDocument::fromJson(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path}))
-            .object();
-    QMap<QString, QString> values;
-    for (const auto& field :
-         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
-        const QJsonObject object = field.toObject();
-        values.insert(object.value(QStringLiteral("fullname")).toString(),
-                      object.value(QStringLiteral("value")).toString());
-    }
+    const QMap<QString, QString> values = testing::formFieldValues(path);
     EXPECT_EQ(values.value(QStringLiteral("name")), QStringLiteral("u:Ada"));
     EXPECT_EQ(values.value(QStringLiteral("agree")), QStringLiteral("/Yes"));
     EXPECT_EQ(values.value(QStringLiteral("colour")), QStringLiteral("u:b"));
