@@ -190,7 +190,11 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     refreshChrome();
 }
 
-TolmView::~TolmView() = default;
+TolmView::~TolmView() {
+    // The model is a child made before the pages, so Qt would delete it first, while pages that
+    // hold references into its tool models still have their own destructors to run.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 bool TolmView::select(const QString& identifier) {
     model_->select(identifier);
