@@ -5,6 +5,7 @@
 #include "canvas/canvas_tools.h"
 #include "core/user_defaults.h"
 #include "platform/audio/audio_input_list.h"
+#include "platform/capture/portal_capture.h"
 #include "platform/files/file_manager_revealer.h"
 #include "platform/hotkeys/portal_hot_key_registrar.h"
 #include "platform/hotkeys/x11_hot_key_registrar.h"
@@ -54,13 +55,27 @@ QDBusConnection sessionBusOrNone() {
                : QDBusConnection(QStringLiteral("brimvale-utilities-no-session-bus"));
 }
 
+bool onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 // X grabs see only X clients' keys, so a Wayland session asks its portal instead; without the
 // portal every registration is refused and the settings say so.
 std::unique_ptr<HotKeyRegistrar> desktopHotKeyRegistrar() {
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (onWayland()) {
         return std::make_unique<PortalHotKeyRegistrar>(sessionBusOrNone());
     }
     return X11HotKeyRegistrar::open();
+}
+
+// A Wayland desktop shows no program its screen, not even through its X server for X programs,
+// which sees only their windows: screenshots come from its portal there.
+std::unique_ptr<PortalCapture> desktopPortal() {
+    return onWayland() ? std::make_unique<PortalCapture>(sessionBusOrNone()) : nullptr;
+}
+
+ScreenshotService::Dependencies screenshotSources(PortalCapture* portal) {
+    return portal ? ScreenshotService::portalDependencies(*portal) : ScreenshotService::x11Dependencies();
 }
 
 }  // namespace
@@ -70,6 +85,8 @@ struct LiveShellUtilities::Parts {
         : account(AccountSession::shared()),
           settings(UserDefaults::standard()),
           recorder(desktopRecordingDependencies()),
+          portal(desktopPortal()),
+          screenshot(screenshotSources(portal.get())),
           inputs(makeAudioInputList()),
           annotationEditors(pasteboard),
           annotation(annotationEditors),
@@ -115,6 +132,7 @@ struct LiveShellUtilities::Parts {
     CaptureHistoryStore history;
     RecordingService recorder;
     CaptureSelectionController selection;
+    std::unique_ptr<PortalCapture> portal;
     ScreenshotService screenshot;
     QtClipboardPasteboard pasteboard;
     std::unique_ptr<AudioInputList> inputs;

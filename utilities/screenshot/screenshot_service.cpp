@@ -3,6 +3,7 @@
 #include "core/cancellable_sleep.h"
 #include "core/error.h"
 #include "platform/capture/capture_error.h"
+#include "platform/capture/portal_capture.h"
 #include "utilities/model/utility_capture_error.h"
 
 #include <QtGlobal>
@@ -34,6 +35,45 @@ QRectF scaled(const QRectF& rect, double factor) {
     return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
 }
 
+double scaleOf(const CaptureTarget& target) {
+    return target.scale > 0 ? target.scale : 1.0;
+}
+
+// Where a display or area target lies in root pixels, and the picture's size.
+struct Placement {
+    QRect area;
+    QSize wanted;
+};
+
+Placement placeOnMonitor(const CaptureTarget& target, const std::vector<Monitor>& monitors) {
+    const double scale = scaleOf(target);
+    const auto monitor = std::find_if(monitors.begin(), monitors.end(), [&](const Monitor& candidate) {
+        return candidate.id == target.displayID;
+    });
+    if (monitor == monitors.end()) {
+        throw UtilityCaptureError(kDisplayGone);
+    }
+    // The monitor's bounds in points; X reports pixels.
+    const QRectF bounds = scaled(QRectF(monitor->geometry), 1.0 / scale);
+    QRectF sourceRect(QPointF(0, 0), bounds.size());
+    if (target.mode == CaptureMode::area) {
+        sourceRect = target.rect.translated(-bounds.topLeft()).intersected(sourceRect);
+        if (sourceRect.isNull() || sourceRect.width() < 1 || sourceRect.height() < 1) {
+            throw UtilityCaptureError(kAreaGone);
+        }
+    }
+    const QSize wanted = ScreenshotService::pixelSize(sourceRect.size(), scale);
+    const QPoint origin = monitor->geometry.topLeft() + QPoint(int(std::round(sourceRect.x() * scale)),
+                                                               int(std::round(sourceRect.y() * scale)));
+    // Cut to the monitor, which rounding at its far edge could pass by a pixel.
+    return {QRect(origin, wanted).intersected(monitor->geometry), wanted};
+}
+
+QImage fitted(const QImage& image, QSize wanted) {
+    return image.size() == wanted ? image
+                                  : image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 ScreenshotService::Dependencies ScreenshotService::x11Dependencies(const QByteArray& displayName) {
@@ -47,6 +87,13 @@ ScreenshotService::Dependencies ScreenshotService::x11Dependencies(const QByteAr
             [displayName](const QRect& area, std::function<bool(std::uint32_t)> include, ScreenSourceOptions options) {
                 return makeComposedSource(area, std::move(include), displayName, options);
             }};
+}
+
+ScreenshotService::Dependencies ScreenshotService::portalDependencies(PortalCapture& portal) {
+    Dependencies dependencies;
+    dependencies.monitors = [] { return readMonitors(); };
+    dependencies.wholeDesktop = [&portal] { return portal.screenshot(); };
+    return dependencies;
 }
 
 ScreenshotService::ScreenshotService(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
@@ -63,12 +110,19 @@ QCoro::Task<QImage> ScreenshotService::capture(ScreenshotRequest request, Cancel
     if (token.isCancelled()) {
         throw CancellationError();
     }
+    if (dependencies_.wholeDesktop) {
+        const QByteArray encoded = co_await dependencies_.wholeDesktop();
+        if (token.isCancelled()) {
+            throw CancellationError();
+        }
+        co_return cutFromDesktop(encoded, request);
+    }
     co_return captureNow(request);
 }
 
 QImage ScreenshotService::captureNow(const ScreenshotRequest& request) const {
     const CaptureTarget& target = request.target;
-    const double scale = target.scale > 0 ? target.scale : 1.0;
+    const double scale = scaleOf(target);
     const ScreenSourceOptions options{request.showsCursor};
     if (target.mode == CaptureMode::window) {
         if (!target.windowID) {
@@ -83,31 +137,12 @@ QImage ScreenshotService::captureNow(const ScreenshotRequest& request) const {
             }
             throw;
         }
-        const QImage image = imageOf(source->capture());
-        const QSize wanted = pixelSize(QSizeF(source->area().size()) / scale, scale);
-        return image.size() == wanted ? image : image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return fitted(imageOf(source->capture()), pixelSize(QSizeF(source->area().size()) / scale, scale));
     }
 
-    const std::vector<Monitor> monitors = dependencies_.monitors();
-    const auto monitor = std::find_if(monitors.begin(), monitors.end(),
-                                      [&](const Monitor& candidate) { return candidate.id == target.displayID; });
-    if (monitor == monitors.end()) {
-        throw UtilityCaptureError(kDisplayGone);
-    }
-    // The monitor's bounds in points; X reports pixels.
-    const QRectF bounds = scaled(QRectF(monitor->geometry), 1.0 / scale);
-    QRectF sourceRect(QPointF(0, 0), bounds.size());
-    if (target.mode == CaptureMode::area) {
-        sourceRect = target.rect.translated(-bounds.topLeft()).intersected(sourceRect);
-        if (sourceRect.isNull() || sourceRect.width() < 1 || sourceRect.height() < 1) {
-            throw UtilityCaptureError(kAreaGone);
-        }
-    }
-    const QSize wanted = pixelSize(sourceRect.size(), scale);
-    const QPoint origin = monitor->geometry.topLeft() +
-                          QPoint(int(std::round(sourceRect.x() * scale)), int(std::round(sourceRect.y() * scale)));
-    // Cut to the monitor, which rounding at its far edge could pass by a pixel.
-    const QRect area = QRect(origin, wanted).intersected(monitor->geometry);
+    const Placement placement = placeOnMonitor(target, dependencies_.monitors());
+    const QRect& area = placement.area;
+    const QSize& wanted = placement.wanted;
     std::unique_ptr<ScreenSource> source;
     if (request.excludedWindowIDs.empty()) {
         source = dependencies_.screen(area, options);
@@ -119,8 +154,49 @@ QImage ScreenshotService::captureNow(const ScreenshotRequest& request) const {
             },
             options);
     }
-    const QImage image = imageOf(source->capture());
-    return image.size() == wanted ? image : image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return fitted(imageOf(source->capture()), wanted);
+}
+
+QImage ScreenshotService::cutFromDesktop(const QByteArray& encoded, const ScreenshotRequest& request) const {
+    QImage desktop = QImage::fromData(encoded);
+    if (desktop.isNull()) {
+        throw UtilityCaptureError(kNoPicture);
+    }
+    desktop = desktop.convertToFormat(QImage::Format_RGB32);
+    const CaptureTarget& target = request.target;
+    const std::vector<Monitor> monitors = dependencies_.monitors();
+    // The portal's picture spans every monitor; a desktop that scales its screenshots gives it
+    // another size than the monitors' union, in the same proportions.
+    QRect desktopArea;
+    for (const Monitor& monitor : monitors) {
+        desktopArea = desktopArea.united(monitor.geometry);
+    }
+    if (desktopArea.isEmpty()) {
+        desktopArea = desktop.rect();
+    }
+    const double factor = double(desktop.width()) / desktopArea.width();
+    QRect area;
+    QSize wanted;
+    if (target.mode == CaptureMode::window) {
+        const double scale = scaleOf(target);
+        // The window's frame as the selection saw it; the portal knows no windows.
+        area = scaled(target.rect, scale).toAlignedRect().intersected(desktopArea);
+        if (!target.windowID || area.isEmpty()) {
+            throw UtilityCaptureError(kWindowGone);
+        }
+        wanted = pixelSize(target.rect.size(), scale);
+    } else {
+        const Placement placement = placeOnMonitor(target, monitors);
+        area = placement.area;
+        wanted = placement.wanted;
+    }
+    const QRect inPicture = scaled(QRectF(area.translated(-desktopArea.topLeft())), factor)
+                                .toAlignedRect()
+                                .intersected(desktop.rect());
+    if (inPicture.isEmpty()) {
+        throw UtilityCaptureError(target.mode == CaptureMode::window ? kWindowGone : kAreaGone);
+    }
+    return fitted(desktop.copy(inPicture), wanted);
 }
 
 }  // namespace brimvale

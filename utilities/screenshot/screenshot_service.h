@@ -27,8 +27,11 @@ struct ScreenshotRequest {
     std::vector<std::uint32_t> excludedWindowIDs;
 };
 
+class PortalCapture;
+
 // Turns a capture target into one picture of the screen: one window alone through Composite, a
-// whole RandR monitor, or an area of one, at the target's pixel density. Keeps no state; the
+// whole RandR monitor, or an area of one, at the target's pixel density. On a Wayland desktop the
+// portal's picture of the whole desktop is cut to the target instead. Keeps no state; the
 // coordinator owns one and the screenshot flow calls it once per picture, on the main thread.
 // X11 has no screen permission to check. Throws UtilityCaptureError with the sentences below,
 // CancellationError, or the capture layer's CaptureError unchanged.
@@ -42,9 +45,16 @@ public:
         std::function<std::unique_ptr<ScreenSource>(const QRect& area, std::function<bool(std::uint32_t)> include,
                                                     ScreenSourceOptions)>
             composed;
+        // Set on a Wayland desktop, where no program reads the screen itself: the encoded picture
+        // of the whole desktop as its portal hands it over. The sources above are then not used,
+        // and excluded windows cannot be left out.
+        std::function<QCoro::Task<QByteArray>()> wholeDesktop;
     };
     // The X display named `displayName`, $DISPLAY when empty.
     static Dependencies x11Dependencies(const QByteArray& displayName = {});
+    // The pictures from `portal`, which must outlive the service; the monitors still come from
+    // RandR (the desktop's X server for X programs lists the same outputs).
+    static Dependencies portalDependencies(PortalCapture& portal);
 
     explicit ScreenshotService(Dependencies dependencies = x11Dependencies());
 
@@ -55,6 +65,7 @@ public:
 
 private:
     QImage captureNow(const ScreenshotRequest& request) const;
+    QImage cutFromDesktop(const QByteArray& encoded, const ScreenshotRequest& request) const;
 
     Dependencies dependencies_;
 };

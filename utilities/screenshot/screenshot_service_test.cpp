@@ -7,6 +7,7 @@
 #include "platform/capture/x11_test_screen.h"
 #include "utilities/model/utility_capture_error.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QtEndian>
 
@@ -129,6 +130,121 @@ TEST_F(ScreenshotServiceRules, ACancelledDelayTakesNoPicture) {
     EXPECT_THROW(runSync(screenshots.capture({target(CaptureMode::display, 101), 0, false, {}}, cancel.token())),
                  CancellationError);
     EXPECT_TRUE(asked.empty());
+}
+
+// ---- On a Wayland desktop: the portal's picture of the whole desktop, cut to the target.
+
+// A desktop of two monitors whose every pixel differs from its neighbours.
+QImage desktopPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+        }
+    }
+    return image;
+}
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return bytes;
+}
+
+class ScreenshotServiceFromPortal : public ::testing::Test {
+protected:
+    // Left is 400 × 300 at the origin, Right 600 × 400 beside it: the desktop is 1000 × 400.
+    std::vector<Monitor> monitors{{101, QStringLiteral("Left"), QRect(0, 0, 400, 300), true, false},
+                                  {102, QStringLiteral("Right"), QRect(400, 0, 600, 400), false, false}};
+    QByteArray handedOver;
+    int pictures = 0;
+
+    QImage take(const ScreenshotRequest& request) {
+        ScreenshotService::Dependencies dependencies;
+        dependencies.monitors = [this] { return monitors; };
+        dependencies.wholeDesktop = [this]() -> QCoro::Task<QByteArray> {
+            ++pictures;
+            // QCoro moves what co_return names; the test hands the same bytes out again.
+            QByteArray bytes = handedOver;
+            co_return bytes;
+        };
+        ScreenshotService screenshots(std::move(dependencies));
+        return runSync(screenshots.capture(request));
+    }
+
+    QString failure(const ScreenshotRequest& request) {
+        try {
+            take(request);
+        } catch (const UtilityCaptureError& error) {
+            return error.message();
+        }
+        return QStringLiteral("no failure");
+    }
+};
+
+TEST_F(ScreenshotServiceFromPortal, DisplaysAreasAndWindowsAreCutFromTheDesktopsPicture) {
+    const QImage desktop = desktopPicture(QSize(1000, 400));
+    handedOver = png(desktop);
+    struct Case {
+        CaptureTarget target;
+        QRect cut;  // of the desktop's picture
+        QSize size;
+    };
+    const Case cases[] = {
+        {{CaptureMode::display, 102, std::nullopt, {}, 1}, QRect(400, 0, 600, 400), {600, 400}},
+        // Left's area reaching into Right is cut at Left's edge.
+        {{CaptureMode::area, 101, std::nullopt, QRectF(350, 20, 100, 30), 1},
+         QRect(350, 20, 50, 30),
+         {50, 30}},
+        // At scale 2 Right is 300 × 200 points from x 200.
+        {{CaptureMode::area, 102, std::nullopt, QRectF(210, 5, 40, 20), 2}, QRect(420, 10, 80, 40), {80, 40}},
+        // A window is its frame as the selection saw it, across both monitors.
+        {{CaptureMode::window, 101, 0x400001u, QRectF(300, 50, 250, 100), 1},
+         QRect(300, 50, 250, 100),
+         {250, 100}},
+    };
+    for (const Case& c : cases) {
+        const QImage picture = take({c.target, 0, false, {}});
+        EXPECT_EQ(picture.size(), c.size) << c.cut.x();
+        EXPECT_EQ(picture, desktop.copy(c.cut)) << c.cut.x();
+    }
+    EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(ScreenshotServiceFromPortal, AHalfSizedPictureIsCutInProportionAndBroughtToThePixelSize) {
+    handedOver = png(desktopPicture(QSize(500, 200)));
+    const QImage right = take({{CaptureMode::display, 102, std::nullopt, {}, 1}, 0, false, {}});
+    EXPECT_EQ(right.size(), QSize(600, 400));
+    const QImage area =
+        take({{CaptureMode::area, 102, std::nullopt, QRectF(500, 100, 100, 50), 1}, 0, false, {}});
+    EXPECT_EQ(area.size(), QSize(100, 50));
+}
+
+TEST_F(ScreenshotServiceFromPortal, WhatCannotBeCutFailsWithItsSentence) {
+    handedOver = png(desktopPicture(QSize(1000, 400)));
+    struct Case {
+        CaptureTarget target;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {{CaptureMode::display, 7, std::nullopt, {}, 1},
+         "The selected display was disconnected. Select it again."},
+        {{CaptureMode::area, 101, std::nullopt, QRectF(500, 10, 50, 50), 1},
+         "The capture area is no longer on this display. Select it again."},
+        {{CaptureMode::window, 101, std::nullopt, QRectF(10, 10, 50, 50), 1},
+         "The selected window is no longer available. Select it again."},
+        {{CaptureMode::window, 101, 0x400001u, QRectF(2000, 10, 50, 50), 1},
+         "The selected window is no longer available. Select it again."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failure({c.target, 0, false, {}}), QString::fromUtf8(c.sentence));
+    }
+    // The portal handed over something that is no picture.
+    handedOver = QByteArrayLiteral("\x89PNG\r\n\x1a\ncut short");
+    EXPECT_EQ(failure({{CaptureMode::display, 101, std::nullopt, {}, 1}, 0, false, {}}),
+              QStringLiteral("The screenshot could not be captured. Try again."));
 }
 
 // ---- Against a real X server with two RandR monitors, checked against xwd's pixels.
