@@ -41,7 +41,7 @@ void CoordinatorCaptureActions::revealCapture(const UtilityCaptureItem& item) {
     coordinator_.revealCapture(item);
 }
 
-void CoordinatorCaptureActions::removeMissingCapture(const UtilityCaptureItem& item) {
+void CoordinatorCaptureActions::removeMissingRecord(const UtilityCaptureItem& item) {
     coordinator_.removeMissingRecord(item);
 }
 

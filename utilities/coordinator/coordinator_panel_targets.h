@@ -23,7 +23,7 @@ public:
     bool annotateCapture(const UtilityCaptureItem& item) override;
     void saveCaptureAs(const UtilityCaptureItem& item) override;
     void revealCapture(const UtilityCaptureItem& item) override;
-    void removeMissingCapture(const UtilityCaptureItem& item) override;
+    void removeMissingRecord(const UtilityCaptureItem& item) override;
     QCoro::Task<bool> moveCaptureToTrash(UtilityCaptureItem item) override;
     QWidget* makeHistoryList(UtilityMediaKind kind, QWidget* parent) override;
 

@@ -33,7 +33,7 @@ public:
     virtual bool annotateCapture(const UtilityCaptureItem& item) = 0;
     virtual void saveCaptureAs(const UtilityCaptureItem& item) = 0;
     virtual void revealCapture(const UtilityCaptureItem& item) = 0;
-    virtual void removeMissingCapture(const UtilityCaptureItem& item) = 0;
+    virtual void removeMissingRecord(const UtilityCaptureItem& item) = 0;
     // True when the file went to the trash.
     virtual QCoro::Task<bool> moveCaptureToTrash(UtilityCaptureItem item) = 0;
 

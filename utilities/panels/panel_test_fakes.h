@@ -29,7 +29,7 @@ public:
     }
     void saveCaptureAs(const UtilityCaptureItem& item) override { calls << QStringLiteral("saveAs ") + item.id.toString(); }
     void revealCapture(const UtilityCaptureItem& item) override { calls << QStringLiteral("reveal ") + item.id.toString(); }
-    void removeMissingCapture(const UtilityCaptureItem& item) override {
+    void removeMissingRecord(const UtilityCaptureItem& item) override {
         calls << QStringLiteral("removeMissing ") + item.id.toString();
     }
     QCoro::Task<bool> moveCaptureToTrash(UtilityCaptureItem item) override {

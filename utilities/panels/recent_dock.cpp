@@ -272,7 +272,7 @@ void UtilityRecentDock::refresh() {
 QMenu* UtilityRecentDock::makeContextMenu(const UtilityCaptureItem& item, QWidget* parent) {
     auto* menu = new QMenu(parent);
     if (fileMissing(item)) {
-        menu->addAction(Localizer::tr("Remove missing record"), this, [this, item] { captures_.removeMissingCapture(item); });
+        menu->addAction(Localizer::tr("Remove missing record"), this, [this, item] { captures_.removeMissingRecord(item); });
         return menu;
     }
     menu->addAction(Localizer::tr("Open"), this, [this, item] { captures_.openCapture(item); });
