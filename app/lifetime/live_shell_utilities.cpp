@@ -69,7 +69,7 @@ std::unique_ptr<HotKeyRegistrar> desktopHotKeyRegistrar() {
 }
 
 // A Wayland desktop shows no program its screen, not even through its X server for X programs,
-// which sees only their windows: screenshots come from its portal there.
+// which sees only their windows: screenshots and recordings come from its portal there.
 std::unique_ptr<PortalCapture> desktopPortal() {
     return onWayland() ? std::make_unique<PortalCapture>(sessionBusOrNone()) : nullptr;
 }
@@ -84,8 +84,8 @@ struct LiveShellUtilities::Parts {
     explicit Parts(std::function<void()> activate)
         : account(AccountSession::shared()),
           settings(UserDefaults::standard()),
-          recorder(desktopRecordingDependencies()),
           portal(desktopPortal()),
+          recorder(desktopRecordingDependencies({}, portal.get())),
           screenshot(screenshotSources(portal.get())),
           inputs(makeAudioInputList()),
           annotationEditors(pasteboard),
@@ -130,9 +130,10 @@ struct LiveShellUtilities::Parts {
     SessionUtilitiesAccount account;
     UtilitiesSettings settings;
     CaptureHistoryStore history;
+    // Before the services that read the screen through it.
+    std::unique_ptr<PortalCapture> portal;
     RecordingService recorder;
     CaptureSelectionController selection;
-    std::unique_ptr<PortalCapture> portal;
     ScreenshotService screenshot;
     QtClipboardPasteboard pasteboard;
     std::unique_ptr<AudioInputList> inputs;

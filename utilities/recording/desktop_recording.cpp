@@ -1,12 +1,14 @@
 #include "utilities/recording/desktop_recording.h"
 
+#include "utilities/recording/portal_recording_stream.h"
 #include "utilities/recording/recording_export.h"
 #include "utilities/recording/system_audio_stream.h"
 #include "utilities/recording/x11_recording_stream.h"
 
 namespace brimvale {
 
-RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& displayName) {
+RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& displayName,
+                                                            PortalCapture* portal) {
     RecordingService::Dependencies dependencies;
     dependencies.screenAccess = [] { return true; };
     dependencies.microphoneAccess = []() -> QCoro::Task<bool> { co_return true; };
@@ -17,10 +19,17 @@ RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& di
     dependencies.makeWriter = [](RecordingWriter::Options options) {
         return RecordingWriter::create(std::move(options));
     };
-    dependencies.makeScreenStream = [displayName](const ScreenStreamSetup& setup,
-                                                  std::shared_ptr<RecordingWriter> writer) {
-        return makeX11ScreenStream(setup, std::move(writer), displayName);
-    };
+    if (portal) {
+        dependencies.makeScreenStream = [portal](const ScreenStreamSetup& setup,
+                                                 std::shared_ptr<RecordingWriter> writer) {
+            return makePortalScreenStream(setup, std::move(writer), portalScreenCast(*portal));
+        };
+    } else {
+        dependencies.makeScreenStream = [displayName](const ScreenStreamSetup& setup,
+                                                      std::shared_ptr<RecordingWriter> writer) {
+            return makeX11ScreenStream(setup, std::move(writer), displayName);
+        };
+    }
     // The system audio is the computer's, whichever display is recorded.
     dependencies.makeAudioStream = [](std::uint32_t, std::shared_ptr<RecordingWriter> writer) {
         return std::unique_ptr<RecordingStream>(std::make_unique<SystemAudioStream>(std::move(writer)));

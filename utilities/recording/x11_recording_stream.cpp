@@ -1,74 +1,32 @@
 #include "utilities/recording/x11_recording_stream.h"
 
-#include "platform/capture/capture_error.h"
 #include "platform/capture/screen_source.h"
 #include "platform/display/monitor_list.h"
 #include "platform/windows/x11_window_list.h"
 #include "utilities/recording/recording_error.h"
 #include "utilities/recording/recording_writer.h"
+#include "utilities/recording/screen_picture_loop.h"
 
-#include <QImage>
-#include <QPainter>
-
-#include <time.h>
-
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <unordered_set>
 
 namespace brimvale {
 
 namespace {
 
-RecordingWriter::Time monotonicTime() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// The picture fitted into `size`, centred over black, keeping its proportions.
-VideoPicture fitted(const VideoPicture& picture, QSize size) {
-    if (picture.size == size) {
-        return picture;
-    }
-    const QImage source(reinterpret_cast<const uchar*>(picture.pixels.constData()), picture.size.width(),
-                        picture.size.height(), picture.stride, QImage::Format_RGB32);
-    QImage target(size, QImage::Format_RGB32);
-    target.fill(Qt::black);
-    const QImage scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&target);
-    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
-    painter.end();
-    VideoPicture result;
-    result.size = size;
-    result.stride = static_cast<int>(target.bytesPerLine());
-    result.pixels = QByteArray(reinterpret_cast<const char*>(target.constBits()),
-                               static_cast<qsizetype>(target.sizeInBytes()));
-    return result;
-}
-
 class X11ScreenStream : public RecordingStream {
 public:
     X11ScreenStream(ScreenStreamSetup setup, std::shared_ptr<RecordingWriter> writer, QByteArray displayName)
-        : setup_(std::move(setup)), writer_(std::move(writer)), displayName_(std::move(displayName)) {}
-
-    ~X11ScreenStream() override { stopThread(); }
+        : setup_(std::move(setup)),
+          displayName_(std::move(displayName)),
+          pictures_(std::move(writer), setup_.outputSize, setup_.framesPerSecond) {}
 
     QCoro::Task<> startCapture() override {
-        std::unique_ptr<ScreenSource> source = makeSource(setup_.excludedWindowIDs);
-        {
-            const std::lock_guard lock(mutex_);
-            source_ = std::move(source);
-            running_ = true;
-        }
-        thread_ = std::thread([this] { run(); });
+        pictures_.start(makeSource(setup_.excludedWindowIDs));
         co_return;
     }
 
     QCoro::Task<> stopCapture() override {
-        stopThread();
+        pictures_.stop();
         co_return;
     }
 
@@ -76,12 +34,7 @@ public:
         if (setup_.target.mode == CaptureMode::window) {
             co_return;
         }
-        std::unique_ptr<ScreenSource> source = makeSource(windowIDs);
-        {
-            const std::lock_guard lock(mutex_);
-            source_.swap(source);
-        }
-        // The old source goes here, outside the lock, once the thread holds the new one.
+        pictures_.replaceSource(makeSource(windowIDs));
     }
 
 private:
@@ -115,60 +68,9 @@ private:
             area(), [left](std::uint32_t window) { return !left.contains(window); }, displayName_, options);
     }
 
-    void run() {
-        const auto interval = std::chrono::microseconds(1000000 / std::max(setup_.framesPerSecond, 1));
-        auto next = std::chrono::steady_clock::now();
-        std::unique_lock lock(mutex_);
-        while (running_) {
-            try {
-                if (source_->mayHaveChanged()) {
-                    const RecordingWriter::Time at = monotonicTime();
-                    const VideoPicture picture = fitted(source_->capture(), setup_.outputSize);
-                    const std::shared_ptr<RecordingWriter> writer = writer_;
-                    writer->queue().async([writer, picture, at] { writer->appendPicture(picture, at); });
-                }
-            } catch (const CaptureError& error) {
-                // A closed window says what the user sees when the monitor notices it, whichever
-                // notices first.
-                const QString description =
-                    error.cause() == CaptureError::Cause::windowGone
-                        ? QString::fromUtf8(QT_TRANSLATE_NOOP(
-                              "Localizable",
-                              "The recorded window or display is no longer available. Saving the recording."))
-                        : error.message();
-                const std::shared_ptr<RecordingWriter> writer = writer_;
-                writer->queue().async([writer, description] { writer->streamStopped(description); });
-                return;
-            } catch (const std::exception& error) {
-                const QString description = QString::fromUtf8(error.what());
-                const std::shared_ptr<RecordingWriter> writer = writer_;
-                writer->queue().async([writer, description] { writer->streamStopped(description); });
-                return;
-            }
-            next += interval;
-            wake_.wait_until(lock, next, [this] { return !running_; });
-        }
-    }
-
-    void stopThread() {
-        {
-            const std::lock_guard lock(mutex_);
-            running_ = false;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-
     ScreenStreamSetup setup_;
-    std::shared_ptr<RecordingWriter> writer_;
     QByteArray displayName_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::unique_ptr<ScreenSource> source_;
-    bool running_ = false;
-    std::thread thread_;
+    ScreenPictureLoop pictures_;
 };
 
 }  // namespace
