@@ -5,6 +5,7 @@
 #include "platform/audio/audio_input_list.h"
 #include "platform/display/monitor_list.h"
 #include "testing/support/wait_until.h"
+#include "utilities/panels/floating_preview.h"
 #include "utilities/panels/panel_test_fakes.h"
 #include "utilities/panels/utility_capture_windows.h"
 #include "utilities/panels/utility_panel.h"
@@ -82,6 +83,11 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     panels.showPreview(captureAt(shot), right);
     ASSERT_TRUE(waitUntil([&] { return panels.preview() != nullptr && panels.preview()->isVisible(); }));
     UtilityPanel* preview = panels.preview();
+    // Its picture is decoded off the main thread: the test waits for it rather than leave the load
+    // suspended when the process ends.
+    auto* card = preview->findChild<UtilityFloatingPreview*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); }));
     const QRect rightFrame = QGuiApplication::screens().at(0)->geometry().x() == 640
                                  ? QGuiApplication::screens().at(0)->availableGeometry()
                                  : QGuiApplication::screens().at(1)->availableGeometry();
