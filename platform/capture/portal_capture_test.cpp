@@ -4,61 +4,36 @@
 
 #include "core/run_sync.h"
 #include "platform/capture/capture_error.h"
+#include "testing/support/mock_portal.h"
 #include "testing/support/private_bus.h"
 #include "testing/support/wait_until.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace brimvale {
 namespace {
 
+using testing::MockPortal;
 using testing::PrivateBus;
 using testing::waitUntil;
 
 class MockScreenPortal {
 public:
-    MockScreenPortal(PrivateBus& bus, const QJsonObject& parameters) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Debian's interpreter, where python3-dbusmock is installed.
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                        QStringLiteral(BRIMVALE_SCREEN_PORTAL_TEMPLATE), QStringLiteral("-p"),
-                        QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact))});
-        EXPECT_TRUE(process_.waitForStarted());
-        control_ = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("screen-portal-control")));
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return control_->interface()
-                    ->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop"))
-                    .value();
-            },
-            std::chrono::seconds(60)))
-            << "the portal did not appear (package python3-dbusmock)";
-    }
-    ~MockScreenPortal() {
-        process_.terminate();
-        process_.waitForFinished(10'000);
-    }
+    MockScreenPortal(PrivateBus& bus, const QJsonObject& parameters)
+        : portal_(bus, QStringLiteral("screen_capture.py"),
+                  QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact))) {}
 
     // The calls the portal saw, with their options, and the sessions closed.
     QJsonObject calls() {
-        const QDBusMessage reply = control_->call(
+        const QDBusMessage reply = portal_.control().call(
             QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
                                            QStringLiteral("/org/freedesktop/portal/desktop"),
                                            QStringLiteral("org.brimvale.Test"), QStringLiteral("Calls")));
@@ -67,8 +42,7 @@ public:
     }
 
 private:
-    QProcess process_;
-    std::unique_ptr<QDBusConnection> control_;
+    MockPortal portal_;
 };
 
 QJsonObject optionsOf(const QJsonObject& calls, const QString& name) {

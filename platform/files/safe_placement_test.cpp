@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +68,59 @@ TEST(SafePlacement, ATakenDestinationIsReplacedOnlyWhenAsked) {
                   overwrite ? testing::readFile(files.source) : QByteArray("the user's own file"));
         EXPECT_EQ(entriesOf(files.folder.path()).size(), 2) << "no hidden copy stays beside them";
     }
+}
+
+// Another program makes the destination while the hidden copy is being written: the moment the
+// hidden copy appears (inotify), a thread of the test creates the destination exclusively. The
+// copy must then fail as taken and leave that file as it was, never replace it.
+TEST(SafePlacement, ADestinationMadeWhileTheCopyRunsIsNeverReplaced) {
+    bool raced = false;
+    // A bigger source gives the other program more time, should a busy machine wake it late.
+    for (int megabytes = 64; megabytes <= 512 && !raced; megabytes *= 2) {
+        SCOPED_TRACE(megabytes);
+        Placement files;
+        testing::writeFile(files.source, QByteArray(megabytes << 20, 'r'));
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, files.folder.path().toUtf8().constData(), IN_CREATE), 0);
+        std::atomic<bool> made = false;
+        const QByteArray destination = files.destination.toUtf8();
+        std::thread other([&] {
+            alignas(struct inotify_event) char buffer[4096];
+            struct pollfd ready {watch, POLLIN, 0};
+            while (::poll(&ready, 1, 20'000) > 0) {
+                const ssize_t length = ::read(watch, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < length;) {
+                    const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                    if (event->len > 0 && QByteArray(event->name).startsWith(".Brimvale-save-")) {
+                        const int fd = ::open(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                        if (fd >= 0) {
+                            made = ::write(fd, "made meanwhile", 14) == 14;
+                            ::close(fd);
+                        }
+                        return;
+                    }
+                    at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+                }
+            }
+        });
+        bool refused = false;
+        try {
+            runSync(copyItemSafely(files.source, files.destination, false));
+        } catch (const FileExistsError&) {
+            refused = true;
+        }
+        other.join();
+        ::close(watch);
+        raced = made;
+        if (!raced) {
+            continue;  // the copy was placed before the other program woke: try a longer copy
+        }
+        EXPECT_TRUE(refused) << "the copy replaced a file made while it ran";
+        EXPECT_EQ(testing::readFile(files.destination), "made meanwhile");
+        EXPECT_EQ(entriesOf(files.folder.path()), (QStringList{QStringLiteral("Screen Recording.mov"), QStringLiteral("capture.mov")}));
+    }
+    EXPECT_TRUE(raced) << "the destination was never made while the copy ran";
 }
 
 TEST(SafePlacement, AFailedCopyLeavesNothingBehind) {

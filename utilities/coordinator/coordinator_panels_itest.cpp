@@ -8,6 +8,7 @@
 #include "utilities/annotation/annotation_controller.h"
 #include "utilities/coordinator/annotation_window_opener.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/floating_preview.h"
 #include "utilities/panels/utility_floating_panels.h"
 #include "utilities/panels/utility_panel.h"
@@ -45,6 +46,7 @@ public:
         editors_.closeAllEditors();
         world_.reset();
         panels_.detach();
+        finishThumbnailLoads();
     }
 
     testing::CoordinatorWorld& world() { return *world_; }

@@ -140,6 +140,7 @@ public:
 struct CoordinatorPlugins {
     UtilityPanelPresenter* panels = nullptr;
     AnnotationEditorOpener* annotation = nullptr;
+    UtilityHotKeys* hotKeys = nullptr;
     std::function<QCoro::Task<>(QString folder)> changeStorageRoot;
 };
 
@@ -208,7 +209,7 @@ struct CoordinatorWorld {
         dependencies.changeStorageRoot = std::move(plugins.changeStorageRoot);
         dependencies.desktop = &desktop;
         dependencies.captureWindows = &captureWindows;
-        dependencies.hotKeys = &hotKeys;
+        dependencies.hotKeys = plugins.hotKeys != nullptr ? plugins.hotKeys : &hotKeys;
         dependencies.loginSession = loginSource != nullptr ? loginSource : &login;
         coordinator = std::make_unique<UtilitiesCoordinator>(std::move(dependencies));
     }

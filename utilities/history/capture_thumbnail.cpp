@@ -4,6 +4,7 @@
 #include "platform/dispatch/serial_queue.h"
 #include "platform/video/movie_info.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -61,6 +62,15 @@ QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item,
     }
     co_await onMain();
     co_return image;
+}
+
+void finishThumbnailLoads() {
+    // A load started from the main thread reaches the queue through the main thread's events.
+    // The queue then runs its jobs in order, and each job hands its coroutine back to the main
+    // thread when it ends: once an empty job has run, every earlier load waits in those events.
+    QCoreApplication::sendPostedEvents();
+    thumbnailQueue().sync([] {});
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace brimvale

@@ -25,4 +25,9 @@ std::optional<QImage> decodeScreenshotThumbnail(const QString& path, int maxPixe
 QCoro::Task<std::optional<QImage>> loadCaptureThumbnail(UtilityCaptureItem item,
                                                         int maxPixels = kCaptureThumbnailPixels);
 
+// Main thread: waits until every load started so far has been decoded, then finishes each on
+// the main thread. For the end of a test, whose event loop would otherwise stop with loads still
+// waiting to come back.
+void finishThumbnailLoads();
+
 }  // namespace brimvale

@@ -3,10 +3,17 @@
 #include "utilities/hotkeys/utility_hot_keys.h"
 
 #include "platform/hotkeys/x11_hot_key_registrar.h"
+#include "platform/input/local_key_codes.h"
 #include "platform/input/x11_keymap.h"
 #include "testing/support/wait_until.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/selection/utility_selection_view.h"
+#include "utilities/settings/shortcut_recorder.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +91,57 @@ TEST(UtilityHotKeysOnX11, DefaultShortcutsFireTheirActionsAndATakenOneIsReported
     typeKeys(QStringLiteral("ctrl+alt+super+5"));
     ASSERT_TRUE(waitUntil([&] { return !actions.empty(); }));
     EXPECT_EQ(actions, std::vector{UtilityShortcutAction::recordingToggle});
+}
+
+// The whole road of a press: the default shortcuts registered by the coordinator once someone is
+// signed in, an XTest press of Ctrl+Alt+Super+4 asks for an area and files its screenshot; while
+// a recorder listens the same press is the recorder's and starts nothing.
+TEST(UtilityHotKeysOnX11, ThePressOfTheAreaShortcutStartsAnAreaScreenshotThroughTheCoordinator) {
+    const auto registrar = X11HotKeyRegistrar::open();
+    ASSERT_NE(registrar, nullptr) << "the test desktop has no X server with XKB";
+    UtilityHotKeys hotKeys(*registrar);
+    testing::CoordinatorPlugins plugins;
+    plugins.hotKeys = &hotKeys;
+    testing::CoordinatorWorld world(nullptr, std::nullopt, std::move(plugins));
+    EXPECT_EQ(hotKeys.registrationCount(), 0U) << "nobody is signed in yet";
+    world.signIn();
+    ASSERT_TRUE(waitUntil([&] { return hotKeys.registrationCount() == 4; })) << hotKeys.registrationCount();
+    EXPECT_TRUE(world.coordinator->shortcutErrors().isEmpty());
+
+    typeKeys(QStringLiteral("ctrl+alt+super+4"));
+    ASSERT_TRUE(waitUntil([&] { return world.selection->isAsking(); })) << "the press started nothing";
+    EXPECT_EQ(world.coordinator->mode(), CaptureMode::area);
+    ASSERT_TRUE(waitUntil([&] { return !world.selection->panels().empty(); }));
+    for (const UtilitySelectionView* overlay : world.selection->panels()) {
+        EXPECT_EQ(overlay->mode(), CaptureMode::area);
+    }
+    world.selection->finish(testing::CoordinatorWorld::area());
+    ASSERT_TRUE(waitUntil([&] { return world.history.items().size() == 1 && !world.coordinator->isBusy(); }));
+    EXPECT_EQ(world.history.items()[0].kind, UtilityMediaKind::screenshot);
+
+    // A recorder that listens takes the hot keys away; the press it records starts nothing.
+    const std::unique_ptr<LocalKeyCodes> keyCodes = readX11LocalKeyCodes();
+    ASSERT_NE(keyCodes, nullptr);
+    QWidget window;
+    auto* recorder = new ShortcutRecorder(*keyCodes, &window);
+    (new QVBoxLayout(&window))->addWidget(recorder);
+    std::vector<UtilityShortcut> recorded;
+    recorder->onChange = [&recorded](const UtilityShortcut& shortcut) { recorded.push_back(shortcut); };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(recorder, Qt::LeftButton);
+    ASSERT_TRUE(recorder->capturing());
+    EXPECT_EQ(hotKeys.registrationCount(), 0U);
+    typeKeys(QStringLiteral("ctrl+alt+super+4"));
+    ASSERT_TRUE(waitUntil([&] { return !recorded.empty(); })) << "the recorder never saw the press";
+    EXPECT_EQ(recorded, std::vector{(UtilityShortcut{21, QStringLiteral("4"), 0x1900, true})});
+    QTest::qWait(300);
+    EXPECT_FALSE(world.selection->isAsking()) << "a press fired while the recorder listened";
+    EXPECT_EQ(world.history.items().size(), 1U);
+    // Its capture over, the hot keys are back.
+    EXPECT_FALSE(recorder->capturing());
+    EXPECT_TRUE(waitUntil([&] { return hotKeys.registrationCount() == 4; }));
 }
 
 }  // namespace

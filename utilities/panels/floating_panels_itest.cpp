@@ -5,6 +5,7 @@
 #include "platform/audio/audio_input_list.h"
 #include "platform/display/monitor_list.h"
 #include "testing/support/wait_until.h"
+#include "utilities/panels/floating_preview.h"
 #include "utilities/panels/panel_test_fakes.h"
 #include "utilities/panels/utility_capture_windows.h"
 #include "utilities/panels/utility_panel.h"
@@ -47,6 +48,10 @@ QString desktopOf(QWidget& window) {
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
 
+QCoro::Task<> confirmInto(UtilityFloatingPanels& panels, CaptureTarget target, std::optional<bool>& answer) {
+    answer = co_await panels.confirmRecording(std::move(target));
+}
+
 // On a desktop of its own with two RandR monitors side by side: each panel lands on its screen.
 TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheRegistry) {
     ASSERT_TRUE(addMonitor(QStringLiteral("left"), QStringLiteral("640/170x800/210+0+0"), QStringLiteral("screen")));
@@ -78,6 +83,11 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     panels.showPreview(captureAt(shot), right);
     ASSERT_TRUE(waitUntil([&] { return panels.preview() != nullptr && panels.preview()->isVisible(); }));
     UtilityPanel* preview = panels.preview();
+    // Its picture is decoded off the main thread: the test waits for it rather than leave the load
+    // suspended when the process ends.
+    auto* card = preview->findChild<UtilityFloatingPreview*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->image().has_value(); }));
     const QRect rightFrame = QGuiApplication::screens().at(0)->geometry().x() == 640
                                  ? QGuiApplication::screens().at(0)->availableGeometry()
                                  : QGuiApplication::screens().at(1)->availableGeometry();
@@ -92,14 +102,30 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     EXPECT_EQ(panels.controls()->size(), QSize(390, 76));
     EXPECT_EQ(QGuiApplication::screenAt(panels.controls()->geometry().center())->geometry().x(), 0);
 
-    // Both are left out of captures by their X window ids.
+    // The confirmation sits in the middle of the target's monitor, the countdown near the top of
+    // the main one.
+    CaptureTarget onRight{CaptureMode::display, right, std::nullopt, QRectF(0, 0, 640, 800), 1.0};
+    std::optional<bool> answer;
+    launch(confirmInto(panels, onRight, answer), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return panels.preparation() != nullptr && panels.preparation()->isVisible(); }));
+    EXPECT_EQ(panels.preparation()->geometry(),
+              QRect(rightFrame.x() + rightFrame.width() / 2 - 270, rightFrame.y() + rightFrame.height() / 2 - 220, 540, 440));
+    launch(panels.showCountdown(3, [] {}), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return panels.countdown() != nullptr && panels.countdown()->isVisible(); }));
+    const QRect mainFrame = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(panels.countdown()->geometry(), QRect(mainFrame.x() + mainFrame.width() / 2 - 120, mainFrame.y() + 110, 240, 100));
+    EXPECT_EQ(desktopOf(*panels.countdown()), QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"));
+
+    // All four are left out of captures by their X window ids.
     const auto numbers = registry.windowNumbers();
-    EXPECT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers.size(), 4u);
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<std::uint32_t>(preview->winId())), numbers.end());
     saveScreenshot(*panels.controls(), "utility-recording-controls-on-desktop");
 
     panels.closeAll();
     EXPECT_TRUE(registry.windowNumbers().empty());
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer) << "closing everything answers the confirmation no";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "utilities/panels/floating_preview.h"
 
 #include "testing/support/wait_until.h"
+#include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/panel_test_fakes.h"
 #include "utilities/panels/round_icon_button.h"
 
@@ -19,6 +20,8 @@ using brimvale::testing::waitUntil;
 
 class FloatingPreviewTest : public ::testing::Test {
 protected:
+    void TearDown() override { finishThumbnailLoads(); }
+
     UtilityFloatingPreview::Actions recordingActions() {
         UtilityFloatingPreview::Actions actions;
         actions.open = [this] { calls << QStringLiteral("open"); };

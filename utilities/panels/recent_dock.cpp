@@ -324,7 +324,6 @@ void UtilityRecentDock::openSheet() {
     padded->addStretch(1);
     scroll->setWidget(content);
     stack->addWidget(scroll);
-    connect(sheet_, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
     sheet_->open();
 }
 

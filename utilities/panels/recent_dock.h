@@ -2,13 +2,14 @@
 
 #include "utilities/model/utility_capture_item.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <vector>
 
 class QAbstractButton;
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -62,7 +63,9 @@ private:
     QWidget* row_ = nullptr;
     QHBoxLayout* rowLayout_ = nullptr;
     QLabel* empty_ = nullptr;
-    QDialog* sheet_ = nullptr;
+    // Empties itself when the sheet goes, also when it goes with the dock: a slot run from the
+    // sheet's destruction would reach a dock already half destroyed.
+    QPointer<QDialog> sheet_;
 };
 
 }  // namespace brimvale

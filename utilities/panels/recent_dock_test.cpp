@@ -1,6 +1,7 @@
 #include "utilities/panels/recent_dock.h"
 
 #include "testing/support/wait_until.h"
+#include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/panel_test_fakes.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,8 @@ TEST(RecentTileSize, FollowsTheWidthBetweenItsBounds) {
 
 class RecentDockTest : public ::testing::Test {
 protected:
+    void TearDown() override { finishThumbnailLoads(); }
+
     std::vector<UtilityCaptureItem> screenshots(int count) {
         std::vector<UtilityCaptureItem> items;
         for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_input_list.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
+#include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/floating_preview.h"
 #include "utilities/panels/media_window.h"
 #include "utilities/panels/panel_test_fakes.h"
@@ -104,7 +105,10 @@ protected:
         panels_ = std::make_unique<UtilityFloatingPanels>(std::move(dependencies));
     }
 
-    void TearDown() override { panels_.reset(); }
+    void TearDown() override {
+        panels_.reset();
+        finishThumbnailLoads();
+    }
 
     UtilityCaptureItem screenshot(const char* name = "shot.png") {
         const QString path = folder_.filePath(QString::fromLatin1(name));

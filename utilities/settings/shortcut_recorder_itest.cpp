@@ -4,6 +4,7 @@
 
 #include "platform/input/local_key_codes.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+// xkb.h names a member `explicit`, which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +40,38 @@ void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, quint32 na
     QKeyEvent event(QEvent::KeyPress, key, modifiers, nativeScanCode, 0, 0, text);
     QApplication::sendEvent(&widget, &event);
 }
+
+// The bells the X server rings, heard on a connection of the test's own through XKB's bell
+// events, whichever client asked for them.
+class BellWatch {
+public:
+    BellWatch() : connection_(xcb_connect(nullptr, nullptr)) {
+        std::free(xcb_xkb_use_extension_reply(
+            connection_, xcb_xkb_use_extension(connection_, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
+        const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection_, &xcb_xkb_id);
+        firstEvent_ = xkb != nullptr && xkb->present ? xkb->first_event : 0;
+        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0,
+                              XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0, 0, nullptr);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~BellWatch() { xcb_disconnect(connection_); }
+    bool listening() const { return firstEvent_ != 0; }
+    int rung() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == firstEvent_ &&
+                reinterpret_cast<const xcb_xkb_bell_notify_event_t*>(event)->xkbType == XCB_XKB_BELL_NOTIFY) {
+                ++rung_;
+            }
+            std::free(event);
+        }
+        return rung_;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    std::uint8_t firstEvent_ = 0;
+    int rung_ = 0;
+};
 
 struct RecorderRig {
     RecorderRig() : spy(&ShortcutRecordingNotifier::instance(), &ShortcutRecordingNotifier::recordingChanged) {
@@ -88,6 +128,9 @@ TEST(ShortcutRecorder, KeyPressesWhileCapturing) {
         {"Delete", Qt::Key_Delete, Qt::NoModifier, 119, "", UtilityShortcut{23, "5", 0x1900, false}, false, false},
         {"a key with no position", Qt::Key_F35, Qt::ControlModifier, 200, "", std::nullopt, true, false},
     };
+    BellWatch bells;
+    ASSERT_TRUE(bells.listening()) << "the test desktop's X server has no XKB";
+    int refusals = 0;
     for (const Case& c : cases) {
         RecorderRig rig;
         QTest::mouseClick(rig.recorder, Qt::LeftButton);
@@ -103,11 +146,15 @@ TEST(ShortcutRecorder, KeyPressesWhileCapturing) {
         EXPECT_EQ(rig.recorder->invalidKey(), c.invalid) << c.name;
         if (c.invalid) {
             EXPECT_EQ(rig.recorder->shownText(), QStringLiteral("Use a modifier key")) << c.name;
+            ++refusals;
+            EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return bells.rung() >= refusals; })) << c.name << ": no beep";
         }
         EXPECT_EQ(rig.notifications(), (c.stillCapturing ? std::vector{true} : std::vector{true, false})) << c.name;
         EXPECT_EQ(rig.recorder->shortcut(), (UtilityShortcut{23, "5", 0x1900, true}))
             << c.name << ": the field shows what its owner hands back, not what it recorded";
     }
+    QTest::qWait(200);
+    EXPECT_EQ(bells.rung(), refusals) << "only a refused press beeps";
 }
 
 TEST(ShortcutRecorder, ASecondRecorderTakesOverAndTheNotificationFollowsEachChange) {
