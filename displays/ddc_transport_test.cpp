@@ -266,18 +266,41 @@ TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillT
     }
 }
 
-TEST(LinuxI2cBuses, AdaptersAreFoundByTheirDeviceNamesAndOthersRefused) {
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    for (const char* name : {"i2c-10", "i2c-2", "i2c-x", "i2c", "tty0"}) {
-        QFile file(directory.filePath(QString::fromLatin1(name)));
+TEST(LinuxI2cBuses, OnlyTheDdcLinesOfExternalConnectorsAreOffered) {
+    QTemporaryDir devices;
+    QTemporaryDir drm;
+    ASSERT_TRUE(devices.isValid() && drm.isValid());
+    for (const char* name : {"i2c-10", "i2c-2", "i2c-3", "i2c-4", "i2c-7", "tty0"}) {
+        QFile file(devices.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    auto buses = makeLinuxI2cBuses(directory.path());
-    EXPECT_EQ(buses->busNumbers(), (std::vector<std::uint64_t>{2, 10}));
-    // A file that is no I2C adapter does not open as one, nor does a missing one.
-    EXPECT_EQ(buses->open(2), nullptr);
+    // The links as the kernel makes them: connector -> ddc -> ../../i2c-N. Adapter 3 is a
+    // built-in panel's, 4 a sensor's that no connector links, 7 is linked twice.
+    const std::vector<std::pair<const char*, const char*>> connectors = {
+        {"card0-DP-1", "i2c-10"}, {"card0-HDMI-A-1", "i2c-2"}, {"card0-eDP-1", "i2c-3"},
+        {"card1-DP-3", "i2c-7"},  {"card1-DP-4", "i2c-7"},     {"card0-DP-2", nullptr},
+        {"card0-Virtual-1", "not-an-adapter"}};
+    QDir root(drm.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("i2c-10")));
+    for (const auto& [connector, adapter] : connectors) {
+        ASSERT_TRUE(root.mkdir(QString::fromLatin1(connector)));
+        if (adapter != nullptr) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("../") + QString::fromLatin1(adapter),
+                                    root.filePath(QString::fromLatin1(connector) + QStringLiteral("/ddc"))));
+        }
+    }
+    ASSERT_TRUE(root.mkdir(QStringLiteral("version")));
+
+    auto buses = makeLinuxI2cBuses(devices.path(), drm.path());
+    EXPECT_EQ(buses->busNumbers(), (std::vector<std::uint64_t>{2, 7, 10}));
+    // An unlinked adapter is never opened, nor is a file that is no I2C adapter, nor a missing one.
+    EXPECT_EQ(buses->open(4), nullptr);
     EXPECT_EQ(buses->open(3), nullptr);
+    EXPECT_EQ(buses->open(2), nullptr);
+    EXPECT_EQ(buses->open(11), nullptr);
+
+    // Without the graphics driver's connectors there is nothing to offer.
+    EXPECT_TRUE(makeLinuxI2cBuses(devices.path(), devices.filePath(QStringLiteral("none")))->busNumbers().empty());
 }
 
 }  // namespace
