@@ -277,8 +277,12 @@ TEST(LinuxI2cBuses, OnlyTheDdcLinesOfExternalConnectorsAreOffered) {
     // The links as the kernel makes them: connector -> ddc -> ../../i2c-N. Adapter 3 is a
     // built-in panel's, 4 a sensor's that no connector links, 7 is linked twice.
     const std::vector<std::pair<const char*, const char*>> connectors = {
-        {"card0-DP-1", "i2c-10"}, {"card0-HDMI-A-1", "i2c-2"}, {"card0-eDP-1", "i2c-3"},
-        {"card1-DP-3", "i2c-7"},  {"card1-DP-4", "i2c-7"},     {"card0-DP-2", nullptr},
+        {"card0-DP-1", "i2c-10"},
+        {"card0-HDMI-A-1", "i2c-2"},
+        {"card0-eDP-1", "i2c-3"},
+        {"card1-DP-3", "i2c-7"},
+        {"card1-DP-4", "i2c-7"},
+        {"card0-DP-2", nullptr},
         {"card0-Virtual-1", "not-an-adapter"}};
     QDir root(drm.path());
     ASSERT_TRUE(root.mkdir(QStringLiteral("i2c-10")));
@@ -300,7 +304,8 @@ TEST(LinuxI2cBuses, OnlyTheDdcLinesOfExternalConnectorsAreOffered) {
     EXPECT_EQ(buses->open(11), nullptr);
 
     // Without the graphics driver's connectors there is nothing to offer.
-    EXPECT_TRUE(makeLinuxI2cBuses(devices.path(), devices.filePath(QStringLiteral("none")))->busNumbers().empty());
+    EXPECT_TRUE(
+        makeLinuxI2cBuses(devices.path(), devices.filePath(QStringLiteral("none")))->busNumbers().empty());
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     for (QAction* action : window.menuBar()->actions()) {
         titles << action->text();
     }
-    EXPECT_EQ(titles, (QStringList{"File", "Connection", "Terminal", "Display Mirroring", "Monitor Inputs", "Window"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Connection", "Terminal", "Display Mirroring", "Monitor Inputs",
+                                   "Window"}));
     EXPECT_FALSE(bar.displayMirroringMenu()->menuAction()->isEnabled()) << "nobody signed in";
     signedIn = true;
     bar.refresh();
@@ -218,17 +219,21 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     };
     QStringList items;
     for (QAction* action : bar.displayMirroringMenu()->actions()) {
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
+        items << (action->isSeparator()
+                      ? QStringLiteral("-")
+                      : action->text() + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
     }
-    EXPECT_EQ(items, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-", "Refresh",
-                                  "Display Settings…"}));
+    EXPECT_EQ(items, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-",
+                                  "Refresh", "Display Settings…"}));
     ASSERT_NE(bar.monitorInputsMenu()->actions().value(0), nullptr);
-    EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(), QStringLiteral("No reachable external monitors."));
+    EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(),
+              QStringLiteral("No reachable external monitors."));
 
     QAction* hdmi = actionNamed(QStringLiteral("HDMI-1"));
     ASSERT_NE(hdmi, nullptr);
     hdmi->trigger();
-    ASSERT_TRUE(testing::waitUntil([&] { return relay.current().sources.size() == 1 && !relay.displayBusy(); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return relay.current().sources.size() == 1 && !relay.displayBusy(); }));
     EXPECT_EQ(relay.current().sources, (std::map<std::uint32_t, std::uint32_t>{{1, 2}}));
     QAction* settings = actionNamed(QStringLiteral("Display Settings…"));
     ASSERT_NE(settings, nullptr);

@@ -318,7 +318,9 @@ TEST_F(ContainerPagePodmanTest, ListsAndALogSheetCutFromSevenToFiveThousandLines
     QWidget* viewport = view->viewport();
     const QRect firstLines(viewport->mapTo(sheet, QPoint()), QSize(viewport->width() / 4, 40));
     const qreal ratio = logShot.devicePixelRatio();
-    EXPECT_GE(testing::areaContrast(logShot, QRect(firstLines.topLeft() * ratio, firstLines.size() * ratio)).ratio, 4.5);
+    EXPECT_GE(
+        testing::areaContrast(logShot, QRect(firstLines.topLeft() * ratio, firstLines.size() * ratio)).ratio,
+        4.5);
     sheet->reject();
     ASSERT_TRUE(testing::waitUntil([&] { return model_.logs() == nullptr; }));
 

@@ -48,8 +48,7 @@ QImage screenshot(QWidget& widget, const char* name) {
 QRect areaOf(const QImage& image, QWidget& root, const QWidget& part, int inset = 0) {
     const QRect inRoot(part.mapTo(&root, QPoint()), part.size());
     const qreal ratio = image.devicePixelRatio();
-    return QRect(inRoot.topLeft() * ratio, inRoot.size() * ratio)
-        .adjusted(inset, inset, -inset, -inset);
+    return QRect(inRoot.topLeft() * ratio, inRoot.size() * ratio).adjusted(inset, inset, -inset, -inset);
 }
 
 const std::vector<DisplayInfo> kTwo{{1, QStringLiteral("Studio"), true}, {2, QStringLiteral("Dell"), false}};
@@ -365,11 +364,13 @@ TEST_F(DisplayRelayPageTest, OpeningStartsTheModelAndAnEditShowsApplyUntilCancel
     ASSERT_TRUE(message->isVisible());
     EXPECT_GE(testing::areaContrast(switched, areaOf(switched, page, *message)).ratio, 4.5);
     const auto keys = page.inputsCard()->pads()->pads().front()->keys();
-    const QColor currentTint = testing::areaContrast(switched, areaOf(switched, page, *keys[0], 4)).background;
+    const QColor currentTint =
+        testing::areaContrast(switched, areaOf(switched, page, *keys[0], 4)).background;
     const QColor otherTint = testing::areaContrast(switched, areaOf(switched, page, *keys[1], 4)).background;
     EXPECT_NE(currentTint, otherTint);
     for (MonitorInputKey* key : {keys[0], keys[1]}) {
-        EXPECT_GE(testing::areaContrast(switched, areaOf(switched, page, *key, 4)).ratio, 4.5) << key->input()->name.toStdString();
+        EXPECT_GE(testing::areaContrast(switched, areaOf(switched, page, *key, 4)).ratio, 4.5)
+            << key->input()->name.toStdString();
     }
 
     page.modeControls()->chooseMode(Mode::mirrored);

@@ -66,14 +66,16 @@ public:
         static const QRegularExpression connector(QStringLiteral("^card\\d+-(.+)$"));
         static const QRegularExpression adapter(QStringLiteral("^i2c-(\\d+)$"));
         std::vector<std::uint64_t> numbers;
-        const QStringList names = QDir(connectors_).entryList({QStringLiteral("card*-*")},
-                                                               QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList names =
+            QDir(connectors_)
+                .entryList({QStringLiteral("card*-*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : names) {
             const auto type = connector.match(name);
             if (!type.hasMatch() || isBuiltInConnector(type.captured(1))) {
                 continue;
             }
-            const QString link = QFile::symLinkTarget(QDir(connectors_).filePath(name + QStringLiteral("/ddc")));
+            const QString link =
+                QFile::symLinkTarget(QDir(connectors_).filePath(name + QStringLiteral("/ddc")));
             const auto number = adapter.match(QFileInfo(link).fileName());
             if (!link.isEmpty() && number.hasMatch()) {
                 numbers.push_back(number.captured(1).toULongLong());
