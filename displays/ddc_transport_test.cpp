@@ -219,12 +219,15 @@ TEST_F(DdcMonitorListTest, ListsTheAdaptersOfExternalOutputsByTheirEdid) {
     EXPECT_EQ(monitors[0].reading, MonitorInputReading::checking());
     EXPECT_EQ(monitors[1].name, QStringLiteral("External Display 1234-5678"));
     EXPECT_EQ(monitors[1].serial, std::nullopt);
-    // Listing reads the EDID at 0x50 from offset 0 and nothing else.
-    const auto& transfers = buses.buses[2]->transfers;
-    ASSERT_EQ(transfers.size(), 1U);
-    EXPECT_EQ(transfers[0].chip, 0x50);
-    EXPECT_EQ(transfers[0].bytes, QByteArray(1, '\0'));
-    EXPECT_EQ(transfers[0].readLength, 128);
+    // Listing reads the EDID at 0x50 from offset 0 and nothing else, on every adapter: a
+    // damaged EDID or none at all gets no other traffic, and nothing goes to 0x37.
+    for (const auto& [number, bus] : buses.buses) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(bus->transfers.size(), 1U);
+        EXPECT_EQ(bus->transfers[0].chip, 0x50);
+        EXPECT_EQ(bus->transfers[0].bytes, QByteArray(1, '\0'));
+        EXPECT_EQ(bus->transfers[0].readLength, 128);
+    }
 }
 
 TEST_F(DdcMonitorListTest, OnlyOutputsOfExternalConnectorsCount) {
