@@ -251,9 +251,19 @@ TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillT
     EXPECT_TRUE(switchInput(0x12, monitor, buses, recorder.pause()));
     EXPECT_EQ(state->transfers[1].bytes.toHex(), QByteArray("518403600012ca"));
 
-    // Another monitor on the same adapter, and an adapter that is gone.
-    state->edid = relayEdid("Studio 27", "B2");
-    for (int round = 0; round < 2; ++round) {
+    // Another monitor on the same adapter, a damaged EDID, none at all, and an adapter that is
+    // gone: the monitor may not be the one chosen, so nothing is sent to 0x37.
+    QByteArray damaged = studio;
+    damaged[127] = static_cast<char>(damaged[127] + 1);
+    const std::vector<std::optional<QByteArray>> rounds = {relayEdid("Studio 27", "B2"), damaged,
+                                                           QByteArray(), std::nullopt};
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        if (rounds[round]) {
+            state->edid = *rounds[round];
+        } else {
+            buses.buses.erase(2);
+        }
         const auto before = state->transfers.size();
         try {
             switchInput(0x12, monitor, buses, recorder.pause());
@@ -263,9 +273,9 @@ TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillT
             EXPECT_EQ(error.message(),
                       QStringLiteral("The connection to Studio 27 changed. Refresh the monitors and try again."));
         }
-        // Nothing is sent to a monitor that may not be the one chosen.
-        EXPECT_LE(state->transfers.size(), before + 1);
-        buses.buses.erase(2);
+        for (auto i = before; i < state->transfers.size(); ++i) {
+            EXPECT_EQ(state->transfers[i].chip, 0x50);
+        }
     }
 }
 
