@@ -197,6 +197,46 @@ TEST_F(ContainerPageStandInTest, TheRunSheetShowsTheFirstProblem) {
     ASSERT_TRUE(testing::waitUntil([&] { return !model_.runDraft(); }));
 }
 
+// A port becomes a browser link only for an address literal (an unspecified one reads as this
+// computer) and a port in range; names and anything else from the tool's output stay text.
+TEST(ContainerRowPortLinks, OnlyAddressLiteralsAndPortsInRangeBecomeLinks) {
+    struct Case {
+        QString host;
+        int port;
+        QString transport;
+        QString link;  // empty: no link
+    };
+    const Case cases[] = {
+        {QString(), 8080, QStringLiteral("tcp"), QStringLiteral("http://localhost:8080")},
+        {QStringLiteral("0.0.0.0"), 80, QStringLiteral("tcp"), QStringLiteral("http://localhost:80")},
+        {QStringLiteral("::"), 443, QStringLiteral("tcp"), QStringLiteral("http://localhost:443")},
+        {QStringLiteral("127.0.0.1"), 65535, QStringLiteral("tcp"), QStringLiteral("http://127.0.0.1:65535")},
+        {QStringLiteral("::1"), 1, QStringLiteral("tcp"), QStringLiteral("http://[::1]:1")},
+        {QStringLiteral("example.com"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1/evil"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("user@127.0.0.1"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 0, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 65536, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), -1, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 53, QStringLiteral("udp"), QString()},
+    };
+    for (const Case& c : cases) {
+        ContainerSummary container;
+        container.id = QStringLiteral("web");
+        container.state = QStringLiteral("running");
+        container.ports = {ContainerPort{c.host, c.port, 80, c.transport}};
+        const auto links = ContainerRow::portLinks(container);
+        if (c.link.isEmpty()) {
+            EXPECT_TRUE(links.empty()) << c.host.toStdString() << ' ' << c.port;
+        } else {
+            ASSERT_EQ(links.size(), 1U) << c.host.toStdString() << ' ' << c.port;
+            EXPECT_EQ(links.front().toString(), c.link);
+        }
+        container.state = QStringLiteral("stopped");
+        EXPECT_TRUE(ContainerRow::portLinks(container).empty()) << "a stopped container serves nothing";
+    }
+}
+
 // The page over real podman with a private store (see the podman test of the model).
 class ContainerPagePodmanTest : public ::testing::Test {
 protected:
