@@ -35,15 +35,21 @@ QCoreApplication& application() {
     return *app;
 }
 
-void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
-    application();
-    QTemporaryDir dir;
+// A stand-in `container` tool in `dir` whose every command runs the shell text `body`.
+QString writeStandInTool(const QTemporaryDir& dir, const char* body) {
     const QString tool = dir.filePath(QStringLiteral("container"));
     QFile script(tool);
     script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nexec seq 1 1000000\n");
+    script.write(QByteArray("#!/bin/sh\n") + body + '\n');
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return tool;
+}
+
+void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
+    application();
+    QTemporaryDir dir;
+    const QString tool = writeStandInTool(dir, "exec seq 1 1000000");
     auto runner = std::make_shared<ContainerProcessRunner>(std::make_shared<ContainerProcessRegistry>());
     for (auto _ : state) {
         ContainerLogSession session(QStringLiteral("bench"), makeContainerCommandTool(tool), runner);
@@ -94,12 +100,8 @@ BENCHMARK(BM_LogSessionReadsAMillionLines)->Iterations(1)->Unit(benchmark::kMill
 void BM_LogSessionUpdatesWhileAToolKeepsWriting(benchmark::State& state) {
     application();
     QTemporaryDir dir;
-    const QString tool = dir.filePath(QStringLiteral("container"));
-    QFile script(tool);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do seq 1 5000; sleep 0.01; i=$((i+1)); done\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString tool =
+        writeStandInTool(dir, "i=0\nwhile [ $i -lt 200 ]; do seq 1 5000; sleep 0.01; i=$((i+1)); done");
     auto runner = std::make_shared<ContainerProcessRunner>(std::make_shared<ContainerProcessRegistry>());
     for (auto _ : state) {
         ContainerLogSession session(QStringLiteral("bench"), makeContainerCommandTool(tool), runner);
