@@ -3,6 +3,7 @@
 #include "app/application/shell_test_doubles.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/terminal_menu.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,22 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     ASSERT_NE(bar.monitorInputsMenu()->actions().value(0), nullptr);
     EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(),
               QStringLiteral("No reachable external monitors."));
+
+    // Opened, the menu reads well: its entries and its greyed-out heading.
+    QMenu* menu = bar.displayMirroringMenu();
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QImage shot = menu->grab().toImage();
+    testing::keepScreenshot(shot, QStringLiteral("main-menu-display-mirroring"));
+    for (const char* text : {"Use separate desktops", "DP-1", "HDMI-1", "Display Settings…"}) {
+        QAction* action = actionNamed(QString::fromUtf8(text));
+        ASSERT_NE(action, nullptr) << text;
+        const QRect area = menu->actionGeometry(action);
+        const qreal ratio = shot.devicePixelRatio();
+        EXPECT_GE(testing::areaContrast(shot, QRect(area.topLeft() * ratio, area.size() * ratio)).ratio, 4.5)
+            << text;
+    }
+    menu->hide();
 
     QAction* hdmi = actionNamed(QStringLiteral("HDMI-1"));
     ASSERT_NE(hdmi, nullptr);
