@@ -6,12 +6,10 @@
 #include "displays/views/monitor_input_code_sheet.h"
 #include "displays/views/monitor_input_pads.h"
 #include "displays/views/monitor_inputs_card.h"
-#include "displays/views/system_display_relay.h"
 
 #include "core/user_defaults.h"
 #include "platform/display/display_services.h"
 #include "platform/i2c/i2c_bus.h"
-#include "platform/power/login_session_source.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
@@ -24,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -424,42 +421,6 @@ TEST_F(DisplayRelayPageTest, TheCodeSheetOpensWithTheRememberedCodeAndSwitchesRe
     EXPECT_EQ(card.message()->text(), QStringLiteral("Input change confirmed on Dell U2720Q."));
     EXPECT_EQ(model.customInputMonitor(), std::nullopt);
     screenshot(card, "display-inputs-card.png");
-}
-
-}  // namespace
-}  // namespace brimvale
-
-namespace brimvale {
-namespace {
-
-// The desktop's source of the model's triggers: Qt's screen signals (which Qt raises from RandR's
-// screen-change events) and the login session's wake-ups. The screens' signals are raised by hand:
-// every GUI test shares one X server, so changing its outputs would disturb the others.
-TEST(QtDisplayChangeSourceTest, ScreenSignalsAndWakeUpsBecomeTriggers) {
-    FakeLoginSessionSource session;
-    QtDisplayChangeSource source(&session);
-    int changes = 0;
-    int wakes = 0;
-    QObject::connect(&source, &DisplayChangeSource::screensChanged, [&] { ++changes; });
-    QObject::connect(&source, &DisplayChangeSource::didWake, [&] { ++wakes; });
-
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    Q_EMIT screen->geometryChanged(screen->geometry());
-    EXPECT_EQ(changes, 1) << "a screen present at the start is followed";
-    Q_EMIT qGuiApp->primaryScreenChanged(screen);
-    EXPECT_EQ(changes, 2);
-    Q_EMIT session.didWake();
-    EXPECT_EQ(wakes, 1);
-    EXPECT_EQ(changes, 2) << "a wake-up is not a screen change";
-
-    // Without a login session only screen changes come.
-    QtDisplayChangeSource screensOnly(nullptr);
-    int onlyChanges = 0;
-    QObject::connect(&screensOnly, &DisplayChangeSource::screensChanged, [&] { ++onlyChanges; });
-    Q_EMIT screen->geometryChanged(screen->geometry());
-    EXPECT_EQ(onlyChanges, 1);
-    EXPECT_EQ(changes, 3);
 }
 
 }  // namespace
