@@ -45,8 +45,8 @@ TEST(QtDisplayChangeSourceOnX, ARandRModeChangeAndAWakeUpRefreshTheModel) {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("relay.conf"))};
     DisplayRelayModel model{DisplayRelayServices{services, std::make_shared<FakeI2cBuses>(),
-                                                 [](std::chrono::milliseconds) {}, [](std::chrono::milliseconds) {},
-                                                 &defaults, source}};
+                                                 [](std::chrono::milliseconds) {},
+                                                 [](std::chrono::milliseconds) {}, &defaults, source}};
     source->setParent(&model);
     model.start();
     ASSERT_TRUE(testing::waitUntil([&] { return !model.displayBusy() && model.displays().size() == 1; }));
