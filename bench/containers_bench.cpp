@@ -35,15 +35,21 @@ QCoreApplication& application() {
     return *app;
 }
 
-void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
-    application();
-    QTemporaryDir dir;
+// A stand-in `container` tool in `dir` whose every command runs the shell text `body`.
+QString writeStandInTool(const QTemporaryDir& dir, const char* body) {
     const QString tool = dir.filePath(QStringLiteral("container"));
     QFile script(tool);
     script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nexec seq 1 1000000\n");
+    script.write(QByteArray("#!/bin/sh\n") + body + '\n');
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return tool;
+}
+
+void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
+    application();
+    QTemporaryDir dir;
+    const QString tool = writeStandInTool(dir, "exec seq 1 1000000");
     auto runner = std::make_shared<ContainerProcessRunner>(std::make_shared<ContainerProcessRegistry>());
     for (auto _ : state) {
         ContainerLogSession session(QStringLiteral("bench"), makeContainerCommandTool(tool), runner);
@@ -87,6 +93,44 @@ void BM_LogSessionReadsAMillionLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LogSessionReadsAMillionLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The million lines end before the first publication is due, so the figure above says little of
+// the throttle. Here the tool keeps writing for about two seconds (5,000 lines every 10 ms), as
+// a busy container's log does, and every publication counts.
+void BM_LogSessionUpdatesWhileAToolKeepsWriting(benchmark::State& state) {
+    application();
+    QTemporaryDir dir;
+    const QString tool =
+        writeStandInTool(dir, "i=0\nwhile [ $i -lt 200 ]; do seq 1 5000; sleep 0.01; i=$((i+1)); done");
+    auto runner = std::make_shared<ContainerProcessRunner>(std::make_shared<ContainerProcessRegistry>());
+    for (auto _ : state) {
+        ContainerLogSession session(QStringLiteral("bench"), makeContainerCommandTool(tool), runner);
+        int updates = 0;
+        qint64 shownTrimmed = -1;
+        qsizetype shownLines = -1;
+        QObject::connect(&session, &ContainerLogSession::changed, [&] {
+            if (session.lineCount() != shownLines || session.trimmed() != shownTrimmed) {
+                shownLines = session.lineCount();
+                shownTrimmed = session.trimmed();
+                ++updates;
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        session.setFollow(false);
+        testing::waitUntil([&] { return !session.running(); }, std::chrono::minutes(5));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (!session.text().endsWith(QStringLiteral("\n5000")) || session.lineCount() != 5000) {
+            state.SkipWithError("the session did not end with the last lines");
+        }
+        state.counters["stream_s"] = seconds;
+        state.counters["updates_per_s"] = updates / seconds;
+        std::printf("steady stream %.2f s, %d main-thread updates, %.1f/s\n", seconds, updates,
+                    updates / seconds);
+    }
+}
+
+BENCHMARK(BM_LogSessionUpdatesWhileAToolKeepsWriting)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimvale

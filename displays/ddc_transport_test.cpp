@@ -219,12 +219,15 @@ TEST_F(DdcMonitorListTest, ListsTheAdaptersOfExternalOutputsByTheirEdid) {
     EXPECT_EQ(monitors[0].reading, MonitorInputReading::checking());
     EXPECT_EQ(monitors[1].name, QStringLiteral("External Display 1234-5678"));
     EXPECT_EQ(monitors[1].serial, std::nullopt);
-    // Listing reads the EDID at 0x50 from offset 0 and nothing else.
-    const auto& transfers = buses.buses[2]->transfers;
-    ASSERT_EQ(transfers.size(), 1U);
-    EXPECT_EQ(transfers[0].chip, 0x50);
-    EXPECT_EQ(transfers[0].bytes, QByteArray(1, '\0'));
-    EXPECT_EQ(transfers[0].readLength, 128);
+    // Listing reads the EDID at 0x50 from offset 0 and nothing else, on every adapter: a
+    // damaged EDID or none at all gets no other traffic, and nothing goes to 0x37.
+    for (const auto& [number, bus] : buses.buses) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(bus->transfers.size(), 1U);
+        EXPECT_EQ(bus->transfers[0].chip, 0x50);
+        EXPECT_EQ(bus->transfers[0].bytes, QByteArray(1, '\0'));
+        EXPECT_EQ(bus->transfers[0].readLength, 128);
+    }
 }
 
 TEST_F(DdcMonitorListTest, OnlyOutputsOfExternalConnectorsCount) {
@@ -248,9 +251,19 @@ TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillT
     EXPECT_TRUE(switchInput(0x12, monitor, buses, recorder.pause()));
     EXPECT_EQ(state->transfers[1].bytes.toHex(), QByteArray("518403600012ca"));
 
-    // Another monitor on the same adapter, and an adapter that is gone.
-    state->edid = relayEdid("Studio 27", "B2");
-    for (int round = 0; round < 2; ++round) {
+    // Another monitor on the same adapter, a damaged EDID, none at all, and an adapter that is
+    // gone: the monitor may not be the one chosen, so nothing is sent to 0x37.
+    QByteArray damaged = studio;
+    damaged[127] = static_cast<char>(damaged[127] + 1);
+    const std::vector<std::optional<QByteArray>> rounds = {relayEdid("Studio 27", "B2"), damaged,
+                                                           QByteArray(), std::nullopt};
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        if (rounds[round]) {
+            state->edid = *rounds[round];
+        } else {
+            buses.buses.erase(2);
+        }
         const auto before = state->transfers.size();
         try {
             switchInput(0x12, monitor, buses, recorder.pause());
@@ -260,24 +273,52 @@ TEST_F(DdcMonitorListTest, SwitchingReopensTheAdapterAndChecksTheMonitorIsStillT
             EXPECT_EQ(error.message(),
                       QStringLiteral("The connection to Studio 27 changed. Refresh the monitors and try again."));
         }
-        // Nothing is sent to a monitor that may not be the one chosen.
-        EXPECT_LE(state->transfers.size(), before + 1);
-        buses.buses.erase(2);
+        for (auto i = before; i < state->transfers.size(); ++i) {
+            EXPECT_EQ(state->transfers[i].chip, 0x50);
+        }
     }
 }
 
-TEST(LinuxI2cBuses, AdaptersAreFoundByTheirDeviceNamesAndOthersRefused) {
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    for (const char* name : {"i2c-10", "i2c-2", "i2c-x", "i2c", "tty0"}) {
-        QFile file(directory.filePath(QString::fromLatin1(name)));
+TEST(LinuxI2cBuses, OnlyTheDdcLinesOfExternalConnectorsAreOffered) {
+    QTemporaryDir devices;
+    QTemporaryDir drm;
+    ASSERT_TRUE(devices.isValid() && drm.isValid());
+    for (const char* name : {"i2c-10", "i2c-2", "i2c-3", "i2c-4", "i2c-7", "tty0"}) {
+        QFile file(devices.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    auto buses = makeLinuxI2cBuses(directory.path());
-    EXPECT_EQ(buses->busNumbers(), (std::vector<std::uint64_t>{2, 10}));
-    // A file that is no I2C adapter does not open as one, nor does a missing one.
-    EXPECT_EQ(buses->open(2), nullptr);
+    // The links as the kernel makes them: connector -> ddc -> ../../i2c-N. Adapter 3 is a
+    // built-in panel's, 4 a sensor's that no connector links, 7 is linked twice.
+    const std::vector<std::pair<const char*, const char*>> connectors = {
+        {"card0-DP-1", "i2c-10"},
+        {"card0-HDMI-A-1", "i2c-2"},
+        {"card0-eDP-1", "i2c-3"},
+        {"card1-DP-3", "i2c-7"},
+        {"card1-DP-4", "i2c-7"},
+        {"card0-DP-2", nullptr},
+        {"card0-Virtual-1", "not-an-adapter"}};
+    QDir root(drm.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("i2c-10")));
+    for (const auto& [connector, adapter] : connectors) {
+        ASSERT_TRUE(root.mkdir(QString::fromLatin1(connector)));
+        if (adapter != nullptr) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("../") + QString::fromLatin1(adapter),
+                                    root.filePath(QString::fromLatin1(connector) + QStringLiteral("/ddc"))));
+        }
+    }
+    ASSERT_TRUE(root.mkdir(QStringLiteral("version")));
+
+    auto buses = makeLinuxI2cBuses(devices.path(), drm.path());
+    EXPECT_EQ(buses->busNumbers(), (std::vector<std::uint64_t>{2, 7, 10}));
+    // An unlinked adapter is never opened, nor is a file that is no I2C adapter, nor a missing one.
+    EXPECT_EQ(buses->open(4), nullptr);
     EXPECT_EQ(buses->open(3), nullptr);
+    EXPECT_EQ(buses->open(2), nullptr);
+    EXPECT_EQ(buses->open(11), nullptr);
+
+    // Without the graphics driver's connectors there is nothing to offer.
+    EXPECT_TRUE(
+        makeLinuxI2cBuses(devices.path(), devices.filePath(QStringLiteral("none")))->busNumbers().empty());
 }
 
 }  // namespace

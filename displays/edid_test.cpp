@@ -1,4 +1,5 @@
 #include "displays/edid.h"
+#include "displays/relay_monitor_replies_for_tests.h"
 
 #include "testing/support/test_files.h"
 
@@ -82,28 +83,43 @@ TEST(EdidTest, DamagedBlocksAreRefused) {
     EXPECT_EQ(Edid::modelKey(QByteArray(11, '\0')), QString());
 }
 
-// What edid-decode reads from the same bytes.
+// What edid-decode reads from the same bytes, for the blocks the tests use: a named monitor with
+// a serial, the monitors of the DDC reply table (one without a serial, one without a name), and
+// a name that fills all 13 places.
 TEST(EdidTest, AgreesWithEdidDecode) {
+    const std::vector<QByteArray> blocks = {
+        makeEdid(QByteArray::fromHex("10AC3CA1"),
+                 {{Edid::kNameTag, "DELL U2720Q\n"}, {Edid::kSerialTag, "ABC1234\n"}}),
+        relayEdid("Studio 27", "ABC123"),
+        relayEdid("LG UltraFine"),
+        relayEdid({}),
+        makeEdid(kIds, {{Edid::kNameTag, "ABCDEFGHIJKLM"}}),
+    };
     QTemporaryDir dir;
-    const QByteArray edid = makeEdid(QByteArray::fromHex("10AC3CA1"),
-                                     {{Edid::kNameTag, "DELL U2720Q\n"}, {Edid::kSerialTag, "ABC1234\n"}});
-    const QString file = dir.filePath(QStringLiteral("edid.bin"));
-    testing::writeFile(file, edid);
-    QProcess decode;
-    decode.start(QStringLiteral("edid-decode"), {file});
-    ASSERT_TRUE(decode.waitForFinished(60000));
-    const QString report = QString::fromUtf8(decode.readAllStandardOutput());
-    const auto name = QRegularExpression(QStringLiteral("Display Product Name: '([^']*)'")).match(report);
-    ASSERT_TRUE(name.hasMatch()) << report.toStdString();
-    EXPECT_EQ(Edid::descriptorText(edid, Edid::kNameTag), name.captured(1));
-    const auto serial = QRegularExpression(QStringLiteral("Display Product Serial Number: '([^']*)'")).match(report);
-    ASSERT_TRUE(serial.hasMatch()) << report.toStdString();
-    EXPECT_EQ(Edid::descriptorText(edid, Edid::kSerialTag), serial.captured(1));
-    // edid-decode writes the product code in decimal ("Model: 41276").
-    const auto model = QRegularExpression(QStringLiteral("Model: (\\d+)")).match(report);
-    ASSERT_TRUE(model.hasMatch()) << report.toStdString();
-    EXPECT_EQ(Edid::modelKey(edid).section(u'-', 1).toUInt(nullptr, 16), model.captured(1).toUInt());
-    EXPECT_TRUE(Edid::isValid(edid));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const QByteArray& edid = blocks[i];
+        SCOPED_TRACE(i);
+        const QString file = dir.filePath(QStringLiteral("edid-%1.bin").arg(i));
+        testing::writeFile(file, edid);
+        QProcess decode;
+        decode.start(QStringLiteral("edid-decode"), {file});
+        ASSERT_TRUE(decode.waitForFinished(60000));
+        const QString report = QString::fromUtf8(decode.readAllStandardOutput());
+        const auto name = QRegularExpression(QStringLiteral("Display Product Name: '([^']*)'")).match(report);
+        EXPECT_EQ(Edid::descriptorText(edid, Edid::kNameTag),
+                  name.hasMatch() ? std::optional<QString>(name.captured(1)) : std::nullopt)
+            << report.toStdString();
+        const auto serial =
+            QRegularExpression(QStringLiteral("Display Product Serial Number: '([^']*)'")).match(report);
+        EXPECT_EQ(Edid::descriptorText(edid, Edid::kSerialTag),
+                  serial.hasMatch() ? std::optional<QString>(serial.captured(1)) : std::nullopt)
+            << report.toStdString();
+        // edid-decode writes the product code in decimal ("Model: 41276").
+        const auto model = QRegularExpression(QStringLiteral("Model: (\\d+)")).match(report);
+        ASSERT_TRUE(model.hasMatch()) << report.toStdString();
+        EXPECT_EQ(Edid::modelKey(edid).section(u'-', 1).toUInt(nullptr, 16), model.captured(1).toUInt());
+        EXPECT_TRUE(Edid::isValid(edid));
+    }
 }
 
 }  // namespace

@@ -174,11 +174,21 @@ QWidget* LattenmoorApp::makeMainWindow() {
                     objects_.permissionGuide->focus();
                 }
             },
+        .displayRelay = [this]() -> DisplayRelayModel& { return objects_.utilities->displayRelay(); },
+        .displayMenusEnabled = [this] { return objects_.utilities->account().isSignedIn(); },
+        .openDisplaySettings =
+            [this] {
+                objects_.utilities->setNavigationRequest(UtilityTool::displayRelay);
+                openWindowAndActivate(SceneWindows::kMain);
+            },
     };
     auto* menus = new MainMenuBar(*window, *objects_.client, FocusedActions::shared(), std::move(actions));
     if (objects_.permissionGuide != nullptr) {
         connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus,
                 &MainMenuBar::refresh);
+    }
+    if (objects_.account != nullptr) {
+        connect(objects_.account, &AccountSession::isSignedInChanged, menus, &MainMenuBar::refresh);
     }
     connect(language_.get(), &AppLanguageModel::languageChanged, menus, &MainMenuBar::retranslate);
     if (options_.attachUpdateChecks) {

@@ -1,8 +1,11 @@
 #include "app/menus/main_menu_bar.h"
 
 #include "app/lifetime/remote_client_controller.h"
+#include "app/menus/display_relay_menu.h"
 #include "app/menus/focused_actions.h"
+#include "app/menus/menu_entry.h"
 #include "app/menus/terminal_menu.h"
+#include "displays/display_relay_model.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QAction>
@@ -54,6 +57,23 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
     windowMenu_->addSeparator();
     permissionGuide_ = windowMenu_->addAction(QString(), this, [this] { actions_.focusPermissionGuide(); });
 
+    if (actions_.displayRelay) {
+        // The tray's two display submenus, here as menus of their own before Window.
+        mirroring_ = new QMenu(bar);
+        monitorInputs_ = new QMenu(bar);
+        bar->insertMenu(windowMenu_->menuAction(), mirroring_);
+        bar->insertMenu(windowMenu_->menuAction(), monitorInputs_);
+        DisplayRelayModel& relay = actions_.displayRelay();
+        for (auto signal : {&DisplayRelayModel::displaysChanged, &DisplayRelayModel::monitorsChanged,
+                            &DisplayRelayModel::currentChanged, &DisplayRelayModel::displayBusyChanged,
+                            &DisplayRelayModel::inputBusyChanged, &DisplayRelayModel::displayMessageChanged,
+                            &DisplayRelayModel::inputMessageChanged}) {
+            connect(&relay, signal, this, &MainMenuBar::rebuildDisplayMenus);
+        }
+        connect(mirroring_, &QMenu::aboutToShow, this, &MainMenuBar::rebuildDisplayMenus);
+        connect(monitorInputs_, &QMenu::aboutToShow, this, &MainMenuBar::rebuildDisplayMenus);
+    }
+
     connect(&client_, &RemoteClientController::connectedChanged, this, &MainMenuBar::refresh);
     connect(&focused_, &FocusedActions::changed, this, &MainMenuBar::refresh);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainMenuBar::refresh);
@@ -76,6 +96,9 @@ void MainMenuBar::retranslate() {
     // This title follows the desktop's language rather than the app's.
     permissionGuide_->setText(
         localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()));
+    if (mirroring_ != nullptr) {
+        rebuildDisplayMenus();
+    }
 }
 
 void MainMenuBar::refresh() {
@@ -83,6 +106,23 @@ void MainMenuBar::refresh() {
     files_->setEnabled(client_.connected() &&
                        static_cast<bool>(focused_.action(FocusedActions::kFileTransfer)));
     permissionGuide_->setEnabled(actions_.permissionGuidePresented());
+    if (mirroring_ != nullptr) {
+        rebuildDisplayMenus();
+    }
+}
+
+void MainMenuBar::rebuildDisplayMenus() {
+    const bool enabled = !actions_.displayMenusEnabled || actions_.displayMenusEnabled();
+    const auto openSettings = actions_.openDisplaySettings ? actions_.openDisplaySettings : [] {};
+    const std::vector<MenuEntry> entries = displayRelayMenu(actions_.displayRelay(), openSettings, enabled);
+    for (const auto& [menu, key] : {std::pair{mirroring_, QStringLiteral("Display Mirroring")},
+                                    std::pair{monitorInputs_, QStringLiteral("Monitor Inputs")}}) {
+        if (const MenuEntry* entry = findEntry(entries, key)) {
+            menu->setTitle(entry->title);
+            menu->menuAction()->setEnabled(entry->enabled);
+            populateMenu(*menu, entry->children);
+        }
+    }
 }
 
 void MainMenuBar::openFiles() {

@@ -3,12 +3,15 @@
 #include "app/application/shell_test_doubles.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/terminal_menu.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,94 @@ TEST_F(MenuBarTest, TerminalItemsFollowWhatTheKeyWindowOffers) {
     keyWindow = &settingsWindow;
     menus.terminalMenu()->refresh();
     EXPECT_FALSE(items[5]->isEnabled());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The main window carries the tray's two display submenus as menus of their own.
+TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
+    auto& relay = world.utilities->relay;
+    world.utilities->displays->displays = {{1, QStringLiteral("DP-1"), {}, 0, true},
+                                           {2, QStringLiteral("HDMI-1"), {}, 0, false}};
+    QMainWindow window;
+    bool signedIn = false;
+    int settingsShown = 0;
+    MainMenuBar bar(window, world.client, focused,
+                    MainMenuBar::Actions{
+                        .openSettings = [] {},
+                        .quit = [] {},
+                        .permissionGuidePresented = [] { return false; },
+                        .focusPermissionGuide = [] {},
+                        .displayRelay = [&]() -> DisplayRelayModel& { return relay; },
+                        .displayMenusEnabled = [&] { return signedIn; },
+                        .openDisplaySettings = [&] { ++settingsShown; },
+                    });
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, (QStringList{"File", "Connection", "Terminal", "Display Mirroring", "Monitor Inputs",
+                                   "Window"}));
+    EXPECT_FALSE(bar.displayMirroringMenu()->menuAction()->isEnabled()) << "nobody signed in";
+    signedIn = true;
+    bar.refresh();
+    EXPECT_TRUE(bar.displayMirroringMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(bar.monitorInputsMenu()->menuAction()->isEnabled());
+
+    // A refresh of the model shows without opening the menu again.
+    relay.refreshDisplays();
+    ASSERT_TRUE(testing::waitUntil([&] { return !relay.displayBusy() && !relay.inputBusy(); }));
+    // The menus are rebuilt on every change of the model, so actions are looked up afresh.
+    const auto actionNamed = [&](const QString& text) -> QAction* {
+        for (QAction* action : bar.displayMirroringMenu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QStringList items;
+    for (QAction* action : bar.displayMirroringMenu()->actions()) {
+        items << (action->isSeparator()
+                      ? QStringLiteral("-")
+                      : action->text() + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
+    }
+    EXPECT_EQ(items, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-",
+                                  "Refresh", "Display Settings…"}));
+    ASSERT_NE(bar.monitorInputsMenu()->actions().value(0), nullptr);
+    EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(),
+              QStringLiteral("No reachable external monitors."));
+
+    // Opened, the menu reads well: its entries and its greyed-out heading.
+    QMenu* menu = bar.displayMirroringMenu();
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QImage shot = menu->grab().toImage();
+    testing::keepScreenshot(shot, QStringLiteral("main-menu-display-mirroring"));
+    for (const char* text : {"Use separate desktops", "DP-1", "HDMI-1", "Display Settings…"}) {
+        QAction* action = actionNamed(QString::fromUtf8(text));
+        ASSERT_NE(action, nullptr) << text;
+        const QRect area = menu->actionGeometry(action);
+        const qreal ratio = shot.devicePixelRatio();
+        EXPECT_GE(testing::areaContrast(shot, QRect(area.topLeft() * ratio, area.size() * ratio)).ratio, 4.5)
+            << text;
+    }
+    menu->hide();
+
+    QAction* hdmi = actionNamed(QStringLiteral("HDMI-1"));
+    ASSERT_NE(hdmi, nullptr);
+    hdmi->trigger();
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return relay.current().sources.size() == 1 && !relay.displayBusy(); }));
+    EXPECT_EQ(relay.current().sources, (std::map<std::uint32_t, std::uint32_t>{{1, 2}}));
+    QAction* settings = actionNamed(QStringLiteral("Display Settings…"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    ASSERT_TRUE(testing::waitUntil([&] { return settingsShown == 1; }));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -339,6 +341,186 @@ TEST_F(ContainerManagerModelTest, SearchMatchesIdImageAndPortsInAnyCase) {
     EXPECT_EQ(model_.filteredContainers()[0].id, QStringLiteral("web"));
     EXPECT_EQ(model_.filteredImages().size(), 1u);
     EXPECT_EQ(model_.terminalCommand(QStringLiteral("it's")), path_ + QStringLiteral(" exec -it 'it'\\''s' sh"));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The polls, the service start and the boot log: the remaining command lines of the tool.
+TEST_F(ContainerManagerModelTest, PollsServiceStartAndBootLogRunTheToolsOwnCommandLines) {
+    runSync(model_.refresh());
+    std::vector<QStringList> polls = calls(true);
+    std::sort(polls.begin(), polls.end());
+    EXPECT_EQ(polls, (std::vector<QStringList>{{"image", "list", "--format", "json"},
+                                               {"list", "--all", "--format", "json"},
+                                               {"stats", "--no-stream", "--format", "json"},
+                                               {"system", "status", "--format", "json"}}));
+
+    write(QStringLiteral("status-fails"), "");
+    runSync(model_.refresh());
+    runSync(model_.refresh());
+    ASSERT_EQ(model_.system(), ContainerSystemState::stopped);
+    QFile::remove(dir_.filePath(QStringLiteral("status-fails")));
+    model_.startSystem();
+    settle();
+    EXPECT_EQ(model_.system(), ContainerSystemState::running);
+
+    model_.openLogs(QStringLiteral("web"));
+    ASSERT_TRUE(testing::waitUntil([&] { return !model_.logs()->running(); }));
+    model_.logs()->setBoot(true);
+    ASSERT_TRUE(testing::waitUntil([&] { return count(QStringLiteral("logs --boot")) == 1; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return !model_.logs()->running(); }));
+    model_.closeLogs();
+    EXPECT_EQ(calls(), (std::vector<QStringList>{{"system", "start", "--enable-kernel-install"},
+                                                 {"logs", "--follow", "-n", "500", "web"},
+                                                 {"logs", "--boot", "--follow", "-n", "500", "web"}}));
+}
+
+// Podman through a stand-in that records its arguments and answers with output recorded from
+// podman 4.3: every operation's translated command line, "--" before every operand, and the
+// environment in a file of the owner's only, gone once the run has ended.
+const char* const kPodmanStandIn = R"(#!/bin/sh
+d=$(dirname "$0")
+for a in "$@"; do printf '%s\037' "$a"; done >> "$d/calls"
+echo >> "$d/calls"
+prev=
+for a in "$@"; do
+    if [ "$prev" = --env-file ]; then stat -c %a "$a" > "$d/env-mode"; cat "$a" > "$d/env-content"; echo "$a" > "$d/env-path"; fi
+    prev=$a
+done
+case "$1" in
+info) cat "$d/podman-info.json";;
+ps) cat "$d/podman-ps.json";;
+images) cat "$d/podman-images.json";;
+stats) printf 't1\t1000\t2048\t4096\t3\n';;
+run) echo 0123456789abcdef;;
+esac
+exit 0
+)";
+
+class PodmanCommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString tool = dir_.filePath(QStringLiteral("podman"));
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kPodmanStandIn);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* name : {"podman-info.json", "podman-ps.json", "podman-images.json"}) {
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(BRIMVALE_CONTAINERS_TESTDATA "/") + QString::fromUtf8(name),
+                            dir_.filePath(QString::fromUtf8(name))));
+        }
+    }
+
+    std::vector<QStringList> calls() const {
+        QFile file(dir_.filePath(QStringLiteral("calls")));
+        std::vector<QStringList> result;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+                QStringList arguments = line.split(QChar(0x1f));
+                arguments.removeLast();
+                static const QStringList polls{"info", "ps", "images", "stats"};
+                if (!polls.contains(arguments.value(0))) {
+                    result.push_back(arguments);
+                }
+            }
+        }
+        return result;
+    }
+
+    QString read(const char* name) const {
+        QFile file(dir_.filePath(QString::fromUtf8(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    void settle() {
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return model_.busy().empty() && !model_.pull() && !model_.isRunning(); }));
+        runSync(model_.refresh());
+    }
+
+    const ContainerSummary& container(const QString& id) {
+        for (const auto& c : model_.containers()) {
+            if (c.id == id) {
+                return c;
+            }
+        }
+        throw std::runtime_error("no container");
+    }
+
+    QTemporaryDir dir_;
+    std::shared_ptr<ContainerProcessRegistry> registry_ = std::make_shared<ContainerProcessRegistry>();
+    ContainerManagerModel model_{std::make_shared<ContainerProcessRunner>(registry_),
+                                 [this] { return makePodmanTool(dir_.filePath(QStringLiteral("podman"))); },
+                                 std::chrono::milliseconds(50)};
+};
+
+TEST_F(PodmanCommandLineTest, EveryOperationRunsItsPodmanCommandLine) {
+    runSync(model_.refresh());
+    ASSERT_EQ(model_.system(), ContainerSystemState::running);
+    ASSERT_EQ(model_.containers().size(), 2u);
+    EXPECT_FALSE(model_.usage().empty());
+
+    model_.stop(container(QStringLiteral("t1")));
+    settle();
+    model_.startContainer(container(QStringLiteral("ecstatic_lewin")));
+    settle();
+    ContainerConfirmation remove;
+    remove.kind = ContainerConfirmation::Kind::deleteContainer;
+    remove.container = container(QStringLiteral("t1"));
+    model_.confirm(remove);
+    settle();
+    remove.container = container(QStringLiteral("ecstatic_lewin"));
+    model_.confirm(remove);
+    settle();
+    ContainerConfirmation prune;
+    prune.kind = ContainerConfirmation::Kind::pruneContainers;
+    model_.confirm(prune);
+    settle();
+    model_.requestDeleteImage(QStringLiteral("localhost/bb:1"));
+    ASSERT_TRUE(model_.confirmation());
+    model_.confirm(*model_.confirmation());
+    settle();
+    model_.setPullReference(QStringLiteral("alpine:3"));
+    model_.pullImage();
+    settle();
+
+    ContainerRunDraft draft;
+    draft.image = QStringLiteral("alpine:3");
+    draft.name = QStringLiteral("web");
+    draft.ports = QStringLiteral("8080:80");
+    draft.environment = QStringLiteral("TOKEN=s3cret value\nMODE=test");
+    draft.removeWhenStopped = true;
+    draft.command = QStringLiteral("sh -c 'echo hi'");
+    model_.submitRun(draft);
+    settle();
+    model_.openLogs(QStringLiteral("t1"));
+    ASSERT_TRUE(testing::waitUntil([&] { return !model_.logs()->running(); }));
+    model_.closeLogs();
+
+    const QString envFile = read("env-path");
+    ASSERT_FALSE(envFile.isEmpty());
+    const std::vector<QStringList> expected{
+        {"stop", "--", "t1"},
+        {"start", "--", "ecstatic_lewin"},
+        {"rm", "-f", "--", "t1"},
+        {"rm", "--", "ecstatic_lewin"},
+        {"container", "prune", "-f"},
+        {"rmi", "--", "localhost/bb:1"},
+        {"pull", "--", "alpine:3"},
+        {"run", "--detach", "--name", "web", "--publish", "8080:80", "--rm", "--env-file", envFile, "--",
+         "alpine:3", "sh", "-c", "echo hi"},
+        {"logs", "--follow", "--tail", "500", "--", "t1"},
+    };
+    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(read("env-mode"), QStringLiteral("600"));
+    EXPECT_EQ(read("env-content"), QStringLiteral("TOKEN=s3cret value\nMODE=test"));
+    EXPECT_FALSE(QFile::exists(envFile)) << "the environment file outlived the run";
 }
 
 }  // namespace

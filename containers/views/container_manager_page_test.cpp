@@ -10,11 +10,13 @@
 #include "containers/views/container_row.h"
 #include "containers/views/container_run_sheet.h"
 #include "core/run_sync.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -32,10 +34,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void screenshot(QWidget* widget, const char* name) {
+// The widget as it shows, kept under BRIMVALE_SCREENSHOT_DIR when that is set.
+QImage screenshot(QWidget* widget, const char* name) {
+    const QImage image = widget->grab().toImage();
     if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromUtf8(name)));
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromUtf8(name)));
     }
+    return image;
+}
+
+// How well `part` reads in a screenshot of `root`: the contrast of its text with what it stands on.
+double contrastOf(const QImage& image, QWidget* root, const QWidget* part) {
+    const QRect inRoot(part->mapTo(root, QPoint()), part->size());
+    const qreal ratio = image.devicePixelRatio();
+    return testing::areaContrast(image, QRect(inRoot.topLeft() * ratio, inRoot.size() * ratio)).ratio;
+}
+
+// The visible label of `root` showing exactly `text`.
+QLabel* labelShowing(QWidget* root, const QString& text) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root) && label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
 }
 
 bool showsText(QWidget* root, const QString& text) {
@@ -175,6 +197,46 @@ TEST_F(ContainerPageStandInTest, TheRunSheetShowsTheFirstProblem) {
     ASSERT_TRUE(testing::waitUntil([&] { return !model_.runDraft(); }));
 }
 
+// A port becomes a browser link only for an address literal (an unspecified one reads as this
+// computer) and a port in range; names and anything else from the tool's output stay text.
+TEST(ContainerRowPortLinks, OnlyAddressLiteralsAndPortsInRangeBecomeLinks) {
+    struct Case {
+        QString host;
+        int port;
+        QString transport;
+        QString link;  // empty: no link
+    };
+    const Case cases[] = {
+        {QString(), 8080, QStringLiteral("tcp"), QStringLiteral("http://localhost:8080")},
+        {QStringLiteral("0.0.0.0"), 80, QStringLiteral("tcp"), QStringLiteral("http://localhost:80")},
+        {QStringLiteral("::"), 443, QStringLiteral("tcp"), QStringLiteral("http://localhost:443")},
+        {QStringLiteral("127.0.0.1"), 65535, QStringLiteral("tcp"), QStringLiteral("http://127.0.0.1:65535")},
+        {QStringLiteral("::1"), 1, QStringLiteral("tcp"), QStringLiteral("http://[::1]:1")},
+        {QStringLiteral("example.com"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1/evil"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("user@127.0.0.1"), 8080, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 0, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 65536, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), -1, QStringLiteral("tcp"), QString()},
+        {QStringLiteral("127.0.0.1"), 53, QStringLiteral("udp"), QString()},
+    };
+    for (const Case& c : cases) {
+        ContainerSummary container;
+        container.id = QStringLiteral("web");
+        container.state = QStringLiteral("running");
+        container.ports = {ContainerPort{c.host, c.port, 80, c.transport}};
+        const auto links = ContainerRow::portLinks(container);
+        if (c.link.isEmpty()) {
+            EXPECT_TRUE(links.empty()) << c.host.toStdString() << ' ' << c.port;
+        } else {
+            ASSERT_EQ(links.size(), 1U) << c.host.toStdString() << ' ' << c.port;
+            EXPECT_EQ(links.front().toString(), c.link);
+        }
+        container.state = QStringLiteral("stopped");
+        EXPECT_TRUE(ContainerRow::portLinks(container).empty()) << "a stopped container serves nothing";
+    }
+}
+
 // The page over real podman with a private store (see the podman test of the model).
 class ContainerPagePodmanTest : public ::testing::Test {
 protected:
@@ -247,7 +309,18 @@ TEST_F(ContainerPagePodmanTest, ListsAndALogSheetCutFromSevenToFiveThousandLines
     EXPECT_EQ(rows[0]->container().id, QStringLiteral("chatty"));
     EXPECT_EQ(rows[1]->container().id, QStringLiteral("idle"));
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("containersStopSystem"))->isVisible());
-    screenshot(&page, "containers-podman-list.png");
+    const QImage list = screenshot(&page, "containers-podman-list.png");
+    // The ids, the state badges and the status pill's word.
+    for (const char* text : {"chatty", "idle", "Running", "Stopped"}) {
+        int seen = 0;
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&page) && label->text() == QString::fromUtf8(text)) {
+                ++seen;
+                EXPECT_GE(contrastOf(list, &page, label), 4.5) << text;
+            }
+        }
+        EXPECT_GE(seen, 1) << text;
+    }
 
     QTest::mouseClick(rows[0]->findChild<QAbstractButton*>(QStringLiteral("containersLogs")), Qt::LeftButton);
     ASSERT_TRUE(testing::waitUntil([&] { return page.logSheet() != nullptr; }));
@@ -280,7 +353,14 @@ TEST_F(ContainerPagePodmanTest, ListsAndALogSheetCutFromSevenToFiveThousandLines
     EXPECT_EQ(session->lineCount(), 5000);
     EXPECT_EQ(view->document()->blockCount(), 5000);
     EXPECT_EQ(view->cursorForPosition(QPoint(4, 4)).block().text(), reading);
-    screenshot(sheet, "containers-log-sheet.png");
+    // The lines at the top of the view read well and are the ones the reader was at.
+    const QImage logShot = screenshot(sheet, "containers-log-sheet.png");
+    QWidget* viewport = view->viewport();
+    const QRect firstLines(viewport->mapTo(sheet, QPoint()), QSize(viewport->width() / 4, 40));
+    const qreal ratio = logShot.devicePixelRatio();
+    EXPECT_GE(
+        testing::areaContrast(logShot, QRect(firstLines.topLeft() * ratio, firstLines.size() * ratio)).ratio,
+        4.5);
     sheet->reject();
     ASSERT_TRUE(testing::waitUntil([&] { return model_.logs() == nullptr; }));
 
@@ -291,6 +371,12 @@ TEST_F(ContainerPagePodmanTest, ListsAndALogSheetCutFromSevenToFiveThousandLines
     model_.requestDelete(*idle);
     ASSERT_TRUE(testing::waitUntil([&] { return page.confirmationBox() != nullptr; }));
     EXPECT_EQ(page.confirmationBox()->informativeText(), QStringLiteral("This can't be undone."));
+    QMessageBox* box = page.confirmationBox();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    const QImage question = screenshot(box, "containers-podman-delete.png");
+    const QLabel* warning = labelShowing(box, QStringLiteral("This can't be undone."));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_GE(contrastOf(question, box, warning), 4.5);
     QTest::mouseClick(page.confirmationBox()->findChild<QPushButton*>(QStringLiteral("containersConfirm")),
                       Qt::LeftButton);
     ASSERT_TRUE(testing::waitUntil([&] { return model_.containers().size() == 1 && model_.busy().empty(); }, 60s));

@@ -54,7 +54,7 @@ QToolButton* makeMoreButton(const QString& objectName, QWidget* parent) {
 QLabel* makeBadge(const QString& text, AdaptiveColor color, QWidget* parent) {
     auto* badge = makeContainerLabel(text, 11, QFont::Medium, color, parent);
     QColor fill = color.resolved();
-    fill.setAlphaF(0.14);
+    fill.setAlphaF(kContainerTintAlpha);
     badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 2px 7px; }")
                              .arg(fill.red())
                              .arg(fill.green())

@@ -94,7 +94,7 @@ void ContainerStatusPill::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const PillLook look = pillLook(model_.system());
     QColor fill = look.tint.resolved();
-    fill.setAlphaF(0.14);
+    fill.setAlphaF(kContainerTintAlpha);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);

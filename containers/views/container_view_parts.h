@@ -24,6 +24,10 @@ private:
     qreal fillOpacity_;
 };
 
+// How much of a state colour tints the badge or pill that shows its text in that colour: little
+// enough that small text in the colour still reads at 4.5:1 on a light page.
+inline constexpr qreal kContainerTintAlpha = 0.10;
+
 // A label in the page's fonts and an adaptive colour, repainted in the current theme.
 QLabel* makeContainerLabel(const QString& text, qreal size, QFont::Weight weight, AdaptiveColor color,
                            QWidget* parent = nullptr, bool monospaced = false);

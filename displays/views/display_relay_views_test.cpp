@@ -10,10 +10,12 @@
 #include "core/user_defaults.h"
 #include "platform/display/display_services.h"
 #include "platform/i2c/i2c_bus.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,12 +33,22 @@ namespace {
 using Mode = DisplayMirrorEditor::Mode;
 using Kind = MonitorInputReading::Kind;
 
-void screenshot(QWidget& widget, const char* name) {
+// The widget as it shows, kept under BRIMVALE_SCREENSHOT_DIR when that is set.
+QImage screenshot(QWidget& widget, const char* name) {
+    // Layouts that changed with the last model update settle first.
+    QTest::qWait(50);
+    const QImage image = widget.grab().toImage();
     if (const QByteArray folder = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        // Layouts that changed with the last model update settle first.
-        QTest::qWait(50);
-        widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+        image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
     }
+    return image;
+}
+
+// Where `part` shows in a screenshot of `root`, in the image's pixels, less `inset` on each side.
+QRect areaOf(const QImage& image, QWidget& root, const QWidget& part, int inset = 0) {
+    const QRect inRoot(part.mapTo(&root, QPoint()), part.size());
+    const qreal ratio = image.devicePixelRatio();
+    return QRect(inRoot.topLeft() * ratio, inRoot.size() * ratio).adjusted(inset, inset, -inset, -inset);
 }
 
 const std::vector<DisplayInfo> kTwo{{1, QStringLiteral("Studio"), true}, {2, QStringLiteral("Dell"), false}};
@@ -344,6 +356,22 @@ TEST_F(DisplayRelayPageTest, OpeningStartsTheModelAndAnEditShowsApplyUntilCancel
     EXPECT_EQ(page.inputsCard()->message()->text(), QStringLiteral("Input change confirmed on Dell U2720Q."));
     EXPECT_TRUE(page.inputsCard()->pads()->pads().front()->keys().front()->isCurrent());
     EXPECT_EQ(model.customInputCode(model.monitors().front()), std::nullopt) << "a key press is not remembered";
+
+    // What the switch shows reads well: the confirmation, and the new current key, which stands
+    // out from the others by its tint.
+    const QImage switched = screenshot(page, "display-settings-switched.png");
+    QLabel* message = page.inputsCard()->message();
+    ASSERT_TRUE(message->isVisible());
+    EXPECT_GE(testing::areaContrast(switched, areaOf(switched, page, *message)).ratio, 4.5);
+    const auto keys = page.inputsCard()->pads()->pads().front()->keys();
+    const QColor currentTint =
+        testing::areaContrast(switched, areaOf(switched, page, *keys[0], 4)).background;
+    const QColor otherTint = testing::areaContrast(switched, areaOf(switched, page, *keys[1], 4)).background;
+    EXPECT_NE(currentTint, otherTint);
+    for (MonitorInputKey* key : {keys[0], keys[1]}) {
+        EXPECT_GE(testing::areaContrast(switched, areaOf(switched, page, *key, 4)).ratio, 4.5)
+            << key->input()->name.toStdString();
+    }
 
     page.modeControls()->chooseMode(Mode::mirrored);
     QApplication::processEvents();

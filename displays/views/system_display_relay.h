@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QScreen;
+
 namespace brimvale {
 
 class LoginSessionSource;
@@ -18,7 +20,7 @@ public:
     explicit QtDisplayChangeSource(LoginSessionSource* session, QObject* parent = nullptr);
 
 private:
-    void follow(class QScreen* screen);
+    void follow(QScreen* screen);
 };
 
 // The relay model of this computer: RandR on the desktop's X server (its reads fail with the

@@ -30,8 +30,11 @@ public:
     virtual std::unique_ptr<I2cBus> open(std::uint64_t bus) = 0;
 };
 
-// The adapters under /dev (i2c-N); `directory` is there for tests.
-std::unique_ptr<I2cBuses> makeLinuxI2cBuses(QString directory = QStringLiteral("/dev"));
+// The adapters under `devices` (i2c-N) that a display connector of the graphics driver links as
+// its DDC lines (`connectors`/card*-*/ddc), external connectors only; the folders are there
+// for tests.
+std::unique_ptr<I2cBuses> makeLinuxI2cBuses(QString devices = QStringLiteral("/dev"),
+                                            QString connectors = QStringLiteral("/sys/class/drm"));
 
 // An in-memory adapter for tests: each transfer is recorded, takes the next status of
 // `statuses` (0 once they are used up) and, for a read, the next of `replies` (a failure with

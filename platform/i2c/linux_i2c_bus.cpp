@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <linux/i2c-dev.h>
@@ -53,26 +54,44 @@ private:
     int fd_;
 };
 
+// Only the DDC lines of the graphics driver's connectors are offered: other adapters (SMBus
+// controllers, sensors, memory SPD) may hold devices at 0x50 that a stray write could upset.
+// Built-in panels (eDP, LVDS, DSI) carry no DDC/CI.
 class LinuxI2cBuses : public I2cBuses {
 public:
-    explicit LinuxI2cBuses(QString directory) : directory_(std::move(directory)) {}
+    LinuxI2cBuses(QString devices, QString connectors)
+        : devices_(std::move(devices)), connectors_(std::move(connectors)) {}
 
     std::vector<std::uint64_t> busNumbers() override {
-        static const QRegularExpression pattern(QStringLiteral("^i2c-(\\d+)$"));
+        static const QRegularExpression connector(QStringLiteral("^card\\d+-(.+)$"));
+        static const QRegularExpression adapter(QStringLiteral("^i2c-(\\d+)$"));
         std::vector<std::uint64_t> numbers;
-        const QStringList names = QDir(directory_).entryList({QStringLiteral("i2c-*")}, QDir::System | QDir::Files);
+        const QStringList names =
+            QDir(connectors_)
+                .entryList({QStringLiteral("card*-*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : names) {
-            const auto match = pattern.match(name);
-            if (match.hasMatch()) {
-                numbers.push_back(match.captured(1).toULongLong());
+            const auto type = connector.match(name);
+            if (!type.hasMatch() || isBuiltInConnector(type.captured(1))) {
+                continue;
+            }
+            const QString link =
+                QFile::symLinkTarget(QDir(connectors_).filePath(name + QStringLiteral("/ddc")));
+            const auto number = adapter.match(QFileInfo(link).fileName());
+            if (!link.isEmpty() && number.hasMatch()) {
+                numbers.push_back(number.captured(1).toULongLong());
             }
         }
         std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         return numbers;
     }
 
     std::unique_ptr<I2cBus> open(std::uint64_t bus) override {
-        const QByteArray path = QFile::encodeName(directory_ + QStringLiteral("/i2c-") + QString::number(bus));
+        const auto linked = busNumbers();
+        if (!std::binary_search(linked.begin(), linked.end(), bus)) {
+            return nullptr;
+        }
+        const QByteArray path = QFile::encodeName(devices_ + QStringLiteral("/i2c-") + QString::number(bus));
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) {
             return nullptr;
@@ -87,13 +106,19 @@ public:
     }
 
 private:
-    QString directory_;
+    static bool isBuiltInConnector(const QString& name) {
+        return name.startsWith(QStringLiteral("eDP")) || name.startsWith(QStringLiteral("LVDS")) ||
+               name.startsWith(QStringLiteral("DSI"));
+    }
+
+    QString devices_;
+    QString connectors_;
 };
 
 }  // namespace
 
-std::unique_ptr<I2cBuses> makeLinuxI2cBuses(QString directory) {
-    return std::make_unique<LinuxI2cBuses>(std::move(directory));
+std::unique_ptr<I2cBuses> makeLinuxI2cBuses(QString devices, QString connectors) {
+    return std::make_unique<LinuxI2cBuses>(std::move(devices), std::move(connectors));
 }
 
 }  // namespace brimvale
