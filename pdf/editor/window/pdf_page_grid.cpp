@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "foundation/localization/localizer.h"
-#include "pdf/bridge/display_copy.h"
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QUuid>
 
 #include <algorithm>
@@ -23,7 +21,7 @@
 namespace brimvale {
 
 PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
-    : QListWidget(parent), model_(model), document_(new QPdfDocument(this)) {
+    : QListWidget(parent), model_(model), shown_(new PDFShownDocument(this)) {
     setObjectName(QStringLiteral("pdfPageGrid"));
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -42,25 +40,19 @@ PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
     connect(&model_, &PDFEditorModel::selectionChanged, this, &PDFPageGrid::showSelection);
 }
 
-PDFPageGrid::~PDFPageGrid() {
-    document_->close();
-}
+PDFPageGrid::~PDFPageGrid() = default;
 
 void PDFPageGrid::reload() {
     // Thumbnails are drawn only while the grid is shown, and once per document.
-    if (!model_.showsPages() || shownBytes_.isSharedWith(model_.snapshot().data)) {
+    if (!model_.showsPages() || shown_->shownBytes().isSharedWith(model_.snapshot().data)) {
         showSelection();
         return;
     }
-    document_->close();
-    buffer_.close();
-    shownBytes_ = model_.snapshot().data;
-    buffer_.setData(BVPDFDisplayCopy(shownBytes_));
-    buffer_.open(QIODevice::ReadOnly);
-    document_->load(&buffer_);
+    shown_->show(model_.snapshot().data);
+    const QPdfDocument& document = shown_->document();
     clear();
-    for (int page = 0; page < document_->pageCount(); ++page) {
-        const QSizeF size = document_->pagePointSize(page).scaled(kThumbnailSize, Qt::KeepAspectRatio);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QSizeF size = document.pagePointSize(page).scaled(kThumbnailSize, Qt::KeepAspectRatio);
         QPixmap thumbnail(kThumbnailSize);
         thumbnail.fill(Qt::transparent);
         {
@@ -69,9 +61,7 @@ void PDFPageGrid::reload() {
                                      (kThumbnailSize.height() - size.toSize().height()) / 2),
                               size.toSize());
             painter.fillRect(place, Qt::white);
-            QPdfDocumentRenderOptions options;
-            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-            painter.drawImage(place, document_->render(page, size.toSize(), options));
+            painter.drawImage(place, shown_->render(page, size.toSize()));
             painter.setPen(QColor(0, 0, 0, 60));
             painter.drawRect(place.adjusted(0, 0, -1, -1));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QBuffer>
+#include "pdf/editor/window/pdf_shown_document.h"
+
 #include <QListWidget>
 #include <QStringList>
 
@@ -56,9 +57,7 @@ private:
     std::optional<int> destinationAt(const QPoint& point) const;
 
     PDFEditorModel& model_;
-    QPdfDocument* document_;
-    QBuffer buffer_;
-    QByteArray shownBytes_;
+    PDFShownDocument* shown_;
     QString dragID_;
     QPoint pressPoint_;
     int pressedRow_ = -1;
