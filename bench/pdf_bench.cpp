@@ -47,8 +47,8 @@ qint64 renderLikeTheEditor(const QByteArray& bytes, const QString& path) {
     qint64 pixels = 0;
     for (int page = 0; page < document.pageCount(); ++page) {
         const QSizeF points = document.pagePointSize(page);
-        const QImage image = shown.render(
-            page, QSize(static_cast<int>(std::lround(points.width())), static_cast<int>(std::lround(points.height()))));
+        const QImage image = shown.render(page, QSize(static_cast<int>(std::lround(points.width())),
+                                                      static_cast<int>(std::lround(points.height()))));
         pixels += qint64{image.width()} * image.height();
     }
     return pixels;

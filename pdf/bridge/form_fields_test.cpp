@@ -1,7 +1,7 @@
 #include "pdf/bridge/form_fields.h"
 
-#include "pdf/bridge/document_io.h"
 #include "pdf/bridge/content.h"
+#include "pdf/bridge/document_io.h"
 #include "pdf/bridge/form_write_back.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "testing/support/test_files.h"

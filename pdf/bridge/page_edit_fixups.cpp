@@ -1,7 +1,7 @@
 #include "pdf/bridge/page_edit_fixups.h"
 
-#include "pdf/bridge/document_io.h"
 #include "pdf/bridge/content.h"
+#include "pdf/bridge/document_io.h"
 
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFormFieldObjectHelper.hh>

@@ -165,15 +165,19 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
     });
     // A combo box whose appearance inflates to far more than the content reader takes: choosing
     // a value draws the appearance anew, which reads the old one first.
-    const QByteArray appearanceBomb = edited(testing::readFile(testing::makeFormPdf(folder_.path())), [&](QPDF& pdf) {
-        auto appearance = QPDFObjectHandle::newStream(&pdf, deflatedZeros(kBomb));
-        appearance.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 20]"));
-        auto combo = QPDFPageObjectHelper(pdf.getAllPages().at(0)).getAnnotations().at(kComboBox).getObjectHandle();
-        combo.replaceKey("/AP", QPDFObjectHandle::newDictionary());
-        combo.getKey("/AP").replaceKey("/N", appearance);
-    });
+    const QByteArray appearanceBomb =
+        edited(testing::readFile(testing::makeFormPdf(folder_.path())), [&](QPDF& pdf) {
+            auto appearance = QPDFObjectHandle::newStream(&pdf, deflatedZeros(kBomb));
+            appearance.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+            appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 20]"));
+            auto combo = QPDFPageObjectHelper(pdf.getAllPages().at(0))
+                             .getAnnotations()
+                             .at(kComboBox)
+                             .getObjectHandle();
+            combo.replaceKey("/AP", QPDFObjectHandle::newDictionary());
+            combo.getKey("/AP").replaceKey("/N", appearance);
+        });
     // Text drawn by a form 40 forms deep.
     QList<std::pair<QByteArray, QByteArray>> forms;
     for (int level = 0; level < 40; ++level) {

@@ -4,8 +4,8 @@
 
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QScrollBar>
 #include <QWheelEvent>
