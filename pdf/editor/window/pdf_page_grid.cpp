@@ -54,7 +54,8 @@ void PDFPageGrid::reload() {
     for (int page = 0; page < document.pageCount(); ++page) {
         // Drawn in the thumbnail's own pixels, then shown at half their number in points.
         const double density = static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width();
-        const QSize size = document.pagePointSize(page).scaled(QSizeF(kThumbnailPixels), Qt::KeepAspectRatio).toSize();
+        const QSize size =
+            document.pagePointSize(page).scaled(QSizeF(kThumbnailPixels), Qt::KeepAspectRatio).toSize();
         const QRect place(QPoint((kThumbnailPixels.width() - size.width()) / 2,
                                  (kThumbnailPixels.height() - size.height()) / 2),
                           size);
