@@ -23,14 +23,16 @@
 
 namespace {
 
-// Field appearances are drawn with Qt's fonts, which need a GUI application; no screen.
+// Field appearances are drawn with Qt's fonts, which need a GUI application; no screen. It lives
+// as long as the process: destroyed at exit, it would leave the fonts it loaded behind.
 void ensureApplication() {
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "pdf_bridge_fuzz";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
+        static const QGuiApplication* application = new QGuiApplication(argc, argv);
+        (void)application;
     }
 }
 
