@@ -1,15 +1,20 @@
-// Rendering every page of a 500-page document at 72 dpi the way the editor's reader does
-// (Qt PDF's QPdfDocument loaded from the document's bytes in memory, one render per page at its
-// size in points), beside poppler's pdftoppm -r 72 on the same file, in one run. The counters
-// give both times and their ratio, which should stay at most 1.5.
-#include <QBuffer>
+// Opening a 500-page document and rendering every page at 72 dpi the way the editor does (the
+// model opened from the file's bytes, the reader's shown document made from its snapshot, one
+// render per page at its size in points, annotations included), beside poppler's pdftoppm -r 72
+// on the same file, in one run. The counters give both times and their ratio, which should stay
+// at most 1.5.
+#include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_shown_document.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -32,19 +37,20 @@ QString fiveHundredPages(const QString& folder) {
     return path;
 }
 
-// The reader's path: the bytes in a buffer, every page rendered at one pixel per point.
-qint64 renderLikeTheReader(const QByteArray& bytes) {
-    QByteArray held = bytes;
-    QBuffer buffer(&held);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
+// The editor's path: the model opened on the file's bytes, the reader's shown document over its
+// snapshot, every page rendered at one pixel per point as the reader does at 100 %.
+qint64 renderLikeTheEditor(const QByteArray& bytes, const QString& path) {
+    brimvale::PDFEditorModel model(bytes, path);
+    brimvale::PDFShownDocument shown;
+    shown.show(model.snapshot().data);
+    const QPdfDocument& document = shown.document();
     qint64 pixels = 0;
     for (int page = 0; page < document.pageCount(); ++page) {
-        const QImage image = document.render(page, document.pagePointSize(page).toSize());
+        const QSizeF points = document.pagePointSize(page);
+        const QImage image = shown.render(page, QSize(static_cast<int>(std::lround(points.width())),
+                                                      static_cast<int>(std::lround(points.height()))));
         pixels += qint64{image.width()} * image.height();
     }
-    document.close();
     return pixels;
 }
 
@@ -62,8 +68,12 @@ void BM_RenderEveryPageBesidePdftoppm(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(renderLikeTheReader(bytes));
+        const qint64 pixels = renderLikeTheEditor(bytes, path);
         editorSeconds += timer.nsecsElapsed() / 1e9;
+        if (pixels != qint64{kPages} * 612 * 792) {
+            state.SkipWithError("the editor did not render every page");
+            return;
+        }
 
         timer.restart();
         const int code = QProcess::execute(
@@ -84,11 +94,11 @@ BENCHMARK(BM_RenderEveryPageBesidePdftoppm)->Iterations(1)->Unit(benchmark::kSec
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Rendering needs a GUI application object, not a screen.
+    // The editor's views need an application object, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,6 @@
 // The PDF bridge opening untrusted files: the facts the editor reads, the rewrite every saved
 // file passes through, a quarter turn of the first page, the image recompression, the first
-// page's annotations and form fields, the reader's drawing copy, and page edits that drop pages
+// page's annotations and form fields with their write-back, the reader's drawing copy, and page edits that drop pages
 // (pruning links, outline and form) and merge the file with itself (joining forms), each on the
 // same bytes. Whatever the input, every call returns (an answer or nothing), a rewritten document
 // that opened before opens again with the same page count, and compression never grows a file.
@@ -9,20 +9,49 @@
 #include "pdf/bridge/document_facts.h"
 #include "pdf/bridge/document_rewrite.h"
 #include "pdf/bridge/form_fields.h"
+#include "pdf/bridge/form_write_back.h"
 #include "pdf/bridge/image_recompression.h"
 #include "pdf/bridge/page_layout.h"
 #include "pdf/bridge/page_list_edit.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+namespace {
+
+// Field appearances are drawn with Qt's fonts, which need a GUI application; no screen. It lives
+// as long as the process: destroyed at exit, it would leave the fonts it loaded behind.
+void ensureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "pdf_bridge_fuzz";
+        static char* argv[] = {name, nullptr};
+        static const QGuiApplication* application = new QGuiApplication(argc, argv);
+        (void)application;
+    }
+}
+
+// A changed document the bridge hands back opens again.
+void checkOpens(const std::optional<QByteArray>& changed) {
+    if (changed) {
+        BRIMVALE_FUZZ_CHECK(brimvale::readDocumentFacts(*changed).opening ==
+                            brimvale::PdfDocumentFacts::Opening::opened);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Larger inputs only make the fuzzer slower; the bridge's bounds are about decoded sizes.
     if (size > 1024 * 1024) {
         return 0;
     }
+    ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const brimvale::PdfDocumentFacts facts = brimvale::readDocumentFacts(bytes);
     BRIMVALE_FUZZ_CHECK(facts.pageCount >= 0);
@@ -41,7 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (annotation.position >= 8) {
                 break;
             }
-            (void)brimvale::BVPDFFormFields(bytes, 0, annotation.position);
+            // The write-back reads and redraws the widget's appearance: a click on a button, the
+            // first option of a choice field, a value for a text field.
+            const auto field = brimvale::BVPDFFormFields(bytes, 0, annotation.position);
+            if (field && !field->exports.isEmpty()) {
+                checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, annotation.position, {field->exports.first()}));
+            } else {
+                checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, annotation.position, {}));
+                checkOpens(brimvale::BVPDFSetTextFieldValue(bytes, 0, annotation.position, QStringLiteral("Ada")));
+            }
         }
     }
     (void)brimvale::BVPDFDisplayCopy(bytes);

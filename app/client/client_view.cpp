@@ -61,7 +61,8 @@ ClientView::ClientView(RemoteClientController& client, OpenWindow openWindow, QW
 
 void ClientView::setHomeFactory(HomeFactory factory) {
     auto* home = factory(this);
-    stack_->replaceWidget(home_, home);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete stack_->replaceWidget(home_, home);
     home_->deleteLater();
     home_ = home;
     refresh();

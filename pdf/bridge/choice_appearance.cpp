@@ -4,6 +4,7 @@
 #include "pdf/bridge/drawn_form.h"
 #include "pdf/bridge/field_content.h"
 #include "pdf/bridge/postscript_font.h"
+#include "pdf/bridge/resources.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -55,7 +56,8 @@ DefaultAppearance readDefaultAppearance(QPDF& pdf, QPDFFormFieldObjectHelper fie
     DefaultAppearance result;
     const std::string da = field.getDefaultAppearance();
     auto form = pdf.getRoot().getKey("/AcroForm");
-    for (auto& instruction : fieldInstructions(pdf, da)) {
+    const Content parsed(pdf, da, true);
+    for (const auto& instruction : parsed.instructions) {
         auto& operands = instruction.operands;
         if (instruction.operatorName == "Tf" && operands.size() == 2 && operands[0].isName() &&
             operands[1].isNumber()) {
@@ -74,16 +76,6 @@ DefaultAppearance readDefaultAppearance(QPDF& pdf, QPDFFormFieldObjectHelper fie
         }
     }
     return result;
-}
-
-// The first of "/BV0", "/BV1", … that `dictionary` does not hold.
-std::string freshResourceName(QPDFObjectHandle dictionary) {
-    for (int n = 0;; ++n) {
-        const std::string name = "/BV" + std::to_string(n);
-        if (!dictionary.hasKey(name)) {
-            return name;
-        }
-    }
 }
 
 int topRow(QPDFFormFieldObjectHelper field, const std::vector<ChoiceOption>& options,
@@ -203,8 +195,10 @@ void rebuildFieldAppearance(QPDF& pdf, QPDFFormFieldObjectHelper field, QPDFObje
     if (box.width() <= 0 || box.height() <= 0) {
         return;
     }
-    const std::string content = normal.isStream() ? streamText(copy) : std::string();
-    const auto span = findFieldTextSpan(fieldInstructions(pdf, content));
+    // Decoded within the content cap: an appearance is content like any page's.
+    const Content existing = normal.isStream() ? Content(copy, true) : Content(pdf, std::string(), true);
+    const std::string& content = existing.text;
+    const auto span = findFieldTextSpan(existing);
     const bool hasSection = span.first != std::string::npos;
 
     auto bs = widget.getKey("/BS");
@@ -253,18 +247,7 @@ void rebuildFieldAppearance(QPDF& pdf, QPDFFormFieldObjectHelper field, QPDFObje
     // Marked so that a later rebuild recognises it as ours and drops it once no longer drawn.
     copied.getDict().replaceKey("/BVChoiceAppearance", QPDFObjectHandle::newBool(true));
 
-    auto resources = dict.getKey("/Resources");
-    if (!resources.isDictionary()) {
-        resources = QPDFObjectHandle::newDictionary();
-        dict.replaceKey("/Resources", resources);
-    }
-    auto xobjects = resources.getKey("/XObject");
-    if (!xobjects.isDictionary()) {
-        xobjects = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-    }
-    const std::string name = freshResourceName(xobjects);
-    xobjects.replaceKey(name, copied);
+    const std::string name = addResource(copy, QPDFObjectHandle::newNull(), "/XObject", copied);
 
     const std::string section = "/Tx BMC q 0 g 0 G BT 0 Tr 0 Tc 0 Tw 100 Tz 0 Ts ET " + name + " Do Q EMC";
     std::string updated = section;
@@ -272,15 +255,12 @@ void rebuildFieldAppearance(QPDF& pdf, QPDFFormFieldObjectHelper field, QPDFObje
         updated = content;
         updated.replace(span.first, span.second, section);
     }
-    copy.replaceStreamData(updated, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    writeContent(pdf, copy, updated);
 
+    auto resources = dict.getKey("/Resources");
     std::set<std::string> drawnNames;
-    for (auto& instruction : fieldInstructions(pdf, updated)) {
-        if (instruction.operatorName == "Do" && instruction.operands.size() == 1 &&
-            instruction.operands[0].isName()) {
-            drawnNames.insert(instruction.operands[0].getName());
-        }
-    }
+    collectDrawnXObjects(Content(pdf, updated, true), resources, drawnNames);
+    auto xobjects = resources.getKey("/XObject");
     for (const auto& key : xobjects.getKeys()) {
         auto entry = xobjects.getKey(key);
         if (!drawnNames.count(key) && entry.isStream() &&

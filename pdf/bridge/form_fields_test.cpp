@@ -1,7 +1,7 @@
 #include "pdf/bridge/form_fields.h"
 
+#include "pdf/bridge/content.h"
 #include "pdf/bridge/document_io.h"
-#include "pdf/bridge/field_content.h"
 #include "pdf/bridge/form_write_back.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "testing/support/test_files.h"
@@ -186,7 +186,7 @@ TEST_F(FormFieldsTest, AComboBoxStoresTheExportValueAndItsIndexAndDrawsItsLabel)
     EXPECT_EQ(colour.getKey("/I").unparse(), "[ 1 ]");
     auto normal = colour.getKey("/AP").getKey("/N");
     ASSERT_TRUE(normal.isStream());
-    const std::string content = bv::streamText(normal);
+    const std::string content = bv::decodedContent(normal);
     EXPECT_NE(content.find("/Tx BMC q 0 g 0 G BT 0 Tr 0 Tc 0 Tw 100 Tz 0 Ts ET /BV"), std::string::npos)
         << content;
     const QString path = folder_.filePath(QStringLiteral("chosen.pdf"));
@@ -211,12 +211,12 @@ TEST_F(FormFieldsTest, WhatTheProducerDrewAroundTheTextSectionStaysByteForByte) 
     const auto chosen = BVPDFSetFormValues(bv::write(*pdf), 0, 0, {"y"});
     ASSERT_TRUE(chosen);
     auto result = bv::read(*chosen);
-    const std::string content = bv::streamText(bv::widgetAt(*result, 0, 0).getKey("/AP").getKey("/N"));
+    const std::string content = bv::decodedContent(bv::widgetAt(*result, 0, 0).getKey("/AP").getKey("/N"));
     EXPECT_EQ(content.substr(0, before.size()), before);
     EXPECT_EQ(content.substr(content.size() - after.size()), after);
     EXPECT_EQ(content.find("(old)"), std::string::npos);
     // The shared original is left as it was.
-    EXPECT_NE(bv::streamText(appearance).find("(old)"), std::string::npos);
+    EXPECT_NE(bv::decodedContent(appearance).find("(old)"), std::string::npos);
 }
 
 TEST_F(FormFieldsTest, ARightAlignedComboBoxShowsItsTextAtTheRightEdge) {

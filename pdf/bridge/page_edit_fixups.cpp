@@ -1,7 +1,7 @@
 #include "pdf/bridge/page_edit_fixups.h"
 
+#include "pdf/bridge/content.h"
 #include "pdf/bridge/document_io.h"
-#include "pdf/bridge/field_content.h"
 
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFormFieldObjectHelper.hh>
@@ -243,8 +243,8 @@ void updateDAFonts(QPDF& target, QPDFObjectHandle field, const Conflicts& confli
     auto da = field.getKey("/DA");
     if (da.isString() && fonts != conflicts.end()) {
         std::string text = da.getStringValue();
-        auto instructions = fieldInstructions(target, text);
-        for (auto it = instructions.rbegin(); it != instructions.rend(); ++it) {
+        const Content parsed(target, text, false);
+        for (auto it = parsed.instructions.rbegin(); it != parsed.instructions.rend(); ++it) {
             if (it->operatorName != "Tf" || it->operands.size() != 2 || !it->operands[0].isName()) {
                 continue;
             }

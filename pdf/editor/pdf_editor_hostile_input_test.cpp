@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <sys/resource.h>
 
@@ -89,6 +90,9 @@ TEST_F(PDFEditorHostileInputTest, ScriptsInTheDocumentAreCarriedNeverRun) {
     EXPECT_EQ(model.document().pageCount, 1);
 }
 
+// The reportlab form's combo box, among the first page's annotations.
+constexpr int kComboBox = 4;
+
 // `size` zero bytes deflated, made a piece at a time so that this process never holds them.
 std::string deflatedZeros(qint64 size) {
     Pl_Buffer buffer("deflated");
@@ -159,6 +163,21 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
         auto page = pdf.getAllPages().at(0);
         page.replaceKey("/Contents", content);
     });
+    // A combo box whose appearance inflates to far more than the content reader takes: choosing
+    // a value draws the appearance anew, which reads the old one first.
+    const QByteArray appearanceBomb =
+        edited(testing::readFile(testing::makeFormPdf(folder_.path())), [&](QPDF& pdf) {
+            auto appearance = QPDFObjectHandle::newStream(&pdf, deflatedZeros(kBomb));
+            appearance.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+            appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 20]"));
+            auto combo = QPDFPageObjectHelper(pdf.getAllPages().at(0))
+                             .getAnnotations()
+                             .at(kComboBox)
+                             .getObjectHandle();
+            combo.replaceKey("/AP", QPDFObjectHandle::newDictionary());
+            combo.getKey("/AP").replaceKey("/N", appearance);
+        });
     // Text drawn by a form 40 forms deep.
     QList<std::pair<QByteArray, QByteArray>> forms;
     for (int level = 0; level < 40; ++level) {
@@ -200,6 +219,14 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
         }
         return std::string("changed");
     };
+    const Use choose = [](PDFEditorModel& model) {
+        try {
+            model.setFormValues(kComboBox, 0, {QStringLiteral("g")});
+        } catch (const PDFToolError& error) {
+            return error.key().toStdString();
+        }
+        return std::string("chosen");
+    };
     const Use compress = [](PDFEditorModel& model) {
         const QByteArray result =
             PDFEditorModel::compressedData(model.snapshot().data, PDFCompressionQuality::smaller);
@@ -224,6 +251,7 @@ TEST_F(PDFEditorHostileInputTest, EveryHostileFileEndsInItsSentenceAndStaysAsItW
         {"cyclic /Parent", cyclicParent, nullptr, opening},
         {"Flate image bomb", imageBomb, compress, "left as it was"},
         {"content-stream bomb", contentBomb, pick, noRun},
+        {"widget appearance bomb", appearanceBomb, choose, "This PDF is read-only."},
         {"forms nested past 32", deepForms, pick, noRun},
         {"broken cross-reference table", brokenTable, repaired, "repaired"},
         {"JavaScript and launch actions", scripted, change, "changed"},

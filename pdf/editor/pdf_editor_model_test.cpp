@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace brimvale {
 namespace {
 
@@ -70,17 +72,19 @@ TEST_F(PDFEditorModelTest, UndoBackToTheSavedStateIsCleanAndACommitOfTheSameByte
 TEST_F(PDFEditorModelTest, HistoryKeepsTheNewestTwentyFourStates) {
     const QByteArray original = pages(1);
     PDFEditorModel model(original, std::nullopt);
-    QByteArray data = original;
+    // Each state's own bytes: the writer's /ID for a file without one depends on the clock, so
+    // turning the original again later may give other bytes.
+    std::vector<QByteArray> states{original};
     for (int commit = 0; commit < 25; ++commit) {
-        data = turned(data);
-        model.commit(data, {0});
+        states.push_back(turned(states.back()));
+        model.commit(states.back(), {0});
     }
     EXPECT_EQ(model.undoCount(), 24);
     while (model.canUndo()) {
         model.undo();
     }
     EXPECT_NE(model.snapshot().data, original) << "the state before the first commit is gone";
-    EXPECT_EQ(model.snapshot().data, turned(original));
+    EXPECT_EQ(model.snapshot().data, states[1]);
 }
 
 TEST_F(PDFEditorModelTest, HistoryDropsOldStatesPastItsByteBudgetButKeepsTheNewest) {

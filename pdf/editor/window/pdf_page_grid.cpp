@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "foundation/localization/localizer.h"
-#include "pdf/bridge/display_copy.h"
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QUuid>
 
 #include <algorithm>
@@ -23,7 +21,7 @@
 namespace brimvale {
 
 PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
-    : QListWidget(parent), model_(model), document_(new QPdfDocument(this)) {
+    : QListWidget(parent), model_(model), shown_(new PDFShownDocument(this)) {
     setObjectName(QStringLiteral("pdfPageGrid"));
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -42,53 +40,49 @@ PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
     connect(&model_, &PDFEditorModel::selectionChanged, this, &PDFPageGrid::showSelection);
 }
 
-PDFPageGrid::~PDFPageGrid() {
-    document_->close();
-}
+PDFPageGrid::~PDFPageGrid() = default;
 
 void PDFPageGrid::reload() {
     // Thumbnails are drawn only while the grid is shown, and once per document.
-    if (!model_.showsPages() || shownBytes_.isSharedWith(model_.snapshot().data)) {
+    if (!model_.showsPages() || shown_->shownBytes().isSharedWith(model_.snapshot().data)) {
         showSelection();
         return;
     }
-    document_->close();
-    buffer_.close();
-    shownBytes_ = model_.snapshot().data;
-    buffer_.setData(BVPDFDisplayCopy(shownBytes_));
-    buffer_.open(QIODevice::ReadOnly);
-    document_->load(&buffer_);
+    shown_->show(model_.snapshot().data);
+    const QPdfDocument& document = shown_->document();
     clear();
-    for (int page = 0; page < document_->pageCount(); ++page) {
-        const QSizeF size = document_->pagePointSize(page).scaled(kThumbnailSize, Qt::KeepAspectRatio);
-        QPixmap thumbnail(kThumbnailSize);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        // Drawn in the thumbnail's own pixels, then shown at half their number in points.
+        const double density = static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width();
+        const QSize size =
+            document.pagePointSize(page).scaled(QSizeF(kThumbnailPixels), Qt::KeepAspectRatio).toSize();
+        const QRect place(QPoint((kThumbnailPixels.width() - size.width()) / 2,
+                                 (kThumbnailPixels.height() - size.height()) / 2),
+                          size);
+        QPixmap thumbnail(kThumbnailPixels);
         thumbnail.fill(Qt::transparent);
         {
             QPainter painter(&thumbnail);
-            const QRect place(QPoint((kThumbnailSize.width() - size.toSize().width()) / 2,
-                                     (kThumbnailSize.height() - size.toSize().height()) / 2),
-                              size.toSize());
             painter.fillRect(place, Qt::white);
-            QPdfDocumentRenderOptions options;
-            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-            painter.drawImage(place, document_->render(page, size.toSize(), options));
-            painter.setPen(QColor(0, 0, 0, 60));
-            painter.drawRect(place.adjusted(0, 0, -1, -1));
+            painter.drawImage(place, shown_->render(page, size));
+            QPen edge(QColor(0, 0, 0, 60), density);
+            edge.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(edge);
+            painter.drawRect(QRectF(place).adjusted(density / 2, density / 2, -density / 2, -density / 2));
         }
         // A selected page keeps its picture, ringed in the highlight colour: the style's own
         // selected look tints the whole thumbnail until the page can hardly be read.
         QPixmap ringed = thumbnail;
         {
             QPainter painter(&ringed);
-            const QRect place(QPoint((kThumbnailSize.width() - size.toSize().width()) / 2,
-                                     (kThumbnailSize.height() - size.toSize().height()) / 2),
-                              size.toSize());
-            QPen ring(palette().color(QPalette::Highlight), kSelectionRing);
+            const double width = kSelectionRing * density;
+            QPen ring(palette().color(QPalette::Highlight), width);
             ring.setJoinStyle(Qt::MiterJoin);
             painter.setPen(ring);
-            painter.drawRect(QRectF(place).adjusted(kSelectionRing / 2.0, kSelectionRing / 2.0,
-                                                    -kSelectionRing / 2.0, -kSelectionRing / 2.0));
+            painter.drawRect(QRectF(place).adjusted(width / 2, width / 2, -width / 2, -width / 2));
         }
+        thumbnail.setDevicePixelRatio(density);
+        ringed.setDevicePixelRatio(density);
         QIcon icon(thumbnail);
         icon.addPixmap(ringed, QIcon::Selected);
         auto* item = new QListWidgetItem(icon, QString::number(page + 1), this);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QBuffer>
+#include "pdf/editor/window/pdf_shown_document.h"
+
 #include <QListWidget>
 #include <QStringList>
 
@@ -22,8 +23,11 @@ class PDFPageGrid : public QListWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize kThumbnailSize{130, 134};
-    // Width of the highlight ring drawn on a selected page's thumbnail.
+    // The box a page's thumbnail is shown in, and the pixels it is rendered at: twice as many,
+    // so that it stays sharp on screens of two device pixels per point.
+    static constexpr QSize kThumbnailSize{195, 201};
+    static constexpr QSize kThumbnailPixels{390, 402};
+    // Width of the highlight ring drawn on a selected page's thumbnail, in points.
     static constexpr int kSelectionRing = 3;
 
     explicit PDFPageGrid(PDFEditorModel& model, QWidget* parent = nullptr);
@@ -56,9 +60,7 @@ private:
     std::optional<int> destinationAt(const QPoint& point) const;
 
     PDFEditorModel& model_;
-    QPdfDocument* document_;
-    QBuffer buffer_;
-    QByteArray shownBytes_;
+    PDFShownDocument* shown_;
     QString dragID_;
     QPoint pressPoint_;
     int pressedRow_ = -1;

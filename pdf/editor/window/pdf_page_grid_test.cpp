@@ -134,6 +134,19 @@ TEST_F(PDFPageGridDropTest, AGridShownAgainMarksItsDragsAnew) {
     EXPECT_FALSE(drop(first, tile(3))) << "an old identifier is another grid's";
 }
 
+// Thumbnails are rendered at twice the points of their box, so a screen of two device pixels per
+// point shows every pixel of them; a letter page fills the box's height.
+TEST_F(PDFPageGridDropTest, ThumbnailsAreRenderedAtTwiceTheirBox) {
+    for (const int row : {0, 5}) {
+        const QPixmap sharp = grid().item(row)->icon().pixmap(PDFPageGrid::kThumbnailSize, 2.0);
+        EXPECT_EQ(sharp.size(), PDFPageGrid::kThumbnailPixels) << row;
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), PDFPageGrid::kThumbnailSize) << row;
+        const QImage image = sharp.toImage();
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, 2)), QColor(Qt::white)) << "the page reaches the top";
+    }
+    EXPECT_EQ(grid().iconSize(), PDFPageGrid::kThumbnailSize);
+}
+
 // A selected page is ringed in the highlight colour and keeps its picture: white paper, not a
 // tinted one.
 TEST_F(PDFPageGridDropTest, ASelectedPageKeepsItsPictureInsideARing) {

@@ -1,14 +1,12 @@
 #include "pdf/editor/window/pdf_page_view.h"
 
-#include "pdf/bridge/display_copy.h"
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -25,7 +23,7 @@ constexpr double kMaximumZoom = 8;
 }  // namespace
 
 PDFPageView::PDFPageView(PDFEditorModel& model, QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model), document_(new QPdfDocument(this)) {
+    : QAbstractScrollArea(parent), model_(model), shown_(new PDFShownDocument(this)) {
     setObjectName(QStringLiteral("pdfPageView"));
     viewport()->setAutoFillBackground(true);
     QPalette colours = viewport()->palette();
@@ -41,28 +39,22 @@ PDFPageView::PDFPageView(PDFEditorModel& model, QWidget* parent)
     loadDocument();
 }
 
-PDFPageView::~PDFPageView() {
-    document_->close();
-}
+PDFPageView::~PDFPageView() = default;
 
 void PDFPageView::loadDocument() {
-    if (shownBytes_.isSharedWith(model_.snapshot().data) && document_->pageCount() > 0) {
-        return;
-    }
     // Keep the place within the page when the new document shows the same page.
     const int oldPage = pageAtTopOfView();
     const double offsetInPage = pageTops_.empty() ? 0
         : (verticalScrollBar()->value() - pageTops_[static_cast<size_t>(std::clamp(oldPage, 0, pageCount() - 1))]) / scale_;
     changing_ = true;
-    document_->close();
-    buffer_.close();
-    shownBytes_ = model_.snapshot().data;
-    buffer_.setData(BVPDFDisplayCopy(shownBytes_));
-    buffer_.open(QIODevice::ReadOnly);
-    document_->load(&buffer_);
+    if (!shown_->show(model_.snapshot().data)) {
+        changing_ = false;
+        return;
+    }
+    QPdfDocument& document = shown_->document();
     pageSizes_.clear();
-    for (int page = 0; page < document_->pageCount(); ++page) {
-        pageSizes_.push_back(document_->pagePointSize(page));
+    for (int page = 0; page < document.pageCount(); ++page) {
+        pageSizes_.push_back(document.pagePointSize(page));
     }
     images_.clear();
     relayout();
@@ -232,11 +224,7 @@ QImage PDFPageView::pageImage(int page, const QSize& size) {
     if (found != images_.end() && found->size() == size) {
         return *found;
     }
-    // Qt PDF leaves annotations out unless asked: markups, notes, ink and filled fields are part
-    // of what the reader shows.
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    QImage image = document_->render(page, size, options);
+    QImage image = shown_->render(page, size);
     if (images_.size() > 12) {
         images_.clear();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pdf/editor/window/pdf_shown_document.h"
+
 #include <QAbstractScrollArea>
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -42,7 +43,7 @@ public:
     // The page under the point, else the page nearest to it, with the point in its own points.
     std::optional<std::pair<int, QPointF>> pageNear(const QPoint& viewportPoint) const;
     // The document as Qt PDF shows it, for its text.
-    QPdfDocument& pdfDocument() const { return *document_; }
+    QPdfDocument& pdfDocument() const { return shown_->document(); }
 
 Q_SIGNALS:
     // The shown document was replaced (after every change of the model's bytes).
@@ -65,9 +66,7 @@ private:
     QImage pageImage(int page, const QSize& size);
 
     PDFEditorModel& model_;
-    QPdfDocument* document_;
-    QBuffer buffer_;
-    QByteArray shownBytes_;
+    PDFShownDocument* shown_;
     std::vector<QSizeF> pageSizes_;
     std::vector<double> pageTops_;
     double scale_ = 1;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace brimvale {
 namespace {
 
@@ -49,7 +51,9 @@ QString signedPdf(const QString& folder) {
     form.replaceKey("/Fields", fields);
     form.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
     pdf.getRoot().replaceKey("/AcroForm", form);
-    QPDFWriter writer(pdf, path.toStdString().c_str());
+    // The writer keeps the file name it is given until it writes.
+    const std::string file = path.toStdString();
+    QPDFWriter writer(pdf, file.c_str());
     writer.write();
     return path;
 }

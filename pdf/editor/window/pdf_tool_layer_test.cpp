@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -453,9 +454,11 @@ TEST_F(PDFToolLayerTest, CancellingTheSignatureSheetLeavesToolAndSignatureAsThey
     clear->click();
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("signatureUse"))->isEnabled());
+    // The sheet deletes itself once it is closed.
+    const QPointer<PDFSignatureSheet> closing = sheet;
     QTest::keyClick(sheet, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(closing.isNull() || !closing->isVisible());
     EXPECT_FALSE(model_->signature());
     EXPECT_EQ(model_->tool(), PDFEditorTool::fill);
 }
