@@ -203,6 +203,10 @@ TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
         }
     }
     EXPECT_TRUE(accent);
+    // The side picker is disabled while forwarding, the chosen side still readable.
+    auto* chosen = f.find<QPushButton>("inputSharingEdge.1");
+    ASSERT_TRUE(chosen && chosen->isChecked() && !chosen->isEnabled());
+    EXPECT_GE(testing::areaContrast(image, f.areaOf(chosen)).ratio, 4.5);
 
     QTest::mouseClick(f.find<QPushButton>("inputSharing.stop"), Qt::LeftButton);
     EXPECT_EQ(f.session->mode(), Mode::idle);
