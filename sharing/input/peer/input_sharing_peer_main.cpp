@@ -95,7 +95,8 @@ int run(int argc, char** argv) {
     column->addWidget(shown);
     auto* field = new QLineEdit(&window);
     field->setObjectName(QStringLiteral("typed"));
-    column->addWidget(field, 1);
+    column->addWidget(field);
+    column->addStretch();
     QObject::connect(field, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text ") + text); });
     WheelReporter wheels;
     app.installEventFilter(&wheels);
