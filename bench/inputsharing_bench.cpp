@@ -81,7 +81,8 @@ void reportShareOfOpenssl(benchmark::State& state, std::chrono::steady_clock::ti
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
     if (opensslRate() > 0 && elapsed.count() > 0) {
-        state.counters["share_of_openssl"] = static_cast<double>(state.iterations()) / elapsed.count() / opensslRate();
+        state.counters["share_of_openssl"] =
+            static_cast<double>(state.iterations()) / elapsed.count() / opensslRate();
     }
 }
 

@@ -77,13 +77,14 @@ QCoro::Task<> CapturingScreenStreamer::start(Start start) {
                                          << " target=" << encoding.targetBitRate << " bps";
     }
     interval_ = std::chrono::nanoseconds(1'000'000'000 / std::max<std::int64_t>(1, start.configuration.framesPerSecond));
-    const std::int64_t refreshesPerSecond = std::clamp<std::int64_t>(start.configuration.framesPerSecond, 1, 30);
-    frameRefresh_ = InputFrameRefresh::make(&refreshQueue_, std::chrono::milliseconds(1000 / refreshesPerSecond),
-                                            std::chrono::milliseconds(500),
-                                            [this](const InputFrameRefresh::Completion& done) {
-                                                requestFreshRead();
-                                                done();
-                                            });
+    const std::int64_t refreshesPerSecond =
+        std::clamp<std::int64_t>(start.configuration.framesPerSecond, 1, 30);
+    frameRefresh_ = InputFrameRefresh::make(
+        &refreshQueue_, std::chrono::milliseconds(1000 / refreshesPerSecond), std::chrono::milliseconds(500),
+        [this](const InputFrameRefresh::Completion& done) {
+            requestFreshRead();
+            done();
+        });
     {
         std::scoped_lock lock(lock_);
         encoding_ = encoding;

@@ -263,7 +263,8 @@ TEST(ScreenStreaming, InputBringsFreshReadsOfAStillScreenForHalfASecond) {
     CapturingScreenStreamer::Dependencies dependencies;
     dependencies.connection = link.host();
     dependencies.captureArea = [](const ScreenStreamer::Start&) { return QRect(0, 0, 64, 64); };
-    dependencies.makeSource = [&screen](const ScreenStreamer::Start&, const QRect& area) -> std::unique_ptr<ScreenSource> {
+    dependencies.makeSource = [&screen](const ScreenStreamer::Start&,
+                                        const QRect& area) -> std::unique_ptr<ScreenSource> {
         auto source = std::make_unique<StillScreen>(area.size());
         screen = source.get();
         return source;

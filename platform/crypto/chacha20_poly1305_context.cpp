@@ -57,10 +57,10 @@ QByteArray ChaCha20Poly1305Context::seal(QByteArrayView nonce, QByteArrayView pl
     requireIntSize(plaintext);
     QByteArray sealed(plaintext.size() + kTagSize, Qt::Uninitialized);
     unsigned char* out = sodium::bytesOf(sealed);
-    if (crypto_aead_chacha20poly1305_ietf_encrypt_detached(out, out + plaintext.size(), nullptr,
-                                                           sodium::bytesOf(plaintext),
-                                                           static_cast<unsigned long long>(plaintext.size()), nullptr, 0,
-                                                           nullptr, sodium::bytesOf(nonce), state_->key.data()) != 0) {
+    if (crypto_aead_chacha20poly1305_ietf_encrypt_detached(
+            out, out + plaintext.size(), nullptr, sodium::bytesOf(plaintext),
+            static_cast<unsigned long long>(plaintext.size()), nullptr, 0, nullptr, sodium::bytesOf(nonce),
+            state_->key.data()) != 0) {
         throw CryptoError::libraryFailure(QStringLiteral("seal with ChaCha20-Poly1305"));
     }
     return sealed;
@@ -77,8 +77,8 @@ QByteArray ChaCha20Poly1305Context::open(QByteArrayView nonce, QByteArrayView se
     // The tag is checked before anything is decrypted: a forged message leaves no plaintext.
     if (crypto_aead_chacha20poly1305_ietf_decrypt_detached(
             sodium::bytesOf(plaintext), nullptr, sodium::bytesOf(ciphertext),
-            static_cast<unsigned long long>(ciphertext.size()), sodium::bytesOf(sealed.last(kTagSize)), nullptr, 0,
-            sodium::bytesOf(nonce), state_->key.data()) != 0) {
+            static_cast<unsigned long long>(ciphertext.size()), sodium::bytesOf(sealed.last(kTagSize)),
+            nullptr, 0, sodium::bytesOf(nonce), state_->key.data()) != 0) {
         throw CryptoError(QStringLiteral(
             "The sealed message could not be authenticated: it was altered, or sealed with another key or "
             "nonce."));

@@ -62,13 +62,15 @@ QString run(const QString& display, const QStringList& arguments) {
 // `second`, shown by no output: two monitors of one screen, as a desk with two displays.
 bool layOutMonitors(const QString& display, const QString& first, const QString& second) {
     QProcess xrandr;
-    xrandr.start(QStringLiteral("xrandr"), {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
-                                            QStringLiteral("first"), first, QStringLiteral("screen")});
+    xrandr.start(QStringLiteral("xrandr"),
+                 {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
+                  QStringLiteral("first"), first, QStringLiteral("screen")});
     if (!xrandr.waitForFinished(20'000) || xrandr.exitCode() != 0) {
         return false;
     }
-    xrandr.start(QStringLiteral("xrandr"), {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
-                                            QStringLiteral("second"), second, QStringLiteral("none")});
+    xrandr.start(QStringLiteral("xrandr"),
+                 {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
+                  QStringLiteral("second"), second, QStringLiteral("none")});
     return xrandr.waitForFinished(20'000) && xrandr.exitCode() == 0;
 }
 
@@ -81,8 +83,10 @@ QPoint pointerOn(const QString& display) {
 // Whether a key or pointer button posted through XTest (where the receiver posts) is still down
 // on `display`, as xinput reads the two XTest devices.
 bool anythingPressed(const QString& display) {
-    for (const QString& device : {QStringLiteral("Virtual core XTEST keyboard"), QStringLiteral("Virtual core XTEST pointer")}) {
-        const QString state = tool(QStringLiteral("xinput"), display, {QStringLiteral("query-state"), device});
+    for (const QString& device :
+         {QStringLiteral("Virtual core XTEST keyboard"), QStringLiteral("Virtual core XTEST pointer")}) {
+        const QString state =
+            tool(QStringLiteral("xinput"), display, {QStringLiteral("query-state"), device});
         if (state.isEmpty() || state.contains(QLatin1String("=down"))) {
             return true;
         }
@@ -106,7 +110,8 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     // A (1280 × 800): a full-height monitor and, right of it, one of half the height, so the
     // right edge runs at x 1279 over the top half only. B (1920 × 1080): its main monitor on the
     // right half, a half-height one at the bottom left.
-    ASSERT_TRUE(layOutMonitors(aDisplay, QStringLiteral("640/170x800/212+0+0"), QStringLiteral("640/170x400/106+640+0")));
+    ASSERT_TRUE(layOutMonitors(aDisplay, QStringLiteral("640/170x800/212+0+0"),
+                               QStringLiteral("640/170x400/106+640+0")));
     ASSERT_TRUE(layOutMonitors(bDisplay, QStringLiteral("960/254x1080/286+960+0"),
                                QStringLiteral("960/254x540/143+0+540")));
 

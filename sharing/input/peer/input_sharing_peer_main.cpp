@@ -14,8 +14,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -97,7 +97,8 @@ int run(int argc, char** argv) {
     field->setObjectName(QStringLiteral("typed"));
     column->addWidget(field);
     column->addStretch();
-    QObject::connect(field, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text ") + text); });
+    QObject::connect(field, &QLineEdit::textChanged,
+                     [](const QString& text) { say(QStringLiteral("text ") + text); });
     WheelReporter wheels;
     app.installEventFilter(&wheels);
     window.showFullScreen();

@@ -13,8 +13,9 @@ using Permission = InputSharingSession::Permission;
 
 InputSharingPermissionGuide::InputSharingPermissionGuide(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("inputSharing.permissions"));
-    setStyleSheet(QStringLiteral("QFrame#inputSharing\\.permissions { background: #FFF6E5; border: 1px solid #F0D39A; "
-                                 "border-radius: 14px; }"));
+    setStyleSheet(
+        QStringLiteral("QFrame#inputSharing\\.permissions { background: #FFF6E5; border: 1px solid #F0D39A; "
+                       "border-radius: 14px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(12);
@@ -36,12 +37,14 @@ void InputSharingPermissionGuide::show(const std::vector<Permission>& missing) {
         return std::find(missing.begin(), missing.end(), permission) != missing.end();
     };
     if (lacks(Permission::bluetooth)) {
-        detail_->setText(Localizer::tr("Input sharing needs the local network to find the other computer. Check "
-                                       "that this computer is connected, then try again."));
+        detail_->setText(
+            Localizer::tr("Input sharing needs the local network to find the other computer. Check "
+                          "that this computer is connected, then try again."));
     } else if (lacks(Permission::accessibility) || lacks(Permission::inputMonitoring)) {
-        detail_->setText(Localizer::tr("Input sharing needs an X11 desktop with the XTest and XInput extensions to "
-                                       "read and post keyboard and pointer input. Sign in to an X11 session, then "
-                                       "try again."));
+        detail_->setText(
+            Localizer::tr("Input sharing needs an X11 desktop with the XTest and XInput extensions to "
+                          "read and post keyboard and pointer input. Sign in to an X11 session, then "
+                          "try again."));
     }
     setVisible(!missing.empty());
 }

@@ -4,8 +4,8 @@
 #include "foundation/localization/localizer.h"
 #include "platform/input/input_injector.h"
 #include "platform/power/logind_session_source.h"
-#include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
+#include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/capture/monitor_sharing_displays.h"
 #include "sharing/input/capture/unavailable_input_sharing_capture.h"
 #include "sharing/input/protocol/bluez_input_radio.h"
@@ -124,10 +124,11 @@ struct SharedSession {
         for (QScreen* screen : QGuiApplication::screens()) {
             watch(screen);
         }
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, running, [watch, displaysChanged](QScreen* screen) {
-            watch(screen);
-            displaysChanged();
-        });
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, running,
+                         [watch, displaysChanged](QScreen* screen) {
+                             watch(screen);
+                             displaysChanged();
+                         });
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, running, displaysChanged);
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, running, displaysChanged);
         QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, running,
