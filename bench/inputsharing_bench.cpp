@@ -22,6 +22,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -33,34 +34,9 @@ InputSharingMessage keyDown() {
     return message;
 }
 
-// Sealing one 40-byte message into its frame, as the controlling side does for every event.
-void BM_InputSharingSeal(benchmark::State& state) {
-    InputSharingCipher cipher(QByteArray(32, '\x11'), QByteArray(32, '\x22'));
-    const InputSharingMessage message = keyDown();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(cipher.seal(message));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_InputSharingSeal);
-
-// Opening frames in order, as the receiving side does.
-void BM_InputSharingOpen(benchmark::State& state) {
-    InputSharingCipher sender(QByteArray(32, '\x11'), QByteArray(32, '\x22'));
-    InputSharingCipher receiver(QByteArray(32, '\x22'), QByteArray(32, '\x11'));
-    const InputSharingMessage message = keyDown();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray frame = sender.seal(message);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(receiver.open(frame));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_InputSharingOpen);
-
 // OpenSSL's own rate for 40-byte ChaCha20-Poly1305 messages on this machine, in the same run, so
-// the seal rate above reads against it (the target is at least 0.9 of it).
+// the seal rate reads against it (the target is at least 0.9 of it). Run first: the seal below
+// prints its share of this rate.
 std::optional<double> opensslMessagesPerSecond() {
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), {QStringLiteral("speed"), QStringLiteral("-evp"),
@@ -80,6 +56,11 @@ std::optional<double> opensslMessagesPerSecond() {
     return match.captured(1).toDouble() / match.captured(2).toDouble();
 }
 
+double& opensslRate() {
+    static double rate = 0;
+    return rate;
+}
+
 void BM_OpensslReferenceRate(benchmark::State& state) {
     std::optional<double> rate;
     for (auto _ : state) {
@@ -89,14 +70,64 @@ void BM_OpensslReferenceRate(benchmark::State& state) {
         state.SkipWithError("openssl speed gave no rate");
         return;
     }
+    opensslRate() = *rate;
     state.counters["openssl_messages_per_second"] = *rate;
 }
 BENCHMARK(BM_OpensslReferenceRate)->Iterations(1)->Unit(benchmark::kSecond);
 
-// `openssl speed -aead` times a stream of updates under one nonce: it leaves out what every
-// sealed message costs (setting the nonce, which derives the Poly1305 key from a ChaCha20 block,
-// and finishing the tag). This is the same library sealing whole 40-byte messages one by one, the
-// reference a per-message seal can be held against.
+// "share_of_openssl": the messages per second of the loop that ran since `start`, over openssl's
+// rate above.
+void reportShareOfOpenssl(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetItemsProcessed(state.iterations());
+    if (opensslRate() > 0 && elapsed.count() > 0) {
+        state.counters["share_of_openssl"] =
+            static_cast<double>(state.iterations()) / elapsed.count() / opensslRate();
+    }
+}
+
+// Sealing one 40-byte message into its frame, as the controlling side does for every event.
+void BM_InputSharingSeal(benchmark::State& state) {
+    InputSharingCipher cipher(QByteArray(32, '\x11'), QByteArray(32, '\x22'));
+    const InputSharingMessage message = keyDown();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cipher.seal(message));
+    }
+    reportShareOfOpenssl(state, start);
+}
+BENCHMARK(BM_InputSharingSeal);
+
+// Opening frames in order, as the receiving side does; the frames are sealed beforehand in
+// batches, outside the timing.
+void BM_InputSharingOpen(benchmark::State& state) {
+    InputSharingCipher sender(QByteArray(32, '\x11'), QByteArray(32, '\x22'));
+    InputSharingCipher receiver(QByteArray(32, '\x22'), QByteArray(32, '\x11'));
+    const InputSharingMessage message = keyDown();
+    std::vector<QByteArray> frames(4096);
+    std::size_t next = frames.size();
+    for (auto _ : state) {
+        if (next == frames.size()) {
+            state.PauseTiming();
+            for (QByteArray& frame : frames) {
+                frame = sender.seal(message);
+            }
+            next = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(receiver.open(frames[next++]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InputSharingOpen);
+
+// Why openssl's figure is out of reach for any correct seal: in OpenSSL 3.0's `speed`, `-aead`
+// only chooses the message sizes for ChaCha20-Poly1305 (its whole-message loop is kept for the
+// GCM, CCM, OCB and SIV modes), so what it times is one EVP_EncryptUpdate of 40 bytes after
+// another under a nonce set once, with no tag. A sealed message also sets its nonce, which makes
+// a fresh Poly1305 key from a ChaCha20 block, and finishes its tag. This is OpenSSL sealing whole
+// 40-byte messages one by one with a kept key context, the reference a per-message seal can be
+// held against.
 void BM_OpensslSealPerMessage(benchmark::State& state) {
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     unsigned char key[32] = {0x11};
@@ -105,6 +136,7 @@ void BM_OpensslSealPerMessage(benchmark::State& state) {
     unsigned char sealed[56];
     EVP_CipherInit_ex(context.get(), EVP_chacha20_poly1305(), nullptr, key, nullptr, 1);
     std::uint64_t counter = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         qToBigEndian(counter++, nonce + 4);
         int length = 0;
@@ -115,7 +147,7 @@ void BM_OpensslSealPerMessage(benchmark::State& state) {
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_AEAD_GET_TAG, 16, sealed + sizeof message);
         benchmark::DoNotOptimize(sealed);
     }
-    state.SetItemsProcessed(state.iterations());
+    reportShareOfOpenssl(state, start);
 }
 BENCHMARK(BM_OpensslSealPerMessage);
 

@@ -10,9 +10,11 @@
 #include "platform/capture/capture_error.h"
 #include "platform/capture/screen_source.h"
 #include "platform/dispatch/main_thread.h"
+#include "sharing/input/protocol/input_frame_refresh.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -75,6 +77,14 @@ QCoro::Task<> CapturingScreenStreamer::start(Start start) {
                                          << " target=" << encoding.targetBitRate << " bps";
     }
     interval_ = std::chrono::nanoseconds(1'000'000'000 / std::max<std::int64_t>(1, start.configuration.framesPerSecond));
+    const std::int64_t refreshesPerSecond =
+        std::clamp<std::int64_t>(start.configuration.framesPerSecond, 1, 30);
+    frameRefresh_ = InputFrameRefresh::make(
+        &refreshQueue_, std::chrono::milliseconds(1000 / refreshesPerSecond), std::chrono::milliseconds(500),
+        [this](const InputFrameRefresh::Completion& done) {
+            requestFreshRead();
+            done();
+        });
     {
         std::scoped_lock lock(lock_);
         encoding_ = encoding;
@@ -88,6 +98,9 @@ QCoro::Task<> CapturingScreenStreamer::start(Start start) {
 }
 
 QCoro::Task<> CapturingScreenStreamer::stop() {
+    if (frameRefresh_) {
+        frameRefresh_->stop();
+    }
     {
         std::scoped_lock lock(lock_);
         stopped_ = true;
@@ -124,7 +137,19 @@ void CapturingScreenStreamer::noteInput() {
             forceKeyframe_ = true;
         }
     }
-    wake();  // read the screen now rather than at the next tick
+    if (frameRefresh_) {
+        frameRefresh_->poke();  // its first step reads the screen now
+    } else {
+        wake();  // read the screen now rather than at the next tick
+    }
+}
+
+void CapturingScreenStreamer::requestFreshRead() {
+    {
+        std::scoped_lock lock(lock_);
+        freshRead_ = true;
+    }
+    wake();
 }
 
 QCoro::Task<> CapturingScreenStreamer::setAudioEnabled(bool enabled) {
@@ -204,11 +229,13 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
         // A still screen (no damage, the pointer unmoved) is not even read, once the last picture
         // read has gone out or was the one already sent.
         bool mustEncode = false;
+        bool fresh = false;
         {
             std::scoped_lock lock(lock_);
             mustEncode = forceKeyframe_;
+            fresh = std::exchange(freshRead_, false);
         }
-        if (settled_ && !mustEncode && !source_->mayHaveChanged()) {
+        if (settled_ && !mustEncode && !fresh && !source_->mayHaveChanged()) {
             return true;
         }
         settled_ = false;

@@ -3,6 +3,7 @@
 #include "media/desktop_video_rate_control.h"
 #include "remote/host/media_services.h"
 
+#include <QObject>
 #include <QRect>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 namespace brimvale {
 
 class ComputerAudioSource;
+class InputFrameRefresh;
 class ScreenSource;
 class TolmConnection;
 class VideoEncoder;
@@ -72,6 +74,7 @@ private:
     void report(const QString& text);
     void countSentFrame();
     void wake();
+    void requestFreshRead();
 
     const Dependencies dependencies_;
     const std::optional<std::uint32_t> generation_;
@@ -92,6 +95,11 @@ private:
     std::optional<VideoEncoding> encoding_;
 
     std::unique_ptr<ComputerAudioSource> computerAudio_;  // main thread
+    // Main thread: after each input, fresh reads at up to 30 a second for half a second, even of
+    // a screen that reports no damage, so the controller sees what its input did.
+    QObject refreshQueue_;
+    std::shared_ptr<InputFrameRefresh> frameRefresh_;
+    bool freshRead_ = false;  // under lock_: the next step reads the screen whatever its damage
 
     // Stream thread only (set in start before the thread runs).
     std::unique_ptr<ScreenSource> source_;

@@ -6,6 +6,7 @@
 #include "media/desktop_media_services.h"
 #include "media/video_decoder.h"
 #include "media/video_payload.h"
+#include "platform/capture/fake_screen_source.h"
 #include "platform/capture/x11_test_screen.h"
 #include "platform/net/tls_psk_network.h"
 #include "testing/support/wait_until.h"
@@ -14,9 +15,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -245,6 +248,52 @@ TEST(ScreenStreaming, AKeyframeRequestSendsTheStillScreenAgainAsAKeyframe) {
     EXPECT_EQ(unitTypes(host.link.payloads()[2])[0], 7);
     ASSERT_TRUE(waitUntil([&counts] { return !counts.empty(); }));
     EXPECT_EQ(counts.front(), 1);
+}
+
+// A screen that never reports damage: read only when the streamer must.
+class StillScreen : public FakeScreenSource {
+public:
+    using FakeScreenSource::FakeScreenSource;
+    bool mayHaveChanged() override { return false; }
+};
+
+TEST(ScreenStreaming, InputBringsFreshReadsOfAStillScreenForHalfASecond) {
+    LoopbackLink link;
+    std::atomic<StillScreen*> screen = nullptr;
+    CapturingScreenStreamer::Dependencies dependencies;
+    dependencies.connection = link.host();
+    dependencies.captureArea = [](const ScreenStreamer::Start&) { return QRect(0, 0, 64, 64); };
+    dependencies.makeSource = [&screen](const ScreenStreamer::Start&,
+                                        const QRect& area) -> std::unique_ptr<ScreenSource> {
+        auto source = std::make_unique<StillScreen>(area.size());
+        screen = source.get();
+        return source;
+    };
+    CapturingScreenStreamer streamer(std::move(dependencies), std::nullopt, false);
+    ScreenStreamer::Start start;
+    start.display = 0;
+    start.configuration.selection = CaptureSelection::display;
+    start.configuration.framesPerSecond = 30;
+    start.configuration.preferHEVC = false;
+    start.size = DesktopSize{64, 64};
+    runSync(streamer.start(start));
+    ASSERT_TRUE(link.waitForPayloads(1));
+
+    // Once the picture went out, the still screen is not read again.
+    QTest::qWait(300);
+    const int settled = screen.load()->captures();
+    QTest::qWait(300);
+    EXPECT_EQ(screen.load()->captures(), settled);
+
+    // Input: read again at up to 30 a second for half a second (about 15), then left alone.
+    streamer.noteInput();
+    QTest::qWait(900);
+    const int afterInput = screen.load()->captures();
+    EXPECT_GE(afterInput - settled, 4);
+    EXPECT_LE(afterInput - settled, 20);
+    QTest::qWait(300);
+    EXPECT_EQ(screen.load()->captures(), afterInput);
+    runSync(streamer.stop());
 }
 
 TEST(ScreenStreaming, AStreamWhoseServerWentAwayReportsThatCaptureStopped) {

@@ -33,6 +33,7 @@ QStringList platformWordKeys() {
         QT_TRANSLATE_NOOP("Localizable", "Small tools for your Mac."),
         QT_TRANSLATE_NOOP("Localizable", "Controlling %@. Press %@ to return to this Mac."),
         QT_TRANSLATE_NOOP("Localizable", "Select the other Mac to connect."),
+        QT_TRANSLATE_NOOP("Localizable", "Brimvale needs permission to share input on this Mac."),
         QT_TRANSLATE_NOOP("Localizable", "Allow Screen Recording in System Settings to capture your screen."),
         QT_TRANSLATE_NOOP("Localizable", "Allow Screen Recording access in System Settings, then try again."),
         QT_TRANSLATE_NOOP("Localizable",

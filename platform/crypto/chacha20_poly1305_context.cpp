@@ -1,22 +1,27 @@
 #include "platform/crypto/chacha20_poly1305_context.h"
 
 #include "platform/crypto/crypto_error.h"
-#include "platform/crypto/openssl_support.h"
+#include "platform/crypto/sodium_support.h"
 
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include <sodium.h>
 
+#include <array>
 #include <limits>
 
 namespace brimvale {
 
+// libsodium's detached seal: ChaCha20 has no key schedule, so keeping the key is all the set-up
+// there is, and one call is one message (nonce, Poly1305 key, cipher pass and tag), about half of
+// what the same seal costs through OpenSSL's provider calls.
 struct ChaCha20Poly1305Context::State {
-    // One context per direction of use: switching a context between sealing and opening would
-    // make OpenSSL set the key up again.
-    openssl::CipherContext sealer{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
-    openssl::CipherContext opener{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
+    std::array<unsigned char, crypto_aead_chacha20poly1305_IETF_KEYBYTES> key{};
+
+    ~State() { sodium_memzero(key.data(), key.size()); }
 };
+
+static_assert(ChaCha20Poly1305Context::kKeySize == crypto_aead_chacha20poly1305_IETF_KEYBYTES);
+static_assert(ChaCha20Poly1305Context::kNonceSize == crypto_aead_chacha20poly1305_IETF_NPUBBYTES);
+static_assert(ChaCha20Poly1305Context::kTagSize == crypto_aead_chacha20poly1305_IETF_ABYTES);
 
 namespace {
 
@@ -39,13 +44,8 @@ void requireIntSize(QByteArrayView bytes) {
 
 ChaCha20Poly1305Context::ChaCha20Poly1305Context(QByteArrayView key) : state_(std::make_unique<State>()) {
     requireContextSize(key, kKeySize, "key");
-    if (!state_->sealer || !state_->opener ||
-        EVP_CipherInit_ex(state_->sealer.get(), EVP_chacha20_poly1305(), nullptr, openssl::bytesOf(key), nullptr,
-                          1) != 1 ||
-        EVP_CipherInit_ex(state_->opener.get(), EVP_chacha20_poly1305(), nullptr, openssl::bytesOf(key), nullptr,
-                          0) != 1) {
-        throw CryptoError::libraryFailure(QStringLiteral("set up ChaCha20-Poly1305"));
-    }
+    sodium::initialize();
+    std::copy(key.begin(), key.end(), reinterpret_cast<char*>(state_->key.data()));
 }
 
 ChaCha20Poly1305Context::ChaCha20Poly1305Context(ChaCha20Poly1305Context&&) noexcept = default;
@@ -55,17 +55,12 @@ ChaCha20Poly1305Context::~ChaCha20Poly1305Context() = default;
 QByteArray ChaCha20Poly1305Context::seal(QByteArrayView nonce, QByteArrayView plaintext) {
     requireContextSize(nonce, kNonceSize, "nonce");
     requireIntSize(plaintext);
-    EVP_CIPHER_CTX* context = state_->sealer.get();
     QByteArray sealed(plaintext.size() + kTagSize, Qt::Uninitialized);
-    int length = 0;
-    int finalLength = 0;
-    if (EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, openssl::bytesOf(nonce), 1) != 1 ||
-        EVP_CipherUpdate(context, openssl::bytesOf(sealed), &length, openssl::bytesOf(plaintext),
-                         static_cast<int>(plaintext.size())) != 1 ||
-        EVP_CipherFinal_ex(context, openssl::bytesOf(sealed) + length, &finalLength) != 1 ||
-        length + finalLength != plaintext.size() ||
-        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, static_cast<int>(kTagSize),
-                            sealed.data() + plaintext.size()) != 1) {
+    unsigned char* out = sodium::bytesOf(sealed);
+    if (crypto_aead_chacha20poly1305_ietf_encrypt_detached(
+            out, out + plaintext.size(), nullptr, sodium::bytesOf(plaintext),
+            static_cast<unsigned long long>(plaintext.size()), nullptr, 0, nullptr, sodium::bytesOf(nonce),
+            state_->key.data()) != 0) {
         throw CryptoError::libraryFailure(QStringLiteral("seal with ChaCha20-Poly1305"));
     }
     return sealed;
@@ -77,21 +72,13 @@ QByteArray ChaCha20Poly1305Context::open(QByteArrayView nonce, QByteArrayView se
         throw CryptoError(QStringLiteral("A sealed ChaCha20-Poly1305 message must hold at least its tag."));
     }
     requireIntSize(sealed);
-    EVP_CIPHER_CTX* context = state_->opener.get();
     const QByteArrayView ciphertext = sealed.first(sealed.size() - kTagSize);
-    QByteArray tag = sealed.last(kTagSize).toByteArray();
     QByteArray plaintext(ciphertext.size(), Qt::Uninitialized);
-    int length = 0;
-    int finalLength = 0;
-    if (EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, openssl::bytesOf(nonce), 0) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, static_cast<int>(kTagSize), tag.data()) != 1 ||
-        EVP_CipherUpdate(context, openssl::bytesOf(plaintext), &length, openssl::bytesOf(ciphertext),
-                         static_cast<int>(ciphertext.size())) != 1) {
-        throw CryptoError::libraryFailure(QStringLiteral("open with ChaCha20-Poly1305"));
-    }
-    if (EVP_CipherFinal_ex(context, openssl::bytesOf(plaintext) + length, &finalLength) != 1) {
-        OPENSSL_cleanse(plaintext.data(), static_cast<size_t>(plaintext.size()));
-        ERR_clear_error();
+    // The tag is checked before anything is decrypted: a forged message leaves no plaintext.
+    if (crypto_aead_chacha20poly1305_ietf_decrypt_detached(
+            sodium::bytesOf(plaintext), nullptr, sodium::bytesOf(ciphertext),
+            static_cast<unsigned long long>(ciphertext.size()), sodium::bytesOf(sealed.last(kTagSize)),
+            nullptr, 0, sodium::bytesOf(nonce), state_->key.data()) != 0) {
         throw CryptoError(QStringLiteral(
             "The sealed message could not be authenticated: it was altered, or sealed with another key or "
             "nonce."));

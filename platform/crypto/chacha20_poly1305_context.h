@@ -7,8 +7,8 @@
 
 namespace brimvale {
 
-// ChaCha20-Poly1305 (RFC 8439) under one key kept set up in the library, so sealing or opening a
-// short message costs one cipher pass and no key schedule. For protocols that count their nonces:
+// ChaCha20-Poly1305 (RFC 8439) under one kept key, so sealing or opening a short message is one
+// library call with no set-up. For protocols that count their nonces:
 // the caller gives each nonce and must never repeat one under this key. No associated data.
 // Not thread-safe: one owner uses it; it may move between threads with its owner.
 class ChaCha20Poly1305Context {

@@ -7072,6 +7072,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Other Computer</translation>
     </message>
     <message>
+        <source>Brimvale needs permission to share input on this Mac.</source>
+        <translation>Brimvale needs permission to share input on this computer.</translation>
+    </message>
+    <message>
         <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
         <translation>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</translation>
     </message>

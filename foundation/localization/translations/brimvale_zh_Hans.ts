@@ -7068,6 +7068,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>另一台电脑</translation>
     </message>
     <message>
+        <source>Brimvale needs permission to share input on this Mac.</source>
+        <translation>Brimvale 需要权限才能在这台电脑上共享输入。</translation>
+    </message>
+    <message>
         <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
         <translation>输入共享需要通过局域网查找另一台电脑。请检查这台电脑是否已连接网络，然后重试。</translation>
     </message>

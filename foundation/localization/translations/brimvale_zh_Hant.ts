@@ -7068,6 +7068,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>另一台電腦</translation>
     </message>
     <message>
+        <source>Brimvale needs permission to share input on this Mac.</source>
+        <translation>Brimvale 需要權限才能在這台電腦上共享輸入。</translation>
+    </message>
+    <message>
         <source>Input sharing needs the local network to find the other computer. Check that this computer is connected, then try again.</source>
         <translation>輸入共享需要透過區域網路尋找另一台電腦。請檢查這台電腦是否已連上網路，然後再試一次。</translation>
     </message>

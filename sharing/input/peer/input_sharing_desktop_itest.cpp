@@ -1,8 +1,10 @@
 // Input sharing end to end between two processes, each on a desktop of its own (Xvfb and icewm):
 // this process is the controlling computer A, with its real X11 capture; B is
-// input-sharing-peer on a 1920 × 1080 desktop started with it, receiving control. The test
-// pairs A with B's code over loopback, then drives A's pointer and keyboard with xdotool (XTest)
-// and reads B's pointer back with xdotool and B's typed text and scrolls from B's own report.
+// input-sharing-peer on a 1920 × 1080 desktop started with it, receiving control. Both lay their
+// screens out as RandR monitors of unequal sizes (xrandr --setmonitor). The test pairs A with B's
+// code over loopback, then drives A's pointer and keyboard with xdotool (XTest) and reads B's
+// pointer back with xdotool, B's typed text and scrolls from B's own report, and what is still
+// pressed on B with xinput.
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/protocol/lan_input_radio.h"
@@ -42,14 +44,34 @@ private:
     std::optional<QByteArray> data_;
 };
 
-QString run(const QString& display, const QStringList& arguments) {
+QString tool(const QString& program, const QString& display, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     process.waitForFinished(10'000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString run(const QString& display, const QStringList& arguments) {
+    return tool(QStringLiteral("xdotool"), display, arguments);
+}
+
+// Replaces the server's own monitor (the one showing output "screen") by `first` and adds
+// `second`, shown by no output: two monitors of one screen, as a desk with two displays.
+bool layOutMonitors(const QString& display, const QString& first, const QString& second) {
+    QProcess xrandr;
+    xrandr.start(QStringLiteral("xrandr"),
+                 {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
+                  QStringLiteral("first"), first, QStringLiteral("screen")});
+    if (!xrandr.waitForFinished(20'000) || xrandr.exitCode() != 0) {
+        return false;
+    }
+    xrandr.start(QStringLiteral("xrandr"),
+                 {QStringLiteral("-display"), display, QStringLiteral("--setmonitor"),
+                  QStringLiteral("second"), second, QStringLiteral("none")});
+    return xrandr.waitForFinished(20'000) && xrandr.exitCode() == 0;
 }
 
 QPoint pointerOn(const QString& display) {
@@ -58,27 +80,18 @@ QPoint pointerOn(const QString& display) {
     return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
 }
 
-// Whether any key or pointer button is down on `display`, read from the server.
+// Whether a key or pointer button posted through XTest (where the receiver posts) is still down
+// on `display`, as xinput reads the two XTest devices.
 bool anythingPressed(const QString& display) {
-    xcb_connection_t* c = xcb_connect(display.toUtf8().constData(), nullptr);
-    if (xcb_connection_has_error(c) != 0) {
-        xcb_disconnect(c);
-        return true;
-    }
-    bool pressed = true;
-    xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
-    if (keymap != nullptr && pointer != nullptr) {
-        pressed = (pointer->mask & 0x1F00) != 0;
-        for (const std::uint8_t byte : keymap->keys) {
-            pressed = pressed || byte != 0;
+    for (const QString& device :
+         {QStringLiteral("Virtual core XTEST keyboard"), QStringLiteral("Virtual core XTEST pointer")}) {
+        const QString state =
+            tool(QStringLiteral("xinput"), display, {QStringLiteral("query-state"), device});
+        if (state.isEmpty() || state.contains(QLatin1String("=down"))) {
+            return true;
         }
     }
-    std::free(keymap);
-    std::free(pointer);
-    xcb_disconnect(c);
-    return pressed;
+    return false;
 }
 
 TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOtherComputer) {
@@ -94,6 +107,13 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     ASSERT_FALSE(codeLine.isEmpty());
     const QString code = QString::fromUtf8(codeLine.mid(5));
     const QString aDisplay = qEnvironmentVariable("DISPLAY");
+    // A (1280 × 800): a full-height monitor and, right of it, one of half the height, so the
+    // right edge runs at x 1279 over the top half only. B (1920 × 1080): its main monitor on the
+    // right half, a half-height one at the bottom left.
+    ASSERT_TRUE(layOutMonitors(aDisplay, QStringLiteral("640/170x800/212+0+0"),
+                               QStringLiteral("640/170x400/106+640+0")));
+    ASSERT_TRUE(layOutMonitors(bDisplay, QStringLiteral("960/254x1080/286+960+0"),
+                               QStringLiteral("960/254x540/143+0+540")));
 
     // A: this process, controlling.
     QTemporaryDir home;
@@ -126,11 +146,14 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     ASSERT_TRUE(waitUntil([&] { return a.mode() == Mode::sending && !a.capture().remoteDisplays().isEmpty(); }, 30s))
         << a.status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return a.capture().hasTap(); }));
-    EXPECT_EQ(a.capture().remoteDisplays().frames(), std::vector<QRectF>{QRectF(0, 0, 1920, 1080)});
+    EXPECT_EQ(a.capture().localDisplays().frames(),
+              (std::vector<QRectF>{QRectF(0, 0, 640, 800), QRectF(640, 0, 640, 400)}));
+    EXPECT_EQ(a.capture().remoteDisplays().frames(),
+              (std::vector<QRectF>{QRectF(960, 0, 960, 1080), QRectF(0, 540, 960, 540)}));
 
     // Against A's right edge, then a push through it.
-    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("400")});
-    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay) == QPoint(1279, 400); }));
+    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("200")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay) == QPoint(1279, 200); }));
     const auto push = [&] {
         run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("10"), QStringLiteral("0")});
     };
@@ -151,15 +174,19 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     push();
     push();
     ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
-    ASSERT_TRUE(waitUntil([&] { return b.saw("mode 5") && pointerOn(bDisplay).x() >= 0 && pointerOn(bDisplay).x() < 30; }, 10s))
+    // B's pointer enters its main monitor at its left edge (x 960), the height the same fraction
+    // of B's main monitor as of A's displays: round(200 / 799 × 1079) = 270, then a push of 10 to
+    // the right (x 970), perhaps with the second push (x 980).
+    ASSERT_TRUE(waitUntil([&] { return b.saw("mode 5") && pointerOn(bDisplay).x() >= 962; }, 10s))
         << pointerOn(bDisplay).x();
-    // The height on B is the same fraction of its screen as on A.
-    EXPECT_NEAR(pointerOn(bDisplay).y(), 400.0 / 799.0 * 1079.0, 2);
+    EXPECT_EQ(pointerOn(bDisplay).y(), 270);
+    EXPECT_LE(pointerOn(bDisplay).x(), 980);
     // Motion, keys and a wheel click go over.
     run(aDisplay, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("300"), QStringLiteral("-100")});
-    ASSERT_TRUE(waitUntil([&] { return pointerOn(bDisplay).x() > 250; }, 10s)) << pointerOn(bDisplay).x();
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(bDisplay).x() > 1250; }, 10s)) << pointerOn(bDisplay).x();
+    EXPECT_EQ(pointerOn(bDisplay).y(), 170);
     // A's pointer is held two pixels inside its edge.
-    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 400));
+    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 200));
     run(aDisplay, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("hi")});
     EXPECT_FALSE(b.waitForLine("text hi", 10s).isEmpty()) << b.output().constData();
     run(aDisplay, {QStringLiteral("click"), QStringLiteral("4")});
@@ -168,10 +195,11 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited.
     run(aDisplay, {QStringLiteral("key"), QStringLiteral("ctrl+alt+Escape")});
     ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
-    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 400));
+    EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 200));
     ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
 
-    // Across again, then back by moving out through B's left edge.
+    // Across again, then back by moving out through B's main monitor's left edge, which faces no
+    // other monitor of B at that height.
     push();
     push();
     push();

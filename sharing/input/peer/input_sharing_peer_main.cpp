@@ -1,6 +1,7 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
-// receives control over the local-network radio on loopback and reports on standard output what
-// the test checks ("discovery PORT", "code CODE", "mode N", "text TEXT", "wheel DY").
+// receives control over the local-network radio on loopback, shows its pairing code above the
+// field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
+// "code CODE", "mode N", "text TEXT", "wheel DY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -11,10 +12,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cstdio>
@@ -82,21 +85,32 @@ int run(int argc, char** argv) {
     dependencies.currentDisplays = desktopSharingDisplays;
     InputSharingSession session(std::move(dependencies));
 
-    QLineEdit field;
-    field.setObjectName(QStringLiteral("typed"));
-    QObject::connect(&field, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text ") + text); });
+    // The whole screen, so the pointer is over this window wherever it enters: the pairing code
+    // as this computer shows it, and the field the typed keys go to.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* shown = new QLabel(&window);
+    shown->setObjectName(QStringLiteral("code"));
+    shown->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 600;"));
+    column->addWidget(shown);
+    auto* field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("typed"));
+    column->addWidget(field);
+    column->addStretch();
+    QObject::connect(field, &QLineEdit::textChanged,
+                     [](const QString& text) { say(QStringLiteral("text ") + text); });
     WheelReporter wheels;
     app.installEventFilter(&wheels);
-    // The whole screen, so the pointer is over the field wherever it enters.
-    field.showFullScreen();
-    field.activateWindow();
-    field.setFocus();
+    window.showFullScreen();
+    window.activateWindow();
+    field->setFocus();
 
     std::optional<QString> shownCode;
     int shownMode = -1;
     QObject::connect(&session, &InputSharingSession::changed, [&] {
         if (session.pairingCode() && shownCode != session.pairingCode()->text()) {
             shownCode = session.pairingCode()->text();
+            shown->setText(QStringLiteral("Pairing code ") + *shownCode);
             say(QStringLiteral("code ") + *shownCode);
         }
         if (static_cast<int>(session.mode()) != shownMode) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace brimvale {
 namespace {
 
@@ -33,15 +35,20 @@ public:
     std::vector<std::pair<QString, std::uint16_t>> connections;
 };
 
+// `closed` outlives the stream: a radio that refuses a channel closes and deletes it.
 class NullStream : public InputSharingStream {
 public:
+    NullStream() = default;
+    explicit NullStream(std::shared_ptr<bool> closed) : closed_(std::move(closed)) {}
     void open() override {}
-    void close() override { closed = true; }
+    void close() override { *closed_ = true; }
     bool hasBytesAvailable() const override { return false; }
     QByteArray read(qsizetype) override { return {}; }
     bool hasSpaceAvailable() const override { return true; }
     qsizetype write(QByteArrayView bytes) override { return bytes.size(); }
-    bool closed = false;
+
+private:
+    std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);
 };
 
 // BlueZ as python3-dbusmock's bluez5 template on the test's own bus, standing for the system bus.
@@ -206,10 +213,9 @@ TEST(BluezInputRadio, HostingRegistersTheServiceAndAdvertisementAndServesThePsm)
     }
 
     // A channel on the published PSM is handed over; one on another PSM is closed.
-    auto other = std::make_unique<NullStream>();
-    NullStream* otherStream = other.get();
-    host.channels->onIncoming(std::move(other), 0x0083);
-    EXPECT_TRUE(otherStream->closed);
+    const auto otherClosed = std::make_shared<bool>(false);
+    host.channels->onIncoming(std::make_unique<NullStream>(otherClosed), 0x0083);
+    EXPECT_TRUE(*otherClosed);
     host.channels->onIncoming(std::make_unique<NullStream>(), 0x0081);
     EXPECT_EQ(host.handed.size(), 1u);
 

@@ -77,7 +77,9 @@ InputSharingSwitchingSettings::InputSharingSwitchingSettings(InputSharingSession
         segment->setStyleSheet(
             QStringLiteral("QPushButton { background: #EEF2F8; color: #142541; border: 1px solid #C9D4E5; padding: 4px "
                            "12px; %1 } QPushButton:checked { background: #125DDD; color: #FFFFFF; border-color: "
-                           "#125DDD; } QPushButton:focus { border: 2px solid #0B3F99; } QPushButton:disabled { color: #5F6F86; }")
+                           "#125DDD; } QPushButton:focus { border: 2px solid #0B3F99; } QPushButton:disabled { color: #5F6F86; } "
+                           // Still readable while forwarding: the chosen side in a pale accent.
+                           "QPushButton:checked:disabled { background: #C9D8F2; color: #142541; border-color: #9DB6E0; }")
                 .arg(radius));
         edges_->addButton(segment, static_cast<int>(segments[i].first));
         pickerLayout->addWidget(segment);

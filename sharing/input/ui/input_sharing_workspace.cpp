@@ -3,6 +3,7 @@
 #include "foundation/localization/localizer.h"
 #include "platform/input/local_key_codes.h"
 #include "sharing/input/ui/input_sharing_diagram.h"
+#include "sharing/input/ui/input_sharing_permission_guide.h"
 #include "sharing/input/ui/input_sharing_shortcut_recorder.h"
 #include "sharing/input/ui/input_sharing_switching_settings.h"
 
@@ -46,20 +47,6 @@ QFrame* card(QWidget* parent) {
 
 bool contains(const std::vector<Permission>& list, Permission permission) {
     return std::find(list.begin(), list.end(), permission) != list.end();
-}
-
-// What each missing permission means on this desktop.
-QString permissionText(const std::vector<Permission>& missing) {
-    QStringList lines;
-    if (contains(missing, Permission::bluetooth)) {
-        lines << Localizer::tr("Input sharing needs the local network to find the other computer. Check that this "
-                               "computer is connected, then try again.");
-    }
-    if (contains(missing, Permission::accessibility) || contains(missing, Permission::inputMonitoring)) {
-        lines << Localizer::tr("Input sharing needs an X11 desktop with the XTest and XInput extensions to read and "
-                               "post keyboard and pointer input. Sign in to an X11 session, then try again.");
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -211,12 +198,14 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     switching_ = new InputSharingSwitchingSettings(session_, *recorder_, this);
     outer->addWidget(switching_);
 
-    permissions_ = new QLabel(this);
-    permissions_->setObjectName(QStringLiteral("inputSharing.permissions"));
-    permissions_->setWordWrap(true);
-    permissions_->setStyleSheet(
-        QStringLiteral("background: #FFF6E5; color: #5A3B00; border: 1px solid #F0D39A; border-radius: 10px; padding: 10px;"));
+    permissions_ = new InputSharingPermissionGuide(this);
     outer->addWidget(permissions_);
+    // A permission granted elsewhere shows when the user comes back to the application.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            session_.refresh();
+        }
+    });
     outer->addStretch();
 
     connect(&session_, &InputSharingSession::changed, this, &InputSharingWorkspace::rebuild);
@@ -354,8 +343,7 @@ void InputSharingWorkspace::rebuild() {
     switching_->setEnabled(!forwarding);
     switching_->refresh();
 
-    permissions_->setVisible(!missing.empty());
-    permissions_->setText(permissionText(missing));
+    permissions_->show(missing);
 }
 
 void InputSharingWorkspace::chooseRole(Mode mode) {

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace brimvale {
 
 class InputSharingDiagram;
+class InputSharingPermissionGuide;
 class InputSharingShortcutRecorder;
 class InputSharingSwitchingSettings;
 class LocalKeyCodes;
@@ -67,7 +68,7 @@ private:
     QPushButton* enableEdge_ = nullptr;
     QPushButton* returnButton_ = nullptr;
     QPushButton* retryRemember_ = nullptr;
-    QLabel* permissions_ = nullptr;
+    InputSharingPermissionGuide* permissions_ = nullptr;
     std::unique_ptr<LocalKeyCodes> keyCodes_;
     InputSharingShortcutRecorder* recorder_ = nullptr;
     InputSharingSwitchingSettings* switching_ = nullptr;

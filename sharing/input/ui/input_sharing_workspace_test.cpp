@@ -5,6 +5,7 @@
 #include "sharing/input/capture/fake_input_sharing_capture.h"
 #include "sharing/input/protocol/fake_input_sharing_stream.h"
 #include "sharing/input/ui/input_sharing_diagram.h"
+#include "sharing/input/ui/input_sharing_permission_guide.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
@@ -35,7 +36,8 @@ public:
 
 class WorkspaceRadio : public InputSharingRadio {
 public:
-    Authorization authorization() const override { return Authorization::allowedAlways; }
+    Authorization authorization() const override { return allowed; }
+    Authorization allowed = Authorization::allowedAlways;
     void startHosting() override {}
     void startBrowsing() override {}
     void accept() override {
@@ -60,6 +62,7 @@ struct WorkspaceFixture {
     std::shared_ptr<WorkspaceSecret> hostCode = std::make_shared<WorkspaceSecret>();
     std::unique_ptr<InputSharingSession> session;
     std::unique_ptr<InputSharingWorkspace> page;
+    bool canPost = true;
 
     WorkspaceFixture() {
         hostCode->data = QByteArray("K7M2Q");
@@ -69,7 +72,7 @@ struct WorkspaceFixture {
         auto fake = std::make_unique<FakeInputSharingCapture>();
         capture = fake.get();
         dependencies.capture = std::move(fake);
-        dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+        dependencies.eventAccess = {[this] { return canPost; }, [] { return true; }, [] {}, [] {}};
         dependencies.codes = std::make_shared<InputSharingCodeStore>(hostCode, std::make_shared<WorkspaceSecret>(), [] {});
         dependencies.uptime = [] { return 100.0; };
         dependencies.defaults = &defaults;
@@ -130,6 +133,37 @@ TEST(InputSharingWorkspace, HostingShowsTheCodeAndCopiesItAsASecret) {
 
     QTest::mouseClick(f.find<QPushButton>("inputSharing.renewCode"), Qt::LeftButton);
     EXPECT_NE(code->text(), QStringLiteral("K7M2Q"));
+}
+
+TEST(InputSharingWorkspace, PermissionGuideSaysWhatThisDesktopNeedsWithoutButtons) {
+    WorkspaceFixture f;
+    f.canPost = false;
+    QTest::mouseClick(f.find<QPushButton>("inputSharingReceive"), Qt::LeftButton);
+    ASSERT_EQ(f.session->missingPermissions(), std::vector{InputSharingSession::Permission::accessibility});
+    const QImage image = f.shot("input-sharing-permissions");
+    auto* guide = f.find<InputSharingPermissionGuide>("inputSharing.permissions");
+    ASSERT_TRUE(guide && guide->isVisible());
+    EXPECT_EQ(guide->headline(), Localizer::tr("Brimvale needs permission to share input on this Mac."));
+    EXPECT_FALSE(guide->headline().contains(QLatin1String("Mac")));
+    EXPECT_TRUE(guide->detail().contains(QLatin1String("X11"))) << guide->detail().toStdString();
+    EXPECT_TRUE(guide->findChildren<QPushButton*>().isEmpty());
+    for (const char* name : {"inputSharing.permissions.headline", "inputSharing.permissions.detail"}) {
+        EXPECT_GE(testing::areaContrast(image, f.areaOf(f.find<QLabel>(name))).ratio, 4.5) << name;
+    }
+    EXPECT_FALSE(f.find<QLabel>("inputSharing.code")->isVisible());
+
+    // Without the network that is all it says.
+    f.radio.allowed = InputSharingRadio::Authorization::denied;
+    f.session->refresh();
+    EXPECT_TRUE(guide->detail().contains(QLatin1String("local network"))) << guide->detail().toStdString();
+    EXPECT_FALSE(guide->detail().contains(QLatin1String("X11")));
+
+    // Granted elsewhere: coming back to the application takes the card away.
+    f.radio.allowed = InputSharingRadio::Authorization::allowedAlways;
+    f.canPost = true;
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_TRUE(f.find<QLabel>("inputSharing.code")->isVisible());
 }
 
 TEST(InputSharingWorkspace, BrowsingListsPeersAndConnectsWithTheTypedCode) {
@@ -203,6 +237,10 @@ TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
         }
     }
     EXPECT_TRUE(accent);
+    // The side picker is disabled while forwarding, the chosen side still readable.
+    auto* chosen = f.find<QPushButton>("inputSharingEdge.1");
+    ASSERT_TRUE(chosen && chosen->isChecked() && !chosen->isEnabled());
+    EXPECT_GE(testing::areaContrast(image, f.areaOf(chosen)).ratio, 4.5);
 
     QTest::mouseClick(f.find<QPushButton>("inputSharing.stop"), Qt::LeftButton);
     EXPECT_EQ(f.session->mode(), Mode::idle);

@@ -4,8 +4,9 @@
 #include "foundation/localization/localizer.h"
 #include "platform/input/input_injector.h"
 #include "platform/power/logind_session_source.h"
-#include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
+#include "sharing/input/capture/input_sharing_receiver.h"
+#include "sharing/input/capture/monitor_sharing_displays.h"
 #include "sharing/input/capture/unavailable_input_sharing_capture.h"
 #include "sharing/input/protocol/bluez_input_radio.h"
 #include "sharing/input/protocol/lan_input_radio.h"
@@ -28,6 +29,12 @@ const QString kInstanceKey = QStringLiteral("inputSharingInstanceIdentifier");
 }  // namespace
 
 SharingDisplays desktopSharingDisplays() {
+    // The server's monitors, read at each call: they are X pixels, as the capture's and the
+    // injector's coordinates are, and a monitor set while we run counts at once.
+    if (const std::vector<Monitor> monitors = readMonitors(); !monitors.empty()) {
+        return monitorSharingDisplays(monitors);
+    }
+    // No RandR (a desktop without X): Qt's screens, the primary first.
     std::vector<SharingDisplay> displays;
     QList<QScreen*> screens = QGuiApplication::screens();
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
@@ -35,10 +42,7 @@ SharingDisplays desktopSharingDisplays() {
         screens.prepend(primary);
     }
     for (QScreen* screen : screens) {
-        const QString name = screen->name();
-        const bool builtIn = name.startsWith(QLatin1String("eDP")) || name.startsWith(QLatin1String("LVDS"));
-        displays.push_back({QRectF(screen->geometry()),
-                            builtIn ? SharingDisplay::Kind::builtIn : SharingDisplay::Kind::external});
+        displays.push_back({QRectF(screen->geometry()), SharingDisplay::Kind::external});
     }
     return SharingDisplays(displays);
 }
@@ -113,7 +117,18 @@ struct SharedSession {
             QObject::connect(login.get(), signal, running, [running] { running->systemBecameInactive(); });
         }
         const auto displaysChanged = [running] { running->displaysChanged(); };
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, running, displaysChanged);
+        // A monitor moved or resized changes the layout as much as one added or removed.
+        const auto watch = [running, displaysChanged](QScreen* screen) {
+            QObject::connect(screen, &QScreen::geometryChanged, running, displaysChanged);
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            watch(screen);
+        }
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, running,
+                         [watch, displaysChanged](QScreen* screen) {
+                             watch(screen);
+                             displaysChanged();
+                         });
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, running, displaysChanged);
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, running, displaysChanged);
         QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, running,

@@ -4,8 +4,8 @@
 
 namespace brimvale {
 
-// The desktop's monitors in global, top-left, y-down coordinates, the primary first. Qt reads
-// them from XRandR's monitor list; "built-in" is an eDP or LVDS connector.
+// The desktop's monitors from XRandR's monitor list, in global, top-left, y-down X pixels, the
+// primary first; "built-in" is an eDP or LVDS connector.
 SharingDisplays desktopSharingDisplays();
 
 
