@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -474,6 +477,50 @@ TEST(CanvasWebToolHost, APageAtAnotherAddressIsToldTheEditorIsClosedAndChangesNo
                       .arg(loaded.toString(QUrl::FullyEncoded)));
     ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() == loaded; }));
     EXPECT_EQ(tool.evaluate(list), "served");
+}
+
+TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnotherAddressNoPanel) {
+    ShownTool tool(CanvasToolKind::whiteboard);
+    tool.focusPage();
+    const QString chosen = tool.home.path() + QStringLiteral("/Picture.png");
+    QFile picture(chosen);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("bytes");
+    picture.close();
+    // A file input added by a script; a panel opens only for a person's click on it.
+    tool.evaluate(QStringLiteral(
+        "(() => { const input = document.createElement('input'); input.type = 'file'; input.id = 'picker'; "
+        "input.style = 'position: fixed; left: 300px; top: 300px; width: 220px; height: 40px; z-index: 9'; "
+        "input.addEventListener('change', () => { window.picked = Array.from(input.files).map((file) => file.name); }); "
+        "document.body.append(input); return true; })()"));
+    // The panel is answered as a person would answer it.
+    int panels = 0;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        ++panels;
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start();
+    tool.click(QStringLiteral("#picker"));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("JSON.stringify(window.picked) === '[\"Picture.png\"]'"), std::chrono::seconds(30)))
+        << tool.describe();
+    EXPECT_EQ(panels, 1);
+
+    // At another address the page is not the one loaded: no panel opens and nothing is chosen.
+    tool.evaluate(QStringLiteral("(() => { window.picked = null; history.pushState(null, '', '?page=other'); return true; })()"));
+    ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() != *tool.host.activePage(); }));
+    tool.click(QStringLiteral("#picker"));
+    QTest::qWait(1500);
+    EXPECT_EQ(panels, 1);
+    // The input may report its emptied choice, never a file.
+    EXPECT_EQ(tool.evaluate(QStringLiteral("(window.picked || []).length")), 0);
+    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('picker').files.length")), 0);
 }
 
 TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
