@@ -91,7 +91,8 @@ void listBesideFind(benchmark::State& state) {
     state.counters["ratio_to_find"] = ours / find;
     state.counters["read_kib"] = benchmark::Counter(read / 1024, benchmark::Counter::kAvgIterations);
     qint64 documentBytes = 0;
-    for (const QFileInfo& file : QDir(documents.store->directory()).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+    for (const QFileInfo& file :
+         QDir(documents.store->directory()).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
         documentBytes += file.size();
     }
     state.counters["documents_kib"] = static_cast<double>(documentBytes) / 1024;

@@ -392,7 +392,8 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
     const bool useRevisions = files_.listingVersionSuffices();
     // Names are looked up beside the folders' descriptors: an unchanged document then costs one
     // short lookup for itself and one for its card.
-    const UniqueFd folderFd(::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folderFd(
+        ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const UniqueFd cardsFd(useRevisions ? ::open(QFile::encodeName(cacheDirectory()).constData(),
                                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                                         : -1);
@@ -419,9 +420,11 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
             }
             const FileStamp documentStamp = FileStamp::of(status);
             if (cardsFd) {
-                if (const auto known = listed_.find(id); known != listed_.end() && known->document == documentStamp) {
+                if (const auto known = listed_.find(id);
+                    known != listed_.end() && known->document == documentStamp) {
                     struct stat cardStatus {};
-                    if (::fstatat(cardsFd.get(), known->cardName.constData(), &cardStatus, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    if (::fstatat(cardsFd.get(), known->cardName.constData(), &cardStatus,
+                                  AT_SYMLINK_NOFOLLOW) == 0 &&
                         FileStamp::of(cardStatus) == known->card) {
                         seen.insert(id);
                         known->listing = pass;
@@ -431,10 +434,11 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
                 }
             }
             // The card is looked at before it is read: a change in between shows next time.
-            const QByteArray cardName = cardsFd ? (digest(id) + QStringLiteral(".json")).toUtf8() : QByteArray();
+            const QByteArray cardName =
+                cardsFd ? (digest(id) + QStringLiteral(".json")).toUtf8() : QByteArray();
             struct stat cardStatus {};
-            const bool cardThere =
-                cardsFd && ::fstatat(cardsFd.get(), cardName.constData(), &cardStatus, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool cardThere = cardsFd && ::fstatat(cardsFd.get(), cardName.constData(), &cardStatus,
+                                                        AT_SYMLINK_NOFOLLOW) == 0;
             bool fromCacheCard = false;
             std::optional<Metadata> metadata = listingMetadata(id, useRevisions, &fromCacheCard);
             if (!metadata) {
@@ -443,7 +447,8 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
             seen.insert(id);
             (*metadata)["id"] = id.toStdString();
             if (cardThere && fromCacheCard) {
-                listed_.insert(id, ListedEntry{documentStamp, FileStamp::of(cardStatus), cardName, *metadata, pass});
+                listed_.insert(
+                    id, ListedEntry{documentStamp, FileStamp::of(cardStatus), cardName, *metadata, pass});
             } else {
                 listed_.remove(id);
             }

@@ -110,7 +110,8 @@ private:
     QString documentPath(const QString& id) const;
     QString cacheEntryPath(const QString& id);
     // `fromCacheCard` tells whether the cache's card of the document was laid over it.
-    std::optional<Metadata> listingMetadata(const QString& id, bool useRevisions, bool* fromCacheCard = nullptr);
+    std::optional<Metadata> listingMetadata(const QString& id, bool useRevisions,
+                                            bool* fromCacheCard = nullptr);
     std::optional<Metadata> overlay(const QString& path, const QString& contentVersion) const;
     std::optional<nlohmann::json> card(const QString& path) const;
     void cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion);

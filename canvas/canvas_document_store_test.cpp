@@ -101,7 +101,8 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
         std::function<void(CanvasDocumentStore& documents, CanvasDocumentStore& other)> change;
         std::optional<std::string> title;  // none: the document is left out
     };
-    const QString changedBoard = QStringLiteral(R"({"format":"brimvale.whiteboard","elements":[],"title":"Theirs"})");
+    const QString changedBoard =
+        QStringLiteral(R"({"format":"brimvale.whiteboard","elements":[],"title":"Theirs"})");
     const std::vector<Case> cases = {
         {"nothing", [](CanvasDocumentStore&, CanvasDocumentStore&) {}, "Cached"},
         {"another store saves new metadata",
@@ -112,11 +113,14 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
          },
          "Renamed"},
         {"another program rewrites the document",
-         [&](CanvasDocumentStore&, CanvasDocumentStore&) { putFile(boardPath(QStringLiteral("doc")), changedBoard.toUtf8()); },
+         [&](CanvasDocumentStore&, CanvasDocumentStore&) {
+             putFile(boardPath(QStringLiteral("doc")), changedBoard.toUtf8());
+         },
          "Theirs"},
         {"another program rewrites the card",
          [&](CanvasDocumentStore& documents, CanvasDocumentStore&) {
-             const QString card = documents.cacheDirectory() + QLatin1Char('/') + CanvasDocumentStore::digest(QStringLiteral("doc")) +
+             const QString card = documents.cacheDirectory() + QLatin1Char('/') +
+                                  CanvasDocumentStore::digest(QStringLiteral("doc")) +
                                   QStringLiteral(".json");
              QByteArray bytes = fileBytes(card);
              bytes.replace("Cached", "Edited");
@@ -125,12 +129,13 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
          "Edited"},
         {"the card is gone",
          [&](CanvasDocumentStore& documents, CanvasDocumentStore&) {
-             QFile::remove(documents.cacheDirectory() + QLatin1Char('/') + CanvasDocumentStore::digest(QStringLiteral("doc")) +
-                           QStringLiteral(".json"));
+             QFile::remove(documents.cacheDirectory() + QLatin1Char('/') +
+                           CanvasDocumentStore::digest(QStringLiteral("doc")) + QStringLiteral(".json"));
          },
          "Plan"},
         {"the document is gone",
-         [&](CanvasDocumentStore&, CanvasDocumentStore&) { QFile::remove(boardPath(QStringLiteral("doc"))); }, std::nullopt},
+         [&](CanvasDocumentStore&, CanvasDocumentStore&) { QFile::remove(boardPath(QStringLiteral("doc"))); },
+         std::nullopt},
         {"the document is a link now",
          [&](CanvasDocumentStore&, CanvasDocumentStore&) {
              const QString path = boardPath(QStringLiteral("doc"));
@@ -156,7 +161,8 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
         ASSERT_EQ(listed.size(), 1U) << c.name;
         EXPECT_EQ(listed[0]["title"], *c.title) << c.name;
         // The version it gives is the one a read checks against.
-        const auto read = documents.read(QStringLiteral("doc"), QString::fromStdString(listed[0]["fileVersion"].get<std::string>()));
+        const auto read = documents.read(QStringLiteral("doc"),
+                                         QString::fromStdString(listed[0]["fileVersion"].get<std::string>()));
         EXPECT_TRUE(read.has_value()) << c.name;
     }
 }

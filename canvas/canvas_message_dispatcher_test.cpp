@@ -437,10 +437,15 @@ TEST(CanvasMessages, WhatTheClipboardGivesThePageStaysWithinItsLimits) {
         std::optional<QByteArray> image;
     };
     const std::vector<Case> cases = {
-        {"an image file, its extension in capitals", {{QStringLiteral("text/uri-list"), uris({document, small})}}, "picture bytes"},
+        {"an image file, its extension in capitals",
+         {{QStringLiteral("text/uri-list"), uris({document, small})}},
+         "picture bytes"},
         {"an image file over the limit", {{QStringLiteral("text/uri-list"), uris({huge})}}, std::nullopt},
-        {"only the first image file is tried", {{QStringLiteral("text/uri-list"), uris({huge, small})}}, std::nullopt},
-        {"a missing image file", {{QStringLiteral("text/uri-list"), uris({outside.path() + QStringLiteral("/gone.png")})}},
+        {"only the first image file is tried",
+         {{QStringLiteral("text/uri-list"), uris({huge, small})}},
+         std::nullopt},
+        {"a missing image file",
+         {{QStringLiteral("text/uri-list"), uris({outside.path() + QStringLiteral("/gone.png")})}},
          std::nullopt},
     };
     for (const Case& c : cases) {

@@ -8,24 +8,24 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <csignal>
 #include <cstdlib>
-#include <sys/types.h>
 
 namespace brimvale {
 namespace {
@@ -115,11 +115,14 @@ public:
     }
     // What the page holds and where its focus is, for failure messages.
     std::string describe() {
-        return evaluate(QStringLiteral("JSON.stringify({state: BV.state(), focus: document.activeElement.id || "
-                                       "document.activeElement.className || document.activeElement.tagName})"))
+        return evaluate(
+                   QStringLiteral("JSON.stringify({state: BV.state(), focus: document.activeElement.id || "
+                                  "document.activeElement.className || document.activeElement.tagName})"))
             .get<std::string>();
     }
-    void click(const QString& selector) { QTest::mouseClick(input(), Qt::LeftButton, {}, rectOf(selector).center()); }
+    void click(const QString& selector) {
+        QTest::mouseClick(input(), Qt::LeftButton, {}, rectOf(selector).center());
+    }
     json jq(const QString& filter, const QString& file) {
         QProcess process;
         process.start(QStringLiteral("jq"), {QStringLiteral("-c"), filter, file});
@@ -208,11 +211,15 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
     const QRect root = tool.rectOf(QStringLiteral("#map .node.root"));
     EXPECT_GT(topic.left(), root.right()) << "a child grows to the right of its parent";
     QImage shot;
-    EXPECT_TRUE(testing::waitUntil([&] {
-        shot = tool.shot();
-        const int top = topic.top() + 1;
-        return bluePixelsAlong(shot, QPoint(topic.left() + 12, top), QPoint(topic.right() - 12, top)) > 80;
-    }, std::chrono::seconds(30))) << "the new topic is not on screen";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            const int top = topic.top() + 1;
+            return bluePixelsAlong(shot, QPoint(topic.left() + 12, top), QPoint(topic.right() - 12, top)) >
+                   80;
+        },
+        std::chrono::seconds(30)))
+        << "the new topic is not on screen";
     tool.evaluate(QStringLiteral("(() => { document.getElementById('addSibling').click(); return true; })()"));
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3 && BV.state().saves >= 2 && !BV.state().dirty")));
 
@@ -227,16 +234,20 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.querySelectorAll('#map .node').length")), 3);
     // Back on screen too: the topics' frames stand out from the page around them.
     const QRect back = tool.rectOf(QStringLiteral("#map .children .node"));
-    EXPECT_TRUE(testing::waitUntil([&] {
-        shot = tool.shot();
-        const QColor page = shot.pixelColor(back.left() + back.width() / 2, back.top() - 4);
-        int framed = 0;
-        for (int x = back.left() + 12; x < back.right() - 12; ++x) {
-            const QColor edge = shot.pixelColor(x, back.top() + 1);
-            framed += std::abs(edge.red() - page.red()) + std::abs(edge.green() - page.green()) > 30 ? 1 : 0;
-        }
-        return framed > (back.width() - 24) * 3 / 4;
-    }, std::chrono::seconds(30))) << "the topics did not come back on screen";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            const QColor page = shot.pixelColor(back.left() + back.width() / 2, back.top() - 4);
+            int framed = 0;
+            for (int x = back.left() + 12; x < back.right() - 12; ++x) {
+                const QColor edge = shot.pixelColor(x, back.top() + 1);
+                framed +=
+                    std::abs(edge.red() - page.red()) + std::abs(edge.green() - page.green()) > 30 ? 1 : 0;
+            }
+            return framed > (back.width() - 24) * 3 / 4;
+        },
+        std::chrono::seconds(30)))
+        << "the topics did not come back on screen";
 }
 
 TEST(CanvasWebToolHost, EveryWhiteboardToolWorksWithTheMouseAndTheKeyboard) {
@@ -267,7 +278,8 @@ TEST(CanvasWebToolHost, EveryWhiteboardToolWorksWithTheMouseAndTheKeyboard) {
     QTest::keyClick(tool.input(), Qt::Key_Z, Qt::ControlModifier);
     QTest::mouseClick(tool.input(), Qt::LeftButton, {}, at(550, 110));
     QTest::keyClick(tool.input(), Qt::Key_Delete);
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().elements === 3 && !BV.state().dirty && BV.state().saves >= 2")))
+    ASSERT_TRUE(tool.waitFor(
+        QStringLiteral("BV.state().elements === 3 && !BV.state().dirty && BV.state().saves >= 2")))
         << tool.describe();
 
     EXPECT_EQ(tool.jq(QStringLiteral("[.elements[].type]"), file), json({"pen", "ellipse", "text"}));
@@ -275,15 +287,20 @@ TEST(CanvasWebToolHost, EveryWhiteboardToolWorksWithTheMouseAndTheKeyboard) {
               json({300, 60, 120, 100}));
     EXPECT_EQ(tool.jq(QStringLiteral(".elements[] | select(.type == \"text\") | [.text, .x, .y]"), file),
               json({"Hello board", 60, 440}));
-    EXPECT_EQ(tool.jq(QStringLiteral(".elements[] | select(.type == \"pen\") | [.points[0], .points[-1]]"), file),
-              json({{60, 300}, {260, 360}}));
+    EXPECT_EQ(
+        tool.jq(QStringLiteral(".elements[] | select(.type == \"pen\") | [.points[0], .points[-1]]"), file),
+        json({{60, 300}, {260, 360}}));
 
     // On screen: the stroke where it was drawn, and nothing left of the deleted arrow.
     QImage shot;
-    EXPECT_TRUE(testing::waitUntil([&] {
-        shot = tool.shot();
-        return bluePixelsAlong(shot, at(62, 301), at(258, 359)) > 80 && bluePixelsAlong(shot, at(500, 74), at(600, 146)) == 0;
-    }, std::chrono::seconds(30))) << "the board on screen is not the one saved";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            return bluePixelsAlong(shot, at(62, 301), at(258, 359)) > 80 &&
+                   bluePixelsAlong(shot, at(500, 74), at(600, 146)) == 0;
+        },
+        std::chrono::seconds(30)))
+        << "the board on screen is not the one saved";
     tool.keepShot(tool.settledShot(), QStringLiteral("canvas-whiteboard-tools.png"));
 }
 
@@ -295,14 +312,18 @@ TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyb
     QTest::keyClick(tool.input(), Qt::Key_Tab);
     QTest::keyClick(tool.input(), Qt::Key_Tab);
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
-    EXPECT_EQ(tool.evaluate(QStringLiteral("document.querySelectorAll('#map .children .children .node').length")), 1);
+    EXPECT_EQ(
+        tool.evaluate(QStringLiteral("document.querySelectorAll('#map .children .children .node').length")),
+        1);
 
     // Rename the child with a double-click and the keyboard.
     const QRect child = tool.rectOf(QStringLiteral("#map > .branch > .children > .branch > .node"));
     // Through the window, as the system delivers it: the web view counts the presses itself.
     QWidget* window = tool.input()->window();
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, tool.input()->mapTo(window, child.center()));
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true"))) << tool.describe();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       tool.input()->mapTo(window, child.center()));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true")))
+        << tool.describe();
     QTest::keyClicks(tool.input(), QStringLiteral("Budget"));
     QTest::keyClick(tool.input(), Qt::Key_Return);
     ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.textContent === 'Budget'")));
@@ -318,11 +339,14 @@ TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyb
     QTest::keyClick(tool.input(), Qt::Key_Delete);
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
     QTest::keyClick(tool.input(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 4 && BV.state().saves >= 1 && !BV.state().dirty")));
+    ASSERT_TRUE(
+        tool.waitFor(QStringLiteral("BV.state().nodes === 4 && BV.state().saves >= 1 && !BV.state().dirty")));
 
     const QString file = tool.onlyDocument(QStringLiteral("MindMap"));
-    EXPECT_EQ(tool.jq(QStringLiteral("[.root.children[] | [.text, (.collapsed // false), (.children | length)]]"), file),
-              json({{"Budget", true, 1}, {"New topic", false, 0}}));
+    EXPECT_EQ(
+        tool.jq(QStringLiteral("[.root.children[] | [.text, (.collapsed // false), (.children | length)]]"),
+                file),
+        json({{"Budget", true, 1}, {"New topic", false, 0}}));
     tool.keepShot(tool.settledShot(), QStringLiteral("canvas-mindmap-keyboard.png"));
 }
 
@@ -461,7 +485,8 @@ TEST(CanvasWebToolHost, APageAtAnotherAddressIsToldTheEditorIsClosedAndChangesNo
         "BV.post({type: 'store.list', kind: 'whiteboard'}).then(() => 'served', (error) => error.message)");
     const QString write = QStringLiteral(
         "BV.post({type: 'store.write', kind: 'whiteboard', id: 'sneaky', "
-        "document: JSON.stringify({format: 'brimvale.whiteboard', elements: []})}).then(() => 'served', (error) => error.message)");
+        "document: JSON.stringify({format: 'brimvale.whiteboard', elements: []})}).then(() => 'served', "
+        "(error) => error.message)");
     ASSERT_EQ(tool.evaluate(list), "served");
 
     // The script moves its document to another address without loading anything: it keeps its
@@ -491,7 +516,8 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     tool.evaluate(QStringLiteral(
         "(() => { const input = document.createElement('input'); input.type = 'file'; input.id = 'picker'; "
         "input.style = 'position: fixed; left: 300px; top: 300px; width: 220px; height: 40px; z-index: 9'; "
-        "input.addEventListener('change', () => { window.picked = Array.from(input.files).map((file) => file.name); }); "
+        "input.addEventListener('change', () => { window.picked = Array.from(input.files).map((file) => "
+        "file.name); }); "
         "document.body.append(input); return true; })()"));
     // The panel is answered as a person would answer it.
     int panels = 0;
@@ -508,12 +534,14 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     });
     answer.start();
     tool.click(QStringLiteral("#picker"));
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("JSON.stringify(window.picked) === '[\"Picture.png\"]'"), std::chrono::seconds(30)))
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("JSON.stringify(window.picked) === '[\"Picture.png\"]'"),
+                             std::chrono::seconds(30)))
         << tool.describe();
     EXPECT_EQ(panels, 1);
 
     // At another address the page is not the one loaded: no panel opens and nothing is chosen.
-    tool.evaluate(QStringLiteral("(() => { window.picked = null; history.pushState(null, '', '?page=other'); return true; })()"));
+    tool.evaluate(QStringLiteral(
+        "(() => { window.picked = null; history.pushState(null, '', '?page=other'); return true; })()"));
     ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() != *tool.host.activePage(); }));
     tool.click(QStringLiteral("#picker"));
     QTest::qWait(1500);
