@@ -449,6 +449,8 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
             if (cardThere && fromCacheCard) {
                 listed_.insert(
                     id, ListedEntry{documentStamp, FileStamp::of(cardStatus), cardName, *metadata, pass});
+                // The entry holds what the card gave (its thumbnail too); one copy is enough.
+                cards_.erase(cacheEntryPath(id));
             } else {
                 listed_.remove(id);
             }
