@@ -5,11 +5,13 @@
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/sha256.h"
 #include "platform/files/posix_error.h"
+#include "platform/files/unique_fd.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -18,6 +20,7 @@
 #include <utility>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace brimvale {
@@ -285,8 +288,19 @@ std::optional<nlohmann::json> CanvasDocumentStore::card(const QString& path) con
     return entry;
 }
 
+CanvasDocumentStore::FileStamp CanvasDocumentStore::FileStamp::of(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+bool CanvasDocumentStore::FileStamp::operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
 std::optional<CanvasDocumentStore::Metadata> CanvasDocumentStore::listingMetadata(const QString& id,
-                                                                                  bool useRevisions) {
+                                                                                  bool useRevisions,
+                                                                                  bool* fromCacheCard) {
     const QString path = documentPath(id);
     QString stamp;
     QString version;
@@ -333,6 +347,9 @@ std::optional<CanvasDocumentStore::Metadata> CanvasDocumentStore::listingMetadat
         }
     }
     std::optional<Metadata> extra = overlay(cacheEntryPath(id), version);
+    if (fromCacheCard != nullptr) {
+        *fromCacheCard = extra.has_value();
+    }
     if (!extra) {
         const QString sidecar = id.toUtf8().size() > 245
                                     ? QDir(directory_).filePath(QLatin1Char('.') + digest(id) + QStringLiteral(".meta.json"))
@@ -359,10 +376,13 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
     if (listing == nullptr) {
         PosixError::throwErrno();
     }
-    std::vector<QString> names;
+    std::vector<QByteArray> names;
     errno = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        names.push_back(QFile::decodeName(entry->d_name));
+        const QByteArray name(entry->d_name);
+        if (name.endsWith(".json")) {
+            names.push_back(name);
+        }
     }
     const int listingError = errno;
     ::closedir(listing);
@@ -370,31 +390,79 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
         PosixError::throwCode(listingError);
     }
     const bool useRevisions = files_.listingVersionSuffices();
-    std::set<QString> seen;
-    for (const QString& name : names) {
-        if (!name.endsWith(QLatin1String(".json"))) {
-            continue;
-        }
-        const QString id = name.chopped(5);
+    // Names are looked up beside the folders' descriptors: an unchanged document then costs one
+    // short lookup for itself and one for its card.
+    const UniqueFd folderFd(
+        ::open(QFile::encodeName(directory_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd cardsFd(useRevisions ? ::open(QFile::encodeName(cacheDirectory()).constData(),
+                                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                        : -1);
+    if (!folderFd) {
+        PosixError::throwErrno();
+    }
+    result.reserve(names.size());
+    const quint64 pass = ++listings_;
+    QSet<QString> seen;
+    seen.reserve(static_cast<qsizetype>(names.size()));
+    for (const QByteArray& name : names) {
+        const QString id = QFile::decodeName(name.chopped(5));
         try {
             checkId(id);
-            if (!isRegularFile(documentPath(id))) {
+            struct stat status {};
+            if (::fstatat(folderFd.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT || errno == ENOTDIR) {
+                    continue;
+                }
+                PosixError::throwErrno();
+            }
+            if (!S_ISREG(status.st_mode)) {
                 continue;
             }
-            std::optional<Metadata> metadata = listingMetadata(id, useRevisions);
+            const FileStamp documentStamp = FileStamp::of(status);
+            if (cardsFd) {
+                if (const auto known = listed_.find(id);
+                    known != listed_.end() && known->document == documentStamp) {
+                    struct stat cardStatus {};
+                    if (::fstatat(cardsFd.get(), known->cardName.constData(), &cardStatus,
+                                  AT_SYMLINK_NOFOLLOW) == 0 &&
+                        FileStamp::of(cardStatus) == known->card) {
+                        seen.insert(id);
+                        known->listing = pass;
+                        result.push_back(known->metadata);
+                        continue;
+                    }
+                }
+            }
+            // The card is looked at before it is read: a change in between shows next time.
+            const QByteArray cardName =
+                cardsFd ? (digest(id) + QStringLiteral(".json")).toUtf8() : QByteArray();
+            struct stat cardStatus {};
+            const bool cardThere = cardsFd && ::fstatat(cardsFd.get(), cardName.constData(), &cardStatus,
+                                                        AT_SYMLINK_NOFOLLOW) == 0;
+            bool fromCacheCard = false;
+            std::optional<Metadata> metadata = listingMetadata(id, useRevisions, &fromCacheCard);
             if (!metadata) {
                 continue;
             }
             seen.insert(id);
             (*metadata)["id"] = id.toStdString();
+            if (cardThere && fromCacheCard) {
+                listed_.insert(
+                    id, ListedEntry{documentStamp, FileStamp::of(cardStatus), cardName, *metadata, pass});
+                // The entry holds what the card gave (its thumbnail too); one copy is enough.
+                cards_.erase(cacheEntryPath(id));
+            } else {
+                listed_.remove(id);
+            }
             result.push_back(std::move(*metadata));
         } catch (const Error&) {
             // One unreadable document never fails the list.
         } catch (const std::exception&) {
         }
     }
+    listed_.removeIf([pass](const auto& entry) { return entry.value().listing != pass; });
     std::erase_if(libraryRevisions_, [&seen](const auto& entry) { return !seen.contains(entry.first); });
-    if (cards_.size() > 4 * seen.size() + 64) {
+    if (cards_.size() > 4 * static_cast<std::size_t>(seen.size()) + 64) {
         cards_.clear();
     }
     return result;
@@ -444,6 +512,7 @@ QString CanvasDocumentStore::write(const QString& id, const QString& document, c
         throw CanvasFileExistsError();
     }
     libraryRevisions_.erase(id);
+    listed_.remove(id);
     cacheMetadata(id, meta, written->second);
     return written->second;
 }
@@ -479,6 +548,7 @@ void CanvasDocumentStore::remove(const QString& id, const std::optional<QString>
     const QString stamp = files_.listingVersionSuffices() ? read.metadata.listingVersion : fileVersion;
     files_.remove(path, stamp, removal);
     libraryRevisions_.erase(id);
+    listed_.remove(id);
     QFile::remove(cacheEntryPath(id));
     QDir().rmdir(cacheDirectory());
 }

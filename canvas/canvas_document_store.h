@@ -5,6 +5,7 @@
 #include "notes/officefiles/office_local_files.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace brimvale {
 
@@ -84,9 +87,31 @@ private:
     };
 
     CanvasDocumentStore(std::optional<CanvasToolKind> kind, QString directory, QString cacheRoot);
+    // What lstat says of a file, as far as telling a change goes.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        static FileStamp of(const struct stat& status);
+        bool operator==(const FileStamp& other) const;
+    };
+    // A document's entry as the last listing gave it, with the stamps of the document and of
+    // its metadata card at the time; both unchanged, the entry is given again as it is.
+    struct ListedEntry {
+        FileStamp document;
+        FileStamp card;
+        QByteArray cardName;
+        Metadata metadata;
+        quint64 listing = 0;  // the last listing that found the document
+    };
+
     QString documentPath(const QString& id) const;
     QString cacheEntryPath(const QString& id);
-    std::optional<Metadata> listingMetadata(const QString& id, bool useRevisions);
+    // `fromCacheCard` tells whether the cache's card of the document was laid over it.
+    std::optional<Metadata> listingMetadata(const QString& id, bool useRevisions,
+                                            bool* fromCacheCard = nullptr);
     std::optional<Metadata> overlay(const QString& path, const QString& contentVersion) const;
     std::optional<nlohmann::json> card(const QString& path) const;
     void cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion);
@@ -99,6 +124,8 @@ private:
     std::optional<QString> cacheDirectory_;
     OfficeLocalFiles files_;
     std::map<QString, LibraryRevision> libraryRevisions_;
+    QHash<QString, ListedEntry> listed_;
+    quint64 listings_ = 0;
     // Metadata cards as last read, by path, with the listing version they were read at, so an
     // unchanged card costs one lstat.
     struct Card {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace brimvale {
@@ -90,6 +92,79 @@ TEST_F(CanvasDocumentStoreTest, WritesReadsAndListsWithCachedMetadata) {
 
     // A second list, from the revisions, says the same.
     EXPECT_EQ(documents.list(), listed);
+}
+
+TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
+    // Each change is made by someone else after two listings, so the store lists from memory.
+    struct Case {
+        const char* name;
+        std::function<void(CanvasDocumentStore& documents, CanvasDocumentStore& other)> change;
+        std::optional<std::string> title;  // none: the document is left out
+    };
+    const QString changedBoard =
+        QStringLiteral(R"({"format":"brimvale.whiteboard","elements":[],"title":"Theirs"})");
+    const std::vector<Case> cases = {
+        {"nothing", [](CanvasDocumentStore&, CanvasDocumentStore&) {}, "Cached"},
+        {"another store saves new metadata",
+         [&](CanvasDocumentStore&, CanvasDocumentStore& other) {
+             const auto listed = other.list();
+             const QString version = QString::fromStdString(listed.at(0)["fileVersion"].get<std::string>());
+             other.write(QStringLiteral("doc"), kBoard, {{"title", "Renamed"}}, version);
+         },
+         "Renamed"},
+        {"another program rewrites the document",
+         [&](CanvasDocumentStore&, CanvasDocumentStore&) {
+             putFile(boardPath(QStringLiteral("doc")), changedBoard.toUtf8());
+         },
+         "Theirs"},
+        {"another program rewrites the card",
+         [&](CanvasDocumentStore& documents, CanvasDocumentStore&) {
+             const QString card = documents.cacheDirectory() + QLatin1Char('/') +
+                                  CanvasDocumentStore::digest(QStringLiteral("doc")) +
+                                  QStringLiteral(".json");
+             QByteArray bytes = fileBytes(card);
+             bytes.replace("Cached", "Edited");
+             putFile(card, bytes);
+         },
+         "Edited"},
+        {"the card is gone",
+         [&](CanvasDocumentStore& documents, CanvasDocumentStore&) {
+             QFile::remove(documents.cacheDirectory() + QLatin1Char('/') +
+                           CanvasDocumentStore::digest(QStringLiteral("doc")) + QStringLiteral(".json"));
+         },
+         "Plan"},
+        {"the document is gone",
+         [&](CanvasDocumentStore&, CanvasDocumentStore&) { QFile::remove(boardPath(QStringLiteral("doc"))); },
+         std::nullopt},
+        {"the document is a link now",
+         [&](CanvasDocumentStore&, CanvasDocumentStore&) {
+             const QString path = boardPath(QStringLiteral("doc"));
+             QFile::rename(path, path + QStringLiteral(".moved"));
+             QFile::link(path + QStringLiteral(".moved"), path);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QDir(root_.path()).removeRecursively();
+        QDir(cache_.path()).removeRecursively();
+        auto documents = store();
+        auto other = store();
+        documents.write(QStringLiteral("doc"), kBoard, {{"title", "Cached"}}, std::nullopt);
+        documents.list();
+        ASSERT_EQ(documents.list().size(), 1U) << c.name;
+        c.change(documents, other);
+        const auto listed = documents.list();
+        if (!c.title) {
+            EXPECT_TRUE(listed.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(listed.size(), 1U) << c.name;
+        EXPECT_EQ(listed[0]["title"], *c.title) << c.name;
+        // The version it gives is the one a read checks against.
+        const auto read = documents.read(QStringLiteral("doc"),
+                                         QString::fromStdString(listed[0]["fileVersion"].get<std::string>()));
+        EXPECT_TRUE(read.has_value()) << c.name;
+    }
 }
 
 TEST_F(CanvasDocumentStoreTest, IdsAreChecked) {

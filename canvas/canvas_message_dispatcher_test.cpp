@@ -413,6 +413,58 @@ TEST(CanvasMessages, TheClipboardKeepsItsLimitsAndRefusesWhatIsNotAnImage) {
     EXPECT_EQ(read["text"], "Report.docx");
 }
 
+TEST(CanvasMessages, WhatTheClipboardGivesThePageStaysWithinItsLimits) {
+    MessageTool tool;
+    QTemporaryDir outside;
+    const QString small = outside.path() + QStringLiteral("/Small.PNG");
+    placeFile(small, "picture bytes");
+    const QString huge = outside.path() + QStringLiteral("/huge.png");
+    placeFile(huge, "x");
+    // One byte over the limit, without writing 150 MiB.
+    ASSERT_TRUE(QFile::resize(huge, CanvasMessageDispatcher::kMaxPageFileBytes + 1));
+    const QString document = outside.path() + QStringLiteral("/notes.txt");
+    placeFile(document, "text file");
+    const auto uris = [](const QStringList& files) {
+        QByteArray list;
+        for (const QString& file : files) {
+            list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+        }
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::map<QString, QByteArray> data;
+        std::optional<QByteArray> image;
+    };
+    const std::vector<Case> cases = {
+        {"an image file, its extension in capitals",
+         {{QStringLiteral("text/uri-list"), uris({document, small})}},
+         "picture bytes"},
+        {"an image file over the limit", {{QStringLiteral("text/uri-list"), uris({huge})}}, std::nullopt},
+        {"only the first image file is tried",
+         {{QStringLiteral("text/uri-list"), uris({huge, small})}},
+         std::nullopt},
+        {"a missing image file",
+         {{QStringLiteral("text/uri-list"), uris({outside.path() + QStringLiteral("/gone.png")})}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        tool.pasteboard.writeData(c.data);
+        const json read = tool.send({{"type", "clipboard.read"}});
+        if (c.image) {
+            EXPECT_EQ(read.value("image", std::string()), Base64::encode(*c.image).toStdString()) << c.name;
+        } else {
+            EXPECT_FALSE(read.contains("image")) << c.name;
+        }
+        EXPECT_FALSE(read.contains("text")) << c.name;
+    }
+    // Text is read up to its limit, whatever else is on the clipboard.
+    const QString longText(1500000, QLatin1Char('y'));
+    tool.pasteboard.writeText(longText);
+    EXPECT_EQ(tool.send({{"type", "clipboard.read"}})["text"].get<std::string>().size(), 1000000U);
+    EXPECT_EQ(QFileInfo(huge).size(), CanvasMessageDispatcher::kMaxPageFileBytes + 1);
+}
+
 TEST(CanvasMessages, OnlyWebAndMailLinksOpen) {
     MessageTool tool;
     const std::vector<std::pair<std::string, bool>> links = {

@@ -8,19 +8,24 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/types.h>
+#include <csignal>
+#include <cstdlib>
 
 namespace brimvale {
 namespace {
@@ -94,6 +99,36 @@ public:
         return QRect(box[0].get<int>(), box[1].get<int>(), box[2].get<int>(), box[3].get<int>());
     }
     QWidget* input() const { return host.webView()->focusProxy(); }
+    // A left-button drag in small steps, as a hand would make it.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(input(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(input(), from + (to - from) * step / 10, 10);
+        }
+        QTest::mouseRelease(input(), Qt::LeftButton, {}, to);
+    }
+    // Keys go where the page's focus is, once the view has the window's.
+    void focusPage() {
+        host.webView()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.webView()));
+        host.webView()->setFocus();
+    }
+    // What the page holds and where its focus is, for failure messages.
+    std::string describe() {
+        return evaluate(
+                   QStringLiteral("JSON.stringify({state: BV.state(), focus: document.activeElement.id || "
+                                  "document.activeElement.className || document.activeElement.tagName})"))
+            .get<std::string>();
+    }
+    void click(const QString& selector) {
+        QTest::mouseClick(input(), Qt::LeftButton, {}, rectOf(selector).center());
+    }
+    json jq(const QString& filter, const QString& file) {
+        QProcess process;
+        process.start(QStringLiteral("jq"), {QStringLiteral("-c"), filter, file});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    }
     // The picture once the compositor has caught up with the page.
     QImage settledShot() const {
         QTest::qWait(600);
@@ -170,6 +205,21 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
     const QRect button = tool.rectOf(QStringLiteral("#addChild"));
     QTest::mouseClick(tool.input(), Qt::LeftButton, {}, button.center());
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 2 && BV.state().saves >= 1 && !BV.state().dirty")));
+    // The new topic is selected: its ring, in the accent colour, is on screen where the page put it.
+    const QRect topic = tool.rectOf(QStringLiteral("#map .node.selected"));
+    ASSERT_GT(topic.width(), 40);
+    const QRect root = tool.rectOf(QStringLiteral("#map .node.root"));
+    EXPECT_GT(topic.left(), root.right()) << "a child grows to the right of its parent";
+    QImage shot;
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            const int top = topic.top() + 1;
+            return bluePixelsAlong(shot, QPoint(topic.left() + 12, top), QPoint(topic.right() - 12, top)) >
+                   80;
+        },
+        std::chrono::seconds(30)))
+        << "the new topic is not on screen";
     tool.evaluate(QStringLiteral("(() => { document.getElementById('addSibling').click(); return true; })()"));
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3 && BV.state().saves >= 2 && !BV.state().dirty")));
 
@@ -182,6 +232,122 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
     ASSERT_TRUE(tool.reload());
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().nodes")), 3);
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.querySelectorAll('#map .node').length")), 3);
+    // Back on screen too: the topics' frames stand out from the page around them.
+    const QRect back = tool.rectOf(QStringLiteral("#map .children .node"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            const QColor page = shot.pixelColor(back.left() + back.width() / 2, back.top() - 4);
+            int framed = 0;
+            for (int x = back.left() + 12; x < back.right() - 12; ++x) {
+                const QColor edge = shot.pixelColor(x, back.top() + 1);
+                framed +=
+                    std::abs(edge.red() - page.red()) + std::abs(edge.green() - page.green()) > 30 ? 1 : 0;
+            }
+            return framed > (back.width() - 24) * 3 / 4;
+        },
+        std::chrono::seconds(30)))
+        << "the topics did not come back on screen";
+}
+
+TEST(CanvasWebToolHost, EveryWhiteboardToolWorksWithTheMouseAndTheKeyboard) {
+    ShownTool tool(CanvasToolKind::whiteboard);
+    tool.focusPage();
+    const QPoint origin = tool.rectOf(QStringLiteral("#board")).topLeft();
+    const auto at = [&](int x, int y) { return origin + QPoint(x, y); };
+    tool.click(QStringLiteral("#tool-pen"));
+    tool.drag(at(60, 300), at(260, 360));
+    tool.click(QStringLiteral("#tool-ellipse"));
+    tool.drag(at(300, 60), at(420, 160));
+    tool.click(QStringLiteral("#tool-arrow"));
+    tool.drag(at(480, 60), at(620, 160));
+    tool.click(QStringLiteral("#tool-text"));
+    QTest::mouseClick(tool.input(), Qt::LeftButton, {}, at(60, 440));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.id === 'textEntry'")));
+    QTest::keyClicks(tool.input(), QStringLiteral("Hello board"));
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().elements === 4")));
+
+    // Select moves the ellipse; undo puts it back; the arrow is selected and deleted.
+    tool.click(QStringLiteral("#tool-select"));
+    tool.drag(at(360, 110), at(410, 140));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().saves >= 1 && !BV.state().dirty")));
+    const QString file = tool.onlyDocument(QStringLiteral("Whiteboard"));
+    EXPECT_EQ(tool.jq(QStringLiteral(".elements[] | select(.type == \"ellipse\") | [.x, .y, .w, .h]"), file),
+              json({350, 90, 120, 100}));
+    QTest::keyClick(tool.input(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(tool.input(), Qt::LeftButton, {}, at(550, 110));
+    QTest::keyClick(tool.input(), Qt::Key_Delete);
+    ASSERT_TRUE(tool.waitFor(
+        QStringLiteral("BV.state().elements === 3 && !BV.state().dirty && BV.state().saves >= 2")))
+        << tool.describe();
+
+    EXPECT_EQ(tool.jq(QStringLiteral("[.elements[].type]"), file), json({"pen", "ellipse", "text"}));
+    EXPECT_EQ(tool.jq(QStringLiteral(".elements[] | select(.type == \"ellipse\") | [.x, .y, .w, .h]"), file),
+              json({300, 60, 120, 100}));
+    EXPECT_EQ(tool.jq(QStringLiteral(".elements[] | select(.type == \"text\") | [.text, .x, .y]"), file),
+              json({"Hello board", 60, 440}));
+    EXPECT_EQ(
+        tool.jq(QStringLiteral(".elements[] | select(.type == \"pen\") | [.points[0], .points[-1]]"), file),
+        json({{60, 300}, {260, 360}}));
+
+    // On screen: the stroke where it was drawn, and nothing left of the deleted arrow.
+    QImage shot;
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            return bluePixelsAlong(shot, at(62, 301), at(258, 359)) > 80 &&
+                   bluePixelsAlong(shot, at(500, 74), at(600, 146)) == 0;
+        },
+        std::chrono::seconds(30)))
+        << "the board on screen is not the one saved";
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-whiteboard-tools.png"));
+}
+
+TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyboard) {
+    ShownTool tool(CanvasToolKind::mindMap);
+    tool.focusPage();
+    tool.click(QStringLiteral("#map .node.root"));
+    // Tab twice: a child, then a grandchild, without touching the mouse in between.
+    QTest::keyClick(tool.input(), Qt::Key_Tab);
+    QTest::keyClick(tool.input(), Qt::Key_Tab);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
+    EXPECT_EQ(
+        tool.evaluate(QStringLiteral("document.querySelectorAll('#map .children .children .node').length")),
+        1);
+
+    // Rename the child with a double-click and the keyboard.
+    const QRect child = tool.rectOf(QStringLiteral("#map > .branch > .children > .branch > .node"));
+    // Through the window, as the system delivers it: the web view counts the presses itself.
+    QWidget* window = tool.input()->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       tool.input()->mapTo(window, child.center()));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true")))
+        << tool.describe();
+    QTest::keyClicks(tool.input(), QStringLiteral("Budget"));
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.textContent === 'Budget'")));
+
+    // Space folds it: its child is kept but not shown.
+    QTest::keyClick(tool.input(), Qt::Key_Space);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.querySelectorAll('#map .node').length === 2")));
+    EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().nodes")), 3);
+
+    // Enter adds a sibling, Delete removes it, and undo brings it back.
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 4")));
+    QTest::keyClick(tool.input(), Qt::Key_Delete);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
+    QTest::keyClick(tool.input(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(
+        tool.waitFor(QStringLiteral("BV.state().nodes === 4 && BV.state().saves >= 1 && !BV.state().dirty")));
+
+    const QString file = tool.onlyDocument(QStringLiteral("MindMap"));
+    EXPECT_EQ(
+        tool.jq(QStringLiteral("[.root.children[] | [.text, (.collapsed // false), (.children | length)]]"),
+                file),
+        json({{"Budget", true, 1}, {"New topic", false, 0}}));
+    tool.keepShot(tool.settledShot(), QStringLiteral("canvas-mindmap-keyboard.png"));
 }
 
 // Reads one part of a package with Python's zipfile, after checking the whole archive.
@@ -312,6 +478,79 @@ TEST(CanvasWebToolHost, OnlyTheCurrentPageNavigatesAndReachesTheChannel) {
     EXPECT_EQ(tool.host.dispatcher().activePage(), *tool.host.activePage());
 }
 
+TEST(CanvasWebToolHost, APageAtAnotherAddressIsToldTheEditorIsClosedAndChangesNothing) {
+    ShownTool tool(CanvasToolKind::whiteboard);
+    const QUrl loaded = *tool.host.activePage();
+    const QString list = QStringLiteral(
+        "BV.post({type: 'store.list', kind: 'whiteboard'}).then(() => 'served', (error) => error.message)");
+    const QString write = QStringLiteral(
+        "BV.post({type: 'store.write', kind: 'whiteboard', id: 'sneaky', "
+        "document: JSON.stringify({format: 'brimvale.whiteboard', elements: []})}).then(() => 'served', "
+        "(error) => error.message)");
+    ASSERT_EQ(tool.evaluate(list), "served");
+
+    // The script moves its document to another address without loading anything: it keeps its
+    // channel, but it is no longer the page the host loaded.
+    tool.evaluate(QStringLiteral("(() => { history.pushState(null, '', '?page=other'); return true; })()"));
+    ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() != loaded; }));
+    EXPECT_EQ(tool.evaluate(list), "The editor is closed.");
+    EXPECT_EQ(tool.evaluate(write), "The editor is closed.");
+    EXPECT_FALSE(QFileInfo::exists(tool.root() + QStringLiteral("/Whiteboard/sneaky.json")));
+
+    // Back at the address it was loaded at, it is served again.
+    tool.evaluate(QStringLiteral("(() => { history.replaceState(null, '', '%1'); return true; })()")
+                      .arg(loaded.toString(QUrl::FullyEncoded)));
+    ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() == loaded; }));
+    EXPECT_EQ(tool.evaluate(list), "served");
+}
+
+TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnotherAddressNoPanel) {
+    ShownTool tool(CanvasToolKind::whiteboard);
+    tool.focusPage();
+    const QString chosen = tool.home.path() + QStringLiteral("/Picture.png");
+    QFile picture(chosen);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("bytes");
+    picture.close();
+    // A file input added by a script; a panel opens only for a person's click on it.
+    tool.evaluate(QStringLiteral(
+        "(() => { const input = document.createElement('input'); input.type = 'file'; input.id = 'picker'; "
+        "input.style = 'position: fixed; left: 300px; top: 300px; width: 220px; height: 40px; z-index: 9'; "
+        "input.addEventListener('change', () => { window.picked = Array.from(input.files).map((file) => "
+        "file.name); }); "
+        "document.body.append(input); return true; })()"));
+    // The panel is answered as a person would answer it.
+    int panels = 0;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        ++panels;
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start();
+    tool.click(QStringLiteral("#picker"));
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("JSON.stringify(window.picked) === '[\"Picture.png\"]'"),
+                             std::chrono::seconds(30)))
+        << tool.describe();
+    EXPECT_EQ(panels, 1);
+
+    // At another address the page is not the one loaded: no panel opens and nothing is chosen.
+    tool.evaluate(QStringLiteral(
+        "(() => { window.picked = null; history.pushState(null, '', '?page=other'); return true; })()"));
+    ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() != *tool.host.activePage(); }));
+    tool.click(QStringLiteral("#picker"));
+    QTest::qWait(1500);
+    EXPECT_EQ(panels, 1);
+    // The input may report its emptied choice, never a file.
+    EXPECT_EQ(tool.evaluate(QStringLiteral("(window.picked || []).length")), 0);
+    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('picker').files.length")), 0);
+}
+
 TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
     testing::TemporaryHome home;
     FakePasteboard pasteboard;
@@ -384,12 +623,18 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     evaluate(QStringLiteral("(() => { BV.prepareToLeave = () => new Promise(() => {}); "
                             "BV.resumeEditing = () => { window.resumed = (window.resumed || 0) + 1; }; return true; })()"));
     std::vector<CanvasToolKind> asked;
+    QElapsedTimer clock;
+    qint64 askedAfter = -1;
     tools.setQuitConfirmation([&](const std::vector<CanvasToolKind>& kinds) {
         asked = kinds;
+        askedAfter = clock.elapsed();
         return false;
     });
+    clock.start();
     EXPECT_FALSE(runSync(tools.prepareToQuit(std::chrono::seconds(1))));
     EXPECT_EQ(asked, std::vector<CanvasToolKind>{CanvasToolKind::mindMap});
+    // The question waits for the time-out: the page might still have answered.
+    EXPECT_GE(askedAfter, 1000);
     ASSERT_TRUE(testing::waitUntil([&] { return evaluate(QStringLiteral("window.resumed === 1")) == json(true); }));
 
     tools.setQuitConfirmation([](const std::vector<CanvasToolKind>&) { return true; });

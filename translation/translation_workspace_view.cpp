@@ -306,6 +306,7 @@ QWidget* TranslationWorkspaceView::buildResultPane() {
     spinner->setTextVisible(false);
     progressText_ = translationLabel(13, QFont::Normal, tasksSecondaryText, progressRow_);
     cancelButton_ = new TasksButton(QString(), plain, progressRow_);
+    cancelButton_->setObjectName(QStringLiteral("translationCancel"));
     progress->addWidget(spinner);
     progress->addWidget(progressText_);
     progress->addStretch(1);
@@ -335,6 +336,7 @@ QWidget* TranslationWorkspaceView::buildFooter() {
     errorText_->setWordWrap(true);
     errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     retryButton_ = new TasksButton(QString(), {}, errorRow_);
+    retryButton_->setObjectName(QStringLiteral("translationRetry"));
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(errorText_, 1, Qt::AlignTop);
     row->addWidget(retryButton_, 0, Qt::AlignTop);

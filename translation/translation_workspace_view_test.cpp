@@ -97,6 +97,8 @@ TEST_F(TranslationPageTest, TypesDetectsTranslatesCancelsRetriesSwapsAndCopies) 
     TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("Guten Morgen, wie geht es dir heute? Das Wetter ist heute wirklich gut und warm."));
+    // Nothing is recognised while typing goes on; the pause decides.
+    EXPECT_FALSE(model_->detectedSourceLanguage().has_value());
     ASSERT_TRUE(QTest::qWaitFor([this] { return model_->detectedSourceLanguage().has_value(); }, 10'000));
     EXPECT_EQ(model_->detectedSourceLanguage(), QStringLiteral("de"));
     EXPECT_EQ(page_->sourceField()->text(), QStringLiteral("Auto detect · German"));
@@ -114,38 +116,41 @@ TEST_F(TranslationPageTest, TypesDetectsTranslatesCancelsRetriesSwapsAndCopies) 
     slow.delay = std::chrono::seconds(20);
     server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), slow);
     const std::size_t before = server_->requests().size();
-    find<QAbstractButton>("translationTranslate")->click();
+    QTest::mouseClick(find<QAbstractButton>("translationTranslate"), Qt::LeftButton);
     ASSERT_TRUE(model_->isTranslating());
     EXPECT_EQ(find<QAbstractButton>("translationTranslate")->text(), QStringLiteral("Translating…"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_->requests().size() > before; }, 10'000));
     screenshot("translation-translating");
-    model_->cancel();
+    QAbstractButton* cancel = find<QAbstractButton>("translationCancel");
+    ASSERT_TRUE(cancel->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_FALSE(model_->isTranslating());
+    EXPECT_FALSE(cancel->isVisible());
     EXPECT_FALSE(model_->error());
     EXPECT_TRUE(find<QLabel>("translationResult")->isHidden());
 
     // A failure shows its sentence with Retry, which translates again.
     server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), HttpResponse::json(503, {{"error", "busy"}}));
-    find<QAbstractButton>("translationTranslate")->click();
+    QTest::mouseClick(find<QAbstractButton>("translationTranslate"), Qt::LeftButton);
     waitForTranslation();
     QWidget* errorRow = find<QWidget>("translationError");
     EXPECT_TRUE(errorRow->isVisible());
     EXPECT_EQ(model_->error(), QStringLiteral("The translation server is unavailable. Please try again later."));
     screenshot("translation-error");
-    page_->retry();
+    QTest::mouseClick(find<QAbstractButton>("translationRetry"), Qt::LeftButton);
     waitForTranslation();
     EXPECT_FALSE(errorRow->isVisible());
     EXPECT_EQ(model_->translatedText(), expected);
 
     // Swap: the detected language becomes the target; texts stay.
-    find<QAbstractButton>("translationSwap")->click();
+    QTest::mouseClick(find<QAbstractButton>("translationSwap"), Qt::LeftButton);
     EXPECT_EQ(model_->sourceLanguage(), QStringLiteral("zh-Hans"));
     EXPECT_EQ(model_->targetLanguage(), QStringLiteral("de"));
     EXPECT_EQ(model_->translatedText(), expected);
 
     // Copy puts the result on the clipboard and confirms for a moment.
     QAbstractButton* copy = find<QAbstractButton>("translationCopy");
-    copy->click();
+    QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_TRUE(page_->copied());
     EXPECT_EQ(copy->text(), QStringLiteral("Copied"));

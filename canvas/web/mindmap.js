@@ -29,6 +29,8 @@
   }
 
   function render() {
+    // Rebuilding the tree drops the focus; keyboard work on the map goes on at the selected topic.
+    const hadFocus = mapView.contains(document.activeElement);
     mapView.textContent = "";
     const build = (node, isRoot) => {
       const branch = document.createElement("div");
@@ -39,7 +41,12 @@
       box.dataset.id = node.id;
       box.tabIndex = 0;
       box.setAttribute("role", "treeitem");
-      box.addEventListener("click", (event) => { event.stopPropagation(); if (state.editing !== node.id) { select(node.id); } });
+      // A click on the selected topic leaves the tree as it is: rebuilt under the pointer, the
+      // second click of a double-click would land on a topic no longer in the page.
+      box.addEventListener("click", (event) => {
+        event.stopPropagation();
+        if (state.editing !== node.id && state.selected !== node.id) { select(node.id); }
+      });
       box.addEventListener("dblclick", () => rename(node.id));
       branch.append(box);
       const children = node.children || [];
@@ -60,6 +67,7 @@
       return branch;
     };
     if (state.root) { mapView.append(build(state.root, true)); }
+    if (hadFocus) { (mapView.querySelector(`[data-id="${state.selected}"]`) || mapView).focus(); }
   }
 
   function select(id) {
@@ -145,7 +153,9 @@
       select(target);
     };
     const onBlur = () => finish(true);
+    // The map's own keys must not see the key that ends the edit: Enter would add a sibling.
     const onKey = (event) => {
+      event.stopPropagation();
       if (event.key === "Enter") { event.preventDefault(); finish(true); }
       else if (event.key === "Escape") { event.preventDefault(); finish(false); }
     };
