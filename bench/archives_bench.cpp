@@ -1,5 +1,6 @@
-// Compressing and extracting a generated 200 MB tree, next to bsdtar doing the same, one run
-// each. The ratios (ours / bsdtar) are printed as counters.
+// Compressing and extracting a generated 200 MB tree, next to bsdtar doing the same: one
+// compression each and the median of five extractions each. The ratios (ours / bsdtar) are
+// printed as counters.
 
 #include "archives/archive_service.h"
 #include "archives/scoped_utf8_locale.h"
@@ -12,10 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,13 @@ void runBsdtar(const QStringList& arguments, const QString& folder) {
     process.waitForFinished(-1);
 }
 
+constexpr int kExtractRuns = 5;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void CompressAndExtractTarGzip(benchmark::State& state) {
     QTemporaryDir scratch;
     makeTree(scratch.filePath(QStringLiteral("src/tree")));
@@ -85,17 +95,41 @@ void CompressAndExtractTarGzip(benchmark::State& state) {
                        QStringLiteral("tree")},
                       scratch.filePath(QStringLiteral("src")));
         });
-        QDir().mkpath(scratch.filePath(QStringLiteral("ours-out")));
-        QDir().mkpath(scratch.filePath(QStringLiteral("theirs-out")));
-        const double oursExtract = secondsOf([&] {
-            const brimvale::ScopedUtf8Locale locale;
-            service.extract(archive, scratch.filePath(QStringLiteral("ours-out")),
-                            ArchiveZIPEncoding::automatic, false, {});
-        });
-        const double theirsExtract = secondsOf([&] {
-            runBsdtar({QStringLiteral("-xzf"), scratch.filePath(QStringLiteral("theirs/tree.tar.gz"))},
-                      scratch.filePath(QStringLiteral("theirs-out")));
-        });
+        // Extraction takes a fifth of a second, which one run on a shared machine cannot time:
+        // both extract kExtractRuns times, taking turns at going first (the second writes while
+        // the first one's pages are still being written back), and the medians are compared.
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        for (int run = 0; run < kExtractRuns; ++run) {
+            const QString oursOut = scratch.filePath(QStringLiteral("ours-out%1").arg(run));
+            const QString theirsOut = scratch.filePath(QStringLiteral("theirs-out%1").arg(run));
+            QDir().mkpath(oursOut);
+            QDir().mkpath(theirsOut);
+            const auto extractOurs = [&] {
+                ours.push_back(secondsOf([&] {
+                    const brimvale::ScopedUtf8Locale locale;
+                    service.extract(archive, oursOut, ArchiveZIPEncoding::automatic, false, {});
+                }));
+            };
+            const auto extractTheirs = [&] {
+                theirs.push_back(secondsOf([&] {
+                    runBsdtar(
+                        {QStringLiteral("-xzf"), scratch.filePath(QStringLiteral("theirs/tree.tar.gz"))},
+                        theirsOut);
+                }));
+            };
+            if (run % 2 == 0) {
+                extractOurs();
+                extractTheirs();
+            } else {
+                extractTheirs();
+                extractOurs();
+            }
+            QDir(oursOut).removeRecursively();
+            QDir(theirsOut).removeRecursively();
+        }
+        const double oursExtract = median(ours);
+        const double theirsExtract = median(theirs);
         state.SetIterationTime(oursCompress + oursExtract);
         state.counters["compress_s"] = oursCompress;
         state.counters["bsdtar_compress_s"] = theirsCompress;

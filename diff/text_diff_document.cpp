@@ -1,5 +1,8 @@
 #include "diff/text_diff_document.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace brimvale {
 
 QString rawValue(TextDiffLineEnding ending) {
@@ -26,26 +29,61 @@ std::optional<TextDiffLineEnding> lineEndingFromRawValue(QStringView rawValue) {
     return std::nullopt;
 }
 
+namespace {
+
+bool isBreak(char16_t unit) {
+    return unit == u'\n' || unit == u'\r';
+}
+
+// Where the next CR or LF is at or after `from`, or `size`. Four code units are looked at in one
+// 64-bit word: a lane below 0x0E (both breaks are, and so is a tab) sets its top bit in the
+// test, so the common stretch of a line costs a load and three operations per four units.
+qsizetype nextBreak(const char16_t* units, qsizetype from, qsizetype size) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001;
+    constexpr std::uint64_t kTops = 0x8000800080008000;
+    qsizetype i = from;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        if (((word - kOnes * 0x0E) & ~word & kTops) != 0) {
+            for (qsizetype k = i; k < i + 4; ++k) {
+                if (isBreak(units[k])) {
+                    return k;
+                }
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        if (isBreak(units[i])) {
+            return i;
+        }
+    }
+    return size;
+}
+
+}  // namespace
+
 TextDiffDocument TextDiffDocument::parsing(QStringView text) {
     TextDiffDocument document;
     qsizetype lfCount = 0;
     qsizetype crlfCount = 0;
     qsizetype crCount = 0;
-    qsizetype lineStart = 0;
     qsizetype lastBreakEnd = -1;
     const qsizetype size = text.size();
+    const char16_t* const units = text.utf16();
     // Counting first lets the lines be stored without growing the list.
-    document.lines.reserve(static_cast<std::size_t>(text.count(u'\n') + text.count(u'\r') + 1));
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit != u'\n' && unit != u'\r') {
-            continue;
-        }
-        document.lines.emplace_back(text.mid(lineStart, i - lineStart).toString());
-        if (unit == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
+    qsizetype breaks = 0;
+    for (qsizetype i = nextBreak(units, 0, size); i < size; i = nextBreak(units, i + 1, size)) {
+        ++breaks;
+    }
+    document.lines.reserve(static_cast<std::size_t>(breaks + 1));
+    qsizetype lineStart = 0;
+    for (qsizetype i = nextBreak(units, 0, size); i < size; i = nextBreak(units, i + 1, size)) {
+        document.lines.emplace_back(reinterpret_cast<const QChar*>(units + lineStart), i - lineStart);
+        if (units[i] == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
             ++crlfCount;
             ++i;
-        } else if (unit == u'\r') {
+        } else if (units[i] == u'\r') {
             ++crCount;
         } else {
             ++lfCount;
@@ -54,7 +92,7 @@ TextDiffDocument TextDiffDocument::parsing(QStringView text) {
         lastBreakEnd = i + 1;
     }
     if (lineStart < size) {
-        document.lines.emplace_back(text.mid(lineStart).toString());
+        document.lines.emplace_back(reinterpret_cast<const QChar*>(units + lineStart), size - lineStart);
     }
     document.endsWithNewline = !document.lines.empty() && lastBreakEnd == size;
     const int kinds = int(lfCount > 0) + int(crlfCount > 0) + int(crCount > 0);

@@ -236,8 +236,7 @@ TextDiffResult TextDiffResult::compare(const QString& left, const QString& right
     TextDiffResult result;
     result.left = TextDiffDocument::parsing(left);
     result.right = TextDiffDocument::parsing(right);
-    TextDiffKeyTable table;
-    table.reserve(static_cast<qsizetype>(result.left.lines.size() + result.right.lines.size()));
+    TextDiffKeyTable table(result.left.lines.size() + result.right.lines.size());
     const auto leftIds = keyIDs(result.left.lines, options, table);
     const auto rightIds = keyIDs(result.right.lines, options, table);
     cancellation.throwIfCancelled();

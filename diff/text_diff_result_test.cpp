@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "diff/text_diff_display_item.h"
+#include "diff/text_diff_key.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -45,6 +46,70 @@ TEST(TextDiffDocument, ParsesBreaksAndEndings) {
         EXPECT_EQ(document.lineEnding, c.ending) << c.text.toStdString();
         EXPECT_EQ(document.endsWithNewline, c.endsWithNewline) << c.text.toStdString();
     }
+}
+
+// The word-at-a-time search for breaks against a plain scan: breaks, tabs and other low units,
+// and units above 0x8000 at every position within a word, in lines of every length.
+TEST(TextDiffDocument, CutsLikeAPlainScanAtEveryAlignment) {
+    const char16_t alphabet[] = {
+        u'a', u'\t', u'\v', u'\f', u'\x0E', u'\r', u'\n', u'\u4E2D', char16_t{0xD83D}, u'\uFFFF', u'\0'};
+    QRandomGenerator random(3);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random.bounded(40));
+        for (int i = 0; i < length; ++i) {
+            // Mostly ordinary letters, so that words without any low unit occur too.
+            const auto pick =
+                random.bounded(3) == 0 ? random.bounded(static_cast<int>(std::size(alphabet))) : 0;
+            text.append(QChar(alphabet[pick]));
+        }
+        std::vector<QString> expected;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                expected.push_back(text.mid(start, i - start));
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                    ++i;
+                }
+                start = i + 1;
+            }
+        }
+        if (start < text.size()) {
+            expected.push_back(text.mid(start));
+        }
+        EXPECT_EQ(TextDiffDocument::parsing(text).lines, expected) << round;
+    }
+}
+
+TEST(TextDiffKeyTable, IdsFollowFirstAppearanceThroughGrowth) {
+    TextDiffKeyTable table;  // built small: thousands of keys make it grow many times
+    std::vector<QString> lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines.push_back(QStringLiteral("line %1").arg(i));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        // Every third key is one the table keeps for itself.
+        const int id = i % 3 == 0 ? table.intern(QString(lines[static_cast<std::size_t>(i)]).toUpper())
+                                  : table.intern(QStringView(lines[static_cast<std::size_t>(i)]));
+        ASSERT_EQ(id, i);
+    }
+    for (int i = 4999; i >= 0; --i) {
+        const QString copy = i % 3 == 0 ? lines[static_cast<std::size_t>(i)].toUpper()
+                                        : QString(lines[static_cast<std::size_t>(i)].data(),
+                                                  lines[static_cast<std::size_t>(i)].size());
+        ASSERT_EQ(table.intern(QStringView(copy)), i);
+    }
+    EXPECT_EQ(table.size(), 5000U);
+    const int empty = table.intern(QStringView(u""));
+    EXPECT_EQ(table.intern(QString()), empty) << "an empty and a null text are one key";
+    EXPECT_NE(table.intern(QStringView(u"\u00E9")), table.intern(QStringView(u"e\u0301")));
+
+    TextDiffOptions caseless;
+    caseless.ignoresCase = true;
+    TextDiffKeyTable other;
+    EXPECT_EQ(keyIDs({"Ab", "aB", "c", "AB"}, caseless, other), (std::vector<int>{0, 0, 1, 0}));
+    TextDiffKeyTable exact;
+    EXPECT_EQ(keyIDs({"Ab", "aB", "Ab", ""}, {}, exact), (std::vector<int>{0, 1, 0, 2}));
 }
 
 TEST(TextDiffLineEnding, RawValuesAreExact) {

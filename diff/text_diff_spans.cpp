@@ -151,24 +151,15 @@ std::pair<std::vector<TextDiffSpan>, std::vector<TextDiffSpan>> inlineSpans(
     const auto leftComparable = comparableTokenIndices(leftTokens, trims, options.ignoresAllWhitespace);
     const auto rightComparable = comparableTokenIndices(rightTokens, trims, options.ignoresAllWhitespace);
 
-    TextDiffKeyTable table;
+    TextDiffKeyTable table(leftComparable.size() + rightComparable.size());
     const auto idsOf = [&table, &options](const std::vector<QString>& tokens,
                                           const std::vector<int>& indices) {
         std::vector<int> ids;
         ids.reserve(indices.size());
         for (const int index : indices) {
-            QString key = tokens[static_cast<std::size_t>(index)];
-            if (options.ignoresCase) {
-                key = key.toLower();
-            }
-            const auto found = table.constFind(TextDiffKey{key});
-            if (found != table.constEnd()) {
-                ids.push_back(found.value());
-            } else {
-                const int id = static_cast<int>(table.size());
-                table.insert(TextDiffKey{key}, id);
-                ids.push_back(id);
-            }
+            const QString& token = tokens[static_cast<std::size_t>(index)];
+            ids.push_back(options.ignoresCase ? table.intern(token.toLower())
+                                              : table.intern(QStringView(token)));
         }
         return ids;
     };

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -15,8 +16,8 @@
 namespace {
 
 constexpr size_t kBlockSize = 65536;
-// The decompressed stretches a tar.gz is read in, and zlib's read size below them: large enough
-// that extraction writes and reads in few system calls.
+// The decompressed stretches a tar.gz is read in, and the compressed reads below them: large
+// enough that extraction writes and reads in few system calls.
 constexpr size_t kGzipBlockSize = 262144;
 constexpr unsigned kGzipReadSize = 131072;
 
@@ -24,28 +25,32 @@ bool contains(const char* text, const char* part) {
     return std::strstr(text, part) != nullptr;
 }
 
-// A zlib read that tells a clean block (count >= 0) from a damaged stream (-1).
-int readGzipBlock(gzFile file, unsigned char* buffer, int* count) {
-    *count = gzread(file, buffer, static_cast<unsigned>(kGzipBlockSize));
-    int state = Z_OK;
-    gzerror(file, &state);
-    if (*count < 0 || (state != Z_OK && state != Z_STREAM_END)) {
-        return -1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 extern "C" {
 
+// The gzip layer of a tar.gz: zlib inflates each member's deflate data raw, and the members'
+// headers and trailers are read here, so that the trailer's CRC-32 is checked with libdeflate's
+// (several times faster than zlib's, which took more than a third of an extraction's time).
+// Members follow one another as gzip allows; bytes after a member that do not start another are
+// ignored, as zlib's gzread does.
+enum archive_bridge_gzip_phase { gzip_header, gzip_body, gzip_trailer, gzip_between, gzip_end, gzip_damaged };
+
 struct archive_bridge_gzip_source {
-    gzFile gzip_file;
+    int fd;
+    z_stream stream;
+    bool inflating;
+    enum archive_bridge_gzip_phase phase;
+    bool first_member;
+    bool input_ended;
+    uint32_t crc;
+    uint32_t size;
     uint64_t remaining;
     // A failure found with a stretch that still had good bytes: those are handed over first and
     // the failure on the next read (-1 damaged stream, -2 over the budget), so a stretch as large
     // as ours fails at the same byte as a small one would.
     int held_failure;
+    unsigned char input[kGzipReadSize];
     unsigned char buffer[kGzipBlockSize];
 };
 
@@ -77,18 +82,19 @@ struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64
     if (source == nullptr) {
         return nullptr;
     }
-    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) {
+    source->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (source->fd < 0) {
         std::free(source);
         return nullptr;
     }
-    source->gzip_file = gzdopen(copy, "rb");
-    if (source->gzip_file == nullptr) {
-        close(copy);
+    if (inflateInit2(&source->stream, -MAX_WBITS) != Z_OK) {
+        close(source->fd);
         std::free(source);
         return nullptr;
     }
-    gzbuffer(source->gzip_file, kGzipReadSize);
+    source->inflating = true;
+    source->phase = gzip_header;
+    source->first_member = true;
     source->remaining = budget;
     return source;
 }
@@ -103,11 +109,199 @@ int archive_bridge_reader_open_tar_gzip(struct archive* reader, struct archive_b
     return archive_bridge_ok;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Refills the input when it is used up; false at the end of the file or on a read error.
+bool fillInput(archive_bridge_gzip_source* source) {
+    z_stream& stream = source->stream;
+    if (stream.avail_in > 0) {
+        return true;
+    }
+    if (source->input_ended) {
+        return false;
+    }
+    for (;;) {
+        const ssize_t count = ::read(source->fd, source->input, sizeof source->input);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            source->input_ended = true;
+            return false;
+        }
+        stream.next_in = source->input;
+        stream.avail_in = static_cast<uInt>(count);
+        return true;
+    }
+}
+
+// The next input byte, or -1 at the end.
+int nextByte(archive_bridge_gzip_source* source) {
+    if (!fillInput(source)) {
+        return -1;
+    }
+    --source->stream.avail_in;
+    return *source->stream.next_in++;
+}
+
+// A member header's bytes, read with their CRC-32 kept for the header check.
+struct HeaderReader {
+    archive_bridge_gzip_source* source;
+    uint32_t crc = 0;
+
+    int next() {
+        const int byte = nextByte(source);
+        if (byte >= 0) {
+            const auto value = static_cast<unsigned char>(byte);
+            crc = libdeflate_crc32(crc, &value, 1);
+        }
+        return byte;
+    }
+
+    // Skips a zero-terminated field; false when the input ends first.
+    bool skipText() {
+        for (;;) {
+            const int byte = next();
+            if (byte <= 0) {
+                return byte == 0;
+            }
+        }
+    }
+
+    bool skip(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (next() < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// A member header (RFC 1952): magic, deflate, flags, time, extra flags, system, then the optional
+// extra field, name, comment and header CRC (the low half of the CRC-32 of the bytes before it).
+// Reserved flags make the stream damaged.
+bool readHeader(archive_bridge_gzip_source* source) {
+    HeaderReader header{source};
+    unsigned char fixed[10];
+    for (unsigned char& byte : fixed) {
+        const int next = header.next();
+        if (next < 0) {
+            return false;
+        }
+        byte = static_cast<unsigned char>(next);
+    }
+    if (fixed[0] != 0x1F || fixed[1] != 0x8B || fixed[2] != Z_DEFLATED || (fixed[3] & 0xE0) != 0) {
+        return false;
+    }
+    const unsigned flags = fixed[3];
+    if ((flags & 0x04) != 0) {
+        const int low = header.next();
+        const int high = header.next();
+        if (low < 0 || high < 0 || !header.skip(static_cast<unsigned>(low | (high << 8)))) {
+            return false;
+        }
+    }
+    if ((flags & 0x08) != 0 && !header.skipText()) {
+        return false;
+    }
+    if ((flags & 0x10) != 0 && !header.skipText()) {
+        return false;
+    }
+    if ((flags & 0x02) != 0) {
+        const uint32_t expected = header.crc & 0xFFFF;
+        const int low = nextByte(source);
+        const int high = nextByte(source);
+        if (low < 0 || high < 0 || static_cast<uint32_t>(low | (high << 8)) != expected) {
+            return false;
+        }
+    }
+    source->crc = 0;
+    source->size = 0;
+    return inflateReset(&source->stream) == Z_OK;
+}
+
+// The member's trailer: CRC-32 and length modulo 2^32 of its data, both little-endian.
+bool readTrailer(archive_bridge_gzip_source* source) {
+    uint32_t values[2] = {0, 0};
+    for (uint32_t& value : values) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int byte = nextByte(source);
+            if (byte < 0) {
+                return false;
+            }
+            value |= static_cast<uint32_t>(byte) << shift;
+        }
+    }
+    return values[0] == source->crc && values[1] == source->size;
+}
+
+// Fills `buffer` with up to kGzipBlockSize decompressed bytes. Returns -1 when the stream is
+// damaged (the count then holds the good bytes before the damage), else 0; a count of 0 means
+// the end.
+int readGzipBlock(archive_bridge_gzip_source* source, int* count) {
+    z_stream& stream = source->stream;
+    size_t have = 0;
+    while (have < kGzipBlockSize) {
+        switch (source->phase) {
+            case gzip_header:
+                source->phase = readHeader(source) ? gzip_body : gzip_damaged;
+                source->first_member = false;
+                break;
+            case gzip_body: {
+                if (!fillInput(source)) {
+                    source->phase = gzip_damaged;  // cut short
+                    break;
+                }
+                stream.next_out = source->buffer + have;
+                stream.avail_out = static_cast<uInt>(kGzipBlockSize - have);
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                const size_t made = kGzipBlockSize - have - stream.avail_out;
+                source->crc = libdeflate_crc32(source->crc, source->buffer + have, made);
+                source->size += static_cast<uint32_t>(made);
+                have += made;
+                if (status == Z_STREAM_END) {
+                    source->phase = gzip_trailer;
+                } else if (status != Z_OK && status != Z_BUF_ERROR) {
+                    source->phase = gzip_damaged;
+                }
+                break;
+            }
+            case gzip_trailer:
+                source->phase = readTrailer(source) ? gzip_between : gzip_damaged;
+                break;
+            case gzip_between:
+                // Another member only when its magic follows; anything else is ignored.
+                if (!fillInput(source) || stream.next_in[0] != 0x1F ||
+                    (stream.avail_in > 1 && stream.next_in[1] != 0x8B)) {
+                    source->phase = gzip_end;
+                } else {
+                    source->phase = gzip_header;
+                }
+                break;
+            case gzip_end:
+                *count = static_cast<int>(have);
+                return 0;
+            case gzip_damaged:
+                *count = static_cast<int>(have);
+                return -1;
+        }
+    }
+    *count = static_cast<int>(have);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
 ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* client, const void** block) {
     auto* source = static_cast<archive_bridge_gzip_source*>(client);
     int count = 0;
     if (source->held_failure == 0) {
-        const bool damaged = readGzipBlock(source->gzip_file, source->buffer, &count) != 0;
+        const bool damaged = readGzipBlock(source, &count) != 0;
         if (damaged) {
             source->held_failure = -1;
         }
@@ -134,7 +328,7 @@ int64_t archive_bridge_gzip_source_check_trailer(struct archive_bridge_gzip_sour
         return source->held_failure;
     }
     int count = 0;
-    if (readGzipBlock(source->gzip_file, source->buffer, &count) != 0) {
+    if (readGzipBlock(source, &count) != 0) {
         return -1;
     }
     if (static_cast<uint64_t>(count) > source->remaining) {
@@ -153,7 +347,10 @@ void archive_bridge_gzip_source_free(struct archive_bridge_gzip_source* source) 
     if (source == nullptr) {
         return;
     }
-    gzclose(source->gzip_file);
+    if (source->inflating) {
+        inflateEnd(&source->stream);
+    }
+    close(source->fd);
     std::free(source);
 }
 

@@ -207,6 +207,71 @@ TEST_F(ArchiveBridge, OnlyZeroBytesWithinTheBudgetMayFollowTheTarData) {
     EXPECT_TRUE(over == "reader " + std::to_string(EFBIG) || over == "trailer -2") << over;
 }
 
+// Writes the tar stream from stdin as a gzip variant: members' headers with every optional field,
+// several members, and trailers or headers that do not match their data.
+constexpr char kGzipVariants[] = R"(
+import struct, sys, zlib
+tar = sys.stdin.buffer.read()
+kind = sys.argv[1]
+def member(data, flags=0, extra=b'', crc=None, size=None, hcrc=None):
+    header = b'\x1f\x8b\x08' + bytes([flags]) + b'\0\0\0\0\0\x03'
+    if flags & 4: header += struct.pack('<H', len(extra)) + extra
+    if flags & 8: header += b'tree.tar\0'
+    if flags & 16: header += b'a comment\0'
+    if flags & 2: header += struct.pack('<H', (zlib.crc32(header) & 0xFFFF) if hcrc is None else hcrc)
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    body = packer.compress(data) + packer.flush()
+    crc = zlib.crc32(data) if crc is None else crc
+    size = len(data) & 0xFFFFFFFF if size is None else size
+    return header + body + struct.pack('<II', crc, size)
+half = len(tar) // 2
+out = {
+    'plain': lambda: member(tar),
+    'every field': lambda: member(tar, 2 | 4 | 8 | 16, extra=b'xy\x04\0abcd'),
+    'three members': lambda: member(tar[:100]) + member(b'') + member(tar[100:]),
+    'bytes after the member': lambda: member(tar) + b'not gzip',
+    'wrong data CRC': lambda: member(tar, crc=zlib.crc32(tar) ^ 1),
+    'wrong length': lambda: member(tar, size=len(tar) + 1),
+    'wrong header CRC': lambda: member(tar, 2 | 8, hcrc=(zlib.crc32(b'x') & 0xFFFF)),
+    'reserved flag': lambda: member(tar, 32),
+    'second member damaged': lambda: member(tar[:half]) + member(tar[half:], crc=0),
+    'trailer cut': lambda: member(tar)[:-3],
+}[kind]()
+sys.stdout.buffer.write(out)
+)";
+
+TEST_F(ArchiveBridge, GzipMembersAreCheckedAgainstTheirHeadersAndTrailers) {
+    writeFile(path("in/f"), QByteArray(300000, 'g'));
+    const QByteArray tar = tarOf(path("in"), {"f"});
+    const std::string damaged = "reader " + std::to_string(EINVAL);
+    const std::pair<const char*, std::string> cases[] = {
+        {"plain", "ok"},
+        {"every field", "ok"},
+        {"three members", "ok"},
+        {"bytes after the member", "ok"},
+        {"wrong data CRC", damaged},
+        {"wrong length", damaged},
+        {"wrong header CRC", damaged},
+        {"reserved flag", damaged},
+        {"second member damaged", damaged},
+        {"trailer cut", damaged},
+    };
+    for (const auto& [kind, expected] : cases) {
+        const auto made = runTool(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"), QString::fromLatin1(kGzipVariants), QString::fromLatin1(kind)}, {}, tar);
+        ASSERT_FALSE(made.output.isEmpty()) << kind;
+        writeFile(path("t.tar.gz"), made.output);
+        const std::string result = readToTheEnd(path("t.tar.gz"), 1 << 30);
+        // A damage found after the last entry may reach the trailer check instead of the reader.
+        if (expected == "ok") {
+            EXPECT_EQ(result, "ok") << kind;
+        } else {
+            EXPECT_TRUE(result == expected || result == "trailer -1") << kind << ": " << result;
+        }
+    }
+}
+
 TEST_F(ArchiveBridge, ZipEntriesOtherThanStoredOrDeflatedAreUnsupported) {
     const QString zip = path("b.zip");
     const auto made = runTool(QStringLiteral("python3"),
