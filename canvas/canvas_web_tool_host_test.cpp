@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -519,8 +520,10 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
         "input.addEventListener('change', () => { window.picked = Array.from(input.files).map((file) => "
         "file.name); }); "
         "document.body.append(input); return true; })()"));
-    // The panel is answered as a person would answer it.
-    int panels = 0;
+    // The panel is answered as a person would answer it. Panels are counted once each: on a
+    // busy machine the dialog may need a few answers before its file list has the file.
+    QSet<QObject*> shownPanels;
+    const auto panelsShown = [&] { return static_cast<int>(shownPanels.size()); };
     QTimer answer;
     answer.setInterval(50);
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -528,7 +531,7 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
-        ++panels;
+        shownPanels.insert(dialog);
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept();
     });
@@ -537,7 +540,7 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     ASSERT_TRUE(tool.waitFor(QStringLiteral("JSON.stringify(window.picked) === '[\"Picture.png\"]'"),
                              std::chrono::seconds(30)))
         << tool.describe();
-    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(panelsShown(), 1);
 
     // At another address the page is not the one loaded: no panel opens and nothing is chosen.
     tool.evaluate(QStringLiteral(
@@ -545,7 +548,7 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     ASSERT_TRUE(testing::waitUntil([&] { return tool.host.webView()->url() != *tool.host.activePage(); }));
     tool.click(QStringLiteral("#picker"));
     QTest::qWait(1500);
-    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(panelsShown(), 1);
     // The input may report its emptied choice, never a file.
     EXPECT_EQ(tool.evaluate(QStringLiteral("(window.picked || []).length")), 0);
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('picker').files.length")), 0);
