@@ -131,10 +131,14 @@ protected:
     }
     ~GitHostLinkTest() override {
         controller->cancel();
-        std::scoped_lock lock(mutex);
-        if (host) {
-            host->cancel();
+        {
+            std::scoped_lock lock(mutex);
+            if (host) {
+                host->cancel();
+            }
         }
+        // The closed links end the peer's scope; the service must outlive the runs that stops.
+        EXPECT_TRUE(waitUntil([this] { return service->requestsInFlight() == 0; }));
     }
 
     std::shared_ptr<Outcome> start(GitWire request, GitAuthenticate authenticate = {}, CancellationToken cancel = {}) {

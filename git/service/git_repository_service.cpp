@@ -29,29 +29,38 @@ QCoro::Task<GitWire> GitRepositoryService::request(GitWire request, GitRequestSc
     struct InFlight {
         explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
         ~InFlight() { --count_; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
         std::atomic<int>& count_;
-    } inFlight(inFlight_);
-    GitRequestScopePtr reviewScope;
-    CancellationRegistration registration;
-    if (git_wire::isCancellableOperation(request.op)) {
-        reviewScope = GitRequestScope::make();
-        {
-            std::scoped_lock lock(cancellableLock_);
-            cancellable_[request.requestID] = Cancellable{scope, reviewScope};
-        }
-        registration = cancellation.onCancel([reviewScope] { reviewScope->end(); });
-    }
+    };
     const bool fromMain = isMainThread();
-    co_await queue_.schedule();
-    GitWire reply = perform(request, scope, reviewScope, authenticate);
-    if (reviewScope) {
-        std::scoped_lock lock(cancellableLock_);
-        const auto entry = cancellable_.find(request.requestID);
-        // A newer request that reused the id keeps its own entry.
-        if (entry != cancellable_.end() && entry->second.scope == reviewScope) {
-            cancellable_.erase(entry);
+    GitWire reply;
+    {
+        // Counts only the part that uses the service. The hop back to main below resumes from a
+        // posted event, which may run after an owner that saw 0 let the service go.
+        const InFlight inFlight(inFlight_);
+        GitRequestScopePtr reviewScope;
+        CancellationRegistration registration;
+        if (git_wire::isCancellableOperation(request.op)) {
+            reviewScope = GitRequestScope::make();
+            {
+                std::scoped_lock lock(cancellableLock_);
+                cancellable_[request.requestID] = Cancellable{scope, reviewScope};
+            }
+            registration = cancellation.onCancel([reviewScope] { reviewScope->end(); });
+        }
+        co_await queue_.schedule();
+        reply = perform(request, scope, reviewScope, authenticate);
+        if (reviewScope) {
+            std::scoped_lock lock(cancellableLock_);
+            const auto entry = cancellable_.find(request.requestID);
+            // A newer request that reused the id keeps its own entry.
+            if (entry != cancellable_.end() && entry->second.scope == reviewScope) {
+                cancellable_.erase(entry);
+            }
         }
     }
+    // Nothing past this point may touch the service.
     if (fromMain) {
         co_await onMain();
     }

@@ -61,7 +61,8 @@ public:
     // The short name of the branch checked out in `folder`, or nothing.
     QCoro::Task<std::optional<QString>> currentBranch(QString folder);
 
-    // Requests started and not yet answered. The service must outlive them: tests wait for 0
+    // Requests whose work on the service has not ended; the hop back to the main thread comes
+    // after and no longer touches the service. The service must outlive them: tests wait for 0
     // before they let it go. Any thread.
     int requestsInFlight() const { return inFlight_.load(); }
 

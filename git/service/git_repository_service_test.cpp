@@ -4,7 +4,10 @@
 #include "core/run_sync.h"
 #include "git/testing/git_test_repositories.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +340,23 @@ TEST_F(GitServiceTest, AnEndedSessionIsAnsweredWithoutRunningGit) {
     EXPECT_EQ(call(op("status", id), scope).error, QStringLiteral("The remote session ended. Reconnect and refresh."));
     EXPECT_EQ(runSync(service->currentBranch(sandbox.root() + QStringLiteral("/work"))), QStringLiteral("main"));
     EXPECT_EQ(runSync(service->currentBranch(sandbox.root())), std::nullopt);
+}
+
+TEST_F(GitServiceTest, OnceNoRequestIsInFlightTheServiceMayGoBeforeTheReplyReachesMain) {
+    const QString id = add(sandbox.cloneWithOrigin(QStringLiteral("work")));
+    QCoro::Task<GitWire> pending = service->request(op("status", id));
+    // One pass hands the request to the queue; after that this thread runs no events, so the hop
+    // back to main stays posted while the count is watched.
+    QCoreApplication::processEvents();
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (service->requestsInFlight() != 0 && !deadline.hasExpired()) {
+        QThread::usleep(500);
+    }
+    ASSERT_EQ(service->requestsInFlight(), 0) << "the queue's part ended without the main thread";
+    service.reset();
+    const GitWire reply = runSync(std::move(pending));
+    EXPECT_FALSE(reply.error) << reply.error.value_or(QString()).toStdString();
+    EXPECT_TRUE(reply.snapshot);
 }
 
 }  // namespace
