@@ -208,7 +208,8 @@ TEST_F(ApiRequestPanesTest, BodyModesKeepEachOthersDataAndTheHeaderFollowsTheMod
 
 TEST_F(ApiRequestPanesTest, FormFileAndUrlEncodedBodiesReachTheEchoServer) {
     const QString filePath = dir_.filePath(QStringLiteral("upload <1>.bin"));
-    QByteArray fileBytes("\x00\x01binary\r\n--not-a-boundary\xff", 28);
+    // The literal is split so "\x01" does not swallow the "b" of "binary" as a hex digit.
+    const QByteArray fileBytes = QByteArrayLiteral("\x00\x01" "binary\r\n--not-a-boundary\xff");
     {
         QFile file(filePath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
