@@ -529,7 +529,6 @@ void FileTransferView::showTransfersSheet() {
     connect(sheetQueue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);
     connect(sheetQueue_, &FileTransferQueueView::pauseRequested, this,
             [this](const QString& id, bool pause) { model_.session().setPaused(id, pause); });
-    connect(sheet, &QObject::destroyed, this, [this] { sheetQueue_ = nullptr; });
     sheet->resize(520, 480);
     refresh();
     sheet->open();
@@ -542,7 +541,6 @@ void FileTransferView::openDestinationPicker() {
     const FileSide other = side_ == FileSide::remote ? FileSide::local : FileSide::remote;
     picker_ = new FileDestinationPicker(model_, other, this);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker_, &QObject::destroyed, this, [this] { picker_ = nullptr; });
     picker_->open();
 }
 

@@ -148,8 +148,10 @@ private:
     QLabel* deletingLabel_ = nullptr;
     FileDestinationStrip* strip_ = nullptr;
     FileTransferQueueView* queue_ = nullptr;
-    FileTransferQueueView* sheetQueue_ = nullptr;
-    FileDestinationPicker* picker_ = nullptr;
+    // Both die with their dialogs, which may outlive a refresh or go only as this view is torn
+    // down; a guarded pointer clears itself without a slot running on a half-destroyed view.
+    QPointer<FileTransferQueueView> sheetQueue_;
+    QPointer<FileDestinationPicker> picker_;
     QPointer<QWidget> deletionBox_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

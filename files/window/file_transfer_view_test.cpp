@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -101,8 +103,14 @@ TEST_P(FileTransferViewTest, AUserSendsAFolderWatchesItAndReceivesAFileIntoAChos
         std::chrono::seconds(60)));
     EXPECT_TRUE(sameTrees(peers.herePath(QStringLiteral("Documents/Album")),
                           peers.peerPath(QStringLiteral("Documents/Album"))));
-    // The peer's folder is listed again once the transfer ends.
-    ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().entries.size() == 2; }));
+    // The peer's folder is listed again once the transfer ends. A first-generation peer's folder
+    // send finishes item by item, each asking for a listing of its own, and the list takes no
+    // clicks while one runs: wait for the last.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& snapshot = peers.here().snapshot();
+        return snapshot.entries.size() == 2 && !snapshot.listing &&
+               std::none_of(snapshot.items.begin(), snapshot.items.end(), [](const auto& item) { return item.active; });
+    }));
 
     // The remote file goes to the folder picked in the local destination sheet.
     ASSERT_TRUE(clickRow(*remote_, QStringLiteral("notes.txt"), false));

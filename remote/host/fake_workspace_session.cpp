@@ -9,7 +9,7 @@ namespace brimvale {
 namespace {
 QCoro::Task<> passFakeGate(FakeGate* gate) {
     if (gate != nullptr && !gate->open) {
-        co_await qCoro(gate->opener(), &QTimer::timeout);
+        co_await qCoro(gate, &FakeGate::released);
     }
 }
 }  // namespace

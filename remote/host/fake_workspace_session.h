@@ -2,27 +2,28 @@
 
 #include "remote/host/workspace_session.h"
 
+#include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
 namespace brimvale {
 
-// Holds an operation of a fake session until the test opens it.
-class FakeGate {
+// Holds an operation of a fake session until the test opens it. The waiter awaits a signal of
+// its own: QCoro 0.8 hands a private signal's tag (QTimer::timeout's) to its slot as a null
+// reference.
+class FakeGate : public QObject {
+    Q_OBJECT
+
 public:
-    FakeGate() { opener_.setSingleShot(true); }
     bool open = true;
     void release() {
         open = true;
-        opener_.start(0);
+        Q_EMIT released();
     }
-    // Emits timeout() once released.
-    QTimer* opener() { return &opener_; }
 
-private:
-    QTimer opener_;
+Q_SIGNALS:
+    void released();
 };
 
 // A scripted host session for tests of the workspace host: it records what it is asked to do in

@@ -127,7 +127,14 @@ public:
         shared_->gone = true;
         host->endHostNow();
         controller_->cancel();
-        if (auto link = hostLink()) {
+        // The host's end is taken out of the shared state its own packet handler holds, else the
+        // two keep each other alive.
+        std::shared_ptr<TolmConnection> link;
+        {
+            std::scoped_lock lock(shared_->mutex);
+            link = std::move(shared_->host);
+        }
+        if (link) {
             link->cancel();
         }
         listener_.reset();

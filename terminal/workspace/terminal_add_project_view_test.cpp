@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -18,6 +17,18 @@
 
 namespace brimvale {
 namespace {
+
+// Holds the catalog's answer until the test opens it. A signal of its own: QCoro 0.8 hands a
+// private signal's tag (QTimer::timeout's) to its slot as a null reference.
+class Gate : public QObject {
+    Q_OBJECT
+
+public:
+    void open() { Q_EMIT opened(); }
+
+Q_SIGNALS:
+    void opened();
+};
 
 std::vector<TerminalRepository> sample() {
     return {{"r10", "app10", "/src/app10"},
@@ -130,18 +141,17 @@ TEST_F(TerminalAddProjectViewShown, SearchNarrowsTheListAndReturnTakesTheOnlyMat
 }
 
 TEST_F(TerminalAddProjectViewShown, ALateAnswerAfterTheViewWentAwayChangesNothing) {
-    QTimer gate;
-    gate.setSingleShot(true);
+    Gate gate;
     bool answered = false;
     view_ = std::make_unique<TerminalAddProjectView>([&gate, &answered]() -> QCoro::Task<std::vector<TerminalRepository>> {
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await qCoro(&gate, &Gate::opened);
         answered = true;
         co_return sample();
     });
     view_->show();
     EXPECT_EQ(view_->catalog(), TerminalAddProjectView::Catalog::loading);
     view_->hide();
-    gate.start(0);
+    gate.open();
     ASSERT_TRUE(testing::waitUntil([&] { return answered; }));
     EXPECT_EQ(view_->catalog(), TerminalAddProjectView::Catalog::loading);
     EXPECT_TRUE(view_->repositories().empty());
@@ -149,3 +159,5 @@ TEST_F(TerminalAddProjectViewShown, ALateAnswerAfterTheViewWentAwayChangesNothin
 
 }  // namespace
 }  // namespace brimvale
+
+#include "terminal_add_project_view_test.moc"
