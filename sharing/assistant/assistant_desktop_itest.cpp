@@ -31,6 +31,7 @@
 
 #include <QBuffer>
 #include <QDBusConnection>
+#include <QFile>
 #include <QHash>
 #include <QUuid>
 #include <QImage>
@@ -475,7 +476,16 @@ TEST_F(AssistantDesktop, OurElementReadsAgreeWithPyatspi) {
 }
 
 TEST_F(AssistantDesktop, ApprovalNoticesShowWithdrawAndOpenThroughTheDesktopsNotificationDaemon) {
-    testing::LineReadingProcess dunst(QStringLiteral("dunst"), {});
+    // Notices never time out here, so only a withdrawal takes one off the screen.
+    QTemporaryDir dunstConfig;
+    ASSERT_TRUE(dunstConfig.isValid());
+    const QString dunstrc = dunstConfig.filePath(QStringLiteral("dunstrc"));
+    {
+        QFile file(dunstrc);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[urgency_low]\ntimeout = 0\n[urgency_normal]\ntimeout = 0\n[urgency_critical]\ntimeout = 0\n");
+    }
+    testing::LineReadingProcess dunst(QStringLiteral("dunst"), {QStringLiteral("-config"), dunstrc});
     const auto displayed = [] { return runTool(QStringLiteral("dunstctl"), {QStringLiteral("count"), QStringLiteral("displayed")}); };
     ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("0"); }, 20s)) << "dunst did not start";
 

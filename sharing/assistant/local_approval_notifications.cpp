@@ -5,11 +5,53 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorosignal.h>
 
 namespace brimvale {
+namespace {
+
+// The desktop's answer to one posted notification, for the delivery waiting on it; the desktop
+// answers at once or later, from a D-Bus reply. It stays alive until the answer is read: a
+// delivery waiting for an object's deletion is never woken, as its queued wake-up dies with it.
+class NoticeAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    bool isGiven() const { return id_.has_value(); }
+    std::optional<std::uint32_t> id() const { return *id_; }
+    void give(std::optional<std::uint32_t> id) {
+        if (!id_) {
+            id_ = id;
+            Q_EMIT given();
+        }
+    }
+
+Q_SIGNALS:
+    void given();
+
+private:
+    std::optional<std::optional<std::uint32_t>> id_;
+};
+
+// Rides in the callback the desktop keeps: a desktop that goes away without answering has not
+// shown the notification, and the delivery must not wait for it forever.
+struct UnansweredIsRefused {
+    explicit UnansweredIsRefused(NoticeAnswer* answer) : answer(answer) {}
+    UnansweredIsRefused(const UnansweredIsRefused&) = delete;
+    UnansweredIsRefused& operator=(const UnansweredIsRefused&) = delete;
+    QPointer<NoticeAnswer> answer;
+    ~UnansweredIsRefused() {
+        if (answer) {
+            answer->give(std::nullopt);
+        }
+    }
+};
+
+}  // namespace
 
 LocalApprovalNotifications::LocalApprovalNotifications(DesktopNotifications& desktop, UserDefaults& defaults,
                                                        QObject* parent)
@@ -59,21 +101,21 @@ QCoro::Task<> LocalApprovalNotifications::deliver(QString identifier, QString ti
     }
     QPointer<LocalApprovalNotifications> self(this);
     DesktopNotification notification{title, body, QStringLiteral("im.received"), true};
-    auto outcome = std::make_shared<std::optional<std::optional<std::uint32_t>>>();
-    auto waiter = std::make_unique<QObject>();
-    QObject* signal = waiter.get();
-    desktop_.notify(notification, [outcome, signal](std::optional<std::uint32_t> id) {
-        *outcome = id;
-        QMetaObject::invokeMethod(signal, [signal] { signal->deleteLater(); }, Qt::QueuedConnection);
+    // Kept by this frame, not by the callback, so it lives until the answer has been read.
+    const auto answer = std::make_unique<NoticeAnswer>();
+    desktop_.notify(notification, [guard = std::make_shared<UnansweredIsRefused>(answer.get())](
+                                      std::optional<std::uint32_t> id) {
+        if (guard->answer) {
+            guard->answer->give(id);
+        }
     });
-    if (!outcome->has_value()) {
-        co_await qCoro(signal, &QObject::destroyed);
-        waiter.release();
+    if (!answer->isGiven()) {
+        co_await qCoro(answer.get(), &NoticeAnswer::given);
     }
     if (!self) {
         co_return;
     }
-    const auto id = **outcome;
+    const auto id = answer->id();
     if (!id) {
         setStatus(QStringLiteral("Could not deliver a notification. Check notification settings."));
         co_return;
@@ -133,3 +175,5 @@ void LocalApprovalNotifications::onClosed(std::uint32_t id) {
 }
 
 }  // namespace brimvale
+
+#include "local_approval_notifications.moc"
