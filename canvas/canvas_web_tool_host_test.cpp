@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -527,13 +528,20 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     QTimer answer;
     answer.setInterval(50);
     QObject::connect(&answer, &QTimer::timeout, [&] {
+        // A panel whose file list is not loaded yet answers an accept with its "File not found"
+        // box, in a loop of its own: that box is closed so the next tick answers again.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+            return;
+        }
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
         shownPanels.insert(dialog);
         dialog->selectFile(chosen);
-        static_cast<QDialog*>(dialog)->accept();
+        // Accepted from the event loop, so this tick never waits inside a box the panel opens.
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
     answer.start();
     tool.click(QStringLiteral("#picker"));
