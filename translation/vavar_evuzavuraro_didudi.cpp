@@ -10,14 +10,36 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <coroutine>
 #include <memory>
 #include <utility>
 
 #include <nlohmann/json.hpp>
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 namespace {
+
+// Waits for the reply to finish, resuming from the event loop as QCoro does. The manager deletes
+// a reply that has not finished when it ends itself, and then takes a queued resumption with it:
+// the wait then ends at the reply's destruction instead, or the coroutine would stay suspended
+// and its frame would never be freed.
+struct ReplyEnd {
+    QNetworkReply* reply;
+
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) const {
+        auto resumed = std::make_shared<bool>(false);
+        const auto resume = [waiting, resumed] {
+            if (!*resumed) {
+                *resumed = true;
+                waiting.resume();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::finished, reply, resume, Qt::QueuedConnection);
+        QObject::connect(reply, &QObject::destroyed, resume);
+    }
+    void await_resume() const {}
+};
 
 // Where this build's translation service is. None runs for it yet, so the address is empty and
 // the model says the service is unavailable without sending anything.
@@ -276,7 +298,7 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
     const CancellationRegistration registration = abortReplyOnCancel(cancellation, raw);
 
     if (!raw->isFinished()) {
-        co_await qCoro(raw, &QNetworkReply::finished);
+        co_await ReplyEnd{raw};
     }
     if (!reply) {
         throw TranslationTransportError(QNetworkReply::OperationCanceledError, QStringLiteral("network manager gone"));

@@ -144,6 +144,10 @@ public:
         pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), timer_);
         spa_hook_remove(&streamListener_);
         pw_stream_destroy(stream_);
+        // The link lingers in the daemon without it; the proxy is ours to free.
+        if (link_ != nullptr) {
+            pw_proxy_destroy(static_cast<pw_proxy*>(link_));
+        }
         spa_hook_remove(&registryListener_);
         pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
         pw_core_disconnect(core_);

@@ -40,6 +40,35 @@ public:
             connection_ = nullptr;
             throw CaptureError(kLostText);
         }
+        // A constructor that throws runs no destructor: what is open by then is let go here.
+        try {
+            open(wanted, screenNumber);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+    ~X11ScreenSource() override { release(); }
+
+    QRect area() const override { return area_; }
+    QString mechanism() const override {
+        return segment_ != 0 ? QStringLiteral("x11-shm") : QStringLiteral("x11-image");
+    }
+
+    bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+
+    VideoPicture capture() override {
+        watch_->markRead();
+        VideoPicture picture = read();
+        if (options_.showsCursor) {
+            x11capture::drawCursor(connection_, picture, area_.topLeft());
+        }
+        return picture;
+    }
+
+private:
+    void open(const QRect& wanted, int screenNumber) {
         xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
             xcb_screen_next(&screens);
@@ -61,37 +90,23 @@ public:
         watch_ = std::make_unique<x11capture::ChangeWatch>(connection_, root_, root_);
     }
 
-    ~X11ScreenSource() override {
+    void release() {
         watch_.reset();
         if (segment_ != 0) {
             xcb_shm_detach(connection_, segment_);
             xcb_flush(connection_);
+            segment_ = 0;
         }
         if (memory_ != nullptr) {
             shmdt(memory_);
+            memory_ = nullptr;
         }
         if (connection_ != nullptr) {
             xcb_disconnect(connection_);
+            connection_ = nullptr;
         }
     }
 
-    QRect area() const override { return area_; }
-    QString mechanism() const override {
-        return segment_ != 0 ? QStringLiteral("x11-shm") : QStringLiteral("x11-image");
-    }
-
-    bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
-
-    VideoPicture capture() override {
-        watch_->markRead();
-        VideoPicture picture = read();
-        if (options_.showsCursor) {
-            x11capture::drawCursor(connection_, picture, area_.topLeft());
-        }
-        return picture;
-    }
-
-private:
     VideoPicture read() {
         VideoPicture picture{area_.size(), stride_, {}};
         if (segment_ != 0) {
