@@ -298,7 +298,8 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
     const CancellationRegistration registration = abortReplyOnCancel(cancellation, raw);
 
     if (!raw->isFinished()) {
-        co_await ReplyEnd{raw};
+        ReplyEnd end{raw};
+        co_await end;
     }
     if (!reply) {
         throw TranslationTransportError(QNetworkReply::OperationCanceledError, QStringLiteral("network manager gone"));
