@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/network_thread.h"
 #include "platform/net/net_logging.h"
+#include "platform/net/tls_record_layer.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -32,7 +33,7 @@ namespace {
 
 // A connection closed from this side gets this long to flush what was queued and say goodbye.
 constexpr std::chrono::seconds kLingerTime{10};
-// OpenSSL reads ahead this much from the socket at a time: many records per system call.
+// Read from the socket at a time once the link is up: many records per system call.
 constexpr std::size_t kReadAheadLength = 256 * 1024;
 // Received bytes handed on per wake-up before other work on the network thread gets a turn.
 constexpr qsizetype kBytesPerTurn = 4 * PskConnection::kMaximumReceiveSize;
@@ -88,10 +89,10 @@ SSL_CTX* pskContext() {
         }
         SSL_CTX_set_options(made, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION | SSL_OP_NO_COMPRESSION);
         SSL_CTX_set_session_cache_mode(made, SSL_SESS_CACHE_OFF);
-        SSL_CTX_set_mode(made, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-        SSL_CTX_set_read_ahead(made, 1);
-        SSL_CTX_set_default_read_buffer_len(made, kReadAheadLength);
+        // The record layer is taken over after the handshake; reading exactly one record at a
+        // time until then leaves every later byte in the socket for it.
+        SSL_CTX_set_read_ahead(made, 0);
         SSL_CTX_set_psk_client_callback(made, clientKey);
         SSL_CTX_set_psk_server_callback(made, serverKey);
         return made;
@@ -119,11 +120,32 @@ void post(std::function<void(bool)> completion, bool sent) {
 // kernel once `sent` passes where its last record ended.
 struct EncryptedOutput {
     std::vector<char> bytes;
-    std::size_t offset = 0;  // bytes[0, offset) are in the socket already
+    // bytes[offset, end) wait for the socket.
+    std::size_t offset = 0;
+    std::size_t end = 0;
     std::uint64_t total = 0;
     std::uint64_t sent = 0;
 
-    std::size_t waiting() const { return bytes.size() - offset; }
+    std::size_t waiting() const { return end - offset; }
+    // Room for `size` more bytes, left unset: sealing writes every one of them.
+    char* room(std::size_t size) {
+        if (offset == end) {
+            offset = end = 0;
+        }
+        if (bytes.size() - end < size && offset > 0) {
+            std::memmove(bytes.data(), bytes.data() + offset, waiting());
+            end -= offset;
+            offset = 0;
+        }
+        if (bytes.size() - end < size) {
+            bytes.resize(std::max(end + size, 2 * bytes.size()));
+        }
+        return bytes.data() + end;
+    }
+    void commit(std::size_t size) {
+        end += size;
+        total += size;
+    }
 };
 
 namespace {
@@ -133,8 +155,8 @@ int outputWrite(BIO* bio, const char* data, int length) {
     if (output == nullptr || length < 0) {
         return -1;
     }
-    output->bytes.insert(output->bytes.end(), data, data + length);
-    output->total += static_cast<std::uint64_t>(length);
+    std::memcpy(output->room(static_cast<std::size_t>(length)), data, static_cast<std::size_t>(length));
+    output->commit(static_cast<std::size_t>(length));
     return length;
 }
 
@@ -176,19 +198,37 @@ Flush flushTo(int descriptor, EncryptedOutput& output, int flags = 0) {
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // Keep the buffer from creeping: drop what went out once it is most of it.
-            if (output.offset > output.bytes.size() / 2) {
-                output.bytes.erase(output.bytes.begin(), output.bytes.begin() + static_cast<std::ptrdiff_t>(output.offset));
-                output.offset = 0;
-            }
             return Flush::blocked;
         }
         return Flush::failed;
     }
-    output.bytes.clear();
-    output.offset = 0;
+    output.offset = output.end = 0;
     return Flush::done;
 }
+
+// Seals the next record of `packet` into `output`: what is left of its head and as much of its
+// body as one record holds.
+void sealNext(TlsRecordSealer& sealer, EncryptedOutput& output, OpenSslPskConnection::Outgoing& packet) {
+    const auto [first, second] = packet.nextRecord(tls_record::kMaximumPlaintext);
+    const std::size_t size = first.size() + second.size();
+    char* const out = output.room(size + tls_record::kOverhead);
+    output.commit(sealer.seal(TlsContentType::applicationData, first, second, out));
+    packet.written += static_cast<qsizetype>(size);
+}
+
+// An alert record: close_notify (warning, 0) or a fatal one.
+void sealAlert(TlsRecordSealer& sealer, EncryptedOutput& output, unsigned char level, unsigned char description) {
+    const char alert[2] = {static_cast<char>(level), static_cast<char>(description)};
+    char* const out = output.room(sizeof alert + tls_record::kOverhead);
+    output.commit(sealer.seal(TlsContentType::alert, alert, {}, out));
+}
+
+constexpr unsigned char kAlertWarning = 1;
+constexpr unsigned char kAlertFatal = 2;
+constexpr unsigned char kCloseNotify = 0;
+constexpr unsigned char kUnexpectedMessage = 10;
+constexpr unsigned char kBadRecordMac = 20;
+constexpr unsigned char kRecordOverflow = 22;
 
 // What is left of a connection closed from this side while it was up: it writes what was
 // queued, sends TLS's close_notify, stops sending and reads until the peer closes too, so
@@ -197,16 +237,15 @@ Flush flushTo(int descriptor, EncryptedOutput& output, int flags = 0) {
 // network thread's context, it goes with the thread if that stops first.
 class LingeringClose : public QObject {
 public:
-    LingeringClose(SSL* ssl, int descriptor, std::unique_ptr<EncryptedOutput> output,
+    LingeringClose(std::unique_ptr<TlsRecordSealer> sealer, int descriptor, std::unique_ptr<EncryptedOutput> output,
                    std::deque<OpenSslPskConnection::Outgoing> outgoing)
         : QObject(NetworkThread::instance().context()),
-          ssl_(ssl),
+          sealer_(std::move(sealer)),
           descriptor_(descriptor),
           output_(std::move(output)),
           outgoing_(std::move(outgoing)),
           readable_(descriptor, QSocketNotifier::Read, this),
           writable_(descriptor, QSocketNotifier::Write, this) {
-        SSL_set_ex_data(ssl_, connectionIndex(), nullptr);
         writable_.setEnabled(false);
         connect(&readable_, &QSocketNotifier::activated, this, [this] { step(); });
         connect(&writable_, &QSocketNotifier::activated, this, [this] { step(); });
@@ -217,7 +256,6 @@ public:
     ~LingeringClose() override {
         readable_.setEnabled(false);
         writable_.setEnabled(false);
-        SSL_free(ssl_);
         ::close(descriptor_);
     }
 
@@ -229,19 +267,11 @@ private:
         if (!closeNotified_) {
             for (auto& packet : outgoing_) {
                 while (!packet.done()) {
-                    ERR_clear_error();
-                    const auto [bytes, length] = packet.rest();
-                    const int written = SSL_write(ssl_, bytes, length);
-                    if (written <= 0) {
-                        end();
-                        return;
-                    }
-                    packet.written += written;
+                    sealNext(*sealer_, *output_, packet);
                 }
             }
             outgoing_.clear();
-            ERR_clear_error();
-            SSL_shutdown(ssl_);
+            sealAlert(*sealer_, *output_, kAlertWarning, kCloseNotify);
             closeNotified_ = true;
         }
         if (!writeShut_) {
@@ -282,9 +312,8 @@ private:
         deleteLater();
     }
 
-    SSL* const ssl_;
+    const std::unique_ptr<TlsRecordSealer> sealer_;
     const int descriptor_;
-    // The write BIO of ssl_ writes here.
     std::unique_ptr<EncryptedOutput> output_;
     std::deque<OpenSslPskConnection::Outgoing> outgoing_;
     QSocketNotifier readable_;
@@ -426,7 +455,8 @@ void OpenSslPskConnection::beginTls(int descriptor) {
         if (ready_) {
             writeRecords();
         } else if (flushEncrypted()) {
-            watchWritable(false);
+            // The handshake's last flight may have been what waited.
+            advanceHandshake();
         }
     });
     continueReading_ = new QTimer(context_.get());
@@ -460,6 +490,11 @@ void OpenSslPskConnection::advanceHandshake() {
     if (result != 1) {
         return;
     }
+    if (!takeOverRecords()) {
+        qCInfo(lcNet) << "The TLS handshake ended in a state this link does not speak.";
+        finish(PskConnectionFailure::handshake);
+        return;
+    }
     ready_ = true;
     if (handlers_.onReady) {
         handlers_.onReady();
@@ -470,85 +505,172 @@ void OpenSslPskConnection::advanceHandshake() {
     }
 }
 
+// From here on records are sealed and opened here; the TLS library's part is done.
+bool OpenSslPskConnection::takeOverRecords() {
+    if (SSL_has_pending(ssl_) == 1) {
+        return false;
+    }
+    const std::optional<TlsTrafficKeys> keys = takeTrafficKeys(ssl_, server_);
+    if (!keys) {
+        return false;
+    }
+    sealer_ = std::make_unique<TlsRecordSealer>(keys->write);
+    opener_ = std::make_unique<TlsRecordOpener>(keys->read);
+    SSL_free(std::exchange(ssl_, nullptr));
+    input_.resize(kReadAheadLength + tls_record::kMaximumRecord);
+    inputStart_ = inputEnd_ = 0;
+    return true;
+}
+
 void OpenSslPskConnection::readRecords() {
-    const bool direct = handlers_.receiveSpace && handlers_.onReceivedInto;
     qsizetype budget = kBytesPerTurn;
     while (budget > 0) {
-        int error = SSL_ERROR_NONE;
-        qsizetype filled = 0;
-        if (std::span<char> space = direct ? handlers_.receiveSpace() : std::span<char>{}; !space.empty()) {
-            // The rest of a large packet: decrypted where it belongs instead of into the chunk.
-            const auto size = static_cast<qsizetype>(std::min<std::size_t>(space.size(), kMaximumReceiveSize));
-            while (filled < size) {
-                ERR_clear_error();
-                const int count = SSL_read(ssl_, space.data() + filled, static_cast<int>(size - filled));
-                if (count > 0) {
-                    filled += count;
-                    continue;
-                }
-                error = SSL_get_error(ssl_, count);
-                break;
-            }
-            // Told even of nothing read, so the reader can let go of the space.
-            handlers_.onReceivedInto(filled);
-        } else {
-            // One buffer serves every chunk; it is copied (by detaching) only when a handler
-            // kept the last one.
-            QByteArray& chunk = received_;
-            chunk.resize(kMaximumReceiveSize);
-            while (filled < chunk.size()) {
-                ERR_clear_error();
-                const int count = SSL_read(ssl_, chunk.data() + filled, static_cast<int>(chunk.size() - filled));
-                if (count > 0) {
-                    filled += count;
-                    // Each record goes on at once to a reader that may want the next one
-                    // straight in its own buffer.
-                    if (direct) {
-                        break;
-                    }
-                    continue;
-                }
-                error = SSL_get_error(ssl_, count);
-                break;
-            }
-            if (filled > 0) {
-                chunk.resize(filled);
-                if (handlers_.onBytes) {
-                    handlers_.onBytes(chunk);
-                }
-            }
-        }
-        if (finished_) {
+        if (!openRecords(budget) || finished_) {
             return;
         }
-        budget -= filled;
-        switch (error) {
-            case SSL_ERROR_NONE:
-                continue;
-            case SSL_ERROR_WANT_READ:
-                return;
-            default:
-                // close_notify, an end without it, a reset or a damaged record.
-                finish(failureNow());
-                return;
+        if (budget <= 0) {
+            break;
+        }
+        // Less than a whole record is left: read more behind it.
+        if (inputStart_ == inputEnd_) {
+            inputStart_ = inputEnd_ = 0;
+        } else if (input_.size() - inputEnd_ < tls_record::kMaximumRecord) {
+            std::memmove(input_.data(), input_.data() + inputStart_, inputEnd_ - inputStart_);
+            inputEnd_ -= inputStart_;
+            inputStart_ = 0;
+        }
+        const ssize_t count = ::recv(descriptor_, input_.data() + inputEnd_, input_.size() - inputEnd_, 0);
+        if (count > 0) {
+            inputEnd_ += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        deliverChunk();
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        // The peer ended the stream without close_notify, or a reset.
+        finish(PskConnectionFailure::ended);
+        return;
+    }
+    deliverChunk();
+    // Whole records may wait in the buffer, where the socket's notifier cannot see them.
+    if (!finished_) {
+        continueReading_->start();
+    }
+}
+
+// Opens the whole records the buffer holds, while the turn's budget lasts. False once the
+// connection has ended.
+bool OpenSslPskConnection::openRecords(qsizetype& budget) {
+    const bool direct = handlers_.receiveSpace && handlers_.onReceivedInto;
+    while (budget > 0) {
+        TlsRecordOpener::Record record;
+        const char* const at = input_.data() + inputStart_;
+        switch (TlsRecordOpener::parse({at, inputEnd_ - inputStart_}, record)) {
+            case TlsRecordOpener::Parse::needMore:
+                return true;
+            case TlsRecordOpener::Parse::invalid:
+                deliverChunk();
+                failWithAlert(kRecordOverflow);
+                return false;
+            case TlsRecordOpener::Parse::record:
+                break;
+        }
+        if (record.type == TlsContentType::alert) {
+            // close_notify or any other alert, even one that does not open: the peer is done.
+            deliverChunk();
+            finish(PskConnectionFailure::ended);
+            return false;
+        }
+        if (record.type != TlsContentType::applicationData) {
+            // No renegotiation, nor anything else after the handshake.
+            deliverChunk();
+            failWithAlert(kUnexpectedMessage);
+            return false;
+        }
+        // A reader that awaits a large payload takes its bytes straight into it; what follows
+        // that payload in the record, and everything for other readers, goes into the chunk.
+        std::span<char> space;
+        if (direct) {
+            deliverChunk();
+            if (finished_) {
+                return false;
+            }
+            space = handlers_.receiveSpace();
+        }
+        const std::size_t intoSpace = std::min(space.size(), record.plaintextSize);
+        const std::size_t intoChunk = record.plaintextSize - intoSpace;
+        if (chunkFill_ + static_cast<qsizetype>(intoChunk) > kMaximumReceiveSize) {
+            deliverChunk();
+            if (finished_) {
+                if (!space.empty()) {
+                    handlers_.onReceivedInto(0);
+                }
+                return false;
+            }
+        }
+        if (intoChunk > 0 && received_.size() < kMaximumReceiveSize) {
+            received_.resize(kMaximumReceiveSize);
+        }
+        const bool opened = opener_->open(record, at, space.first(intoSpace),
+                                          intoChunk > 0 ? std::span<char>(received_.data() + chunkFill_, intoChunk)
+                                                        : std::span<char>());
+        inputStart_ += record.size;
+        if (!space.empty()) {
+            handlers_.onReceivedInto(opened ? static_cast<qsizetype>(intoSpace) : 0);
+            if (finished_) {
+                return false;
+            }
+        }
+        if (!opened) {
+            deliverChunk();
+            failWithAlert(kBadRecordMac);
+            return false;
+        }
+        chunkFill_ += static_cast<qsizetype>(intoChunk);
+        budget -= static_cast<qsizetype>(record.plaintextSize);
+        // Each record goes on at once to a reader that may want the next one in its own buffer.
+        if (direct) {
+            deliverChunk();
+            if (finished_) {
+                return false;
+            }
         }
     }
-    // More may wait inside OpenSSL, where the socket's notifier cannot see it.
-    continueReading_->start();
+    return true;
+}
+
+// Hands the bytes gathered in the chunk to the reader. One buffer serves every chunk; it is
+// copied (by detaching) only when a handler kept the last one.
+void OpenSslPskConnection::deliverChunk() {
+    if (chunkFill_ == 0 || finished_) {
+        chunkFill_ = 0;
+        return;
+    }
+    received_.resize(std::exchange(chunkFill_, 0));
+    if (handlers_.onBytes) {
+        handlers_.onBytes(received_);
+    }
+}
+
+// A record this side cannot take: the peer is told why, if the socket takes it at once.
+void OpenSslPskConnection::failWithAlert(unsigned char description) {
+    if (finished_) {
+        return;
+    }
+    sealAlert(*sealer_, *output_, kAlertFatal, description);
+    flushTo(descriptor_, *output_);
+    finish(PskConnectionFailure::ended);
 }
 
 void OpenSslPskConnection::writeRecords() {
     for (;;) {
         while (!outgoing_.empty() && output_->waiting() < kEncryptAhead) {
             Outgoing& front = outgoing_.front();
-            const auto [bytes, length] = front.rest();
-            ERR_clear_error();
-            const int written = SSL_write(ssl_, bytes, length);
-            if (written <= 0) {
-                finish(failureNow());
-                return;
-            }
-            front.written += written;
+            sealNext(*sealer_, *output_, front);
             if (front.done()) {
                 unsent_.emplace_back(output_->total, std::move(front.completion));
                 outgoing_.pop_front();
@@ -632,11 +754,14 @@ void OpenSslPskConnection::watchWritable(bool on) {
     }
 }
 
-std::pair<const char*, int> OpenSslPskConnection::Outgoing::rest() const {
-    const bool inHead = written < head.size();
-    const QByteArray& part = inHead ? head : body;
-    const qsizetype at = inHead ? written : written - head.size();
-    return {part.constData() + at, static_cast<int>(std::min<qsizetype>(part.size() - at, INT_MAX))};
+std::pair<std::span<const char>, std::span<const char>> OpenSslPskConnection::Outgoing::nextRecord(
+    std::size_t limit) const {
+    const qsizetype headAt = std::min(written, head.size());
+    const auto fromHead = std::min<std::size_t>(static_cast<std::size_t>(head.size() - headAt), limit);
+    const qsizetype bodyAt = written - headAt;
+    const auto fromBody =
+        std::min<std::size_t>(static_cast<std::size_t>(body.size() - bodyAt), limit - fromHead);
+    return {{head.constData() + headAt, fromHead}, {body.constData() + bodyAt, fromBody}};
 }
 
 void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool sent)> completion) {
@@ -690,9 +815,9 @@ void OpenSslPskConnection::cancel() {
 
 void OpenSslPskConnection::closeGracefully() {
     releaseSocket();
-    if (ready_ && ssl_ != nullptr && descriptor_ >= 0) {
+    if (ready_ && sealer_ && descriptor_ >= 0) {
         // What was queued still goes out, as it would from a socket closed after writing.
-        new LingeringClose(std::exchange(ssl_, nullptr), std::exchange(descriptor_, -1), std::move(output_),
+        new LingeringClose(std::move(sealer_), std::exchange(descriptor_, -1), std::move(output_),
                            std::move(outgoing_));
     }
     outgoing_.clear();

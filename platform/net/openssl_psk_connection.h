@@ -10,7 +10,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
+#include <vector>
 
 class QObject;
 class QSocketNotifier;
@@ -20,14 +22,19 @@ typedef struct ssl_st SSL;
 
 namespace brimvale {
 
+class TlsRecordOpener;
+class TlsRecordSealer;
+
 // The encrypted bytes on their way to the socket (defined with the connection).
 struct EncryptedOutput;
 
-// PskConnection with OpenSSL on the TCP socket: TLS 1.2 only, PSK-AES128-GCM-SHA256 only, no
-// certificates, TCP no-delay. Records are decrypted straight out of the socket (read ahead, many
-// per system call) and encrypted into one reused buffer that goes to the socket in one call for
-// several records, so a packet costs neither Qt's extra buffers and copies nor their wake-ups.
-// Lives on the network thread once started.
+// PskConnection with OpenSSL's handshake on the TCP socket: TLS 1.2 only, PSK-AES128-GCM-SHA256
+// only, no certificates, TCP no-delay. Once the handshake is done the record layer is ours
+// (tls_record_layer.h): records are opened straight out of the bytes read from the socket (many
+// per system call) into the reader's buffer, and sealed from the packet into one reused buffer
+// that goes to the socket in one call for several records, so a packet costs neither Qt's nor
+// OpenSSL's extra buffers and copies, nor their wake-ups. Lives on the network thread once
+// started.
 class OpenSslPskConnection : public PskConnection {
 public:
     // An outgoing connection; TCP is set up by QTcpSocket (it resolves names), then its
@@ -64,15 +71,20 @@ public:
         std::function<void(bool)> completion;
 
         bool done() const { return written == head.size() + body.size(); }
-        // What is left of the part being written: a record never spans the two parts.
-        std::pair<const char*, int> rest() const;
+        // The next record's plaintext, at most `limit` bytes: what is left of the head, then of
+        // the body.
+        std::pair<std::span<const char>, std::span<const char>> nextRecord(std::size_t limit) const;
     };
 
 private:
     void connectTcp();
     void beginTls(int descriptor);
     void advanceHandshake();
+    bool takeOverRecords();
     void readRecords();
+    bool openRecords(qsizetype& budget);
+    void deliverChunk();
+    void failWithAlert(unsigned char description);
     void writeRecords();
     bool flushEncrypted(int flags = 0);
     void pushWhenIdle();
@@ -102,7 +114,15 @@ private:
     QSocketNotifier* readable_ = nullptr;
     QSocketNotifier* writable_ = nullptr;
     std::unique_ptr<EncryptedOutput> output_;
+    // Once the link is up: the records both ways, the bytes read off the socket
+    // (input_[inputStart_, inputEnd_) not yet opened), and the chunk being filled for onBytes.
+    std::unique_ptr<TlsRecordSealer> sealer_;
+    std::unique_ptr<TlsRecordOpener> opener_;
+    std::vector<char> input_;
+    std::size_t inputStart_ = 0;
+    std::size_t inputEnd_ = 0;
     QByteArray received_;
+    qsizetype chunkFill_ = 0;
     // Goes on reading in a later turn when one turn's share was not all there was.
     QTimer* continueReading_ = nullptr;
 
