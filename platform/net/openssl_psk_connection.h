@@ -71,9 +71,9 @@ public:
         std::function<void(bool)> completion;
 
         bool done() const { return written == head.size() + body.size(); }
-        // The next record's plaintext, at most `limit` bytes: what is left of the head, then of
-        // the body.
-        std::pair<std::span<const char>, std::span<const char>> nextRecord(std::size_t limit) const;
+        // The plaintext of the record that starts `at` bytes in, at most `limit` bytes: what is
+        // left of the head, then of the body.
+        std::pair<std::span<const char>, std::span<const char>> recordAt(qsizetype at, std::size_t limit) const;
     };
 
 private:
@@ -83,9 +83,11 @@ private:
     bool takeOverRecords();
     void readRecords();
     bool openRecords(qsizetype& budget);
+    std::optional<std::size_t> openBurst(std::span<char> space);
     void deliverChunk();
     void failWithAlert(unsigned char description);
     void writeRecords();
+    void sealBurst(std::size_t budget);
     bool flushEncrypted(int flags = 0);
     void pushWhenIdle();
     void completeSent();
