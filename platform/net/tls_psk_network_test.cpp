@@ -13,8 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
 #include <future>
 #include <mutex>
 
@@ -114,6 +126,14 @@ struct Server {
     }
 };
 
+QByteArray patterned(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    }
+    return bytes;
+}
+
 TEST(TlsPskNetwork, CarriesBytesBothWaysInChunksOfAtMostTheReceiveLimit) {
     TlsPskNetwork network;
     Server server(network, parametersFor("1234"));
@@ -126,10 +146,7 @@ TEST(TlsPskNetwork, CarriesBytesBothWaysInChunksOfAtMostTheReceiveLimit) {
         return client.read([](End& e) { return e.ready; }) && host.read([](End& e) { return e.ready; });
     }));
 
-    QByteArray large(3 * 1024 * 1024, '\0');
-    for (qsizetype i = 0; i < large.size(); ++i) {
-        large[i] = static_cast<char>(i * 7 % 251);
-    }
+    const QByteArray large = patterned(3 * 1024 * 1024);
     client.send(large);
     client.send("tail");
     host.send("reply");
@@ -335,13 +352,17 @@ TEST(TlsPskNetwork, SpeaksTheSameWireAsQtsOwnTlsSocketBothWays) {
         ASSERT_TRUE(waitUntil([&] { return qt.isEncrypted() && server.at(0) != nullptr; }));
         End& host = *server.at(0);
         ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.ready; }); }));
+        // Small messages, then more than a burst of full records each way.
+        const QByteArray large = patterned(1024 * 1024 + 17);
         qt.write("from qt");
+        qt.write(large);
         host.send("from us");
+        host.send(large);
         QByteArray heard;
         ASSERT_TRUE(waitUntil([&] {
             heard += qt.readAll();
-            return heard == "from us" && host.read([](End& e) { return e.received; }) == "from qt";
-        }));
+            return heard == "from us" + large && host.read([](End& e) { return e.received; }) == "from qt" + large;
+        }, std::chrono::seconds(60)));
     }
     {
         // Our client and a Qt server.
@@ -351,13 +372,181 @@ TEST(TlsPskNetwork, SpeaksTheSameWireAsQtsOwnTlsSocketBothWays) {
         client.start(network.connect(QStringLiteral("127.0.0.1"), qtServer.serverPort(), parameters));
         ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.ready; }); }));
         ASSERT_TRUE(waitUntil([&] { return qtServer.socket && qtServer.socket->isEncrypted(); }));
+        const QByteArray large = patterned(700 * 1024);
         client.send("to qt");
+        client.send(large);
         qtServer.socket->write("to us");
+        qtServer.socket->write(large);
         QByteArray heard;
         ASSERT_TRUE(waitUntil([&] {
             heard += qtServer.socket->readAll();
-            return heard == "to qt" && client.read([](End& e) { return e.received; }) == "to us";
-        }));
+            return heard == "to qt" + large && client.read([](End& e) { return e.received; }) == "to us" + large;
+        }, std::chrono::seconds(60)));
+    }
+}
+
+// A reader that knows how much comes next takes it into its own buffer: here three of every
+// four hundred KiB, the rest arriving in chunks. Either way the bytes keep their order.
+TEST(TlsPskNetwork, AReadersOwnSpaceAndTheChunksAroundItKeepTheStreamsOrder) {
+    struct Reader {
+        std::mutex mutex;
+        std::vector<char> bytes;
+        std::size_t filled = 0;
+        bool ready = false;
+        bool overflow = false;
+    };
+    constexpr std::size_t kStretch = 400 * 1024;
+    constexpr std::size_t kSpace = 300 * 1024;
+    const QByteArray payload = patterned(3 * 1024 * 1024 + 5);
+    Reader reader;
+    reader.bytes.resize(static_cast<std::size_t>(payload.size()));
+
+    TlsPskNetwork network;
+    Server server(network, parametersFor("1234"));
+    PskConnectionPtr connection =
+        network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234"));
+    NetworkThread::instance().run([&] {
+        PskConnection::Handlers handlers;
+        handlers.onReady = [&] {
+            std::scoped_lock lock(reader.mutex);
+            reader.ready = true;
+        };
+        handlers.receiveSpace = [&]() -> std::span<char> {
+            std::scoped_lock lock(reader.mutex);
+            const std::size_t inStretch = reader.filled % kStretch;
+            if (inStretch >= kSpace || reader.filled >= reader.bytes.size()) {
+                return {};
+            }
+            const std::size_t size = std::min(kSpace - inStretch, reader.bytes.size() - reader.filled);
+            return {reader.bytes.data() + reader.filled, size};
+        };
+        handlers.onReceivedInto = [&](qsizetype count) {
+            std::scoped_lock lock(reader.mutex);
+            reader.filled += static_cast<std::size_t>(count);
+        };
+        handlers.onBytes = [&](const QByteArray& chunk) {
+            std::scoped_lock lock(reader.mutex);
+            if (reader.filled + static_cast<std::size_t>(chunk.size()) > reader.bytes.size()) {
+                reader.overflow = true;
+                return;
+            }
+            std::memcpy(reader.bytes.data() + reader.filled, chunk.constData(), static_cast<std::size_t>(chunk.size()));
+            reader.filled += static_cast<std::size_t>(chunk.size());
+        };
+        connection->start(std::move(handlers));
+    });
+    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
+    server.at(0)->send(payload.first(1000));
+    server.at(0)->send(payload.sliced(1000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::scoped_lock lock(reader.mutex);
+            return reader.filled == reader.bytes.size() || reader.overflow;
+        },
+        std::chrono::seconds(60)));
+    NetworkThread::instance().run([&] { connection->cancel(); });
+    NetworkThread::instance().waitForPosted();
+    std::scoped_lock lock(reader.mutex);
+    EXPECT_FALSE(reader.overflow);
+    EXPECT_TRUE(std::equal(reader.bytes.begin(), reader.bytes.end(), payload.begin()));
+}
+
+// A TLS peer driven by hand from the test's thread, on a blocking socket.
+struct RawTlsPeer {
+    SSL_CTX* context = SSL_CTX_new(TLS_method());
+    SSL* ssl = nullptr;
+    int descriptor = -1;
+    static inline PskParameters parameters;
+
+    static unsigned int key(SSL*, const char*, char* identity, unsigned int maxIdentity, unsigned char* key,
+                            unsigned int maxKey) {
+        if (static_cast<unsigned int>(parameters.identity.size()) >= maxIdentity ||
+            static_cast<unsigned int>(parameters.key.size()) > maxKey) {
+            return 0;
+        }
+        std::memcpy(identity, parameters.identity.constData(), static_cast<std::size_t>(parameters.identity.size()) + 1);
+        std::memcpy(key, parameters.key.constData(), static_cast<std::size_t>(parameters.key.size()));
+        return static_cast<unsigned int>(parameters.key.size());
+    }
+
+    RawTlsPeer(quint16 port, const PskParameters& psk) {
+        parameters = psk;
+        SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+        SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION);
+        SSL_CTX_set_cipher_list(context, "PSK-AES128-GCM-SHA256");
+        SSL_CTX_set_psk_client_callback(context, &RawTlsPeer::key);
+        descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            return;
+        }
+        ssl = SSL_new(context);
+        SSL_set_fd(ssl, descriptor);
+    }
+    ~RawTlsPeer() {
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+        ::close(descriptor);
+    }
+    // The reasons of the TLS errors since the last call, such as the alert the other side sent.
+    static std::string errors() {
+        std::string reasons;
+        for (unsigned long error = ERR_get_error(); error != 0; error = ERR_get_error()) {
+            const char* reason = ERR_reason_error_string(error);
+            reasons += std::string(reason != nullptr ? reason : "?") + ";";
+        }
+        return reasons;
+    }
+};
+
+// What this side cannot take ends the link as the peer's going away does, and the peer is told
+// why with the alert TLS has for it.
+TEST(TlsPskNetwork, ARecordThisSideCannotTakeEndsTheLinkWithTheAlertForIt) {
+    struct Case {
+        const char* what;
+        std::function<void(RawTlsPeer&)> act;
+        const char* alert;
+    };
+    const auto raw = [](std::string bytes) {
+        return [bytes](RawTlsPeer& peer) {
+            ASSERT_EQ(::send(peer.descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(bytes.size()));
+        };
+    };
+    const std::string forged = std::string("\x17\x03\x03\x00\x28", 5) + std::string(40, '\x5a');
+    const std::string oversized = std::string("\x17\x03\x03\x48\x00", 5);
+    const Case cases[] = {
+        {"a record that does not authenticate", raw(forged), "sslv3 alert bad record mac"},
+        {"a record longer than any this suite makes", raw(oversized), "tlsv1 alert record overflow"},
+        {"a renegotiation",
+         [](RawTlsPeer& peer) {
+             ASSERT_EQ(SSL_renegotiate(peer.ssl), 1);
+             EXPECT_NE(SSL_do_handshake(peer.ssl), 1);
+         },
+         "sslv3 alert unexpected message"},
+    };
+    for (const Case& c : cases) {
+        TlsPskNetwork network;
+        Server server(network, parametersFor("1234"));
+        RawTlsPeer peer(server.listener->port(), parametersFor("1234"));
+        ASSERT_NE(peer.ssl, nullptr) << c.what;
+        ASSERT_EQ(SSL_connect(peer.ssl), 1) << c.what << ": " << RawTlsPeer::errors();
+        ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
+        // Bytes before the fault still arrive.
+        ASSERT_EQ(SSL_write(peer.ssl, "before", 6), 6);
+        ASSERT_TRUE(waitUntil([&] { return server.at(0)->read([](End& e) { return e.received; }) == "before"; }))
+            << c.what;
+        ERR_clear_error();
+        c.act(peer);
+        ASSERT_TRUE(waitUntil([&] { return server.at(0)->read([](End& e) { return e.failure.has_value(); }); }))
+            << c.what;
+        EXPECT_EQ(server.at(0)->read([](End& e) { return e.failure; }), PskConnectionFailure::ended) << c.what;
+        char byte = 0;
+        EXPECT_LE(SSL_read(peer.ssl, &byte, 1), 0) << c.what;
+        EXPECT_NE(RawTlsPeer::errors().find(c.alert), std::string::npos) << c.what;
     }
 }
 
