@@ -211,10 +211,10 @@ Flush flushTo(int descriptor, EncryptedOutput& output, int flags = 0) {
 // Seals the next record of `packet` into `output`: what is left of its head and as much of its
 // body as one record holds.
 void sealNext(TlsRecordSealer& sealer, EncryptedOutput& output, OpenSslPskConnection::Outgoing& packet) {
-    const auto [first, second] = packet.recordAt(packet.written, tls_record::kMaximumPlaintext);
-    const std::size_t size = first.size() + second.size();
+    const std::span<const char> plaintext = packet.recordAt(packet.written, tls_record::kMaximumPlaintext);
+    const std::size_t size = plaintext.size();
     char* const out = output.room(size + tls_record::kOverhead);
-    output.commit(sealer.seal(TlsContentType::applicationData, first, second, out));
+    output.commit(sealer.seal(TlsContentType::applicationData, plaintext, {}, out));
     packet.written += static_cast<qsizetype>(size);
 }
 
@@ -746,8 +746,7 @@ void OpenSslPskConnection::writeRecords() {
 // there are many, and moves each packet they finish on to wait for the socket.
 void OpenSslPskConnection::sealBurst(std::size_t budget) {
     struct Job {
-        std::span<const char> first;
-        std::span<const char> second;
+        std::span<const char> plaintext;
         std::size_t at = 0;  // in this burst's output
     };
     struct Planned {
@@ -761,10 +760,10 @@ void OpenSslPskConnection::sealBurst(std::size_t budget) {
         const qsizetype size = packet.head.size() + packet.body.size();
         qsizetype at = packet.written;
         while (at < size && bytes < budget) {
-            const auto [first, second] = packet.recordAt(at, tls_record::kMaximumPlaintext);
-            jobs.push_back({first, second, bytes});
-            bytes += first.size() + second.size() + tls_record::kOverhead;
-            at += static_cast<qsizetype>(first.size() + second.size());
+            const std::span<const char> plaintext = packet.recordAt(at, tls_record::kMaximumPlaintext);
+            jobs.push_back({plaintext, bytes});
+            bytes += plaintext.size() + tls_record::kOverhead;
+            at += static_cast<qsizetype>(plaintext.size());
         }
         plan.push_back({at, bytes});
         if (at < size || bytes >= budget) {
@@ -775,7 +774,7 @@ void OpenSslPskConnection::sealBurst(std::size_t budget) {
     const std::uint64_t firstRecord = sealer_->reserve(jobs.size());
     const auto seal = [&](std::size_t index, std::size_t lane) {
         const Job& job = jobs[index];
-        sealer_->sealNumbered(firstRecord + index, lane, TlsContentType::applicationData, job.first, job.second,
+        sealer_->sealNumbered(firstRecord + index, lane, TlsContentType::applicationData, job.plaintext, {},
                               out + job.at);
     };
     if (jobs.size() >= kBurstRecords && bytes >= kBurstBytes) {
@@ -868,14 +867,14 @@ void OpenSslPskConnection::watchWritable(bool on) {
     }
 }
 
-std::pair<std::span<const char>, std::span<const char>> OpenSslPskConnection::Outgoing::recordAt(
-    qsizetype at, std::size_t limit) const {
-    const qsizetype headAt = std::min(at, head.size());
-    const auto fromHead = std::min<std::size_t>(static_cast<std::size_t>(head.size() - headAt), limit);
-    const qsizetype bodyAt = at - headAt;
-    const auto fromBody =
-        std::min<std::size_t>(static_cast<std::size_t>(body.size() - bodyAt), limit - fromHead);
-    return {{head.constData() + headAt, fromHead}, {body.constData() + bodyAt, fromBody}};
+std::span<const char> OpenSslPskConnection::Outgoing::recordAt(qsizetype at, std::size_t limit) const {
+    // A record never joins the head to the body: the peer opens the head's record, learns from
+    // it where the body goes, and opens the body's records straight into place.
+    if (at < head.size()) {
+        return {head.constData() + at, std::min<std::size_t>(static_cast<std::size_t>(head.size() - at), limit)};
+    }
+    const qsizetype bodyAt = at - head.size();
+    return {body.constData() + bodyAt, std::min<std::size_t>(static_cast<std::size_t>(body.size() - bodyAt), limit)};
 }
 
 void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool sent)> completion) {

@@ -71,9 +71,9 @@ public:
         std::function<void(bool)> completion;
 
         bool done() const { return written == head.size() + body.size(); }
-        // The plaintext of the record that starts `at` bytes in, at most `limit` bytes: what is
-        // left of the head, then of the body.
-        std::pair<std::span<const char>, std::span<const char>> recordAt(qsizetype at, std::size_t limit) const;
+        // The plaintext of the record that starts `at` bytes in: at most `limit` bytes of the
+        // head or of the body.
+        std::span<const char> recordAt(qsizetype at, std::size_t limit) const;
     };
 
 private:
