@@ -2,7 +2,6 @@
 
 #include "platform/dispatch/network_thread.h"
 #include "platform/net/net_logging.h"
-#include "platform/net/record_workers.h"
 #include "platform/net/tls_record_layer.h"
 
 #include <QHostAddress>
@@ -17,7 +16,6 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <span>
 #include <vector>
 #include <cerrno>
@@ -328,10 +326,6 @@ private:
 // Encrypts ahead of the socket at most this much: enough for a few records per system call,
 // little enough that a slow peer leaves packets unencrypted (and cancellable) here.
 constexpr std::size_t kEncryptAhead = 256 * 1024;
-// Records are sealed or opened side by side from this much plaintext on; below it, waking a
-// helper costs about what it saves.
-constexpr std::size_t kBurstBytes = 64 * 1024;
-constexpr std::size_t kBurstRecords = 4;
 
 }  // namespace
 
@@ -520,9 +514,8 @@ bool OpenSslPskConnection::takeOverRecords() {
     if (!keys) {
         return false;
     }
-    const std::size_t lanes = RecordWorkers::shared().lanes();
-    sealer_ = std::make_unique<TlsRecordSealer>(keys->write, lanes);
-    opener_ = std::make_unique<TlsRecordOpener>(keys->read, lanes);
+    sealer_ = std::make_unique<TlsRecordSealer>(keys->write);
+    opener_ = std::make_unique<TlsRecordOpener>(keys->read);
     SSL_free(std::exchange(ssl_, nullptr));
     input_.resize(kReadAheadLength + tls_record::kMaximumRecord);
     inputStart_ = inputEnd_ = 0;
@@ -607,16 +600,6 @@ bool OpenSslPskConnection::openRecords(qsizetype& budget) {
                 return false;
             }
             space = handlers_.receiveSpace();
-            if (space.size() > record.plaintextSize) {
-                const std::optional<std::size_t> opened = openBurst(space);
-                if (!opened) {
-                    return false;
-                }
-                if (*opened > 0) {
-                    budget -= static_cast<qsizetype>(*opened);
-                    continue;
-                }
-            }
         }
         const std::size_t intoSpace = std::min(space.size(), record.plaintextSize);
         const std::size_t intoChunk = record.plaintextSize - intoSpace;
@@ -660,52 +643,6 @@ bool OpenSslPskConnection::openRecords(qsizetype& budget) {
     return true;
 }
 
-// Opens the whole records at the front of the buffer that fall within `space` side by side, and
-// answers the space: how many bytes went there (0 when the records were too few for a burst, and
-// the space is still the caller's to fill), nothing once the connection ended.
-std::optional<std::size_t> OpenSslPskConnection::openBurst(std::span<char> space) {
-    struct Job {
-        TlsRecordOpener::Record record;
-        std::size_t at = 0;         // in input_
-        std::size_t plaintext = 0;  // in space
-    };
-    std::vector<Job> jobs;
-    std::size_t at = inputStart_;
-    std::size_t plaintext = 0;
-    for (;;) {
-        Job job{{}, at, plaintext};
-        if (TlsRecordOpener::parse({input_.data() + at, inputEnd_ - at}, job.record) !=
-                TlsRecordOpener::Parse::record ||
-            job.record.type != TlsContentType::applicationData || plaintext + job.record.plaintextSize > space.size()) {
-            break;
-        }
-        at += job.record.size;
-        plaintext += job.record.plaintextSize;
-        jobs.push_back(job);
-    }
-    if (jobs.size() < kBurstRecords || plaintext < kBurstBytes) {
-        return 0;
-    }
-    const std::uint64_t first = opener_->reserve(jobs.size());
-    std::atomic<bool> authentic{true};
-    RecordWorkers::shared().forEach(jobs.size(), [&](std::size_t index, std::size_t lane) {
-        const Job& job = jobs[index];
-        if (!opener_->openNumbered(first + index, lane, job.record, input_.data() + job.at,
-                                   space.subspan(job.plaintext, job.record.plaintextSize), {})) {
-            authentic.store(false);
-        }
-    });
-    inputStart_ = at;
-    handlers_.onReceivedInto(authentic.load() ? static_cast<qsizetype>(plaintext) : 0);
-    if (!authentic.load()) {
-        failWithAlert(kBadRecordMac);
-    }
-    if (finished_) {
-        return std::nullopt;
-    }
-    return plaintext;
-}
-
 // Hands the bytes gathered in the chunk to the reader. One buffer serves every chunk; it is
 // copied (by detaching) only when a handler kept the last one.
 void OpenSslPskConnection::deliverChunk() {
@@ -731,69 +668,19 @@ void OpenSslPskConnection::failWithAlert(unsigned char description) {
 
 void OpenSslPskConnection::writeRecords() {
     for (;;) {
-        if (!outgoing_.empty() && output_->waiting() < kEncryptAhead) {
-            sealBurst(kEncryptAhead - output_->waiting());
+        while (!outgoing_.empty() && output_->waiting() < kEncryptAhead) {
+            Outgoing& front = outgoing_.front();
+            sealNext(*sealer_, *output_, front);
+            if (front.done()) {
+                unsent_.emplace_back(output_->total, std::move(front.completion));
+                outgoing_.pop_front();
+            }
         }
         const bool flushed = flushEncrypted(MSG_MORE);
         completeSent();
         if (!flushed || outgoing_.empty()) {
             return;
         }
-    }
-}
-
-// Seals the next records of the queued packets, about `budget` bytes of them, side by side when
-// there are many, and moves each packet they finish on to wait for the socket.
-void OpenSslPskConnection::sealBurst(std::size_t budget) {
-    struct Job {
-        std::span<const char> plaintext;
-        std::size_t at = 0;  // in this burst's output
-    };
-    struct Planned {
-        qsizetype written = 0;
-        std::size_t end = 0;
-    };
-    std::vector<Job> jobs;
-    std::vector<Planned> plan;
-    std::size_t bytes = 0;
-    for (const Outgoing& packet : outgoing_) {
-        const qsizetype size = packet.head.size() + packet.body.size();
-        qsizetype at = packet.written;
-        while (at < size && bytes < budget) {
-            const std::span<const char> plaintext = packet.recordAt(at, tls_record::kMaximumPlaintext);
-            jobs.push_back({plaintext, bytes});
-            bytes += plaintext.size() + tls_record::kOverhead;
-            at += static_cast<qsizetype>(plaintext.size());
-        }
-        plan.push_back({at, bytes});
-        if (at < size || bytes >= budget) {
-            break;
-        }
-    }
-    char* const out = output_->room(bytes);
-    const std::uint64_t firstRecord = sealer_->reserve(jobs.size());
-    const auto seal = [&](std::size_t index, std::size_t lane) {
-        const Job& job = jobs[index];
-        sealer_->sealNumbered(firstRecord + index, lane, TlsContentType::applicationData, job.plaintext, {},
-                              out + job.at);
-    };
-    if (jobs.size() >= kBurstRecords && bytes >= kBurstBytes) {
-        RecordWorkers::shared().forEach(jobs.size(), seal);
-    } else {
-        for (std::size_t index = 0; index < jobs.size(); ++index) {
-            seal(index, 0);
-        }
-    }
-    const std::uint64_t start = output_->total;
-    output_->commit(bytes);
-    for (const Planned& planned : plan) {
-        Outgoing& front = outgoing_.front();
-        front.written = planned.written;
-        if (!front.done()) {
-            break;
-        }
-        unsent_.emplace_back(start + planned.end, std::move(front.completion));
-        outgoing_.pop_front();
     }
 }
 

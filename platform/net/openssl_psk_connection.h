@@ -83,11 +83,9 @@ private:
     bool takeOverRecords();
     void readRecords();
     bool openRecords(qsizetype& budget);
-    std::optional<std::size_t> openBurst(std::span<char> space);
     void deliverChunk();
     void failWithAlert(unsigned char description);
     void writeRecords();
-    void sealBurst(std::size_t budget);
     bool flushEncrypted(int flags = 0);
     void pushWhenIdle();
     void completeSent();

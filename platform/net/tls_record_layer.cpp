@@ -6,11 +6,8 @@
 #include <openssl/kdf.h>
 #include <openssl/ssl.h>
 
-#include <algorithm>
 #include <cstring>
-#include <utility>
 #include <string_view>
-#include <vector>
 
 namespace brimvale {
 namespace {
@@ -31,14 +28,6 @@ CipherContext makeContext(const TlsTrafficKey& key, bool encrypt) {
         return CipherContext(nullptr, &EVP_CIPHER_CTX_free);
     }
     return context;
-}
-
-std::vector<CipherContext> makeContexts(const TlsTrafficKey& key, bool encrypt, std::size_t lanes) {
-    std::vector<CipherContext> contexts;
-    for (std::size_t lane = 0; lane < std::max<std::size_t>(lanes, 1); ++lane) {
-        contexts.push_back(makeContext(key, encrypt));
-    }
-    return contexts;
 }
 
 void putBigEndian(std::uint64_t value, unsigned char* out, std::size_t size) {
@@ -116,27 +105,18 @@ std::optional<TlsTrafficKeys> takeTrafficKeys(SSL* ssl, bool server) {
 }
 
 struct TlsRecordSealer::State {
-    std::vector<CipherContext> contexts;
+    CipherContext context;
     std::array<unsigned char, 4> salt;
     std::uint64_t sequence = 1;
 };
 
-TlsRecordSealer::TlsRecordSealer(const TlsTrafficKey& key, std::size_t lanes)
-    : state_(new State{makeContexts(key, true, lanes), key.salt}) {}
+TlsRecordSealer::TlsRecordSealer(const TlsTrafficKey& key)
+    : state_(new State{makeContext(key, true), key.salt}) {}
 
 TlsRecordSealer::~TlsRecordSealer() = default;
 
-std::uint64_t TlsRecordSealer::reserve(std::size_t count) {
-    return std::exchange(state_->sequence, state_->sequence + count);
-}
-
 std::size_t TlsRecordSealer::seal(TlsContentType type, std::span<const char> first, std::span<const char> second,
                                   char* out) {
-    return sealNumbered(reserve(1), 0, type, first, second, out);
-}
-
-std::size_t TlsRecordSealer::sealNumbered(std::uint64_t sequence, std::size_t lane, TlsContentType type,
-                                          std::span<const char> first, std::span<const char> second, char* out) {
     using namespace tls_record;
     const std::size_t plaintextSize = first.size() + second.size();
     const std::size_t recordSize = plaintextSize + kOverhead;
@@ -146,11 +126,12 @@ std::size_t TlsRecordSealer::sealNumbered(std::uint64_t sequence, std::size_t la
     bytes[2] = 3;
     putBigEndian(recordSize - kHeaderSize, bytes + 3, 2);
     // The record's number is its explicit nonce: never the same twice under this key.
+    const std::uint64_t sequence = state_->sequence++;
     unsigned char nonce[12];
     std::memcpy(nonce, state_->salt.data(), 4);
     putBigEndian(sequence, nonce + 4, 8);
     std::memcpy(bytes + kHeaderSize, nonce + 4, kExplicitNonceSize);
-    EVP_CIPHER_CTX* const context = state_->contexts.at(lane).get();
+    EVP_CIPHER_CTX* const context = state_->context.get();
     const auto aad = additionalData(sequence, type, plaintextSize);
     unsigned char* const body = bytes + kHeaderSize + kExplicitNonceSize;
     int written = 0;
@@ -170,23 +151,15 @@ std::size_t TlsRecordSealer::sealNumbered(std::uint64_t sequence, std::size_t la
 }
 
 struct TlsRecordOpener::State {
-    std::vector<CipherContext> contexts;
+    CipherContext context;
     std::array<unsigned char, 4> salt;
     std::uint64_t sequence = 1;
 };
 
-TlsRecordOpener::TlsRecordOpener(const TlsTrafficKey& key, std::size_t lanes)
-    : state_(new State{makeContexts(key, false, lanes), key.salt}) {}
+TlsRecordOpener::TlsRecordOpener(const TlsTrafficKey& key)
+    : state_(new State{makeContext(key, false), key.salt}) {}
 
 TlsRecordOpener::~TlsRecordOpener() = default;
-
-std::uint64_t TlsRecordOpener::reserve(std::size_t count) {
-    return std::exchange(state_->sequence, state_->sequence + count);
-}
-
-bool TlsRecordOpener::open(const Record& record, const char* bytes, std::span<char> first, std::span<char> second) {
-    return openNumbered(reserve(1), 0, record, bytes, first, second);
-}
 
 TlsRecordOpener::Parse TlsRecordOpener::parse(std::span<const char> bytes, Record& record) {
     using namespace tls_record;
@@ -212,11 +185,9 @@ TlsRecordOpener::Parse TlsRecordOpener::parse(std::span<const char> bytes, Recor
     return Parse::record;
 }
 
-bool TlsRecordOpener::openNumbered(std::uint64_t sequence, std::size_t lane, const Record& record, const char* bytes,
-                                   std::span<char> first, std::span<char> second) {
+bool TlsRecordOpener::open(const Record& record, const char* bytes, std::span<char> first, std::span<char> second) {
     using namespace tls_record;
-    EVP_CIPHER_CTX* const context = state_->contexts.at(lane).get();
-    if (first.size() + second.size() != record.plaintextSize || context == nullptr) {
+    if (first.size() + second.size() != record.plaintextSize || state_->context == nullptr) {
         return false;
     }
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
@@ -226,7 +197,9 @@ bool TlsRecordOpener::openNumbered(std::uint64_t sequence, std::size_t lane, con
     const unsigned char* const ciphertext = in + kHeaderSize + kExplicitNonceSize;
     unsigned char tag[kTagSize];
     std::memcpy(tag, ciphertext + record.plaintextSize, kTagSize);
+    const std::uint64_t sequence = state_->sequence++;
     const auto aad = additionalData(sequence, record.type, record.plaintextSize);
+    EVP_CIPHER_CTX* const context = state_->context.get();
     int written = 0;
     return EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, nonce, 0) == 1 &&
            EVP_CipherUpdate(context, nullptr, &written, aad.data(), static_cast<int>(aad.size())) == 1 &&

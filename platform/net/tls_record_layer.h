@@ -51,12 +51,10 @@ inline constexpr std::size_t kMaximumRecord = kMaximumPlaintext + kOverhead;
 std::optional<TlsTrafficKeys> takeTrafficKeys(SSL* ssl, bool server);
 
 // Seals the records of one direction. The first after the handshake is number 1: the handshake's
-// Finished message took 0. Records numbered ahead with reserve() may be sealed in any order, at
-// once on as many threads as there are lanes (one cipher state each); everything else is for
-// one thread.
+// Finished message took 0. Not thread-safe.
 class TlsRecordSealer {
 public:
-    explicit TlsRecordSealer(const TlsTrafficKey& key, std::size_t lanes = 1);
+    explicit TlsRecordSealer(const TlsTrafficKey& key);
     ~TlsRecordSealer();
     TlsRecordSealer(const TlsRecordSealer&) = delete;
     TlsRecordSealer& operator=(const TlsRecordSealer&) = delete;
@@ -64,19 +62,13 @@ public:
     // Writes one record of `first` followed by `second` (together at most kMaximumPlaintext
     // bytes) at `out`, which has room for their size plus kOverhead; returns the record's size.
     std::size_t seal(TlsContentType type, std::span<const char> first, std::span<const char> second, char* out);
-    // The numbers of the next `count` records: the first is returned.
-    std::uint64_t reserve(std::size_t count);
-    // seal() of a reserved record, on `lane`.
-    std::size_t sealNumbered(std::uint64_t sequence, std::size_t lane, TlsContentType type, std::span<const char> first,
-                             std::span<const char> second, char* out);
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
-// Opens the records of the other direction in the order they came, or a reserved run of them in
-// any order on as many threads as there are lanes.
+// Opens the records of the other direction, in the order they came.
 class TlsRecordOpener {
 public:
     struct Record {
@@ -86,7 +78,7 @@ public:
     };
     enum class Parse { needMore, record, invalid };
 
-    explicit TlsRecordOpener(const TlsTrafficKey& key, std::size_t lanes = 1);
+    explicit TlsRecordOpener(const TlsTrafficKey& key);
     ~TlsRecordOpener();
     TlsRecordOpener(const TlsRecordOpener&) = delete;
     TlsRecordOpener& operator=(const TlsRecordOpener&) = delete;
@@ -100,9 +92,6 @@ public:
     // its plaintext's. False when it does not authenticate (damaged or forged): what was written
     // then must not be used, and the connection cannot go on.
     bool open(const Record& record, const char* bytes, std::span<char> first, std::span<char> second);
-    std::uint64_t reserve(std::size_t count);
-    bool openNumbered(std::uint64_t sequence, std::size_t lane, const Record& record, const char* bytes,
-                      std::span<char> first, std::span<char> second);
 
 private:
     struct State;

@@ -168,46 +168,6 @@ TEST(TlsRecordLayer, RecordsSealedHereAreReadByTheTlsLibraryAndItsRecordsOpenHer
     EXPECT_EQ(SSL_get_error(session.server, 0), SSL_ERROR_ZERO_RETURN);
 }
 
-TEST(TlsRecordLayer, RecordsNumberedAheadMaySealAndOpenInAnyOrderOnAnyLane) {
-    Session session;
-    ASSERT_TRUE(session.handshake());
-    const auto keys = takeTrafficKeys(session.client, false);
-    ASSERT_TRUE(keys);
-    constexpr std::size_t kRecords = 7;
-    constexpr std::size_t kSize = 3000;
-    const std::string text = pattern(kRecords * kSize, 1);
-
-    TlsRecordSealer inOrder(keys->write);
-    std::string expected;
-    for (std::size_t i = 0; i < kRecords; ++i) {
-        expected += seal(inOrder, TlsContentType::applicationData, std::string_view(text).substr(i * kSize, kSize));
-    }
-
-    TlsRecordSealer shuffled(keys->write, 3);
-    const std::size_t recordSize = kSize + tls_record::kOverhead;
-    std::string wire(kRecords * recordSize, '\0');
-    const std::uint64_t first = shuffled.reserve(kRecords);
-    for (const std::size_t i : {4, 0, 6, 2, 1, 5, 3}) {
-        shuffled.sealNumbered(first + i, i % 3, TlsContentType::applicationData,
-                              std::string_view(text).substr(i * kSize, kSize), {}, wire.data() + i * recordSize);
-    }
-    EXPECT_EQ(wire, expected);
-    Session::feed(session.serverIn, wire);
-    EXPECT_EQ(Session::readAll(session.server), text);
-
-    TlsRecordOpener opener(keys->write, 2);
-    const std::uint64_t firstOpened = opener.reserve(kRecords);
-    std::string opened(text.size(), '\0');
-    for (const std::size_t i : {6, 5, 4, 3, 2, 1, 0}) {
-        TlsRecordOpener::Record record;
-        ASSERT_EQ(TlsRecordOpener::parse(std::string_view(wire).substr(i * recordSize), record),
-                  TlsRecordOpener::Parse::record);
-        EXPECT_TRUE(opener.openNumbered(firstOpened + i, i % 2, record, wire.data() + i * recordSize,
-                                        std::span<char>(opened.data() + i * kSize, kSize), {}));
-    }
-    EXPECT_EQ(opened, text);
-}
-
 TEST(TlsRecordLayer, ADamagedReplayedOrReorderedRecordDoesNotOpen) {
     Session session;
     ASSERT_TRUE(session.handshake());
