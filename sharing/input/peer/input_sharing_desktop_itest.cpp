@@ -16,6 +16,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brimvale {
@@ -139,6 +141,19 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     dependencies.defaults = &defaults;
     dependencies.currentDisplays = desktopSharingDisplays;
     InputSharingSession a(std::move(dependencies));
+    // A's status sentences as they came, shown with B's output when a step fails.
+    QStringList aStatuses;
+    QObject::connect(&a, &InputSharingSession::changed, [&] {
+        if (aStatuses.isEmpty() || aStatuses.last() != a.status()) {
+            aStatuses.append(a.status());
+        }
+    });
+    const auto showStatuses = qScopeGuard([&] {
+        if (::testing::Test::HasFailure()) {
+            std::fprintf(stderr, "--- A's status sentences ---\n%s\n--- end ---\n",
+                         qPrintable(aStatuses.join(QLatin1Char('\n'))));
+        }
+    });
 
     a.begin(Mode::browsing);
     ASSERT_TRUE(waitUntil([&] { return !a.peers().empty(); }, 30s));

@@ -1,7 +1,7 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "code CODE", "mode N", "text TEXT", "wheel DY").
+// "code CODE", "mode N", "status SENTENCE", "text TEXT", "wheel DY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -107,6 +107,7 @@ int run(int argc, char** argv) {
 
     std::optional<QString> shownCode;
     int shownMode = -1;
+    QString shownStatus;
     QObject::connect(&session, &InputSharingSession::changed, [&] {
         if (session.pairingCode() && shownCode != session.pairingCode()->text()) {
             shownCode = session.pairingCode()->text();
@@ -116,6 +117,11 @@ int run(int argc, char** argv) {
         if (static_cast<int>(session.mode()) != shownMode) {
             shownMode = static_cast<int>(session.mode());
             say(QStringLiteral("mode %1").arg(shownMode));
+        }
+        // Why the mode changed, for the test to show when a step fails.
+        if (session.status() != shownStatus) {
+            shownStatus = session.status();
+            say(QStringLiteral("status ") + shownStatus);
         }
     });
     QTimer announce;
