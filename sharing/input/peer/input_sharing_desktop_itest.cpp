@@ -116,6 +116,20 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
                                QStringLiteral("640/170x400/106+640+0")));
     ASSERT_TRUE(layOutMonitors(bDisplay, QStringLiteral("960/254x1080/286+960+0"),
                                QStringLiteral("960/254x540/143+0+540")));
+    // B's window, as B last reported it, covers the top half of B's screen (all of it but the
+    // taskbar), where B's pointer goes: the wheel clicks land in it.
+    const auto bWindow = [&] {
+        QRect last;
+        for (const QByteArray& line : b.output().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 5 && words[0] == "window") {
+                last = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+            }
+        }
+        return last;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bWindow().contains(QRect(0, 0, 1920, 540)); }, 10s))
+        << b.output().constData();
 
     // A: this process, controlling.
     QTemporaryDir home;
