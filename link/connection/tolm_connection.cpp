@@ -331,6 +331,14 @@ void TolmConnection::cancel() {
     onQueue([](TolmConnection& self) { self.close(std::nullopt); });
 }
 
+void TolmConnection::releaseCallbacks() {
+    onQueue([](TolmConnection& self) {
+        self.onReady = nullptr;
+        self.onPacket = nullptr;
+        self.onClose = nullptr;
+    });
+}
+
 void TolmConnection::close(const std::optional<QString>& reason) {
     if (closed_) {
         return;

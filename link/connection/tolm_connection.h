@@ -110,6 +110,10 @@ public:
 
     // An orderly close from this side: onClose runs with no reason, unless the link had closed.
     void cancel();
+    // Any thread: onReady, onPacket and onClose are let go on the network thread, so a callback
+    // running there now finishes before its function is destroyed. One may still start until
+    // then: owners check in their callbacks that they still want the link.
+    void releaseCallbacks();
 
     // A local link, not started, to the same host as this one on `port`, keyed by `token` (32
     // bytes in base64url, padding optional). Nothing for port 0, a token of another length or

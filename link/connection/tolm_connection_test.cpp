@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -158,6 +160,32 @@ TEST(TolmConnection, NoListenerMeansCouldNotConnect) {
     link->start();
     ASSERT_TRUE(waitUntil([&] { return events.closeCount() == 1; }));
     EXPECT_EQ(events.closeReason(), QString::fromUtf8(TolmConnection::kConnectFailedReason));
+}
+
+// An owner letting go of the link from its own thread while the link reports its close on the
+// network thread: the running callback finishes with what it holds, then the callbacks go.
+TEST(TolmConnection, ReleasedCallbacksGoOnlyOnceTheOneRunningHasReturned) {
+    FakePskNetwork network;
+    auto link = TolmConnection::make(
+        network.connect(QStringLiteral("127.0.0.1"), 1, TolmConnection::makeParameters("1")));
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> finished{false};
+    const auto held = std::make_shared<int>(7);
+    link->onClose = [&entered, &released, &finished, held](const std::optional<QString>&) {
+        entered = true;
+        while (!released) {
+            std::this_thread::yield();
+        }
+        finished = *held == 7;
+    };
+    link->start();
+    ASSERT_TRUE(waitUntil([&] { return entered.load(); }));
+    link->releaseCallbacks();
+    released = true;
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+    drainNetworkThread();
+    EXPECT_EQ(held.use_count(), 1) << "the callback, and what it held, went once it had returned";
 }
 
 TEST(TolmConnection, ALinkNotReadyAtTheDeadlineTimesOutAndAReadyOneIsLeftAlone) {

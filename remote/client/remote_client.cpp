@@ -92,9 +92,8 @@ RemoteClient::~RemoteClient() {
         d_.microphone->onNotice = nullptr;
     }
     if (peer_) {
-        peer_->onReady = nullptr;
-        peer_->onPacket = nullptr;
-        peer_->onClose = nullptr;
+        // The link may be closing on the network thread this moment, inside onClose.
+        peer_->releaseCallbacks();
         peer_->cancel();
     }
 }
@@ -465,9 +464,7 @@ void RemoteClient::resetSession() {
     supportsLaunchCatalogID_ = false;
     hostCapabilities_.clear();
     if (peer_) {
-        peer_->onReady = nullptr;
-        peer_->onPacket = nullptr;
-        peer_->onClose = nullptr;
+        peer_->releaseCallbacks();
     }
     peer_.reset();
     if (d_.connectionMemory) {

@@ -6,8 +6,8 @@
 #include <QImageReader>
 #include <QMediaPlayer>
 #include <QPainter>
-#include <QVBoxLayout>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace brimvale {
 
@@ -18,17 +18,20 @@ UtilityMediaWindow::UtilityMediaWindow(const UtilityCaptureItem& item, QWidget* 
     resize(kSize);
     setAutoFillBackground(false);
     if (item.kind == UtilityMediaKind::recording) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* video = new QVideoWidget(this);
-        QPalette black = video->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        video->setPalette(black);
-        video->setAutoFillBackground(true);
-        layout->addWidget(video);
         player_ = new QMediaPlayer(this);
         player_->setAudioOutput(new QAudioOutput(player_));
-        player_->setVideoOutput(video);
+        // A sink of our own that never gets a GPU context, its frames drawn here: the GStreamer
+        // backend swaps its sink element when a video widget's window gets one, and a frame
+        // arriving during the swap stops the whole stream ("Internal data stream error.").
+        auto* sink = new QVideoSink(this);
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            QImage picture = frame.toImage();
+            if (!picture.isNull()) {
+                frame_ = std::move(picture);
+                update();
+            }
+        });
+        player_->setVideoSink(sink);
         player_->setSource(item.url);
         player_->play();
     } else {
@@ -50,18 +53,16 @@ void UtilityMediaWindow::closeEvent(QCloseEvent* event) {
 }
 
 void UtilityMediaWindow::paintEvent(QPaintEvent*) {
-    if (player_ != nullptr) {
-        return;  // the video widget fills the window
-    }
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (image_) {
+    const std::optional<QImage>& shown = player_ != nullptr ? frame_ : image_;
+    if (shown) {
         // Scaled to fit, never cropped.
-        const QSize fitted = image_->size().scaled(size(), Qt::KeepAspectRatio);
+        const QSize fitted = shown->size().scaled(size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(rect().center());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, *image_);
+        painter.drawImage(target, *shown);
     }
 }
 

@@ -11,9 +11,9 @@ class QMediaPlayer;
 
 namespace brimvale {
 
-// An ordinary window that plays a recording or shows a screenshot, on black, titled with the
-// file's name. A screenshot that cannot be read leaves the window empty. Closing it pauses the
-// recording.
+// An ordinary window that plays a recording or shows a screenshot, scaled to fit on black,
+// titled with the file's name. A screenshot that cannot be read leaves the window empty. Closing
+// it pauses the recording.
 class UtilityMediaWindow : public QWidget {
     Q_OBJECT
 
@@ -25,7 +25,10 @@ public:
     const UtilityCaptureItem& item() const { return item_; }
     // The recording's player; none for a screenshot.
     QMediaPlayer* player() const { return player_; }
+    // The screenshot; none for a recording or an unreadable file.
     const std::optional<QImage>& image() const { return image_; }
+    // The recording's frame shown now; none before the first.
+    const std::optional<QImage>& frame() const { return frame_; }
 
 Q_SIGNALS:
     void closing();
@@ -38,6 +41,7 @@ private:
     UtilityCaptureItem item_;
     QMediaPlayer* player_ = nullptr;
     std::optional<QImage> image_;
+    std::optional<QImage> frame_;
 };
 
 }  // namespace brimvale

@@ -423,6 +423,11 @@ TEST_F(FloatingPanelsTest, ARecordingPlaysForTheLengthFfprobeReadsAndStopsWhenIt
     ASSERT_EQ(player->error(), QMediaPlayer::NoError) << player->errorString().toStdString();
     EXPECT_NEAR(player->duration() / 1000.0, probed, 0.1);
     ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }, std::chrono::seconds(10)));
+    // The clip's frames are drawn in the window, scaled to fit: the test picture is not black in
+    // the middle.
+    ASSERT_TRUE(waitUntil([&] { return window->frame().has_value(); }, std::chrono::seconds(10)));
+    const QImage shown = window->grab().toImage();
+    EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::black));
     window->close();
     EXPECT_NE(player->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_TRUE(panels_->mediaWindows().empty());

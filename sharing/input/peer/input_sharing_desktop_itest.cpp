@@ -16,6 +16,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brimvale {
@@ -114,6 +116,20 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
                                QStringLiteral("640/170x400/106+640+0")));
     ASSERT_TRUE(layOutMonitors(bDisplay, QStringLiteral("960/254x1080/286+960+0"),
                                QStringLiteral("960/254x540/143+0+540")));
+    // B's window, as B last reported it, covers the top half of B's screen (all of it but the
+    // taskbar), where B's pointer goes: the wheel clicks land in it.
+    const auto bWindow = [&] {
+        QRect last;
+        for (const QByteArray& line : b.output().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 5 && words[0] == "window") {
+                last = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+            }
+        }
+        return last;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bWindow().contains(QRect(0, 0, 1920, 540)); }, 10s))
+        << b.output().constData();
 
     // A: this process, controlling.
     QTemporaryDir home;
@@ -139,6 +155,19 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     dependencies.defaults = &defaults;
     dependencies.currentDisplays = desktopSharingDisplays;
     InputSharingSession a(std::move(dependencies));
+    // A's status sentences as they came, shown with B's output when a step fails.
+    QStringList aStatuses;
+    QObject::connect(&a, &InputSharingSession::changed, [&] {
+        if (aStatuses.isEmpty() || aStatuses.last() != a.status()) {
+            aStatuses.append(a.status());
+        }
+    });
+    const auto showStatuses = qScopeGuard([&] {
+        if (::testing::Test::HasFailure()) {
+            std::fprintf(stderr, "--- A's status sentences ---\n%s\n--- end ---\n",
+                         qPrintable(aStatuses.join(QLatin1Char('\n'))));
+        }
+    });
 
     a.begin(Mode::browsing);
     ASSERT_TRUE(waitUntil([&] { return !a.peers().empty(); }, 30s));

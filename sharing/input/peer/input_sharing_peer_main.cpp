@@ -1,7 +1,8 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "code CODE", "mode N", "text TEXT", "wheel DY").
+// "code CODE", "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT", "text TEXT",
+// "wheel DY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,6 +49,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
             say(QStringLiteral("wheel %1").arg(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        }
+        return false;
+    }
+};
+
+// Where the window is, as the window manager placed it: wheel clicks reach it only where it is.
+class GeometryReporter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            const QRect frame = static_cast<QWidget*>(watched)->frameGeometry();
+            say(QStringLiteral("window %1 %2 %3 %4")
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height()));
         }
         return false;
     }
@@ -101,12 +119,20 @@ int run(int argc, char** argv) {
                      [](const QString& text) { say(QStringLiteral("text ") + text); });
     WheelReporter wheels;
     app.installEventFilter(&wheels);
-    window.showFullScreen();
+    GeometryReporter geometry;
+    window.installEventFilter(&geometry);
+    // As large as the screen, without a frame, rather than full screen: the window manager gives a
+    // full-screen window its normal size back when the test lays out this screen's monitors,
+    // and the wheel clicks then land beside the window.
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.setGeometry(QGuiApplication::primaryScreen()->virtualGeometry());
+    window.show();
     window.activateWindow();
     field->setFocus();
 
     std::optional<QString> shownCode;
     int shownMode = -1;
+    QString shownStatus;
     QObject::connect(&session, &InputSharingSession::changed, [&] {
         if (session.pairingCode() && shownCode != session.pairingCode()->text()) {
             shownCode = session.pairingCode()->text();
@@ -116,6 +142,11 @@ int run(int argc, char** argv) {
         if (static_cast<int>(session.mode()) != shownMode) {
             shownMode = static_cast<int>(session.mode());
             say(QStringLiteral("mode %1").arg(shownMode));
+        }
+        // Why the mode changed, for the test to show when a step fails.
+        if (session.status() != shownStatus) {
+            shownStatus = session.status();
+            say(QStringLiteral("status ") + shownStatus);
         }
     });
     QTimer announce;
