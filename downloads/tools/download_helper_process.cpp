@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,10 @@ struct DownloadHelperProcess::Shared {
     bool started = false;
     pid_t pid = 0;
     QString identity;
+    // The child while the run waits for it, and the run's thread, the only one that may
+    // touch it.
+    ChildProcess* child = nullptr;
+    QThread* runThread = nullptr;
 
     bool running() const {
         const std::lock_guard guard(lock);
@@ -36,6 +42,9 @@ struct DownloadHelperProcess::Shared {
 };
 
 namespace {
+
+// SIGKILL has gone out by then, so this only bounds a child stuck in the kernel.
+constexpr std::chrono::milliseconds kReapTimeout{5000};
 
 void sleepSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(qint64(seconds * 1000)));
@@ -98,7 +107,14 @@ QCoro::Task<int> DownloadHelperProcess::run(LineHandler onLine, CancellationToke
         shared_->started = true;
         shared_->pid = child->processId();
         shared_->identity = processIdentity(shared_->pid).value_or(QString());
+        shared_->child = child.get();
+        shared_->runThread = QThread::currentThread();
     }
+    // Also when the frame goes without resuming, terminate() must not reach a child that is gone.
+    const auto forgetChild = qScopeGuard([shared = shared_] {
+        const std::lock_guard guard(shared->lock);
+        shared->child = nullptr;
+    });
     if (pidFile_ && !shared_->identity.isEmpty()) {
         try {
             AtomicFile::write(*pidFile_, shared_->identity.toUtf8(), AtomicFile::kOwnerOnly);
@@ -148,14 +164,25 @@ void DownloadHelperProcess::terminate(int signal, double grace) {
         pid = shared_->pid;
         identity = shared_->identity;
     }
-    if (!signalIfSame(pid, identity, signal)) {
-        return;
+    if (signalIfSame(pid, identity, signal)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(grace * 1000));
+        while (shared_->running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        signalIfSame(pid, identity, SIGKILL);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(grace * 1000));
-    while (shared_->running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // On the run's own thread the run ends here, not at the event loop's next turn: a stop at
+    // quit or at a test's end would otherwise leave it waiting for ever.
+    ChildProcess* child = nullptr;
+    {
+        const std::lock_guard guard(shared_->lock);
+        if (shared_->runThread == QThread::currentThread()) {
+            child = shared_->child;
+        }
     }
-    signalIfSame(pid, identity, SIGKILL);
+    if (child) {
+        child->finishNow(kReapTimeout);
+    }
 }
 
 void DownloadHelperProcess::interrupt(double grace) {

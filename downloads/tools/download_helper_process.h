@@ -41,7 +41,9 @@ public:
     QCoro::Task<int> run(LineHandler onLine, CancellationToken cancel = {});
 
     // Sends `signal`, waits up to `grace` seconds for the child to go, then SIGKILL. Blocks the
-    // calling thread. Before the launch: the later run() launches nothing.
+    // calling thread. Called on run()'s thread, the run has ended (its last lines handed on,
+    // its awaiter resumed) when this returns, whether or not the event loop turns again.
+    // Before the launch: the later run() launches nothing.
     void terminate(int signal, double grace);
     // SIGINT now, SIGTERM after `grace` seconds, SIGKILL after twice that, each only while the
     // child still runs. Returns at once.

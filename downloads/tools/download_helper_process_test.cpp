@@ -6,6 +6,7 @@
 #include "core/run_sync.h"
 #include "downloads/errors/download_error.h"
 #include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,26 @@ TEST_F(DownloadHelperProcessTest, TerminateWaitsItsGraceThenKills) {
     });
     stopper.join();
     EXPECT_EQ(status, SIGKILL);
+}
+
+TEST_F(DownloadHelperProcessTest, TerminateOnTheRunsThreadEndsTheRunBeforeItReturns) {
+    const QString pidFile = dir_.filePath("tool.pid");
+    DownloadHelperProcess process = shell("trap 'echo bye; exit 5' TERM; echo ready; while :; do sleep 0.05; done", pidFile);
+    std::vector<Line> lines;
+    // The shell may also tell on standard error of the sleep the signal ended.
+    QCoro::Task<int> running = process.run([&](const QString& text, bool fromError) {
+        if (!fromError) {
+            lines.push_back({text, fromError});
+        }
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return !lines.empty(); }));
+    process.terminate(SIGTERM, 5);
+    // No event loop has turned since the signal: the run is over all the same, its last line
+    // handed on and its pid file gone.
+    EXPECT_TRUE(running.isReady());
+    EXPECT_EQ(lines, (std::vector<Line>{{"ready", false}, {"bye", false}}));
+    EXPECT_FALSE(QFile::exists(pidFile));
+    EXPECT_EQ(runSync(std::move(running)), 5);
 }
 
 TEST_F(DownloadHelperProcessTest, CancellingTheRunInterruptsTheChild) {

@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace brimvale {
@@ -195,13 +197,35 @@ QCoro::Task<> ChildProcess::stop(std::chrono::milliseconds grace) {
     }
 }
 
+bool ChildProcess::finishNow(std::chrono::milliseconds timeout) {
+    if (state_ != State::Running) {
+        return state_ == State::Finished;
+    }
+    // QProcess reaps the child here and notes it through finished(); the queued completion
+    // then finds nothing left to do.
+    if (!reaped_) {
+        process_.waitForFinished(int(std::clamp<qint64>(timeout.count(), 0, INT_MAX)));
+    }
+    if (!reaped_) {
+        return false;
+    }
+    if (notifying_ > 0) {
+        // Resuming here could destroy this object under QProcess's own signal.
+        return true;
+    }
+    complete();
+    return true;
+}
+
 void ChildProcess::readOutput() {
     const QByteArray chunk = process_.readAllStandardOutput();
     if (chunk.isEmpty()) {
         return;
     }
     keep(result_.standardOutput, chunk, options_.outputLimit, result_.outputTruncated);
+    ++notifying_;
     Q_EMIT outputReceived(chunk);
+    --notifying_;
 }
 
 void ChildProcess::readErrorOutput() {
@@ -214,7 +238,9 @@ void ChildProcess::readErrorOutput() {
     }
     keep(result_.standardError, chunk, options_.errorOutputLimit.value_or(options_.outputLimit),
          result_.errorOutputTruncated);
+    ++notifying_;
     Q_EMIT errorOutputReceived(chunk);
+    --notifying_;
 }
 
 void ChildProcess::keep(QByteArray& kept, const QByteArray& chunk, qsizetype limit, bool& truncated) {
@@ -228,6 +254,10 @@ void ChildProcess::keep(QByteArray& kept, const QByteArray& chunk, qsizetype lim
 }
 
 void ChildProcess::complete() {
+    // finishNow() may have completed already, before this queued call came round.
+    if (state_ == State::Finished) {
+        return;
+    }
     readOutput();
     readErrorOutput();
     state_ = State::Finished;

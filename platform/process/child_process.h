@@ -99,6 +99,14 @@ public:
     // Completes when the child has exited.
     QCoro::Task<> stop(std::chrono::milliseconds grace);
 
+    // Waits up to `timeout` for the child to exit, then completes the pending run() and stop()
+    // before returning instead of from the event loop, so a child stopped where the loop does
+    // not turn again (at quit, at a test's end) still ends its waits. True once the child has
+    // finished. The resumed waiters may destroy this object: touch it only when the call
+    // returned false. Called from a slot of this object's own output signals it only waits,
+    // and the completion stays with the event loop.
+    bool finishNow(std::chrono::milliseconds timeout);
+
 Q_SIGNALS:
     // Every chunk as read, beyond outputLimit too. Do not destroy the object from a slot;
     // use deleteLater().
@@ -132,6 +140,8 @@ private:
     QProcess::ExitStatus exitStatus_ = QProcess::NormalExit;
     Result result_;
     std::vector<Waiter> waiters_;
+    // Output signals being delivered: their slots run inside QProcess's own code.
+    int notifying_ = 0;
 };
 
 }  // namespace brimvale

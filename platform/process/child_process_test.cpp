@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -346,6 +347,51 @@ TEST(ChildProcess, TerminateAndKillSignalTheRunningChild) {
         // Once reaped, the group id is no longer ours to signal.
         (process.*c.stop)();
     }
+}
+
+TEST(ChildProcess, FinishNowEndsTheWaitsWithoutTheEventLoop) {
+    ChildProcess process(shell(QStringLiteral("trap 'echo bye; exit 4' TERM; echo ready; while :; do sleep 0.05; done")));
+    int finishedSignals = 0;
+    QObject::connect(&process, &ChildProcess::finished, &process, [&finishedSignals] { ++finishedSignals; });
+    auto running = process.run();
+    ASSERT_EQ(firstLine(process), "ready");
+    // Still running: it only waits out the timeout.
+    EXPECT_FALSE(process.finishNow(50ms));
+    EXPECT_FALSE(running.isReady());
+
+    process.terminate();
+    ASSERT_TRUE(process.finishNow(5s));
+    EXPECT_TRUE(running.isReady());
+    EXPECT_EQ(finishedSignals, 1);
+    const ChildProcess::Result result = runSync(std::move(running));
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_FALSE(result.crashed);
+    EXPECT_TRUE(result.standardOutput.endsWith("bye\n")) << result.standardOutput.toStdString();
+    // The completion QProcess queued meanwhile finds nothing left to do.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finishedSignals, 1);
+    EXPECT_EQ(runSync(process.run()).standardOutput, result.standardOutput);
+}
+
+TEST(ChildProcess, FinishNowFromItsOwnOutputSlotLeavesTheCompletionToTheEventLoop) {
+    ChildProcess process(shell(QStringLiteral("echo ready; exec sleep 300")));
+    auto running = process.run();
+    bool asked = false;
+    std::optional<bool> finishedInSlot;
+    bool stillRunningInSlot = false;
+    QObject::connect(&process, &ChildProcess::outputReceived, &process, [&](const QByteArray&) {
+        if (std::exchange(asked, true)) {
+            return;
+        }
+        process.kill();
+        finishedInSlot = process.finishNow(5s);
+        stillRunningInSlot = process.isRunning();
+    });
+    const ChildProcess::Result result = runSync(std::move(running));
+    EXPECT_EQ(finishedInSlot, true);
+    EXPECT_TRUE(stillRunningInSlot);
+    EXPECT_TRUE(result.crashed);
+    EXPECT_EQ(result.exitCode, SIGKILL);
 }
 
 }  // namespace

@@ -62,13 +62,16 @@ public:
         listener_ = PskNetwork::system().listen(
             QHostAddress::LocalHost, 0, TolmConnection::makeParameters(kAssistantLinkCode), [this, shared](PskConnectionPtr raw) {
                 auto link = TolmConnection::make(std::move(raw));
-                link->onPacket = [this, shared](const TolmPacket& packet) {
+                // Weakly: the shared state holds the link, which holds this handler.
+                const std::weak_ptr<Shared> weakShared = shared;
+                link->onPacket = [this, weakShared](const TolmPacket& packet) {
                     if (packet.kind != PacketKind::control) {
                         return;
                     }
                     const QByteArray payload = packet.payload;
-                    runOnMain([this, shared, payload] {
-                        if (!shared->gone) {
+                    runOnMain([this, weakShared, payload] {
+                        const std::shared_ptr<Shared> state = weakShared.lock();
+                        if (state && !state->gone) {
                             receive(TolmMessage::decoded(payload));
                         }
                     });

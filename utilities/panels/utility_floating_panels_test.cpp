@@ -9,6 +9,7 @@
 #include "testing/support/wait_until.h"
 #include "utilities/history/capture_thumbnail.h"
 #include "utilities/panels/floating_preview.h"
+#include "utilities/panels/media_backend_for_tests.h"
 #include "utilities/panels/media_window.h"
 #include "utilities/panels/panel_test_fakes.h"
 #include "utilities/panels/recording_preparation.h"
@@ -400,6 +401,7 @@ TEST_F(FloatingPanelsTest, AScreenshotOpensInAWindowAndAnUnreadableOneLeavesItEm
 }
 
 TEST_F(FloatingPanelsTest, ARecordingPlaysForTheLengthFfprobeReadsAndStopsWhenItsWindowCloses) {
+    media_backend::start();
     const QString movie = folder_.filePath(QStringLiteral("clip.mp4"));
     movie_probe::runTool(QStringLiteral("ffmpeg"),
                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
