@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -510,12 +511,14 @@ bool OpenSslPskConnection::takeOverRecords() {
     if (SSL_has_pending(ssl_) == 1) {
         return false;
     }
-    const std::optional<TlsTrafficKeys> keys = takeTrafficKeys(ssl_, server_);
+    std::optional<TlsTrafficKeys> keys = takeTrafficKeys(ssl_, server_);
     if (!keys) {
         return false;
     }
     sealer_ = std::make_unique<TlsRecordSealer>(keys->write);
     opener_ = std::make_unique<TlsRecordOpener>(keys->read);
+    // The cipher states hold what they need; no copy of the keys stays behind in memory.
+    OPENSSL_cleanse(&*keys, sizeof *keys);
     SSL_free(std::exchange(ssl_, nullptr));
     input_.resize(kReadAheadLength + tls_record::kMaximumRecord);
     inputStart_ = inputEnd_ = 0;
