@@ -5,13 +5,16 @@
 #include "sharing/input/capture/sharing_input_state.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <array>
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -86,6 +89,20 @@ struct X11SharingEventTap::Connection {
     std::uint32_t lastClickButton = 0;
     std::uint64_t lastClickAt = 0;
     std::int64_t clickCount = 0;
+    // A reply takes the events that came before it off the socket into xcb's queue, where the
+    // notifier no longer sees them: read outside readEvents, it has them read in the loop's next
+    // turn, or they would wait for the next input (a key left held on the other computer).
+    bool readingEvents = false;
+    bool readPosted = false;
+    std::function<void()> readQueued;
+
+    void replyRead() {
+        if (readingEvents || readPosted || !notifier || !readQueued) {
+            return;
+        }
+        readPosted = true;
+        QTimer::singleShot(0, notifier.get(), readQueued);
+    }
 
     // The notifier may be what called us: it goes once its signal has returned.
     void dropNotifier() {
@@ -107,6 +124,7 @@ struct X11SharingEventTap::Connection {
 
     std::optional<QPointF> pointer() {
         Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
+        replyRead();
         if (!reply) {
             return std::nullopt;
         }
@@ -115,6 +133,7 @@ struct X11SharingEventTap::Connection {
 
     std::uint16_t pointerMask() {
         Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
+        replyRead();
         return reply ? reply->mask : 0;
     }
 
@@ -125,6 +144,7 @@ struct X11SharingEventTap::Connection {
         bool absolute = false;
         Reply<xcb_input_xi_query_device_reply_t> reply(
             xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, device), nullptr));
+        replyRead();
         if (reply) {
             for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem > 0;
                  xcb_input_xi_device_info_next(&it)) {
@@ -242,6 +262,11 @@ bool X11SharingEventTap::install() {
         c_->select(true);
         c_->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c_->c), QSocketNotifier::Read);
         QObject::connect(c_->notifier.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+        c_->readQueued = [this] {
+            if (c_->installed) {
+                readEvents();
+            }
+        };
         c_->installed = true;
         c_->lastPosition = c_->pointer();
     }
@@ -322,6 +347,7 @@ bool X11SharingEventTap::keyIsDown(std::uint16_t virtualKey) {
         return false;
     }
     Reply<xcb_query_keymap_reply_t> reply(xcb_query_keymap_reply(c_->c, xcb_query_keymap(c_->c), nullptr));
+    c_->replyRead();
     if (!reply) {
         return false;
     }
@@ -369,6 +395,13 @@ SystemSharingCursor::Operations X11SharingEventTap::cursorOperations() {
 
 void X11SharingEventTap::readEvents() {
     Connection& c = *c_;
+    c.readPosted = false;
+    struct Reading {
+        bool& flag;
+        bool was;
+        explicit Reading(bool& reading) : flag(reading), was(std::exchange(reading, true)) {}
+        ~Reading() { flag = was; }
+    } reading(c.readingEvents);
     while (xcb_generic_event_t* raw = xcb_poll_for_event(c.c)) {
         Reply<xcb_generic_event_t> event(raw);
         if (!c.enabled || (event->response_type & 0x7F) != XCB_GE_GENERIC) {
