@@ -124,5 +124,20 @@ TEST(LocalApprovalNotifications, TheSettingOpeningAndWithdrawing) {
     EXPECT_TRUE(desktop.shown.empty()) << "off: nothing is shown";
 }
 
+// A withdrawal of a notification that is not on its way (never posted, or closed already) must
+// not close a later one of the same name.
+TEST(LocalApprovalNotifications, WithdrawingWhatIsNotOnItsWayLeavesLaterNotificationsAlone) {
+    testing::TemporaryHome home;
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    FakeDesktopNotifications desktop;
+    LocalApprovalNotifications notifications(desktop, defaults);
+    notifications.withdraw({QStringLiteral("a")});
+    auto delivery = notifications.deliver(QStringLiteral("a"), QStringLiteral("Title"), QStringLiteral("Body"),
+                                          [] { return true; });
+    ASSERT_TRUE(testing::waitUntil([&] { return delivery.isReady(); }));
+    EXPECT_EQ(notifications.posted(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(desktop.shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -100,6 +100,7 @@ QCoro::Task<> LocalApprovalNotifications::deliver(QString identifier, QString ti
         co_return;
     }
     QPointer<LocalApprovalNotifications> self(this);
+    ++delivering_[identifier];
     DesktopNotification notification{title, body, QStringLiteral("im.received"), true};
     // Kept by this frame, not by the callback, so it lives until the answer has been read.
     const auto answer = std::make_unique<NoticeAnswer>();
@@ -115,13 +116,18 @@ QCoro::Task<> LocalApprovalNotifications::deliver(QString identifier, QString ti
     if (!self) {
         co_return;
     }
+    const bool withdrawnMeanwhile = withdrawnEarly_.contains(identifier);
+    if (auto left = delivering_.find(identifier); --left->second == 0) {
+        delivering_.erase(left);
+        withdrawnEarly_.erase(identifier);
+    }
     const auto id = answer->id();
     if (!id) {
         setStatus(QStringLiteral("Could not deliver a notification. Check notification settings."));
         co_return;
     }
     shown_[*id] = identifier;
-    if (!enabled_ || !isCurrent() || withdrawnEarly_.erase(identifier) > 0) {
+    if (!enabled_ || !isCurrent() || withdrawnMeanwhile) {
         withdraw({identifier});
     }
 }
@@ -140,7 +146,9 @@ void LocalApprovalNotifications::withdraw(const QStringList& identifiers) {
                 ++it;
             }
         }
-        if (!found) {
+        // Only a notification on its way can still come: one never posted, or already gone,
+        // leaves nothing behind that would close a later one of the same name.
+        if (!found && delivering_.contains(identifier)) {
             withdrawnEarly_.insert(identifier);
         }
     }

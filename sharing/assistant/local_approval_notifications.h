@@ -66,7 +66,9 @@ private:
     QUuid openRequest_;
     // Our identifier for each notification the desktop shows, by the desktop's id.
     std::map<std::uint32_t, QString> shown_;
-    // Identifiers withdrawn before the desktop gave their id: closed as soon as it does.
+    // Deliveries waiting for the desktop's id, by identifier, and those of them withdrawn
+    // meanwhile: closed as soon as the id comes.
+    std::map<QString, int> delivering_;
     std::set<QString> withdrawnEarly_;
 };
 
