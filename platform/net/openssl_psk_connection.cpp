@@ -17,11 +17,11 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
-#include <span>
-#include <vector>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -55,7 +55,8 @@ unsigned int clientKey(SSL* ssl, const char*, char* identity, unsigned int maxId
         static_cast<unsigned int>(parameters.key.size()) > maxKey) {
         return 0;
     }
-    std::memcpy(identity, parameters.identity.constData(), static_cast<std::size_t>(parameters.identity.size()));
+    std::memcpy(identity, parameters.identity.constData(),
+                static_cast<std::size_t>(parameters.identity.size()));
     identity[parameters.identity.size()] = '\0';
     std::memcpy(key, parameters.key.constData(), static_cast<std::size_t>(parameters.key.size()));
     return static_cast<unsigned int>(parameters.key.size());
@@ -173,7 +174,8 @@ int outputCreate(BIO* bio) {
 
 BIO_METHOD* outputMethod() {
     static BIO_METHOD* const method = [] {
-        BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "brimvale encrypted output");
+        BIO_METHOD* made =
+            BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "brimvale encrypted output");
         BIO_meth_set_write(made, outputWrite);
         BIO_meth_set_ctrl(made, outputControl);
         BIO_meth_set_create(made, outputCreate);
@@ -218,7 +220,8 @@ void sealNext(TlsRecordSealer& sealer, EncryptedOutput& output, OpenSslPskConnec
 }
 
 // An alert record: close_notify (warning, 0) or a fatal one.
-void sealAlert(TlsRecordSealer& sealer, EncryptedOutput& output, unsigned char level, unsigned char description) {
+void sealAlert(TlsRecordSealer& sealer, EncryptedOutput& output, unsigned char level,
+               unsigned char description) {
     const char alert[2] = {static_cast<char>(level), static_cast<char>(description)};
     char* const out = output.room(sizeof alert + tls_record::kOverhead);
     output.commit(sealer.seal(TlsContentType::alert, alert, {}, out));
@@ -238,7 +241,8 @@ constexpr unsigned char kRecordOverflow = 22;
 // network thread's context, it goes with the thread if that stops first.
 class LingeringClose : public QObject {
 public:
-    LingeringClose(std::unique_ptr<TlsRecordSealer> sealer, int descriptor, std::unique_ptr<EncryptedOutput> output,
+    LingeringClose(std::unique_ptr<TlsRecordSealer> sealer, int descriptor,
+                   std::unique_ptr<EncryptedOutput> output,
                    std::deque<OpenSslPskConnection::Outgoing> outgoing)
         : QObject(NetworkThread::instance().context()),
           sealer_(std::move(sealer)),
@@ -618,9 +622,9 @@ bool OpenSslPskConnection::openRecords(qsizetype& budget) {
         if (intoChunk > 0 && received_.size() < kMaximumReceiveSize) {
             received_.resize(kMaximumReceiveSize);
         }
-        const bool opened = opener_->open(record, at, space.first(intoSpace),
-                                          intoChunk > 0 ? std::span<char>(received_.data() + chunkFill_, intoChunk)
-                                                        : std::span<char>());
+        const bool opened = opener_->open(
+            record, at, space.first(intoSpace),
+            intoChunk > 0 ? std::span<char>(received_.data() + chunkFill_, intoChunk) : std::span<char>());
         inputStart_ += record.size;
         if (!space.empty()) {
             handlers_.onReceivedInto(opened ? static_cast<qsizetype>(intoSpace) : 0);
@@ -761,10 +765,12 @@ std::span<const char> OpenSslPskConnection::Outgoing::recordAt(qsizetype at, std
     // A record never joins the head to the body: the peer opens the head's record, learns from
     // it where the body goes, and opens the body's records straight into place.
     if (at < head.size()) {
-        return {head.constData() + at, std::min<std::size_t>(static_cast<std::size_t>(head.size() - at), limit)};
+        return {head.constData() + at,
+                std::min<std::size_t>(static_cast<std::size_t>(head.size() - at), limit)};
     }
     const qsizetype bodyAt = at - head.size();
-    return {body.constData() + bodyAt, std::min<std::size_t>(static_cast<std::size_t>(body.size() - bodyAt), limit)};
+    return {body.constData() + bodyAt,
+            std::min<std::size_t>(static_cast<std::size_t>(body.size() - bodyAt), limit)};
 }
 
 void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool sent)> completion) {
@@ -772,7 +778,7 @@ void OpenSslPskConnection::send(const QByteArray& bytes, std::function<void(bool
 }
 
 void OpenSslPskConnection::sendParts(const QByteArray& head, const QByteArray& body,
-                                std::function<void(bool sent)> completion) {
+                                     std::function<void(bool sent)> completion) {
     if (!ready_ || finished_) {
         post(std::move(completion), false);
         return;

@@ -49,7 +49,8 @@ public:
     void start(Handlers handlers) override;
     bool isReady() const override { return ready_; }
     void send(const QByteArray& bytes, std::function<void(bool sent)> completion) override;
-    void sendParts(const QByteArray& head, const QByteArray& body, std::function<void(bool sent)> completion) override;
+    void sendParts(const QByteArray& head, const QByteArray& body,
+                   std::function<void(bool sent)> completion) override;
     void cancel() override;
     std::optional<NetEndpoint> remoteEndpoint() const override;
     PskNetwork& network() const override { return network_; }

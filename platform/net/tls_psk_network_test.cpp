@@ -25,10 +25,10 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <span>
-#include <string>
 #include <future>
 #include <mutex>
+#include <span>
+#include <string>
 
 namespace brimvale {
 namespace {
@@ -186,15 +186,18 @@ TEST(TlsPskNetwork, AMessageSentAloneIsNotHeldBackForMore) {
     constexpr int kExchanges = 20;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     const auto left = [deadline] {
-        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now()),
                         std::chrono::milliseconds(1));
     };
     for (int i = 1; i <= kExchanges; ++i) {
         client.send("c");
-        ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == i; }, left()))
+        ASSERT_TRUE(
+            waitUntil([&] { return host.read([](End& e) { return e.received.size(); }) == i; }, left()))
             << "message " << i << " of " << kExchanges;
         host.send("h");
-        ASSERT_TRUE(waitUntil([&] { return client.read([](End& e) { return e.received.size(); }) == i; }, left()))
+        ASSERT_TRUE(
+            waitUntil([&] { return client.read([](End& e) { return e.received.size(); }) == i; }, left()))
             << "answer " << i << " of " << kExchanges;
     }
 }
@@ -289,8 +292,10 @@ TEST(TlsPskNetwork, BytesQueuedBeforeACancelStillArriveAndThePeerSeesAnOrderlyEn
     TlsPskNetwork network;
     Server server(network, parametersFor("1234"));
     End client;
-    client.start(network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234")));
-    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && client.read([](End& e) { return e.ready; }); }));
+    client.start(
+        network.connect(QStringLiteral("127.0.0.1"), server.listener->port(), parametersFor("1234")));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.at(0) != nullptr && client.read([](End& e) { return e.ready; }); }));
     End& host = *server.at(0);
     ASSERT_TRUE(waitUntil([&] { return host.read([](End& e) { return e.ready; }); }));
 
@@ -359,10 +364,13 @@ TEST(TlsPskNetwork, SpeaksTheSameWireAsQtsOwnTlsSocketBothWays) {
         host.send("from us");
         host.send(large);
         QByteArray heard;
-        ASSERT_TRUE(waitUntil([&] {
-            heard += qt.readAll();
-            return heard == "from us" + large && host.read([](End& e) { return e.received; }) == "from qt" + large;
-        }, std::chrono::seconds(60)));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                heard += qt.readAll();
+                return heard == "from us" + large &&
+                       host.read([](End& e) { return e.received; }) == "from qt" + large;
+            },
+            std::chrono::seconds(60)));
     }
     {
         // Our client and a Qt server.
@@ -378,10 +386,13 @@ TEST(TlsPskNetwork, SpeaksTheSameWireAsQtsOwnTlsSocketBothWays) {
         qtServer.socket->write("to us");
         qtServer.socket->write(large);
         QByteArray heard;
-        ASSERT_TRUE(waitUntil([&] {
-            heard += qtServer.socket->readAll();
-            return heard == "to qt" + large && client.read([](End& e) { return e.received; }) == "to us" + large;
-        }, std::chrono::seconds(60)));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                heard += qtServer.socket->readAll();
+                return heard == "to qt" + large &&
+                       client.read([](End& e) { return e.received; }) == "to us" + large;
+            },
+            std::chrono::seconds(60)));
     }
 }
 
@@ -430,12 +441,14 @@ TEST(TlsPskNetwork, AReadersOwnSpaceAndTheChunksAroundItKeepTheStreamsOrder) {
                 reader.overflow = true;
                 return;
             }
-            std::memcpy(reader.bytes.data() + reader.filled, chunk.constData(), static_cast<std::size_t>(chunk.size()));
+            std::memcpy(reader.bytes.data() + reader.filled, chunk.constData(),
+                        static_cast<std::size_t>(chunk.size()));
             reader.filled += static_cast<std::size_t>(chunk.size());
         };
         connection->start(std::move(handlers));
     });
-    ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
     server.at(0)->send(payload.first(1000));
     server.at(0)->send(payload.sliced(1000));
     EXPECT_TRUE(waitUntil(
@@ -464,7 +477,8 @@ struct RawTlsPeer {
             static_cast<unsigned int>(parameters.key.size()) > maxKey) {
             return 0;
         }
-        std::memcpy(identity, parameters.identity.constData(), static_cast<std::size_t>(parameters.identity.size()) + 1);
+        std::memcpy(identity, parameters.identity.constData(),
+                    static_cast<std::size_t>(parameters.identity.size()) + 1);
         std::memcpy(key, parameters.key.constData(), static_cast<std::size_t>(parameters.key.size()));
         return static_cast<unsigned int>(parameters.key.size());
     }
@@ -534,16 +548,20 @@ TEST(TlsPskNetwork, ARecordThisSideCannotTakeEndsTheLinkWithTheAlertForIt) {
         RawTlsPeer peer(server.listener->port(), parametersFor("1234"));
         ASSERT_NE(peer.ssl, nullptr) << c.what;
         ASSERT_EQ(SSL_connect(peer.ssl), 1) << c.what << ": " << RawTlsPeer::errors();
-        ASSERT_TRUE(waitUntil([&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return server.at(0) != nullptr && server.at(0)->read([](End& e) { return e.ready; }); }));
         // Bytes before the fault still arrive.
         ASSERT_EQ(SSL_write(peer.ssl, "before", 6), 6);
-        ASSERT_TRUE(waitUntil([&] { return server.at(0)->read([](End& e) { return e.received; }) == "before"; }))
-            << c.what;
+        ASSERT_TRUE(waitUntil([&] {
+            return server.at(0)->read([](End& e) { return e.received; }) == "before";
+        })) << c.what;
         ERR_clear_error();
         c.act(peer);
-        ASSERT_TRUE(waitUntil([&] { return server.at(0)->read([](End& e) { return e.failure.has_value(); }); }))
+        ASSERT_TRUE(waitUntil([&] {
+            return server.at(0)->read([](End& e) { return e.failure.has_value(); });
+        })) << c.what;
+        EXPECT_EQ(server.at(0)->read([](End& e) { return e.failure; }), PskConnectionFailure::ended)
             << c.what;
-        EXPECT_EQ(server.at(0)->read([](End& e) { return e.failure; }), PskConnectionFailure::ended) << c.what;
         char byte = 0;
         EXPECT_LE(SSL_read(peer.ssl, &byte, 1), 0) << c.what;
         EXPECT_NE(RawTlsPeer::errors().find(c.alert), std::string::npos) << c.what;

@@ -23,8 +23,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 CipherContext makeContext(const TlsTrafficKey& key, bool encrypt) {
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.key.data(), nullptr, encrypt ? 1 : 0) != 1) {
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.key.data(), nullptr,
+                                      encrypt ? 1 : 0) != 1) {
         return CipherContext(nullptr, &EVP_CIPHER_CTX_free);
     }
     return context;
@@ -37,7 +37,8 @@ void putBigEndian(std::uint64_t value, unsigned char* out, std::size_t size) {
 }
 
 // What each record's tag also covers: its number, type, version and plaintext length.
-std::array<unsigned char, 13> additionalData(std::uint64_t sequence, TlsContentType type, std::size_t plaintextSize) {
+std::array<unsigned char, 13> additionalData(std::uint64_t sequence, TlsContentType type,
+                                             std::size_t plaintextSize) {
     std::array<unsigned char, 13> data{};
     putBigEndian(sequence, data.data(), 8);
     data[8] = static_cast<unsigned char>(type);
@@ -115,8 +116,8 @@ TlsRecordSealer::TlsRecordSealer(const TlsTrafficKey& key)
 
 TlsRecordSealer::~TlsRecordSealer() = default;
 
-std::size_t TlsRecordSealer::seal(TlsContentType type, std::span<const char> first, std::span<const char> second,
-                                  char* out) {
+std::size_t TlsRecordSealer::seal(TlsContentType type, std::span<const char> first,
+                                  std::span<const char> second, char* out) {
     using namespace tls_record;
     const std::size_t plaintextSize = first.size() + second.size();
     const std::size_t recordSize = plaintextSize + kOverhead;
@@ -141,9 +142,11 @@ std::size_t TlsRecordSealer::seal(TlsContentType type, std::span<const char> fir
         context != nullptr && EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, nonce, 1) == 1 &&
         EVP_CipherUpdate(context, nullptr, &written, aad.data(), static_cast<int>(aad.size())) == 1 &&
         update(context, body, reinterpret_cast<const unsigned char*>(first.data()), first.size()) &&
-        update(context, body + first.size(), reinterpret_cast<const unsigned char*>(second.data()), second.size()) &&
+        update(context, body + first.size(), reinterpret_cast<const unsigned char*>(second.data()),
+               second.size()) &&
         EVP_CipherFinal_ex(context, body + plaintextSize, &written) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, static_cast<int>(kTagSize), body + plaintextSize) == 1;
+        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, static_cast<int>(kTagSize),
+                            body + plaintextSize) == 1;
     if (!sealed) {
         std::memset(body + plaintextSize, 0, kTagSize);
     }
@@ -185,7 +188,8 @@ TlsRecordOpener::Parse TlsRecordOpener::parse(std::span<const char> bytes, Recor
     return Parse::record;
 }
 
-bool TlsRecordOpener::open(const Record& record, const char* bytes, std::span<char> first, std::span<char> second) {
+bool TlsRecordOpener::open(const Record& record, const char* bytes, std::span<char> first,
+                           std::span<char> second) {
     using namespace tls_record;
     if (first.size() + second.size() != record.plaintextSize || state_->context == nullptr) {
         return false;
@@ -204,7 +208,8 @@ bool TlsRecordOpener::open(const Record& record, const char* bytes, std::span<ch
     return EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, nonce, 0) == 1 &&
            EVP_CipherUpdate(context, nullptr, &written, aad.data(), static_cast<int>(aad.size())) == 1 &&
            update(context, reinterpret_cast<unsigned char*>(first.data()), ciphertext, first.size()) &&
-           update(context, reinterpret_cast<unsigned char*>(second.data()), ciphertext + first.size(), second.size()) &&
+           update(context, reinterpret_cast<unsigned char*>(second.data()), ciphertext + first.size(),
+                  second.size()) &&
            EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
            EVP_CipherFinal_ex(context, tag, &written) == 1;
 }

@@ -61,7 +61,8 @@ public:
 
     // Writes one record of `first` followed by `second` (together at most kMaximumPlaintext
     // bytes) at `out`, which has room for their size plus kOverhead; returns the record's size.
-    std::size_t seal(TlsContentType type, std::span<const char> first, std::span<const char> second, char* out);
+    std::size_t seal(TlsContentType type, std::span<const char> first, std::span<const char> second,
+                     char* out);
 
 private:
     struct State;
@@ -73,7 +74,7 @@ class TlsRecordOpener {
 public:
     struct Record {
         TlsContentType type = TlsContentType::applicationData;
-        std::size_t size = 0;           // header included
+        std::size_t size = 0;  // header included
         std::size_t plaintextSize = 0;
     };
     enum class Parse { needMore, record, invalid };

@@ -30,7 +30,8 @@ unsigned int serverKey(SSL*, const char*, unsigned char* key, unsigned int) {
 std::string drain(BIO* bio) {
     std::string bytes;
     char buffer[4096];
-    for (int count = BIO_read(bio, buffer, sizeof buffer); count > 0; count = BIO_read(bio, buffer, sizeof buffer)) {
+    for (int count = BIO_read(bio, buffer, sizeof buffer); count > 0;
+         count = BIO_read(bio, buffer, sizeof buffer)) {
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     return bytes;
@@ -92,7 +93,8 @@ struct Session {
     static std::string readAll(SSL* ssl) {
         std::string text;
         char buffer[4096];
-        for (int count = SSL_read(ssl, buffer, sizeof buffer); count > 0; count = SSL_read(ssl, buffer, sizeof buffer)) {
+        for (int count = SSL_read(ssl, buffer, sizeof buffer); count > 0;
+             count = SSL_read(ssl, buffer, sizeof buffer)) {
             text.append(buffer, static_cast<std::size_t>(count));
         }
         return text;
@@ -107,7 +109,8 @@ std::string pattern(std::size_t size, int seed = 0) {
     return bytes;
 }
 
-std::string seal(TlsRecordSealer& sealer, TlsContentType type, std::string_view first, std::string_view second = {}) {
+std::string seal(TlsRecordSealer& sealer, TlsContentType type, std::string_view first,
+                 std::string_view second = {}) {
     std::string record(first.size() + second.size() + tls_record::kOverhead, '\0');
     record.resize(sealer.seal(type, first, second, record.data()));
     return record;
@@ -150,14 +153,16 @@ TEST(TlsRecordLayer, RecordsSealedHereAreReadByTheTlsLibraryAndItsRecordsOpenHer
         wire += seal(sealer, TlsContentType::applicationData, text);
         expected += text;
     }
-    wire += seal(sealer, TlsContentType::applicationData, "head:", pattern(tls_record::kMaximumPlaintext - 5, 9));
+    wire +=
+        seal(sealer, TlsContentType::applicationData, "head:", pattern(tls_record::kMaximumPlaintext - 5, 9));
     expected += "head:" + pattern(tls_record::kMaximumPlaintext - 5, 9);
     Session::feed(session.serverIn, wire);
     EXPECT_EQ(Session::readAll(session.server), expected);
 
     // The library's server writes; this side opens as the client.
     const std::string reply = pattern(70000, 5);
-    ASSERT_EQ(SSL_write(session.server, reply.data(), static_cast<int>(reply.size())), static_cast<int>(reply.size()));
+    ASSERT_EQ(SSL_write(session.server, reply.data(), static_cast<int>(reply.size())),
+              static_cast<int>(reply.size()));
     TlsRecordOpener opener(clientKeys->read);
     EXPECT_EQ(openAll(opener, drain(session.serverOut)), reply);
 

@@ -13,7 +13,8 @@ namespace {
 
 using Operation = RemoteAppAction::Operation;
 
-RemoteAppAction approval(const QString& context, Operation operation = Operation::allowOnce, bool enabled = true) {
+RemoteAppAction approval(const QString& context, Operation operation = Operation::allowOnce,
+                         bool enabled = true) {
     return RemoteAppAction{operation, enabled, context};
 }
 
@@ -21,7 +22,8 @@ RemoteAppAction approval(const QString& context, Operation operation = Operation
 class RecordingDelivery : public ApprovalNotificationDelivery {
 public:
     void requestPermissionIfNeeded() override {}
-    QCoro::Task<> deliver(QString identifier, QString title, QString body, std::function<bool()> isCurrent) override {
+    QCoro::Task<> deliver(QString identifier, QString title, QString body,
+                          std::function<bool()> isCurrent) override {
         if (isCurrent()) {
             posted.push_back({identifier, title, body});
         }
@@ -54,7 +56,8 @@ TEST_F(ApprovalNotifierTest, AnApprovalIsAnnouncedOnceWithdrawnWhenGoneAndNotAnn
     ASSERT_EQ(delivery_.posted.size(), 1U);
     EXPECT_TRUE(delivery_.posted[0].identifier.startsWith(QStringLiteral("approval-")));
     EXPECT_EQ(delivery_.posted[0].title, QStringLiteral("ChatGPT needs approval"));
-    EXPECT_EQ(delivery_.posted[0].body, QStringLiteral("A new approval request is waiting on Studio. Open Brimvale to review it."));
+    EXPECT_EQ(delivery_.posted[0].body,
+              QStringLiteral("A new approval request is waiting on Studio. Open Brimvale to review it."));
     show({});
     EXPECT_EQ(delivery_.withdrawn, QStringList{delivery_.posted[0].identifier});
     show({approval(QStringLiteral("a"))});
@@ -101,7 +104,8 @@ TEST(LocalApprovalNotifications, TheSettingOpeningAndWithdrawing) {
     notifier.setDelivery(&notifications);
     QUuid requestSeenByOnOpen;
     notifications.onOpen = [&] { requestSeenByOnOpen = notifications.openRequest(); };
-    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("a"))}, QStringLiteral("Studio"), std::nullopt);
+    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("a"))}, QStringLiteral("Studio"),
+                    std::nullopt);
     ASSERT_TRUE(testing::waitUntil([&] { return desktop.shown.size() == 1; }));
     const QUuid before = notifications.openRequest();
     desktop.click(desktop.shown.begin()->first, QStringLiteral("other"));
@@ -113,13 +117,15 @@ TEST(LocalApprovalNotifications, TheSettingOpeningAndWithdrawing) {
     notifier.clearActive();
     EXPECT_TRUE(desktop.shown.empty());
     notifier.reset();
-    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("a"))}, QStringLiteral("Studio"), std::nullopt);
+    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("a"))}, QStringLiteral("Studio"),
+                    std::nullopt);
     ASSERT_TRUE(testing::waitUntil([&] { return desktop.shown.size() == 1; }));
     notifications.setEnabled(false);
     EXPECT_TRUE(desktop.shown.empty());
     EXPECT_EQ(defaults.stringValue(LocalApprovalNotifications::kEnabledKey), QStringLiteral("false"));
     notifier.reset();
-    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("b"))}, QStringLiteral("Studio"), std::nullopt);
+    notifier.update(QStringLiteral("legacy"), {approval(QStringLiteral("b"))}, QStringLiteral("Studio"),
+                    std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_TRUE(desktop.shown.empty()) << "off: nothing is shown";
 }
@@ -132,8 +138,8 @@ TEST(LocalApprovalNotifications, WithdrawingWhatIsNotOnItsWayLeavesLaterNotifica
     FakeDesktopNotifications desktop;
     LocalApprovalNotifications notifications(desktop, defaults);
     notifications.withdraw({QStringLiteral("a")});
-    auto delivery = notifications.deliver(QStringLiteral("a"), QStringLiteral("Title"), QStringLiteral("Body"),
-                                          [] { return true; });
+    auto delivery = notifications.deliver(QStringLiteral("a"), QStringLiteral("Title"),
+                                          QStringLiteral("Body"), [] { return true; });
     ASSERT_TRUE(testing::waitUntil([&] { return delivery.isReady(); }));
     EXPECT_EQ(notifications.posted(), QStringList{QStringLiteral("a")});
     EXPECT_EQ(desktop.shown.size(), 1u);
