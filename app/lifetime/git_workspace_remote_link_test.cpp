@@ -154,6 +154,9 @@ TEST_F(GitWorkspaceRemoteLinkTest, TheRemoteScopeListsOverTheSessionAndFallsBack
     EXPECT_FALSE(model.remoteAvailable());
     ASSERT_GE(reset.count(), 1);
     EXPECT_TRUE(reset.first().at(0).toBool());
+    // The fallback lists this computer's repositories; it ends, and with it every request the
+    // workspace had on its way (one still waiting to hop back would outlive the test).
+    EXPECT_TRUE(waitUntil([&] { return !model.busy(); }));
 }
 
 }  // namespace
