@@ -134,9 +134,16 @@ TEST(LanInputRadio, TakesOneChannelAtATimeAndNoneOnceItStopsAccepting) {
     QObject::connect(&third, &QTcpSocket::errorOccurred, [&] { refused = true; });
     QObject::connect(&third, &QTcpSocket::disconnected, [&] { refused = true; });
     const auto port = radios.receiver.channelPort();
+    bool spoke = false;
     ASSERT_TRUE(waitUntil([&] {
         if (third.state() == QAbstractSocket::UnconnectedState && !refused) {
             third.connectToHost(QHostAddress::LocalHost, port);
+        }
+        // A connection that met the listener as it closed can be left half open, with nobody at
+        // the other end: the first bytes a peer sends are then refused.
+        if (third.state() == QAbstractSocket::ConnectedState && !spoke) {
+            third.write("hello");
+            spoke = true;
         }
         return refused;
     }));
