@@ -5,8 +5,8 @@
 #include "account/api/service_http_session.h"
 #include "core/run_sync.h"
 #include "testing/standin/standin_server.h"
+#include "testing/support/refused_port.h"
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,11 +226,8 @@ TEST_F(AccountAPIOverHttps, APostCutOffIsNotRepeatedByUs) {
 }
 
 TEST_F(AccountAPIOverHttps, ARefusedConnectionIsRetriedOnceThenReported) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    environment_.origin.setPort(port);
+    const testing::RefusedPort refused;
+    environment_.origin.setPort(refused.port());
     try {
         runSync(countedAPI().request<nlohmann::json>(QStringLiteral("v1/devices")));
         ADD_FAILURE();

@@ -5,6 +5,7 @@
 
 #include "platform/net/psk_network.h"
 #include "testing/support/line_reading_process.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/wait_until.h"
 
 #include <QProcess>
@@ -159,12 +160,9 @@ TEST(TolmConnectionLocal, APeerThatNeverAnswersTimesOutAtTheDeadline) {
 }
 
 TEST(TolmConnectionLocal, NobodyListeningMeansCouldNotConnect) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const testing::RefusedPort refused;
     Events events;
-    auto link = connectTo(port, kCode, events);
+    auto link = connectTo(refused.port(), kCode, events);
     ASSERT_TRUE(waitUntil([&] { return events.closeCount() == 1; }));
     EXPECT_EQ(events.closeReason(), QString::fromUtf8(TolmConnection::kConnectFailedReason));
 }

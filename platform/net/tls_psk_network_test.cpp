@@ -1,4 +1,5 @@
 #include "platform/net/tls_psk_network.h"
+#include "testing/support/refused_port.h"
 
 #include "platform/crypto/sha256.h"
 #include "platform/dispatch/network_thread.h"
@@ -265,12 +266,9 @@ TEST(TlsPskNetwork, TheListenerRefusesAnAddressAfterFiveFailedHandshakes) {
 
 TEST(TlsPskNetwork, ConnectFailuresAndPeerEnds) {
     TlsPskNetwork network;
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    const testing::RefusedPort nobody;
     End refused;
-    refused.start(network.connect(QStringLiteral("127.0.0.1"), closedPort, parametersFor("1")));
+    refused.start(network.connect(QStringLiteral("127.0.0.1"), nobody.port(), parametersFor("1")));
     ASSERT_TRUE(waitUntil([&] { return refused.read([](End& e) { return e.failure.has_value(); }); }));
     EXPECT_EQ(refused.read([](End& e) { return e.failure; }), PskConnectionFailure::connect);
 

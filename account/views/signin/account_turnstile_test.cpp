@@ -4,11 +4,11 @@
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/wait_until.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -75,12 +75,9 @@ TEST_F(AccountTurnstileTest, AnUnknownAuthorityOrANonHttpsOriginShowsNoPage) {
 
 TEST_F(AccountTurnstileTest, ALoadFailureOffersRetryWhichLoadsANewPage) {
     // A port nobody listens on: every load fails.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const testing::RefusedPort refused;
     QUrl nowhere(QStringLiteral("https://127.0.0.1"));
-    nowhere.setPort(port);
+    nowhere.setPort(refused.port());
     AccountTurnstile turnstile(AccountEnvironment{QStringLiteral("local"), nowhere}, options_);
     turnstile.show();
     ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
