@@ -14,7 +14,8 @@ RefusedPort::RefusedPort() : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CL
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (descriptor_ < 0 || ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (descriptor_ < 0 ||
+        ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (descriptor_ >= 0) {
             ::close(descriptor_);
