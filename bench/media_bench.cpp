@@ -34,13 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr QSize kScreen(1920, 1080);
 constexpr int kFrames = 60;
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "media_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 X11TestScreen& screen() {
     static X11TestScreen server(kScreen);
@@ -85,7 +78,6 @@ struct Inbox {
 };
 
 void screenToDecodedPicture(benchmark::State& state) {
-    application();
     auto inbox = std::make_shared<Inbox>();
     TlsPskNetwork network;
     const PskParameters parameters = TolmConnection::makeParameters(QStringLiteral("135790"));
@@ -145,7 +137,6 @@ void screenToDecodedPicture(benchmark::State& state) {
 }
 
 void bareEncodeDecode(benchmark::State& state) {
-    application();
     const auto source = makeScreenSource(QRect(), screen().displayName());
     std::vector<VideoPicture> pictures;
     for (int frame = 1; frame <= kFrames; ++frame) {
@@ -169,7 +160,6 @@ void bareEncodeDecode(benchmark::State& state) {
 }
 
 void ffmpegPipe(benchmark::State& state) {
-    application();
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     const QString display = QString::fromLatin1(screen().displayName());
     for (auto _ : state) {

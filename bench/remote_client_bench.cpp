@@ -32,13 +32,6 @@ namespace {
 constexpr int kFrames = 300;
 const QString kCode = QStringLiteral("135790");
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "remote_client_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 QString ffmpegPath() {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
@@ -160,7 +153,6 @@ double controllerFramesPerSecond = 0;
 double ffmpegFramesPerSecond = 0;
 
 void controllerReceivePath(benchmark::State& state) {
-    application();
     const std::vector<QByteArray> units = accessUnits(stream());
     for (auto _ : state) {
         BenchHost host;

@@ -1,7 +1,13 @@
-// Typing speed of remote text: the same 2,000 characters of mixed text (ASCII, accented
-// letters, the euro sign, CJK and emoji) typed into a line edit once through RemoteInput and
-// once through `xdotool type --delay 0`, each timed until the line edit holds all of it. The
-// target is ours/xdotool at most 1.0.
+// Typing speed of remote text: 2,000 characters typed into a line edit once through RemoteInput
+// and once through `xdotool type`, each timed until the line edit holds all of it; target
+// ours/xdotool at most 1.0. Two texts:
+// - keymap text (letters, digits and the punctuation of the keyboard map): `--delay 0`;
+// - mixed text (ASCII, accented letters, the euro sign, CJK and emoji). xdotool types a character
+//   the keymap lacks by binding it to a spare keycode, and the receiving program reads the key
+//   through the keymap as it stands when it gets there: with Qt's reader a quarter of this text
+//   comes out as other characters at every delay up to 8 ms. Its reference is the shortest of
+//   --delay 0, 1, 2, 4, 8 that types the whole text; where none does, the run says so and how
+//   many characters came out right, and gives ours alone.
 //
 // Pointer latency: "pointer" messages from a controller over a loopback TLS link, each timed from
 // the send until the server reports the pointer at the sent place, beside `xdotool mousemove` per
@@ -30,51 +36,72 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace brimvale {
 namespace {
 
-QString mixedText() {
-    const QString pieces[] = {QStringLiteral("Hello, World 42! "), QStringLiteral("café crème "),
-                              QStringLiteral("€5 "), QStringLiteral("日本語の文章 "),
-                              QStringLiteral("\U0001F600\U0001F680 ")};
+QString repeatedTo2000(const std::vector<QString>& pieces) {
     QString text;
-    for (int i = 0; text.toUcs4().size() < 2000; ++i) {
-        text += pieces[i % 5];
+    for (std::size_t i = 0; text.toUcs4().size() < 2000; ++i) {
+        text += pieces[i % pieces.size()];
     }
     const QList<uint> scalars = text.toUcs4().mid(0, 2000);
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.data()), scalars.size());
 }
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "remote_host_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+QString mixedText() {
+    return repeatedTo2000({QStringLiteral("Hello, World 42! "), QStringLiteral("café crème "), QStringLiteral("€5 "),
+                           QStringLiteral("日本語の文章 "), QStringLiteral("\U0001F600\U0001F680 ")});
 }
 
-// Milliseconds until the line edit holds `text`, after `type` started typing it.
-double timeTyping(QLineEdit& edit, const QString& text, const std::function<void()>& type) {
+QString keymapText() {
+    return repeatedTo2000({QStringLiteral("Hello, World 42! "), QStringLiteral("the quick brown fox; "),
+                           QStringLiteral("(a+b)*c = [d/e] "), QStringLiteral("\"quoted\" & 'single' ~ `tick` ")});
+}
+
+// Milliseconds until the line edit holds `text`, after `type` started typing it; nothing when it
+// never does. `typing` says whether the typist may still be at work: once it is not and the
+// edit has not changed for a second, the text is taken as finished.
+std::optional<double> timeTyping(QLineEdit& edit, const QString& text, const std::function<void()>& type,
+                                 const std::function<bool()>& typing = [] { return true; }) {
     edit.clear();
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     type();
+    QString last;
+    QElapsedTimer unchanged;
+    unchanged.start();
     while (edit.text() != text && timer.elapsed() < 120000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (edit.text() != last) {
+            last = edit.text();
+            unchanged.restart();
+        } else if (!typing() && unchanged.elapsed() > 1000) {
+            break;
+        }
     }
     if (edit.text() != text) {
-        std::fprintf(stderr, "typed text differs: %d of %d characters\n", int(edit.text().size()),
-                     int(text.size()));
+        return std::nullopt;
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void BM_TypeMixedText(benchmark::State& state) {
-    application();
+// Characters of `typed` that match `text` position by position, in code points.
+int matchingScalars(const QString& typed, const QString& text) {
+    const QList<uint> a = typed.toUcs4();
+    const QList<uint> b = text.toUcs4();
+    int same = 0;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        same += a[i] == b[i] ? 1 : 0;
+    }
+    return same;
+}
+
+void typeBeside(benchmark::State& state, const QString& text, std::initializer_list<int> delays) {
     QLineEdit edit;
     edit.setMaxLength(100000);
     edit.setGeometry(100, 100, 800, 40);
@@ -83,21 +110,55 @@ void BM_TypeMixedText(benchmark::State& state) {
     while (!edit.hasFocus()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    const QString text = mixedText();
     auto injector = makeInputInjector();
     RemoteInput input({.injector = injector.get()});
     for (auto _ : state) {
-        const double ours = timeTyping(edit, text, [&] { input.typeText(text, std::nullopt); });
-        const double xdotool = timeTyping(edit, text, [&] {
-            QProcess::startDetached(
-                QStringLiteral("xdotool"),
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
-        });
-        state.counters["ours_ms"] = ours;
-        state.counters["xdotool_ms"] = xdotool;
-        state.counters["ours_per_xdotool"] = ours / xdotool;
-        std::printf("ours/xdotool = %.3f (%.0f ms / %.0f ms)\n", ours / xdotool, ours, xdotool);
+        const std::optional<double> ours = timeTyping(edit, text, [&] { input.typeText(text, std::nullopt); });
+        if (!ours) {
+            state.SkipWithError("RemoteInput did not type the whole text");
+            break;
+        }
+        state.counters["ours_ms"] = *ours;
+        std::optional<double> xdotool;
+        int delay = 0;
+        int bestRight = 0;
+        for (const int tried : delays) {
+            QProcess process;
+            xdotool = timeTyping(
+                edit, text,
+                [&] {
+                    process.start(QStringLiteral("xdotool"),
+                                  {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(tried), text});
+                },
+                [&] { return process.state() != QProcess::NotRunning; });
+            process.waitForFinished(5000);
+            if (xdotool) {
+                delay = tried;
+                break;
+            }
+            bestRight = std::max(bestRight, matchingScalars(edit.text(), text));
+        }
+        if (!xdotool) {
+            std::printf("ours %.0f ms; xdotool typed the text wrong at every delay (at best %d of %d characters "
+                        "right), so there is no ratio\n",
+                        *ours, bestRight, int(text.toUcs4().size()));
+            continue;
+        }
+        state.counters["xdotool_ms"] = *xdotool;
+        state.counters["xdotool_delay_ms"] = delay;
+        state.counters["ours_per_xdotool"] = *ours / *xdotool;
+        std::printf("ours/xdotool = %.3f (%.0f ms / %.0f ms, xdotool --delay %d)\n", *ours / *xdotool, *ours,
+                    *xdotool, delay);
     }
+}
+
+void BM_TypeKeymapText(benchmark::State& state) {
+    typeBeside(state, keymapText(), {0});
+}
+BENCHMARK(BM_TypeKeymapText)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TypeMixedText(benchmark::State& state) {
+    typeBeside(state, mixedText(), {0, 1, 2, 4, 8});
 }
 BENCHMARK(BM_TypeMixedText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +183,6 @@ double timeMove(InputInjector& injector, QPoint target, const std::function<void
 }
 
 void BM_PointerMoves(benchmark::State& state) {
-    application();
     constexpr int kMoves = 100;
     const QString code = QStringLiteral("481516");
     auto injector = makeInputInjector();
@@ -180,6 +240,12 @@ void BM_PointerMoves(benchmark::State& state) {
                     xdotoolMedian);
     }
     controller->cancel();
+    // The host's packets post work that uses `input`, which goes with this function.
+    if (host) {
+        host->releaseCallbacks();
+        host->cancel();
+    }
+    QCoreApplication::processEvents();
 }
 BENCHMARK(BM_PointerMoves)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -58,15 +58,6 @@ constexpr int kRounds = 50;
 // Paired runs of kRounds; the ratio reported is their median.
 constexpr int kRepetitions = 3;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "session_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit, after thread storage is gone, a linked library's clean-up routine
-    // would touch it and crash the finished run.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -235,7 +226,6 @@ bool waitFor(const std::function<bool()>& condition) {
 }
 
 void clickToPicture(benchmark::State& state) {
-    application();
     X11TestScreen hostScreen(kHostScreen);
     ClickingWindow window(hostScreen);
     const QByteArray display = hostScreen.displayName();

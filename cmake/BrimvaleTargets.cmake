@@ -3,7 +3,7 @@
 
 add_library(brimvale_options INTERFACE)
 target_compile_options(brimvale_options INTERFACE
-    -Wall -Wextra -Wpedantic -Werror
+    -Wall -Wextra -Wpedantic $<$<BOOL:${BRIMVALE_WARNINGS_AS_ERRORS}>:-Werror>
     -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2
     -Wimplicit-fallthrough -Wno-missing-field-initializers)
 target_compile_definitions(brimvale_options INTERFACE

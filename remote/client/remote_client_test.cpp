@@ -415,7 +415,7 @@ TEST_F(RemoteClientScriptedHostTest, StreamScopedMessagesAreStampedOrHeldBack) {
 
     // Before the first frame: a keyframe passes stamped, a pointer does not.
     TolmMessage stale{QString(tolm_types::kKeyframe)};
-    stale.workspaceID = QStringLiteral("someone else");
+    stale.workspaceID.emplace(QStringLiteral("someone else"));
     client_->send(stale);
     client_->send(pointer);
     client_->requestCatalog();

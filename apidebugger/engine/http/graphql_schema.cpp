@@ -212,7 +212,7 @@ std::vector<ResponseError> parseResponseErrors(const QByteArray& body) {
             for (const auto& part : *path) {
                 parts.push_back(textualForm(part));
             }
-            row.path = parts.join(u'.');
+            row.path.emplace(parts.join(u'.'));
         }
         if (const auto* locations = objectList(element, "locations")) {
             QStringList items;
@@ -222,7 +222,7 @@ std::vector<ResponseError> parseResponseErrors(const QByteArray& body) {
                 }
             }
             if (!items.isEmpty()) {
-                row.locations = items.join(QStringLiteral(", "));
+                row.locations.emplace(items.join(QStringLiteral(", ")));
             }
         }
         row.message = textMember(element, "message").value_or(textualForm(element));
