@@ -18,7 +18,7 @@ class HostController : public QObject {
     Q_OBJECT
 
 public:
-    // The process-wide controller, made on first use; idle until the host subsystem lands.
+    // The process-wide controller (the live host), made on first use.
     static HostController& shared();
 
     using QObject::QObject;

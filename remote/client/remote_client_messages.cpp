@@ -320,7 +320,7 @@ void RemoteClient::handleDesktopState(const TolmMessage& message) {
     if (!connected_) {
         return;
     }
-    // Our own host names the state in "text"; the field meant for it is "phase".
+    // The field meant for the state is "phase"; older hosts named it in "text".
     const std::optional<QString> phase = message.phase ? message.phase : message.text;
     if (!phase) {
         return;
