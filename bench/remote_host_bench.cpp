@@ -4,8 +4,8 @@
 // - keymap text (letters, digits and the punctuation of the keyboard map): `--delay 0`;
 // - mixed text (ASCII, accented letters, the euro sign, CJK and emoji). xdotool types a character
 //   the keymap lacks by binding it to a spare keycode, and the receiving program reads the key
-//   through the keymap as it stands when it gets there: with Qt's reader a quarter of this text
-//   comes out as other characters at every delay up to 8 ms. Its reference is the shortest of
+//   through the keymap as it stands when it gets there: with Qt's reader characters of this text
+//   come out replaced or lost at every delay up to 8 ms. Its reference is the shortest of
 //   --delay 0, 1, 2, 4, 8 that types the whole text; where none does, the run says so and how
 //   many characters came out right, and gives ours alone.
 //
