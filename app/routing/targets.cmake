@@ -8,7 +8,13 @@ include(GNUInstallDirs)
 install(FILES ${brimvale_packaging_dir}/brimvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${brimvale_packaging_dir}/brimvale-mime.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME brimvale.xml)
+# Software centres list the application from its AppStream metadata.
+install(FILES ${brimvale_packaging_dir}/com.brimvale.brimvale.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 find_program(BRIMVALE_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 add_test(NAME app.desktopEntryValidates
     COMMAND ${BRIMVALE_DESKTOP_FILE_VALIDATE} ${brimvale_packaging_dir}/brimvale.desktop)
+
+find_program(BRIMVALE_APPSTREAMCLI appstreamcli REQUIRED)
+add_test(NAME app.metainfoValidates
+    COMMAND ${BRIMVALE_APPSTREAMCLI} validate --no-net --pedantic ${brimvale_packaging_dir}/com.brimvale.brimvale.metainfo.xml)
