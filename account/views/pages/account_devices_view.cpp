@@ -452,7 +452,7 @@ QWidget* AccountDevicesView::deviceRow(const AccountDevice& device, QWidget* par
     const QString state = device.isCurrent ? Localizer::tr("This device")
                           : device.online  ? Localizer::tr("Online")
                                            : Localizer::tr("Offline");
-    auto* statusText = text(DeviceListOrder::platformName(device.platform) + QStringLiteral(" ") +
+    auto* statusText = text(DeviceListOrder::platformName(device) + QStringLiteral(" ") +
                                 Localizer::tr("\u00B7") + QStringLiteral(" ") + state,
                             12, row, true);
     statusText->setObjectName(QStringLiteral("account-device-status-") + device.id);

@@ -100,9 +100,9 @@ TEST_F(AccountSectionAgainstService, ListsThisDeviceFirstRenamesItAndSignsAnothe
     EXPECT_EQ(listedDevices(*view), (QStringList{me, them}));
     EXPECT_EQ(find(*view, QStringLiteral("account-device-signout-") + me), nullptr);
     ASSERT_NE(find(*view, QStringLiteral("account-device-signout-") + them), nullptr);
-    EXPECT_TRUE(find<QLabel>(*view, QStringLiteral("account-device-status-") + me)
-                    ->text()
-                    .endsWith(QStringLiteral("This device")));
+    // Registered as "macos", as the service expects, but named as what it runs.
+    EXPECT_EQ(find<QLabel>(*view, QStringLiteral("account-device-status-") + me)->text(),
+              QStringLiteral("Linux \u00B7 This device"));
 
     // Rename, under the name rule; a refusal keeps the sheet open with the reason.
     click(*view, QStringLiteral("account-device-rename-") + me);

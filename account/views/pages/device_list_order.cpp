@@ -90,4 +90,8 @@ QString DeviceListOrder::platformName(const QString& platform) {
     return platform;
 }
 
+QString DeviceListOrder::platformName(const AccountDevice& device) {
+    return device.isCurrent ? QStringLiteral("Linux") : platformName(device.platform);
+}
+
 }  // namespace brimvale

@@ -19,6 +19,9 @@ struct DeviceListOrder {
     static QString platformSymbol(const QString& platform);
     // "macOS", "iOS", "Windows", "Android" for their exact wire names; any other text as it is.
     static QString platformName(const QString& platform);
+    // What a row says the device runs. This device registers as "macos", which the service
+    // relies on, but runs Linux, and its row says so; other devices by their wire name.
+    static QString platformName(const AccountDevice& device);
 };
 
 }  // namespace brimvale

@@ -72,5 +72,15 @@ TEST(DeviceListOrder, NamesAndIconsMatchPlatformsExactly) {
     }
 }
 
+TEST(DeviceListOrder, ThisDeviceReadsAsLinuxThoughItRegistersAsMacos) {
+    AccountDevice self;
+    self.platform = QStringLiteral("macos");
+    self.isCurrent = true;
+    EXPECT_EQ(DeviceListOrder::platformName(self), QStringLiteral("Linux"));
+    AccountDevice other = self;
+    other.isCurrent = false;
+    EXPECT_EQ(DeviceListOrder::platformName(other), QStringLiteral("macOS"));
+}
+
 }  // namespace
 }  // namespace brimvale
