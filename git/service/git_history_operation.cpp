@@ -58,7 +58,8 @@ GitWire historyOperation(GitRequestContext& context, const GitWire& request, con
                                         QStringLiteral("refs/heads"), QStringLiteral("refs/remotes")});
     for (const QString& line : refs.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-        if (parts.size() != 2 || parts[1].endsWith(QLatin1String("/HEAD"))) {
+        if (parts.size() != 2 || (parts[1].startsWith(QLatin1String("refs/remotes/")) &&
+                                  parts[1].endsWith(QLatin1String("/HEAD")))) {
             continue;
         }
         const QString& ref = parts[1];

@@ -1,6 +1,7 @@
 #include "git/service/git_process_runner.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "git/service/git_ask_pass.h"
 #include "git/service/git_failure.h"
 #include "platform/dispatch/network_thread.h"
@@ -11,6 +12,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -171,6 +173,35 @@ QStringList filterDriverOverrides(const GitRunContext& context, const QString& p
 
 }  // namespace
 
+QStringList peerRunOptions(const QString& command, bool network) {
+    QStringList settings{
+        QStringLiteral("core.fsmonitor=false"),
+        QStringLiteral("core.hooksPath=/dev/null"),
+        // Signing and signature checks run gpg.program, gpg.ssh.program and their key commands.
+        QStringLiteral("commit.gpgSign=false"),
+        QStringLiteral("tag.gpgSign=false"),
+        QStringLiteral("tag.forceSignAnnotated=false"),
+        QStringLiteral("push.gpgSign=false"),
+        QStringLiteral("log.showSignature=false"),
+        QStringLiteral("merge.verifySignatures=false"),
+        // Nothing a peer asks for opens an editor; should git want one, it fails instead.
+        QStringLiteral("core.editor=false"),
+        QStringLiteral("sequence.editor=false"),
+        // A submodule has hooks and settings of its own that the overrides here never read.
+        QStringLiteral("submodule.recurse=false"),
+    };
+    if (network || isAskPassCommand(command)) {
+        settings << QStringLiteral("core.sshCommand=ssh") << QStringLiteral("credential.helper=")
+                 << QStringLiteral("core.askPass=") << QStringLiteral("fetch.recurseSubmodules=false")
+                 << QStringLiteral("pull.rebase=false");
+    }
+    QStringList options;
+    for (const QString& setting : settings) {
+        options << QStringLiteral("-c") << setting;
+    }
+    return options;
+}
+
 void checkCancelled(const GitRunContext& context) {
     if (context.activeScope && context.activeScope->ended()) {
         throw GitFailure(QStringLiteral("The remote session ended. Reconnect and refresh."));
@@ -212,6 +243,11 @@ QProcessEnvironment gitChildEnvironment(const GitRunContext& context, const QStr
 
 QString runGitProcess(const GitRunContext& context, const QString& path, const QStringList& arguments,
                       const GitRunOptions& options) {
+    return QString::fromUtf8(runGitProcessBytes(context, path, arguments, options));
+}
+
+QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                              const GitRunOptions& options) {
     checkCancelled(context);
     const QFileInfo executable(context.executable);
     if (!executable.isFile() || !executable.isExecutable()) {
@@ -221,12 +257,7 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
 
     QStringList commandLine{QStringLiteral("--no-pager")};
     if (context.isPeerRequest()) {
-        commandLine << QStringLiteral("-c") << QStringLiteral("core.fsmonitor=false") << QStringLiteral("-c")
-                    << QStringLiteral("core.hooksPath=/dev/null");
-        if (options.network || isAskPassCommand(first)) {
-            commandLine << QStringLiteral("-c") << QStringLiteral("core.sshCommand=ssh") << QStringLiteral("-c")
-                        << QStringLiteral("credential.helper=");
-        }
+        commandLine << peerRunOptions(first, options.network);
         if (runsFilters(first)) {
             commandLine << filterDriverOverrides(context, path);
         }
@@ -249,6 +280,12 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
     ChildProcess::Options child;
     child.program = context.executable;
     child.arguments = commandLine;
+    if (std::any_of(commandLine.begin(), commandLine.end(),
+                    [](const QString& a) { return holdsPathBytes(a); })) {
+        for (const QString& argument : commandLine) {
+            child.byteArguments.push_back(pathToBytes(argument));
+        }
+    }
     child.environment = gitChildEnvironment(context, arguments, options.network,
                                             askPass ? askPass->directory() : QString(),
                                             askPass ? askPass->helper() : QString());
@@ -300,12 +337,12 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
     if (!result.inputError.isEmpty()) {
         throw GitFailure(result.inputError.left(GitRunOptions::kInputErrorLimit));
     }
-    QString output = QString::fromUtf8(result.standardOutput);
+    QByteArray output = std::move(result.standardOutput);
     if (result.outputTruncated) {
         if (!options.preview) {
             throw GitFailure(kOutputTooLarge);
         }
-        output += QStringLiteral("\n\u2026Preview truncated");
+        output += QStringLiteral("\n\u2026Preview truncated").toUtf8();
     }
     return output;
 }

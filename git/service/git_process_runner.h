@@ -59,6 +59,16 @@ void checkCancelled(const GitRunContext& context);
 QString runGitProcess(const GitRunContext& context, const QString& path, const QStringList& arguments,
                       const GitRunOptions& options = {});
 
+// The "-c" options that keep a peer's run of `command` from starting any program the repository
+// configures (hooks, fsmonitor, signing programs, editors, external diff, ssh command, credential
+// helpers); the filter drivers are read from the repository and added on top.
+QStringList peerRunOptions(const QString& command, bool network);
+
+// The same, with standard output as git wrote it (for names that are not UTF-8). Arguments that
+// hold kept bytes (core/path_bytes.h) reach git as those bytes.
+QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                              const GitRunOptions& options = {});
+
 // The command line and environment a run uses (exposed for tests): the hardening options of a peer
 // request come before the caller's arguments.
 QProcessEnvironment gitChildEnvironment(const GitRunContext& context, const QStringList& arguments,

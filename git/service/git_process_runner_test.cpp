@@ -121,8 +121,14 @@ TEST(GitProcessRunner, TheChildEnvironmentIsFixedAndDropsInheritedGitVariables) 
     context.activeScope = GitRequestScope::make();
     const QString peer = runGitProcess(context, git.folder(), {QStringLiteral("clone")}, network);
     EXPECT_TRUE(peer.contains(QStringLiteral("\nGIT_ALLOW_PROTOCOL=https:ssh\n")));
-    EXPECT_TRUE(peer.contains(QStringLiteral("ARGS --no-pager -c core.fsmonitor=false -c core.hooksPath=/dev/null "
-                                             "-c core.sshCommand=ssh -c credential.helper= -C ")));
+    EXPECT_TRUE(peer.contains(QStringLiteral("ARGS --no-pager ") +
+                              peerRunOptions(QStringLiteral("clone"), true).join(QLatin1Char(' ')) +
+                              QStringLiteral(" -C ")));
+    for (const char* setting : {"core.fsmonitor=false", "core.hooksPath=/dev/null", "commit.gpgSign=false",
+                                "core.sshCommand=ssh", "credential.helper="}) {
+        EXPECT_TRUE(peer.contains(QStringLiteral("-c ") + QLatin1String(setting) + QLatin1Char(' ')))
+            << setting;
+    }
 }
 
 TEST(GitProcessRunner, AChildThatIgnoresTermIsKilledAtTheDeadline) {

@@ -62,8 +62,8 @@ std::vector<GitChange> readChanges(const GitRunContext& context, const QString& 
     if (path) {
         arguments << QStringLiteral("--") << *path;
     }
-    // The runner's text replaced invalid bytes; the status letters are single bytes either way.
-    return parsePorcelainStatus(runGitProcess(context, repository, arguments).toUtf8());
+    // Bytes, so that names which are not UTF-8 keep every byte (core/path_bytes.h).
+    return parsePorcelainStatus(runGitProcessBytes(context, repository, arguments));
 }
 
 std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository,

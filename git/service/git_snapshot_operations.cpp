@@ -2,9 +2,17 @@
 #include "git/service/git_repository_readers.h"
 #include "git/service/git_request_handler.h"
 
+#include "core/path_bytes.h"
+
 #include <QFile>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -14,29 +22,48 @@ namespace {
 const QString kListNotice =
     QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories.");
 
-QString resolvedOrEmpty(const QString& path) {
-    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+QByteArray resolvedOrEmpty(const QByteArray& path) {
+    char* resolved = ::realpath(path.constData(), nullptr);
     if (resolved == nullptr) {
         return {};
     }
-    const QString result = QFile::decodeName(resolved);
+    const QByteArray result(resolved);
     ::free(resolved);
     return result;
 }
 
 // The first bytes of an untracked file for its preview, read without following a link out of the
-// repository.
+// repository. The name goes to the system as its own bytes (core/path_bytes.h).
 QString untrackedPreview(const QString& repository, const QString& path) {
-    const QString resolved = resolvedOrEmpty(repository + QLatin1Char('/') + path);
-    const QString root = resolvedOrEmpty(repository);
-    if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + QLatin1Char('/'))) {
+    const QByteArray resolved = resolvedOrEmpty(QFile::encodeName(repository) + '/' + pathToBytes(path));
+    const QByteArray root = resolvedOrEmpty(QFile::encodeName(repository));
+    if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + '/')) {
         throw GitFailure(QStringLiteral("Cannot preview a symbolic link outside the repository."));
     }
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw GitFailure(file.errorString());
+    const int fd = ::open(resolved.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw GitFailure(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QByteArray bytes = file.read(GitRunOptions::kPreviewLimit);
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw GitFailure(QString::fromLocal8Bit(std::strerror(EISDIR)));
+    }
+    QByteArray bytes(GitRunOptions::kPreviewLimit, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count =
+            ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        filled += count;
+    }
+    ::close(fd);
+    bytes.truncate(filled);
     if (bytes.contains('\0')) {
         return QStringLiteral("This is a binary file. A text preview is unavailable.");
     }

@@ -1,6 +1,7 @@
 #include "git/views/git_workspace_view.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -808,7 +809,7 @@ void GitWorkspaceView::updateChanges() {
     state.fileDiscardOffered = model_.supportsDiscard() && headKnown;
     changeLists_->setState(state);
 
-    previewTitle_->setText(model_.selectedPath() ? *model_.selectedPath()
+    previewTitle_->setText(model_.selectedPath() ? visiblePath(*model_.selectedPath())
                                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
     openInFilesButton_->setVisible(model_.selectedPath().has_value() && model_.supportsWorktreeFiles());
     const QString diff = model_.selectedPath() ? model_.diff() : GitWorkspaceModel::localizedMessage(model_.diff(), [this](const QString& line) {
