@@ -217,10 +217,12 @@ QVariant ZizuzOzarItemListModel::data(const QModelIndex& index, int role) const 
     switch (role) {
     case Qt::DisplayRole:
     // Bytes of a name that are not UTF-8 read as "\xE9" (core/path_bytes.h).
-    case Qt::AccessibleTextRole: return visiblePath(item->node.name());
+    case Qt::AccessibleTextRole:
+        return visiblePath(item->node.name());
     // Escaped, so a name from disk is never read as markup.
     case Qt::ToolTipRole:
-        return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(visiblePath(item->node.name()).toHtmlEscaped());
+        return QStringLiteral("<p style='white-space:pre'>%1</p>")
+            .arg(visiblePath(item->node.name()).toHtmlEscaped());
     case Qt::CheckStateRole: return checkedIDs_.contains(item->id()) ? Qt::Checked : Qt::Unchecked;
     case NodeIDRole: return item->id();
     case BytesRole: return zizuzOzarSizeText(item->bytes);

@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace brimvale {
 namespace {
@@ -203,7 +203,8 @@ bool existsByName(const QByteArray& path) {
 TEST_F(ZizuzOzarTrashTest, ANameThatIsNotUtf8MovesAsItselfAndItsNamesakeStays) {
     const QByteArray folder = QFile::encodeName(path(QStringLiteral("tree")));
     for (const QByteArray& name : {QByteArray("caf\xe9.txt"), QByteArray("caf\xc3\xa9.txt")}) {
-        const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd =
+            ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
@@ -223,7 +224,8 @@ TEST_F(ZizuzOzarTrashTest, ANameThatIsNotUtf8MovesAsItselfAndItsNamesakeStays) {
     char text[4096] = {};
     const ssize_t count = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    EXPECT_TRUE(QByteArray(text, static_cast<qsizetype>(std::max<ssize_t>(count, 0))).contains("/caf%E9.txt\n"))
+    EXPECT_TRUE(
+        QByteArray(text, static_cast<qsizetype>(std::max<ssize_t>(count, 0))).contains("/caf%E9.txt\n"))
         << text;
 }
 
