@@ -27,8 +27,9 @@ void validateBranchName(const GitRunContext& context, const QString& repository,
     // a branch here is refused as git branch would refuse it.
     if (name.startsWith(QLatin1Char('-'))) {
         try {
-            runGitProcess(context, repository,
-                          {QStringLiteral("show-ref"), QStringLiteral("--verify"), QStringLiteral("--quiet"), ref});
+            runGitProcess(
+                context, repository,
+                {QStringLiteral("show-ref"), QStringLiteral("--verify"), QStringLiteral("--quiet"), ref});
         } catch (const GitFailure&) {
             checkCancelled(context);
             throw GitFailure(QStringLiteral("Invalid branch name."));

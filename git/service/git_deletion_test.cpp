@@ -571,7 +571,8 @@ namespace {
 TEST_F(GitDeletionTest, BranchesNamedLikeOptionsOrHeadAreReviewedAndDeleted) {
     std::vector<GitDeleteTarget> targets;
     for (const char* name : {"-x", "--force", "HEAD"}) {
-        git(work, {QStringLiteral("update-ref"), QStringLiteral("refs/heads/") + QLatin1String(name), QStringLiteral("HEAD")});
+        git(work, {QStringLiteral("update-ref"), QStringLiteral("refs/heads/") + QLatin1String(name),
+                   QStringLiteral("HEAD")});
         targets.push_back(branchTarget(QLatin1String(name)));
     }
     const std::vector<GitDeleteReport> reports = inspect(targets);
