@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -79,6 +80,29 @@ qreal paintHistoryBadge(QPainter& painter, qreal x, qreal middle, const QString&
     painter.drawText(box, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideMiddle, box.width() - (filled ? 10 : 12)));
     return width;
 }
+
+// A one-line value cut in the middle with "…" when the column is narrower than it, the full value
+// in its tooltip. Only the whole value can be selected: a cut one would copy a wrong hash.
+class MiddleElidedValue : public QLabel {
+public:
+    explicit MiddleElidedValue(QString value) : full_(std::move(value)) {
+        setToolTip(full_);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(full_);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width());
+        setText(shown);
+        setTextInteractionFlags(shown == full_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    }
+
+private:
+    QString full_;
+};
 
 }  // namespace
 
@@ -628,10 +652,12 @@ void GitHistoryView::rebuildDetails() {
         name->setFixedWidth(64);
         setHistoryTextColor(name, secondary);
         layout->addWidget(name, 0, Qt::AlignTop);
-        auto* text = new QLabel(value);
+        QLabel* text = mono ? new MiddleElidedValue(value) : new QLabel(value);
         text->setToolTip(value);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setWordWrap(!mono);
+        if (!mono) {
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text->setWordWrap(true);
+        }
         text->setFont(mono ? historyFont(font(), 11, QFont::Normal, true) : historyFont(font(), 12));
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(text, 1);

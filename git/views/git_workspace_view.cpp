@@ -828,11 +828,13 @@ void GitWorkspaceView::updateChanges() {
 }
 
 void GitWorkspaceView::updateHistory() {
-    if (historyView_->commits() != model_.history() || historyShownBusy_ != model_.busy() ||
-        historyShownFailed_ != model_.error().has_value()) {
-        historyShownBusy_ = model_.busy();
-        historyShownFailed_ = model_.error().has_value();
-        historyView_->setState(model_.history(), model_.busy(), model_.error().has_value());
+    // A history not loaded yet reads as loading, never as "No commits yet".
+    const bool failed = model_.error().has_value();
+    const bool busy = model_.busy() || (model_.repository() && !model_.historyLoaded() && !failed);
+    if (historyView_->commits() != model_.history() || historyShownBusy_ != busy || historyShownFailed_ != failed) {
+        historyShownBusy_ = busy;
+        historyShownFailed_ = failed;
+        historyView_->setState(model_.history(), busy, failed);
     }
     historyView_->setAllBranches(model_.historyAllBranches());
 }
