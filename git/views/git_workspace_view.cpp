@@ -831,7 +831,8 @@ void GitWorkspaceView::updateHistory() {
     // A history not loaded yet reads as loading, never as "No commits yet".
     const bool failed = model_.error().has_value();
     const bool busy = model_.busy() || (model_.repository() && !model_.historyLoaded() && !failed);
-    if (historyView_->commits() != model_.history() || historyShownBusy_ != busy || historyShownFailed_ != failed) {
+    if (historyView_->commits() != model_.history() || historyShownBusy_ != busy ||
+        historyShownFailed_ != failed) {
         historyShownBusy_ = busy;
         historyShownFailed_ = failed;
         historyView_->setState(model_.history(), busy, failed);

@@ -527,7 +527,8 @@ TEST_F(GitWorkspaceViewTest, AHistoryNotLoadedYetReadsAsLoadingNeverAsEmpty) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
     ASSERT_FALSE(history->commits().empty());
-    EXPECT_FALSE(shown.contains(QStringLiteral("No commits yet"))) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("No commits yet")))
+        << shown.join(QStringLiteral(" | ")).toStdString();
 }
 
 // The history of a merge shows its two lanes in their colours: the checked-out branch's and the
