@@ -511,6 +511,28 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
     EXPECT_EQ(GitSandbox::readFile(first + QStringLiteral("/README")), QByteArray("changed\n"));
 }
 
+TEST_F(GitWorkspaceViewTest, ActionBarLabelsAreWholeWhereverTheyHaveTheirWidth) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("audit/topic")});
+    show();
+    addRepository(work);
+    for (const int width : {1000, 1270, 1600}) {
+        view->window()->resize(width, 760);
+        ASSERT_TRUE(waitUntil([&] { return idle() && view->window()->width() == width; }));
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (GitToolbarButton* button : view->findChildren<GitToolbarButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty() || button->width() < button->sizeHint().width()) {
+                continue;
+            }
+            ++checked;
+            EXPECT_EQ(button->shownLabel(), button->text()) << width;
+        }
+        EXPECT_GE(checked, 3) << width;
+        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-workspace-action-bar-%1").arg(width));
+    }
+}
+
 TEST_F(GitWorkspaceViewTest, AHistoryNotLoadedYetReadsAsLoadingNeverAsEmpty) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     show();
