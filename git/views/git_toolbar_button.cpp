@@ -89,7 +89,6 @@ QFont GitToolbarButton::badgeFont() const {
     return font;
 }
 
-
 int GitToolbarButton::contentWidth() const {
     int width = labelAdvance(labelFont(), text());
     const auto add = [&width](int part) { width += width > 0 ? kItemGap + part : part; };

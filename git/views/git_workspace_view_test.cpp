@@ -513,7 +513,8 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
 
 TEST_F(GitWorkspaceViewTest, ActionBarLabelsAreWholeWhereverTheyHaveTheirWidth) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
-    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("audit/topic")});
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"),
+                       QStringLiteral("audit/topic")});
     show();
     addRepository(work);
     for (const int width : {1000, 1270, 1600}) {
@@ -522,14 +523,16 @@ TEST_F(GitWorkspaceViewTest, ActionBarLabelsAreWholeWhereverTheyHaveTheirWidth) 
         QCoreApplication::processEvents();
         int checked = 0;
         for (GitToolbarButton* button : view->findChildren<GitToolbarButton*>()) {
-            if (!button->isVisible() || button->text().isEmpty() || button->width() < button->sizeHint().width()) {
+            if (!button->isVisible() || button->text().isEmpty() ||
+                button->width() < button->sizeHint().width()) {
                 continue;
             }
             ++checked;
             EXPECT_EQ(button->shownLabel(), button->text()) << width;
         }
         EXPECT_GE(checked, 3) << width;
-        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-workspace-action-bar-%1").arg(width));
+        testing::keepScreenshot(view->grab().toImage(),
+                                QStringLiteral("git-workspace-action-bar-%1").arg(width));
     }
 }
 
