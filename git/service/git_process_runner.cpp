@@ -248,6 +248,21 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
 
 QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path, const QStringList& arguments,
                               const GitRunOptions& options) {
+    GitPendingRun run(context, path, arguments, options);
+    return run.wait();
+}
+
+struct GitPendingRun::State {
+    const GitRunContext& context;
+    GitRunOptions options;
+    std::shared_ptr<GitAskPass> askPass;
+    Clock::time_point deadline;
+    std::shared_ptr<BlockingChild> child;
+    bool waited = false;
+};
+
+GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                             const GitRunOptions& options) {
     checkCancelled(context);
     const QFileInfo executable(context.executable);
     if (!executable.isFile() || !executable.isExecutable()) {
@@ -264,18 +279,18 @@ QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path,
     }
     commandLine << QStringLiteral("-C") << path << arguments;
 
-    std::shared_ptr<GitAskPass> askPass;
+    auto state = std::make_unique<State>(State{context, options, nullptr, {}, nullptr});
     if (isAskPassCommand(first) && context.authentication) {
-        askPass = GitAskPass::make(context.requestID, context.authentication);
+        state->askPass = GitAskPass::make(context.requestID, context.authentication);
     }
     struct EndAskPass {
-        std::shared_ptr<GitAskPass>& relay;
+        std::unique_ptr<State>& state;
         ~EndAskPass() {
-            if (relay) {
-                relay->end();
+            if (state && state->askPass) {
+                state->askPass->end();
             }
         }
-    } endAskPass{askPass};
+    } endAskPass{state};
 
     ChildProcess::Options child;
     child.program = context.executable;
@@ -287,34 +302,54 @@ QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path,
         }
     }
     child.environment = gitChildEnvironment(context, arguments, options.network,
-                                            askPass ? askPass->directory() : QString(),
-                                            askPass ? askPass->helper() : QString());
+                                            state->askPass ? state->askPass->directory() : QString(),
+                                            state->askPass ? state->askPass->helper() : QString());
     child.writableInput = options.input.has_value();
     child.outputLimit = options.preview ? GitRunOptions::kPreviewLimit : options.outputLimit;
     child.errorOutputLimit = GitRunOptions::kErrorLimit;
 
-    const bool longRun = options.network || askPass ||
+    const bool longRun = options.network || state->askPass ||
                          (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
-    const auto deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
+    state->deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
+    state->child = startChild(std::move(child), options.input);
+    state_ = std::move(state);
+}
 
-    const std::shared_ptr<BlockingChild> state = startChild(std::move(child), options.input);
+GitPendingRun::~GitPendingRun() {
+    if (!state_) {
+        return;
+    }
+    if (!state_->waited) {
+        // Left behind by a failure elsewhere in the request: it ends with the request.
+        stopChild(state_->child, waitForChild(state_->child, Clock::now()));
+    }
+    if (state_->askPass) {
+        state_->askPass->end();
+    }
+}
+
+QByteArray GitPendingRun::wait() {
+    State& state = *state_;
+    state.waited = true;
+    const GitRunContext& context = state.context;
+    const std::shared_ptr<GitAskPass>& askPass = state.askPass;
     while (true) {
-        const bool ended = waitForChild(state, std::min(Clock::now() + kPollInterval, deadline));
+        const bool ended = waitForChild(state.child, std::min(Clock::now() + kPollInterval, state.deadline));
         if (askPass) {
             askPass->poll();
         }
         const bool scopeEnded = (context.activeScope && context.activeScope->ended()) ||
                                 (context.requestScope && context.requestScope->ended());
         if (scopeEnded || (askPass && askPass->rejected())) {
-            stopChild(state, ended);
+            stopChild(state.child, ended);
             checkCancelled(context);
             throw GitFailure(QStringLiteral("Git authentication cancelled."));
         }
         if (ended) {
             break;
         }
-        if (Clock::now() >= deadline) {
-            stopChild(state, false);
+        if (Clock::now() >= state.deadline) {
+            stopChild(state.child, false);
             throw GitFailure(QStringLiteral("The Git operation timed out. Refresh to confirm the result. "
                                             "Network operations require working SSH keys or credentials."));
         }
@@ -322,9 +357,10 @@ QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path,
 
     ChildProcess::Result result;
     {
-        std::scoped_lock lock(state->mutex);
-        result = state->result;
+        std::scoped_lock lock(state.child->mutex);
+        result = state.child->result;
     }
+    const GitRunOptions& options = state.options;
     const bool accepted = !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {

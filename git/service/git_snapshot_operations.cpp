@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <exception>
 
 namespace brimvale::git_operations {
 namespace {
@@ -78,36 +79,50 @@ QString untrackedPreview(const QString& repository, const QString& path) {
 
 GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) {
     const GitRunContext& run = context.run;
-    std::vector<GitChange> changes = git_readers::readChanges(run, repository);
-    const QString common = git_readers::commonGitDirectory(run, repository);
-    const std::vector<GitWorktree> worktrees = repositoryWorktrees(context, repository, common);
-    const QString listing = runGitProcess(
-        run, repository,
-        {QStringLiteral("for-each-ref"),
-         QStringLiteral("--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
-         QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
-    std::vector<GitBranch> branches;
-    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (auto branch = git_readers::parseBranchLine(line, worktrees)) {
-            branches.push_back(std::move(*branch));
-        }
-    }
-
+    // On a large tree the status takes longest by far: it runs beside the short reads below, and
+    // its failure (a folder that is no longer a repository) is still the one reported first.
+    GitPendingRun status(run, repository, git_readers::changesArguments());
     GitSnapshot snapshot;
-    snapshot.branch = QStringLiteral("Detached HEAD");
+    std::vector<GitBranch> branches;
+    QString common;
+    std::vector<GitWorktree> worktrees;
+    std::exception_ptr failure;
     try {
-        const QString head = git_readers::headReference(run, repository);
-        if (head.startsWith(QLatin1String("refs/heads/"))) {
-            snapshot.branch = head.mid(11);
+        common = git_readers::commonGitDirectory(run, repository);
+        worktrees = repositoryWorktrees(context, repository, common);
+        const QString listing = runGitProcess(
+            run, repository,
+            {QStringLiteral("for-each-ref"),
+             QStringLiteral("--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
+             QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
+        for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (auto branch = git_readers::parseBranchLine(line, worktrees)) {
+                branches.push_back(std::move(*branch));
+            }
         }
-        snapshot.worktreeHead = head;
-    } catch (const GitFailure&) {
-        checkCancelled(run);
+
+        snapshot.branch = QStringLiteral("Detached HEAD");
+        try {
+            const QString head = git_readers::headReference(run, repository);
+            if (head.startsWith(QLatin1String("refs/heads/"))) {
+                snapshot.branch = head.mid(11);
+            }
+            snapshot.worktreeHead = head;
+        } catch (const GitFailure&) {
+            checkCancelled(run);
+        }
+        const bool published = std::any_of(branches.begin(), branches.end(), [&](const GitBranch& b) {
+            return b.remote && b.name == QStringLiteral("origin/") + snapshot.branch;
+        });
+        snapshot.sync = git_readers::upstreamSync(run, repository, published);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::vector<GitChange> changes = git_readers::parsePorcelainStatus(status.wait());
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 
-    const bool published = std::any_of(branches.begin(), branches.end(), [&](const GitBranch& b) {
-        return b.remote && b.name == QStringLiteral("origin/") + snapshot.branch;
-    });
     const std::int64_t unstaged = std::count_if(changes.begin(), changes.end(),
                                                 [](const GitChange& c) { return c.worktree != QLatin1String(" "); });
     if (changes.size() > GitSnapshot::kListLimit || branches.size() > GitSnapshot::kListLimit) {
@@ -117,7 +132,6 @@ GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) 
     branches.resize(std::min<std::size_t>(branches.size(), GitSnapshot::kListLimit));
     snapshot.changes = std::move(changes);
     snapshot.branches = std::move(branches);
-    snapshot.sync = git_readers::upstreamSync(run, repository, published);
     snapshot.unstagedCount = unstaged;
     if (context.storageMeter != nullptr) {
         snapshot.storage = context.storageMeter->storage(common, worktrees);
