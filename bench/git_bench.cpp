@@ -50,12 +50,14 @@ struct Fixture {
     // 100,000 commits on main and 20 branches of 5 commits leaving it among its last 60.
     QString makeHistoryRepository() const {
         const QString repository = root.path() + QStringLiteral("/history");
-        run({QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main"), repository});
+        run({QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main"),
+             repository});
         QByteArray stream;
         const auto commit = [&stream](const QByteArray& ref, int mark, int parent, int time) {
             const QByteArray content = QByteArray::number(mark) + '\n';
-            stream += "commit " + ref + "\nmark :" + QByteArray::number(mark) + "\ncommitter Bench <b@example.invalid> " +
-                      QByteArray::number(1'600'000'000 + time) + " +0000\ndata 7\ncommit\n";
+            stream += "commit " + ref + "\nmark :" + QByteArray::number(mark) +
+                      "\ncommitter Bench <b@example.invalid> " + QByteArray::number(1'600'000'000 + time) +
+                      " +0000\ndata 7\ncommit\n";
             if (parent > 0) {
                 stream += "from :" + QByteArray::number(parent) + '\n';
             }
@@ -70,7 +72,8 @@ struct Fixture {
             int parent = kCommits - 60 + branch * 3;
             for (int step = 0; step < kBranchCommits; ++step) {
                 ++mark;
-                commit("refs/heads/topic" + QByteArray::number(branch), mark, parent, kCommits - 50 + branch * 3 + step);
+                commit("refs/heads/topic" + QByteArray::number(branch), mark, parent,
+                       kCommits - 50 + branch * 3 + step);
                 parent = mark;
             }
         }
@@ -82,15 +85,19 @@ struct Fixture {
     // One commit of 50,000 files in 500 folders, checked out, 500 of them changed since.
     QString makeFilesRepository() const {
         const QString repository = root.path() + QStringLiteral("/files");
-        run({QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main"), repository});
-        QByteArray stream = "commit refs/heads/main\ncommitter Bench <b@example.invalid> 1600000000 +0000\ndata 7\ncommit\n";
+        run({QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main"),
+             repository});
+        QByteArray stream =
+            "commit refs/heads/main\ncommitter Bench <b@example.invalid> 1600000000 +0000\ndata 7\ncommit\n";
         for (int i = 0; i < kFiles; ++i) {
             const QByteArray content = "file " + QByteArray::number(i) + '\n';
-            stream += "M 644 inline dir" + QByteArray::number(i % 500) + "/file" + QByteArray::number(i) + ".txt\ndata " +
-                      QByteArray::number(content.size()) + '\n' + content + '\n';
+            stream += "M 644 inline dir" + QByteArray::number(i % 500) + "/file" + QByteArray::number(i) +
+                      ".txt\ndata " + QByteArray::number(content.size()) + '\n' + content + '\n';
         }
-        run({QStringLiteral("-C"), repository, QStringLiteral("fast-import"), QStringLiteral("--quiet")}, stream);
-        run({QStringLiteral("-C"), repository, QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet")});
+        run({QStringLiteral("-C"), repository, QStringLiteral("fast-import"), QStringLiteral("--quiet")},
+            stream);
+        run({QStringLiteral("-C"), repository, QStringLiteral("reset"), QStringLiteral("--hard"),
+             QStringLiteral("--quiet")});
         for (int i = 0; i < kChangedFiles; ++i) {
             const int index = i * (kFiles / kChangedFiles);
             QFile file(repository + QStringLiteral("/dir%1/file%2.txt").arg(index % 500).arg(index));
@@ -134,7 +141,8 @@ Fixture& fixture() {
     return instance;
 }
 
-void compare(benchmark::State& state, const GitWire& request, const QString& repository, const QStringList& plain) {
+void compare(benchmark::State& state, const GitWire& request, const QString& repository,
+             const QStringList& plain) {
     Fixture& f = fixture();
     double serviceSeconds = 0;
     double plainSeconds = 0;
@@ -166,7 +174,8 @@ void BM_GraphHistoryAgainstPlainGitLog(benchmark::State& state) {
     history.repositoryID = fixture().historyID;
     history.graph = true;
     compare(state, history, fixture().history,
-            {QStringLiteral("log"), QStringLiteral("--date-order"), QStringLiteral("-100"), QStringLiteral("-z")});
+            {QStringLiteral("log"), QStringLiteral("--date-order"), QStringLiteral("-100"),
+             QStringLiteral("-z")});
 }
 BENCHMARK(BM_GraphHistoryAgainstPlainGitLog)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -171,8 +171,8 @@ void BM_HistoryWheelStep(benchmark::State& state) {
         // Twenty steps down, twenty up: the list never sits at an end.
         const int delta = (step++ / 20) % 2 == 0 ? -120 : 120;
         const double start = threadCpuSeconds();
-        QWheelEvent wheel(QPointF(200, 200), viewport->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(200, 200), viewport->mapToGlobal(QPointF(200, 200)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &wheel);
         QCoreApplication::processEvents();
         QPainter painter(&canvas);

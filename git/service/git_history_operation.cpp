@@ -36,8 +36,12 @@ GitWire historyOperation(GitRequestContext& context, const GitWire& request, con
     }
 
     const auto logArguments = [](const QStringList& revisions) {
-        return QStringList{QStringLiteral("log"), QStringLiteral("--date-order"), QStringLiteral("-100"),
-                           QStringLiteral("-z"), QLatin1String(git_log::kGraphFormat), QStringLiteral("--no-decorate")} +
+        return QStringList{QStringLiteral("log"),
+                           QStringLiteral("--date-order"),
+                           QStringLiteral("-100"),
+                           QStringLiteral("-z"),
+                           QLatin1String(git_log::kGraphFormat),
+                           QStringLiteral("--no-decorate")} +
                revisions + QStringList{QStringLiteral("--")};
     };
     // The log of a long history takes longest: over all branches it needs nothing of the snapshot,
@@ -45,9 +49,10 @@ GitWire historyOperation(GitRequestContext& context, const GitWire& request, con
     const bool allBranches = request.allBranches.value_or(true);
     std::optional<GitPendingRun> log;
     if (allBranches) {
-        log.emplace(run, repository,
-                    logArguments({QStringLiteral("--branches"), QStringLiteral("--remotes"), QStringLiteral("HEAD")}),
-                    preview);
+        log.emplace(
+            run, repository,
+            logArguments({QStringLiteral("--branches"), QStringLiteral("--remotes"), QStringLiteral("HEAD")}),
+            preview);
     }
     const GitSnapshot snapshot = makeSnapshot(context, repository);
     const QString head = runGitProcess(run, repository, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")}).trimmed();

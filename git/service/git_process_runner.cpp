@@ -308,8 +308,9 @@ GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, 
     child.outputLimit = options.preview ? GitRunOptions::kPreviewLimit : options.outputLimit;
     child.errorOutputLimit = GitRunOptions::kErrorLimit;
 
-    const bool longRun = options.network || state->askPass ||
-                         (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
+    const bool longRun =
+        options.network || state->askPass ||
+        (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
     state->deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
     state->child = startChild(std::move(child), options.input);
     state_ = std::move(state);

@@ -93,7 +93,8 @@ GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) 
         const QString listing = runGitProcess(
             run, repository,
             {QStringLiteral("for-each-ref"),
-             QStringLiteral("--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
+             QStringLiteral(
+                 "--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
              QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
         for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (auto branch = git_readers::parseBranchLine(line, worktrees)) {

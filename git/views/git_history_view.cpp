@@ -235,7 +235,8 @@ const QPixmap& GitHistoryList::itemPixmap(std::size_t index) const {
     pixmap.fill(palette().color(QPalette::Base));
     QPainter painter(&pixmap);
     painter.setFont(font());
-    paintItem(painter, item, QRect(kHistorySideInset, 0, viewport()->width() - 2 * kHistorySideInset, item.height));
+    paintItem(painter, item,
+              QRect(kHistorySideInset, 0, viewport()->width() - 2 * kHistorySideInset, item.height));
     painter.end();
     return pixmaps_.emplace(index, std::move(pixmap)).first->second;
 }

@@ -22,7 +22,8 @@ QString fromUnicode(const icu::UnicodeString& text) {
 
 // Building a pattern generator and a formatter costs far more than formatting (a history list
 // asks for two texts per row on every paint), so each thread keeps the formatters it made.
-const icu::SimpleDateFormat* cachedFormat(const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
+const icu::SimpleDateFormat* cachedFormat(const QString& skeleton, const QLocale& locale,
+                                          const QTimeZone& zone) {
     struct Cache {
         std::map<QString, std::unique_ptr<icu::SimpleDateFormat>> formats;
     };
@@ -55,7 +56,8 @@ const icu::SimpleDateFormat* cachedFormat(const QString& skeleton, const QLocale
 
 }  // namespace
 
-QString skeletonDateText(const QDateTime& date, const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
+QString skeletonDateText(const QDateTime& date, const QString& skeleton, const QLocale& locale,
+                         const QTimeZone& zone) {
     const icu::SimpleDateFormat* format = cachedFormat(skeleton, locale, zone);
     if (format == nullptr) {
         return QString();
