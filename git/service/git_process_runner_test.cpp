@@ -192,8 +192,10 @@ namespace {
 
 TEST(GitProcessRunner, PendingRunsGoOnBesideOthersAndOneLeftBehindIsStopped) {
     // Each run leaves its pid and sleeps until told to go on by a file.
-    const FakeGit git("echo $$ >> \"$(dirname \"$0\")/pids\"; while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; done; "
-                      "for a; do last=$a; done; echo \"done $last\"");
+    const FakeGit git(
+        "echo $$ >> \"$(dirname \"$0\")/pids\"; while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; "
+        "done; "
+        "for a; do last=$a; done; echo \"done $last\"");
     const GitRunContext context = git.context();
     const auto started = std::chrono::steady_clock::now();
     GitPendingRun first(context, git.folder(), {QStringLiteral("one")});
@@ -207,7 +209,8 @@ TEST(GitProcessRunner, PendingRunsGoOnBesideOthersAndOneLeftBehindIsStopped) {
     QFile::remove(git.folder() + QStringLiteral("/pids"));
     {
         GitPendingRun abandoned(context, git.folder(), {QStringLiteral("three")});
-        ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(git.folder() + QStringLiteral("/pids")); }));
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return QFile::exists(git.folder() + QStringLiteral("/pids")); }));
     }
     const pid_t pid = GitSandbox::readFile(git.folder() + QStringLiteral("/pids")).trimmed().toInt();
     ASSERT_GT(pid, 0);
