@@ -1,7 +1,8 @@
 // The Git workspace's history against plain git on a repository of 100,000 commits with 20
 // branches, made with git fast-import: each iteration asks the service for the graph history of
 // 100 commits, lays the graph out and paints its rows as the History tab does, then runs
-// `git log --graph --date-order -100`; the "ratio" counter is the first time over the second.
+// `git log --graph --date-order -100`; the "ratio" counter is the first time over the second. A
+// second benchmark times one wheel step in the history list on the main thread.
 #include "core/run_sync.h"
 #include "git/model/commit_graph_layout.h"
 #include "git/service/git_repository_service.h"
@@ -13,10 +14,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <time.h>
 
 namespace brimvale {
 namespace {
@@ -137,6 +141,49 @@ void BM_HistoryGraphRequestLayoutAndPaint(benchmark::State& state) {
     state.counters["lanes"] = static_cast<double>(lanes);
 }
 BENCHMARK(BM_HistoryGraphRequestLayoutAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double threadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// One wheel step in the history list of that repository: the main thread's CPU time to take the
+// wheel event and paint the list again (offscreen). The goal is at most 4 ms ("goal_ms").
+void BM_HistoryWheelStep(benchmark::State& state) {
+    WorkspaceFixture& f = workspaceFixture();
+    GitWire history = GitWire::make(QStringLiteral("history"));
+    history.repositoryID = f.repositoryID;
+    history.graph = true;
+    history.allBranches = true;
+    const GitWire reply = runSync(f.service->request(history));
+    GitHistoryView view;
+    view.resize(1000, 700);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    view.setState(reply.commits.value_or(std::vector<GitCommit>{}), false, false);
+    QCoreApplication::processEvents();
+    QWidget* viewport = view.list()->viewport();
+    QImage canvas(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    double cpuSeconds = 0;
+    int step = 0;
+    for (auto _ : state) {
+        // Twenty steps down, twenty up: the list never sits at an end.
+        const int delta = (step++ / 20) % 2 == 0 ? -120 : 120;
+        const double start = threadCpuSeconds();
+        QWheelEvent wheel(QPointF(200, 200), viewport->mapToGlobal(QPointF(200, 200)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+        QPainter painter(&canvas);
+        viewport->render(&painter);
+        painter.end();
+        cpuSeconds += threadCpuSeconds() - start;
+    }
+    state.counters["main_thread_ms"] = cpuSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["goal_ms"] = 4;
+}
+BENCHMARK(BM_HistoryWheelStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 }  // namespace brimvale

@@ -1,5 +1,6 @@
 #include "disk/views/zizuz_ozar_item_list.h"
 
+#include "core/path_bytes.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/zizuz_ozar_style.h"
 #include "foundation/localization/localizer.h"
@@ -215,9 +216,13 @@ QVariant ZizuzOzarItemListModel::data(const QModelIndex& index, int role) const 
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return item->node.name();
+    // Bytes of a name that are not UTF-8 read as "\xE9" (core/path_bytes.h).
+    case Qt::AccessibleTextRole:
+        return visiblePath(item->node.name());
     // Escaped, so a name from disk is never read as markup.
-    case Qt::ToolTipRole: return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(item->node.name().toHtmlEscaped());
+    case Qt::ToolTipRole:
+        return QStringLiteral("<p style='white-space:pre'>%1</p>")
+            .arg(visiblePath(item->node.name()).toHtmlEscaped());
     case Qt::CheckStateRole: return checkedIDs_.contains(item->id()) ? Qt::Checked : Qt::Unchecked;
     case NodeIDRole: return item->id();
     case BytesRole: return zizuzOzarSizeText(item->bytes);

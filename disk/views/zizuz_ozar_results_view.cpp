@@ -1,5 +1,6 @@
 #include "disk/views/zizuz_ozar_results_view.h"
 
+#include "core/path_bytes.h"
 #include "disk/views/cleanup_widgets.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/zizuz_ozar_item_list.h"
@@ -435,7 +436,7 @@ QString ZizuzOzarResultsView::failureMessage(const std::vector<ZizuzOzarTrash::F
         const QString reason = failure.reason.kind == ZizuzOzarTrash::Reason::Kind::changed
                                    ? Localizer::tr("The item changed since the scan.")
                                    : failure.reason.description;
-        lines << failure.name + QStringLiteral(" — ") + reason;
+        lines << visiblePath(failure.name) + QStringLiteral(" — ") + reason;
     }
     return Localizer::tr("Could not remove · %lld", static_cast<qint64>(failures.size())) + u'\n' +
            lines.join(u'\n');
@@ -473,7 +474,7 @@ void ZizuzOzarResultsView::refresh() {
         mapTitle_->setText(volumeName_);
     } else {
         setSymbol(mapSymbol_, QStyle::SP_DirIcon, QStringLiteral("folder"));
-        mapTitle_->setText(folder_->node().name());
+        mapTitle_->setText(visiblePath(folder_->node().name()));
     }
     mapTitle_->setToolTip(QString());
     mapSize_->setText(zizuzOzarSizeText(folder_->bytes()));
@@ -506,7 +507,7 @@ void ZizuzOzarResultsView::refreshPathStrip() {
                       symbol);
             row->addWidget(drive);
         }
-        const QString title = i == 0 ? volumeName_ : nodes[i].name();
+        const QString title = i == 0 ? volumeName_ : visiblePath(nodes[i].name());
         if (i + 1 == nodes.size()) {
             auto* label = cleanupLabel(title, 1.0, component);
             setWeight(label, QFont::Medium);

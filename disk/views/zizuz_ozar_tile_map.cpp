@@ -1,5 +1,6 @@
 #include "disk/views/zizuz_ozar_tile_map.h"
 
+#include "core/path_bytes.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/zizuz_ozar_style.h"
 #include "foundation/localization/localizer.h"
@@ -99,7 +100,8 @@ void ZizuzOzarTileMap::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::white);
             const QFontMetricsF nameMetrics(name);
             painter.drawText(QPointF(inner.left(), y + nameMetrics.ascent()),
-                             nameMetrics.elidedText(item.node.name(), Qt::ElideMiddle, std::max<qreal>(inner.width(), 0)));
+                             nameMetrics.elidedText(visiblePath(item.node.name()), Qt::ElideMiddle,
+                                                    std::max<qreal>(inner.width(), 0)));
             y += nameMetrics.height() + 3;
             if (labels.sizeText) {
                 QFont sizeFont = base;
@@ -147,7 +149,8 @@ bool ZizuzOzarTileMap::event(QEvent* event) {
         if (index >= 0) {
             const auto& item = tiles_[static_cast<std::size_t>(index)];
             // Escaped, so a name from disk is never read as markup.
-            const QString text = item.node.name() + QStringLiteral(" · ") + zizuzOzarSizeText(item.bytes);
+            const QString text =
+                visiblePath(item.node.name()) + QStringLiteral(" · ") + zizuzOzarSizeText(item.bytes);
             QToolTip::showText(help->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
                                this);
         } else {

@@ -1,5 +1,6 @@
 #include "disk/zizuzozar/zizuz_ozar_scanner.h"
 
+#include "core/path_bytes.h"
 #include "platform/files/file_status.h"
 #include "platform/files/posix_error.h"
 
@@ -225,7 +226,7 @@ private:
             if (status.device != device_ || status.mountId != mountId_) {
                 continue;
             }
-            ListedItem listed{QString::fromUtf8(name), seen(status), nullptr};
+            ListedItem listed{pathFromBytes(name), seen(status), nullptr};
             if (listed.object.directory) {
                 listed.folder = std::make_unique<Listing>();
                 found.push_back(FolderTask{folder, name, listed.object.identity, listed.folder.get(), nullptr});

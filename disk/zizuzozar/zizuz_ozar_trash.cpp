@@ -1,6 +1,7 @@
 #include "disk/zizuzozar/zizuz_ozar_trash.h"
 
 #include "core/error.h"
+#include "core/path_bytes.h"
 #include "platform/files/file_status.h"
 #include "platform/files/freedesktop_trash.h"
 #include "platform/files/no_link_open.h"
@@ -55,14 +56,14 @@ std::optional<VerifiedFolder> verifiedFolderOf(const ZizuzOzarNode& node, const 
     }
     try {
         // Links above the scan root are the user's own way there; the root's identity is compared.
-        UniqueFd folder(::open(QFile::encodeName(rootPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd folder(::open(pathToBytes(rootPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!folder || recordedIdentityOf(statusOfDescriptor(folder.get())) != entryOf(node, 0).identity) {
             return std::nullopt;
         }
         QString folderPath = rootPath;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const ZizuzOzarEntry& entry = entryOf(node, *it);
-            const QByteArray name = QFile::encodeName(entry.name);
+            const QByteArray name = pathToBytes(entry.name);
             if (std::next(it) == chain.rend()) {
                 if (recordedIdentityOf(statusAtName(folder.get(), name)) != entry.identity) {
                     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "disk/zizuzozar/zizuz_ozar_trash.h"
 
+#include "core/path_bytes.h"
 #include "disk/zizuzozar/zizuz_ozar_scanner.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 namespace brimvale {
 namespace {
@@ -185,6 +188,45 @@ TEST_F(ZizuzOzarTrashTest, ATrashThatCannotBeMadeFailsWithTheSystemsSentenceAndT
     }
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tree/loose.bin"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tree/docs/report.txt"))));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+bool existsByName(const QByteArray& path) {
+    return ::access(path.constData(), F_OK) == 0;
+}
+
+TEST_F(ZizuzOzarTrashTest, ANameThatIsNotUtf8MovesAsItselfAndItsNamesakeStays) {
+    const QByteArray folder = QFile::encodeName(path(QStringLiteral("tree")));
+    for (const QByteArray& name : {QByteArray("caf\xe9.txt"), QByteArray("caf\xc3\xa9.txt")}) {
+        const int fd =
+            ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    root_ = ZizuzOzarScanner::scan(path(QStringLiteral("tree")), [](int) {}).root;
+    const ZizuzOzarNode latin = node(pathFromBytes("caf\xe9.txt"));
+    EXPECT_NE(latin.name(), QStringLiteral("caf\u00e9.txt"));
+
+    const auto report = ZizuzOzarTrash::moveToTrash({latin});
+    ASSERT_TRUE(report.failures.empty()) << "reported as changed";
+    EXPECT_FALSE(existsByName(folder + "/caf\xe9.txt"));
+    EXPECT_TRUE(existsByName(folder + "/caf\xc3\xa9.txt"));
+    const QByteArray trash = QFile::encodeName(qEnvironmentVariable("XDG_DATA_HOME")) + "/Trash";
+    EXPECT_TRUE(existsByName(trash + "/files/caf\xe9.txt"));
+    // The record is named after the item; its path is written percent-encoded byte by byte.
+    const int fd = ::open((trash + "/info/caf\xe9.txt.trashinfo").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char text[4096] = {};
+    const ssize_t count = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    EXPECT_TRUE(
+        QByteArray(text, static_cast<qsizetype>(std::max<ssize_t>(count, 0))).contains("/caf%E9.txt\n"))
+        << text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "link/wire/tolm_error.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace brimvale {
@@ -16,17 +17,26 @@ bool usesLongTimeout(const GitWire& request, bool hasHandler) {
     return hasHandler || longOps.contains(request.op);
 }
 
-bool carriesRepositoryList(const QString& op) {
-    return op == QLatin1String("list") || op == QLatin1String("add") || op == QLatin1String("clone");
-}
-
 }  // namespace
 
 GitRemoteClient::GitRemoteClient(StartTimer startTimer)
     : startTimer_(std::move(startTimer)), self_(std::make_shared<GitRemoteClient*>(this)) {
     if (!startTimer_) {
-        startTimer_ = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
-            QTimer::singleShot(delay, &timerContext_, std::move(fire));
+        startTimer_ = [this](std::chrono::milliseconds delay,
+                             std::function<void()> fire) -> std::function<void()> {
+            auto* timer = new QTimer(&timerContext_);
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
+                timer->deleteLater();
+                fire();
+            });
+            timer->start(delay);
+            return [timer = QPointer<QTimer>(timer)] {
+                if (timer) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            };
         };
     }
 }
@@ -71,13 +81,14 @@ QCoro::Task<GitWire> GitRemoteClient::request(GitWire request, GitAuthenticate a
     (*send_)(request);
 
     std::weak_ptr<GitRemoteClient*> weak = self_;
-    startTimer_(usesLongTimeout(request, static_cast<bool>(authenticate)) ? std::chrono::milliseconds(kLongTimeout)
-                                                                          : std::chrono::milliseconds(kShortTimeout),
-                [weak, id, reply] {
-                    if (auto strong = weak.lock(); strong && *strong) {
-                        (*strong)->timeOut(id, reply);
-                    }
-                });
+    const auto timeout = usesLongTimeout(request, static_cast<bool>(authenticate))
+                             ? std::chrono::milliseconds(kLongTimeout)
+                             : std::chrono::milliseconds(kShortTimeout);
+    const std::function<void()> stopTimer = startTimer_(timeout, [weak, id, reply] {
+        if (auto strong = weak.lock(); strong && *strong) {
+            (*strong)->timeOut(id, reply);
+        }
+    });
     CancellationRegistration registration;
     if (cancellable) {
         registration = cancel.onCancel([weak, id, reply] {
@@ -98,13 +109,15 @@ QCoro::Task<GitWire> GitRemoteClient::request(GitWire request, GitAuthenticate a
     }
     if (auto strong = weak.lock(); strong && *strong) {
         GitRemoteClient* client = *strong;
+        if (stopTimer) {
+            stopTimer();
+        }
         client->authentication_.erase(id);
         if (auto prompt = client->prompts_.find(id); prompt != client->prompts_.end()) {
             prompt->second.cancel();
             client->prompts_.erase(prompt);
         }
-        if (answer && carriesRepositoryList(request.op) && !answer->error && answer->repositories &&
-            client->repositoriesReceived) {
+        if (answer && !answer->error && answer->repositories && client->repositoriesReceived) {
             client->repositoriesReceived(*answer->repositories);
         }
     }

@@ -26,9 +26,10 @@ namespace brimvale {
 class GitRemoteClient {
 public:
     using Send = std::function<void(const GitWire& wire)>;
-    // Calls `fire` once after `delay`, on the main thread, unless the client is gone. Tests pass
-    // their own clock.
-    using StartTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+    // Calls `fire` once after `delay`, on the main thread, unless the client is gone or the
+    // returned function was called first (a reply came). Tests pass their own clock.
+    using StartTimer =
+        std::function<std::function<void()>(std::chrono::milliseconds delay, std::function<void()> fire)>;
 
     static constexpr std::chrono::seconds kShortTimeout{100};
     static constexpr std::chrono::seconds kLongTimeout{610};
@@ -56,7 +57,8 @@ public:
     // A "git" payload from the host.
     void receive(const GitWire& wire);
 
-    // Told when a reply to "list", "add" or "clone" carries the host's list. Cleared by reset().
+    // Told when a successful reply carries the host's list ("list", "add", "clone", "remove", the
+    // deletions). Cleared by reset().
     std::function<void(const std::vector<GitRepository>&)> repositoriesReceived;
 
 private:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -15,17 +17,30 @@ using testing::waitUntil;
 
 // Timers the test fires by hand: the client's clock.
 struct ManualClock {
-    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+    struct Timer {
+        std::chrono::milliseconds first;
+        std::function<void()> fire;
+        std::shared_ptr<bool> stopped;  // by the client
+    };
+    std::vector<Timer> timers;
 
     GitRemoteClient::StartTimer starter() {
-        return [this](std::chrono::milliseconds delay, std::function<void()> fire) {
-            timers.emplace_back(delay, std::move(fire));
+        return [this](std::chrono::milliseconds delay, std::function<void()> fire) -> std::function<void()> {
+            auto stopped = std::make_shared<bool>(false);
+            timers.push_back({delay, std::move(fire), stopped});
+            return [stopped] { *stopped = true; };
         };
     }
     void fireAll() {
-        for (auto& timer : std::exchange(timers, {})) {
-            timer.second();
+        for (Timer& timer : std::exchange(timers, {})) {
+            if (!*timer.stopped) {
+                timer.fire();
+            }
         }
+    }
+    std::size_t running() const {
+        return static_cast<std::size_t>(
+            std::count_if(timers.begin(), timers.end(), [](const Timer& timer) { return !*timer.stopped; }));
     }
 };
 
@@ -123,6 +138,26 @@ TEST_F(GitRemoteClientTest, RepliesResolveTheirRequestAndTimeOutsUseTheOperation
     EXPECT_EQ(plain->error, GitRemoteClient::kTimedOut);
     EXPECT_EQ(withHandler->error, GitRemoteClient::kTimedOut);
     EXPECT_FALSE(clone->error.size());
+}
+
+TEST_F(GitRemoteClientTest, EverySuccessfulReplyCarryingTheListReportsItAndEveryReplyStopsItsTimer) {
+    std::vector<std::size_t> reported;
+    client.repositoriesReceived = [&](const std::vector<GitRepository>& list) {
+        reported.push_back(list.size());
+    };
+    const QStringList ops{QStringLiteral("remove"), QStringLiteral("deleteWorktree"),
+                          QStringLiteral("deleteSelected"), QStringLiteral("list")};
+    for (const QString& op : ops) {
+        start(client, GitWire::make(op));
+        GitWire reply = GitWire::resultFor(sent.back());
+        reply.repositories = std::vector<GitRepository>(static_cast<std::size_t>(reported.size()));
+        client.receive(reply);
+    }
+    EXPECT_EQ(reported, (std::vector<std::size_t>{0, 1, 2, 3}));
+    start(client, GitWire::make(QStringLiteral("status")));
+    client.receive(GitWire::failureFor(sent.back().requestID, QStringLiteral("No.")));
+    EXPECT_EQ(clock.timers.size(), 5u);
+    EXPECT_EQ(clock.running(), 0u) << "a reply leaves no time-out behind";
 }
 
 TEST_F(GitRemoteClientTest, OnlySuccessfulListRepliesReportTheRepositoryList) {

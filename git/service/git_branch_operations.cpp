@@ -1,3 +1,4 @@
+#include "git/service/git_deletion_base.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_request_handler.h"
 
@@ -10,6 +11,37 @@ const GitBranch* findBranch(const GitSnapshot& snapshot, const QString& name, bo
     const auto found = std::find_if(snapshot.branches.begin(), snapshot.branches.end(),
                                     [&](const GitBranch& b) { return b.remote == remote && b.name == name; });
     return found == snapshot.branches.end() ? nullptr : &*found;
+}
+
+// An existing branch may bear a name `git branch` would refuse ("-x" pushed by someone else,
+// "HEAD" made with update-ref): it only has to be a valid ref under refs/heads.
+void validateExistingBranchName(GitRequestContext& context, const QString& repository,
+                                const std::optional<QString>& name) {
+    if (!name || name->isEmpty() || name->toUtf8().size() > 1024 || name->contains(QChar(0))) {
+        throw GitFailure(QStringLiteral("Invalid branch name."));
+    }
+    runGitProcess(context.run, repository,
+                  {QStringLiteral("check-ref-format"), QStringLiteral("refs/heads/") + *name});
+}
+
+// Leaving a detached HEAD whose commits no branch, tag or remote-tracking ref holds would drop
+// them from every view: refuse, and say how to keep them.
+void refuseLeavingCommitsBehind(GitRequestContext& context, const QString& repository,
+                                const GitSnapshot& snapshot) {
+    if (!snapshot.worktreeHead || snapshot.worktreeHead->startsWith(QLatin1String("refs/"))) {
+        return;
+    }
+    const qsizetype count = static_cast<qsizetype>(
+        git_deletion::lostCommits(context.run, repository, {*snapshot.worktreeHead}, {}).size());
+    if (count == 0) {
+        return;
+    }
+    throw GitFailure(
+        count == 1 ? QStringLiteral("Switching would leave 1 commit of the detached HEAD on no branch. "
+                                    "Use New branch first to keep it on a branch.")
+                   : QStringLiteral("Switching would leave %1 commits of the detached HEAD on no branch. "
+                                    "Use New branch first to keep them on a branch.")
+                         .arg(count));
 }
 
 }  // namespace
@@ -44,7 +76,11 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
             runGitProcess(run, repository, {QStringLiteral("push")});
         }
     } else {
-        validateBranchName(context, repository, request.branch);
+        if (op == QLatin1String("switch") || op == QLatin1String("delete")) {
+            validateExistingBranchName(context, repository, request.branch);
+        } else {
+            validateBranchName(context, repository, request.branch);
+        }
         const QString name = *request.branch;
         const GitSnapshot snapshot = makeSnapshot(context, repository);
         if (op == QLatin1String("create")) {
@@ -63,8 +99,10 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
                     throw GitFailure(QStringLiteral(
                         "A local branch with this name tracks a different branch. Check its upstream first."));
                 }
+                refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), local});
             } else {
+                refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository,
                               {QStringLiteral("switch"), QStringLiteral("--track"), QStringLiteral("-c"), local, name});
             }
@@ -74,6 +112,7 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
                 throw GitFailure(QStringLiteral("This operation is unavailable for the current branch."));
             }
             if (op == QLatin1String("switch")) {
+                refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), name});
             } else {
                 runGitProcess(run, repository, {QStringLiteral("branch"), QStringLiteral("-d"), QStringLiteral("--"), name});

@@ -18,10 +18,23 @@ void addHeadName(std::set<QString>& names, const std::optional<QString>& line) {
 }  // namespace
 
 void validateBranchName(const GitRunContext& context, const QString& repository, const QString& name) {
-    if (name.startsWith(QLatin1Char('-')) || name.toUtf8().size() > 1024 || name.contains(QChar(0))) {
+    if (name.isEmpty() || name.toUtf8().size() > 1024 || name.contains(QChar(0))) {
         throw GitFailure(QStringLiteral("Invalid branch name."));
     }
-    runGitProcess(context, repository, {QStringLiteral("check-ref-format"), QStringLiteral("refs/heads/") + name});
+    const QString ref = QStringLiteral("refs/heads/") + name;
+    runGitProcess(context, repository, {QStringLiteral("check-ref-format"), ref});
+    // Such a name only ever reaches git after "--" or with its prefix written out; one that is not
+    // a branch here is refused as git branch would refuse it.
+    if (name.startsWith(QLatin1Char('-'))) {
+        try {
+            runGitProcess(
+                context, repository,
+                {QStringLiteral("show-ref"), QStringLiteral("--verify"), QStringLiteral("--quiet"), ref});
+        } catch (const GitFailure&) {
+            checkCancelled(context);
+            throw GitFailure(QStringLiteral("Invalid branch name."));
+        }
+    }
 }
 
 BranchAliases branchAliases(const GitRunContext& context, const QString& repository) {

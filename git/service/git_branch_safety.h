@@ -18,7 +18,8 @@ inline const QString kBusyBranch =
 // Branch name -> full names of the symbolic refs that point at it, in git's order.
 using BranchAliases = std::map<QString, std::vector<QString>>;
 
-// Our own checks ("Invalid branch name."), then git's "check-ref-format refs/heads/<name>".
+// Our own checks ("Invalid branch name."), then git's "check-ref-format refs/heads/<name>"; a name
+// beginning with "-" must also be an existing branch.
 void validateBranchName(const GitRunContext& context, const QString& repository, const QString& name);
 // Throws the runner's failure.
 BranchAliases branchAliases(const GitRunContext& context, const QString& repository);

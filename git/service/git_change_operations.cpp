@@ -4,6 +4,23 @@
 #include <algorithm>
 
 namespace brimvale::git_operations {
+namespace {
+
+// Git lists an untracked repository inside the working tree as its folder with a trailing slash;
+// adding it records a bare commit pointer (a gitlink) that no clone can fill in, so it is refused.
+void refuseEmbeddedRepositories(const GitSnapshot& snapshot, const std::vector<QString>& files) {
+    for (const GitChange& change : snapshot.changes) {
+        if (change.index == QLatin1String("?") && change.path.endsWith(QLatin1Char('/')) &&
+            std::find(files.begin(), files.end(), change.path) != files.end()) {
+            throw GitFailure(
+                QStringLiteral("The folder \"%1\" is a Git repository of its own and was not staged. "
+                               "Add it as a submodule with an external Git tool, or move it out.")
+                    .arg(change.path.chopped(1)));
+        }
+    }
+}
+
+}  // namespace
 
 GitWire changeOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
     if (request.op == QLatin1String("commit")) {
@@ -33,6 +50,7 @@ GitWire changeOperation(GitRequestContext& context, const GitWire& request, cons
             }
         }
         if (request.op == QLatin1String("stage")) {
+            refuseEmbeddedRepositories(before, files);
             runGitProcess(context.run, repository,
                           QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
         } else {

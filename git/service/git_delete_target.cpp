@@ -172,7 +172,7 @@ void deleteTarget(GitRequestContext& context, const GitDeleteTarget& target, con
         QString upstream;
         if (!runSucceeds(run, repository,
                          {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"),
-                          *target.branch + QStringLiteral("@{upstream}")},
+                          QStringLiteral("refs/heads/") + *target.branch + QStringLiteral("@{upstream}")},
                          &upstream) ||
             upstream.isEmpty()) {
             upstream = QStringLiteral("HEAD");

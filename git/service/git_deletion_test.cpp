@@ -564,3 +564,27 @@ TEST(GitDeletionText, TruncationKeepsWholeCharacters) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(GitDeletionTest, BranchesNamedLikeOptionsOrHeadAreReviewedAndDeleted) {
+    std::vector<GitDeleteTarget> targets;
+    for (const char* name : {"-x", "--force", "HEAD"}) {
+        git(work, {QStringLiteral("update-ref"), QStringLiteral("refs/heads/") + QLatin1String(name),
+                   QStringLiteral("HEAD")});
+        targets.push_back(branchTarget(QLatin1String(name)));
+    }
+    const std::vector<GitDeleteReport> reports = inspect(targets);
+    for (const GitDeleteReport& report : reports) {
+        EXPECT_FALSE(report.blocked) << report.blocked->toStdString();
+    }
+    EXPECT_EQ(joined(deleteSelected(asReviewed(targets, reports))), std::string());
+    for (const char* name : {"-x", "--force", "HEAD"}) {
+        EXPECT_FALSE(hasBranch(QLatin1String(name))) << name;
+    }
+    EXPECT_TRUE(hasBranch(QStringLiteral("main")));
+}
+
+}  // namespace
+}  // namespace brimvale

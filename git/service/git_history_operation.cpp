@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace brimvale::git_operations {
 
 GitWire historyOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
@@ -33,24 +35,36 @@ GitWire historyOperation(GitRequestContext& context, const GitWire& request, con
         return reply;
     }
 
+    const auto logArguments = [](const QStringList& revisions) {
+        return QStringList{QStringLiteral("log"),
+                           QStringLiteral("--date-order"),
+                           QStringLiteral("-100"),
+                           QStringLiteral("-z"),
+                           QLatin1String(git_log::kGraphFormat),
+                           QStringLiteral("--no-decorate")} +
+               revisions + QStringList{QStringLiteral("--")};
+    };
+    // The log of a long history takes longest: over all branches it needs nothing of the snapshot,
+    // so it runs beside the snapshot's reads.
+    const bool allBranches = request.allBranches.value_or(true);
+    std::optional<GitPendingRun> log;
+    if (allBranches) {
+        log.emplace(
+            run, repository,
+            logArguments({QStringLiteral("--branches"), QStringLiteral("--remotes"), QStringLiteral("HEAD")}),
+            preview);
+    }
     const GitSnapshot snapshot = makeSnapshot(context, repository);
     const QString head = runGitProcess(run, repository, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")}).trimmed();
     const bool ready = snapshot.sync && snapshot.sync->status == QLatin1String("ready");
-    QStringList revisions;
-    if (request.allBranches.value_or(true)) {
-        revisions << QStringLiteral("--branches") << QStringLiteral("--remotes") << QStringLiteral("HEAD");
-    } else {
-        revisions << QStringLiteral("HEAD");
+    if (!allBranches) {
+        QStringList revisions{QStringLiteral("HEAD")};
         if (ready) {
             revisions << QStringLiteral("@{upstream}");
         }
+        log.emplace(run, repository, logArguments(revisions), preview);
     }
-    std::vector<GitCommit> commits = git_log::parseGraphLog(runGitProcess(
-        run, repository,
-        QStringList{QStringLiteral("log"), QStringLiteral("--date-order"), QStringLiteral("-100"), QStringLiteral("-z"),
-                    QLatin1String(git_log::kGraphFormat), QStringLiteral("--no-decorate")} +
-            revisions + QStringList{QStringLiteral("--")},
-        preview));
+    std::vector<GitCommit> commits = git_log::parseGraphLog(QString::fromUtf8(log->wait()));
 
     QHash<QString, std::vector<QString>> names;
     const QString refs = runGitProcess(run, repository,
@@ -58,7 +72,8 @@ GitWire historyOperation(GitRequestContext& context, const GitWire& request, con
                                         QStringLiteral("refs/heads"), QStringLiteral("refs/remotes")});
     for (const QString& line : refs.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-        if (parts.size() != 2 || parts[1].endsWith(QLatin1String("/HEAD"))) {
+        if (parts.size() != 2 || (parts[1].startsWith(QLatin1String("refs/remotes/")) &&
+                                  parts[1].endsWith(QLatin1String("/HEAD")))) {
             continue;
         }
         const QString& ref = parts[1];

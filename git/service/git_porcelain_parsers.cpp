@@ -1,5 +1,7 @@
 #include "git/service/git_porcelain_parsers.h"
 
+#include "core/path_bytes.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -31,7 +33,7 @@ std::vector<GitChange> parsePorcelainStatus(const QByteArray& output) {
         GitChange change;
         change.index = QChar(static_cast<uchar>(piece[0]));
         change.worktree = QChar(static_cast<uchar>(piece[1]));
-        change.path = QString::fromUtf8(piece.mid(3));
+        change.path = pathFromBytes(piece.mid(3));
         const bool renamed = change.index == QLatin1String("R") || change.index == QLatin1String("C") ||
                              change.worktree == QLatin1String("R") || change.worktree == QLatin1String("C");
         if (renamed) {
@@ -41,7 +43,7 @@ std::vector<GitChange> parsePorcelainStatus(const QByteArray& output) {
                 ++next;
             }
             if (next < pieces.size()) {
-                change.originalPath = QString::fromUtf8(pieces[next]);
+                change.originalPath = pathFromBytes(pieces[next]);
                 i = next;
             }
         }
@@ -88,7 +90,9 @@ std::vector<GitWorktree> parseWorktreeList(const QString& output, const QString&
 
 std::optional<GitBranch> parseBranchLine(const QString& line, const std::vector<GitWorktree>& worktrees) {
     const QStringList fields = line.split(QLatin1Char('\t'), Qt::KeepEmptyParts);
-    if (fields.size() != 5 || fields[0].endsWith(QLatin1String("/HEAD"))) {
+    // origin/HEAD only names origin's default branch; a local branch may be called HEAD.
+    if (fields.size() != 5 || (fields[0].startsWith(QLatin1String("refs/remotes/")) &&
+                               fields[0].endsWith(QLatin1String("/HEAD")))) {
         return std::nullopt;
     }
     GitBranch branch;

@@ -1,6 +1,7 @@
 #include "git/service/git_process_runner.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "git/service/git_ask_pass.h"
 #include "git/service/git_failure.h"
 #include "platform/dispatch/network_thread.h"
@@ -11,6 +12,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -171,6 +173,35 @@ QStringList filterDriverOverrides(const GitRunContext& context, const QString& p
 
 }  // namespace
 
+QStringList peerRunOptions(const QString& command, bool network) {
+    QStringList settings{
+        QStringLiteral("core.fsmonitor=false"),
+        QStringLiteral("core.hooksPath=/dev/null"),
+        // Signing and signature checks run gpg.program, gpg.ssh.program and their key commands.
+        QStringLiteral("commit.gpgSign=false"),
+        QStringLiteral("tag.gpgSign=false"),
+        QStringLiteral("tag.forceSignAnnotated=false"),
+        QStringLiteral("push.gpgSign=false"),
+        QStringLiteral("log.showSignature=false"),
+        QStringLiteral("merge.verifySignatures=false"),
+        // Nothing a peer asks for opens an editor; should git want one, it fails instead.
+        QStringLiteral("core.editor=false"),
+        QStringLiteral("sequence.editor=false"),
+        // A submodule has hooks and settings of its own that the overrides here never read.
+        QStringLiteral("submodule.recurse=false"),
+    };
+    if (network || isAskPassCommand(command)) {
+        settings << QStringLiteral("core.sshCommand=ssh") << QStringLiteral("credential.helper=")
+                 << QStringLiteral("core.askPass=") << QStringLiteral("fetch.recurseSubmodules=false")
+                 << QStringLiteral("pull.rebase=false");
+    }
+    QStringList options;
+    for (const QString& setting : settings) {
+        options << QStringLiteral("-c") << setting;
+    }
+    return options;
+}
+
 void checkCancelled(const GitRunContext& context) {
     if (context.activeScope && context.activeScope->ended()) {
         throw GitFailure(QStringLiteral("The remote session ended. Reconnect and refresh."));
@@ -212,6 +243,26 @@ QProcessEnvironment gitChildEnvironment(const GitRunContext& context, const QStr
 
 QString runGitProcess(const GitRunContext& context, const QString& path, const QStringList& arguments,
                       const GitRunOptions& options) {
+    return QString::fromUtf8(runGitProcessBytes(context, path, arguments, options));
+}
+
+QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                              const GitRunOptions& options) {
+    GitPendingRun run(context, path, arguments, options);
+    return run.wait();
+}
+
+struct GitPendingRun::State {
+    const GitRunContext& context;
+    GitRunOptions options;
+    std::shared_ptr<GitAskPass> askPass;
+    Clock::time_point deadline;
+    std::shared_ptr<BlockingChild> child;
+    bool waited = false;
+};
+
+GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                             const GitRunOptions& options) {
     checkCancelled(context);
     const QFileInfo executable(context.executable);
     if (!executable.isFile() || !executable.isExecutable()) {
@@ -221,63 +272,85 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
 
     QStringList commandLine{QStringLiteral("--no-pager")};
     if (context.isPeerRequest()) {
-        commandLine << QStringLiteral("-c") << QStringLiteral("core.fsmonitor=false") << QStringLiteral("-c")
-                    << QStringLiteral("core.hooksPath=/dev/null");
-        if (options.network || isAskPassCommand(first)) {
-            commandLine << QStringLiteral("-c") << QStringLiteral("core.sshCommand=ssh") << QStringLiteral("-c")
-                        << QStringLiteral("credential.helper=");
-        }
+        commandLine << peerRunOptions(first, options.network);
         if (runsFilters(first)) {
             commandLine << filterDriverOverrides(context, path);
         }
     }
     commandLine << QStringLiteral("-C") << path << arguments;
 
-    std::shared_ptr<GitAskPass> askPass;
+    auto state = std::make_unique<State>(State{context, options, nullptr, {}, nullptr});
     if (isAskPassCommand(first) && context.authentication) {
-        askPass = GitAskPass::make(context.requestID, context.authentication);
+        state->askPass = GitAskPass::make(context.requestID, context.authentication);
     }
     struct EndAskPass {
-        std::shared_ptr<GitAskPass>& relay;
+        std::unique_ptr<State>& state;
         ~EndAskPass() {
-            if (relay) {
-                relay->end();
+            if (state && state->askPass) {
+                state->askPass->end();
             }
         }
-    } endAskPass{askPass};
+    } endAskPass{state};
 
     ChildProcess::Options child;
     child.program = context.executable;
     child.arguments = commandLine;
+    if (std::any_of(commandLine.begin(), commandLine.end(),
+                    [](const QString& a) { return holdsPathBytes(a); })) {
+        for (const QString& argument : commandLine) {
+            child.byteArguments.push_back(pathToBytes(argument));
+        }
+    }
     child.environment = gitChildEnvironment(context, arguments, options.network,
-                                            askPass ? askPass->directory() : QString(),
-                                            askPass ? askPass->helper() : QString());
+                                            state->askPass ? state->askPass->directory() : QString(),
+                                            state->askPass ? state->askPass->helper() : QString());
     child.writableInput = options.input.has_value();
     child.outputLimit = options.preview ? GitRunOptions::kPreviewLimit : options.outputLimit;
     child.errorOutputLimit = GitRunOptions::kErrorLimit;
 
-    const bool longRun = options.network || askPass ||
-                         (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
-    const auto deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
+    const bool longRun =
+        options.network || state->askPass ||
+        (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
+    state->deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
+    state->child = startChild(std::move(child), options.input);
+    state_ = std::move(state);
+}
 
-    const std::shared_ptr<BlockingChild> state = startChild(std::move(child), options.input);
+GitPendingRun::~GitPendingRun() {
+    if (!state_) {
+        return;
+    }
+    if (!state_->waited) {
+        // Left behind by a failure elsewhere in the request: it ends with the request.
+        stopChild(state_->child, waitForChild(state_->child, Clock::now()));
+    }
+    if (state_->askPass) {
+        state_->askPass->end();
+    }
+}
+
+QByteArray GitPendingRun::wait() {
+    State& state = *state_;
+    state.waited = true;
+    const GitRunContext& context = state.context;
+    const std::shared_ptr<GitAskPass>& askPass = state.askPass;
     while (true) {
-        const bool ended = waitForChild(state, std::min(Clock::now() + kPollInterval, deadline));
+        const bool ended = waitForChild(state.child, std::min(Clock::now() + kPollInterval, state.deadline));
         if (askPass) {
             askPass->poll();
         }
         const bool scopeEnded = (context.activeScope && context.activeScope->ended()) ||
                                 (context.requestScope && context.requestScope->ended());
         if (scopeEnded || (askPass && askPass->rejected())) {
-            stopChild(state, ended);
+            stopChild(state.child, ended);
             checkCancelled(context);
             throw GitFailure(QStringLiteral("Git authentication cancelled."));
         }
         if (ended) {
             break;
         }
-        if (Clock::now() >= deadline) {
-            stopChild(state, false);
+        if (Clock::now() >= state.deadline) {
+            stopChild(state.child, false);
             throw GitFailure(QStringLiteral("The Git operation timed out. Refresh to confirm the result. "
                                             "Network operations require working SSH keys or credentials."));
         }
@@ -285,9 +358,10 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
 
     ChildProcess::Result result;
     {
-        std::scoped_lock lock(state->mutex);
-        result = state->result;
+        std::scoped_lock lock(state.child->mutex);
+        result = state.child->result;
     }
+    const GitRunOptions& options = state.options;
     const bool accepted = !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {
@@ -300,12 +374,12 @@ QString runGitProcess(const GitRunContext& context, const QString& path, const Q
     if (!result.inputError.isEmpty()) {
         throw GitFailure(result.inputError.left(GitRunOptions::kInputErrorLimit));
     }
-    QString output = QString::fromUtf8(result.standardOutput);
+    QByteArray output = std::move(result.standardOutput);
     if (result.outputTruncated) {
         if (!options.preview) {
             throw GitFailure(kOutputTooLarge);
         }
-        output += QStringLiteral("\n\u2026Preview truncated");
+        output += QStringLiteral("\n\u2026Preview truncated").toUtf8();
     }
     return output;
 }

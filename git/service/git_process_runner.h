@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace brimvale {
@@ -58,6 +59,35 @@ void checkCancelled(const GitRunContext& context);
 // user sees, or ProcessError when git cannot be started.
 QString runGitProcess(const GitRunContext& context, const QString& path, const QStringList& arguments,
                       const GitRunOptions& options = {});
+
+// The "-c" options that keep a peer's run of `command` from starting any program the repository
+// configures (hooks, fsmonitor, signing programs, editors, external diff, ssh command, credential
+// helpers); the filter drivers are read from the repository and added on top.
+QStringList peerRunOptions(const QString& command, bool network);
+
+// The same, with standard output as git wrote it (for names that are not UTF-8). Arguments that
+// hold kept bytes (core/path_bytes.h) reach git as those bytes.
+QByteArray runGitProcessBytes(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                              const GitRunOptions& options = {});
+
+// A git run started now and waited for later, so that a long one (the status of a large tree,
+// the history log) runs beside the short ones a request needs as well. The constructor throws as
+// runGitProcess does before git starts; wait() once, for the output or the failure. A run never
+// waited for is stopped when this goes.
+class GitPendingRun {
+public:
+    GitPendingRun(const GitRunContext& context, const QString& path, const QStringList& arguments,
+                  const GitRunOptions& options = {});
+    ~GitPendingRun();
+    GitPendingRun(const GitPendingRun&) = delete;
+    GitPendingRun& operator=(const GitPendingRun&) = delete;
+
+    QByteArray wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The command line and environment a run uses (exposed for tests): the hardening options of a peer
 // request come before the caller's arguments.

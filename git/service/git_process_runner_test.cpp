@@ -2,11 +2,14 @@
 
 #include "git/service/git_failure.h"
 #include "git/testing/git_test_repositories.h"
+#include "testing/support/wait_until.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <future>
@@ -121,8 +124,14 @@ TEST(GitProcessRunner, TheChildEnvironmentIsFixedAndDropsInheritedGitVariables) 
     context.activeScope = GitRequestScope::make();
     const QString peer = runGitProcess(context, git.folder(), {QStringLiteral("clone")}, network);
     EXPECT_TRUE(peer.contains(QStringLiteral("\nGIT_ALLOW_PROTOCOL=https:ssh\n")));
-    EXPECT_TRUE(peer.contains(QStringLiteral("ARGS --no-pager -c core.fsmonitor=false -c core.hooksPath=/dev/null "
-                                             "-c core.sshCommand=ssh -c credential.helper= -C ")));
+    EXPECT_TRUE(peer.contains(QStringLiteral("ARGS --no-pager ") +
+                              peerRunOptions(QStringLiteral("clone"), true).join(QLatin1Char(' ')) +
+                              QStringLiteral(" -C ")));
+    for (const char* setting : {"core.fsmonitor=false", "core.hooksPath=/dev/null", "commit.gpgSign=false",
+                                "core.sshCommand=ssh", "credential.helper="}) {
+        EXPECT_TRUE(peer.contains(QStringLiteral("-c ") + QLatin1String(setting) + QLatin1Char(' ')))
+            << setting;
+    }
 }
 
 TEST(GitProcessRunner, AChildThatIgnoresTermIsKilledAtTheDeadline) {
@@ -173,6 +182,39 @@ TEST(GitProcessRunner, InputReachesGitAndAnUnreadInputIsTheFailure) {
     options.input = QByteArray(4 << 20, 'x');
     EXPECT_NE(failureOf([&] { runGitProcess(closes.context(), closes.folder(), {QStringLiteral("rm")}, options); }),
               QStringLiteral("(no failure)"));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(GitProcessRunner, PendingRunsGoOnBesideOthersAndOneLeftBehindIsStopped) {
+    // Each run leaves its pid and sleeps until told to go on by a file.
+    const FakeGit git(
+        "echo $$ >> \"$(dirname \"$0\")/pids\"; while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; "
+        "done; "
+        "for a; do last=$a; done; echo \"done $last\"");
+    const GitRunContext context = git.context();
+    const auto started = std::chrono::steady_clock::now();
+    GitPendingRun first(context, git.folder(), {QStringLiteral("one")});
+    GitPendingRun second(context, git.folder(), {QStringLiteral("two")});
+    GitSandbox::writeFile(git.folder() + QStringLiteral("/go"), "");
+    EXPECT_EQ(second.wait(), QByteArray("done two\n"));
+    EXPECT_EQ(first.wait(), QByteArray("done one\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+
+    QFile::remove(git.folder() + QStringLiteral("/go"));
+    QFile::remove(git.folder() + QStringLiteral("/pids"));
+    {
+        GitPendingRun abandoned(context, git.folder(), {QStringLiteral("three")});
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return QFile::exists(git.folder() + QStringLiteral("/pids")); }));
+    }
+    const pid_t pid = GitSandbox::readFile(git.folder() + QStringLiteral("/pids")).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid, 0) != 0; })) << "a run nobody waits for ends";
 }
 
 }  // namespace

@@ -55,15 +55,19 @@ QString commonGitDirectory(const GitRunContext& context, const QString& reposito
     return resolvedPath(output.chopped(1));
 }
 
-std::vector<GitChange> readChanges(const GitRunContext& context, const QString& repository,
-                                   const std::optional<QString>& path) {
+QStringList changesArguments(const std::optional<QString>& path) {
     QStringList arguments{QStringLiteral("status"), QStringLiteral("--porcelain=v1"), QStringLiteral("-z"),
                           QStringLiteral("--untracked-files=all")};
     if (path) {
         arguments << QStringLiteral("--") << *path;
     }
-    // The runner's text replaced invalid bytes; the status letters are single bytes either way.
-    return parsePorcelainStatus(runGitProcess(context, repository, arguments).toUtf8());
+    return arguments;
+}
+
+std::vector<GitChange> readChanges(const GitRunContext& context, const QString& repository,
+                                   const std::optional<QString>& path) {
+    // Bytes, so that names which are not UTF-8 keep every byte (core/path_bytes.h).
+    return parsePorcelainStatus(runGitProcessBytes(context, repository, changesArguments(path)));
 }
 
 std::vector<GitWorktree> listWorktrees(const GitRunContext& context, const QString& repository,

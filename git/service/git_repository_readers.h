@@ -22,6 +22,9 @@ QString commonGitDirectory(const GitRunContext& context, const QString& reposito
 // carry their source.
 std::vector<GitChange> readChanges(const GitRunContext& context, const QString& repository,
                                    const std::optional<QString>& path = std::nullopt);
+// The command line of readChanges, for a run started ahead (GitPendingRun) and parsed with
+// parsePorcelainStatus.
+QStringList changesArguments(const std::optional<QString>& path = std::nullopt);
 
 // "worktree list --porcelain -z": bare entries left out, the first record the main worktree, the
 // record whose folder resolves to the repository's the current one. With the common directory

@@ -1,5 +1,6 @@
 #include "git/service/git_repository_readers.h"
 
+#include "core/path_bytes.h"
 #include "git/service/git_failure.h"
 #include "git/testing/git_test_repositories.h"
 
@@ -80,7 +81,7 @@ TEST_F(GitReadersTest, ABareRepositoryListsNoMainWorktree) {
     EXPECT_EQ(git_readers::commonGitDirectory(context, linked), QDir(sandbox.originPath()).canonicalPath());
 }
 
-TEST_F(GitReadersTest, RenamesCarryTheirSourceAndBadBytesAreReplaced) {
+TEST_F(GitReadersTest, RenamesCarryTheirSourceAndBadBytesAreKept) {
     sandbox.git(work, {QStringLiteral("mv"), QStringLiteral("README"), QStringLiteral("READ ME\nnow")});
     GitSandbox::writeFile(work + QStringLiteral("/odd-") + QString::fromLatin1("\xe9"), "x");
     const auto changes = git_readers::readChanges(context, work);
@@ -91,7 +92,8 @@ TEST_F(GitReadersTest, RenamesCarryTheirSourceAndBadBytesAreReplaced) {
     EXPECT_EQ(changes[1].index, QStringLiteral("?"));
     const auto parsed = git_readers::parsePorcelainStatus(QByteArray("?? a\xff\0R  n\0o\0 M z", 17));
     ASSERT_EQ(parsed.size(), 3u);
-    EXPECT_EQ(parsed[0].path, QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(pathToBytes(parsed[0].path), QByteArray("a\xff"));
+    EXPECT_EQ(visiblePath(parsed[0].path), QStringLiteral("a\\xFF"));
     EXPECT_EQ(parsed[1].originalPath, QStringLiteral("o"));
     EXPECT_EQ(parsed[2].worktree, QStringLiteral("M"));
 }

@@ -1,6 +1,7 @@
 #include "git/service/git_repository_service.h"
 
 #include "core/error.h"
+#include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "git/testing/git_test_repositories.h"
 
@@ -11,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace brimvale {
 namespace {
@@ -402,6 +407,260 @@ TEST_F(GitServiceTest, APeersRequestRunsNoProgramTheRepositoryConfigures) {
             EXPECT_EQ(left, (QStringList{QStringLiteral("filter"), QStringLiteral("fsmonitor-ran"), QStringLiteral("hook")}));
         }
     }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A commit object with a signature header: enough for git to call the verifying program.
+QString writeSignedCommit(const GitSandbox& sandbox, const QString& work) {
+    const QString tree = sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("HEAD^{tree}")});
+    const QString parent = sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")});
+    const QByteArray object =
+        "tree " + tree.toUtf8() + "\nparent " + parent.toUtf8() +
+        "\nauthor A <a@example.invalid> 1700000000 +0000\n"
+        "committer A <a@example.invalid> 1700000000 +0000\n"
+        "gpgsig -----BEGIN PGP SIGNATURE-----\n \n abc\n -----END PGP SIGNATURE-----\n\nSigned\n";
+    const GitSandbox::Run written =
+        sandbox.tryGit(work,
+                       {QStringLiteral("hash-object"), QStringLiteral("-t"), QStringLiteral("commit"),
+                        QStringLiteral("-w"), QStringLiteral("--stdin")},
+                       object);
+    const QString commit = QString::fromUtf8(written.out).trimmed();
+    sandbox.git(work, {QStringLiteral("update-ref"), QStringLiteral("refs/heads/main"), commit});
+    return commit;
+}
+
+TEST_F(GitServiceTest, APeersRequestRunsNoSigningOrVerifyingProgram) {
+    struct Case {
+        const char* name;
+        QStringList settings;  // key, value, key, value...
+        bool signedHead = false;
+        std::function<GitWire(const QString& id)> request;
+    };
+    const auto commit = [&](const QString& id) {
+        GitWire request = op("commit", id);
+        request.text = QStringLiteral("Signed?");
+        return request;
+    };
+    const auto history = [&](bool graph) {
+        return [this, graph](const QString& id) {
+            GitWire request = op("history", id);
+            request.graph = graph;
+            return request;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"gpg", {QStringLiteral("commit.gpgSign"), QStringLiteral("true")}, false, commit},
+        {"ssh",
+         {QStringLiteral("commit.gpgSign"), QStringLiteral("true"), QStringLiteral("gpg.format"),
+          QStringLiteral("ssh"), QStringLiteral("user.signingKey"), QStringLiteral("key::ssh-ed25519 AAAA")},
+         false,
+         commit},
+        {"log", {QStringLiteral("log.showSignature"), QStringLiteral("true")}, true, history(false)},
+        {"graph", {QStringLiteral("log.showSignature"), QStringLiteral("true")}, true, history(true)},
+    };
+    for (const Case& c : cases) {
+        for (const bool peer : {false, true}) {
+            const QString name =
+                QLatin1String(c.name) + (peer ? QStringLiteral("-peer") : QStringLiteral("-local"));
+            SCOPED_TRACE(name.toStdString());
+            const QString work = sandbox.cloneWithOrigin(name);
+            const QString marker = sandbox.root() + QStringLiteral("/ran-") + name;
+            const QString program = sandbox.root() + QStringLiteral("/program-") + name;
+            GitSandbox::writeFile(program, "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\nexit 1\n");
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+            for (const char* key : {"gpg.program", "gpg.openpgp.program", "gpg.ssh.program"}) {
+                sandbox.git(work, {QStringLiteral("config"), QLatin1String(key), program});
+            }
+            for (qsizetype i = 0; i + 1 < c.settings.size(); i += 2) {
+                sandbox.git(work, {QStringLiteral("config"), c.settings[i], c.settings[i + 1]});
+            }
+            if (c.signedHead) {
+                writeSignedCommit(sandbox, work);
+            }
+            GitSandbox::writeFile(work + QStringLiteral("/staged.txt"), "to commit\n");
+            sandbox.git(work, {QStringLiteral("add"), QStringLiteral("staged.txt")});
+            const QString id = add(work);
+            const GitWire reply = call(c.request(id), peer ? GitRequestScope::make() : nullptr);
+            if (peer) {
+                EXPECT_FALSE(reply.error) << reply.error.value_or(QString()).toStdString();
+                EXPECT_FALSE(QFile::exists(marker)) << "the repository's program ran for a peer";
+            } else {
+                EXPECT_TRUE(QFile::exists(marker)) << "the case reaches the program when the user asks";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+QStringList localBranchNames(const GitSnapshot& snapshot) {
+    QStringList names;
+    for (const GitBranch& branch : snapshot.branches) {
+        if (!branch.remote) {
+            names << branch.name;
+        }
+    }
+    return names;
+}
+
+TEST_F(GitServiceTest, LeavingADetachedHeadNeverDropsItsCommitsSilently) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("other")});
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("--detach"), QStringLiteral("--quiet")});
+    for (const char* message : {"Loose one", "Loose two"}) {
+        sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                           QLatin1String(message)});
+    }
+    const QString loose = sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")});
+
+    GitWire switching = op("switch", id);
+    switching.branch = QStringLiteral("other");
+    GitWire checkout = op("checkout", id);
+    checkout.branch = QStringLiteral("origin/main");
+    for (const GitWire& request : {switching, checkout}) {
+        EXPECT_EQ(call(request).error,
+                  QStringLiteral("Switching would leave 2 commits of the detached HEAD on no branch. "
+                                 "Use New branch first to keep them on a branch."))
+            << request.op.toStdString();
+        EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")}), loose);
+        EXPECT_EQ(status(id).branch, QStringLiteral("Detached HEAD"));
+    }
+
+    GitWire keep = op("create", id);
+    keep.branch = QStringLiteral("kept");
+    EXPECT_EQ(call(keep).snapshot->branch, QStringLiteral("kept"));
+    switching.requestID = GitWire::make(QStringLiteral("x")).requestID;
+    EXPECT_EQ(call(switching).snapshot->branch, QStringLiteral("other"));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("kept")}), loose);
+
+    // A detached HEAD that a branch still holds is left without a question.
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("--detach"), QStringLiteral("--quiet"),
+                       QStringLiteral("kept")});
+    switching.requestID = GitWire::make(QStringLiteral("x")).requestID;
+    EXPECT_EQ(call(switching).snapshot->branch, QStringLiteral("other"));
+}
+
+TEST_F(GitServiceTest, EveryLocalBranchIsListedSwitchedToAndDeletedWhateverItsName) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    for (const char* name : {"-x", "HEAD", "--force"}) {
+        sandbox.git(work, {QStringLiteral("update-ref"), QStringLiteral("refs/heads/") + QLatin1String(name),
+                           QStringLiteral("HEAD")});
+    }
+    QStringList listed = localBranchNames(status(id));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("--force"), QStringLiteral("-x"), QStringLiteral("HEAD"),
+                                   QStringLiteral("main")}));
+
+    for (const char* name : {"-x", "HEAD", "--force"}) {
+        SCOPED_TRACE(name);
+        GitWire switching = op("switch", id);
+        switching.branch = QLatin1String(name);
+        const GitWire switched = call(switching);
+        ASSERT_FALSE(switched.error) << switched.error->toStdString();
+        EXPECT_EQ(switched.snapshot->worktreeHead, QStringLiteral("refs/heads/") + QLatin1String(name));
+        EXPECT_EQ(switched.snapshot->branch, QLatin1String(name));
+        GitWire back = op("switch", id);
+        back.branch = QStringLiteral("main");
+        ASSERT_FALSE(call(back).error);
+        GitWire deleting = op("delete", id);
+        deleting.branch = QLatin1String(name);
+        const GitWire deleted = call(deleting);
+        ASSERT_FALSE(deleted.error) << deleted.error->toStdString();
+        EXPECT_FALSE(localBranchNames(*deleted.snapshot).contains(QLatin1String(name)));
+    }
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)"),
+                                 QStringLiteral("refs/heads")}),
+              QStringLiteral("refs/heads/main"));
+
+    GitWire create = op("create", id);
+    create.branch = QStringLiteral("-y");
+    EXPECT_EQ(call(create).error, QStringLiteral("Invalid branch name."))
+        << "new names keep git branch's rules";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(GitServiceTest, StagingARepositoryInsideTheTreeIsRefusedAndNamesIt) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    const QString nested = work + QStringLiteral("/vendor/lib");
+    sandbox.git(sandbox.root(), {QStringLiteral("init"), QStringLiteral("--quiet"), nested});
+    GitSandbox::writeFile(nested + QStringLiteral("/code.c"), "int x;\n");
+    sandbox.git(nested, {QStringLiteral("add"), QStringLiteral("code.c")});
+    sandbox.git(nested, {QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+                         QStringLiteral("Inner")});
+    GitSandbox::writeFile(work + QStringLiteral("/plain.txt"), "plain\n");
+    ASSERT_TRUE(findChange(status(id), QStringLiteral("vendor/lib/")));
+
+    GitWire stage = op("stage", id);
+    stage.files = std::vector<QString>{QStringLiteral("plain.txt"), QStringLiteral("vendor/lib/")};
+    EXPECT_EQ(call(stage).error,
+              QStringLiteral("The folder \"vendor/lib\" is a Git repository of its own and was not staged. "
+                             "Add it as a submodule with an external Git tool, or move it out."));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("ls-files")}), QStringLiteral("README"))
+        << "nothing of the request was staged, and no gitlink";
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+void writeByName(const QByteArray& path, const QByteArray& content) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, content.constData(), static_cast<std::size_t>(content.size())), content.size());
+    ::close(fd);
+}
+
+TEST_F(GitServiceTest, ANameThatIsNotUtf8IsStagedPreviewedAndShownAsItsOwnFile) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    writeByName(QFile::encodeName(work) + "/caf\xe9.txt", "latin\n");
+    writeByName(QFile::encodeName(work) + "/caf\xc3\xa9.txt", "utf-8\n");
+    const QString latin = pathFromBytes("caf\xe9.txt");
+    const QString utf8 = QStringLiteral("caf\u00e9.txt");
+
+    GitSnapshot snapshot = status(id);
+    ASSERT_TRUE(findChange(snapshot, latin));
+    ASSERT_TRUE(findChange(snapshot, utf8));
+    EXPECT_EQ(visiblePath(latin), QStringLiteral("caf\\xE9.txt"));
+
+    GitWire preview = op("diff", id);
+    preview.path = latin;
+    EXPECT_EQ(call(preview).text, QStringLiteral("latin\n"));
+
+    GitWire stage = op("stage", id);
+    stage.files = std::vector<QString>{latin};
+    snapshot = call(stage).snapshot.value();
+    EXPECT_EQ(findChange(snapshot, latin)->index, QStringLiteral("A"));
+    EXPECT_EQ(findChange(snapshot, utf8)->index, QStringLiteral("?")) << "only the file asked for";
+    EXPECT_EQ(sandbox.tryGit(work, {QStringLiteral("ls-files"), QStringLiteral("-z")}).out,
+              QByteArray("README\0caf\xe9.txt\0", 16));
+
+    preview.staged = true;
+    EXPECT_TRUE(call(preview).text->contains(QStringLiteral("+latin"))) << call(preview).text->toStdString();
+
+    GitWire unstage = op("unstage", id);
+    unstage.files = std::vector<QString>{latin};
+    snapshot = call(unstage).snapshot.value();
+    EXPECT_EQ(findChange(snapshot, latin)->index, QStringLiteral("?"));
 }
 
 }  // namespace

@@ -2,11 +2,20 @@
 #include "git/service/git_repository_readers.h"
 #include "git/service/git_request_handler.h"
 
+#include "core/path_bytes.h"
+
 #include <QFile>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
+#include <exception>
 
 namespace brimvale::git_operations {
 namespace {
@@ -14,29 +23,48 @@ namespace {
 const QString kListNotice =
     QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories.");
 
-QString resolvedOrEmpty(const QString& path) {
-    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+QByteArray resolvedOrEmpty(const QByteArray& path) {
+    char* resolved = ::realpath(path.constData(), nullptr);
     if (resolved == nullptr) {
         return {};
     }
-    const QString result = QFile::decodeName(resolved);
+    const QByteArray result(resolved);
     ::free(resolved);
     return result;
 }
 
 // The first bytes of an untracked file for its preview, read without following a link out of the
-// repository.
+// repository. The name goes to the system as its own bytes (core/path_bytes.h).
 QString untrackedPreview(const QString& repository, const QString& path) {
-    const QString resolved = resolvedOrEmpty(repository + QLatin1Char('/') + path);
-    const QString root = resolvedOrEmpty(repository);
-    if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + QLatin1Char('/'))) {
+    const QByteArray resolved = resolvedOrEmpty(QFile::encodeName(repository) + '/' + pathToBytes(path));
+    const QByteArray root = resolvedOrEmpty(QFile::encodeName(repository));
+    if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + '/')) {
         throw GitFailure(QStringLiteral("Cannot preview a symbolic link outside the repository."));
     }
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw GitFailure(file.errorString());
+    const int fd = ::open(resolved.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw GitFailure(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QByteArray bytes = file.read(GitRunOptions::kPreviewLimit);
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw GitFailure(QString::fromLocal8Bit(std::strerror(EISDIR)));
+    }
+    QByteArray bytes(GitRunOptions::kPreviewLimit, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count =
+            ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        filled += count;
+    }
+    ::close(fd);
+    bytes.truncate(filled);
     if (bytes.contains('\0')) {
         return QStringLiteral("This is a binary file. A text preview is unavailable.");
     }
@@ -51,36 +79,51 @@ QString untrackedPreview(const QString& repository, const QString& path) {
 
 GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) {
     const GitRunContext& run = context.run;
-    std::vector<GitChange> changes = git_readers::readChanges(run, repository);
-    const QString common = git_readers::commonGitDirectory(run, repository);
-    const std::vector<GitWorktree> worktrees = repositoryWorktrees(context, repository, common);
-    const QString listing = runGitProcess(
-        run, repository,
-        {QStringLiteral("for-each-ref"),
-         QStringLiteral("--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
-         QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
-    std::vector<GitBranch> branches;
-    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (auto branch = git_readers::parseBranchLine(line, worktrees)) {
-            branches.push_back(std::move(*branch));
-        }
-    }
-
+    // On a large tree the status takes longest by far: it runs beside the short reads below, and
+    // its failure (a folder that is no longer a repository) is still the one reported first.
+    GitPendingRun status(run, repository, git_readers::changesArguments());
     GitSnapshot snapshot;
-    snapshot.branch = QStringLiteral("Detached HEAD");
+    std::vector<GitBranch> branches;
+    QString common;
+    std::vector<GitWorktree> worktrees;
+    std::exception_ptr failure;
     try {
-        const QString head = git_readers::headReference(run, repository);
-        if (head.startsWith(QLatin1String("refs/heads/"))) {
-            snapshot.branch = head.mid(11);
+        common = git_readers::commonGitDirectory(run, repository);
+        worktrees = repositoryWorktrees(context, repository, common);
+        const QString listing = runGitProcess(
+            run, repository,
+            {QStringLiteral("for-each-ref"),
+             QStringLiteral(
+                 "--format=%(refname)%09%(HEAD)%09%(upstream:short)%09%(upstream:track)%09%(objectname)"),
+             QStringLiteral("refs/heads"), QStringLiteral("refs/remotes/origin")});
+        for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (auto branch = git_readers::parseBranchLine(line, worktrees)) {
+                branches.push_back(std::move(*branch));
+            }
         }
-        snapshot.worktreeHead = head;
-    } catch (const GitFailure&) {
-        checkCancelled(run);
+
+        snapshot.branch = QStringLiteral("Detached HEAD");
+        try {
+            const QString head = git_readers::headReference(run, repository);
+            if (head.startsWith(QLatin1String("refs/heads/"))) {
+                snapshot.branch = head.mid(11);
+            }
+            snapshot.worktreeHead = head;
+        } catch (const GitFailure&) {
+            checkCancelled(run);
+        }
+        const bool published = std::any_of(branches.begin(), branches.end(), [&](const GitBranch& b) {
+            return b.remote && b.name == QStringLiteral("origin/") + snapshot.branch;
+        });
+        snapshot.sync = git_readers::upstreamSync(run, repository, published);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::vector<GitChange> changes = git_readers::parsePorcelainStatus(status.wait());
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 
-    const bool published = std::any_of(branches.begin(), branches.end(), [&](const GitBranch& b) {
-        return b.remote && b.name == QStringLiteral("origin/") + snapshot.branch;
-    });
     const std::int64_t unstaged = std::count_if(changes.begin(), changes.end(),
                                                 [](const GitChange& c) { return c.worktree != QLatin1String(" "); });
     if (changes.size() > GitSnapshot::kListLimit || branches.size() > GitSnapshot::kListLimit) {
@@ -90,7 +133,6 @@ GitSnapshot makeSnapshot(GitRequestContext& context, const QString& repository) 
     branches.resize(std::min<std::size_t>(branches.size(), GitSnapshot::kListLimit));
     snapshot.changes = std::move(changes);
     snapshot.branches = std::move(branches);
-    snapshot.sync = git_readers::upstreamSync(run, repository, published);
     snapshot.unstagedCount = unstaged;
     if (context.storageMeter != nullptr) {
         snapshot.storage = context.storageMeter->storage(common, worktrees);

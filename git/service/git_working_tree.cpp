@@ -1,5 +1,6 @@
 #include "git/service/git_working_tree.h"
 
+#include "core/path_bytes.h"
 #include "git/model/git_file_text.h"
 #include "git/service/git_failure.h"
 #include "platform/crypto/sha256.h"
@@ -42,7 +43,7 @@ private:
 constexpr int kDirectoryFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
 QByteArray native(const QString& name) {
-    return name.toUtf8();
+    return pathToBytes(name);
 }
 
 bool holdsGitEntry(int directory) {

@@ -1,3 +1,4 @@
+#include "core/path_bytes.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_repository_readers.h"
 #include "git/service/git_request_handler.h"
@@ -33,7 +34,7 @@ QSet<QString> ignoredPaths(const GitRunContext& run, const QString& repository, 
     }
     QByteArray input;
     for (const QString& path : paths) {
-        input += "./" + path.toUtf8() + '\0';
+        input += "./" + pathToBytes(path) + '\0';
     }
     GitRunOptions options;
     options.input = input;
@@ -236,7 +237,7 @@ GitWire discardOperation(GitRequestContext& context, const GitWire& request, con
         const auto nulList = [](const QStringList& paths) {
             QByteArray bytes;
             for (const QString& path : paths) {
-                bytes += path.toUtf8() + '\0';
+                bytes += pathToBytes(path) + '\0';
             }
             return bytes;
         };

@@ -1,5 +1,6 @@
 #include "git/views/git_change_list_pane.h"
 
+#include "core/path_bytes.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
@@ -87,11 +88,13 @@ private:
 // The path button's label: cut in the middle to its width, at most two lines' worth.
 class GitChangePathButton : public QPushButton {
 public:
-    GitChangePathButton(const QString& path, QWidget* parent) : QPushButton(parent), path_(path) {
+    // Bytes of a name that are not UTF-8 read as "\xE9", so two such names never look alike.
+    GitChangePathButton(const QString& path, QWidget* parent)
+        : QPushButton(parent), path_(visiblePath(path)) {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(path);
-        setAccessibleName(path);
+        setToolTip(path_);
+        setAccessibleName(path_);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setMinimumWidth(40);
     }

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +81,29 @@ qreal paintHistoryBadge(QPainter& painter, qreal x, qreal middle, const QString&
     return width;
 }
 
+// A one-line value cut in the middle with "…" when the column is narrower than it, the full value
+// in its tooltip. Only the whole value can be selected: a cut one would copy a wrong hash.
+class MiddleElidedValue : public QLabel {
+public:
+    explicit MiddleElidedValue(QString value) : full_(std::move(value)) {
+        setToolTip(full_);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(full_);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width());
+        setText(shown);
+        setTextInteractionFlags(shown == full_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    }
+
+private:
+    QString full_;
+};
+
 }  // namespace
 
 // ---- The list ----
@@ -99,6 +123,7 @@ void GitHistoryList::setContent(const std::vector<GitCommit>* commits, const Git
     selection_ = selection;
     now_ = now;
     items_.clear();
+    pixmaps_.clear();
     int top = 0;
     items_.push_back(Item{Item::Kind::summary, top, kHistorySummaryHeight, 0, std::move(summary)});
     top += kHistorySummaryHeight;
@@ -130,7 +155,17 @@ void GitHistoryList::updateScrollBars() {
 
 void GitHistoryList::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    pixmaps_.clear();
     updateScrollBars();
+}
+
+void GitHistoryList::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange) {
+        pixmaps_.clear();
+        viewport()->update();
+    }
 }
 
 std::optional<std::size_t> GitHistoryList::commitAt(const QPoint& point) const {
@@ -169,28 +204,55 @@ bool GitHistoryList::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+// Shaping the texts and stroking the graph's curves of every visible row cost several
+// milliseconds per paint; each row is painted once into a pixmap and a wheel step only places them.
 void GitHistoryList::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
     const int offset = verticalScrollBar()->value();
     const QRect visible = event->rect().translated(0, offset);
-    const QColor secondary = AppTheme::secondaryText.resolved();
-    for (const Item& item : items_) {
+    if (pixmaps_.size() > 96) {
+        pixmaps_.clear();  // rows long scrolled away; a screen's worth is painted again
+    }
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const Item& item = items_[index];
         if (item.top + item.height < visible.top() || item.top > visible.bottom()) {
             continue;
         }
-        const QRect box(kHistorySideInset, item.top - offset, viewport()->width() - 2 * kHistorySideInset, item.height);
-        if (item.kind == Item::Kind::summary) {
-            painter.setFont(historyFont(font(), 11));
-            painter.setPen(secondary);
-            painter.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, item.text);
-        } else if (item.kind == Item::Kind::day) {
-            painter.setFont(historyFont(font(), 11, QFont::DemiBold));
-            painter.setPen(secondary);
-            painter.drawText(box.adjusted(12, 0, -12, -10), Qt::AlignLeft | Qt::AlignBottom, item.text);
-        } else {
-            paintCommit(painter, item, box);
-        }
+        painter.drawPixmap(QPoint(0, item.top - offset), itemPixmap(index));
+    }
+}
+
+const QPixmap& GitHistoryList::itemPixmap(std::size_t index) const {
+    const auto found = pixmaps_.find(index);
+    if (found != pixmaps_.end()) {
+        return found->second;
+    }
+    const Item& item = items_[index];
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPixmap pixmap(QSize(viewport()->width(), item.height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(QPalette::Base));
+    QPainter painter(&pixmap);
+    painter.setFont(font());
+    paintItem(painter, item,
+              QRect(kHistorySideInset, 0, viewport()->width() - 2 * kHistorySideInset, item.height));
+    painter.end();
+    return pixmaps_.emplace(index, std::move(pixmap)).first->second;
+}
+
+void GitHistoryList::paintItem(QPainter& painter, const Item& item, const QRect& box) const {
+    const QColor secondary = AppTheme::secondaryText.resolved();
+    if (item.kind == Item::Kind::summary) {
+        painter.setFont(historyFont(font(), 11));
+        painter.setPen(secondary);
+        painter.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, item.text);
+    } else if (item.kind == Item::Kind::day) {
+        painter.setFont(historyFont(font(), 11, QFont::DemiBold));
+        painter.setPen(secondary);
+        painter.drawText(box.adjusted(12, 0, -12, -10), Qt::AlignLeft | Qt::AlignBottom, item.text);
+    } else {
+        paintCommit(painter, item, box);
     }
 }
 
@@ -628,10 +690,12 @@ void GitHistoryView::rebuildDetails() {
         name->setFixedWidth(64);
         setHistoryTextColor(name, secondary);
         layout->addWidget(name, 0, Qt::AlignTop);
-        auto* text = new QLabel(value);
+        QLabel* text = mono ? new MiddleElidedValue(value) : new QLabel(value);
         text->setToolTip(value);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setWordWrap(!mono);
+        if (!mono) {
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text->setWordWrap(true);
+        }
         text->setFont(mono ? historyFont(font(), 11, QFont::Normal, true) : historyFont(font(), 12));
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(text, 1);

@@ -6,9 +6,11 @@
 #include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QLocale>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QComboBox;
@@ -122,6 +124,10 @@ protected:
 
 private:
     void paintCommit(QPainter& painter, const Item& item, const QRect& box) const;
+    void paintItem(QPainter& painter, const Item& item, const QRect& box) const;
+    // The item painted once at the viewport's width; a scroll then only places pixmaps.
+    const QPixmap& itemPixmap(std::size_t index) const;
+    void changeEvent(QEvent* event) override;
     void updateScrollBars();
 
     const std::vector<GitCommit>* commits_ = nullptr;
@@ -131,6 +137,8 @@ private:
     QDateTime now_;
     std::vector<Item> items_;
     int contentHeight_ = 0;
+    // By item index; emptied whenever what a row shows or the width can change.
+    mutable std::unordered_map<std::size_t, QPixmap> pixmaps_;
 };
 
 }  // namespace brimvale

@@ -189,3 +189,38 @@ TEST(GitHistoryView, TheNarrowLayoutShowsTheDetailsInAPopover) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST(GitHistoryView, TheFullHashIsCutInTheMiddleWhenTheColumnIsNarrower) {
+    GitHistoryView view;
+    view.resize(800, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const char* hash = "0123456789abcdef0123456789abcdef01234567";
+    view.setState({historyCommit(hash, std::vector<QString>{}, "Only")}, false, false);
+    QCoreApplication::processEvents();
+    QLabel* value = nullptr;
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&view) && label->toolTip() == QLatin1String(hash)) {
+            value = label;
+        }
+    }
+    ASSERT_TRUE(value);
+    for (const int width : {800, 1400}) {
+        view.resize(width, 500);
+        QCoreApplication::processEvents();
+        const int room = value->contentsRect().width();
+        EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), room) << width;
+        if (value->fontMetrics().horizontalAdvance(QLatin1String(hash)) > room) {
+            EXPECT_TRUE(value->text().contains(QStringLiteral("\u2026"))) << value->text().toStdString();
+            EXPECT_TRUE(value->text().startsWith(QStringLiteral("0123"))) << "cut in the middle";
+        } else {
+            EXPECT_EQ(value->text(), QLatin1String(hash));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brimvale {
 namespace {
@@ -19,6 +20,12 @@ constexpr qreal kCornerRadius = 7;
 constexpr int kSymbolSize = 15;
 constexpr int kTrailingSize = 11;
 constexpr int kItemGap = 6;
+
+// Fractional advances rounded up: a width rounded down would make the label elide at its own
+// natural width.
+int labelAdvance(const QFont& font, const QString& text) {
+    return text.isEmpty() ? 0 : static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
 
 }  // namespace
 
@@ -83,7 +90,7 @@ QFont GitToolbarButton::badgeFont() const {
 }
 
 int GitToolbarButton::contentWidth() const {
-    int width = text().isEmpty() ? 0 : QFontMetrics(labelFont()).horizontalAdvance(text());
+    int width = labelAdvance(labelFont(), text());
     const auto add = [&width](int part) { width += width > 0 ? kItemGap + part : part; };
     if (!symbol_.isEmpty()) {
         add(kSymbolSize);
@@ -104,6 +111,19 @@ QSize GitToolbarButton::sizeHint() const {
         width = std::min(width, widthLimit_);
     }
     return {width, std::max(kMinimumSide, metrics.height())};
+}
+
+int GitToolbarButton::labelRoom() const {
+    const int labelWidth = labelAdvance(labelFont(), text());
+    return std::max(0, labelWidth - std::max(0, contentWidth() - (width() - 2 * kSideRoom)));
+}
+
+QString GitToolbarButton::shownLabel() const {
+    const int room = labelRoom();
+    if (room >= labelAdvance(labelFont(), text())) {
+        return text();
+    }
+    return QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideMiddle, room);
 }
 
 void GitToolbarButton::enterEvent(QEnterEvent* event) {
@@ -140,9 +160,7 @@ void GitToolbarButton::paintEvent(QPaintEvent*) {
     painter.setPen(faded(state.foreground));
     const int natural = contentWidth();
     const int room = width() - 2 * kSideRoom;
-    const QFontMetrics metrics(labelFont());
-    const int labelWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    const int shown = std::max(0, labelWidth - std::max(0, natural - room));
+    const int shown = labelRoom();
     qreal x = (width() - std::min(natural, room)) / 2.0;
     const qreal middle = height() / 2.0;
     if (!symbol_.isEmpty()) {
@@ -151,8 +169,8 @@ void GitToolbarButton::paintEvent(QPaintEvent*) {
         x += kSymbolSize + kItemGap;
     }
     if (!text().isEmpty()) {
-        painter.drawText(QRectF(x, 0, shown, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text(), Qt::ElideMiddle, shown));
+        painter.drawText(QRectF(x, 0, shown, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         shownLabel());
         x += shown + kItemGap;
     }
     if (badge_) {

@@ -37,6 +37,9 @@ public:
     std::optional<std::int64_t> badge() const { return badge_; }
     // Long labels are cut in the middle to keep the button within this width.
     void setWidthLimit(int width);
+    // The label as painted at the current width: the whole text whenever the button has its
+    // natural width.
+    QString shownLabel() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -50,6 +53,8 @@ private:
 
     QFont badgeFont() const;
     int contentWidth() const;
+    // The label's room at the current width.
+    int labelRoom() const;
 
     bool hovered_ = false;
     QString symbol_;

@@ -1,6 +1,7 @@
 #include "git/views/git_workspace_view.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -808,7 +809,7 @@ void GitWorkspaceView::updateChanges() {
     state.fileDiscardOffered = model_.supportsDiscard() && headKnown;
     changeLists_->setState(state);
 
-    previewTitle_->setText(model_.selectedPath() ? *model_.selectedPath()
+    previewTitle_->setText(model_.selectedPath() ? visiblePath(*model_.selectedPath())
                                                  : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
     openInFilesButton_->setVisible(model_.selectedPath().has_value() && model_.supportsWorktreeFiles());
     const QString diff = model_.selectedPath() ? model_.diff() : GitWorkspaceModel::localizedMessage(model_.diff(), [this](const QString& line) {
@@ -827,11 +828,14 @@ void GitWorkspaceView::updateChanges() {
 }
 
 void GitWorkspaceView::updateHistory() {
-    if (historyView_->commits() != model_.history() || historyShownBusy_ != model_.busy() ||
-        historyShownFailed_ != model_.error().has_value()) {
-        historyShownBusy_ = model_.busy();
-        historyShownFailed_ = model_.error().has_value();
-        historyView_->setState(model_.history(), model_.busy(), model_.error().has_value());
+    // A history not loaded yet reads as loading, never as "No commits yet".
+    const bool failed = model_.error().has_value();
+    const bool busy = model_.busy() || (model_.repository() && !model_.historyLoaded() && !failed);
+    if (historyView_->commits() != model_.history() || historyShownBusy_ != busy ||
+        historyShownFailed_ != failed) {
+        historyShownBusy_ = busy;
+        historyShownFailed_ = failed;
+        historyView_->setState(model_.history(), busy, failed);
     }
     historyView_->setAllBranches(model_.historyAllBranches());
 }

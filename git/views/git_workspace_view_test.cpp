@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -508,6 +509,51 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
     ASSERT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
     EXPECT_FALSE(view->discarding());
     EXPECT_EQ(GitSandbox::readFile(first + QStringLiteral("/README")), QByteArray("changed\n"));
+}
+
+TEST_F(GitWorkspaceViewTest, ActionBarLabelsAreWholeWhereverTheyHaveTheirWidth) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"),
+                       QStringLiteral("audit/topic")});
+    show();
+    addRepository(work);
+    for (const int width : {1000, 1270, 1600}) {
+        view->window()->resize(width, 760);
+        ASSERT_TRUE(waitUntil([&] { return idle() && view->window()->width() == width; }));
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (GitToolbarButton* button : view->findChildren<GitToolbarButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty() ||
+                button->width() < button->sizeHint().width()) {
+                continue;
+            }
+            ++checked;
+            EXPECT_EQ(button->shownLabel(), button->text()) << width;
+        }
+        EXPECT_GE(checked, 3) << width;
+        testing::keepScreenshot(view->grab().toImage(),
+                                QStringLiteral("git-workspace-action-bar-%1").arg(width));
+    }
+}
+
+TEST_F(GitWorkspaceViewTest, AHistoryNotLoadedYetReadsAsLoadingNeverAsEmpty) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    show();
+    addRepository(work);
+    auto* history = view->findChild<GitHistoryView*>();
+    find<QTabBar>(QStringLiteral("gitWorkspaceTab"))->setCurrentIndex(1);
+    QStringList shown;
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (history->commits().empty() && !deadline.hasExpired()) {
+        auto* title = history->findChild<QLabel*>(QStringLiteral("gitHistoryEmptyTitle"));
+        if (title->isVisible() && !shown.contains(title->text())) {
+            shown << title->text();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    ASSERT_FALSE(history->commits().empty());
+    EXPECT_FALSE(shown.contains(QStringLiteral("No commits yet")))
+        << shown.join(QStringLiteral(" | ")).toStdString();
 }
 
 // The history of a merge shows its two lanes in their colours: the checked-out branch's and the

@@ -176,8 +176,17 @@ void GitWorkspaceModel::setSelectedStaged(bool staged) {
     }
 }
 void GitWorkspaceModel::setHistory(std::vector<GitCommit> history) {
-    if (history_ != history) {
+    if (history_ != history || !historyLoaded_) {
         history_ = std::move(history);
+        historyLoaded_ = true;
+        Q_EMIT historyChanged();
+    }
+}
+
+void GitWorkspaceModel::clearHistory() {
+    if (!history_.empty() || historyLoaded_) {
+        history_.clear();
+        historyLoaded_ = false;
         Q_EMIT historyChanged();
     }
 }
@@ -302,7 +311,7 @@ QCoro::Task<> GitWorkspaceModel::handleRemoteAvailability() {
         setSelectedPath(std::nullopt);
         selectedWorktreeHead_.reset();
         setError(std::nullopt);
-        setHistory({});
+        clearHistory();
         setMessage(QString());
         drafts_.clear();
         setBusy(false);
@@ -349,7 +358,7 @@ QCoro::Task<> GitWorkspaceModel::setRemote(bool remote, bool force) {
     setSelectedPath(std::nullopt);
     selectedWorktreeHead_.reset();
     setMessage(QString());
-    setHistory({});
+    clearHistory();
     setDiff(kSelectFile);
     Q_EMIT fileEditorResetRequested(leavingRemote);
     setBusy(false);
@@ -411,7 +420,7 @@ QCoro::Task<> GitWorkspaceModel::select(std::optional<GitRepository> repository)
     const auto draft = drafts_.find(draftKey());
     setMessage(draft == drafts_.end() ? QString() : draft->second);
     setDiff(kSelectFile);
-    setHistory({});
+    clearHistory();
     if (repository_) {
         co_await refresh();
     }
@@ -866,7 +875,7 @@ void GitWorkspaceModel::applySnapshot(const GitSnapshot& snapshot) {
             preview_ = QUuid::createUuid();
             setSelectedPath(std::nullopt);
             selectedWorktreeHead_.reset();
-            setHistory({});
+            clearHistory();
             setDiff(kSelectFile);
             setSnapshot(snapshot);
             Q_EMIT worktreeChanged();

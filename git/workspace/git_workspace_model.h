@@ -96,6 +96,9 @@ public:
     const QString& tab() const { return tab_; }
     void setTab(const QString& tab);
     const std::vector<GitCommit>& history() const { return history_; }
+    // False from a change of repository or scope until a reply brought the history: an empty
+    // history then means "not loaded yet", not "no commits".
+    bool historyLoaded() const { return historyLoaded_; }
     bool historyAllBranches() const { return historyAllBranches_; }
     void setHistoryAllBranches(bool all);
     GitAuthenticationModel& authentication() { return *authentication_; }
@@ -200,6 +203,7 @@ private:
     void setSelectedPath(std::optional<QString> path);
     void setSelectedStaged(bool staged);
     void setHistory(std::vector<GitCommit> history);
+    void clearHistory();
     void setRepositories(std::vector<GitRepository> repositories);
     void setRepository(std::optional<GitRepository> repository);
     void setSnapshot(std::optional<GitSnapshot> snapshot);
@@ -231,6 +235,7 @@ private:
     QString message_;
     QString tab_ = QStringLiteral("changes");
     std::vector<GitCommit> history_;
+    bool historyLoaded_ = false;
     bool historyAllBranches_ = true;
 
     QUuid generation_ = QUuid::createUuid();

@@ -1,5 +1,6 @@
 #include "platform/files/exclusive_rename.h"
 
+#include "core/path_bytes.h"
 #include "platform/files/posix_error.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ namespace brimvale {
 namespace {
 
 void renameWithFlags(int fromDirectory, const QString& from, int toDirectory, const QString& to, unsigned flags) {
-    if (::renameat2(fromDirectory, from.toUtf8().constData(), toDirectory, to.toUtf8().constData(), flags) != 0) {
+    if (::renameat2(fromDirectory, pathToBytes(from).constData(), toDirectory, pathToBytes(to).constData(),
+                    flags) != 0) {
         PosixError::throwErrno();
     }
 }

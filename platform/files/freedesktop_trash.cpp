@@ -1,5 +1,6 @@
 #include "platform/files/freedesktop_trash.h"
 
+#include "core/path_bytes.h"
 #include "platform/files/exclusive_rename.h"
 #include "platform/files/posix_error.h"
 #include "platform/files/unique_fd.h"
@@ -25,8 +26,9 @@ struct TrashFolder {
     QString pathsRelativeTo;  // empty: records hold absolute paths
 };
 
+// Names keep bytes that are not UTF-8 (core/path_bytes.h).
 QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
+    return pathToBytes(path);
 }
 
 struct stat statusOf(const QString& path) {
@@ -101,7 +103,7 @@ QByteArray infoText(const QString& originalPath, const TrashFolder& trash, const
     if (!trash.pathsRelativeTo.isEmpty()) {
         recorded = QDir(trash.pathsRelativeTo).relativeFilePath(originalPath);
     }
-    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(recorded, "/") +
+    return QByteArrayLiteral("[Trash Info]\nPath=") + pathToBytes(recorded).toPercentEncoding("/") +
            QByteArrayLiteral("\nDeletionDate=") +
            deletionDate.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + '\n';
 }

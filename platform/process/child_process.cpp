@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "platform/process/process_error.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStandardPaths>
@@ -50,6 +51,34 @@ void resetSignalsToDefault() {
 }
 
 }  // namespace
+
+// QProcess passes arguments through QString; a child given bytes execs them itself from the
+// modifier, where everything it needs was built beforehand.
+struct ChildProcess::ExecImage {
+    QByteArray path;
+    std::vector<QByteArray> storage;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+
+    ExecImage(const QString& program, const std::vector<QByteArray>& arguments,
+              const QProcessEnvironment& environment)
+        : path(QFile::encodeName(program)) {
+        storage.push_back(path);
+        storage.insert(storage.end(), arguments.begin(), arguments.end());
+        const qsizetype argumentCount = static_cast<qsizetype>(storage.size());
+        const QStringList variables = environment.inheritsFromParent()
+                                          ? QProcessEnvironment::systemEnvironment().toStringList()
+                                          : environment.toStringList();
+        for (const QString& variable : variables) {
+            storage.push_back(variable.toLocal8Bit());
+        }
+        for (qsizetype i = 0; i < static_cast<qsizetype>(storage.size()); ++i) {
+            (i < argumentCount ? argv : envp).push_back(storage[static_cast<std::size_t>(i)].data());
+        }
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+    }
+};
 
 class ChildProcess::FinishedAwaiter {
 public:
@@ -107,8 +136,14 @@ void ChildProcess::start() {
     if (program.isEmpty()) {
         throw ProcessError::couldNotStart(options_.program);
     }
+    if (!options_.byteArguments.empty() && ::access(QFile::encodeName(program).constData(), X_OK) != 0) {
+        throw ProcessError::couldNotStart(options_.program);
+    }
     process_.setProgram(program);
     process_.setArguments(options_.arguments);
+    if (!options_.byteArguments.empty()) {
+        execImage_ = std::make_unique<ExecImage>(program, options_.byteArguments, options_.environment);
+    }
     process_.setProcessEnvironment(options_.environment);
     process_.setWorkingDirectory(options_.workingDirectory);
     process_.setProcessChannelMode(options_.mergeOutput ? QProcess::MergedChannels
@@ -117,10 +152,18 @@ void ChildProcess::start() {
         process_.setStandardInputFile(QProcess::nullDevice());
     }
     // Runs in the child between fork and exec, where only async-signal-safe calls are allowed.
-    process_.setChildProcessModifier([] {
-        ::setpgid(0, 0);
-        resetSignalsToDefault();
-    });
+    process_.setChildProcessModifier(
+        [image = execImage_.get(), directory = QFile::encodeName(options_.workingDirectory)] {
+            ::setpgid(0, 0);
+            resetSignalsToDefault();
+            if (image != nullptr) {
+                if (!directory.isEmpty() && ::chdir(directory.constData()) != 0) {
+                    ::_exit(127);
+                }
+                ::execve(image->path.constData(), image->argv.data(), image->envp.data());
+                ::_exit(127);
+            }
+        });
     process_.start(options_.writableInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     // Returns once the child has executed the program (or failed to), which is quick; from
     // then on its own process group exists.

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
         // process).
         QString program;
         QStringList arguments;
+        // When not empty, the arguments as exactly these bytes instead of `arguments`: file names
+        // that are not UTF-8 do not survive a QString.
+        std::vector<QByteArray> byteArguments;
         // The child's whole environment. A default-constructed one is empty; pass
         // QProcessEnvironment::systemEnvironment() or InheritFromParent to pass ours on.
         QProcessEnvironment environment;
@@ -117,6 +121,7 @@ Q_SIGNALS:
 
 private:
     enum class State { NotStarted, Running, Finished };
+    struct ExecImage;
 
     struct Waiter {
         std::coroutine_handle<> coroutine;
@@ -131,6 +136,8 @@ private:
     void signalGroup(int signal);
 
     Options options_;
+    // The program, arguments and environment as the child execs them, built before the fork.
+    std::unique_ptr<ExecImage> execImage_;
     QProcess process_;
     State state_ = State::NotStarted;
     pid_t group_ = 0;

@@ -96,6 +96,35 @@ TEST(ChildProcess, PassesArgumentsVerbatimWithoutAShell) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/brimvale-owned")));
 }
 
+TEST(ChildProcess, PassesByteArgumentsThatAreNotUtf8Unchanged) {
+    QTemporaryDir folder;
+    ChildProcess::Options options;
+    options.program = QStringLiteral("/bin/sh");
+    options.byteArguments = {"-c",
+                             "printf '%s|' \"$@\"; printf '%s|' \"$PWD\" \"$ONE\"; cat",
+                             "sh",
+                             "caf\xe9.txt",
+                             "caf\xc3\xa9.txt",
+                             "",
+                             "\xff"};
+    options.environment = pathOnly();
+    options.environment.insert(QStringLiteral("ONE"), QStringLiteral("1"));
+    options.workingDirectory = folder.path();
+    options.writableInput = true;
+    ChildProcess process(options);
+    process.start();
+    process.write("input");
+    process.closeInput();
+    const auto result = runSync(process.run());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput,
+              "caf\xe9.txt|caf\xc3\xa9.txt||\xff|" + QFile::encodeName(folder.path()) + "|1|input");
+
+    options.program = QStringLiteral("/nonexistent/program");
+    ChildProcess missing(options);
+    EXPECT_THROW(missing.start(), ProcessError);
+}
+
 TEST(ChildProcess, GivesTheChildExactlyTheEnvironmentPassed) {
     QProcessEnvironment chosen;
     chosen.insert(QStringLiteral("BRIMVALE_ONE"), QStringLiteral("1"));
