@@ -392,6 +392,36 @@ TEST_F(DisplayRelayPageTest, OpeningStartsTheModelAndAnEditShowsApplyUntilCancel
     EXPECT_TRUE(page.refreshButton()->isEnabled());
 }
 
+// No monitor listed because the adapters are out of reach: the card says what to change.
+TEST_F(DisplayRelayPageTest, WithoutI2cAccessTheCardSaysHowToGetIt) {
+    buses->buses.clear();
+    const struct {
+        I2cAccess access;
+        QString text;
+    } cases[] = {
+        {I2cAccess::denied, QStringLiteral("No reachable external monitors.\nThis account may not use the monitors’ I2C "
+                                           "devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then "
+                                           "sign in again.")},
+        {I2cAccess::moduleMissing, QStringLiteral("No reachable external monitors.\nThe i2c-dev kernel module is not "
+                                                  "loaded. Load it with “sudo modprobe i2c-dev”, then refresh.")},
+        {I2cAccess::available, QStringLiteral("No reachable external monitors.")},
+    };
+    MonitorInputsCard card(model);
+    card.resize(800, 600);
+    card.show();
+    model.start();
+    for (const auto& c : cases) {
+        buses->reach = c.access;
+        model.refreshMonitors();
+        idle();
+        EXPECT_EQ(card.emptyText()->text(), c.text);
+    }
+    buses->reach = I2cAccess::denied;
+    model.refreshMonitors();
+    idle();
+    screenshot(card, "monitor-inputs-no-access.png");
+}
+
 TEST_F(DisplayRelayPageTest, TheCodeSheetOpensWithTheRememberedCodeAndSwitchesRemembering) {
     busDell->replies = {relayReply(0, 0x0F)};
     MonitorInputsCard card(model);
