@@ -328,9 +328,14 @@ void DisplayRelayModel::refreshMonitors() {
             const I2cAccess access = monitors.empty() ? buses->access() : I2cAccess::available;
             runOnMain([self, monitors, access] {
                 if (self) {
-                    self->unreachable_ = unreachableReason(access);
-                    self->publishMonitors(monitors);
-                    Q_EMIT self->monitorsChanged();
+                    std::optional<QString> reason = unreachableReason(access);
+                    const bool reasonChanged = reason != self->unreachable_;
+                    self->unreachable_ = std::move(reason);
+                    if (self->monitors_ != monitors) {
+                        self->publishMonitors(monitors);
+                    } else if (reasonChanged) {
+                        Q_EMIT self->monitorsChanged();
+                    }
                 }
             });
             for (InputMonitor& monitor : monitors) {
