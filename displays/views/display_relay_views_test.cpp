@@ -142,6 +142,10 @@ TEST_F(ModeControlsTest, WhatShowsFollowsTheNumberOfDisplays) {
     EXPECT_TRUE(texts().contains(QStringLiteral("Display Mode")));
     EXPECT_TRUE(texts().contains(QStringLiteral("Studio")));
     EXPECT_TRUE(texts().contains(QStringLiteral("Connect a second display to set up mirroring.")));
+    EXPECT_TRUE(
+        texts().contains(QStringLiteral("Mirroring copies one display output to another. Displays that share "
+                                        "one output, as the capture tools may list them, cannot mirror each "
+                                        "other.")));
 
     controls.setState(state(kTwo, {{1, 2}, {}}));
     QApplication::processEvents();
