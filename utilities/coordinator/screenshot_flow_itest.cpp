@@ -8,6 +8,7 @@
 #include "platform/files/file_manager_revealer.h"
 #include "platform/input/input_injector.h"
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
+#include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_test_world.h"
@@ -26,7 +27,9 @@
 #include "utilities/selection/utility_selection_view.h"
 #include "utilities/settings/utilities_settings.h"
 
+#include <QDBusConnection>
 #include <QDir>
+#include <QMessageBox>
 #include <QImage>
 #include <QProcess>
 #include <QStackedWidget>
@@ -218,6 +221,65 @@ TEST(ScreenshotFlowOnDesktop, AHotKeyDisplayShotOverTheApplicationsWindowsHoldsN
         << "the hint is in the picture";
     EXPECT_EQ(saved.pixel(QPoint(20, middle.y()) - display.topLeft()) & 0xFFFFFFu, testing::DesktopBackdrop::kColour)
         << "the dimming is in the picture";
+}
+
+QMessageBox* revealAlert() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->objectName() == "revealFailed") {
+            return box->isVisible() ? box : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Where no file manager answers on the bus: the capture's folder opens with
+// the desktop's opener (xdg-open and the default application for folders), and where nothing can
+// open it the user is told.
+TEST(ShowInFilesOnDesktop, WithoutAFileManagerTheFolderOpensOrTheUserIsTold) {
+    QTemporaryDir folder;
+    const QString opened = folder.filePath(QStringLiteral("opened"));
+    QDir(folder.path()).mkpath(QStringLiteral("data/applications"));
+    QDir(folder.path()).mkpath(QStringLiteral("config"));
+    const QString handler = folder.filePath(QStringLiteral("folder-handler"));
+    const auto write = [](const QString& path, const QString& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(handler, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened));
+    QFile(handler).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write(folder.filePath(QStringLiteral("data/applications/folder-handler.desktop")),
+          QStringLiteral("[Desktop Entry]\nType=Application\nName=Folders\nExec=%1 %f\nMimeType=inode/directory;\n")
+              .arg(handler));
+    write(folder.filePath(QStringLiteral("config/mimeapps.list")),
+          QStringLiteral("[Default Applications]\ninode/directory=folder-handler.desktop\n"));
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
+    testing::PrivateBus bus;  // a session bus where no file manager is, nor can be started
+    const QString shot = folder.filePath(QStringLiteral("Captures/Screenshot/Screenshot_1.png"));
+    QDir().mkpath(QFileInfo(shot).path());
+
+    QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(),
+                               std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app"))));
+    desktop.reveal(shot);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(opened); }, std::chrono::seconds(10)))
+        << "xdg-open did not open the folder";
+    QFile answer(opened);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(answer.readAll()), QFileInfo(shot).absolutePath());
+    QTest::qWait(200);
+    EXPECT_EQ(revealAlert(), nullptr) << "the folder opened, yet the user was told it did not";
+
+    QtUtilitiesDesktop nothing({}, UtilityCaptureWindows::shared(),
+                               std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app")),
+                                                                     QStringLiteral("/bin/false")));
+    nothing.reveal(shot);
+    ASSERT_TRUE(waitUntil([&] { return revealAlert() != nullptr; })) << "nothing visible happened";
+    EXPECT_EQ(revealAlert()->text(), QStringLiteral("Could not show “Screenshot_1.png” in a file manager."));
+    if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        revealAlert()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reveal-failed.png")));
+    }
+    revealAlert()->close();
 }
 
 }  // namespace
