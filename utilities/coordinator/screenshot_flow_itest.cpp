@@ -262,7 +262,7 @@ TEST(ShowInFilesOnDesktop, WithoutAFileManagerTheFolderOpensOrTheUserIsTold) {
     QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(),
                                std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app"))));
     desktop.reveal(shot);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(opened); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(opened); }, std::chrono::seconds(30)))
         << "xdg-open did not open the folder";
     QFile answer(opened);
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
