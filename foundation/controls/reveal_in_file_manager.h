@@ -12,5 +12,7 @@ namespace brimvale {
 // the revealer does), and says so in an alert over `parent` when nothing could show anything,
 // instead of leaving a click without a visible answer. Main thread.
 void revealShowingFailure(ItemRevealer& revealer, const QStringList& paths, QWidget* parent);
+// The alert alone, for a caller that asked the revealer itself and was answered no.
+void showRevealFailure(const QString& path, QWidget* parent);
 
 }  // namespace brimvale
