@@ -61,6 +61,7 @@ void expectListedAsAPanel(const QWidget& panel, const QString& name) {
     const QString state = propertyOf(panel, QStringLiteral("_NET_WM_STATE"));
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
+    EXPECT_TRUE(propertyOf(panel, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")));
     EXPECT_EQ(propertyOf(panel, QStringLiteral("_NET_WM_NAME")),
               QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(name));
 }
