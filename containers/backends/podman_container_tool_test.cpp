@@ -231,13 +231,14 @@ TEST_F(PodmanFixture, ARunTheRuntimeRefusesSaysWhatToChangeAndLeavesNoContainerB
 TEST_F(PodmanFixture, TheSetUpScriptWritesWhatARunNeedsOnceAndOnlyWhereNothingIs) {
     const QDir root(dir_->path());
     const QString config = root.filePath(QStringLiteral("setup"));
-    const auto setUp = [&] {
+    const QString store = root.filePath(QStringLiteral("setup-store"));
+    const auto setUp = [&](const QString& folder) {
         QProcess script;
-        script.start(QStringLiteral(BRIMVALE_SETUP_CONTAINERS), {config});
+        script.start(QStringLiteral(BRIMVALE_SETUP_CONTAINERS), {folder, store});
         EXPECT_TRUE(script.waitForFinished(60000));
         EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     };
-    setUp();
+    setUp(config);
     QFile written(QDir(config).filePath(QStringLiteral("containers.conf")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray containersConf = written.readAll();
@@ -246,10 +247,16 @@ TEST_F(PodmanFixture, TheSetUpScriptWritesWhatARunNeedsOnceAndOnlyWhereNothingIs
     EXPECT_FALSE(containersConf.contains("netns")) << "a user's containers need their network";
     ASSERT_TRUE(QFile::exists(QDir(config).filePath(QStringLiteral("storage.conf"))));
     write(QDir(config).filePath(QStringLiteral("storage.conf")), "# the user's own\n");
-    setUp();
+    setUp(config);
     QFile kept(QDir(config).filePath(QStringLiteral("storage.conf")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("# the user's own\n")) << "the script wrote over an existing file";
+    // A store made already, with whatever driver: another driver named now would not read it.
+    QDir().mkpath(QDir(store).filePath(QStringLiteral("overlay")));
+    const QString later = root.filePath(QStringLiteral("setup-later"));
+    setUp(later);
+    EXPECT_TRUE(QFile::exists(QDir(later).filePath(QStringLiteral("containers.conf"))));
+    EXPECT_FALSE(QFile::exists(QDir(later).filePath(QStringLiteral("storage.conf"))));
 
     // The store stays the suite's own; the rest is what the script wrote.
     const QByteArray saved = qgetenv("CONTAINERS_CONF");
