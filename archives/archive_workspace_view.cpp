@@ -1,6 +1,7 @@
 #include "archives/archive_workspace_view.h"
 
 #include "archives/files_and_folders_dialog.h"
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
 #include "tasks/tasks_button_style.h"
@@ -13,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -730,14 +730,10 @@ void ArchiveWorkspaceView::rebuildOutcomes() {
             auto* show = new TasksButton(Localizer::tr("Show in Finder"));
             show->setObjectName(QStringLiteral("archiveShowOutput"));
             // The file manager shows the result selected; without one that offers it, the
-            // enclosing folder opens instead.
+            // enclosing folder opens instead, and when nothing can the user is told.
             const QString path = outcome.output->toLocalFile();
-            connect(show, &QPushButton::clicked, this, [revealer = revealer_, path] {
-                revealer->reveal(path, [folder = QFileInfo(path).path()](bool shown) {
-                    if (!shown) {
-                        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-                    }
-                });
+            connect(show, &QPushButton::clicked, this, [this, revealer = revealer_, path] {
+                revealShowingFailure(*revealer, {path}, window());
             });
             layout->addWidget(show);
             resultRows_->addWidget(row);

@@ -3,7 +3,6 @@
 #include "archives/testsupport/archive_fixtures.h"
 #include "testing/support/wait_until.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,17 +23,6 @@ namespace {
 using testing::treeOf;
 using testing::waitUntil;
 using testing::writeFile;
-
-// Stands in for the desktop's handler of file URLs.
-class FolderOpener : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class ArchiveWorkspaceViewTest : public ::testing::Test {
 protected:
@@ -81,19 +70,19 @@ TEST_F(ArchiveWorkspaceViewTest, CompressesAFolderAndExtractsItAgain) {
     EXPECT_EQ(model.outcomes()[0].output->toLocalFile(), path("work/Packed.zip"));
     EXPECT_TRUE(find("archiveResults")->isVisible());
 
-    // "Show in Finder" asks the file manager to show the archive selected, and opens its folder
-    // when no file manager takes the request.
+    // "Show in Finder" asks the file manager to show the archive selected (the revealer opens
+    // its folder where no file manager takes the request), and says so when nothing could.
     auto revealer = std::make_shared<FakeItemRevealer>();
     view.setItemRevealer(revealer);
-    FolderOpener opener;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
     QTest::mouseClick(find<QPushButton>("archiveShowOutput"), Qt::LeftButton);
-    EXPECT_EQ(revealer->requests, std::vector<QString>{path("work/Packed.zip")});
-    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(revealer->batches, std::vector<QStringList>{QStringList{path("work/Packed.zip")}});
+    EXPECT_EQ(view.findChild<QMessageBox*>(QStringLiteral("revealFailed")), nullptr);
     revealer->answer = false;
     QTest::mouseClick(find<QPushButton>("archiveShowOutput"), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path("work"))});
+    auto* told = view.findChild<QMessageBox*>(QStringLiteral("revealFailed"));
+    ASSERT_NE(told, nullptr) << "nothing visible happened";
+    EXPECT_EQ(told->text(), QStringLiteral("Could not show “Packed.zip” in a file manager."));
+    told->close();
 
     ASSERT_TRUE(QDir(path("work/Project")).removeRecursively());
     ASSERT_TRUE(view.handleDrop({QUrl::fromLocalFile(path("work/Packed.zip"))}));
@@ -271,5 +260,3 @@ TEST_F(ArchiveWorkspaceViewTest, TheInputsPanelTakesFoldersAndFiles) {
 
 }  // namespace
 }  // namespace brimvale
-
-#include "archive_workspace_view_test.moc"

@@ -319,6 +319,14 @@ TEST(LinuxI2cBuses, OnlyTheDdcLinesOfExternalConnectorsAreOffered) {
     // Without the graphics driver's connectors there is nothing to offer.
     EXPECT_TRUE(
         makeLinuxI2cBuses(devices.path(), devices.filePath(QStringLiteral("none")))->busNumbers().empty());
+
+    // Why nothing opens: adapters there can be opened; linked ones with no device node mean
+    // i2c-dev is not loaded; no connector with DDC lines is no fault of access.
+    EXPECT_EQ(buses->access(), I2cAccess::available);
+    QTemporaryDir noNodes;
+    EXPECT_EQ(makeLinuxI2cBuses(noNodes.path(), drm.path())->access(), I2cAccess::moduleMissing);
+    EXPECT_EQ(makeLinuxI2cBuses(noNodes.path(), noNodes.filePath(QStringLiteral("none")))->access(),
+              I2cAccess::available);
 }
 
 }  // namespace

@@ -11,6 +11,28 @@
 
 namespace brimvale {
 
+QString outputDisplayName(const QString& output) {
+    // The driver's connector names, longest prefix first where one starts another.
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"eDP", QT_TRANSLATE_NOOP("Localizable", "Built-in Display (%@)")},
+        {"LVDS", QT_TRANSLATE_NOOP("Localizable", "Built-in Display (%@)")},
+        {"DSI", QT_TRANSLATE_NOOP("Localizable", "Built-in Display (%@)")},
+        {"HDMI", QT_TRANSLATE_NOOP("Localizable", "HDMI Display (%@)")},
+        {"DisplayPort", QT_TRANSLATE_NOOP("Localizable", "DisplayPort Display (%@)")},
+        {"DP", QT_TRANSLATE_NOOP("Localizable", "DisplayPort Display (%@)")},
+        {"DVI", QT_TRANSLATE_NOOP("Localizable", "DVI Display (%@)")},
+        {"VGA", QT_TRANSLATE_NOOP("Localizable", "VGA Display (%@)")},
+        {"Virtual", QT_TRANSLATE_NOOP("Localizable", "Virtual Display (%@)")},
+    };
+    for (const auto& [prefix, key] : kKinds) {
+        if (output.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
+            return Localizer::tr(key, output);
+        }
+    }
+    // Xvfb's "screen", a virtual server's "default": the server's own word, said to be one.
+    return Localizer::tr("Display Output (%@)", output);
+}
+
 DisplayNameMap displayNames(DisplayServices& services, const std::set<std::uint32_t>& ids) {
     DisplayNameMap names;
     for (const std::uint32_t id : ids) {
@@ -23,7 +45,7 @@ DisplayNameMap displayNames(DisplayServices& services, const std::set<std::uint3
         }
         const QString output = services.outputName(id);
         if (!output.isEmpty()) {
-            names[id] = output;
+            names[id] = outputDisplayName(output);
         }
     }
     return names;

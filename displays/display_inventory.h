@@ -22,6 +22,10 @@ struct DisplayInfo {
 
 using DisplayNameMap = std::map<std::uint32_t, QString>;
 
+// What a user reads for an output whose monitor gives no name: the kind of connector, with the
+// driver's name of it ("HDMI Display (HDMI-1)"), or the server's word said to be an output.
+QString outputDisplayName(const QString& output);
+
 // The name each display gives itself: its EDID's monitor name, else its output's name. Displays
 // with neither are left out.
 DisplayNameMap displayNames(DisplayServices& services, const std::set<std::uint32_t>& ids);

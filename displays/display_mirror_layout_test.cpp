@@ -98,7 +98,25 @@ TEST(DisplayInventoryTest, NamesOrderAndDisambiguation) {
     const auto infos = makeDisplayInfos(services, {5, 6}, displayNames(services, {5, 6}));
     ASSERT_EQ(infos.size(), 2u);
     EXPECT_EQ(infos[0], (DisplayInfo{5, QStringLiteral("Display 5"), false}));
-    EXPECT_EQ(infos[1], (DisplayInfo{6, QStringLiteral("HDMI-1"), true}));
+    EXPECT_EQ(infos[1], (DisplayInfo{6, QStringLiteral("HDMI Display (HDMI-1)"), true}));
+}
+
+// An output whose monitor gives no name reads as the kind of connector it is.
+TEST(DisplayNames, AnOutputWithoutAMonitorNameIsNamedByItsKind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"eDP-1", "Built-in Display (eDP-1)"},
+        {"LVDS1", "Built-in Display (LVDS1)"},
+        {"HDMI-A-1", "HDMI Display (HDMI-A-1)"},
+        {"DP-2", "DisplayPort Display (DP-2)"},
+        {"DisplayPort-0", "DisplayPort Display (DisplayPort-0)"},
+        {"DVI-D-0", "DVI Display (DVI-D-0)"},
+        {"VGA-1", "VGA Display (VGA-1)"},
+        {"Virtual-1", "Virtual Display (Virtual-1)"},
+        {"screen", "Display Output (screen)"},
+    };
+    for (const auto& [output, name] : cases) {
+        EXPECT_EQ(outputDisplayName(QString::fromLatin1(output)), QString::fromUtf8(name)) << output;
+    }
 }
 
 }  // namespace

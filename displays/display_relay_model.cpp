@@ -34,6 +34,22 @@ struct DisplayRelayModel::SwitchOutcome {
 
 namespace {
 
+// What a user changes when the monitors' I2C adapters are out of reach (docs/displays.md).
+std::optional<QString> unreachableReason(I2cAccess access) {
+    switch (access) {
+        case I2cAccess::moduleMissing:
+            return Localizer::tr("The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then "
+                                 "refresh.");
+        case I2cAccess::denied:
+            return Localizer::tr("This account may not use the monitors’ I2C devices. Add it to the i2c group with "
+                                 "“sudo usermod -aG i2c $USER”, then sign in again.");
+        case I2cAccess::available:
+            break;
+    }
+    return std::nullopt;
+}
+
+
 QString relayFailureText(const std::exception& error) {
     if (const auto* ours = dynamic_cast<const Error*>(&error)) {
         return ours->message();
@@ -309,9 +325,17 @@ void DisplayRelayModel::refreshMonitors() {
         inputQueue->async([self, buses, pause, edids] {
             std::vector<InputMonitor> monitors = externalMonitors(*buses, edids, pause);
             sortMonitorsByName(monitors);
-            runOnMain([self, monitors] {
+            const I2cAccess access = monitors.empty() ? buses->access() : I2cAccess::available;
+            runOnMain([self, monitors, access] {
                 if (self) {
-                    self->publishMonitors(monitors);
+                    std::optional<QString> reason = unreachableReason(access);
+                    const bool reasonChanged = reason != self->unreachable_;
+                    self->unreachable_ = std::move(reason);
+                    if (self->monitors_ != monitors) {
+                        self->publishMonitors(monitors);
+                    } else if (reasonChanged) {
+                        Q_EMIT self->monitorsChanged();
+                    }
                 }
             });
             for (InputMonitor& monitor : monitors) {

@@ -70,6 +70,9 @@ public:
 
     const std::vector<DisplayInfo>& displays() const { return displays_; }
     const std::vector<InputMonitor>& monitors() const { return monitors_; }
+    // Why no monitor can be reached, when the I2C adapters themselves are out of reach (the
+    // i2c-dev module not loaded, or no permission): what to change, as a sentence. None otherwise.
+    const std::optional<QString>& monitorsUnreachableReason() const { return unreachable_; }
     const DisplayMirrorLayout& current() const { return current_; }
     const DisplayMirrorEditor& editor() const { return editor_; }
     bool displayBusy() const { return displayBusy_; }
@@ -135,6 +138,7 @@ private:
     DisplayRelayServices services_;
     std::vector<DisplayInfo> displays_;
     std::vector<InputMonitor> monitors_;
+    std::optional<QString> unreachable_;
     DisplayMirrorLayout current_;
     DisplayMirrorEditor editor_{DisplayMirrorLayout{}};
     bool displayBusy_ = false;

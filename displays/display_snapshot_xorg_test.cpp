@@ -1,5 +1,6 @@
 #include "displays/display_mirror_layout.h"
 
+#include "displays/display_inventory.h"
 #include "displays/display_layout_apply.h"
 
 #include "platform/display/display_services.h"
@@ -120,7 +121,9 @@ protected:
         services_ = makeDisplayServices(server_->display());
     }
 
-    std::uint32_t idOf(const std::vector<DisplayInfo>& list, const QString& name) {
+    // The display an output without a monitor name stands for: named by its kind.
+    std::uint32_t idOf(const std::vector<DisplayInfo>& list, const QString& output) {
+        const QString name = outputDisplayName(output);
         for (const DisplayInfo& display : list) {
             if (display.name == name) {
                 return display.id;
@@ -139,10 +142,10 @@ DummyXServer* DisplaySnapshotXorgTest::server_ = nullptr;
 TEST_F(DisplaySnapshotXorgTest, ListsTheConnectedOutputsMainFirstUnderTheirMonitorIds) {
     const auto [list, layout] = readDisplaySnapshot(*services_);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].name, QStringLiteral("DUMMY1"));
+    EXPECT_EQ(list[0].name, QStringLiteral("Display Output (DUMMY1)"));
     EXPECT_TRUE(list[0].isMain);
-    EXPECT_EQ(list[1].name, QStringLiteral("DUMMY0"));
-    EXPECT_EQ(list[2].name, QStringLiteral("DUMMY2"));
+    EXPECT_EQ(list[1].name, QStringLiteral("Display Output (DUMMY0)"));
+    EXPECT_EQ(list[2].name, QStringLiteral("Display Output (DUMMY2)"));
     EXPECT_TRUE(layout.sources.empty());
     EXPECT_EQ(layout.online.size(), 3u);
     // The ids are the atoms of the monitors RandR makes for the outputs.

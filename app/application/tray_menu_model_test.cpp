@@ -166,13 +166,13 @@ TEST_F(TrayMenuTest, TheDisplayMenusFollowTheRelayModel) {
                                                            : entry.key + (entry.checked ? QStringLiteral("(ticked)") : QString()));
     }
     // Two displays: no per-display submenu; nothing mirrors, so separate desktops are ticked.
-    EXPECT_EQ(keys, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-",
-                                 "Refresh", "Display Settings…"}));
+    EXPECT_EQ(keys, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DisplayPort Display (DP-1)",
+                                 "HDMI Display (HDMI-1)", "-", "Refresh", "Display Settings…"}));
     const MenuEntry* monitors = findEntry(items, QStringLiteral("Monitor Inputs"));
     ASSERT_NE(monitors, nullptr);
     EXPECT_EQ(monitors->children.front().key, QStringLiteral("No reachable external monitors."));
 
-    findEntry(mirroring->children, QStringLiteral("HDMI-1"))->trigger();
+    findEntry(mirroring->children, QStringLiteral("HDMI Display (HDMI-1)"))->trigger();
     ASSERT_TRUE(testing::waitUntil([&] { return !relay.displayBusy() && !relay.inputBusy(); }));
     EXPECT_EQ(relay.current().sources, (std::map<std::uint32_t, std::uint32_t>{{1, 2}}));
 }

@@ -225,8 +225,9 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
                       ? QStringLiteral("-")
                       : action->text() + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
     }
-    EXPECT_EQ(items, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DP-1", "HDMI-1", "-",
-                                  "Refresh", "Display Settings…"}));
+    EXPECT_EQ(items,
+              (QStringList{"Use separate desktops(ticked)", "Mirror from", "DisplayPort Display (DP-1)",
+                           "HDMI Display (HDMI-1)", "-", "Refresh", "Display Settings…"}));
     ASSERT_NE(bar.monitorInputsMenu()->actions().value(0), nullptr);
     EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(),
               QStringLiteral("No reachable external monitors."));
@@ -237,7 +238,8 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     const QImage shot = menu->grab().toImage();
     testing::keepScreenshot(shot, QStringLiteral("main-menu-display-mirroring"));
-    for (const char* text : {"Use separate desktops", "DP-1", "HDMI-1", "Display Settings…"}) {
+    for (const char* text : {"Use separate desktops", "DisplayPort Display (DP-1)", "HDMI Display (HDMI-1)",
+                             "Display Settings…"}) {
         QAction* action = actionNamed(QString::fromUtf8(text));
         ASSERT_NE(action, nullptr) << text;
         const QRect area = menu->actionGeometry(action);
@@ -247,7 +249,7 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     }
     menu->hide();
 
-    QAction* hdmi = actionNamed(QStringLiteral("HDMI-1"));
+    QAction* hdmi = actionNamed(QStringLiteral("HDMI Display (HDMI-1)"));
     ASSERT_NE(hdmi, nullptr);
     hdmi->trigger();
     ASSERT_TRUE(

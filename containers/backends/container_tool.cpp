@@ -2,11 +2,30 @@
 
 #include "containers/tool/container_command_text.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace brimvale {
 
 using namespace container_cli;
+
+std::optional<QString> ContainerRunInvocation::createdID() const {
+    if (idFile.isEmpty()) {
+        return std::nullopt;
+    }
+    QFile file(idFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QString id = QString::fromUtf8(file.read(256)).trimmed();
+    // Written by the tool, still checked: it becomes an operand of a removal.
+    static const QRegularExpression kID(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]{0,127}$"));
+    if (!kID.match(id).hasMatch()) {
+        return std::nullopt;
+    }
+    return id;
+}
 
 QString ContainerTool::terminalCommand(const QString& id) const {
     return shellQuoted(executable()) + QStringLiteral(" exec -it ") + shellQuoted(id) + QStringLiteral(" sh");

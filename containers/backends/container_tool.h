@@ -4,6 +4,8 @@
 #include "containers/records/container_run_draft.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QStringList>
 
 #include <map>
@@ -15,11 +17,16 @@ class QTemporaryFile;
 
 namespace brimvale {
 
-// The arguments of one "run", and the file that must live until the run has ended (podman's
-// environment file).
+// The arguments of one "run", and the files that must live until the run has ended (podman's
+// environment file, and the folder where it writes the id of the container it created).
 struct ContainerRunInvocation {
     QStringList arguments;
     std::shared_ptr<QTemporaryFile> environmentFile;
+    std::shared_ptr<QTemporaryDir> idFolder;
+    QString idFile;  // where the tool writes the new container's id; empty when it writes none
+
+    // The id of the container the run created, once the tool wrote it; none before or without.
+    std::optional<QString> createdID() const;
 };
 
 // The command-line tool the manager drives: what it passes for each operation and how it reads

@@ -98,6 +98,14 @@ ContainerRunInvocation PodmanTool::runInvocation(const ContainerRunDraft& draft)
         invocation.arguments << "--env-file" << file->fileName();
         invocation.environmentFile = file;
     }
+    // A run that fails after podman created the container leaves it behind, and a retry under
+    // the same name is refused: the id file says what to remove.
+    auto folder = std::make_shared<QTemporaryDir>();
+    if (folder->isValid()) {
+        invocation.idFile = folder->filePath(QStringLiteral("container-id"));
+        invocation.idFolder = folder;
+        invocation.arguments << "--cidfile" << invocation.idFile;
+    }
     invocation.arguments << "--" << own.mid(i);
     return invocation;
 }

@@ -174,6 +174,8 @@ TEST_F(PodmanFixture, RunFollowStopStartRestartDeleteAndPrune) {
     model_.confirm(*model_.confirmation());
     settle();
     EXPECT_FALSE(find(QStringLiteral("bv-web")));
+    EXPECT_FALSE(model_.notice() && model_.notice()->message == QStringLiteral("Started %@."))
+        << "the notice outlived its container";
 
     ContainerRunDraft once;
     once.image = kImage;
@@ -193,6 +195,95 @@ TEST_F(PodmanFixture, RunFollowStopStartRestartDeleteAndPrune) {
     settle();
     EXPECT_TRUE(model_.containers().empty());
     EXPECT_TRUE(podmanListing().empty());
+}
+
+// The limits of Podman's defaults are more than a machine like this lets the runtime set; a
+// limit above the kernel's ceiling is refused on every machine, in the same words.
+TEST_F(PodmanFixture, ARunTheRuntimeRefusesSaysWhatToChangeAndLeavesNoContainerBehind) {
+    const QDir root(dir_->path());
+    const QString refusing = root.filePath(QStringLiteral("refusing.conf"));
+    QFile normal(qEnvironmentVariable("CONTAINERS_CONF"));
+    ASSERT_TRUE(normal.open(QIODevice::ReadOnly));
+    write(refusing, normal.readAll().replace("default_ulimits = []",
+                                             "default_ulimits = [\"nofile=2000000000:2000000000\"]"));
+    const QByteArray saved = qgetenv("CONTAINERS_CONF");
+    qputenv("CONTAINERS_CONF", refusing.toUtf8());
+    runSync(model_.refresh());
+    ContainerRunDraft draft;
+    draft.image = kImage;
+    draft.name = QStringLiteral("bv-limits");
+    draft.command = QStringLiteral("true");
+    const QString sentence = QStringLiteral(
+        "This system does not let the container runtime set the container's resource limits. Add default_ulimits = [] "
+        "under [containers] in containers.conf.");
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second under the same name
+        model_.submitRun(draft);
+        ASSERT_TRUE(testing::waitUntil([&] { return !model_.isRunning(); }, 60s));
+        ASSERT_TRUE(model_.runFailure()) << "attempt " << attempt;
+        EXPECT_EQ(*model_.runFailure(), sentence) << "attempt " << attempt;
+        EXPECT_FALSE(podmanListing().contains(QStringLiteral("bv-limits"))) << "the failed run left its container";
+    }
+    qputenv("CONTAINERS_CONF", saved);
+}
+
+// What scripts/setup-containers writes on a machine with Podman's defaults is enough to run,
+// follow, stop and delete a container, and a second run of the script touches nothing.
+TEST_F(PodmanFixture, TheSetUpScriptWritesWhatARunNeedsOnceAndOnlyWhereNothingIs) {
+    const QDir root(dir_->path());
+    const QString config = root.filePath(QStringLiteral("setup"));
+    const QString store = root.filePath(QStringLiteral("setup-store"));
+    const auto setUp = [&](const QString& folder) {
+        QProcess script;
+        script.start(QStringLiteral(BRIMVALE_SETUP_CONTAINERS), {folder, store});
+        EXPECT_TRUE(script.waitForFinished(60000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    };
+    setUp(config);
+    QFile written(QDir(config).filePath(QStringLiteral("containers.conf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray containersConf = written.readAll();
+    written.close();
+    EXPECT_TRUE(containersConf.contains("default_ulimits = []"));
+    EXPECT_FALSE(containersConf.contains("netns")) << "a user's containers need their network";
+    ASSERT_TRUE(QFile::exists(QDir(config).filePath(QStringLiteral("storage.conf"))));
+    write(QDir(config).filePath(QStringLiteral("storage.conf")), "# the user's own\n");
+    setUp(config);
+    QFile kept(QDir(config).filePath(QStringLiteral("storage.conf")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("# the user's own\n")) << "the script wrote over an existing file";
+    // A store made already, with whatever driver: another driver named now would not read it.
+    QDir().mkpath(QDir(store).filePath(QStringLiteral("overlay")));
+    const QString later = root.filePath(QStringLiteral("setup-later"));
+    setUp(later);
+    EXPECT_TRUE(QFile::exists(QDir(later).filePath(QStringLiteral("containers.conf"))));
+    EXPECT_FALSE(QFile::exists(QDir(later).filePath(QStringLiteral("storage.conf"))));
+
+    // The store stays the suite's own; the rest is what the script wrote.
+    const QByteArray saved = qgetenv("CONTAINERS_CONF");
+    qputenv("CONTAINERS_CONF", written.fileName().toUtf8());
+    runSync(model_.refresh());
+    ContainerRunDraft draft;
+    draft.image = kImage;
+    draft.name = QStringLiteral("ticker");
+    draft.command = QStringLiteral("sh -c 'trap \"exit 0\" TERM; while true; do echo tick; sleep 0.2; done'");
+    model_.submitRun(draft);
+    settle();
+    EXPECT_FALSE(model_.runFailure()) << model_.runFailure().value_or(QString()).toStdString();
+    ASSERT_TRUE(find(QStringLiteral("ticker")));
+    EXPECT_EQ(find(QStringLiteral("ticker"))->state, QStringLiteral("running"));
+    model_.openLogs(QStringLiteral("ticker"));
+    EXPECT_TRUE(testing::waitUntil([&] { return model_.logs()->text().contains(QStringLiteral("tick")); }, 30s));
+    model_.closeLogs();
+    model_.stop(*find(QStringLiteral("ticker")));
+    settle();
+    EXPECT_EQ(find(QStringLiteral("ticker"))->state, QStringLiteral("stopped"));
+    model_.requestDelete(*find(QStringLiteral("ticker")));
+    ASSERT_TRUE(model_.confirmation());
+    model_.confirm(*model_.confirmation());
+    settle();
+    EXPECT_FALSE(find(QStringLiteral("ticker")));
+    EXPECT_FALSE(model_.notice() && model_.notice()->message == QStringLiteral("Started %@."));
+    qputenv("CONTAINERS_CONF", saved);
 }
 
 TEST_F(PodmanFixture, AFailedRunKeepsTheFormWithThePodmanSentence) {

@@ -3,8 +3,10 @@
 #include "containers/backends/container_tool.h"
 #include "containers/tool/container_command_runner.h"
 #include "containers/tool/container_command_text.h"
+#include "containers/tool/container_runtime_refusal.h"
 #include "core/launch.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryFile>
 
 namespace brimvale {
@@ -12,6 +14,8 @@ namespace brimvale {
 using namespace container_cli;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcContainerRun, "brimvale.Containers")
 
 constexpr auto kItemLimit = std::chrono::seconds(120);
 constexpr auto kExistenceCheckLimit = std::chrono::seconds(30);
@@ -463,6 +467,16 @@ QCoro::Task<> ContainerManagerModel::runTask(ContainerRunDraft draft, QUuid runI
         if (!self || cancel.isCancelled()) {
             co_return;
         }
+        // What a failed run created would refuse the next run under its name; the run lasts
+        // until it is gone, so a retry cannot come first.
+        if (status != 0) {
+            if (const std::optional<QString> created = invocation.createdID()) {
+                co_await removeLeftover(tool, *created);
+                if (!self || cancel.isCancelled()) {
+                    co_return;
+                }
+            }
+        }
         runTask_.reset();
         runProgress_.reset();
         if (status == 0) {
@@ -481,7 +495,7 @@ QCoro::Task<> ContainerManagerModel::runTask(ContainerRunDraft draft, QUuid runI
             runDraft_.reset();
             section_ = ContainerSection::containers;
             listChanged();
-            setNotice(label ? ContainerNotice{QStringLiteral("Started %@."), label, false, false}
+            setNotice(label ? ContainerNotice{QStringLiteral("Started %@."), label, false, false, label}
                             : ContainerNotice{QStringLiteral("Container started."), std::nullopt, false, false});
             QCoro::Task<> refreshing = refresh();
             co_await refreshing;
@@ -490,7 +504,12 @@ QCoro::Task<> ContainerManagerModel::runTask(ContainerRunDraft draft, QUuid runI
         ContainerCommandResult result;
         result.exitCode = status;
         result.standardError = collector->lines().join(u'\n');
-        runFailure_ = result.failureText();
+        if (const std::optional<const char*> refusal = containerRuntimeRefusal(result.standardError)) {
+            qCWarning(lcContainerRun) << "The runtime refused the run:" << result.failureText();
+            runFailure_ = QString::fromUtf8(*refusal);
+        } else {
+            runFailure_ = result.failureText();
+        }
         Q_EMIT changed();
     } catch (const CancellationError&) {
     } catch (const Error& error) {
@@ -500,6 +519,19 @@ QCoro::Task<> ContainerManagerModel::runTask(ContainerRunDraft draft, QUuid runI
             runFailure_ = error.message();
             Q_EMIT changed();
         }
+    }
+}
+
+QCoro::Task<> ContainerManagerModel::removeLeftover(std::shared_ptr<ContainerTool> tool, QString id) {
+    try {
+        QCoro::Task<ContainerCommandResult> removing =
+            runner_->run(tool->executable(), tool->deleteArguments(id, true), kItemLimit, lifetime_.token());
+        const ContainerCommandResult removal = co_await removing;
+        if (removal.exitCode != 0) {
+            qCWarning(lcContainerRun) << "Could not remove the container of a failed run:" << removal.failureText();
+        }
+    } catch (const Error& error) {
+        qCWarning(lcContainerRun) << "Could not remove the container of a failed run:" << error.message();
     }
 }
 

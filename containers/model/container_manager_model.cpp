@@ -237,6 +237,12 @@ QCoro::Task<> ContainerManagerModel::loadContainers() {
     }
     containers_ = std::move(*parsed);
     listState_ = epoch == listEpoch_ ? ContainerListState::current : ContainerListState::stale;
+    if (notice_ && notice_->container &&
+        std::none_of(containers_.begin(), containers_.end(), [&](const ContainerSummary& container) {
+            return container.id == *notice_->container || container.fullID == *notice_->container;
+        })) {
+        notice_.reset();  // "Started ticker." no longer tells of anything once ticker is gone
+    }
     Q_EMIT changed();
 
     std::vector<const ContainerSummary*> running;

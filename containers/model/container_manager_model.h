@@ -135,6 +135,8 @@ private:
     QCoro::Task<> restartTask(QString id);
     QCoro::Task<> pullTask(QString reference, CancellationToken cancel);
     QCoro::Task<> runTask(ContainerRunDraft draft, QUuid runID, CancellationToken cancel);
+    // Removes the container a failed run created; failures go to the log only.
+    QCoro::Task<> removeLeftover(std::shared_ptr<ContainerTool> tool, QString id);
     void launchRefresh();
     void clearLists();
     void markListFailed();

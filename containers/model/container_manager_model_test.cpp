@@ -38,7 +38,7 @@ case "$1 $2" in
     if [ -e "$d/stats" ]; then cat "$d/stats"; else echo '[{"id":"web","cpuUsageUsec":100,"memoryUsageBytes":2048,"memoryLimitBytes":4096}]'; fi; exit 0;;
 "image list") echo '[{"reference":"nginx:latest"},{"reference":"alpine"}]'; exit 0;;
 "image pull") echo "fetching $5"; echo " "; echo "unpacking"; exit 0;;
-"run --detach") echo "Resolving"; echo "started-box"; exit 0;;
+"run --detach") echo "Resolving"; echo "started-box"; if [ -e "$d/list-after-run" ]; then cp "$d/list-after-run" "$d/list"; fi; exit 0;;
 esac
 if [ "$1" = stop ] && [ -e "$d/vanish" ]; then echo '[]' > "$d/list"; fi
 exit 0
@@ -196,10 +196,16 @@ TEST_F(ContainerManagerModelTest, EveryActionRunsTheToolsOwnCommandLine) {
     draft.image = QStringLiteral("alpine");
     draft.environment = QStringLiteral("A=1");
     draft.command = QStringLiteral("sh -c 'sleep 1'");
+    write(QStringLiteral("list-after-run"), QByteArray(kListing).replace(
+        "[", R"([{"configuration": {"id": "started-box", "image": {"reference": "alpine"}}, "status": "running"},)"));
     model_.submitRun(draft);
     settle();
-    EXPECT_EQ(model_.notice(), (ContainerNotice{"Started %@.", "started-box", false, false}));
+    EXPECT_EQ(model_.notice(), (ContainerNotice{"Started %@.", "started-box", false, false, "started-box"}));
     EXPECT_FALSE(model_.runDraft());
+    // Once the container is gone from the list, the notice that it started goes with it.
+    write(QStringLiteral("list"), kListing);
+    runSync(model_.refresh());
+    EXPECT_FALSE(model_.notice());
     model_.restart(QStringLiteral("web"));
     settle();
     model_.requestStopSystem();
@@ -505,6 +511,9 @@ TEST_F(PodmanCommandLineTest, EveryOperationRunsItsPodmanCommandLine) {
 
     const QString envFile = read("env-path");
     ASSERT_FALSE(envFile.isEmpty());
+    const QStringList run = calls().size() > 7 ? calls()[7] : QStringList();
+    const QString idFile = run.value(run.indexOf(QStringLiteral("--cidfile")) + 1);
+    EXPECT_TRUE(idFile.endsWith(QStringLiteral("/container-id"))) << idFile.toStdString();
     const std::vector<QStringList> expected{
         {"stop", "--", "t1"},
         {"start", "--", "ecstatic_lewin"},
@@ -513,8 +522,8 @@ TEST_F(PodmanCommandLineTest, EveryOperationRunsItsPodmanCommandLine) {
         {"container", "prune", "-f"},
         {"rmi", "--", "localhost/bb:1"},
         {"pull", "--", "alpine:3"},
-        {"run", "--detach", "--name", "web", "--publish", "8080:80", "--rm", "--env-file", envFile, "--",
-         "alpine:3", "sh", "-c", "echo hi"},
+        {"run", "--detach", "--name", "web", "--publish", "8080:80", "--rm", "--env-file", envFile, "--cidfile",
+         idFile, "--", "alpine:3", "sh", "-c", "echo hi"},
         {"logs", "--follow", "--tail", "500", "--", "t1"},
     };
     EXPECT_EQ(calls(), expected);

@@ -27,6 +27,8 @@ struct ContainerNotice {
     std::optional<QString> detail;
     bool isError = true;
     bool fromPolling = false;
+    // The container the notice tells of: it ends once a list no longer holds that container.
+    std::optional<QString> container;
 
     friend bool operator==(const ContainerNotice&, const ContainerNotice&) = default;
 };

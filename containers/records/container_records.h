@@ -42,6 +42,8 @@ struct ContainerMountSummary {
 // One container as the tool lists it. `id` is what the page shows and what commands name.
 struct ContainerSummary {
     QString id;
+    // The tool's long id where it names containers otherwise (podman: the id a run prints).
+    std::optional<QString> fullID;
     QString image;
     QString state;
     std::optional<QDateTime> created;

@@ -75,6 +75,7 @@ std::optional<std::vector<ContainerSummary>> parsePodmanContainerList(const QStr
         }
         ContainerSummary container;
         container.id = *name;
+        container.fullID = text(element, "Id");
         container.image = text(element, "Image").value_or(QString());
         container.state = podmanState(text(element, "State").value_or(QString()));
         container.created = unixDate(member(element, "Created"));

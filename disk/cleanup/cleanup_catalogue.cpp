@@ -15,18 +15,23 @@ struct Browser {
     const char* title;
     std::vector<const char*> cacheFolders;
     const char* profileFolder;  // under Application Support, or null
+    const char* desktopCacheFolder;  // the Linux build's folder in $XDG_CACHE_HOME, or null
 };
 
 const std::vector<Browser>& browsers() {
     static const std::vector<Browser> table = {
-        {"chrome", "Google Chrome", {"Google/Chrome", "com.google.Chrome"}, "Google/Chrome"},
-        {"edge", "Microsoft Edge", {"Microsoft Edge", "com.microsoft.edgemac"}, "Microsoft Edge"},
-        {"brave", "Brave", {"BraveSoftware/Brave-Browser", "com.brave.Browser"}, "BraveSoftware/Brave-Browser"},
-        {"firefox", "Firefox", {"Firefox", "org.mozilla.firefox"}, nullptr},
-        {"safari", "Safari", {"com.apple.Safari"}, nullptr},
+        {"chrome", "Google Chrome", {"Google/Chrome", "com.google.Chrome"}, "Google/Chrome", "google-chrome"},
+        {"edge", "Microsoft Edge", {"Microsoft Edge", "com.microsoft.edgemac"}, "Microsoft Edge", "microsoft-edge"},
+        {"brave", "Brave", {"BraveSoftware/Brave-Browser", "com.brave.Browser"}, "BraveSoftware/Brave-Browser", nullptr},
+        {"firefox", "Firefox", {"Firefox", "org.mozilla.firefox"}, nullptr, "mozilla/firefox"},
+        {"safari", "Safari", {"com.apple.Safari"}, nullptr, nullptr},
     };
     return table;
 }
+
+// What other rules clean in $XDG_CACHE_HOME besides the shared names, and this application's
+// own cache: the other-caches rule leaves them alone.
+const char* const kDesktopCacheExclusions[] = {"go-build", "lm-studio", "brimvale"};
 
 const char* const kKnownAppCaches[] = {"com.todesktop.230313mzl4w4u92", "com.figma.Desktop",
                                        "com.tinyspeck.slackmacgap", "com.hnc.Discord", "us.zoom.xos"};
@@ -38,8 +43,18 @@ Rule makeRule(const char* id, Group group, Risk risk, const char* title, const c
                 std::move(scope)};
 }
 
-std::set<QString> otherAppExclusions() {
+std::set<QString> otherAppExclusions(bool desktop) {
     std::set<QString> names;
+    if (desktop) {
+        for (const char* name : kDesktopCacheExclusions) {
+            names.insert(QString::fromUtf8(name));
+        }
+        for (const auto& browser : browsers()) {
+            if (browser.desktopCacheFolder != nullptr) {
+                names.insert(QString::fromUtf8(browser.desktopCacheFolder).section(u'/', 0, 0));
+            }
+        }
+    }
     for (const char* name : kKnownAppCaches) {
         names.insert(QString::fromUtf8(name));
     }
@@ -59,12 +74,50 @@ std::set<QString> otherAppExclusions() {
     return names;
 }
 
+QString userCachesOf(const CleanupCatalogueInputs& in) {
+    return in.desktop ? in.desktop->cacheHome : appendPath(in.home, QStringLiteral("Library/Caches"));
+}
+
+QString applicationSupportOf(const CleanupCatalogueInputs& in) {
+    return in.desktop ? in.desktop->dataHome : appendPath(in.home, QStringLiteral("Library/Application Support"));
+}
+
+// Logs, build tools, editors and services of the other platform, its system folders, property
+// lists, app bundles, device backups, mail and volume formats; the browsers' service workers,
+// whose profiles the Linux builds keep in ~/.config, which no place here maps.
+const std::set<QString>& otherPlatformOnlyRules() {
+    static const std::set<QString> ids = {
+        QStringLiteral("userLogs"), QStringLiteral("recentUserLogs"), QStringLiteral("systemReports"),
+        QStringLiteral("systemLogs"), QStringLiteral("systemCaches"), QStringLiteral("brokenPreferences"),
+        QStringLiteral("brokenLaunchItems"), QStringLiteral("safari"), QStringLiteral("chromeServiceWorker"),
+        QStringLiteral("edgeServiceWorker"), QStringLiteral("braveServiceWorker"), QStringLiteral("derivedData"),
+        QStringLiteral("xcodeCaches"), QStringLiteral("xcodeDeviceSupport"), QStringLiteral("xcodeDeviceLogs"),
+        QStringLiteral("xcodeArchives"), QStringLiteral("simulatorCaches"), QStringLiteral("simulatorDevices"),
+        QStringLiteral("simulatorRuntimes"), QStringLiteral("coreDeviceDeltas"), QStringLiteral("vsCodeCaches"),
+        QStringLiteral("vsCodeLogs"), QStringLiteral("vsCodeHistory"), QStringLiteral("androidStudioLogs"),
+        QStringLiteral("clangModuleCache"), QStringLiteral("containerCaches"), QStringLiteral("macOSAppCaches"),
+        QStringLiteral("appLanguages"), QStringLiteral("universalBinaries"), QStringLiteral("deviceBackups"),
+        QStringLiteral("documentVersions"), QStringLiteral("deletedUsers"), QStringLiteral("mailDownloads"),
+        QStringLiteral("mailAttachments"), QStringLiteral("mailTrash"), QStringLiteral("darwinCaches"),
+    };
+    return ids;
+}
+
+QString desktopPlace(const char* variable, const QString& fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return value.startsWith(u'/') ? value : fallback;
+}
+
 }  // namespace
+
+bool isOtherPlatformOnlyRule(const QString& id) {
+    return otherPlatformOnlyRules().count(id) > 0;
+}
 
 std::vector<DiskCleanupRule> buildCleanupRules(const CleanupCatalogueInputs& in) {
     const QString& H = in.home;
-    const QString C = appendPath(H, QStringLiteral("Library/Caches"));
-    const QString S = appendPath(H, QStringLiteral("Library/Application Support"));
+    const QString C = userCachesOf(in);
+    const QString S = applicationSupportOf(in);
     const QString X = appendPath(H, QStringLiteral("Library/Developer/Xcode"));
     const QString K = appendPath(H, QStringLiteral("Library/Application Support/Code"));
     const auto h = [&](const char* relative) { return appendPath(H, QString::fromUtf8(relative)); };
@@ -92,12 +145,15 @@ std::vector<DiskCleanupRule> buildCleanupRules(const CleanupCatalogueInputs& in)
                              "Temporary files from supported apps, including Cursor and Slack.", knownApps));
     rules.push_back(makeRule("otherApps", Group::apps, Risk::review, "Other App Caches",
                              "Check each folder. Some apps store offline files or local state in their caches.",
-                             Rule::Children{C, otherAppExclusions(), true, std::nullopt}));
+                             Rule::Children{C, otherAppExclusions(in.desktop.has_value()), true, std::nullopt}));
 
     for (const auto& browser : browsers()) {
         Rule::BrowserCaches scope;
         for (const char* folder : browser.cacheFolders) {
             scope.roots.push_back(c(folder));
+        }
+        if (in.desktop && browser.desktopCacheFolder != nullptr) {
+            scope.roots.push_back(c(browser.desktopCacheFolder));
         }
         if (QLatin1String(browser.id) == QLatin1String("safari")) {
             scope.roots.push_back(h("Library/Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari"));
@@ -199,19 +255,24 @@ std::vector<DiskCleanupRule> buildCleanupRules(const CleanupCatalogueInputs& in)
     rules.push_back(makeRule("downloads", Group::personal, Risk::review, "Downloads",
                              "Review individual downloads, including installers and archives.",
                              Rule::Children{h("Downloads"), {}, false, QStringLiteral("Protected Downloads")}));
+    // The freedesktop trash keeps the items in "files" and a record of each in "info".
+    const QString trash = in.desktop ? appendPath(in.desktop->dataHome, QStringLiteral("Trash/files")) : h(".Trash");
     rules.push_back(makeRule("trash", Group::personal, Risk::review, "Trash",
                              "Check that you no longer need to restore these files.",
-                             Rule::Children{h(".Trash"), {}, false, QStringLiteral("Protected Trash Items")}));
+                             Rule::Children{trash, {}, false, QStringLiteral("Protected Trash Items")}));
 
     auto rest = buildSystemAndPersonalCleanupRules(in);
     rules.insert(rules.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    if (in.desktop) {
+        std::erase_if(rules, [](const Rule& rule) { return isOtherPlatformOnlyRule(rule.id); });
+    }
     return rules;
 }
 
 std::vector<DiskCleanupRule> buildSystemAndPersonalCleanupRules(const CleanupCatalogueInputs& in) {
     const QString& H = in.home;
-    const QString C = appendPath(H, QStringLiteral("Library/Caches"));
-    const QString S = appendPath(H, QStringLiteral("Library/Application Support"));
+    const QString C = userCachesOf(in);
+    const QString S = applicationSupportOf(in);
     const auto h = [&](const char* relative) { return appendPath(H, QString::fromUtf8(relative)); };
     const auto c = [&](const char* relative) { return appendPath(C, QString::fromUtf8(relative)); };
     std::vector<QString> volumeRoots = {appendPath(in.startupDataRoot, QString())};
@@ -289,7 +350,9 @@ std::vector<DiskCleanupRule> buildSystemAndPersonalCleanupRules(const CleanupCat
                              Rule::Directories{{h(".gemini/tmp")}}));
     rules.push_back(makeRule("claudeCodeTemporary", Group::ai, Risk::kept, "Claude Code Temporary Files",
                              "Temporary Claude Code files for the current macOS user may include work in progress.",
-                             Rule::Directories{{QStringLiteral("/private/tmp/claude-") + uid}}));
+                             Rule::Directories{{(in.desktop ? QStringLiteral("/tmp/claude-")
+                                                            : QStringLiteral("/private/tmp/claude-")) +
+                                                uid}}));
     rules.push_back(makeRule("aiModels", Group::ai, Risk::kept, "Local AI Models",
                              "Downloaded models used for local inference.",
                              Rule::Directories{{h(".ollama/models"), h(".lmstudio/models"), h(".cache/lm-studio/models")}}));
@@ -317,8 +380,10 @@ std::vector<DiskCleanupRule> buildSystemAndPersonalCleanupRules(const CleanupCat
     for (const QString& root : volumeRoots) {
         Rule rule = makeRule("volumeTrash.", Group::personal, Risk::review, "Volume Trash",
                              "This user's Trash on each mounted writable disk.",
-                             Rule::Children{appendPath(root, QStringLiteral(".Trashes/") + uid), {}, false,
-                                            QStringLiteral("Protected Trash Items")});
+                             Rule::Children{appendPath(root, in.desktop ? QStringLiteral(".Trash-") + uid +
+                                                                              QStringLiteral("/files")
+                                                                        : QStringLiteral(".Trashes/") + uid),
+                                            {}, false, QStringLiteral("Protected Trash Items")});
         rule.id += root;
         rules.push_back(std::move(rule));
     }
@@ -338,6 +403,9 @@ CleanupCatalogueInputs currentCatalogueInputs(const QString& home, const std::ve
     inputs.userCacheDirectory = userCacheDirectory();
     inputs.extraVolumes = extraVolumes;
     inputs.userId = ::getuid();
+    inputs.desktop = CleanupCatalogueInputs::DesktopPlaces{
+        desktopPlace("XDG_CACHE_HOME", appendPath(home, QStringLiteral(".cache"))),
+        desktopPlace("XDG_DATA_HOME", appendPath(home, QStringLiteral(".local/share")))};
     return inputs;
 }
 

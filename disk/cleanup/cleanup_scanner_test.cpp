@@ -1,6 +1,7 @@
 #include "disk/cleanup/cleanup_scanner.h"
 
 #include "disk/cleanup/cleanup_catalogue.h"
+#include "disk/cleanup/cleanup_cleaner.h"
 #include "testing/support/test_files.h"
 
 #include <QDir>
@@ -46,6 +47,64 @@ protected:
     QTemporaryDir dir_;
     QDateTime now_ = QDateTime::currentDateTimeUtc();
 };
+
+// The tree as `find` lists it, links as links, relative to the test's folder.
+QStringList treeOf(const QString& root) {
+    QProcess find;
+    find.start(QStringLiteral("find"), {root, QStringLiteral("("), QStringLiteral("-type"), QStringLiteral("f"),
+                                        QStringLiteral("-o"), QStringLiteral("-type"), QStringLiteral("l"),
+                                        QStringLiteral(")"), QStringLiteral("-printf"), QStringLiteral("%P\\n")});
+    EXPECT_TRUE(find.waitForFinished(30000));
+    QStringList files = QString::fromUtf8(find.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    files.sort();
+    return files;
+}
+
+// This desktop's home: the Trash the explorer moves items to, the caches in ~/.cache. A clean-up
+// of everything the Trash and the other caches rules found removes exactly that, follows no link
+// out of the Trash and leaves the rest of the home alone.
+TEST_F(CleanupScannerTest, OnThisDesktopTheTrashAndTheCachesAreTheXdgOnes) {
+    make(QStringLiteral("home/.local/share/Trash/files/old-report.pdf"));
+    make(QStringLiteral("home/.local/share/Trash/files/Old Folder/inside.txt"));
+    make(QStringLiteral("home/.local/share/Trash/info/old-report.pdf.trashinfo"), "[Trash Info]\n");
+    make(QStringLiteral("home/Documents/keep.txt"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("home/Documents")), path(QStringLiteral("home/.local/share/Trash/files/Linked"))));
+    make(QStringLiteral("home/.cache/SomeApp/blob"));
+    make(QStringLiteral("home/.cache/go-build/ab/obj"));
+    make(QStringLiteral("home/.cache/lm-studio/models/m.gguf"));
+    make(QStringLiteral("home/.cache/brimvale/thumbnail"));
+    make(QStringLiteral("home/.Trash/mac-style-item"));
+
+    CleanupCatalogueInputs inputs;
+    inputs.home = path(QStringLiteral("home"));
+    inputs.startupDataRoot = path(QStringLiteral("root"));
+    inputs.userId = 1000;
+    inputs.desktop = CleanupCatalogueInputs::DesktopPlaces{path(QStringLiteral("home/.cache")),
+                                                           path(QStringLiteral("home/.local/share"))};
+    const auto rules = buildCleanupRules(inputs);
+    const auto results = DiskCleanupScanner(rules, now_, {}).scan([](int, const Rule&) {});
+    auto trashed = urls(result(results, "trash"));
+    std::sort(trashed.begin(), trashed.end());
+    // A link is no item of the Trash to clean: it is left, and what it points to with it.
+    EXPECT_EQ(trashed, (std::vector<QString>{path(QStringLiteral("home/.local/share/Trash/files/Old Folder")),
+                                             path(QStringLiteral("home/.local/share/Trash/files/old-report.pdf"))}));
+    EXPECT_EQ(urls(result(results, "otherApps")), std::vector<QString>{path(QStringLiteral("home/.cache/SomeApp"))});
+    EXPECT_EQ(urls(result(results, "developerCaches")), std::vector<QString>{path(QStringLiteral("home/.cache/go-build"))});
+
+    const QStringList before = treeOf(path(QStringLiteral("home")));
+    std::vector<DiskCleanupFinding> chosen = result(results, "trash").findings;
+    chosen.insert(chosen.end(), result(results, "otherApps").findings.begin(), result(results, "otherApps").findings.end());
+    const auto plan = DiskCleanupCleaner::makePlan(chosen, {}, {});
+    const auto report = DiskCleanupCleaner::execute(plan, [](int) {});
+    EXPECT_TRUE(report.failures.empty());
+    QStringList expected = before;
+    for (const char* gone : {".local/share/Trash/files/old-report.pdf", ".local/share/Trash/files/Old Folder/inside.txt",
+                             ".cache/SomeApp/blob"}) {
+        EXPECT_TRUE(expected.removeOne(QString::fromUtf8(gone))) << gone;
+    }
+    EXPECT_EQ(treeOf(path(QStringLiteral("home"))).join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("home/Documents/keep.txt")))) << "a link in the Trash was followed";
+}
 
 TEST_F(CleanupScannerTest, TheCatalogueOnAFakeHomeFindsWhatEachRuleDescribes) {
     age(make(QStringLiteral("Library/Logs/old.log")), 8 * 86400);

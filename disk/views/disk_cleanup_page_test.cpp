@@ -10,6 +10,7 @@
 #include "disk/views/disk_cleanup_review.h"
 #include "disk/views/disk_volume_label.h"
 #include "disk/zizuzozar/zizuz_ozar_model.h"
+#include "foundation/localization/localization_bundle.h"
 #include "platform/files/item_revealer.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +89,24 @@ TEST(DiskCleanupTexts, EveryRuleTextIsInTheStringTables) {
     for (const auto& rule : buildCleanupRules(inputs)) {
         EXPECT_TRUE(known.count(rule.title)) << rule.title.toStdString();
         EXPECT_TRUE(known.count(rule.detail)) << rule.detail.toStdString();
+    }
+}
+
+// On this desktop the rules offered are those whose places can exist here, and what they say in
+// English names nothing of the other platform.
+TEST(DiskCleanupTexts, TheRulesOfThisDesktopReadInItsWords) {
+    const CleanupCatalogueInputs inputs = currentCatalogueInputs(QStringLiteral("/home/ann"), {}, std::nullopt);
+    const QRegularExpression otherPlatform(
+        QStringLiteral(R"(\bmacOS\b|\bMacs?\b|\bFinder\b|\bXcode\b|\biPhone\b|\bSafari\b)"));
+    const LocalizationBundle& bundle = LocalizationBundle::main();
+    const auto rules = buildCleanupRules(inputs);
+    EXPECT_LT(rules.size(), 30u);
+    for (const auto& rule : rules) {
+        EXPECT_FALSE(isOtherPlatformOnlyRule(rule.id)) << rule.id.toStdString();
+        for (const QString& text : {rule.title, rule.detail}) {
+            const QString english = bundle.string(text, "en");
+            EXPECT_FALSE(otherPlatform.match(english).hasMatch()) << rule.id.toStdString() << ": " << english.toStdString();
+        }
     }
 }
 

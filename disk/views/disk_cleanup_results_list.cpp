@@ -4,6 +4,7 @@
 #include "disk/views/cleanup_widgets.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/disk_volume_label.h"
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -105,7 +106,9 @@ QWidget* revealButton(ItemRevealer& revealer, const QString& path, QWidget* pare
     icon->setColor(ToolPalette::secondaryText.resolved());
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->move(6, 3);
-    QObject::connect(button, &QPushButton::clicked, button, [&revealer, path] { revealer.reveal(path, [](bool) {}); });
+    QObject::connect(button, &QPushButton::clicked, button, [&revealer, path, button] {
+        revealShowingFailure(revealer, {path}, button->window());
+    });
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "disk/views/cleanup_widgets.h"
 #include "disk/views/disk_byte_text.h"
 #include "disk/views/disk_cleanup_results_list.h"
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/files/item_revealer.h"
@@ -79,7 +80,9 @@ QWidget* makeCleanupFailureRow(const DiskCleanupFailure& failure, ItemRevealer& 
         column->addWidget(pathLabel(*failure.recoveryURL, block));
         auto* show = new QPushButton(Localizer::tr("Show in Finder"), block);
         const QString path = *failure.recoveryURL;
-        QObject::connect(show, &QPushButton::clicked, show, [&revealer, path] { revealer.reveal(path, [](bool) {}); });
+        QObject::connect(show, &QPushButton::clicked, show, [&revealer, path, show] {
+            revealShowingFailure(revealer, {path}, show->window());
+        });
         column->addWidget(show, 0, Qt::AlignLeft);
     }
     return block;

@@ -359,11 +359,12 @@ void ZizuzOzarResultsView::confirmDeletion() {
     if (checked_.empty() || movingToTrash_ || confirmation_) {
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Move selected items to Trash?"),
-                                Localizer::tr("Selected items · %lld", static_cast<qint64>(checked_.size())),
-                                QMessageBox::NoButton, this);
+    // The question is the body's first line: a window manager clips titles, and some show none.
+    const QString question = Localizer::tr("Move selected items to Trash?");
+    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("zizuzOzarConfirmDeletion"));
     box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(Localizer::tr("Selected items · %lld", static_cast<qint64>(checked_.size())));
     box->setAttribute(Qt::WA_DeleteOnClose);
     auto* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("zizuzOzarCancelDeletion"));
@@ -419,10 +420,11 @@ void ZizuzOzarResultsView::finishMove(const ZizuzOzarTrash::Report& report, cons
     trashFailures_ = report.failures;
     refresh();
     if (!trashFailures_.empty()) {
-        auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Some items could not be moved to Trash"),
-                                    failureMessage(trashFailures_), QMessageBox::NoButton, this);
+        const QString title = Localizer::tr("Some items could not be moved to Trash");
+        auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
         box->setObjectName(QStringLiteral("zizuzOzarTrashFailures"));
         box->setTextFormat(Qt::PlainText);
+        box->setInformativeText(failureMessage(trashFailures_));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->addButton(Localizer::tr("OK"), QMessageBox::RejectRole);
         box->open();

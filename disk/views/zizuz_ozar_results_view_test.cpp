@@ -324,13 +324,17 @@ TEST_F(ZizuzOzarResultsViewTest, MarkedItemsGoToTheTrashAndAChangedOneStaysWithI
     QTest::mouseClick(view_->findChild<QPushButton*>(QStringLiteral("zizuzOzarDelete")), Qt::LeftButton);
     auto* confirm = waitForChild<QMessageBox>(QStringLiteral("zizuzOzarConfirmDeletion"));
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->text(), QStringLiteral("Selected items · 3"));
+    // The question reads in the body, where no window manager clips it.
+    EXPECT_EQ(confirm->text(), QStringLiteral("Move selected items to Trash?"));
+    EXPECT_EQ(confirm->informativeText(), QStringLiteral("Selected items · 3"));
+    testing::keepScreenshot(confirm->grab().toImage(), QStringLiteral("zizuz-ozar-confirm-deletion"));
     ++pendingMoves_;
     QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("zizuzOzarConfirmMove")), Qt::LeftButton);
     auto* failures = waitForChild<QMessageBox>(QStringLiteral("zizuzOzarTrashFailures"));
     ASSERT_TRUE(failures);
     EXPECT_FALSE(view_->isMovingToTrash());
-    EXPECT_EQ(failures->text(), QStringLiteral("Could not remove · 1\nc.bin — The item changed since the scan."));
+    EXPECT_EQ(failures->text(), QStringLiteral("Some items could not be moved to Trash"));
+    EXPECT_EQ(failures->informativeText(), QStringLiteral("Could not remove · 1\nc.bin — The item changed since the scan."));
     EXPECT_EQ(failures->textFormat(), Qt::PlainText);
     testing::keepScreenshot(failures->grab().toImage(), QStringLiteral("zizuz-ozar-trash-failures"));
     failures->close();

@@ -1,5 +1,9 @@
 #include "disk/views/zizuz_ozar_style.h"
 
+#include "foundation/controls/reveal_in_file_manager.h"
+
+#include <QApplication>
+
 #include "platform/files/item_revealer.h"
 
 #include <QStringList>
@@ -22,9 +26,7 @@ void revealZizuzOzarNodes(ItemRevealer& revealer, const std::vector<ZizuzOzarNod
     for (const ZizuzOzarNode& node : nodes) {
         paths << node.url();
     }
-    if (!paths.isEmpty()) {
-        revealer.revealAll(paths, [](bool) {});
-    }
+    revealShowingFailure(revealer, paths, QApplication::activeWindow());
 }
 
 }  // namespace brimvale

@@ -213,7 +213,15 @@ QWidget* DisplayModeControls::makeBody(QWidget* parent) {
         font.setWeight(QFont::DemiBold);
         name->setFont(font);
         layout->addWidget(name);
-        layout->addWidget(modeSecondaryText(Localizer::tr("Connect a second display to set up mirroring."), body));
+        layout->addWidget(
+            modeSecondaryText(Localizer::tr("Connect a second display to set up mirroring."), body));
+        // The capture tools list the server's monitors, which can divide one output; mirroring
+        // copies between outputs.
+        layout->addWidget(modeSecondaryText(
+            Localizer::tr(
+                "Mirroring copies one display output to another. Displays that share one output, as "
+                "the capture tools may list them, cannot mirror each other."),
+            body));
         return body;
     }
     switch (state_.editor.mode) {

@@ -142,6 +142,10 @@ TEST_F(ModeControlsTest, WhatShowsFollowsTheNumberOfDisplays) {
     EXPECT_TRUE(texts().contains(QStringLiteral("Display Mode")));
     EXPECT_TRUE(texts().contains(QStringLiteral("Studio")));
     EXPECT_TRUE(texts().contains(QStringLiteral("Connect a second display to set up mirroring.")));
+    EXPECT_TRUE(
+        texts().contains(QStringLiteral("Mirroring copies one display output to another. Displays that share "
+                                        "one output, as the capture tools may list them, cannot mirror each "
+                                        "other.")));
 
     controls.setState(state(kTwo, {{1, 2}, {}}));
     QApplication::processEvents();
@@ -390,6 +394,36 @@ TEST_F(DisplayRelayPageTest, OpeningStartsTheModelAndAnEditShowsApplyUntilCancel
     idle();
     EXPECT_EQ(model.current().sources, (std::map<std::uint32_t, std::uint32_t>{{2, 1}, {3, 1}}));
     EXPECT_TRUE(page.refreshButton()->isEnabled());
+}
+
+// No monitor listed because the adapters are out of reach: the card says what to change.
+TEST_F(DisplayRelayPageTest, WithoutI2cAccessTheCardSaysHowToGetIt) {
+    buses->buses.clear();
+    const struct {
+        I2cAccess access;
+        QString text;
+    } cases[] = {
+        {I2cAccess::denied, QStringLiteral("No reachable external monitors.\nThis account may not use the monitors’ I2C "
+                                           "devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then "
+                                           "sign in again.")},
+        {I2cAccess::moduleMissing, QStringLiteral("No reachable external monitors.\nThe i2c-dev kernel module is not "
+                                                  "loaded. Load it with “sudo modprobe i2c-dev”, then refresh.")},
+        {I2cAccess::available, QStringLiteral("No reachable external monitors.")},
+    };
+    MonitorInputsCard card(model);
+    card.resize(800, 600);
+    card.show();
+    model.start();
+    for (const auto& c : cases) {
+        buses->reach = c.access;
+        model.refreshMonitors();
+        idle();
+        EXPECT_EQ(card.emptyText()->text(), c.text);
+    }
+    buses->reach = I2cAccess::denied;
+    model.refreshMonitors();
+    idle();
+    screenshot(card, "monitor-inputs-no-access.png");
 }
 
 TEST_F(DisplayRelayPageTest, TheCodeSheetOpensWithTheRememberedCodeAndSwitchesRemembering) {

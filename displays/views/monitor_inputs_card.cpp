@@ -85,8 +85,12 @@ void MonitorInputsCard::refresh() {
     const auto& monitors = model_.monitors();
     spinner_->setVisible(model_.inputBusy());
     empty_->setVisible(monitors.empty());
-    empty_->setText(model_.inputBusy() || model_.displayBusy() ? Localizer::tr("Checking current input…")
-                                                                : Localizer::tr("No reachable external monitors."));
+    QString emptyText = model_.inputBusy() || model_.displayBusy() ? Localizer::tr("Checking current input…")
+                                                                    : Localizer::tr("No reachable external monitors.");
+    if (const auto& reason = model_.monitorsUnreachableReason(); reason && !model_.inputBusy()) {
+        emptyText += u'\n' + *reason;
+    }
+    empty_->setText(emptyText);
     pads_->setVisible(!monitors.empty());
     if (!monitors.empty()) {
         pads_->setMonitors(monitors);

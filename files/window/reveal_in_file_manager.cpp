@@ -1,22 +1,16 @@
 #include "files/window/reveal_in_file_manager.h"
 
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "platform/files/file_manager_revealer.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
-
-#include <memory>
+#include <QApplication>
 
 namespace brimvale {
 
+// The revealer opens the enclosing folder itself where no file manager takes the request.
 void revealURLInFinder(const QString& path, QDBusConnection bus) {
-    auto revealer = std::make_shared<FileManagerRevealer>(std::move(bus));
-    revealer->reveal(path, [revealer, path](bool shown) {
-        if (!shown) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-        }
-    });
+    FileManagerRevealer revealer(std::move(bus));
+    revealShowingFailure(revealer, {path}, QApplication::activeWindow());
 }
 
 }  // namespace brimvale

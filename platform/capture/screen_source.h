@@ -53,4 +53,16 @@ std::unique_ptr<ScreenSource> makeComposedSource(const QRect& area, std::functio
                                                  const QByteArray& displayName = {},
                                                  ScreenSourceOptions options = ScreenSourceOptions());
 
+// Keeps every top-level window's own pixels in the server for as long as it lives (Composite's
+// automatic redirection: the screen looks the same). A composed source made meanwhile reads each
+// window as its program drew it. Without one, the source redirects the windows itself, and a
+// window redirected just then starts from what the screen showed, the windows above it
+// included, until its program draws it again. Hold it from before the windows to leave out
+// show. None without a server or without Composite.
+class WindowPixelsHold {
+public:
+    virtual ~WindowPixelsHold() = default;
+};
+std::unique_ptr<WindowPixelsHold> holdWindowPixels(const QByteArray& displayName = {});
+
 }  // namespace brimvale

@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace brimvale {
 
@@ -17,6 +20,9 @@ struct ComposedReplyFree {
 };
 template <typename Reply>
 using ComposedReply = std::unique_ptr<Reply, ComposedReplyFree>;
+
+// Frame, the manager's inner container, the client: three levels, and one to spare.
+constexpr int kClientDepth = 4;
 
 const QString kComposedLostText = QStringLiteral("Screen capture stopped: the display server is not available.");
 
@@ -58,6 +64,10 @@ public:
             disconnect();
             throw CaptureError(QStringLiteral("Screen capture stopped: the display cannot show single windows."));
         }
+        const char wmStateName[] = "WM_STATE";
+        const ComposedReply<xcb_intern_atom_reply_t> wmState(xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 1, sizeof wmStateName - 1, wmStateName), nullptr));
+        wmState_ = wmState ? wmState->atom : xcb_atom_t{XCB_ATOM_NONE};
         xcb_composite_redirect_subwindows(connection_, root_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
         watch_ = std::make_unique<x11capture::ChangeWatch>(connection_, root_, root_);
         watch_->watchTopLevelWindows();
@@ -79,18 +89,33 @@ public:
         // Bottom first, so each window covers those below it.
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const int count = xcb_query_tree_children_length(tree.get());
-        // Each window's own changes count, also where other windows cover it on screen.
+        std::vector<xcb_get_window_attributes_cookie_t> asked(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            if (!include_ || include_(children[i])) {
-                watch_->addDrawable(children[i]);
-            }
+            asked[i] = xcb_get_window_attributes(connection_, children[i]);
         }
-        watch_->markRead();
+        std::vector<xcb_window_t> shown;
+        std::unordered_map<xcb_window_t, xcb_window_t> stillThere;
         for (int i = 0; i < count; ++i) {
-            if (include_ && !include_(children[i])) {
+            const ComposedReply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(connection_, asked[i], nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+                attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
                 continue;
             }
-            paint(children[i], picture);
+            const xcb_window_t client = clientOf(children[i]);
+            stillThere.emplace(children[i], client);
+            if (!include_ || include_(client)) {
+                shown.push_back(children[i]);
+            }
+        }
+        clients_ = std::move(stillThere);
+        // Each window's own changes count, also where other windows cover it on screen.
+        for (const xcb_window_t window : shown) {
+            watch_->addDrawable(window);
+        }
+        watch_->markRead();
+        for (const xcb_window_t window : shown) {
+            paint(window, picture);
         }
         if (options_.showsCursor) {
             x11capture::drawCursor(connection_, picture, area_.topLeft());
@@ -99,14 +124,55 @@ public:
     }
 
 private:
+    // Under a reparenting window manager the root's children are the manager's frames, while
+    // callers name windows as their programs made them: the client is the window carrying
+    // WM_STATE, the top-level window itself or one below it (found as xprop finds it). A window
+    // with none, such as a menu or the manager's own panel, stands for itself. Frames are often
+    // override-redirect themselves, so that says nothing. A manager frames a client before it
+    // maps the frame, so what was found for a viewable window holds until it is unmapped.
+    xcb_window_t clientOf(xcb_window_t top) {
+        if (const auto known = clients_.find(top); known != clients_.end()) {
+            return known->second;
+        }
+        if (wmState_ == XCB_ATOM_NONE) {
+            return top;
+        }
+        std::vector<xcb_window_t> level{top};
+        for (int depth = 0; depth < kClientDepth && !level.empty(); ++depth) {
+            std::vector<xcb_get_property_cookie_t> states;
+            for (const xcb_window_t window : level) {
+                states.push_back(xcb_get_property(connection_, 0, window, wmState_, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
+            }
+            std::optional<xcb_window_t> found;
+            for (std::size_t i = 0; i < level.size(); ++i) {
+                const ComposedReply<xcb_get_property_reply_t> state(
+                    xcb_get_property_reply(connection_, states[i], nullptr));
+                if (state && state->type != XCB_ATOM_NONE && !found) {
+                    found = level[i];
+                }
+            }
+            if (found) {
+                return *found;
+            }
+            std::vector<xcb_query_tree_cookie_t> trees;
+            for (const xcb_window_t window : level) {
+                trees.push_back(xcb_query_tree(connection_, window));
+            }
+            std::vector<xcb_window_t> below;
+            for (const xcb_query_tree_cookie_t cookie : trees) {
+                const ComposedReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection_, cookie, nullptr));
+                if (tree) {
+                    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+                    below.insert(below.end(), children, children + xcb_query_tree_children_length(tree.get()));
+                }
+            }
+            level = std::move(below);
+        }
+        return top;
+    }
+
     // A window that went away meanwhile is left out.
     void paint(xcb_window_t window, VideoPicture& picture) {
-        const ComposedReply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
-            return;
-        }
         const ComposedReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
         if (!geometry || !x11capture::has32BitPixels(connection_, geometry->depth)) {
@@ -157,11 +223,55 @@ private:
     const ScreenSourceOptions options_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
+    xcb_atom_t wmState_ = XCB_ATOM_NONE;
+    // Each viewable top-level window of the last capture and the client it stands for.
+    std::unordered_map<xcb_window_t, xcb_window_t> clients_;
     QRect area_;
     std::unique_ptr<x11capture::ChangeWatch> watch_;
 };
 
+// The redirection lasts as long as the connection that asked for it.
+class X11WindowPixelsHold final : public WindowPixelsHold {
+public:
+    explicit X11WindowPixelsHold(xcb_connection_t* connection) : connection_(connection) {}
+    ~X11WindowPixelsHold() override { xcb_disconnect(connection_); }
+
+private:
+    xcb_connection_t* connection_;
+};
+
 }  // namespace
+
+std::unique_ptr<WindowPixelsHold> holdWindowPixels(const QByteArray& displayName) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection, &xcb_composite_id);
+    const ComposedReply<xcb_composite_query_version_reply_t> version(
+        screens.rem > 0 && composite != nullptr && composite->present != 0
+            ? xcb_composite_query_version_reply(connection, xcb_composite_query_version(connection, 0, 4), nullptr)
+            : nullptr);
+    if (!version) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    // Checked, so the windows are redirected before whatever the caller shows next maps.
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_composite_redirect_subwindows_checked(connection, screens.data->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
+    if (error != nullptr) {
+        std::free(error);
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::make_unique<X11WindowPixelsHold>(connection);
+}
 
 std::unique_ptr<ScreenSource> makeComposedSource(const QRect& area, std::function<bool(std::uint32_t window)> include,
                                                  const QByteArray& displayName, ScreenSourceOptions options) {

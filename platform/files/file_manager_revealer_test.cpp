@@ -4,6 +4,8 @@
 #include "testing/support/wait_until.h"
 
 #include <QDBusConnection>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +70,42 @@ TEST(FileManagerRevealerTest, SeveralItemsGoInOneRequestInTheGivenOrder) {
     EXPECT_EQ(fake.shown, (QStringList{"file:///b/two", "file:///a/one", "file:///c/three"}));
 }
 
-TEST(FileManagerRevealerTest, WithoutAFileManagerTheAnswerIsNo) {
-    PrivateBus bus;
-    FileManagerRevealer revealer(bus.connect(QStringLiteral("app")));
-    std::optional<bool> answer;
-    revealer.reveal(QStringLiteral("/tmp/a.zip"), [&](bool shown) { answer = shown; });
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
-    EXPECT_FALSE(*answer);
+// Without a file manager on the bus, or without a bus, the enclosing folder is opened with the
+// opener; the answer is no only when that fails too.
+TEST(FileManagerRevealerTest, WithoutAFileManagerTheFolderOpensAndOnlyAFailingOpenerAnswersNo) {
+    QTemporaryDir folder;
+    const QString opened = folder.filePath(QStringLiteral("opened"));
+    const QString opener = folder.filePath(QStringLiteral("opener"));
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    FileManagerRevealer disconnected(
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("nowhere")));
-    answer.reset();
-    disconnected.reveal(QStringLiteral("/tmp/a.zip"), [&](bool shown) { answer = shown; });
-    EXPECT_EQ(answer, false);
+    PrivateBus bus;
+    const auto ask = [](FileManagerRevealer& revealer) {
+        std::optional<bool> answer;
+        revealer.reveal(QStringLiteral("/tmp/some folder/a.zip"), [&](bool shown) { answer = shown; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(false);
+    };
+    FileManagerRevealer noManager(bus.connect(QStringLiteral("app")), opener);
+    EXPECT_TRUE(ask(noManager));
+    QFile written(opened);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("/tmp/some folder"));
+    written.close();
+    QFile::remove(opened);
+
+    FileManagerRevealer noBus(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("nowhere")), opener);
+    EXPECT_TRUE(ask(noBus));
+    EXPECT_TRUE(QFile::exists(opened));
+
+    FileManagerRevealer failing(bus.connect(QStringLiteral("app")), QStringLiteral("/bin/false"));
+    EXPECT_FALSE(ask(failing));
+    FileManagerRevealer missing(bus.connect(QStringLiteral("app")), folder.filePath(QStringLiteral("no-such-opener")));
+    EXPECT_FALSE(ask(missing));
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }
 

@@ -20,10 +20,19 @@ public:
     virtual int transfer(std::uint8_t chip, const QByteArray& bytes, int readLength, QByteArray& reply) = 0;
 };
 
+// Whether the display connectors' adapters can be reached at all.
+enum class I2cAccess {
+    available,      // at least one opens, or no connector has DDC lines to offer
+    moduleMissing,  // connectors name adapters, but no /dev/i2c-N is there: i2c-dev is not loaded
+    denied,         // the adapters are there, and none may be opened for reading and writing
+};
+
 // The I2C adapters of the machine, by adapter number.
 class I2cBuses {
 public:
     virtual ~I2cBuses() = default;
+    // Why no adapter can be opened, looked at when none could; available by default.
+    virtual I2cAccess access() { return I2cAccess::available; }
     // The adapter numbers present now, ascending.
     virtual std::vector<std::uint64_t> busNumbers() = 0;
     // The adapter, or null when it cannot be opened (gone, or no permission).
@@ -65,7 +74,9 @@ private:
 class FakeI2cBuses : public I2cBuses {
 public:
     std::map<std::uint64_t, std::shared_ptr<FakeI2cBus::State>> buses;
+    I2cAccess reach = I2cAccess::available;
 
+    I2cAccess access() override { return reach; }
     std::vector<std::uint64_t> busNumbers() override;
     std::unique_ptr<I2cBus> open(std::uint64_t bus) override;
 };

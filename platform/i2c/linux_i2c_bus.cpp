@@ -105,6 +105,23 @@ public:
         return std::make_unique<LinuxI2cBus>(fd);
     }
 
+    I2cAccess access() override {
+        const auto numbers = busNumbers();
+        bool denied = false;
+        bool missing = !numbers.empty();
+        for (const std::uint64_t bus : numbers) {
+            const QByteArray path = QFile::encodeName(devices_ + QStringLiteral("/i2c-") + QString::number(bus));
+            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return I2cAccess::available;
+            }
+            denied = denied || errno == EACCES || errno == EPERM;
+            missing = missing && errno == ENOENT;
+        }
+        return denied ? I2cAccess::denied : missing ? I2cAccess::moduleMissing : I2cAccess::available;
+    }
+
 private:
     static bool isBuiltInConnector(const QString& name) {
         return name.startsWith(QStringLiteral("eDP")) || name.startsWith(QStringLiteral("LVDS")) ||

@@ -141,6 +141,7 @@ struct CoordinatorPlugins {
     UtilityPanelPresenter* panels = nullptr;
     AnnotationEditorOpener* annotation = nullptr;
     UtilityHotKeys* hotKeys = nullptr;
+    ScreenshotService* screenshot = nullptr;  // the display's own pixels instead of a flat fake
     std::function<QCoro::Task<>(QString folder)> changeStorageRoot;
 };
 
@@ -202,7 +203,7 @@ struct CoordinatorWorld {
         dependencies.history = &history;
         dependencies.recorder = recorder.get();
         dependencies.selection = selection.get();
-        dependencies.screenshot = screenshot.get();
+        dependencies.screenshot = plugins.screenshot != nullptr ? plugins.screenshot : screenshot.get();
         dependencies.pasteboard = &pasteboard;
         dependencies.panels = plugins.panels != nullptr ? plugins.panels : &panels;
         dependencies.annotation = plugins.annotation != nullptr ? plugins.annotation : &annotation;

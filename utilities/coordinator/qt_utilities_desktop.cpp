@@ -1,5 +1,6 @@
 #include "utilities/coordinator/qt_utilities_desktop.h"
 
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/item_revealer.h"
 #include "utilities/panels/utility_capture_windows.h"
@@ -80,7 +81,7 @@ void QtUtilitiesDesktop::showApplication() {
 }
 
 void QtUtilitiesDesktop::reveal(const QString& path) {
-    revealer_->reveal(path, [](bool) {});
+    revealShowingFailure(*revealer_, {path}, QApplication::activeWindow());
 }
 
 QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseSaveLocation(QString name, QString folder,

@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
 #include "platform/dispatch/serial_queue.h"
@@ -103,6 +104,17 @@ QCoro::Task<> UtilitiesCoordinator::runRecordingPreparation(QString owner, Captu
         }
         if (!confirmed) {
             throw CancellationError();
+        }
+        // Found out now rather than after the countdown, in words that say what to change.
+        if (d_.settings->recordingSystemAudio()) {
+            const std::optional<QString> problem = co_await d_.recorder->systemAudioProblem();
+            if (!self) {
+                co_return;
+            }
+            if (problem) {
+                throw Error(Localizer::tr("%@ Turn off System audio to record without sound.",
+                                          localizedStringForAppLanguage(*problem)));
+            }
         }
         d_.panels->showRecordingControls(target);
         co_await runCountdown(d_.settings->recordingDelay(), token);

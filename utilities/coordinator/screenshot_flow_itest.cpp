@@ -8,9 +8,11 @@
 #include "platform/files/file_manager_revealer.h"
 #include "platform/input/input_injector.h"
 #include "platform/pasteboard/qt_clipboard_pasteboard.h"
+#include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/coordinator/desktop_backdrop_for_tests.h"
 #include "utilities/coordinator/qt_utilities_desktop.h"
 #include "utilities/recording/desktop_recording.h"
 #include "utilities/history/capture_history_store.h"
@@ -25,7 +27,9 @@
 #include "utilities/selection/utility_selection_view.h"
 #include "utilities/settings/utilities_settings.h"
 
+#include <QDBusConnection>
 #include <QDir>
+#include <QMessageBox>
 #include <QImage>
 #include <QProcess>
 #include <QStackedWidget>
@@ -54,36 +58,68 @@ std::optional<QByteArray> runTool(const QString& program, const QStringList& arg
     return process.readAllStandardOutput();
 }
 
-TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsAValidPng) {
+// The coordinator as the application makes it, on the test desktop's own screen, selection,
+// clipboard and file manager; only the panels are recorded instead of shown.
+struct DesktopCoordinator {
+    DesktopCoordinator() {
+        settings.setStorageRoot(folder.filePath(QStringLiteral("Captures")));
+        account.setOwner(QStringLiteral("owner-1"));
+        UtilitiesCoordinator::Dependencies dependencies;
+        dependencies.account = &account;
+        dependencies.settings = &settings;
+        dependencies.history = &history;
+        dependencies.recorder = &recorder;
+        dependencies.selection = &selection;
+        dependencies.screenshot = &screenshot;
+        dependencies.pasteboard = &pasteboard;
+        dependencies.panels = &panels;
+        dependencies.annotation = &annotation;
+        dependencies.desktop = &desktop;
+        dependencies.captureWindows = &UtilityCaptureWindows::shared();
+        coordinator = std::make_unique<UtilitiesCoordinator>(std::move(dependencies));
+        EXPECT_TRUE(waitUntil([&] { return history.loaded(); }));
+    }
+
+    // The one screenshot filed in the capture folder; a null image when there is not exactly one.
+    QImage onlyScreenshot() const {
+        const QDir shots(folder.filePath(QStringLiteral("Captures/Screenshot")));
+        const QStringList files = shots.entryList({QStringLiteral("Screenshot_*.png")}, QDir::Files);
+        EXPECT_EQ(files.size(), 1) << shots.entryList().join(QLatin1Char(' ')).toStdString();
+        return files.size() == 1 ? QImage(shots.filePath(files[0])) : QImage();
+    }
+
+    // Waits until every overlay of the question is on screen.
+    bool overlaysShown() {
+        return waitUntil([&] {
+            const auto overlays = selection.panels();
+            return !overlays.empty() && std::all_of(overlays.begin(), overlays.end(), [](UtilitySelectionView* view) {
+                       return view->windowHandle() != nullptr && view->windowHandle()->isExposed();
+                   });
+        });
+    }
+
     testing::TemporaryHome home;
     QTemporaryDir folder;
-    UserDefaults defaults(folder.filePath(QStringLiteral("Brimvale.conf")));
-    UtilitiesSettings settings(defaults, folder.path());
-    settings.setStorageRoot(folder.filePath(QStringLiteral("Captures")));
-    CaptureHistoryStore history(folder.filePath(QStringLiteral("Store")));
-    RecordingService recorder(desktopRecordingDependencies());
+    UserDefaults defaults{folder.filePath(QStringLiteral("Brimvale.conf"))};
+    UtilitiesSettings settings{defaults, folder.path()};
+    CaptureHistoryStore history{folder.filePath(QStringLiteral("Store"))};
+    RecordingService recorder{desktopRecordingDependencies()};
     CaptureSelectionController selection;
     ScreenshotService screenshot;
     QtClipboardPasteboard pasteboard;
     testing::FakePanels panels;
     NullAnnotationEditorOpener annotation;
-    QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(), std::make_shared<FileManagerRevealer>());
+    QtUtilitiesDesktop desktop{{}, UtilityCaptureWindows::shared(), std::make_shared<FileManagerRevealer>()};
     FakeUtilitiesAccount account;
-    account.setOwner(QStringLiteral("owner-1"));
-    UtilitiesCoordinator::Dependencies dependencies;
-    dependencies.account = &account;
-    dependencies.settings = &settings;
-    dependencies.history = &history;
-    dependencies.recorder = &recorder;
-    dependencies.selection = &selection;
-    dependencies.screenshot = &screenshot;
-    dependencies.pasteboard = &pasteboard;
-    dependencies.panels = &panels;
-    dependencies.annotation = &annotation;
-    dependencies.desktop = &desktop;
-    dependencies.captureWindows = &UtilityCaptureWindows::shared();
-    UtilitiesCoordinator coordinator(std::move(dependencies));
-    ASSERT_TRUE(waitUntil([&] { return history.loaded(); }));
+    std::unique_ptr<UtilitiesCoordinator> coordinator;
+};
+
+TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsAValidPng) {
+    DesktopCoordinator world;
+    UtilitiesCoordinator& coordinator = *world.coordinator;
+    CaptureHistoryStore& history = world.history;
+    testing::FakePanels& panels = world.panels;
+    QTemporaryDir& folder = world.folder;
 
     QWidget window;
     window.setObjectName(QStringLiteral("mainWindow"));
@@ -112,13 +148,7 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
     QTest::mouseClick(area, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible()) << "the page hides the application while capturing";
 
-    ASSERT_TRUE(waitUntil([&] {
-        const auto overlays = selection.panels();
-        return !overlays.empty() &&
-               std::all_of(overlays.begin(), overlays.end(), [](UtilitySelectionView* view) {
-                   return view->windowHandle() != nullptr && view->windowHandle()->isExposed();
-               });
-    })) << "the overlays never showed";
+    ASSERT_TRUE(world.overlaysShown()) << "the overlays never showed";
     const std::unique_ptr<InputInjector> injector = makeInputInjector();
     const QPointF from(100, 120), to(300, 270);
     injector->postPointer({PointerAction::moved, from});
@@ -129,10 +159,7 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
 
     ASSERT_TRUE(waitUntil([&] { return !coordinator.isBusy(); }, std::chrono::seconds(20)));
     ASSERT_FALSE(coordinator.message()) << coordinator.message()->toStdString();
-    const QDir shots(folder.filePath(QStringLiteral("Captures/Screenshot")));
-    const QStringList files = shots.entryList({QStringLiteral("Screenshot_*.png")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1) << shots.entryList().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(QImage(shots.filePath(files[0])).size(), QSize(200, 150));
+    EXPECT_EQ(world.onlyScreenshot().size(), QSize(200, 150));
     ASSERT_EQ(history.items().size(), 1u);
     const QString rowName =
         QStringLiteral("captureHistory.") + history.items()[0].id.toString(QUuid::WithoutBraces).toUpper();
@@ -161,6 +188,98 @@ TEST(ScreenshotFlowOnDesktop, AnAreaFromTheHubIsFiledListedPreviewedAndCopiedAsA
         pages->setCurrentIndex(0);
         window.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("utilities-hub.png")));
     }
+}
+
+// A hot key takes the shot over the application's own windows, which stay on screen: what the
+// overlays covered must be drawn again before the screen is read.
+TEST(ScreenshotFlowOnDesktop, AHotKeyDisplayShotOverTheApplicationsWindowsHoldsNoOverlay) {
+    testing::DesktopBackdrop window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    DesktopCoordinator world;
+    world.coordinator->takeScreenshot(CaptureMode::display, false);
+    ASSERT_TRUE(world.overlaysShown()) << "the overlays never showed";
+    const QRect display = world.selection.panels().front()->geometry();
+    const QPoint hint(display.center().x(), display.top() + 42);
+    const QPoint middle = display.center();
+    ASSERT_TRUE(waitUntil([&] {
+        return !testing::nearColour(testing::pixelOnScreen(middle), testing::DesktopBackdrop::kColour, 4);
+    })) << "the overlay's dimming never showed";
+    const std::unique_ptr<InputInjector> injector = makeInputInjector();
+    injector->postPointer({PointerAction::moved, QPointF(middle)});
+    injector->postPointer({PointerAction::leftDown, QPointF(middle)});
+    injector->postPointer({PointerAction::leftUp, QPointF(middle), 0, 1, true});
+
+    ASSERT_TRUE(waitUntil([&] { return world.history.items().size() == 1 && !world.coordinator->isBusy(); },
+                          std::chrono::seconds(20)))
+        << world.coordinator->messageText().toStdString();
+    const QImage saved = world.onlyScreenshot();
+    ASSERT_EQ(saved.size(), display.size());
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        saved.save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("hot-key-display-shot.png")));
+    }
+    EXPECT_EQ(saved.pixel(hint - display.topLeft()) & 0xFFFFFFu, testing::DesktopBackdrop::kColour)
+        << "the hint is in the picture";
+    EXPECT_EQ(saved.pixel(QPoint(20, middle.y()) - display.topLeft()) & 0xFFFFFFu, testing::DesktopBackdrop::kColour)
+        << "the dimming is in the picture";
+}
+
+QMessageBox* revealAlert() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->objectName() == "revealFailed") {
+            return box->isVisible() ? box : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Where no file manager answers on the bus: the capture's folder opens with
+// the desktop's opener (xdg-open and the default application for folders), and where nothing can
+// open it the user is told.
+TEST(ShowInFilesOnDesktop, WithoutAFileManagerTheFolderOpensOrTheUserIsTold) {
+    QTemporaryDir folder;
+    const QString opened = folder.filePath(QStringLiteral("opened"));
+    QDir(folder.path()).mkpath(QStringLiteral("data/applications"));
+    QDir(folder.path()).mkpath(QStringLiteral("config"));
+    const QString handler = folder.filePath(QStringLiteral("folder-handler"));
+    const auto write = [](const QString& path, const QString& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(handler, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened));
+    QFile(handler).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write(folder.filePath(QStringLiteral("data/applications/folder-handler.desktop")),
+          QStringLiteral("[Desktop Entry]\nType=Application\nName=Folders\nExec=%1 %f\nMimeType=inode/directory;\n")
+              .arg(handler));
+    write(folder.filePath(QStringLiteral("config/mimeapps.list")),
+          QStringLiteral("[Default Applications]\ninode/directory=folder-handler.desktop\n"));
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
+    testing::PrivateBus bus;  // a session bus where no file manager is, nor can be started
+    const QString shot = folder.filePath(QStringLiteral("Captures/Screenshot/Screenshot_1.png"));
+    QDir().mkpath(QFileInfo(shot).path());
+
+    QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(),
+                               std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app"))));
+    desktop.reveal(shot);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(opened); }, std::chrono::seconds(30)))
+        << "xdg-open did not open the folder";
+    QFile answer(opened);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(answer.readAll()), QFileInfo(shot).absolutePath());
+    QTest::qWait(200);
+    EXPECT_EQ(revealAlert(), nullptr) << "the folder opened, yet the user was told it did not";
+
+    QtUtilitiesDesktop nothing({}, UtilityCaptureWindows::shared(),
+                               std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app")),
+                                                                     QStringLiteral("/bin/false")));
+    nothing.reveal(shot);
+    ASSERT_TRUE(waitUntil([&] { return revealAlert() != nullptr; })) << "nothing visible happened";
+    EXPECT_EQ(revealAlert()->text(), QStringLiteral("Could not show “Screenshot_1.png” in a file manager."));
+    if (const QByteArray dir = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        revealAlert()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reveal-failed.png")));
+    }
+    revealAlert()->close();
 }
 
 }  // namespace

@@ -40,12 +40,30 @@ std::uint32_t monitorID(const QString& name) {
     return 0;
 }
 
-// The window manager's desktop of a window: 0xFFFFFFFF is every desktop.
-QString desktopOf(QWidget& window) {
+// A property of a window as xprop reads it.
+QString propertyOf(const QWidget& window, const QString& name) {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_DESKTOP")});
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), name});
     xprop.waitForFinished(20000);
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The window manager's desktop of a window: 0xFFFFFFFF is every desktop.
+QString desktopOf(QWidget& window) {
+    return propertyOf(window, QStringLiteral("_NET_WM_DESKTOP"));
+}
+
+// A panel the window manager took in keeps out of the taskbar and the pager and has a name of
+// its own in window lists.
+void expectListedAsAPanel(const QWidget& panel, const QString& name) {
+    EXPECT_TRUE(waitUntil([&] { return propertyOf(panel, QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal")); }))
+        << "the window manager never took in " << name.toStdString();
+    const QString state = propertyOf(panel, QStringLiteral("_NET_WM_STATE"));
+    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
+    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
+    EXPECT_TRUE(propertyOf(panel, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")));
+    EXPECT_EQ(propertyOf(panel, QStringLiteral("_NET_WM_NAME")),
+              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(name));
 }
 
 QCoro::Task<> confirmInto(UtilityFloatingPanels& panels, CaptureTarget target, std::optional<bool>& answer) {
@@ -94,6 +112,7 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     EXPECT_EQ(preview->geometry(), QRect(rightFrame.right() + 1 - 330, rightFrame.bottom() + 1 - 210, 310, 190));
     EXPECT_EQ(QGuiApplication::screenAt(preview->geometry().center())->geometry().x(), 640);
     EXPECT_EQ(desktopOf(*preview), QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"));
+    expectListedAsAPanel(*preview, QStringLiteral("Capture Preview"));
 
     CaptureTarget target;
     target.displayID = left;
@@ -101,6 +120,12 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     ASSERT_TRUE(waitUntil([&] { return panels.controls()->isVisible(); }));
     EXPECT_EQ(panels.controls()->size(), QSize(390, 76));
     EXPECT_EQ(QGuiApplication::screenAt(panels.controls()->geometry().center())->geometry().x(), 0);
+    expectListedAsAPanel(*panels.controls(), QStringLiteral("Recording Controls"));
+    // Withdrawn and mapped again, it is still no taskbar entry.
+    panels.controls()->hide();
+    ASSERT_TRUE(waitUntil([&] { return !propertyOf(*panels.controls(), QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal")); }));
+    panels.controls()->show();
+    expectListedAsAPanel(*panels.controls(), QStringLiteral("Recording Controls"));
 
     // The confirmation sits in the middle of the target's monitor, the countdown near the top of
     // the main one.
@@ -115,6 +140,8 @@ TEST(FloatingPanelsOnDesktop, PanelsLandOnTheirMonitorsOnEveryDesktopAndInTheReg
     const QRect mainFrame = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panels.countdown()->geometry(), QRect(mainFrame.x() + mainFrame.width() / 2 - 120, mainFrame.y() + 110, 240, 100));
     EXPECT_EQ(desktopOf(*panels.countdown()), QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"));
+    expectListedAsAPanel(*panels.countdown(), QStringLiteral("Recording Countdown"));
+    expectListedAsAPanel(*panels.preparation(), QStringLiteral("Screen Recording"));
 
     // All four are left out of captures by their X window ids.
     const auto numbers = registry.windowNumbers();

@@ -12,6 +12,11 @@ UtilityCaptureWindows& UtilityCaptureWindows::shared() {
 void UtilityCaptureWindows::add(QWidget* window) {
     if (window != nullptr && !contains(window)) {
         windows_.emplace_back(window);
+        // Before the window shows: a window whose own pixels are kept only from a capture on
+        // would start from the screen's, this window over it included.
+        if (!pixels_) {
+            pixels_ = holdWindowPixels();
+        }
     }
     Q_EMIT changed();
 }
@@ -19,6 +24,9 @@ void UtilityCaptureWindows::add(QWidget* window) {
 void UtilityCaptureWindows::remove(QWidget* window) {
     std::erase_if(windows_,
                   [window](const QPointer<QWidget>& held) { return held.isNull() || held == window; });
+    if (windows_.empty()) {
+        pixels_.reset();  // keeping every window's pixels costs the server memory and copies
+    }
     Q_EMIT changed();
 }
 

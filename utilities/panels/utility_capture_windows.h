@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/capture/screen_source.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -14,7 +17,9 @@ namespace brimvale {
 
 // The windows the capture utilities put on screen (selection overlays, floating panels), which no
 // screenshot or recording may show. X11 cannot hide a window from a grab, so the capture code
-// leaves these windows out by their X ids. One registry per process, main thread only.
+// leaves these windows out by their X ids, composing the screen from the other windows' own
+// pixels, which the server keeps while any window is registered. One registry per process, main
+// thread only.
 class UtilityCaptureWindows : public QObject {
     Q_OBJECT
 
@@ -49,6 +54,7 @@ Q_SIGNALS:
 private:
     std::vector<QPointer<QWidget>> windows_;
     Handler handler_;
+    std::unique_ptr<WindowPixelsHold> pixels_;
 };
 
 }  // namespace brimvale

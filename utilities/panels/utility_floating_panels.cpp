@@ -163,7 +163,7 @@ void UtilityFloatingPanels::closeSlot(QPointer<UtilityPanel>& slot) {
 
 void UtilityFloatingPanels::showPreview(const UtilityCaptureItem& item, std::optional<std::uint32_t> displayID) {
     closePreview();
-    auto* panel = new UtilityPanel(kPreviewSize, false, true);
+    auto* panel = new UtilityPanel(Localizer::tr("Capture Preview"), kPreviewSize, false, true);
     panel->setObjectName(QStringLiteral("utilityPreviewPanel"));
     panel->move(previewOrigin(dependencies_.screens, displayID));
     const QPointer<UtilityPanel> guard(panel);
@@ -282,7 +282,7 @@ void UtilityFloatingPanels::showRecordingControls(const CaptureTarget& target) {
     if (dependencies_.recording == nullptr) {
         return;
     }
-    auto* panel = new UtilityPanel(kControlsSize, false);
+    auto* panel = new UtilityPanel(Localizer::tr("Recording Controls"), kControlsSize, false);
     panel->setObjectName(QStringLiteral("utilityControlsPanel"));
     panel->move(controlsOrigin(dependencies_.screens, target.displayID));
     panel->setContent(new UtilityRecordingControls(*dependencies_.recording, panel));
@@ -304,7 +304,7 @@ QCoro::Task<> UtilityFloatingPanels::showCountdown(int seconds, std::function<vo
     }
     const QPointer<UtilityFloatingPanels> self(this);
     if (!countdown_) {
-        auto* panel = new UtilityPanel(kCountdownSize, false);
+        auto* panel = new UtilityPanel(Localizer::tr("Recording Countdown"), kCountdownSize, false);
         panel->setObjectName(QStringLiteral("utilityCountdownPanel"));
         if (const std::optional<QPoint> origin = countdownOrigin(dependencies_.screens)) {
             panel->move(*origin);
@@ -343,7 +343,7 @@ QCoro::Task<bool> UtilityFloatingPanels::confirmRecording(CaptureTarget target, 
     preparationReply_ = reply;
     const QPointer<UtilityFloatingPanels> self(this);
     if (dependencies_.settings != nullptr && dependencies_.inputs != nullptr) {
-        auto* panel = new UtilityPanel(kPreparationSize, true);
+        auto* panel = new UtilityPanel(Localizer::tr("Screen Recording"), kPreparationSize, true);
         panel->setObjectName(QStringLiteral("utilityPreparationPanel"));
         if (const std::optional<QPoint> origin = preparationOrigin(dependencies_.screens, target.displayID)) {
             panel->move(*origin);

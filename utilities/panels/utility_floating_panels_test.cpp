@@ -24,7 +24,9 @@
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +432,32 @@ TEST_F(FloatingPanelsTest, ARecordingPlaysForTheLengthFfprobeReadsAndStopsWhenIt
     ASSERT_TRUE(waitUntil([&] { return window->frame().has_value(); }, std::chrono::seconds(10)));
     const QImage shown = window->grab().toImage();
     EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::black));
+
+    // The player's controls: pause, seek, play to the end, replay.
+    ASSERT_NE(window->playButton(), nullptr);
+    EXPECT_EQ(window->playButton()->accessibleName(), QStringLiteral("Pause"));
+    window->playButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PausedState; }));
+    EXPECT_EQ(window->playButton()->accessibleName(), QStringLiteral("Play"));
+    const qint64 pausedAt = player->position();
+    QTest::qWait(300);
+    EXPECT_EQ(player->position(), pausedAt) << "time ran on while paused";
+    QSlider* slider = window->positionSlider();
+    EXPECT_EQ(slider->maximum(), player->duration());
+    slider->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_TRUE(waitUntil([&] { return player->position() >= player->duration() - 200; })) << "the slider did not seek";
+    window->playButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->playButton()->accessibleName() == QStringLiteral("Replay"); },
+                          std::chrono::seconds(10)))
+        << "the end never came";
+    EXPECT_TRUE(window->timeLabel()->text().endsWith(QStringLiteral(" / 00:02"))) << window->timeLabel()->text().toStdString();
+    saveScreenshot(*window, "utility-media-recording-ended");
+    window->playButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }));
+    ASSERT_TRUE(waitUntil([&] { return player->position() > 0 && player->position() < 1500; })) << "no replay from the start";
+    // Space pauses as the button does.
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PausedState; }));
     window->close();
     EXPECT_NE(player->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_TRUE(panels_->mediaWindows().empty());

@@ -22,37 +22,52 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-// Asks the window manager to show the panel on every desktop (EWMH's desktop "all"), as a
-// capture tool's panel must follow the user from one desktop to the next.
-void makeSticky(QWidget& window) {
+// What a panel tells the window manager, set each time before it maps (a manager drops
+// _NET_WM_STATE when a window is withdrawn; Qt adds its own states to what it finds there): on
+// every desktop (EWMH's desktop "all"), as a capture tool's panel must follow the user from one
+// desktop to the next, and in no taskbar or pager, where a small tool panel is no window of its
+// own to switch to.
+void prepareForMapping(QWidget& window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) {
         return;
     }
     xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t desktop = internAtom(connection, "_NET_WM_DESKTOP");
-    if (desktop == xcb_atom_t{XCB_ATOM_NONE}) {
-        return;
+    if (desktop != xcb_atom_t{XCB_ATOM_NONE}) {
+        const std::uint32_t all = 0xFFFFFFFF;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
     }
-    const std::uint32_t all = 0xFFFFFFFF;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), desktop,
-                        XCB_ATOM_CARDINAL, 32, 1, &all);
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipped[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state != xcb_atom_t{XCB_ATOM_NONE}) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 2, skipped);
+    }
     xcb_flush(connection);
 }
 
 }  // namespace
 
-UtilityPanel::UtilityPanel(QSize size, bool takesFocus, bool clearBackground, QWidget* parent)
+UtilityPanel::UtilityPanel(const QString& title, QSize size, bool takesFocus, bool clearBackground, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           (takesFocus ? Qt::WindowFlags() : Qt::WindowDoesNotAcceptFocus)) {
     setAttribute(Qt::WA_ShowWithoutActivating, !takesFocus);
+    setWindowTitle(title);  // what window lists and switchers read
     setFixedSize(size);
     clear_ = clearBackground;
     setAttribute(Qt::WA_TranslucentBackground, clearBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     winId();  // a window id at once: the capture window registry lists the panel by it
-    makeSticky(*this);
+}
+
+void UtilityPanel::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        prepareForMapping(*this);
+    }
+    QWidget::setVisible(visible);
 }
 
 void UtilityPanel::setContent(QWidget* content) {

@@ -14,8 +14,12 @@ class UtilityPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `clearBackground`: the content draws its own shape (the preview's rounded card).
-    UtilityPanel(QSize size, bool takesFocus, bool clearBackground = false, QWidget* parent = nullptr);
+    // `title`: the name window lists give it. `clearBackground`: the content draws its own shape
+    // (the preview's rounded card).
+    UtilityPanel(const QString& title, QSize size, bool takesFocus, bool clearBackground = false,
+                 QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
 
     // The panel's content fills it; a previous content is deleted.
     void setContent(QWidget* content);

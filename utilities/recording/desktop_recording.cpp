@@ -1,11 +1,36 @@
 #include "utilities/recording/desktop_recording.h"
 
+#include "core/error.h"
+#include "platform/audio/output_monitor.h"
+#include "platform/dispatch/main_thread.h"
+#include "platform/dispatch/serial_queue.h"
+
 #include "utilities/recording/portal_recording_stream.h"
 #include "utilities/recording/recording_export.h"
 #include "utilities/recording/system_audio_stream.h"
 #include "utilities/recording/x11_recording_stream.h"
 
 namespace brimvale {
+
+namespace {
+
+// The same look the system audio stream takes when it starts, so it fails for the same reasons.
+// It connects to the server, which blocks until it answers or is found missing: off the main
+// thread.
+QCoro::Task<std::optional<QString>> systemAudioProblem() {
+    static SerialQueue queue(QStringLiteral("com.brimvale.utilities.recording.sound-server"));
+    co_await queue.schedule();
+    std::optional<QString> problem;
+    try {
+        defaultOutputMonitor();
+    } catch (const Error& error) {
+        problem = error.message();
+    }
+    co_await onMain();
+    co_return problem;
+}
+
+}  // namespace
 
 RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& displayName,
                                                             PortalCapture* portal) {
@@ -39,6 +64,7 @@ RecordingService::Dependencies desktopRecordingDependencies(const QByteArray& di
         return std::make_unique<RecordingMicrophone>(std::move(writer), std::move(onInterruption));
     };
     dependencies.exportMovie = [](QString raw, QString output) { return exportRecording(raw, output); };
+    dependencies.systemAudioProblem = systemAudioProblem;
     return dependencies;
 }
 

@@ -440,6 +440,15 @@ QCoro::Task<> RecordingService::checkTarget(QUuid monitorEpoch) {
     }
 }
 
+QCoro::Task<std::optional<QString>> RecordingService::systemAudioProblem() const {
+    if (!dependencies_.systemAudioProblem) {
+        co_return std::nullopt;
+    }
+    const std::function<QCoro::Task<std::optional<QString>>()> ask = dependencies_.systemAudioProblem;
+    std::optional<QString> problem = co_await ask();
+    co_return problem;
+}
+
 QCoro::Task<> RecordingService::updateExcludedWindows(std::vector<std::uint32_t> windowIDs) {
     excludedWindowIDs_ = std::move(windowIDs);
     const bool running = phase_ == RecordingPhase::recording || phase_ == RecordingPhase::paused;

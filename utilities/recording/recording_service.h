@@ -44,6 +44,9 @@ public:
                                                            std::function<void(const QString&)> onInterruption)>
             makeMicrophone;
         std::function<QCoro::Task<>(QString rawPath, QString outputPath)> exportMovie;
+        // Why the system audio cannot be recorded now (the audio layer's sentence), or nothing
+        // when it can; none: it always can.
+        std::function<QCoro::Task<std::optional<QString>>()> systemAudioProblem;
         std::chrono::milliseconds elapsedInterval{200};
         std::chrono::milliseconds monitorInterval{750};
     };
@@ -69,6 +72,9 @@ public:
     // The kept recording, or nothing when discarded, still preparing or not recording. Concurrent
     // calls share one stop and its outcome. Throws RecordingError.
     QCoro::Task<std::optional<RecordingOutput>> finish(bool discard);
+    // Why the system audio cannot be recorded now, or nothing: asked before a countdown that
+    // would end in a failed start. Never throws.
+    QCoro::Task<std::optional<QString>> systemAudioProblem() const;
     // Never throws; a failure to apply the list interrupts the recording.
     QCoro::Task<> updateExcludedWindows(std::vector<std::uint32_t> windowIDs);
 

@@ -7,6 +7,7 @@
 #include "platform/windows/x11_window_list.h"
 #include "utilities/model/utility_capture_error.h"
 #include "utilities/panels/utility_capture_windows.h"
+#include "utilities/selection/overlay_departure.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -73,6 +74,7 @@ CaptureSelectionController::Dependencies CaptureSelectionController::x11Dependen
         return display.screen->grabWindow(0, origin.x(), origin.y(), display.frame.width(),
                                           display.frame.height());
     };
+    dependencies.overlaysLeft = waitForOverlaysToLeaveScreen;
     dependencies.registry = &UtilityCaptureWindows::shared();
     return dependencies;
 }
@@ -149,7 +151,12 @@ QCoro::Task<CaptureTarget> CaptureSelectionController::select(CaptureMode mode, 
     if (const auto* failure = std::get_if<std::exception_ptr>(&answer->result)) {
         std::rethrow_exception(*failure);
     }
-    co_return std::get<CaptureTarget>(answer->result);
+    const CaptureTarget target = std::get<CaptureTarget>(answer->result);
+    // A copy: the controller may go while it runs.
+    if (const std::function<QCoro::Task<>()> overlaysLeft = dependencies_.overlaysLeft) {
+        co_await overlaysLeft();
+    }
+    co_return target;
 }
 
 void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease,

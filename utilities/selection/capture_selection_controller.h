@@ -49,6 +49,9 @@ public:
         std::function<std::vector<WindowCandidate>()> windows;
         // The picture shown under one display's dimming; a null picture leaves it black.
         std::function<QPixmap(const SelectionDisplay&)> backdrop;
+        // Awaited after the overlays closed with an answer, before the answer is handed on, so a
+        // capture that follows sees the screen without them. None goes on at once.
+        std::function<QCoro::Task<>()> overlaysLeft;
         UtilityCaptureWindows* registry = nullptr;
     };
     // The X desktop Qt runs on: its screens matched to RandR monitors, the window manager's list.

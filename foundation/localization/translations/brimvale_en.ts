@@ -5070,7 +5070,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Temporary Claude Code files for the current macOS user may include work in progress.</source>
-        <translation>Temporary Claude Code files for the current macOS user may include work in progress.</translation>
+        <translation>Temporary Claude Code files for the current user may include work in progress.</translation>
     </message>
     <message>
         <source>Local AI Models</source>
