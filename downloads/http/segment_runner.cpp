@@ -54,6 +54,15 @@ struct SegmentTracker {
         return !current.length || take < remaining;
     }
 
+    // The only segment of an unranged answer whose end is its own framing's (chunked, or
+    // decoded from a content encoding): it takes what that framing delivers, and its length
+    // and the file's size follow from what arrived.
+    void followFraming(int index) {
+        const std::lock_guard guard(lock);
+        state.segments[std::size_t(index)].length.reset();
+        state.totalBytes.reset();
+    }
+
     // Called with `lock` held.
     void closeOpenSegment(int index) {
         DownloadSegment& open = state.segments[std::size_t(index)];
@@ -144,8 +153,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         }
 
         std::exception_ptr failure;
-        HTTPTransport::ResponseHandler onHead = [rangeSent, offset, &begun](const HttpResponseHead& head) {
+        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset,
+                                                 &begun](const HttpResponseHead& head) {
             HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
+            if (!rangeSent && head.statusCode == 200 && (isContentCoded(head) || isTransferCoded(head))) {
+                run->tracker.followFraming(index);
+            }
             return true;
         };
         HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
@@ -304,6 +317,10 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         throw RestartRequired();
     }
     if (status == 206) {
+        if (isContentCoded(head)) {
+            // Decoded bytes of a range of the encoded file have no place in the part file.
+            throw RestartRequired();
+        }
         const std::optional<QString> value = headerText(head, "Content-Range");
         const std::optional<ContentRange> range = value ? parseContentRange(*value) : std::nullopt;
         if (!range || !range->start || *range->start != offset) {
