@@ -249,11 +249,12 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
         {"fault", "/wrongrange/3000000", Outcome::completes, {}, 0, nullptr},
         {"fault", "/ignorerange/3000000", Outcome::completes, {}, 0, nullptr},
         {"fault", "/redirect/ok?n=7000", Outcome::completes, {}, 0, nullptr},
-        {"raw", "/broken", Outcome::fails, DownloadError::Kind::network, 0, nullptr},
+        {"raw", "/broken", Outcome::fails, DownloadError::Kind::invalidResponse, 0, nullptr},
         {"fault", "/redirect/loop", Outcome::fails, DownloadError::Kind::network, 0, "too many times"},
         {"fault", "/redirect/file", Outcome::fails, DownloadError::Kind::network, 0, "file:///etc/passwd"},
         {"fault", "/redirect/ftp", Outcome::fails, DownloadError::Kind::network, 0, "ftp://"},
-        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0, "from https to plain http"},
+        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0,
+         "from https to plain http"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -305,6 +306,7 @@ TEST_F(HTTPDownloadEngineTest, OddFramingAndEncodingsAreSavedWholeOrFailWithThei
         {"/gzipgzip", textLines(400), std::nullopt, nullptr},
         {"/rawdeflate", textLines(400), std::nullopt, nullptr},
         {"/nothttp", std::nullopt, DownloadError::Kind::invalidResponse, "The server's answer is not HTTP."},
+        {"/broken", std::nullopt, DownloadError::Kind::invalidResponse, "The server's answer is not HTTP."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

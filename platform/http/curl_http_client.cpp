@@ -86,6 +86,7 @@ struct CurlTransfer {
     // A redirect answer with nothing to follow, while the transport follows redirects.
     int redirectWithoutAddress = 0;
     bool headDelivered = false;
+    bool sawStatusLine = false;
     bool stoppedByEvents = false;
     // The body's decoding, made with the final head; its failure ends the transfer.
     std::unique_ptr<HttpContentDecoder> decoder;
@@ -166,6 +167,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     const QByteArray line(data, qsizetype(size * count));
     const QByteArray trimmed = line.trimmed();
     if (line.startsWith("HTTP/")) {
+        transfer.sawStatusLine = true;
         transfer.pendingHead = {};
         const QList<QByteArray> parts = trimmed.split(' ');
         transfer.pendingHead.statusCode = parts.size() > 1 ? parts[1].toInt() : 0;
@@ -520,7 +522,12 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
 
     if (code == CURLE_OK) {
         if (transfer.decoder) {
-            transfer.decoder->finish();  // throws when the body stopped in the middle of its stream
+            try {
+                transfer.decoder->finish();  // throws when the body stopped in the middle of its stream
+            } catch (HttpTransferError& e) {
+                e.setPartial(result);
+                throw;
+            }
         }
         return;
     }
@@ -529,7 +536,14 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         return;
     }
     if (transfer.contentError) {
-        transfer.error = transfer.contentError;
+        try {
+            std::rethrow_exception(transfer.contentError);
+        } catch (HttpTransferError& e) {
+            e.setPartial(result);
+            transfer.error = std::current_exception();
+        } catch (...) {
+            transfer.error = std::current_exception();
+        }
         return;
     }
     if (transfer.stoppedByEvents) {
@@ -544,8 +558,13 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
                                   .arg(transfer.redirectWithoutAddress)));
         return;
     }
-    const bool http09 = code == CURLE_UNSUPPORTED_PROTOCOL && QByteArray(errorText).contains("HTTP/0.9");
-    if (http09 || (code == CURLE_WEIRD_SERVER_REPLY && !transfer.headDelivered)) {
+    // libcurl hands on no status line it could not read (one without "HTTP/", or with a version
+    // it does not know); one it read was HTTP, however broken the rest. Its code for an answer
+    // that is not HTTP is the one for an unsupported protocol, which a refused redirect or a
+    // request to another scheme also gives.
+    const bool unreadStatus = !transfer.sawStatusLine && transfer.lastLocation.isEmpty() &&
+                              !QByteArray(errorText).startsWith("Protocol");
+    if (unreadStatus && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)) {
         transfer.error =
             std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::notHTTP, int(code), kNotHTTP));
         return;
@@ -622,7 +641,7 @@ void watchIdleness(const std::shared_ptr<CurlTransfer>& transfer) {
         held->idleTimer.release()->deleteLater();
         endTransfer(*held, std::make_exception_ptr(HttpTransferError(
                                HttpTransferError::Kind::timedOut, int(CURLE_OPERATION_TIMEDOUT),
-                               QStringLiteral("Nothing arrived for %1 seconds.").arg(seconds))));
+                               QStringLiteral("Nothing arrived within the time-out (%1 s).").arg(seconds))));
     });
     transfer->idleTimer->start();
 }

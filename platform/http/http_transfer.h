@@ -101,10 +101,17 @@ public:
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
+    // For badContent and cutShort: the exchange as far as it went (its head was delivered), for
+    // callers that show what arrived.
+    const std::shared_ptr<const HttpTransferResult>& partial() const { return partial_; }
+    void setPartial(HttpTransferResult result) {
+        partial_ = std::make_shared<const HttpTransferResult>(std::move(result));
+    }
 
 private:
     Kind kind_;
     int code_;
+    std::shared_ptr<const HttpTransferResult> partial_;
 };
 
 // The calls a transfer makes while it runs, on the network thread (which drives every transfer),
