@@ -22,17 +22,16 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     } catch (const HttpTransferError& e) {
         const QString detail = e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')';
         switch (e.kind()) {
-            case HttpTransferError::Kind::notHTTP:
-                return {ApiHTTPError::notHTTP().message(), std::nullopt};
-            case HttpTransferError::Kind::timedOut:
-                return {QStringLiteral("The request timed out."), detail};
-            case HttpTransferError::Kind::certificateUntrusted:
-                return {
-                    QStringLiteral("The server's certificate isn't trusted. For a self-signed certificate, "
+        case HttpTransferError::Kind::notHTTP:
+            return {ApiHTTPError::notHTTP().message(), std::nullopt};
+        case HttpTransferError::Kind::timedOut:
+            return {QStringLiteral("The request timed out."), detail};
+        case HttpTransferError::Kind::certificateUntrusted:
+            return {QStringLiteral("The server's certificate isn't trusted. For a self-signed certificate, "
                                    "enable Allow insecure TLS in Options."),
                     detail};
-            default:
-                return {QStringLiteral("The request failed."), detail};
+        default:
+            return {QStringLiteral("The request failed."), detail};
         }
     } catch (const Error& e) {
         return {QStringLiteral("The request failed."), e.message()};
