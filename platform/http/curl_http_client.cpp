@@ -224,7 +224,8 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
     };
     if (!transfer.decoder) {
-        if (!deliver(QByteArray(data, qsizetype(length)))) {
+        // Handed on without a copy: a handler that keeps bytes copies them (append does).
+        if (!deliver(QByteArray::fromRawData(data, qsizetype(length)))) {
             transfer.stoppedByEvents = true;
             return 0;
         }
@@ -416,6 +417,9 @@ void prepareTransfer(CurlTransfer& transfer) {
     // a stream stopped in its middle.
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    // libcurl's largest receive buffer: a 16 KiB one costs a wake-up of the network thread, a
+    // callback and a write per 16 KiB, which held a download over six connections below one curl.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.constData());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.idleTimeout * 1000));
     if (request.insecureTLS) {

@@ -120,7 +120,9 @@ private:
 // Kind::stoppedByCaller.
 struct HttpTransferEvents {
     std::function<bool(const HttpResponseHead&)> head;  // the final (non-1xx) response head
-    // Body bytes as they arrive, decoded (gzip, deflate, br, zstd), in pieces of at most 256 KiB.
+    // Body bytes as they arrive, decoded (gzip, deflate, br, zstd), in pieces of at most 512 KiB.
+    // The bytes may be libcurl's own buffer: valid during the call only (keep a copy, as
+    // QByteArray::append makes).
     std::function<bool(const QByteArray&)> chunk;
 };
 
