@@ -2,6 +2,7 @@
 
 #include "core/cancellable_sleep.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/http/blocking_work.h"
 #include "downloads/http/download_part_file.h"
 
 #include <QStringList>
@@ -262,7 +263,8 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
         }
         const double now = run->now();
         if (now - lastSave >= run->configuration.stateSaveInterval) {
-            saveQuietly(*run, copy);
+            QCoro::Task<> saving = runBlocking([run, copy] { saveQuietly(*run, copy); });
+            co_await saving;
             lastSave = now;
         }
     }
@@ -376,7 +378,9 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
     co_await reporter;
 
     state = run->tracker.snapshot();
-    saveQuietly(*run, state);
+    const HTTPResumeState last = state;
+    QCoro::Task<> saving = runBlocking([run, last] { saveQuietly(*run, last); });
+    co_await saving;
     if (run->firstError) {
         std::rethrow_exception(run->firstError);
     }
