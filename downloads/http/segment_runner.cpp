@@ -378,9 +378,17 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
     co_await reporter;
 
     state = run->tracker.snapshot();
-    const HTTPResumeState last = state;
-    QCoro::Task<> saving = runBlocking([run, last] { saveQuietly(*run, last); });
-    co_await saving;
+    const bool whole =
+        !run->firstError && std::all_of(state.segments.begin(), state.segments.end(),
+                                        [](const DownloadSegment& segment) { return segment.isComplete(); });
+    if (!whole) {
+        const HTTPResumeState last = state;
+        QCoro::Task<> saving = runBlocking([run, last] { saveQuietly(*run, last); });
+        co_await saving;
+    }
+    // A whole file goes into place next and its record is removed: syncing it first would make
+    // the download wait for the disk to take every byte (a third of a 500 MB download's time),
+    // and the record saved last still claims only bytes that were synced then.
     if (run->firstError) {
         std::rethrow_exception(run->firstError);
     }
