@@ -3,6 +3,7 @@
 // folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c. Then the
 // page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it. Last,
 // 100 files of 1 MiB through the downloads queue (eight at a time) beside `aria2c -j8 -i list`.
+// Last, 500 MB through the queue model, from the added link to the final file, beside `curl -o`.
 #include "core/run_sync.h"
 #include "downloads/http/http_download_engine.h"
 #include "downloads/queue/downloads_model.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,11 +41,16 @@ double queueSeconds = 0;
 double aria2ListSeconds = 0;
 constexpr int kSmallFiles = 100;
 
-// 5 MiB of markup that never closes: unterminated tags, quotes and comments among real links.
-QByteArray hostilePage() {
+double scannerSecondsAt[3] = {};  // 1, 2 and 4 MiB
+double appSeconds = 0;
+double appCurlSeconds = 0;
+constexpr qint64 kAppFileBytes = 500000000;
+
+// Markup that never closes: unterminated tags, quotes and comments among real links.
+QByteArray hostilePage(qsizetype bytes = 5 * 1024 * 1024) {
     QByteArray page = "<html><head><title>unclosed";
     int i = 0;
-    while (page.size() < 5 * 1024 * 1024) {
+    while (page.size() < bytes) {
         page += "<a href=\"/f" + QByteArray::number(i) + ".zip\">file " + QByteArray::number(i) +
                 " <img src='/i" + QByteArray::number(i) + ".png\" alt=\"<b x=\"'><div class=\"open <p>text ";
         if (i % 97 == 0) {
@@ -140,6 +147,19 @@ void BM_ScannerUnclosedPage(benchmark::State& state) {
     state.counters["resources"] = double(scannerResources);
 }
 
+// The same page at 1, 2 and 4 MiB: the time should grow with the size, not faster.
+void BM_ScannerGrowth(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const QString page = QString::fromUtf8(hostilePage(qsizetype(1024 * 1024) << i));
+            QElapsedTimer clock;
+            clock.start();
+            WebPageLinkExtractor::extractLinks(page, QUrl(QStringLiteral("https://site.test/")));
+            scannerSecondsAt[i] = clock.nsecsElapsed() / 1e9;
+        }
+    }
+}
+
 void BM_XmllintUnclosedPage(benchmark::State& state) {
     const QString path = into->filePath(QStringLiteral("hostile.html"));
     QFile file(path);
@@ -159,6 +179,7 @@ void BM_XmllintUnclosedPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScannerUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScannerGrowth)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmllintUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSixConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlOneConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -232,8 +253,64 @@ void BM_Aria2cListHundredFiles(benchmark::State& state) {
     state.counters["files_per_s"] = aria2ListSeconds > 0 ? kSmallFiles / aria2ListSeconds : 0;
 }
 
+void makeAppFile() {
+    QFile file(QDir(servers->htmlFolder()).filePath(QStringLiteral("app.bin")));
+    file.open(QIODevice::WriteOnly);
+    QByteArray block(1 << 20, '\0');
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        block[i] = char((i * 17) % 253);
+    }
+    for (qint64 written = 0; written < kAppFileBytes; written += block.size()) {
+        file.write(block.constData(), qsizetype(std::min<qint64>(block.size(), kAppFileBytes - written)));
+    }
+}
+
+// What the application does for a pasted link: inspection, the queue, the engine, the final
+// move, the queue written; timed from the added link to the completed entry.
+void BM_AppFiveHundredMegabytes(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir home;
+        DownloadsModel::Dependencies dependencies;
+        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
+        dependencies.owner = QStringLiteral("bench");
+        dependencies.locateTools = [] { return DownloadTools{}; };
+        DownloadsModel model(std::move(dependencies));
+        model.setDestination(QUrl::fromLocalFile(into->filePath(QStringLiteral("app"))));
+        QElapsedTimer clock;
+        clock.start();
+        const std::vector<QUuid> added =
+            model.addLinks(servers->url(QStringLiteral("nginx"), QStringLiteral("/app.bin")));
+        const bool done = !added.empty() && testing::waitUntil(
+                                                [&] {
+                                                    const std::optional<DownloadItem> entry = model.item(added[0]);
+                                                    return entry && (entry->status == DownloadStatus::completed ||
+                                                                     entry->status == DownloadStatus::failed);
+                                                },
+                                                std::chrono::minutes(5));
+        const std::optional<DownloadItem> entry = done ? model.item(added[0]) : std::nullopt;
+        appSeconds = entry && entry->status == DownloadStatus::completed ? clock.nsecsElapsed() / 1e9 : 0;
+        model.stopForQuit();
+        if (entry && entry->outputURL) {
+            QFile::remove(entry->outputURL->toLocalFile());
+        }
+    }
+}
+
+void BM_AppCurlFiveHundredMegabytes(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString output = into->filePath(QStringLiteral("app-curl.bin"));
+        appCurlSeconds = timeProgram(QStringLiteral("curl"),
+                                     {QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                                      QStringLiteral("-o"), output,
+                                      servers->url(QStringLiteral("nginx"), QStringLiteral("/app.bin"))});
+        QFile::remove(output);
+    }
+}
+
 BENCHMARK(BM_QueueHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aria2cListHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppCurlFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimvale
@@ -248,6 +325,7 @@ int main(int argc, char** argv) {
     brimvale::into = std::make_unique<QTemporaryDir>();
     brimvale::makeServedFile();
     brimvale::makeSmallFiles();
+    brimvale::makeAppFile();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     using brimvale::rateMiBps;
@@ -257,13 +335,24 @@ int main(int argc, char** argv) {
         std::printf("ratio engine/curl %.2f, engine/aria2c %.2f (rates; above 1 is faster)\n",
                     brimvale::curlSeconds / brimvale::engineSeconds, brimvale::aria2Seconds / brimvale::engineSeconds);
     }
-    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms\n",
+    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms",
                 brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);
+    if (brimvale::scannerSeconds > 0 && brimvale::xmllintSeconds > 0) {
+        std::printf(", ratio scanner/xmllint %.1f", brimvale::scannerSeconds / brimvale::xmllintSeconds);
+    }
+    std::printf("\nscanner at 1, 2, 4 MiB: %.0f, %.0f, %.0f ms\n", brimvale::scannerSecondsAt[0] * 1000,
+                brimvale::scannerSecondsAt[1] * 1000, brimvale::scannerSecondsAt[2] * 1000);
     std::printf("100 files of 1 MiB: queue (8 at a time) %.2f s, aria2c -j8 -i %.2f s",
                 brimvale::queueSeconds, brimvale::aria2ListSeconds);
     if (brimvale::queueSeconds > 0 && brimvale::aria2ListSeconds > 0) {
         std::printf(", ratio queue/aria2c %.2f (wall times; below 1 is faster)",
                     brimvale::queueSeconds / brimvale::aria2ListSeconds);
+    }
+    std::printf("\n500 MB in the application (link added to final file): queue %.2f s, curl -o %.2f s",
+                brimvale::appSeconds, brimvale::appCurlSeconds);
+    if (brimvale::appSeconds > 0 && brimvale::appCurlSeconds > 0) {
+        std::printf(", ratio application/curl %.2f (wall times; below 1 is faster)",
+                    brimvale::appSeconds / brimvale::appCurlSeconds);
     }
     std::printf("\n");
     brimvale::into.reset();

@@ -183,6 +183,38 @@ TEST_F(ApiResponseBodyTest, AFailedSaveShowsWhyInAMessageBox) {
 }
 
 // Save writes the body as it arrived: the same bytes curl -o writes for the same address.
+// What the engine could not do as usual is said over the body: a body cut short in its gzip
+// data shows the part that arrived, a redirect without an address shows the redirect itself.
+TEST(ApiResponseNotesTest, ThePartOfACutBodyAndAnUnfollowedRedirectSayWhy) {
+    testing::ApiTestServers servers;
+    struct Case {
+        const char* path;
+        const char* label;
+        const char* startsWith;
+    };
+    const Case cases[] = {
+        {"/gzipcut", "apiResponseBodyNote", "The response ended in the middle of its gzip data."},
+        {"/emptyloc", "apiResponseNoBody", "The server answered 302 without a new address"},
+    };
+    for (const Case& c : cases) {
+        ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+        request.url = servers.url("fault", c.path);
+        ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+        ApiResponseView view(session);
+        view.resize(820, 520);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        session.send();
+        ASSERT_TRUE(waitUntil([&] { return !session.isSending() && session.formatted().has_value(); }));
+        auto* label = view.findChild<QLabel*>(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisibleTo(&view)) << c.path;
+        EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(c.startsWith))) << label->text().toStdString();
+        saveBodyShot(&view,
+                     QStringLiteral("notes%1.png").arg(QString::fromLatin1(c.path).replace(u'/', u'-')));
+    }
+}
+
 TEST(ApiResponseSaveTest, SaveWritesTheBodyCurlWritesForTheSameAddress) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     testing::ApiTestServers servers;

@@ -599,7 +599,11 @@ void ApiResponseView::showBody() {
         bodyContent_->setCurrentWidget(imageScroll_);
         return;
     }
+    // The engine's notes (a redirect not followed, a body cut short or left encoded) come first.
+    const QString notes = response->notes.join(u' ');
     if (formatted->kind == ApiBodyKind::empty) {
+        const QString noBody = Localizer::tr("The response has no body.");
+        emptyBody_->setText(notes.isEmpty() ? noBody : notes + u'\n' + noBody);
         bodyContent_->setCurrentWidget(emptyBody_);
         body_->setContent(QString(), QString(), std::nullopt);
         return;
@@ -616,13 +620,18 @@ void ApiResponseView::showBody() {
     body_->setContent(contentID, raw ? formatted->raw : formatted->pretty, language);
     body_->setSearch(search_->text(), matchIndex_);
     showMatchCount();
+    QString note;
     if (formatted->kind == ApiBodyKind::image || formatted->kind == ApiBodyKind::binary) {
-        bodyNote_->setText(Localizer::tr("Binary data is shown as a hex preview. Save the response to keep the full body."));
+        note =
+            Localizer::tr("Binary data is shown as a hex preview. Save the response to keep the full body.");
     } else if (formatted->truncated) {
-        bodyNote_->setText(Localizer::tr("Only the first 2 MB is shown. Save the response to keep the full body."));
+        note = Localizer::tr("Only the first 2 MB is shown. Save the response to keep the full body.");
     }
-    bodyNote_->setVisible(formatted->kind == ApiBodyKind::image || formatted->kind == ApiBodyKind::binary ||
-                          formatted->truncated);
+    if (!notes.isEmpty()) {
+        note = note.isEmpty() ? notes : notes + u' ' + note;
+    }
+    bodyNote_->setText(note);
+    bodyNote_->setVisible(!note.isEmpty());
     bodyContent_->setCurrentWidget(viewerPage_);
 }
 

@@ -43,8 +43,10 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
         return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download helper reported an error.")),
                 text, {}};
     case Kind::invalidResponse:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
-                {}, {}};
+        return {
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
+            text.isEmpty() ? std::nullopt : std::optional<QString>(text),
+            {}};
     case Kind::incomplete:
         return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
                 {}, {}};
@@ -93,8 +95,8 @@ DownloadError DownloadError::missingTool(DownloadHelperTool tool) {
 DownloadError DownloadError::tool(QString text) {
     return {Kind::tool, 0, std::move(text), {}};
 }
-DownloadError DownloadError::invalidResponse() {
-    return {Kind::invalidResponse, 0, {}, {}};
+DownloadError DownloadError::invalidResponse(QString detail) {
+    return {Kind::invalidResponse, 0, std::move(detail), {}};
 }
 DownloadError DownloadError::incomplete() {
     return {Kind::incomplete, 0, {}, {}};
@@ -130,7 +132,15 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
     } catch (const DownloadError& e) {
         return e;
     } catch (const HttpTransferError& e) {
-        return network(e.message());
+        switch (e.kind()) {
+        case HttpTransferError::Kind::cutShort:
+            return incomplete();
+        case HttpTransferError::Kind::badContent:
+        case HttpTransferError::Kind::notHTTP:
+            return invalidResponse(e.message());
+        default:
+            return network(e.message());
+        }
     } catch (const Aria2Error& e) {
         return tool(e.message());
     } catch (const FileError& e) {

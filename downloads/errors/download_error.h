@@ -33,14 +33,17 @@ public:
     static DownloadError fileSystem(QString text);
     static DownloadError missingTool(DownloadHelperTool tool);
     static DownloadError tool(QString text);
-    static DownloadError invalidResponse();
+    // `detail` says what was wrong when the server's answer could be read at all.
+    static DownloadError invalidResponse(QString detail = {});
     static DownloadError incomplete();
     static DownloadError diskFull();
     static DownloadError unsupportedLink();
     static DownloadError pageTooLarge();
     static DownloadError noPeers();
 
-    // Any error as one DownloadError: itself; a transfer failure of platform/http as network; an
+    // Any error as one DownloadError: itself; a transfer failure of platform/http as network (a
+    // body cut short inside its content encoding as incomplete, a damaged encoding or an answer
+    // that is not HTTP as invalidResponse with the transfer's sentence); an
     // aria2 failure as tool; a file error whose cause is a full volume or an exhausted quota
     // (ENOSPC, EDQUOT) as diskFull; anything else as fileSystem with its sentence.
     static DownloadError wrapping(std::exception_ptr error);

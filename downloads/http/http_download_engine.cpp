@@ -2,6 +2,7 @@
 
 #include "core/data_folder.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/http/blocking_work.h"
 #include "downloads/http/download_part_file.h"
 #include "downloads/names/download_file_name.h"
 
@@ -230,12 +231,23 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         state.lastModified = probed.lastModified;
         const bool split = probed.contentLength && probed.acceptsRanges;
         state.segments = planSegments(probed.contentLength, split ? connections : 1, configuration_.minimumSegmentBytes);
-        state.save(job.statePath);
-        DownloadPartFile::prepare(partPath, state.totalBytes);
+        const HTTPResumeState fresh = state;
+        const QString statePath = job.statePath;
+        QCoro::Task<> preparing = runBlocking([fresh, statePath, partPath] {
+            fresh.save(statePath);
+            DownloadPartFile::prepare(partPath, fresh.totalBytes);
+        });
+        co_await preparing;
     }
 
     DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes());
-    state.save(job.statePath);
+    if (continued) {
+        // A new record was saved just above as it stands; a continued one is saved here first.
+        const HTTPResumeState current = state;
+        const QString statePath = job.statePath;
+        QCoro::Task<> saving = runBlocking([current, statePath] { current.save(statePath); });
+        co_await saving;
+    }
     emitTo(onEvent, startedEvent(state, name, partPath));
 
     int restarts = 0;

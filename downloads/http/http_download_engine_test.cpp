@@ -249,11 +249,12 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
         {"fault", "/wrongrange/3000000", Outcome::completes, {}, 0, nullptr},
         {"fault", "/ignorerange/3000000", Outcome::completes, {}, 0, nullptr},
         {"fault", "/redirect/ok?n=7000", Outcome::completes, {}, 0, nullptr},
-        {"raw", "/broken", Outcome::fails, DownloadError::Kind::network, 0, nullptr},
+        {"raw", "/broken", Outcome::fails, DownloadError::Kind::invalidResponse, 0, nullptr},
         {"fault", "/redirect/loop", Outcome::fails, DownloadError::Kind::network, 0, "too many times"},
         {"fault", "/redirect/file", Outcome::fails, DownloadError::Kind::network, 0, "file:///etc/passwd"},
         {"fault", "/redirect/ftp", Outcome::fails, DownloadError::Kind::network, 0, "ftp://"},
-        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0, "from https to plain http"},
+        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0,
+         "from https to plain http"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -276,6 +277,56 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
             }
         }
         expectNothingOutsideTheDestination();
+    }
+}
+
+// The raw server's encoded answers decode to these lines.
+QByteArray textLines(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        text += "line " + QByteArray::number(i) + " of the text\n";
+    }
+    return text;
+}
+
+TEST_F(HTTPDownloadEngineTest, OddFramingAndEncodingsAreSavedWholeOrFailWithTheirReason) {
+    struct Case {
+        const char* path;
+        std::optional<QByteArray> saved;
+        std::optional<DownloadError::Kind> error;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"/gzipcut", std::nullopt, DownloadError::Kind::incomplete, nullptr},
+        {"/chunkedlen", QByteArray("hello world"), std::nullopt, nullptr},
+        {"/noloc", std::nullopt, DownloadError::Kind::network,
+         "The server answered 302 without a new address."},
+        {"/emptyloc", std::nullopt, DownloadError::Kind::network,
+         "The server answered 302 without a new address."},
+        {"/gzipgzip", textLines(400), std::nullopt, nullptr},
+        {"/rawdeflate", textLines(400), std::nullopt, nullptr},
+        {"/nothttp", std::nullopt, DownloadError::Kind::invalidResponse, "The server's answer is not HTTP."},
+        {"/broken", std::nullopt, DownloadError::Kind::invalidResponse, "The server's answer is not HTTP."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        QDir(parent_.path()).removeRecursively();
+        QDir().mkpath(parent_.path());
+        const QString address = url(QStringLiteral("raw"), QString::fromLatin1(c.path));
+        if (c.saved) {
+            const QString path = download(job(address));
+            EXPECT_EQ(testing::readFile(path), *c.saved);
+            continue;
+        }
+        const DownloadError error = failureOf(job(address));
+        EXPECT_EQ(error.kind(), *c.error) << error.message().toStdString();
+        if (c.detail != nullptr) {
+            EXPECT_EQ(error.failure().detail, QString::fromUtf8(c.detail));
+        }
+        // Nothing was moved into place: at most the part file is left.
+        for (const QString& entry : QDir(destination()).entryList(QDir::Files)) {
+            EXPECT_TRUE(entry.endsWith(QLatin1String(".part"))) << entry.toStdString();
+        }
     }
 }
 

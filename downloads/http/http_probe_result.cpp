@@ -14,6 +14,25 @@ std::optional<std::int64_t> decimal(const QString& text) {
 
 }  // namespace
 
+bool isContentCoded(const HttpResponseHead& head) {
+    for (const auto& [key, value] : head.headers) {
+        if (key.compare("Content-Encoding", Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (const QByteArray& coding : value.split(',')) {
+            const QByteArray name = coding.trimmed().toLower();
+            if (!name.isEmpty() && name != "identity") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isTransferCoded(const HttpResponseHead& head) {
+    return headerText(head, "Transfer-Encoding").has_value();
+}
+
 bool HTTPProbeResult::isHTML() const {
     return mimeType == QLatin1String("text/html") || mimeType == QLatin1String("application/xhtml+xml");
 }
@@ -63,11 +82,19 @@ HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
                 result.contentLength = parsed->total;
             }
         }
-    } else if (const std::optional<QString> length = headerText(head, "Content-Length")) {
+    } else if (const std::optional<QString> length = headerText(head, "Content-Length");
+               length && !isTransferCoded(head)) {
+        // Beside a Transfer-Encoding the length says nothing: the framing decides (RFC 9112 6.3).
         result.contentLength = decimal(length->trimmed());
     }
     const std::optional<QString> ranges = headerText(head, "Accept-Ranges");
     result.acceptsRanges = head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
+    if (isContentCoded(head)) {
+        // The lengths and ranges count encoded bytes, and the file is what decoding gives: its
+        // size is unknown, and a range from its middle could not be decoded.
+        result.contentLength.reset();
+        result.acceptsRanges = false;
+    }
     if (const std::optional<QString> type = headerText(head, "Content-Type")) {
         const QStringList pieces = type->split(u';', Qt::SkipEmptyParts);
         if (!pieces.isEmpty() && !pieces.first().trimmed().isEmpty()) {

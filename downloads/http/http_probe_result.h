@@ -41,4 +41,9 @@ std::optional<ContentRange> parseContentRange(const QString& value);
 // The first value of a header, by name in any letter case.
 std::optional<QString> headerText(const HttpResponseHead& head, const char* name);
 
+// A Content-Encoding other than identity: platform/http hands the body on decoded.
+bool isContentCoded(const HttpResponseHead& head);
+// A Transfer-Encoding (chunked): the body's end is the framing's, whatever Content-Length says.
+bool isTransferCoded(const HttpResponseHead& head);
+
 }  // namespace brimvale

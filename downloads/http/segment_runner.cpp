@@ -2,6 +2,7 @@
 
 #include "core/cancellable_sleep.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/http/blocking_work.h"
 #include "downloads/http/download_part_file.h"
 
 #include <QStringList>
@@ -52,6 +53,15 @@ struct SegmentTracker {
             state.segments[std::size_t(index)].received += take;
         }
         return !current.length || take < remaining;
+    }
+
+    // The only segment of an unranged answer whose end is its own framing's (chunked, or
+    // decoded from a content encoding): it takes what that framing delivers, and its length
+    // and the file's size follow from what arrived.
+    void followFraming(int index) {
+        const std::lock_guard guard(lock);
+        state.segments[std::size_t(index)].length.reset();
+        state.totalBytes.reset();
     }
 
     // Called with `lock` held.
@@ -144,8 +154,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         }
 
         std::exception_ptr failure;
-        HTTPTransport::ResponseHandler onHead = [rangeSent, offset, &begun](const HttpResponseHead& head) {
+        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset,
+                                                 &begun](const HttpResponseHead& head) {
             HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
+            if (!rangeSent && head.statusCode == 200 && (isContentCoded(head) || isTransferCoded(head))) {
+                run->tracker.followFraming(index);
+            }
             return true;
         };
         HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
@@ -249,7 +263,8 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
         }
         const double now = run->now();
         if (now - lastSave >= run->configuration.stateSaveInterval) {
-            saveQuietly(*run, copy);
+            QCoro::Task<> saving = runBlocking([run, copy] { saveQuietly(*run, copy); });
+            co_await saving;
             lastSave = now;
         }
     }
@@ -304,6 +319,10 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         throw RestartRequired();
     }
     if (status == 206) {
+        if (isContentCoded(head)) {
+            // Decoded bytes of a range of the encoded file have no place in the part file.
+            throw RestartRequired();
+        }
         const std::optional<QString> value = headerText(head, "Content-Range");
         const std::optional<ContentRange> range = value ? parseContentRange(*value) : std::nullopt;
         if (!range || !range->start || *range->start != offset) {
@@ -359,7 +378,17 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
     co_await reporter;
 
     state = run->tracker.snapshot();
-    saveQuietly(*run, state);
+    const bool whole =
+        !run->firstError && std::all_of(state.segments.begin(), state.segments.end(),
+                                        [](const DownloadSegment& segment) { return segment.isComplete(); });
+    if (!whole) {
+        const HTTPResumeState last = state;
+        QCoro::Task<> saving = runBlocking([run, last] { saveQuietly(*run, last); });
+        co_await saving;
+    }
+    // A whole file goes into place next and its record is removed: syncing it first would make
+    // the download wait for the disk to take every byte (a third of a 500 MB download's time),
+    // and the record saved last still claims only bytes that were synced then.
     if (run->firstError) {
         std::rethrow_exception(run->firstError);
     }

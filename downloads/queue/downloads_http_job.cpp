@@ -4,6 +4,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/http/http_resume_state.h"
 #include "downloads/http/http_transport.h"
+#include "downloads/queue/download_origin_mark.h"
 #include "downloads/queue/downloads_background.h"
 
 #include <QDir>
@@ -184,6 +185,9 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
     if (finished) {
         const std::optional<DownloadItem> now = self.isNull() ? std::nullopt : self->item(id);
         if (now && (isEngineActive(now->status) || now->status == DownloadStatus::paused)) {
+            const QString page = self->referrers_.take(id);
+            markDownloadOrigin(*finished, now->source,
+                               page.isEmpty() ? std::nullopt : std::optional<QString>(page));
             self->complete(id, finished);
         } else {
             // Cancelled or removed while the last bytes arrived: the file is not wanted.

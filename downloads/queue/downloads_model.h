@@ -261,6 +261,9 @@ private:
     QHash<QUuid, HTTPProbeResult> probes_;
     QHash<QUuid, WebPageScan> pages_;
     QHash<QUuid, QUrl> savedPages_;
+    // The page each chosen file was found on, for the finished file's referrer mark; in memory
+    // only, like the scans.
+    QHash<QUuid, QString> referrers_;
     QHash<QUrl, std::int64_t> resourceSizes_;
     std::shared_ptr<SizeProbes> sizeProbes_;
     QHash<QUuid, DownloadSpeedMeter> meters_;

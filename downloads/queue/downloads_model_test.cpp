@@ -176,6 +176,8 @@ TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
     ASSERT_TRUE(done.outputURL);
     EXPECT_EQ(done.outputURL->toLocalFile(), QDir(destination()).filePath("pasted.bin"));
     EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), content);
+    EXPECT_EQ(testing::extendedAttribute(done.outputURL->toLocalFile(), "user.xdg.origin.url"),
+              servers_->url("nginx", "/pasted.bin").toUtf8());
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[0], DownloadStatus::probing);
     EXPECT_EQ(seen[1], DownloadStatus::queued);

@@ -5,6 +5,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/links/download_link.h"
 #include "downloads/names/download_file_name.h"
+#include "downloads/queue/download_origin_mark.h"
 #include "downloads/queue/downloads_background.h"
 #include "downloads/web/web_page_link_scanner.h"
 #include "downloads/web/web_page_text.h"
@@ -292,6 +293,7 @@ void DownloadsModel::downloadResources(const std::vector<WebPageResource>& resou
         }
         // Oldest first is the driver's order, so the chosen order is kept a millisecond apart.
         file.createdAt = at.addMSecs(qint64(index));
+        referrers_.insert(file.id, pageEntry.source);
         files.push_back(std::move(file));
     }
     const auto offset = position - items_.begin();
@@ -335,6 +337,7 @@ std::optional<QUrl> DownloadsModel::savePage(const QUuid& id) {
         setNotice(failed);
         return std::nullopt;
     }
+    markDownloadOrigin(candidate, scan->pageURL.toString(QUrl::FullyEncoded));
     const QDateTime at = QDateTime::currentDateTimeUtc();
     DownloadItem saved;
     saved.id = QUuid::createUuid();

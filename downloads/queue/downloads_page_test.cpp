@@ -93,6 +93,7 @@ TEST_F(DownloadsWebPageTest, AnHtmlLinkIsScannedAndItsChosenFilesReplaceItInOrde
     EXPECT_TRUE(model.item(id));
 
     // The zip, then the PDF: both queued where the page was, in that order.
+    const QUrl reportURL = scan->resources[0].url;
     model.downloadResources({scan->resources[2], scan->resources[0]}, id);
     EXPECT_FALSE(model.item(id));
     EXPECT_EQ(model.page(id), nullptr);
@@ -114,6 +115,10 @@ TEST_F(DownloadsWebPageTest, AnHtmlLinkIsScannedAndItsChosenFilesReplaceItInOrde
         }
     }
     EXPECT_EQ(testing::readFile(QDir(destination()).filePath("report.pdf")), QByteArray(3000, 'p'));
+    // Each file says where it came from and which page it was found on.
+    const QString report = QDir(destination()).filePath("report.pdf");
+    EXPECT_EQ(testing::extendedAttribute(report, "user.xdg.origin.url"), reportURL.toEncoded());
+    EXPECT_EQ(testing::extendedAttribute(report, "user.xdg.referrer.url"), pageEntry.source.toUtf8());
 }
 
 TEST_F(DownloadsWebPageTest, SavingThePageWritesFreeNamesAndKeepsThePrompt) {
@@ -127,6 +132,8 @@ TEST_F(DownloadsWebPageTest, SavingThePageWritesFreeNamesAndKeepsThePrompt) {
     EXPECT_FALSE(firstName.contains(u'/'));
     EXPECT_EQ(QFileInfo(first->toLocalFile()).absolutePath(), destination());
     EXPECT_EQ(testing::readFile(first->toLocalFile()), testing::readFile(QDir(servers_->htmlFolder()).filePath("site/index.html")));
+    EXPECT_EQ(testing::extendedAttribute(first->toLocalFile(), "user.xdg.origin.url"),
+              model.page(id)->pageURL.toEncoded());
     const std::optional<QUrl> second = model.savePage(id);
     ASSERT_TRUE(second);
     const QString stem = firstName.chopped(5);

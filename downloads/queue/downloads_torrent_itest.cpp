@@ -3,6 +3,7 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "testing/support/download_test_servers.h"
+#include "testing/support/test_files.h"
 #include "testing/support/torrent_swarm.h"
 #include "testing/support/wait_until.h"
 
@@ -115,6 +116,8 @@ TEST_F(DownloadsTorrentOnLoopback, ASeedingTorrentWhoseDaemonDiesIsCompletedAndT
     DownloadsModel& model = makeModel(false);
     const std::vector<QUuid> first = model.addLinks(swarm_.magnet());
     ASSERT_TRUE(waitForStatus(model, first[0], DownloadStatus::seeding));
+    EXPECT_EQ(testing::extendedAttribute(QDir(destination()).filePath("payload.bin"), "user.xdg.origin.url"),
+              swarm_.magnet().toUtf8());
     ASSERT_TRUE(model.hasAria2Daemon());
     ASSERT_EQ(::kill(model.aria2ProcessId(), SIGKILL), 0);
     // Its files were delivered before aria2 went: the entry is done, not failed.

@@ -5,6 +5,7 @@
 #include "downloads/aria2/aria2_daemon.h"
 #include "downloads/errors/aria2_error.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/queue/download_origin_mark.h"
 #include "downloads/queue/downloads_background.h"
 #include "platform/http/http_transfer.h"
 
@@ -32,6 +33,18 @@ bool isTorrentRunning(DownloadStatus status) {
 
 bool isTransferring(DownloadStatus status) {
     return status == DownloadStatus::downloading || status == DownloadStatus::processing;
+}
+
+// A torrent's files say where they came from once they are whole: the magnet link or the
+// torrent's web address (a torrent added from a local file has no address to name).
+void markTorrentFiles(const Aria2Status& status, const QString& source) {
+    const QUrl origin(source, QUrl::StrictMode);
+    if (!origin.isValid() || origin.scheme().size() < 2 || status.isMetadataOnly()) {
+        return;
+    }
+    for (const QString& path : status.files) {
+        markDownloadOrigin(path, source);
+    }
 }
 
 std::optional<QString> joinedOutput(const Aria2Status& status) {
@@ -465,6 +478,9 @@ void DownloadsModel::applyTorrentStatus(const Aria2Status& status, const QUuid& 
         }
         break;
     case Aria2Phase::Kind::seeding:
+        if (entry->status != DownloadStatus::seeding) {
+            markTorrentFiles(status, entry->source);
+        }
         entry->status = DownloadStatus::seeding;
         entry->receivedBytes = status.totalLength;
         entry->totalBytes = status.totalLength;
@@ -488,6 +504,9 @@ void DownloadsModel::applyTorrentStatus(const Aria2Status& status, const QUuid& 
             entry->totalBytes = status.totalLength;
         }
         changed();
+        if (entry->status != DownloadStatus::seeding) {
+            markTorrentFiles(status, entry->source);
+        }
         complete(id, joinedOutput(status));
         return;
     case Aria2Phase::Kind::removed:

@@ -179,6 +179,9 @@ protected:
         dependencies.accountsRoot = QDir(home_.path()).filePath("store");
         dependencies.owner = QStringLiteral("user-1");
         dependencies.locateTools = [] { return DownloadTools{}; };
+        // A body cut short is retried; the tests need not wait the real back-off.
+        dependencies.engine.retryBaseDelay = 0.01;
+        dependencies.engine.maxRetryDelay = 0.05;
         model_ = std::make_unique<DownloadsModel>(std::move(dependencies));
         model_->setDestination(QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads")));
         page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
@@ -240,6 +243,45 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
     }
+}
+
+// A body cut short in its gzip data and a redirect without an address fail with their reasons,
+// and nothing lands in the folder as if it were whole.
+TEST_F(DownloadsPageTest, OddAnswersFailWithTheirReasonOnTheRow) {
+    const QString cut = servers_->url("raw", "/gzipcut");
+    const QString moved = servers_->url("raw", "/noloc");
+    auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
+    ASSERT_NE(field, nullptr);
+    field->setPlainText(cut + u'\n' + moved);
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsAddLinks"), Qt::LeftButton);
+    ASSERT_EQ(model_->items().size(), 2u);
+    for (const DownloadItem& entry : model_->items()) {
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return model_->item(entry.id)->status == DownloadStatus::failed; },
+                               std::chrono::seconds(60)))
+            << entry.source.toStdString();
+    }
+    const auto shown = [&](const QString& source) {
+        QStringList texts;
+        for (const DownloadItem& entry : model_->items()) {
+            if (entry.source == source) {
+                for (const QLabel* label : page_->row(entry.id)->findChildren<QLabel*>()) {
+                    if (label->isVisibleTo(page_.get())) {
+                        texts << label->text();
+                    }
+                }
+            }
+        }
+        return texts;
+    };
+    EXPECT_TRUE(shown(cut).contains(QStringLiteral("The download ended before the file was complete.")))
+        << shown(cut).join(u'|').toStdString();
+    EXPECT_TRUE(shown(moved).contains(QStringLiteral("The server answered 302 without a new address.")))
+        << shown(moved).join(u'|').toStdString();
+    for (const QString& name : QDir(QDir(home_.path()).filePath("Downloads")).entryList(QDir::Files)) {
+        EXPECT_TRUE(name.endsWith(QLatin1String(".part"))) << name.toStdString();
+    }
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-page-odd-answers"));
 }
 
 TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {

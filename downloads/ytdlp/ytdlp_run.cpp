@@ -207,7 +207,9 @@ QStringList YTDLPRun::formatArguments(VideoDownloadQuality quality, bool hasFFmp
 }
 
 QStringList YTDLPRun::downloadArguments(const YTDLPDownloadCommand& command) {
-    QStringList arguments{"--newline", "--progress", "--progress-template", progressTemplate(), "--progress-template",
+    // A yt-dlp.conf in the working folder or the run's "done" folder (yt-dlp's home path) would
+    // otherwise be read, and could switch certificate checks off.
+    QStringList arguments{"--ignore-config", "--newline", "--progress", "--progress-template", progressTemplate(), "--progress-template",
                           "postprocess:BVPOST %(progress.status)s|%(progress.postprocessor)s", "--print",
                           "after_move:BVFILE %(filepath)s", "-P", command.doneFolder, "-P",
                           "temp:" + command.workFolder, "-o",

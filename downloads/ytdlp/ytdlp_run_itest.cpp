@@ -3,6 +3,7 @@
 #include "downloads/ytdlp/ytdlp_run.h"
 
 #include "core/run_sync.h"
+#include "downloads/ytdlp/ytdlp_video_probe.h"
 #include "downloads/tools/download_helper_process.h"
 #include "downloads/tools/download_tools.h"
 #include "testing/support/download_test_servers.h"
@@ -116,6 +117,24 @@ TEST_F(YTDLPRunOnLoopback, AServedVideoArrivesWithProgressAndItsFileLine) {
     EXPECT_TRUE(outcome.snapshot.errors.isEmpty());
     // The pid file lives only while the tool runs.
     EXPECT_FALSE(QFileInfo::exists(work_.filePath("yt-dlp.pid")));
+}
+
+TEST_F(YTDLPRunOnLoopback, ConfigurationFilesFoundBesideTheRunAreNotRead) {
+    // yt-dlp reads a yt-dlp.conf from its working folder and from the run's home folder ("done");
+    // these would make the probe fail and the run fetch nothing.
+    QTemporaryDir cwd;
+    testing::writeFile(QDir(cwd.path()).filePath("yt-dlp.conf"), "--load-info-json /nonexistent.json\n");
+    ASSERT_TRUE(work_.mkpath("done"));
+    testing::writeFile(work_.filePath("done/yt-dlp.conf"), "--skip-download\n");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    const VideoInfo info = runSync(YtDlpVideoProbe::probe(*tools_.ytDLP, servers_->url("nginx", "/clip.mp4"), 60));
+    const Outcome outcome = download(command("/clip.mp4", VideoDownloadQuality::best));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(info.title, QStringLiteral("clip"));
+    ASSERT_EQ(outcome.status, 0) << outcome.snapshot.failureMessage(outcome.status).toStdString();
+    EXPECT_EQ(testing::readFile(work_.filePath("done/clip [clip].mp4")),
+              testing::readFile(QDir(servers_->htmlFolder()).filePath("clip.mp4")));
 }
 
 TEST_F(YTDLPRunOnLoopback, SeparateVideoAndAudioAreMerged) {

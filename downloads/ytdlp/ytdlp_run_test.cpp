@@ -119,9 +119,10 @@ TEST(YTDLPRun, FailureMessage) {
 TEST(YTDLPRun, CommandLine) {
     YTDLPDownloadCommand command{"https://v.example/watch?v=1", "/w/done", "/w/work", "/w/archive.txt"};
     const QStringList single = YTDLPRun::downloadArguments(command);
-    EXPECT_EQ(single.mid(0, 4), (QStringList{"--newline", "--progress", "--progress-template",
+    EXPECT_EQ(single.mid(0, 5), (QStringList{"--ignore-config", "--newline", "--progress", "--progress-template",
                                              YTDLPRun::progressTemplate()}));
-    EXPECT_EQ(single.mid(8),
+    EXPECT_FALSE(single.contains("--config-locations"));
+    EXPECT_EQ(single.mid(9),
               (QStringList{"-P", "/w/done", "-P", "temp:/w/work", "-o", "%(title).180B [%(id)s].%(ext)s",
                            "--no-mtime", "--continue", "--no-playlist", "--download-archive", "/w/archive.txt", "-f",
                            "b", "--", "https://v.example/watch?v=1"}));
@@ -130,7 +131,7 @@ TEST(YTDLPRun, CommandLine) {
     command.ffmpeg = "/usr/bin/ffmpeg";
     command.quality = VideoDownloadQuality::audioM4A;
     const QStringList playlist = YTDLPRun::downloadArguments(command);
-    EXPECT_EQ(playlist.mid(12),
+    EXPECT_EQ(playlist.mid(13),
               (QStringList{"-o",
                            "%(playlist_title,playlist_id|Playlist).120B/%(playlist_index|0)03d - %(title).150B "
                            "[%(id)s].%(ext)s",

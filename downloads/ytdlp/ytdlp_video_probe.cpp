@@ -134,7 +134,7 @@ VideoInfo decode(const QByteArray& dumpJSON) {
 QCoro::Task<VideoInfo> probe(QString executable, QString link, double timeout, CancellationToken cancel) {
     auto process = std::make_shared<DownloadHelperProcess>(
         executable,
-        QStringList{"--dump-single-json", "--no-warnings", "--flat-playlist", "--no-playlist", "--", link},
+        QStringList{"--ignore-config", "--dump-single-json", "--no-warnings", "--flat-playlist", "--no-playlist", "--", link},
         DownloadTools::childEnvironment(DownloadTools::processEnvironment()));
     CancellationSource stopWatchdog;
     launch(watchdog(process, timeout, stopWatchdog.token()), [](std::exception_ptr) {});

@@ -2,18 +2,21 @@
 
 #include "platform/dispatch/network_thread.h"
 #include "platform/http/curl_multi_driver.h"
+#include "platform/http/http_content_decoder.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
-#include <mutex>
+#include <cmath>
 #include <functional>
+#include <mutex>
 
 #include <curl/curl.h>
 #include <qcoro/qcorofuture.h>
@@ -80,8 +83,19 @@ struct CurlTransfer {
     HttpResponseHead pendingHead;
     // The Location of the last redirect answer, to say where a refused redirect pointed.
     QByteArray lastLocation;
+    // A redirect answer with nothing to follow, while the transport follows redirects.
+    int redirectWithoutAddress = 0;
     bool headDelivered = false;
+    bool sawStatusLine = false;
     bool stoppedByEvents = false;
+    // The body's decoding, made with the final head; its failure ends the transfer.
+    std::unique_ptr<HttpContentDecoder> decoder;
+    QByteArray undecodedEncoding;
+    std::exception_ptr contentError;
+    // The idle clock: the time of the last byte moving either way, checked by a timer on the
+    // network thread (libcurl's low-speed limit measures a rate, which a slow live body fails).
+    std::atomic<qint64> lastActivity{0};
+    std::unique_ptr<QTimer> idleTimer;
     QByteArray sentHeaderBlock;
     // The request's own phases are timed on one clock, in the debug callback: libcurl's clock
     // starts a little later than ours, and spans across the two would come out short or negative.
@@ -105,6 +119,35 @@ bool isFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Every Content-Encoding header of a head, as one list.
+QByteArray contentEncodingOf(const HttpHeaderLines& headers) {
+    QByteArray joined;
+    for (const auto& [key, value] : headers) {
+        if (key.compare("Content-Encoding", Qt::CaseInsensitive) == 0 && !value.trimmed().isEmpty()) {
+            joined += (joined.isEmpty() ? "" : ", ") + value;
+        }
+    }
+    return joined;
+}
+
+void noteActivity(CurlTransfer& transfer) {
+    transfer.lastActivity = transfer.clock.nsecsElapsed();
+}
+
+// Makes the decoder a final head's body needs; a body in an encoding we cannot undo is handed on
+// as received.
+void prepareDecoding(CurlTransfer& transfer) {
+    const int status = transfer.result.head.statusCode;
+    if (transfer.request.method == "HEAD" || status == 204 || status == 304) {
+        return;
+    }
+    const QByteArray encoding = contentEncodingOf(transfer.result.head.headers);
+    if (encoding.isEmpty()) {
+        return;
+    }
+    transfer.decoder = HttpContentDecoder::forEncodings(encoding, &transfer.undecodedEncoding);
+}
+
 // An exception must not cross libcurl: a handler that throws stops the transfer instead.
 template <typename Handler, typename Argument>
 bool callSafely(const Handler& handler, const Argument& argument) {
@@ -124,6 +167,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     const QByteArray line(data, qsizetype(size * count));
     const QByteArray trimmed = line.trimmed();
     if (line.startsWith("HTTP/")) {
+        transfer.sawStatusLine = true;
         transfer.pendingHead = {};
         const QList<QByteArray> parts = trimmed.split(' ');
         transfer.pendingHead.statusCode = parts.size() > 1 ? parts[1].toInt() : 0;
@@ -131,12 +175,22 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     if (trimmed.isEmpty()) {
         const int status = transfer.pendingHead.statusCode;
-        const std::optional<QByteArray> location = headerValue(transfer.pendingHead.headers, "Location");
+        std::optional<QByteArray> location = headerValue(transfer.pendingHead.headers, "Location");
+        // libcurl follows no empty Location either; it would end with the redirect as the answer.
+        if (location && location->isEmpty()) {
+            location.reset();
+        }
         if (isFollowedRedirect(status) && location) {
             transfer.lastLocation = *location;
             if (transfer.request.maxRedirects > 0) {
                 return line.size();  // libcurl goes on to the next hop; this head is not the answer
             }
+        }
+        if (isFollowedRedirect(status) && !location && transfer.request.maxRedirects > 0) {
+            // The caller asked for redirects to be followed: a redirect that names nowhere is
+            // not an answer to hand on as if it were the resource.
+            transfer.redirectWithoutAddress = status;
+            return 0;
         }
         if (status >= 200 || status < 100) {
             char* effective = nullptr;
@@ -145,6 +199,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
             }
             transfer.result.head = transfer.pendingHead;
             transfer.headDelivered = true;
+            prepareDecoding(transfer);
             if (transfer.events.head && !callSafely(transfer.events.head, transfer.result.head)) {
                 transfer.stoppedByEvents = true;
                 return 0;
@@ -165,8 +220,24 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     if (transfer.cancelled) {
         return 0;
     }
-    if (transfer.events.chunk && !callSafely(transfer.events.chunk, QByteArray(data, qsizetype(length)))) {
-        transfer.stoppedByEvents = true;
+    const auto deliver = [&transfer](const QByteArray& piece) {
+        return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
+    };
+    if (!transfer.decoder) {
+        // Handed on without a copy: a handler that keeps bytes copies them (append does).
+        if (!deliver(QByteArray::fromRawData(data, qsizetype(length)))) {
+            transfer.stoppedByEvents = true;
+            return 0;
+        }
+        return length;
+    }
+    try {
+        if (!transfer.decoder->decode(QByteArrayView(data, qsizetype(length)), deliver)) {
+            transfer.stoppedByEvents = true;
+            return 0;
+        }
+    } catch (...) {
+        transfer.contentError = std::current_exception();
         return 0;
     }
     return length;
@@ -205,6 +276,9 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     }
     if ((type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) && !transfer.firstByteReceived) {
         transfer.firstByteReceived = now;
+    }
+    if (type != CURLINFO_TEXT) {
+        noteActivity(transfer);
     }
     return 0;
 }
@@ -289,6 +363,8 @@ HttpTransferError::Kind errorKind(CURLcode code) {
     }
 }
 
+const QString kNotHTTP = QStringLiteral("The server's answer is not HTTP.");
+
 QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) {
     const QString target = QString::fromUtf8(location);
     if (code == CURLE_TOO_MANY_REDIRECTS) {
@@ -337,13 +413,15 @@ void prepareTransfer(CurlTransfer& transfer) {
     } else {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     }
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Bodies are decoded here (HttpContentDecoder), not by libcurl, which has no way to say that
+    // a stream stopped in its middle.
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    // libcurl's largest receive buffer: a 16 KiB one costs a wake-up of the network thread, a
+    // callback and a write per 16 KiB, which held a download over six connections below one curl.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.constData());
-    const long idle = std::max(1L, long(std::ceil(request.idleTimeout)));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.idleTimeout * 1000));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle);
     if (request.insecureTLS) {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -399,6 +477,9 @@ void prepareTransfer(CurlTransfer& transfer) {
         const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
         headers = curl_slist_append(headers, line.constData());
     }
+    if (!headerValue(request.headers, "Accept-Encoding")) {
+        headers = curl_slist_append(headers, "Accept-Encoding: deflate, gzip, br, zstd");
+    }
     headers = curl_slist_append(headers, "Expect:");
     if (request.body && !headerValue(request.headers, "Content-Type")) {
         headers = curl_slist_append(headers, "Content-Type:");
@@ -438,17 +519,65 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     timings.requestEnd = transfer.lastByteSent;
     timings.firstResponseByte = transfer.firstByteReceived;
     timings.total = transfer.clock.nsecsElapsed() / 1e9;
+    curl_off_t wire = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &wire);
+    result.wireBodyBytes = qint64(wire);
+    result.undecodedEncoding = transfer.undecodedEncoding;
 
     if (code == CURLE_OK) {
+        if (transfer.decoder) {
+            try {
+                transfer.decoder->finish();  // throws when the body stopped in the middle of its stream
+            } catch (HttpTransferError& e) {
+                e.setPartial(result);
+                throw;
+            }
+        }
         return;
     }
     if (transfer.cancelled) {
         transfer.error = std::make_exception_ptr(CancellationError());
         return;
     }
+    if (transfer.contentError) {
+        try {
+            std::rethrow_exception(transfer.contentError);
+        } catch (HttpTransferError& e) {
+            e.setPartial(result);
+            transfer.error = std::current_exception();
+        } catch (...) {
+            transfer.error = std::current_exception();
+        }
+        return;
+    }
     if (transfer.stoppedByEvents) {
         transfer.error = std::make_exception_ptr(HttpTransferError(
             HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
+        return;
+    }
+    if (transfer.redirectWithoutAddress != 0) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
+                              QStringLiteral("The server answered %1 without a new address.")
+                                  .arg(transfer.redirectWithoutAddress)));
+        return;
+    }
+    // libcurl hands on no status line it could not read (one without "HTTP/", or with a version
+    // it does not know); one it read was HTTP, however broken the rest. Its code for an answer
+    // that is not HTTP is the one for an unsupported protocol, which a refused redirect or a
+    // request to another scheme also gives.
+    const bool unreadStatus = !transfer.sawStatusLine && transfer.lastLocation.isEmpty() &&
+                              !QByteArray(errorText).startsWith("Protocol");
+    if (unreadStatus && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)) {
+        transfer.error =
+            std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::notHTTP, int(code), kNotHTTP));
+        return;
+    }
+    if (code == CURLE_OUT_OF_MEMORY && !transfer.headDelivered) {
+        // libcurl refuses a header line or a head beyond its limit (100 KiB) this way.
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badResponse, int(code),
+                              QStringLiteral("The response's headers are too large.")));
         return;
     }
     if (request.maxRedirects > 0 && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
@@ -472,6 +601,7 @@ void endTransfer(CurlTransfer& transfer, std::exception_ptr error) {
     if (error) {
         transfer.error = std::move(error);
     }
+    transfer.idleTimer.reset();
     transfer.easy = nullptr;
     transfer.handle.reset();
     transfer.headerList.reset();
@@ -494,6 +624,32 @@ void finishTransfer(CurlTransfer& transfer, std::optional<CURLcode> code) {
     endTransfer(transfer, nullptr);
 }
 
+// On the network thread: ends a transfer that saw no byte move for its idle time-out.
+void watchIdleness(const std::shared_ptr<CurlTransfer>& transfer) {
+    const double seconds = std::max(1.0, std::ceil(transfer->request.idleTimeout));
+    const qint64 limit = qint64(seconds * 1e9);
+    transfer->idleTimer = std::make_unique<QTimer>();
+    transfer->idleTimer->setInterval(int(std::clamp(seconds * 100, 50.0, 1000.0)));
+    const std::weak_ptr<CurlTransfer> weak = transfer;
+    QObject::connect(transfer->idleTimer.get(), &QTimer::timeout, [weak, limit, seconds] {
+        const std::shared_ptr<CurlTransfer> held = weak.lock();
+        if (!held || held->ended || held->clock.nsecsElapsed() - held->lastActivity < limit) {
+            return;
+        }
+        if (CurlMultiDriver* driver = CurlMultiDriver::current();
+            driver != nullptr && held->easy != nullptr) {
+            driver->remove(held->easy);
+        }
+        // The timer is deleted inside endTransfer; Qt allows that from its own signal's handler
+        // only through deleteLater.
+        held->idleTimer.release()->deleteLater();
+        endTransfer(*held, std::make_exception_ptr(HttpTransferError(
+                               HttpTransferError::Kind::timedOut, int(CURLE_OPERATION_TIMEDOUT),
+                               QStringLiteral("Nothing arrived within the time-out (%1 s).").arg(seconds))));
+    });
+    transfer->idleTimer->start();
+}
+
 // On the network thread.
 void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
     if (transfer->cancelled) {
@@ -507,6 +663,7 @@ void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
     }
     prepareTransfer(*transfer);
     transfer->clock.start();
+    noteActivity(*transfer);
     const bool added = driver->add(transfer->easy, [transfer](std::optional<CURLcode> code) {
         finishTransfer(*transfer, code);
     });
@@ -514,7 +671,9 @@ void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
         endTransfer(*transfer, std::make_exception_ptr(HttpTransferError(
                                    HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
                                    QStringLiteral("The transfer could not be started."))));
+        return;
     }
+    watchIdleness(transfer);
 }
 
 // On the network thread: a cancelled transfer leaves the multi handle at once, whatever it was

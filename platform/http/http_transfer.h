@@ -21,19 +21,22 @@ using HttpHeaderLines = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // One HTTP exchange to perform exactly as described: no redirect is followed (the caller decides
 // each hop), no header is added but the ones the transport must add (Host, Content-Length, and
-// Accept-Encoding for the decodings it can undo), and a body is never sent twice.
+// Accept-Encoding for the decodings it can undo, unless the request names its own), and a body is
+// never sent twice.
 struct HttpTransferRequest {
     QString url;
     QByteArray method = "GET";
     HttpHeaderLines headers;
     std::optional<QByteArray> body;
-    // Seconds without progress (connecting, or no byte moving) after which the transfer fails.
+    // Seconds without a byte moving either way (connecting included) after which the transfer
+    // fails; a slow body that keeps moving never does.
     double idleTimeout = 60;
     // Accept any server certificate, for this transfer only.
     bool insecureTLS = false;
     // Redirects followed by the transport itself, at most this many (0: none, each hop is the
     // caller's). Only to http and https addresses, and never from https down to http: such a
-    // redirect fails the transfer with Kind::badRedirect.
+    // redirect fails the transfer with Kind::badRedirect, and so does a redirect answer without
+    // an address to go to (no Location, or an empty one).
     int maxRedirects = 0;
     // When set, called on the network thread once a connection is up (new or reused) and before
     // the request goes out, with the numeric address connected to; false stops the transfer
@@ -69,21 +72,46 @@ struct HttpTransferResult {
     QString remoteAddress;        // empty when unknown
     int remotePort = 0;
     bool reusedConnection = false;
+    // Body bytes as they came over the wire (after the chunked framing, before any decoding).
+    qint64 wireBodyBytes = 0;
+    // The Content-Encoding the body was handed on in because it cannot be undone here (for
+    // example "compress"); empty when the body was decoded or had no encoding.
+    QByteArray undecodedEncoding;
 };
 
 // What stopped a transfer. The code numbers are libcurl's, shown to users in parentheses.
 class HttpTransferError : public Error {
 public:
-    enum class Kind { timedOut, certificateUntrusted, cannotConnect, badResponse, badRedirect, stoppedByCaller, other };
+    // badContent: the body's content encoding is damaged; cutShort: the body ended in the middle
+    // of its encoded stream; notHTTP: the server's answer does not start as HTTP does.
+    enum class Kind {
+        timedOut,
+        certificateUntrusted,
+        cannotConnect,
+        badResponse,
+        badRedirect,
+        badContent,
+        cutShort,
+        notHTTP,
+        stoppedByCaller,
+        other
+    };
 
     HttpTransferError(Kind kind, int code, QString description);
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
+    // For badContent and cutShort: the exchange as far as it went (its head was delivered), for
+    // callers that show what arrived.
+    const std::shared_ptr<const HttpTransferResult>& partial() const { return partial_; }
+    void setPartial(HttpTransferResult result) {
+        partial_ = std::make_shared<const HttpTransferResult>(std::move(result));
+    }
 
 private:
     Kind kind_;
     int code_;
+    std::shared_ptr<const HttpTransferResult> partial_;
 };
 
 // The calls a transfer makes while it runs, on the network thread (which drives every transfer),
@@ -92,7 +120,10 @@ private:
 // Kind::stoppedByCaller.
 struct HttpTransferEvents {
     std::function<bool(const HttpResponseHead&)> head;  // the final (non-1xx) response head
-    std::function<bool(const QByteArray&)> chunk;       // body bytes as they arrive, decoded
+    // Body bytes as they arrive, decoded (gzip, deflate, br, zstd), in pieces of at most 512 KiB.
+    // The bytes may be libcurl's own buffer: valid during the call only (keep a copy, as
+    // QByteArray::append makes).
+    std::function<bool(const QByteArray&)> chunk;
 };
 
 // Cookies shared by the transfers of one owner (one debugger model): kept in memory only.

@@ -5,11 +5,11 @@ Prints one line "READY <json>" naming every port and the test CA file, then serv
 standard input closes (the test ending). Nothing here ever connects anywhere but loopback.
 
   http, http2nd   the echo app (two origins): /echo, /redirect/<code>, /status/<code>, /bytes/<n>,
-                  /cookie/set, /graphql
+                  /cookie/set, /graphql, /stall, /trickle
   https           the echo app behind a certificate of the test CA
   untrusted       the echo app behind a self-signed certificate
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
-                  /badchunk, /badgzip
+                  /badchunk, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader
   proxy           a forward proxy that answers itself: "proxied <request line target>"
   h2              nginx (nginx-light) serving /hello over HTTP/2 on TLS with the test CA's certificate
   websocket       python3-websockets: /echo echoes (subprotocols chat and superchat; "big" gets
@@ -122,6 +122,17 @@ async def stall(request):
     await asyncio.Event().wait()
 
 
+async def trickle(request):
+    """?count bytes, one every ?every seconds: slow, but never idle for long."""
+    response = web.StreamResponse(headers={"Content-Type": "text/plain"})
+    await response.prepare(request)
+    for _ in range(int(request.query.get("count", "5"))):
+        await asyncio.sleep(float(request.query.get("every", "1.5")))
+        await response.write(b"t")
+    await response.write_eof()
+    return response
+
+
 async def set_cookie(request):
     response = web.Response(text="set")
     response.set_cookie("session", "s1")
@@ -141,7 +152,17 @@ async def graphql_endpoint(request):
     return web.json_response(out)
 
 
+TEXT_LINES = "".join(f"line {i} of the text\n" for i in range(400)).encode()
+GZIPPED_LINES = gzip.compress(TEXT_LINES)
+
 FAULTS = {
+    # gzip cut in its middle, the body's end marked only by the closed connection
+    b"/gzipcut": b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: text/plain\r\n\r\n" +
+                 GZIPPED_LINES[:len(GZIPPED_LINES) // 2],
+    b"/emptyloc": b"HTTP/1.1 302 Found\r\nLocation: \r\nContent-Length: 0\r\n\r\n",
+    b"/noloc": b"HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n",
+    b"/unknownenc": b"HTTP/1.1 200 OK\r\nContent-Encoding: snappy\r\nContent-Length: 3\r\n\r\nabc",
+    b"/bigheader": b"HTTP/1.1 200 OK\r\nX-Big: " + b"a" * (1 << 20) + b"\r\nContent-Length: 2\r\n\r\nok",
     b"/truncated": b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part",
     b"/badstatus": b"HTTP/1.1 two hundred OK\r\nContent-Length: 2\r\n\r\nok",
     b"/nocolon": b"HTTP/1.1 200 OK\r\nThis line has no colon\r\nContent-Length: 2\r\n\r\nok",
@@ -255,6 +276,7 @@ async def main():
     app.router.add_get("/bytes/{n}", many_bytes)
     app.router.add_get("/cookie/set", set_cookie)
     app.router.add_get("/stall", stall)
+    app.router.add_get("/trickle", trickle)
     app.router.add_post("/graphql", graphql_endpoint)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()

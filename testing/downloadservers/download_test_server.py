@@ -10,9 +10,11 @@ Prints one line "READY {json}" with the ports once everything listens:
            thing each (see the handlers); counters are kept per "key" query parameter so that
            tests running side by side never share one
   tls      the same fault routes over HTTPS with a self-signed certificate (<workdir>/tls.pem)
-  raw      a socket that answers every request with a broken status line
+  raw      a socket with raw answers that break HTTP or stretch it (RAW_ANSWERS), and a broken
+           status line for every other path
 """
 import asyncio
+import gzip
 import json
 import os
 import re
@@ -20,6 +22,7 @@ import socket
 import subprocess
 import sys
 import logging
+import zlib
 
 from aiohttp import web
 
@@ -186,11 +189,44 @@ async def disposition(request):
 PORTS = {}
 
 
+def text_lines(count):
+    return "".join(f"line {i} of the text\n" for i in range(count)).encode()
+
+
+def raw_deflate(data):
+    compressor = zlib.compressobj(wbits=-15)
+    return compressor.compress(data) + compressor.flush()
+
+
+def with_length(head, data):
+    return head + b"Content-Length: %d\r\nConnection: close\r\n\r\n" % len(data) + data
+
+
+GZIPPED = gzip.compress(text_lines(400))
+RAW_ANSWERS = {
+    # gzip cut in its middle, the end of the body marked only by the closed connection
+    b"/gzipcut": b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: text/plain\r\n"
+                 b"Connection: close\r\n\r\n" + GZIPPED[:len(GZIPPED) // 2],
+    # chunked framing wins over the Content-Length beside it: the body is "hello world"
+    b"/chunkedlen": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n"
+                    b"Connection: close\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+    b"/noloc": b"HTTP/1.1 302 Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+    b"/emptyloc": b"HTTP/1.1 302 Found\r\nLocation: \r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+    # valid bodies whose wire length is not the file's: text_lines(400) once decoded
+    b"/gzipgzip": with_length(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n", gzip.compress(GZIPPED)),
+    b"/rawdeflate": with_length(b"HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", raw_deflate(text_lines(400))),
+    b"/nothttp": b"ICY 200 OK\r\nContent-Length: 3\r\n\r\nabc",
+}
+
+
 async def raw_broken(reader, writer):
+    """Routes of raw answers (RAW_ANSWERS), and a broken status line for every other path."""
     try:
-        await reader.readuntil(b"\r\n\r\n")
-        writer.write(b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc")
+        head = await reader.readuntil(b"\r\n\r\n")
+        path = head.split(b" ")[1].split(b"?")[0]
+        writer.write(RAW_ANSWERS.get(path, b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc"))
         await writer.drain()
+        await asyncio.sleep(0.05)
     except Exception:
         pass
     writer.close()

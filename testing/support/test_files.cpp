@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 namespace brimvale::testing {
 
 QByteArray readFile(const QString& path) {
@@ -17,6 +19,13 @@ void writeFile(const QString& path, const QByteArray& content, QFile::Permission
     if (permissions) {
         file.setPermissions(permissions);
     }
+}
+
+QByteArray extendedAttribute(const QString& path, const char* name) {
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray value(4096, Qt::Uninitialized);
+    const ssize_t size = ::getxattr(file.constData(), name, value.data(), size_t(value.size()));
+    return size < 0 ? QByteArray() : value.left(size);
 }
 
 }  // namespace brimvale::testing

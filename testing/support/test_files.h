@@ -13,4 +13,7 @@ QByteArray readFile(const QString& path);
 // cannot be opened fails the test.
 void writeFile(const QString& path, const QByteArray& content, QFile::Permissions permissions = {});
 
+// A user extended attribute of the file ("user.xdg.origin.url"), or none when it has none.
+QByteArray extendedAttribute(const QString& path, const char* name);
+
 }  // namespace brimvale::testing

@@ -183,27 +183,54 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
         transfer.insecureTLS = options_.allowInsecureTLS && isSameOrigin(current, original);
 
         HttpTransferResult result;
+        QStringList notes;
+        bool partial = false;
         try {
             result = co_await configuration_.client->perform(std::move(transfer), std::move(events), cancel);
         } catch (const HttpTransferError& error) {
             if (failure->has_value()) {
                 throw **failure;
             }
-            throw;
+            const bool decoding = error.kind() == HttpTransferError::Kind::badContent ||
+                                  error.kind() == HttpTransferError::Kind::cutShort;
+            if (!decoding || !error.partial()) {
+                throw;
+            }
+            // The head and part of the body arrived: they are shown, marked as partial.
+            result = *error.partial();
+            partial = true;
+            notes << error.message()
+                  << QStringLiteral("The body is incomplete: it shows what was decoded before the error.");
         }
         if (failure->has_value()) {
             throw **failure;
+        }
+        if (!result.undecodedEncoding.isEmpty()) {
+            notes << QStringLiteral(
+                         "The body is shown as received: its content encoding \"%1\" is not one "
+                         "the debugger can decode.")
+                         .arg(QString::fromLatin1(result.undecodedEncoding));
         }
         const int status = result.head.statusCode;
         if (status <= 0) {
             throw ApiHTTPError::notHTTP();
         }
         const ApiHeaderList responseHeaders = apiHeadersOf(result.head.headers);
-        const std::optional<QString> location = headerNamed(responseHeaders, "Location");
+        std::optional<QString> location = headerNamed(responseHeaders, "Location");
+        if (location && location->trimmed().isEmpty()) {
+            // An empty address resolves to the page itself: following it would only loop.
+            location.reset();
+        }
         const QUrl next = location ? current.resolved(QUrl(*location)) : QUrl();
         const bool followable = next.isValid() &&
                                 (next.scheme() == QLatin1String("http") || next.scheme() == QLatin1String("https"));
-        if (options_.followRedirects && isRedirectStatus(status) && followable && hop < kMaxRedirects) {
+        if (options_.followRedirects && isRedirectStatus(status) && !location && !partial) {
+            notes << QStringLiteral(
+                         "The server answered %1 without a new address, so the redirect was not followed.")
+                         .arg(status);
+        }
+        if (options_.followRedirects && isRedirectStatus(status) && followable && hop < kMaxRedirects &&
+            !partial) {
             redirects.push_back({QUuid::createUuid(), status, current, next});
             const bool toGet = ((status == 301 || status == 302) && method == QLatin1String("POST")) ||
                                (status == 303 && method != QLatin1String("HEAD"));
@@ -234,6 +261,8 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
         response.duration = total;
         response.redirects = std::move(redirects);
         response.requestHeaders = sortedHeaders(apiHeadersOf(result.sentHeaders));
+        response.isPartial = partial;
+        response.notes = notes;
         co_return response;
     }
 }

@@ -295,13 +295,23 @@ TEST_F(ApiHTTPExecutorTest, ProxyFromTheEnvironmentButNeverForLoopback) {
 }
 
 TEST_F(ApiHTTPExecutorTest, BrokenRepliesEndInAnErrorAndNothingElse) {
-    for (const char* path : {"/truncated", "/badstatus", "/nocolon", "/badchunk", "/badgzip"}) {
+    for (const char* path : {"/truncated", "/nocolon", "/badchunk"}) {
         ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
         request.url = servers_.url("fault", path);
         const ApiFailure failure = failureOf(request);
         EXPECT_EQ(failure.message, "The request failed.") << path;
         EXPECT_TRUE(failure.detail && failure.detail->endsWith(')')) << path;
     }
+    ApiRequest badStatus = ApiRequest::make(ApiProtocolKind::http);
+    badStatus.url = servers_.url("fault", "/badstatus");
+    EXPECT_EQ(failureOf(badStatus),
+              (ApiFailure{"The server did not return an HTTP response.", std::nullopt}));
+    // libcurl refuses a head beyond its limit as if memory had run out.
+    ApiRequest bigHeader = ApiRequest::make(ApiProtocolKind::http);
+    bigHeader.url = servers_.url("fault", "/bigheader");
+    const ApiFailure tooBig = failureOf(bigHeader);
+    EXPECT_TRUE(tooBig.detail && tooBig.detail->startsWith("The response's headers are too large."))
+        << tooBig.detail.value_or("").toStdString();
     ApiRequest tlsToPlain = ApiRequest::make(ApiProtocolKind::http);
     tlsToPlain.url = QStringLiteral("https://127.0.0.1:%1/").arg(servers_.port("http"));
     EXPECT_EQ(failureOf(tlsToPlain).message, "The request failed.");
@@ -316,6 +326,60 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEndInAnErrorAndNothingElse) {
         EXPECT_EQ(ApiFailure::from(std::current_exception()),
                   (ApiFailure{"The response is larger than the 256 MB limit.", std::nullopt}));
     }
+}
+
+TEST_F(ApiHTTPExecutorTest, OddAnswersAreShownWithNotesOfWhatWasNotDone) {
+    QByteArray text;
+    for (int i = 0; i < 400; ++i) {
+        text += "line " + QByteArray::number(i) + " of the text\n";
+    }
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+
+    request.url = servers_.url("fault", "/gzipcut");
+    const ApiHTTPResponse cut = send(request);
+    EXPECT_EQ(cut.statusCode, 200);
+    EXPECT_TRUE(cut.isPartial);
+    EXPECT_FALSE(cut.body.isEmpty());
+    EXPECT_LT(cut.body.size(), text.size());
+    EXPECT_TRUE(text.startsWith(cut.body));
+    EXPECT_EQ(cut.notes.value(0), "The response ended in the middle of its gzip data.");
+
+    request.url = servers_.url("fault", "/badgzip");
+    const ApiHTTPResponse damaged = send(request);
+    EXPECT_TRUE(damaged.isPartial);
+    EXPECT_EQ(damaged.notes.value(0), "The response's gzip data is damaged.");
+
+    // An empty Location would resolve to the same address again and again.
+    for (const char* path : {"/emptyloc", "/noloc"}) {
+        request.url = servers_.url("fault", path);
+        const ApiHTTPResponse moved = send(request);
+        EXPECT_EQ(moved.statusCode, 302) << path;
+        EXPECT_TRUE(moved.redirects.empty()) << path;
+        EXPECT_EQ(
+            moved.notes,
+            QStringList{"The server answered 302 without a new address, so the redirect was not followed."})
+            << path;
+        EXPECT_FALSE(moved.isPartial);
+    }
+
+    request.url = servers_.url("fault", "/unknownenc");
+    const ApiHTTPResponse unknown = send(request);
+    EXPECT_EQ(unknown.body, "abc");
+    EXPECT_EQ(unknown.notes,
+              QStringList{"The body is shown as received: its content encoding \"snappy\" is not "
+                          "one the debugger can decode."});
+}
+
+TEST_F(ApiHTTPExecutorTest, ASlowBodyThatKeepsMovingIsNotCutButSilenceIs) {
+    // Under one byte a second, each gap well inside the time-out.
+    ApiRequest slow = echoRequest("GET", "/trickle?every=1.5&count=4");
+    slow.options.timeout = 3;
+    EXPECT_EQ(send(slow).body, "tttt");
+    ApiRequest stalled = echoRequest("GET", "/stall");
+    stalled.options.timeout = 1;
+    const ApiFailure failure = failureOf(stalled);
+    EXPECT_EQ(failure.message, "The request timed out.");
+    EXPECT_EQ(failure.detail, "Nothing arrived within the time-out (1 s). (28)");
 }
 
 TEST_F(ApiHTTPExecutorTest, TheCapCountsHeldBytesAndTheRejectedChunk) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -52,6 +53,12 @@ struct ApiHTTPResponse {
     std::optional<ApiTiming> timing;
     std::vector<ApiRedirect> redirects;
     ApiHeaderList requestHeaders;  // the headers that went out last, sorted like `headers`
+    // The body stopped before its end (its content encoding was damaged or cut short): `body`
+    // holds what was decoded until then.
+    bool isPartial = false;
+    // Sentences for what was not done as usual: a redirect not followed, a body cut short or
+    // shown undecoded.
+    QStringList notes;
 
     std::optional<QString> contentType() const;
 };

@@ -22,6 +22,8 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     } catch (const HttpTransferError& e) {
         const QString detail = e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')';
         switch (e.kind()) {
+        case HttpTransferError::Kind::notHTTP:
+            return {ApiHTTPError::notHTTP().message(), std::nullopt};
         case HttpTransferError::Kind::timedOut:
             return {QStringLiteral("The request timed out."), detail};
         case HttpTransferError::Kind::certificateUntrusted:

@@ -356,8 +356,9 @@ QCoro::Task<> ApiRequestSession::runSend(ApiRequest sent, ApiPreparedRequest pre
     }
     Q_EMIT responseChanged();
     const int status = response.statusCode;
-    report(sent, status, QString::number(status) + u' ' + statusText(status), status <= 399 && graphQLErrors_.empty(),
-           response.duration, response.body.size());
+    report(sent, status, QString::number(status) + u' ' + statusText(status),
+           status <= 399 && graphQLErrors_.empty() && !response.isPartial, response.duration,
+           response.body.size());
 }
 
 void ApiRequestSession::cancel() {
