@@ -40,9 +40,6 @@ public:
         // process).
         QString program;
         QStringList arguments;
-        // When not empty, the arguments as exactly these bytes instead of `arguments`: file names
-        // that are not UTF-8 do not survive a QString.
-        std::vector<QByteArray> byteArguments;
         // The child's whole environment. A default-constructed one is empty; pass
         // QProcessEnvironment::systemEnvironment() or InheritFromParent to pass ours on.
         QProcessEnvironment environment;
@@ -58,6 +55,10 @@ public:
         qsizetype outputLimit = kDefaultOutputLimit;
         // The same for standard error; absent: outputLimit.
         std::optional<qsizetype> errorOutputLimit;
+        // When not empty, the arguments as exactly these bytes instead of `arguments`: file names
+        // that are not UTF-8 do not survive a QString. Last, so callers that fill the options in
+        // order keep their places.
+        std::vector<QByteArray> byteArguments;
     };
 
     struct Result {
