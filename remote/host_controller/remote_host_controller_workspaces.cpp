@@ -187,15 +187,15 @@ void RemoteHostController::sendCaptureChanged(const std::shared_ptr<RemoteSessio
         legacyCaptureGeneration_ = legacyCaptureGeneration_ == UINT32_MAX ? 1 : legacyCaptureGeneration_ + 1;
         awaitingLegacyPresentation_ = legacyCaptureGeneration_;
     }
-    if (clientSupportsMicrophone_ && d_.microphone != nullptr) {
-        d_.microphone->prepareInput();
-    }
     TolmMessage changed{QStringLiteral("captureChanged")};
     changed.configuration = session->configuration();
     changed.encoding = session->videoEncoding();
     changed.text = std::move(text);
     changed.streamGeneration = awaitingLegacyPresentation_;
     send(changed);
+    if (clientSupportsMicrophone_ && d_.microphone != nullptr) {
+        d_.microphone->prepareInput();
+    }
 }
 
 void RemoteHostController::handleCaptureReady(const TolmMessage& message) {

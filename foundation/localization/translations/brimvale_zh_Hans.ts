@@ -8655,5 +8655,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saves automatically and copies to clipboard.</source>
         <translation>自动保存并拷贝到剪贴板。</translation>
     </message>
+    <message>
+        <source>Privacy Screen is on. The Mac’s displays are covered.</source>
+        <translation>隐私屏幕已打开。远程电脑的显示器已被遮盖。</translation>
+    </message>
+    <message>
+        <source>macOS could not create a virtual display at this size. Choose another resolution.</source>
+        <translation>显示服务器无法以此尺寸创建虚拟显示器。请选择其他分辨率。</translation>
+    </message>
+    <message>
+        <source>Could not read the window list. Grant Screen Recording on the Mac and refresh.</source>
+        <translation>无法读取窗口列表。请确认远程电脑的桌面上有窗口管理器在运行，然后刷新。</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen for this window on the Mac before starting control.</source>
+        <translation>开始控制前，请在远程电脑上退出此窗口的全屏。</translation>
+    </message>
 </context>
 </TS>
