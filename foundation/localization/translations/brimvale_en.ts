@@ -2382,7 +2382,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>No windows available. Enable Screen Recording on the computer, open an app and refresh.</translation>
+        <translation>No windows available. Open an app on the remote computer and refresh.</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>

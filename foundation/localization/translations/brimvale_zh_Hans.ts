@@ -2379,7 +2379,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>没有可用的窗口。请在这台电脑上启用屏幕录制，打开一个应用后刷新。</translation>
+        <translation>没有可用的窗口。请在远程电脑上打开一个应用后刷新。</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>

@@ -2379,7 +2379,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>沒有可用的視窗。請在這部電腦上啟用螢幕錄製，開啟一個 App 後重新整理。</translation>
+        <translation>沒有可用的視窗。請在遠端電腦上開啟一個 App 後重新整理。</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>
