@@ -62,7 +62,11 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
         self->workspaceSessions_.push_back(session);
         return session;
     };
-    handlers.send = [peer](const TolmMessage& message) {
+    handlers.send = [self, peer](const TolmMessage& message) {
+        // A refused request is told on this computer too, where the user set the host up.
+        if (!self.isNull() && message.workspace && message.workspace->text && !message.workspace->text->isEmpty()) {
+            self->setStatus(*message.workspace->text);
+        }
         if (const auto live = peer.lock()) {
             try {
                 live->send(message);
