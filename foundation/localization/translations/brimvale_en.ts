@@ -8675,5 +8675,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Exit fullscreen for this window on the Mac before starting control.</source>
         <translation>Exit fullscreen for this window on the remote computer before starting control.</translation>
     </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>Choose an app or window</translation>
+    </message>
 </context>
 </TS>

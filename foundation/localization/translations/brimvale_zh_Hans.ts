@@ -8671,5 +8671,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Exit fullscreen for this window on the Mac before starting control.</source>
         <translation>开始控制前，请在远程电脑上退出此窗口的全屏。</translation>
     </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>选择应用或窗口</translation>
+    </message>
 </context>
 </TS>

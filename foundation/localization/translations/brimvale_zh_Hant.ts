@@ -8671,5 +8671,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Exit fullscreen for this window on the Mac before starting control.</source>
         <translation>開始控制前，請在遠端電腦上結束此視窗的全螢幕。</translation>
     </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>選擇 App 或視窗</translation>
+    </message>
 </context>
 </TS>

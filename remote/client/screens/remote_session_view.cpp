@@ -43,7 +43,9 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
       stack_(new QStackedLayout),
       grid_(new QWidget(this)),
       gridLayout_(new QGridLayout(grid_)),
-      waiting_(new QLabel(this)),
+      waitingPage_(new QWidget(this)),
+      waiting_(new QLabel(waitingPage_)),
+      choose_(new QPushButton(Localizer::tr("Choose an app or window"), waitingPage_)),
       toolsButton_(new QPushButton(Localizer::tr("Tools"), this)),
       detachButton_(new QPushButton(Localizer::tr("Open in New Window"), this)),
       attachment_(new RemoteWindowAttachment(&windowState, this)) {
@@ -105,9 +107,24 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     body->setSpacing(0);
     waiting_->setAlignment(Qt::AlignCenter);
     waiting_->setObjectName(QStringLiteral("sessionWaiting"));
+    waiting_->setWordWrap(true);
+    // A session with nothing to show offers what the picker offers: choosing content.
+    choose_->setObjectName(QStringLiteral("sessionChooseContent"));
+    applyTolmButtonStyle(choose_, true);
+    choose_->hide();
+    connect(choose_, &QPushButton::clicked, this, [this] {
+        if (services_.addWorkspace) {
+            services_.addWorkspace();
+        }
+    });
+    auto* waitingColumn = new QVBoxLayout(waitingPage_);
+    waitingColumn->addStretch(1);
+    waitingColumn->addWidget(waiting_);
+    waitingColumn->addWidget(choose_, 0, Qt::AlignHCenter);
+    waitingColumn->addStretch(1);
     stack_->addWidget(canvas_);
     stack_->addWidget(grid_);
-    stack_->addWidget(waiting_);
+    stack_->addWidget(waitingPage_);
     body->addLayout(stack_, 1);
     body->addWidget(tools_);
     column->addLayout(body, 1);
@@ -209,8 +226,9 @@ void RemoteSessionView::refresh() {
         if (!streams.contains(*detachedID_)) {
             // The stream of this window is gone: it shows nothing and closes.
             canvas_->setPicture({});
-            stack_->setCurrentWidget(waiting_);
+            stack_->setCurrentWidget(waitingPage_);
             waiting_->clear();
+            choose_->hide();
             if (!closed_) {
                 QPointer<QWidget> window = this->window();
                 QTimer::singleShot(0, window, [window] {
@@ -234,7 +252,11 @@ void RemoteSessionView::refresh() {
     if (!ready) {
         waiting_->setText(client_.connected() ? shownSessionText(client_.status())
                                               : Localizer::tr("Not connected"));
-        stack_->setCurrentWidget(waiting_);
+        choose_->setVisible(!detachedID_ && services_.addWorkspace && client_.connected() && !client_.starting());
+        if (choose_->isVisibleTo(waitingPage_) && client_.status() == QStringLiteral("Choose an app or window")) {
+            waiting_->clear();  // the button says it
+        }
+        stack_->setCurrentWidget(waitingPage_);
         return;
     }
     stack_->setCurrentWidget(canvas_);

@@ -96,7 +96,9 @@ private:
     RemoteDesktopCanvas* canvas_;
     QWidget* grid_;
     QGridLayout* gridLayout_;
+    QWidget* waitingPage_;
     QLabel* waiting_;
+    QPushButton* choose_;
     SessionToolsView* tools_;
     QPushButton* toolsButton_;
     QPushButton* detachButton_;

@@ -39,7 +39,8 @@ protected:
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
         viewer->view = new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
-                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); }},
+                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
+                                              .addWorkspace = [this] { ++pickersOpened_; }},
                                              &viewer->window);
         column->addWidget(viewer->view);
         viewer->window.resize(720, 520);
@@ -56,6 +57,7 @@ protected:
 
     WorkspacePresentation presentation_;
     std::vector<QString> opened_;
+    int pickersOpened_ = 0;
 };
 
 TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
@@ -149,6 +151,21 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
     TolmMessage cleared{QStringLiteral("sessionNotice")};
     host_->send(cleared);
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "an empty notice clears the last one";
+}
+
+TEST_F(RemoteSessionViewTest, AWindowWithNothingToShowOffersTheChoiceOfContent) {
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    auto* choose = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionChooseContent"));
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return choose->isVisible(); })) << "connected, nothing chosen yet";
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-empty"));
+    choose->click();
+    EXPECT_EQ(pickersOpened_, 1) << "the picker opens from the empty window";
+
+    client_->start(desktop());
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+    EXPECT_TRUE(waitUntil([&] { return !choose->isVisible(); })) << "not while a start is on its way";
 }
 
 TEST_F(RemoteSessionViewTest, SimultaneousWorkspacesShowTheDisplayedOneAndAGoneStreamClosesItsWindow) {
