@@ -44,7 +44,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
     brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
-    foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet)
+    foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
+                          RemoteControlWithoutASoundServerTest.NoSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}
