@@ -20,6 +20,7 @@
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "media/remote_microphone_client.h"
 #include "remote/client/content_picker.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/device_home_view.h"
@@ -163,6 +164,10 @@ protected:
         QStringList hostOptions;
         if (overTheInternet_) {
             hostOptions << QStringLiteral("--internet");
+        }
+        if (withSoundServer_) {
+            // The private sound server of the test's fixture (PULSE_SERVER from the environment).
+            hostOptions << QStringLiteral("--audio");
         }
         if (withoutSoundServer_) {
             // The host takes computer audio and the controller's microphone, but no sound server
@@ -384,6 +389,7 @@ protected:
 
     bool overTheInternet_ = false;
     bool withoutSoundServer_ = false;
+    bool withSoundServer_ = false;
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/bv-XXXXXX")};
     std::unique_ptr<testing::StandInSignaling> signalling_;
     std::unique_ptr<LineReadingProcess> testWindow_;
@@ -414,6 +420,11 @@ protected:
 class RemoteControlWithoutASoundServerTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlWithoutASoundServerTest() { withoutSoundServer_ = true; }
+};
+
+class RemoteControlWithASoundServerTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlWithASoundServerTest() { withSoundServer_ = true; }
 };
 
 void RemoteControlEndToEndTest::seeAndDrive() {
@@ -464,6 +475,17 @@ void RemoteControlEndToEndTest::seeAndDrive() {
         testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-no-sound-server"));
     }
 
+    if (withSoundServer_) {
+        // The host made its virtual input and answered the controller's microphone link.
+        RemoteMicrophoneClient* microphone = controller_->microphone();
+        ASSERT_NE(microphone, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return microphone->ready(); }, kPatience))
+            << "the microphone says: " << microphone->status().toStdString();
+        auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->shownText().startsWith(QStringLiteral("No sound server"))) << bar->shownText().toStdString();
+    }
+
     client().disconnect();
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
 }
@@ -473,6 +495,11 @@ TEST_F(RemoteControlEndToEndTest, Local) {
 }
 
 TEST_F(RemoteControlOverTheInternetTest, Internet) {
+    seeAndDrive();
+}
+
+// A host with a sound server: the controller's microphone reaches the host's virtual input.
+TEST_F(RemoteControlWithASoundServerTest, WithSoundServer) {
     seeAndDrive();
 }
 
