@@ -576,6 +576,50 @@ TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
     EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
 }
 
+TEST_F(HostControllerTest, TheShutdownTakesEverythingDownWithoutAWordToTheController) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    const quint16 listeningOn = port();
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+    ASSERT_TRUE(waitUntil([&] { return !scripted->video().empty(); }, std::chrono::seconds(30)));
+    const QString tokenBefore = audio_->token();
+    const std::size_t messagesBefore = scripted->received().size();
+
+    hostController_->shutdown();
+    EXPECT_FALSE(hostController_->listening());
+    EXPECT_FALSE(hostController_->hasPeer());
+    EXPECT_FALSE(hostController_->activeConfiguration().has_value()) << "the stream's session is retired";
+    EXPECT_NE(audio_->token(), tokenBefore) << "the audio channel's token is rotated";
+    EXPECT_TRUE(waitUntil([&] { return scripted->closed(); })) << "closing the link is the controller's signal";
+    for (std::size_t i = messagesBefore; i < scripted->received().size(); ++i) {
+        const QString& type = scripted->received()[i].type;
+        EXPECT_TRUE(type == tolm_types::kPing || type == tolm_types::kPong) << "sent at shutdown: " << type.toStdString();
+    }
+    // Nobody listens any more on the port.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, listeningOn);
+    EXPECT_FALSE(probe.waitForConnected(2000));
+}
+
 TEST_F(HostControllerTest, AStreamPausedByALockComesBackAndInputWaitsForTheControllersConfirmation) {
     hostController_.reset();
     screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
