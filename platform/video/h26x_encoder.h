@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     // Changes the average rate (and the per-second limit with it) from the next frame on; false,
     // with the rate unchanged, when the codec cannot change it while running.
     virtual bool setBitRate(std::int64_t bitsPerSecond) = 0;
+    // How the codec runs on threads ("slice × 8"), for logs and benchmarks.
+    virtual QString threading() const = 0;
 };
 
 }  // namespace brimvale
