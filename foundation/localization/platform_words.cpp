@@ -64,6 +64,10 @@ QStringList platformWordKeys() {
                           "Could not read the window list. Grant Screen Recording on the Mac and refresh."),
         QT_TRANSLATE_NOOP("Localizable",
                           "Exit fullscreen for this window on the Mac before starting control."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "macOS display configuration took too long. Virtual display setup stopped. Try again later."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "macOS is still removing previous virtual screens. Wait a moment before trying again."),
     };
     QStringList keys;
     for (const char* key : kKeys) {

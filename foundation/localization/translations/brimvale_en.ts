@@ -8679,5 +8679,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose an app or window</source>
         <translation>Choose an app or window</translation>
     </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>The display server took too long to configure the displays. Virtual display setup stopped. Try again later.</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>The display server is still removing previous virtual screens. Wait a moment before trying again.</translation>
+    </message>
 </context>
 </TS>

@@ -8675,5 +8675,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose an app or window</source>
         <translation>选择应用或窗口</translation>
     </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>显示服务器配置显示器的时间过长。虚拟显示器设置已停止。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>显示服务器仍在移除之前的虚拟屏幕。请稍候再试。</translation>
+    </message>
 </context>
 </TS>

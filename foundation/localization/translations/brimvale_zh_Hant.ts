@@ -8675,5 +8675,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose an app or window</source>
         <translation>選擇 App 或視窗</translation>
     </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>顯示伺服器設定顯示器的時間過長。虛擬顯示器設定已停止。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>顯示伺服器仍在移除先前的虛擬螢幕。請稍候再試。</translation>
+    </message>
 </context>
 </TS>
