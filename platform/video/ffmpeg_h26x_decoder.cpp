@@ -22,10 +22,9 @@ public:
             throw VideoError(QStringLiteral("out of memory"));
         }
         context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
-        // Frame threads hold pictures back; slices decode in parallel without delay. The context's
-        // default is one thread, which left the slices of a picture to one core: 0 is one per core.
+        // Frame threads hold pictures back; slices decode in parallel without delay.
         context_->thread_type = FF_THREAD_SLICE;
-        context_->thread_count = 0;
+        context_->thread_count = kCodecThreads;
         ffmpeg::check(avcodec_open2(context_.get(), codec, nullptr), "avcodec_open2");
     }
 

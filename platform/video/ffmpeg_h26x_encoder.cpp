@@ -42,11 +42,11 @@ public:
         c->framerate = AVRational{settings.framesPerSecond, 1};
         c->gop_size = settings.framesPerSecond * 10;
         c->max_b_frames = 0;
-        // The context's default is one thread: with "zerolatency" x264's own threads each make a
-        // slice of the picture, which the controller's decoder then decodes in parallel. x265's
-        // threads are frame threads, which hold pictures back: it keeps the one.
+        // With "zerolatency" x264's threads each make a slice of the picture, which the
+        // controller's decoder then decodes in parallel. x265's threads are frame threads, which
+        // hold pictures back: it keeps the one.
         if (!hevc) {
-            c->thread_count = 0;
+            c->thread_count = kCodecThreads;
         }
         applyRate(settings.bitRate);
         // Without a global header the codec repeats the parameter sets in front of every keyframe.
