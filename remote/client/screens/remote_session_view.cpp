@@ -216,7 +216,7 @@ void RemoteSessionView::refresh() {
     header_->setComputerName(client_.computerName());
     header_->setStatistics(client_.statistics());
     // The main window's page that shows these too is covered by this window.
-    noticeBar_->show(sessionNotice(client_.error(), client_.hostDesktopAvailability(), client_.note()));
+    noticeBar_->setNotice(sessionNotice(client_.error(), client_.hostDesktopAvailability(), client_.note()));
     switcher_->setVisible(!detachedID_ && client_.supportsWorkspaces() && !client_.workspaces().empty());
     detachButton_->setVisible(!detachedID_ && services_.openAppWindow &&
                               client_.supportsSimultaneousWorkspaces() &&

@@ -41,7 +41,7 @@ SessionNoticeBar::SessionNoticeBar(QWidget* parent)
     follow();
 }
 
-void SessionNoticeBar::show(const SessionNotice& notice) {
+void SessionNoticeBar::setNotice(const SessionNotice& notice) {
     if (notice == notice_) {
         return;
     }

@@ -18,7 +18,7 @@ class SessionNoticeBar : public QWidget {
 public:
     explicit SessionNoticeBar(QWidget* parent = nullptr);
 
-    void show(const SessionNotice& notice);
+    void setNotice(const SessionNotice& notice);
     // The text on screen; empty while the bar is hidden.
     QString shownText() const;
 
