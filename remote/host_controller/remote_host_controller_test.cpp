@@ -620,6 +620,18 @@ TEST_F(HostControllerTest, TheShutdownTakesEverythingDownWithoutAWordToTheContro
     EXPECT_FALSE(probe.waitForConnected(2000));
 }
 
+TEST_F(HostControllerTest, TheShutdownClosesATakeoverStillInItsHandshake) {
+    auto first = connect();
+    ASSERT_EQ(handshake(*first, hostController_->code())->type, QString(tolm_types::kWelcome));
+    // A second controller whose link is up but who has said nothing yet: a takeover handshake.
+    auto waiting = connect();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->takeoverCount() == 1; }));
+    hostController_->shutdown();
+    EXPECT_TRUE(waitUntil([&] { return waiting->closed(); })) << "its link is closed, not left open";
+    EXPECT_TRUE(waitUntil([&] { return first->closed(); }));
+    EXPECT_EQ(hostController_->takeoverCount(), 0u);
+}
+
 TEST_F(HostControllerTest, AStreamPausedByALockComesBackAndInputWaitsForTheControllersConfirmation) {
     hostController_.reset();
     screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
