@@ -157,6 +157,10 @@ void bareEncodeDecode(benchmark::State& state) {
         times.push_back(millisecondsSince(start));
     }
     state.counters["median_ms"] = median(times);
+    // The same codecs, opened the same way, serve the session above.
+    state.SetLabel((QStringLiteral("encoder ") + encoder->threading() + QStringLiteral(", decoder ") +
+                    decoder->threading())
+                       .toStdString());
 }
 
 void ffmpegPipe(benchmark::State& state) {

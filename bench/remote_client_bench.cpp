@@ -1,13 +1,18 @@
 // The controlling side's receive path at 1920 × 1080: an H.264 stream ffmpeg made is sent by a
 // host played here over a TLS link on loopback, as the one workspace stream of a host that
 // streams every workspace at once, so each frame goes through the framing, the routing by its
-// generation prefix and the decoder of the controller. `vs_ffmpeg` is that rate over the rate of
-// `ffmpeg -f h264 -i - -f null -` decoding the same stream in the same run; the target is 0.9
-// or more.
+// generation prefix and the decoder of the controller. The stream is encoded as the host
+// encodes (x264 "superfast", "zerolatency", one slice for each of kCodecThreads threads, no
+// B-frames), since the controller's decoder works on slices in parallel and holds no frames
+// back. `vs_ffmpeg_slice` is that rate over the rate of `ffmpeg -flags low_delay -thread_type
+// slice -threads 4` decoding the same stream in the same run (the same threading: the fair
+// peer; the target is 0.9 or more); `vs_ffmpeg_frame` is over ffmpeg's default frame threads,
+// which buffer frames and so trade latency for rate, printed beside it.
 #include "foundation/diagnostics/diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/packet_framing.h"
 #include "platform/net/psk_network.h"
+#include "platform/video/h26x_encoder.h"
 #include "remote/client/remote_client.h"
 
 #include <QCoreApplication>
@@ -45,9 +50,12 @@ QString ffmpegPath() {
 const QByteArray& stream() {
     static const QByteArray made = [] {
         QProcess make;
+        // platform/video/ffmpeg_h26x_encoder.cpp's settings.
         make.start(ffmpegPath(), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-frames:v",
-                                  QString::number(kFrames), "-c:v", "libx264", "-preset", "veryfast", "-bf", "0", "-g",
-                                  "60", "-pix_fmt", "yuv420p", "-f", "h264", "-"});
+                                  QString::number(kFrames), "-c:v", "libx264", "-preset", "superfast", "-tune",
+                                  "zerolatency", "-profile:v", "high", "-x264-params", "scenecut=0", "-bf", "0", "-g",
+                                  "300", "-b:v", "12M", "-threads", QString::number(kCodecThreads), "-pix_fmt",
+                                  "yuv420p", "-f", "h264", "-"});
         make.waitForFinished(300000);
         if (make.exitCode() != 0) {
             throw std::runtime_error(make.readAllStandardError().toStdString());
@@ -57,16 +65,28 @@ const QByteArray& stream() {
     return made;
 }
 
+// One payload per picture, as the host sends them: a picture's slices stay together. A picture
+// begins with parameter sets, SEI or a delimiter, or with a slice whose first macroblock is 0
+// (its header's first bit).
 std::vector<QByteArray> accessUnits(const QByteArray& annexB) {
     std::vector<QByteArray> units;
     QByteArray current;
+    bool hasSlice = false;
     for (const QByteArray& unit : annexBUnits(annexB)) {
-        current += QByteArray::fromHex("00000001") + unit;
         const int type = unit.at(0) & 0x1f;
-        if (type == 1 || type == 5) {
+        const bool slice = type == 1 || type == 5;
+        const bool firstSlice = slice && unit.size() > 1 && (static_cast<unsigned char>(unit.at(1)) & 0x80) != 0;
+        const bool startsPicture = firstSlice || type == 6 || type == 7 || type == 8 || type == 9;
+        if (startsPicture && hasSlice) {
             units.push_back(current);
             current.clear();
+            hasSlice = false;
         }
+        current += QByteArray::fromHex("00000001") + unit;
+        hasSlice = hasSlice || slice;
+    }
+    if (hasSlice) {
+        units.push_back(current);
     }
     return units;
 }
@@ -150,10 +170,13 @@ void waitFor(const std::function<bool()>& condition) {
 }
 
 double controllerFramesPerSecond = 0;
-double ffmpegFramesPerSecond = 0;
 
 void controllerReceivePath(benchmark::State& state) {
     const std::vector<QByteArray> units = accessUnits(stream());
+    if (units.size() != static_cast<std::size_t>(kFrames)) {
+        state.SkipWithError("the stream did not split into one payload per picture");
+        return;
+    }
     for (auto _ : state) {
         BenchHost host;
         RemoteClient::Dependencies d;
@@ -198,24 +221,40 @@ void controllerReceivePath(benchmark::State& state) {
     state.counters["fps"] = controllerFramesPerSecond;
 }
 
-void ffmpegDecode(benchmark::State& state) {
+// ffmpeg decoding the same stream with `options` before its input.
+double ffmpegRate(benchmark::State& state, const QStringList& options) {
     const QByteArray& annexB = stream();
+    double rate = 0;
     for (auto _ : state) {
         QProcess decode;
         QElapsedTimer timer;
         timer.start();
-        decode.start(ffmpegPath(), {"-v", "error", "-f", "h264", "-i", "-", "-f", "null", "-"});
+        decode.start(ffmpegPath(),
+                     QStringList{"-v", "error"} + options + QStringList{"-f", "h264", "-i", "-", "-f", "null", "-"});
         decode.waitForStarted();
         decode.write(annexB);
         decode.closeWriteChannel();
         decode.waitForFinished(300000);
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        ffmpegFramesPerSecond = kFrames / seconds;
+        rate = kFrames / seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["fps"] = ffmpegFramesPerSecond;
+    state.counters["fps"] = rate;
+    return rate;
+}
+
+void ffmpegSliceThreads(benchmark::State& state) {
+    const double rate = ffmpegRate(state, {"-flags", "low_delay", "-thread_type", "slice", "-threads",
+                                           QString::number(kCodecThreads)});
     if (controllerFramesPerSecond > 0) {
-        state.counters["vs_ffmpeg"] = controllerFramesPerSecond / ffmpegFramesPerSecond;
+        state.counters["vs_ffmpeg_slice"] = controllerFramesPerSecond / rate;
+    }
+}
+
+void ffmpegFrameThreads(benchmark::State& state) {
+    const double rate = ffmpegRate(state, {});
+    if (controllerFramesPerSecond > 0) {
+        state.counters["vs_ffmpeg_frame"] = controllerFramesPerSecond / rate;
     }
 }
 
@@ -223,4 +262,5 @@ void ffmpegDecode(benchmark::State& state) {
 }  // namespace brimvale
 
 BENCHMARK(brimvale::controllerReceivePath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(brimvale::ffmpegDecode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::ffmpegSliceThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::ffmpegFrameThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -323,7 +323,7 @@ TEST(RemoteMicrophoneDevice, AnInputTheUserChoseMeanwhileIsLeftAlone) {
     run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
 }
 
-TEST(RemoteMicrophoneDevice, WithoutASoundServerItIsNotInstalled) {
+TEST(RemoteMicrophoneDevice, WithoutASoundServerItSaysNoneAnswers) {
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
     qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-native");
@@ -333,7 +333,10 @@ TEST(RemoteMicrophoneDevice, WithoutASoundServerItIsNotInstalled) {
         runSync(device.prepare());
         ADD_FAILURE() << "prepared without a server";
     } catch (const TolmError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Install the Brimvale remote microphone component")));
+        // Nothing can be installed on Linux for this: the sentence names the missing server.
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("No sound server answers on the controlled computer (PulseAudio or PipeWire)")))
+            << error.message().toStdString();
     }
     qputenv("PULSE_SERVER", qgetenv("BRIMVALE_PULSE_SERVER"));
 }

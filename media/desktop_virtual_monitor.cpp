@@ -22,6 +22,12 @@ constexpr std::chrono::milliseconds kPoll{200};
 // Shared with display mirroring, which tells these monitors by it.
 const QString kNamePrefix = virtualMonitorNamePrefix();
 
+// RandR cannot grow the root past the server's maximum; a stock Xvfb's maximum is the size it
+// was started with, so it has no room beside its screen for a virtual monitor.
+const QString kCannotGrowText = QStringLiteral(
+    "The controlled computer's X server cannot make its screen larger, so there is no room for the virtual "
+    "display of App Windows at this size. Start that X server with a larger screen (for an Xvfb, for example "
+    "\"-screen 0 4096x2160x24\"), choose a smaller resolution, or control the Desktop instead.");
 const QString kTooSlowText =
     QStringLiteral("macOS display configuration took too long. Virtual display setup stopped. Try again later.");
 
@@ -100,8 +106,7 @@ void DesktopVirtualMonitor::create() {
     const double start = dependencies_.uptime();
     const QSize needed(geometry_.right() + 1, std::max(geometry_.bottom() + 1, dependencies_.displays->rootSize().height()));
     if (!dependencies_.displays->ensureRootCovers(needed)) {
-        throw TolmError(
-            QStringLiteral("macOS could not create a virtual display at this size. Choose another resolution."));
+        throw TolmError(kCannotGrowText);
     }
     try {
         dependencies_.displays->setMonitor(name(), geometry_);
@@ -186,8 +191,7 @@ QCoro::Task<> DesktopVirtualMonitor::resize(DesktopSize size) {
     const QSize needed(geometry_.right() + 1, geometry_.bottom() + 1);
     if (!dependencies_.displays->ensureRootCovers(needed)) {
         markPreparationFailed();
-        throw TolmError(
-            QStringLiteral("macOS could not create a virtual display at this size. Choose another resolution."));
+        throw TolmError(kCannotGrowText);
     }
     try {
         dependencies_.displays->setMonitor(name(), geometry_);

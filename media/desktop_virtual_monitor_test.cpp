@@ -80,7 +80,10 @@ TEST(DesktopVirtualMonitor, AFailurePausesNewMonitorsForThirtySeconds) {
         {"the server refuses", [](FakeDesk& d) { d.displays.refuse = true; },
          QStringLiteral("Could not create the virtual display.")},
         {"the root cannot grow", [](FakeDesk& d) { d.displays.maximumRoot = QSize(1280, 800); },
-         QStringLiteral("macOS could not create a virtual display at this size. Choose another resolution.")},
+         QStringLiteral("The controlled computer's X server cannot make its screen larger, so there is no room "
+                        "for the virtual display of App Windows at this size. Start that X server with a larger "
+                        "screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), choose a smaller "
+                        "resolution, or control the Desktop instead.")},
         {"a step takes two seconds", [](FakeDesk& d) { d.displays.onRequest = [&d] { d.now += 2.0; }; },
          QStringLiteral("macOS display configuration took too long. Virtual display setup stopped. Try again later.")},
     };

@@ -12,6 +12,14 @@ namespace {
 const QString kInstallText = QStringLiteral(
     "Install the Brimvale remote microphone component on the controlled computer, then restart control. The "
     "computer's own microphone will not be used as a fallback.");
+// What a Linux host lacks when nothing answers on the sound server's socket: no component can be
+// installed, the server must run.
+const QString kNoSoundServerText = QStringLiteral(
+    "No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot "
+    "be "
+    "used there. Start the sound server on that computer (for example with \"systemctl --user start "
+    "pipewire-pulse\" or \"pulseaudio --start\"), then restart control. The mouse and keyboard work without "
+    "it.");
 const QString kSwitchText =
     QStringLiteral("Could not switch the computer's audio input to the controlling device's microphone.");
 
@@ -42,6 +50,13 @@ bool RemoteMicrophoneDevice::isInstalled() {
 }
 
 QCoro::Task<> RemoteMicrophoneDevice::prepare() {
+    if (!microphone_) {
+        try {
+            microphone_ = dependencies_.connect();
+        } catch (const AudioError&) {
+            throw TolmError(kNoSoundServerText);
+        }
+    }
     if (!isInstalled()) {
         microphone_.reset();
         throw TolmError(kInstallText);

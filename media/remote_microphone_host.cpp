@@ -96,6 +96,9 @@ QCoro::Task<> RemoteMicrophoneHost::runPreparation(QString epoch, std::shared_pt
     if (inputEpoch_ == epoch) {
         preparingInput_ = false;
     }
+    if (current && failure && !failure->isEmpty() && onPreparationFailure_) {
+        onPreparationFailure_(*failure);
+    }
 }
 
 void RemoteMicrophoneHost::attach(std::shared_ptr<TolmConnection> connection, const QString& id,

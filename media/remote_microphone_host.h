@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,11 @@ public:
 
     void prepareInput();
     void stopInput();
+    // Called on the main thread with the sentence when a preparation fails: the microphone is
+    // then unavailable until the next prepareInput().
+    void setPreparationFailureHandler(std::function<void(const QString&)> handler) {
+        onPreparationFailure_ = std::move(handler);
+    }
     // Takes a side link that is open and past the channel's token check; `id` is the attach's
     // link id. Replaces the link's packet and close handlers.
     void attach(std::shared_ptr<TolmConnection> connection, const QString& id, const QString& scope);
@@ -62,6 +68,8 @@ public:
     // For the host controller's status and tests.
     bool inputPrepared() const { return inputPrepared_; }
     bool preparingInput() const { return preparingInput_; }
+    // The last preparation failed and none is running: nothing is waiting for the input.
+    bool inputUnavailable() const { return !inputPrepared_ && !preparingInput_ && inputError_.has_value(); }
     std::optional<QString> inputError() const { return inputError_; }
     bool hasLink() const { return peer_ != nullptr; }
     // The current link task has ended (or there is none).
@@ -96,6 +104,7 @@ private:
     QString inputEpoch_;
     QString id_;
     std::optional<QString> previousScope_;
+    std::function<void(const QString&)> onPreparationFailure_;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -20,10 +20,12 @@
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "media/remote_microphone_client.h"
 #include "remote/client/content_picker.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/device_home_view.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
+#include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/pixel_contrast.h"
@@ -159,11 +161,24 @@ protected:
         keyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/a"));
         ASSERT_TRUE(keyring_->started());
         QProcessEnvironment hostEnvironment = keyring_->environment(*server_, hostDisplay_);
+        QStringList hostOptions;
+        if (overTheInternet_) {
+            hostOptions << QStringLiteral("--internet");
+        }
+        if (withSoundServer_) {
+            // The private sound server of the test's fixture (PULSE_SERVER from the environment).
+            hostOptions << QStringLiteral("--audio");
+        }
+        if (withoutSoundServer_) {
+            // The host takes computer audio and the controller's microphone, but no sound server
+            // answers where it looks.
+            hostOptions << QStringLiteral("--audio");
+            hostEnvironment.insert(QStringLiteral("PULSE_SERVER"),
+                                   QStringLiteral("unix:") + folder_.path() + QStringLiteral("/no-pulse/native"));
+        }
         host_ = std::make_unique<LineReadingProcess>(
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} +
-                (overTheInternet_ ? QStringList{QStringLiteral("--internet")} : QStringList{}),
-            hostEnvironment);
+            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions, hostEnvironment);
         ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
         const std::optional<QString> code = service_->lastCode(kEmail);
         ASSERT_TRUE(code.has_value());
@@ -373,6 +388,8 @@ protected:
     }
 
     bool overTheInternet_ = false;
+    bool withoutSoundServer_ = false;
+    bool withSoundServer_ = false;
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/bv-XXXXXX")};
     std::unique_ptr<testing::StandInSignaling> signalling_;
     std::unique_ptr<LineReadingProcess> testWindow_;
@@ -398,6 +415,16 @@ protected:
 class RemoteControlOverTheInternetTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlOverTheInternetTest() { overTheInternet_ = true; }
+};
+
+class RemoteControlWithoutASoundServerTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlWithoutASoundServerTest() { withoutSoundServer_ = true; }
+};
+
+class RemoteControlWithASoundServerTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlWithASoundServerTest() { withSoundServer_ = true; }
 };
 
 void RemoteControlEndToEndTest::seeAndDrive() {
@@ -437,6 +464,28 @@ void RemoteControlEndToEndTest::seeAndDrive() {
     EXPECT_FALSE(testWindow_->waitForLine(QString::fromUtf8("TEXT hi\u20ac").toUtf8(), kPatience).isEmpty())
         << testWindow_->output().toStdString();
 
+    if (withoutSoundServer_) {
+        // The session window says why the microphone is missing, while input went through.
+        auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            return bar->shownText().startsWith(
+                QStringLiteral("No sound server answers on the controlled computer (PulseAudio or PipeWire)"));
+        }, kPatience)) << "the session window shows: " << bar->shownText().toStdString();
+        testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-no-sound-server"));
+    }
+
+    if (withSoundServer_) {
+        // The host made its virtual input and answered the controller's microphone link.
+        RemoteMicrophoneClient* microphone = controller_->microphone();
+        ASSERT_NE(microphone, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return microphone->ready(); }, kPatience))
+            << "the microphone says: " << microphone->status().toStdString();
+        auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->shownText().startsWith(QStringLiteral("No sound server"))) << bar->shownText().toStdString();
+    }
+
     client().disconnect();
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
 }
@@ -446,6 +495,16 @@ TEST_F(RemoteControlEndToEndTest, Local) {
 }
 
 TEST_F(RemoteControlOverTheInternetTest, Internet) {
+    seeAndDrive();
+}
+
+// A host with a sound server: the controller's microphone reaches the host's virtual input.
+TEST_F(RemoteControlWithASoundServerTest, WithSoundServer) {
+    seeAndDrive();
+}
+
+// A host without a sound server: remote input is not held for a microphone that cannot be made.
+TEST_F(RemoteControlWithoutASoundServerTest, NoSoundServer) {
     seeAndDrive();
 }
 

@@ -44,7 +44,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
     brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
-    foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet)
+    foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
+                          RemoteControlWithoutASoundServerTest.NoSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}
@@ -56,6 +57,15 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
             TIMEOUT 300
             ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
     endforeach()
+    # The same road with the host's microphone on the private sound server of the fixture.
+    add_test(NAME app.remoteControl.withsoundserver
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_remote_control_itest> --gtest_filter=RemoteControlWithASoundServerTest.WithSoundServer)
+    set_tests_properties(app.remoteControl.withsoundserver PROPERTIES
+        FIXTURES_REQUIRED "keyring;pulseaudio"
+        RESOURCE_LOCK "keyring;pulseaudio"
+        TIMEOUT 300
+        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT};${BRIMVALE_PULSE_ENVIRONMENT}")
 endif()
 
 # The PDF editor in the real application: this process is the running instance as main makes it,

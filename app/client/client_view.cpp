@@ -3,6 +3,7 @@
 #include "app/lifetime/remote_client_controller.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "foundation/localization/localizer.h"
+#include "remote/client/screens/session_notice.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -73,36 +74,14 @@ QWidget* ClientView::currentPage() const {
 }
 
 std::optional<QString> ClientView::availabilityMessage(RemoteDesktopAvailability availability) {
-    switch (availability) {
-        case RemoteDesktopAvailability::available:
-            return std::nullopt;
-        case RemoteDesktopAvailability::privacyScreen:
-            return QStringLiteral("Privacy Screen is on. The Mac’s displays are covered.");
-        case RemoteDesktopAvailability::privacyAuthentication:
-            return QStringLiteral(
-                "Someone is unlocking Privacy Screen on the Mac. Remote control is paused.");
-        case RemoteDesktopAvailability::privacySecureInput:
-            return QStringLiteral(
-                "Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.");
-        case RemoteDesktopAvailability::privacyUnavailable:
-            return QStringLiteral(
-                "Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.");
-        case RemoteDesktopAvailability::systemLocked:
-            return QStringLiteral("The Mac is locked. Unlock it locally to resume the remote desktop.");
-    }
-    return std::nullopt;
+    return desktopAvailabilityMessage(availability);
 }
 
 ClientView::Notice ClientView::notice(const std::optional<QString>& error,
-                                            RemoteDesktopAvailability availability,
-                                            const std::optional<QString>& note) {
-    if (error) {
-        return {error, true};
-    }
-    if (availability == RemoteDesktopAvailability::available) {
-        return {note, false};
-    }
-    return {availabilityMessage(availability), false};
+                                      RemoteDesktopAvailability availability,
+                                      const std::optional<QString>& note) {
+    const SessionNotice shown = sessionNotice(error, availability, note);
+    return {shown.message, shown.isError};
 }
 
 RecentAppsView::Arguments ClientView::landingArguments(const RemoteClientController& client) {
@@ -122,7 +101,9 @@ RecentAppsView::Arguments ClientView::landingArguments(const RemoteClientControl
     }
     arguments.isStarting = client.starting();
     const auto shown = notice(client.error(), client.hostDesktopAvailability(), client.note());
-    arguments.message = shown.message;
+    if (shown.message) {
+        arguments.message = shownSessionText(*shown.message);
+    }
     arguments.isError = shown.isError;
     return arguments;
 }

@@ -3,6 +3,7 @@
 #include "app/keepawake/keep_awake_controls.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_card.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 #include "link/discovery/local_network_address.h"
@@ -112,6 +113,11 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     cardLayout->setContentsMargins(24, 24, 24, 24);
     cardLayout->setSpacing(20);
     auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    auto* computerIcon = new TolmIcon(QStringLiteral("desktopcomputer"), 36, card);
+    computerIcon->setObjectName(QStringLiteral("hostComputerIcon"));
+    computerIcon->setColor(AppTheme::secondaryText.resolved());
+    header->addWidget(computerIcon, 0, Qt::AlignTop);
     auto* nameBlock = new QVBoxLayout;
     computerName_ = new QLabel(host.hostName(), card);
     QFont nameFont = computerName_->font();
@@ -200,6 +206,11 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     endRemoteControl_ =
         new TolmSessionButton(TolmSessionButton::Kind::stop, Localizer::tr("End remote control"), 44, connectedRow_);
     endRemoteControl_->setObjectName(QStringLiteral("hostEndRemoteControl"));
+    // A round button alone says nothing until hovered: its title stands beside it.
+    auto* endTitle = new QLabel(Localizer::tr("End remote control"), connectedRow_);
+    endTitle->setObjectName(QStringLiteral("hostEndRemoteControlTitle"));
+    endTitle->setBuddy(endRemoteControl_);
+    connectedLayout->addWidget(endTitle);
     connectedLayout->addWidget(endRemoteControl_);
     cardLayout->addWidget(connectedRow_);
     if (host.textClipboard() != nullptr) {
@@ -265,17 +276,23 @@ HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWid
     permissionsLayout->setContentsMargins(20, 20, 20, 20);
     permissionsLayout->setHorizontalSpacing(14);
     permissionsLayout->setVerticalSpacing(14);
-    permissionsLayout->addWidget(headline(Localizer::tr("Screen Recording"), permissions), 0, 0);
-    permissionsLayout->addWidget(secondary(Localizer::tr("Share your screen and app windows."), permissions), 1, 0);
+    screenIcon_ = new TolmIcon(QStringLiteral("circle"), 20, permissions);
+    screenIcon_->setObjectName(QStringLiteral("hostScreenPermissionIcon"));
+    permissionsLayout->addWidget(screenIcon_, 0, 0, 2, 1, Qt::AlignVCenter);
+    permissionsLayout->addWidget(headline(Localizer::tr("Screen Recording"), permissions), 0, 1);
+    permissionsLayout->addWidget(secondary(Localizer::tr("Share your screen and app windows."), permissions), 1, 1);
     screenState_ = secondary(QString(), permissions);
-    permissionsLayout->addWidget(screenState_, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-    permissionsLayout->addWidget(divider(permissions), 2, 0, 1, 2);
-    permissionsLayout->addWidget(headline(Localizer::tr("Accessibility"), permissions), 3, 0);
+    permissionsLayout->addWidget(screenState_, 0, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    permissionsLayout->addWidget(divider(permissions), 2, 1, 1, 2);
+    inputIcon_ = new TolmIcon(QStringLiteral("circle"), 20, permissions);
+    inputIcon_->setObjectName(QStringLiteral("hostInputPermissionIcon"));
+    permissionsLayout->addWidget(inputIcon_, 3, 0, 2, 1, Qt::AlignVCenter);
+    permissionsLayout->addWidget(headline(Localizer::tr("Accessibility"), permissions), 3, 1);
     permissionsLayout->addWidget(secondary(Localizer::tr("Allow clicks, typing, and window control."), permissions),
-                                 4, 0);
+                                 4, 1);
     inputState_ = secondary(QString(), permissions);
-    permissionsLayout->addWidget(inputState_, 3, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-    permissionsLayout->setColumnStretch(0, 1);
+    permissionsLayout->addWidget(inputState_, 3, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    permissionsLayout->setColumnStretch(1, 1);
     page->addWidget(permissions);
 
     // Audio and the remote microphone: nothing to grant or install here, so the group starts
@@ -433,6 +450,10 @@ void HostPage::refresh() {
     const QString state = host.desktopAllowed() ? Localizer::tr("Granted") : Localizer::tr("No display available");
     screenState_->setText(state);
     inputState_->setText(state);
+    for (TolmIcon* icon : {screenIcon_, inputIcon_}) {
+        icon->setName(host.desktopAllowed() ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
+        icon->setColor(host.desktopAllowed() ? QColor(0x1E, 0x8E, 0x3E) : QColor(0xE6, 0x7E, 0x00));
+    }
 }
 
 void HostPage::setFilesSheet(FilesSheetFactory factory, std::function<void()> onConnect) {

@@ -17,6 +17,7 @@ namespace brimvale {
 class ClipboardSection;
 class KeepAwakeService;
 class RemoteHostController;
+class TolmIcon;
 class TolmSessionButton;
 
 // The page where the user lets other devices control this computer: the remote-control switch
@@ -75,6 +76,8 @@ private:
     QCheckBox* git_;
     QLabel* screenState_;
     QLabel* inputState_;
+    TolmIcon* screenIcon_;
+    TolmIcon* inputIcon_;
     QToolButton* audioToggle_;
     QWidget* audioGroup_;
     FilesSheetFactory filesFactory_;

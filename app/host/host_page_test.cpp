@@ -1,6 +1,7 @@
 #include "app/host/host_page.h"
 
 #include "account/session/session_against_service.h"
+#include "foundation/controls/tolm_icon.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "core/user_defaults.h"
 #include "files/window/file_transfer_model.h"
@@ -114,6 +115,18 @@ TEST_F(HostPageTest, TheSwitchTheCodeAndTheStatusFollowTheHost) {
     if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
         page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-ready.png"));
     }
+    // The computer's symbol heads the card; each permission row shows its state as a symbol.
+    ASSERT_NE(page_->findChild<TolmIcon*>(QStringLiteral("hostComputerIcon")), nullptr);
+    EXPECT_EQ(page_->findChild<TolmIcon*>(QStringLiteral("hostComputerIcon"))->name(),
+              QStringLiteral("desktopcomputer"));
+    const QString permissionSymbol =
+        host_->desktopAllowed() ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+    for (const char* name : {"hostScreenPermissionIcon", "hostInputPermissionIcon"}) {
+        const auto* icon = page_->findChild<TolmIcon*>(QString::fromLatin1(name));
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(icon->name(), permissionSymbol) << name;
+        EXPECT_TRUE(isKnownTolmIcon(icon->name())) << name << ": drawn as itself, not the default square";
+    }
 
     enabled->click();
     EXPECT_EQ(text("hostStatus"), QStringLiteral("Remote control off"));
@@ -222,6 +235,10 @@ TEST_F(HostPageTest, FilesOpensTheFileWindowInASheetWhileAControllerIsConnected)
     ASSERT_TRUE(waitUntil([&] { return client->connected() || client->error(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(client->connected()) << client->error().value_or(QString()).toStdString();
     ASSERT_TRUE(waitUntil([&] { return button->isVisible(); })) << "no Files button for the connected controller";
+    const auto* endTitle = page_->findChild<QLabel*>(QStringLiteral("hostEndRemoteControlTitle"));
+    ASSERT_NE(endTitle, nullptr);
+    EXPECT_TRUE(endTitle->isVisible()) << "the stop button's title is on the page, not only in a tool tip";
+    EXPECT_EQ(endTitle->text(), QStringLiteral("End remote control"));
     if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
         page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-connected.png"));
     }

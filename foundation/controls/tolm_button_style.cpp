@@ -85,9 +85,17 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setOpacity(painter->opacity() * opacity(enabled, pressed));
+    const qreal base = painter->opacity();
+    painter->setOpacity(base * opacity(enabled, pressed));
     painter->fillPath(buttonShape(QRectF(option->rect)), look.fill);
-    painter->setPen(look.label);
+    if (!enabled && primary) {
+        // White at 40 % on the faded accent reads at under 2:1; the label of a disabled primary
+        // button ("Privacy Screen is on") says a state the user must be able to read.
+        painter->setOpacity(base);
+        painter->setPen(option->palette.color(QPalette::Active, QPalette::WindowText));
+    } else {
+        painter->setPen(look.label);
+    }
     const QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
                       labelText(button->text, option->fontMetrics, option->rect.width()));

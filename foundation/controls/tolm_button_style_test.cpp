@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace brimvale {
@@ -75,6 +77,32 @@ TEST(TolmButton, DrawsItsFillAtTheOpacityOfItsState) {
     button.setEnabled(false);
     std::tie(fill, behind) = fillAt();
     EXPECT_LE(channelDistance(fill, blend(accent, behind, 0.4)), 3);
+}
+
+// WCAG's contrast of two colours: 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+TEST(TolmButton, ADisabledPrimaryButtonsLabelStaysReadable) {
+    TolmButton button(QStringLiteral("Privacy Screen is on"), true);
+    button.resize(button.sizeHint());
+    button.setEnabled(false);
+    const QImage image = button.grab().toImage();
+    const QColor fill = image.pixelColor(4, image.height() / 2);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = TolmButtonStyle::kHorizontalPadding; x < image.width() - TolmButtonStyle::kHorizontalPadding; ++x) {
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), fill));
+        }
+    }
+    EXPECT_GE(best, 4.5) << "the label against its fill";
 }
 
 TEST(TolmButton, IsPaddedTwelveByEightInTheMediumCalloutFont) {

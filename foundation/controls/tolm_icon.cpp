@@ -35,7 +35,9 @@ constexpr QStringView kKnownNames[] = {u"chevron_up",
                                        u"arrow_triangle_branch",
                                        u"display",
                                        u"rectangle_on_rectangle",
-                                       u"arrow_right"};
+                                       u"arrow_right",
+                                       u"checkmark_circle_fill",
+                                       u"circle"};
 
 // The account section's row symbols, drawn on the same 24-point grid with the same 2-point pen.
 bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
@@ -56,6 +58,17 @@ bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
         half.arcTo(QRectF(3, 3, 18, 18), 90, 180);
         half.closeSubpath();
         p.fillPath(half, color);
+    } else if (name == u"checkmark_circle_fill") {
+        QPainterPath disc;
+        disc.addEllipse(QRectF(2, 2, 20, 20));
+        p.fillPath(disc, color);
+        QPen tick(Qt::white, 2.2);
+        tick.setCapStyle(Qt::RoundCap);
+        tick.setJoinStyle(Qt::RoundJoin);
+        p.setPen(tick);
+        p.drawPolyline(QPolygonF({QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 8.5)}));
+    } else if (name == u"circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
     } else if (name == u"info_circle") {
         p.drawEllipse(QRectF(3, 3, 18, 18));
         p.drawLine(QPointF(12, 11), QPointF(12, 16.5));

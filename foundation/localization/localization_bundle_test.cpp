@@ -291,5 +291,26 @@ TEST(LocalizationBundle, EveryTableTranslatesEveryKey) {
     }
 }
 
+// What the English table shows never names macOS things: keys keep the words they were written
+// with, the text on screen says what this desktop calls them. Product names that contain such a
+// word as a part of another name are not meant ("Mach-O" is a file format).
+TEST(LocalizationBundle, EnglishTextsOnScreenNameNoMacThing) {
+    static const QRegularExpression macWords(QStringLiteral(R"(\bMacs?\b|\bmacOS\b|\bFinder\b|\x{2318})"));
+    const LocalizationBundle& bundle = LocalizationBundle::main();
+    const QDir folder(QStringLiteral(BRIMVALE_TRANSLATIONS_DIR));
+    QSet<QString> unfinished;
+    std::vector<Message> messages =
+        tableMessages(folder.filePath(QStringLiteral("brimvale_en.ts")), unfinished);
+    for (const QString& key : unfinished) {
+        messages.push_back({key, key});
+    }
+    ASSERT_GT(messages.size(), 1000u);
+    for (const Message& message : messages) {
+        const QString shown = bundle.string(message.source, QStringLiteral("en"));
+        EXPECT_FALSE(macWords.match(shown).hasMatch())
+            << message.source.toStdString() << " -> " << shown.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

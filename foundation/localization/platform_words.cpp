@@ -42,8 +42,32 @@ QStringList platformWordKeys() {
                           "Allow Brimvale to use Bluetooth in System Settings, then try again."),
         QT_TRANSLATE_NOOP("Localizable", "Press ⌘↩ to invoke."),
         QT_TRANSLATE_NOOP("Localizable", "brew install grpcurl"),
-        QT_TRANSLATE_NOOP("Localizable", "gRPC requests run through the grpcurl command-line tool. Install it with "
-                                         "Homebrew, then check again."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "gRPC requests run through the grpcurl command-line tool. Install it with "
+                          "Homebrew, then check again."),
+        // What a host tells its controller, shown there through the tables.
+        QT_TRANSLATE_NOOP("Localizable",
+                          "The Mac is locked. Unlock it locally to resume the remote desktop."),
+        QT_TRANSLATE_NOOP("Localizable", "Privacy Screen is on. The Mac’s displays are covered."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Someone is unlocking Privacy Screen on the Mac. Remote control is paused."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "macOS could not create a virtual display at this size. Choose another resolution."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Could not read the window list. Grant Screen Recording on the Mac and refresh."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Exit fullscreen for this window on the Mac before starting control."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "macOS display configuration took too long. Virtual display setup stopped. Try again later."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "macOS is still removing previous virtual screens. Wait a moment before trying again."),
     };
     QStringList keys;
     for (const char* key : kKeys) {

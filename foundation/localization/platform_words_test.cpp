@@ -9,7 +9,8 @@
 namespace brimvale {
 namespace {
 
-const QRegularExpression kMacWords(QStringLiteral(R"(\bFinder\b|\bSystem Settings\b|\bMacs?\b|⌘|⌥|\bHomebrew\b|\bbrew\b|\bApple\b)"));
+const QRegularExpression kMacWords(QStringLiteral(
+    R"(\bFinder\b|\bSystem Settings\b|\bMacs?\b|\bmacOS\b|⌘|⌥|\bHomebrew\b|\bbrew\b|\bApple\b)"));
 
 TEST(PlatformWords, EnglishTableNamesNoMacThing) {
     const LocalizationBundle& bundle = LocalizationBundle::main();

@@ -24,8 +24,11 @@ public:
         context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
         // Frame threads hold pictures back; slices decode in parallel without delay.
         context_->thread_type = FF_THREAD_SLICE;
+        context_->thread_count = kCodecThreads;
         ffmpeg::check(avcodec_open2(context_.get(), codec, nullptr), "avcodec_open2");
     }
+
+    QString threading() const override { return ffmpeg::threadingOf(*context_); }
 
     std::optional<QImage> decode(const QByteArray& annexB) override {
         ffmpeg::check(av_new_packet(packet_.get(), static_cast<int>(annexB.size())), "av_new_packet");

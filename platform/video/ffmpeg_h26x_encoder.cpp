@@ -42,6 +42,12 @@ public:
         c->framerate = AVRational{settings.framesPerSecond, 1};
         c->gop_size = settings.framesPerSecond * 10;
         c->max_b_frames = 0;
+        // With "zerolatency" x264's threads each make a slice of the picture, which the
+        // controller's decoder then decodes in parallel. x265's threads are frame threads, which
+        // hold pictures back: it keeps the one.
+        if (!hevc) {
+            c->thread_count = kCodecThreads;
+        }
         applyRate(settings.bitRate);
         // Without a global header the codec repeats the parameter sets in front of every keyframe.
         c->flags &= ~AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -65,6 +71,7 @@ public:
     }
 
     const H26xEncoderSettings& settings() const override { return settings_; }
+    QString threading() const override { return ffmpeg::threadingOf(*context_); }
 
     std::optional<H26xEncodedFrame> encode(const VideoPicture& picture, bool forceKeyframe) override {
         if (!picture.isValid()) {

@@ -32,4 +32,18 @@ void check(int status, const char* call) {
     throw VideoError(QStringLiteral("%1 failed: %2").arg(QLatin1String(call), statusText(status)));
 }
 
+QString threadingOf(const AVCodecContext& context) {
+    const QString name = context.codec != nullptr ? QString::fromLatin1(context.codec->name) : QStringLiteral("codec");
+    const QString count = context.thread_count == 0 ? QStringLiteral("auto") : QString::number(context.thread_count);
+    QString kind = QStringLiteral("none");
+    if (context.active_thread_type == FF_THREAD_SLICE) {
+        kind = QStringLiteral("slice");
+    } else if (context.active_thread_type == FF_THREAD_FRAME) {
+        kind = QStringLiteral("frame");
+    } else if (context.codec != nullptr && (context.codec->capabilities & AV_CODEC_CAP_OTHER_THREADS) != 0) {
+        kind = QStringLiteral("own");
+    }
+    return name + QLatin1Char(' ') + kind + QString::fromUtf8(" \u00d7 ") + count;
+}
+
 }  // namespace brimvale::ffmpeg

@@ -40,4 +40,8 @@ QString statusText(int status);
 // Throws VideoError naming the call when `status` is negative.
 void check(int status, const char* call);
 
+// How an opened codec runs on threads: "h264 slice × 8", or, for a codec with threads of its own
+// (x264), its name and the thread count asked for ("libx264 own × auto").
+QString threadingOf(const AVCodecContext& context);
+
 }  // namespace brimvale::ffmpeg

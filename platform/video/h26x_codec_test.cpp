@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -113,6 +115,22 @@ TEST(H26xEncoder, OnlyH264ChangesItsRateWhileRunning) {
     auto hevc = H26xEncoder::open({VideoCodecKind::hevc, QSize(160, 96), 30, 1'000'000});
     EXPECT_FALSE(hevc->setBitRate(600'000));
     EXPECT_EQ(hevc->settings().bitRate, 1'000'000);
+}
+
+// A picture in several slices is what lets the controller decode it on several cores at once;
+// the codecs' default of one thread made one slice and left the decoder to one core.
+TEST(H26xEncoder, AFullHDPictureComesInSeveralSlicesAndTheDecoderUsesSliceThreads) {
+    ASSERT_GT(std::thread::hardware_concurrency(), 1u) << "one core: nothing to spread";
+    const QSize size(1920, 1080);
+    auto encoder = H26xEncoder::open({VideoCodecKind::h264, size, 30, 8'000'000});
+    const auto frame = encoder->encode(pattern(size, 0), true);
+    ASSERT_TRUE(frame.has_value());
+    const std::vector<int> types = unitTypes(VideoCodecKind::h264, frame->annexB);
+    EXPECT_GT(std::count(types.begin(), types.end(), 5), 1) << "keyframe slices";
+    auto decoder = H26xDecoder::open(VideoCodecKind::h264);
+    ASSERT_TRUE(decoder->decode(frame->annexB).has_value());
+    EXPECT_TRUE(decoder->threading().contains(QStringLiteral("slice"))) << decoder->threading().toStdString();
+    EXPECT_FALSE(decoder->threading().endsWith(QString::fromUtf8("\u00d7 1"))) << decoder->threading().toStdString();
 }
 
 TEST(H26xEncoder, RefusesSizesTheCodecCannotTake) {

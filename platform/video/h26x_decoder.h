@@ -21,6 +21,8 @@ public:
     // Decodes one Annex-B access unit; the picture it completes, as a 32-bit RGB image, or
     // nothing when it completes none. Throws VideoError when the codec rejects the data.
     virtual std::optional<QImage> decode(const QByteArray& annexB) = 0;
+    // How the codec runs on threads ("slice × 8"), for logs and benchmarks.
+    virtual QString threading() const = 0;
 };
 
 // Whether a VA-API driver offers HEVC Main decoding on one of this machine's render nodes.

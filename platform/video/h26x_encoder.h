@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,12 @@ struct H26xEncodedFrame {
 // tuning, no B-frames, one frame out for every frame in, a keyframe at least every
 // framesPerSecond × 10 frames (ten seconds at the stream's rate) and on request, and at most
 // one and a half times the average rate in any second. Used from one thread at a time.
+// Threads of the H.264 encoder (one slice each) and of both decoders. One left a picture's
+// decoding to one core; one per core (16 here) doubled the latency of a picture on a loaded
+// machine, every picture waking every thread. Four: media_bench 24 ms against 28 (one) and 54
+// (per core) at load 18 on 15 cores (docs/remote-media.md).
+inline constexpr int kCodecThreads = 4;
+
 class H26xEncoder {
 public:
     // Throws VideoError when the codec is missing or refuses the settings.
@@ -43,6 +50,8 @@ public:
     // Changes the average rate (and the per-second limit with it) from the next frame on; false,
     // with the rate unchanged, when the codec cannot change it while running.
     virtual bool setBitRate(std::int64_t bitsPerSecond) = 0;
+    // How the codec runs on threads ("slice × 8"), for logs and benchmarks.
+    virtual QString threading() const = 0;
 };
 
 }  // namespace brimvale

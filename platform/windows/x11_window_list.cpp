@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <xcb/xcb.h>
+#include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
 
 namespace brimvale {
@@ -104,6 +105,27 @@ std::optional<Extents> extents(const xcb_get_property_reply_t* reply) {
                    static_cast<int>(values[3])};
 }
 
+// The process of the client that made `window`, as the server knows it (X-Resource): for
+// programs that do not set _NET_WM_PID (Xt, plain Xlib). Only local clients have one.
+std::optional<std::int64_t> clientProcess(xcb_connection_t* xcb, xcb_window_t window) {
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const auto reply = fetch<xcb_res_query_client_ids_reply_t>(
+        xcb, xcb_res_query_client_ids(xcb, 1, &spec), xcb_res_query_client_ids_reply);
+    if (!reply) {
+        return std::nullopt;
+    }
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0; xcb_res_client_id_value_next(&it)) {
+        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(it.data) >= 1) {
+            const std::uint32_t pid = *xcb_res_client_id_value_value(it.data);
+            if (pid != 0) {
+                return pid;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct X11WindowList::Connection {
@@ -114,6 +136,7 @@ struct X11WindowList::Connection {
     xcb_window_t root = XCB_NONE;
     xcb_atom_t gtkFrameExtents = XCB_NONE;
     xcb_atom_t wmChangeState = XCB_NONE;
+    bool hasResource = false;
     std::unique_ptr<QSocketNotifier> notifier;
 
     ~Connection() {
@@ -155,6 +178,13 @@ X11WindowList::X11WindowList(const QByteArray& displayName, QObject* parent)
         return;
     }
     c.root = c.ewmh.screens[c.screenNumber]->root;
+    if (const xcb_query_extension_reply_t* resource = xcb_get_extension_data(c.xcb, &xcb_res_id);
+        resource != nullptr && resource->present != 0) {
+        // Version 1.2 is the first with client ids; the server answers with what it has.
+        const auto version = fetch<xcb_res_query_version_reply_t>(
+            c.xcb, xcb_res_query_version(c.xcb, 1, 2), xcb_res_query_version_reply);
+        c.hasResource = version && (version->server_major > 1 || version->server_minor >= 2);
+    }
 
     // Property changes on the root window carry the window manager's news of the active window.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -280,6 +310,8 @@ std::vector<DesktopWindow> X11WindowList::readWindows(const std::vector<std::uin
         if (const auto values = cardinals(pid.get(), XCB_ATOM_CARDINAL);
             !values.empty() && values.front() != 0) {
             window.pid = values.front();
+        } else if (c.hasResource) {
+            window.pid = clientProcess(c.xcb, request.id);
         }
         const QList<QByteArray> classParts = bytes(wmClass.get()).split('\0');
         window.instanceName = QString::fromLatin1(classParts.value(0));

@@ -3,6 +3,7 @@
 #include "platform/windows/x11_test_desktop.h"
 #include "testing/support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -51,16 +52,17 @@ TEST(X11WindowList, ReadsOwnerTitleFrameAndKindFrontToBack) {
     ASSERT_TRUE(list.isConnected());
     const auto snapshot = list.snapshot();
 
+    // Windows that name no process are this process's: the test desktop made them.
+    const std::optional<std::int64_t> own = QCoreApplication::applicationPid();
     const std::vector<DesktopWindow> expected = {
-        {panel, "", "panel", "Panel", std::nullopt, QRect(0, 770, 1280, 30), Kind::dock},
+        {panel, "", "panel", "Panel", own, QRect(0, 770, 1280, 30), Kind::dock},
         // The decorations around the client area belong to the window.
         {settings, QStringLiteral("完整磁碟存取"), "gnome-control-center", "Gnome-control-center", 4242,
          QRect(98, 50, 705, 534), Kind::normal},
         // A client-drawn shadow does not.
         {shadowed, "notes.txt", "gedit", "Gedit", 77, QRect(320, 210, 598, 446), Kind::dialog},
-        {legacy, QStringLiteral("Caf\u00e9"), "xterm", "XTerm", std::nullopt, QRect(0, 0, 400, 300),
-         Kind::utility},
-        {background, "", "desktop_window", "Nautilus", std::nullopt, QRect(0, 0, 1280, 800), Kind::desktop},
+        {legacy, QStringLiteral("Caf\u00e9"), "xterm", "XTerm", own, QRect(0, 0, 400, 300), Kind::utility},
+        {background, "", "desktop_window", "Nautilus", own, QRect(0, 0, 1280, 800), Kind::desktop},
     };
     EXPECT_EQ(snapshot.windows, expected);
     EXPECT_EQ(snapshot.activeWindow, settings);
@@ -156,6 +158,8 @@ TEST(X11WindowList, AnnouncesEachChangeOfTheActiveWindow) {
 
 TEST(X11WindowList, OtherClientsBrokenPropertiesAreAbsentValues) {
     X11TestDesktop desktop;
+    // The test desktop's windows are made by this process's own connection.
+    const std::optional<std::int64_t> ownProcess = QCoreApplication::applicationPid();
     struct Case {
         X11TestDesktop::Window spec;
         QString title;
@@ -176,12 +180,12 @@ TEST(X11WindowList, OtherClientsBrokenPropertiesAreAbsentValues) {
           .geometry = QRect(0, 0, 300, 200),
           .rawTitle = QByteArray("\xc3\xa9t\xc3\xa9")},
          QStringLiteral("\u00e9t\u00e9"),
-         std::nullopt,
-         "no process id is none, and valid UTF-8 reads"},
+         ownProcess,
+         "without a process id the server names the client that made the window, and valid UTF-8 reads"},
         {{.instanceName = "c", .className = "C", .pid = 0, .geometry = QRect(0, 0, 300, 200)},
          "",
-         std::nullopt,
-         "process id 0 is none"},
+         ownProcess,
+         "process id 0 is none: the server is asked too"},
     };
     std::vector<std::uint32_t> ids;
     for (const auto& c : cases) {
@@ -283,6 +287,46 @@ TEST(X11WindowList, FollowsARealWindowManager) {
     list.activate(first);
     EXPECT_TRUE(testing::waitUntil([&] { return list.snapshot().activeWindow == first; }));
     EXPECT_TRUE(testing::waitUntil([&] { return !announced.empty() && announced.back() == first; }));
+    windowManager.terminate();
+    windowManager.waitForFinished();
+}
+
+// xmessage is an Xaw program that sets no _NET_WM_PID; the server still knows whose window it is.
+TEST(X11WindowList, AnXtProgramsWindowIsOwnedByItsProcessWithoutThePropertyItNeverSets) {
+    X11TestDesktop desktop;
+    const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
+    const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
+    ASSERT_FALSE(icewm.isEmpty()) << "icewm is not installed";
+    ASSERT_FALSE(xmessage.isEmpty()) << "xmessage (x11-utils) is not installed";
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.displayName()));
+    environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+    QProcess windowManager;
+    windowManager.setProcessEnvironment(environment);
+    windowManager.setStandardOutputFile(QProcess::nullDevice());
+    windowManager.setStandardErrorFile(QProcess::nullDevice());
+    windowManager.start(icewm, {});
+    ASSERT_TRUE(windowManager.waitForStarted());
+    ASSERT_TRUE(desktop.waitForWindowManager(std::chrono::seconds(30)));
+    QProcess message;
+    message.setProcessEnvironment(environment);
+    message.start(xmessage, {QStringLiteral("Owned")});
+    ASSERT_TRUE(message.waitForStarted());
+
+    X11WindowList list(desktop.displayName());
+    std::optional<DesktopWindow> found;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        for (const DesktopWindow& window : list.allWindows()) {
+            if (window.className == QStringLiteral("Xmessage")) {
+                found = window;
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_EQ(found->pid, message.processId());
+    message.terminate();
+    message.waitForFinished();
     windowManager.terminate();
     windowManager.waitForFinished();
 }

@@ -329,6 +329,7 @@ void ContentPicker::build() {
     });
     appsLayout->addWidget(list_);
     emptyList_ = secondaryLabel(QString(), appsColumn_);
+    emptyList_->setObjectName(QStringLiteral("emptyAppList"));
     emptyList_->setAlignment(Qt::AlignCenter);
     emptyList_->setMinimumHeight(72);
     appsLayout->addWidget(emptyList_);

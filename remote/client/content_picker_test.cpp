@@ -173,6 +173,17 @@ TEST_F(ContentPickerTest, SearchFiltersRowsAndKeepsTheSelection) {
     screenshot(*picker, QStringLiteral("content-picker-apps"));
 }
 
+TEST_F(ContentPickerTest, AnEmptyWindowListAsksNoPermissionThisDesktopDoesNotHave) {
+    windows_.clear();
+    connectWithWindows({"multiAppV1"});
+    auto picker = open();
+    auto* empty = picker->findChild<QLabel*>(QStringLiteral("emptyAppList"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("No windows available. Open an app on the remote computer and refresh."));
+    EXPECT_FALSE(empty->text().contains(QStringLiteral("Screen Recording")));
+}
+
 TEST_F(ContentPickerTest, NoMoreAppsThanFreeSlotsCanBeChecked) {
     connectWithWindows({"multiAppV1"});
     auto picker = open();

@@ -282,6 +282,17 @@ void RemoteClient::connectOverInternet(const QString& deviceID, const QString& c
     requestedCode_ = code;
     remoteNonce_ = makeAccountNonce();
     setStatus(QString::fromUtf8("Connecting over the internet\u2026"));
+    // The signalling service or the host may never answer; the user gets a sentence, not a
+    // page with only "Cancel" on it.
+    after(kInternetAttemptSeconds, [this, attempt = connectionAttempt_] {
+        if (!isCurrent(attempt) || connected_ || !connecting_ || connectionTakeover_) {
+            return;
+        }
+        failAttempt(attempt,
+                    QStringLiteral("The computer did not answer over the internet. Check that it is on, "
+                                   "signed in to the same account and has remote control turned on, "
+                                   "then try again."));
+    });
     runInternetAttempt(connectionAttempt_, deviceID);
 }
 

@@ -69,6 +69,9 @@ public:
     static constexpr double kHeartbeatSeconds = 2;
     static constexpr double kSilenceSeconds = 15;
     static constexpr double kAuthorizationSeconds = 60;
+    // How long an internet attempt may take to reach a link that says "welcome": pairing through
+    // the signalling service, gathering and the handshake together.
+    static constexpr double kInternetAttemptSeconds = 60;
     static constexpr double kWatchdogPollSeconds = 0.5;
     static constexpr int kWatchdogPolls = 40;
     // How long a saved Bonjour service may take to be found again on the network.

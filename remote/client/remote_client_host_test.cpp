@@ -318,6 +318,33 @@ TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheR
 }
 
 
+// App Windows on a stock Xvfb (1280 × 800, no room to grow): nothing is made, and both sides say
+// why in words of this desktop.
+TEST_F(RemoteClientAppSplitTest, AppWindowsOnAScreenThatCannotGrowIsRefusedOnBothSides) {
+    RemoteClient& client = makeClient(*controller_);
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return hostController_->workspaceHost() != nullptr && !client.windows().empty(); },
+                          std::chrono::seconds(30)));
+    SessionConfiguration app;
+    app.selection = CaptureSelection::application;
+    app.windowID = client.windows().front().id;
+    app.size = DesktopSize{1280, 800};
+    app.preferHEVC = false;
+    client.openApps({app});
+    const QString refusal = QStringLiteral(
+        "The controlled computer's X server cannot make its screen larger, so there is no room for the virtual "
+        "display of App Windows at this size. Start that X server with a larger screen (for an Xvfb, for example "
+        "\"-screen 0 4096x2160x24\"), choose a smaller resolution, or control the Desktop instead.");
+    ASSERT_TRUE(waitUntil([&] { return !client.starting() && (client.note() || client.error()); },
+                          std::chrono::seconds(30)));
+    EXPECT_EQ(client.error().value_or(client.note().value_or(QString())), refusal);
+    EXPECT_TRUE(client.workspaces().empty());
+    EXPECT_EQ(hostWorkspaces(), 0u);
+    EXPECT_EQ(hostController_->status(), refusal) << "the host's page says it too";
+}
+
 // The session page of the real controller against the real host in this process: the host's
 // desktop streams into the page and a click on the picture reaches the host's input.
 class RemoteSessionViewAgainstHostTest : public RemoteClientAppSplitTest {

@@ -91,10 +91,13 @@ protected:
         RemoteClient::Dependencies d;
         d.account = &account;
         d.internet = internet;
-        d.clock = std::make_shared<ManualDiagnosticsClock>();
+        clock_ = std::make_shared<ManualDiagnosticsClock>();
+        d.clock = clock_;
         d.localDeviceName = QStringLiteral("Desk");
         d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
-        d.makeConnection = [](const SavedMacEndpoint&, const QString&) { return std::shared_ptr<TolmConnection>(); };
+        d.makeConnection = [](const SavedMacEndpoint&, const QString&) {
+            return std::shared_ptr<TolmConnection>();
+        };
         clients_.push_back(std::make_unique<RemoteClient>(std::move(d)));
         return *clients_.back();
     }
@@ -112,6 +115,8 @@ protected:
     FakeDesktopAccess desktop_;
     std::unique_ptr<RemoteHostController> hostController_;
     std::vector<std::unique_ptr<RemoteClient>> clients_;
+    // The clock of the newest client.
+    std::shared_ptr<ManualDiagnosticsClock> clock_;
 };
 
 TEST_F(RemoteClientOverTheInternetTest, ConnectsThroughTheSignallingServiceAndLeavesTheLinkOn) {
@@ -181,6 +186,26 @@ TEST_F(RemoteClientOverTheInternetTest, AWrongCodeIsRefusedByTheHostAndNoSession
     EXPECT_EQ(client.error(), QStringLiteral("The code is incorrect or expired. Please try again."));
     EXPECT_FALSE(hostController_->isAuthorized());
     EXPECT_FALSE(hostController_->isControllerConnected());
+}
+
+TEST_F(RemoteClientOverTheInternetTest, AnAttemptThatNeverPairsEndsAfterItsTimeLimitWithASentence) {
+    // No signalling service any more: the controller's socket is refused, as by a service
+    // that serves the account API only, and the attempt can never pair.
+    signaling_.reset();
+    RemoteClient& client = makeClient(*controller_, controllerInternet_.get());
+    client.connectOverInternet(hostDeviceID(), hostController_->code());
+    ASSERT_TRUE(client.connecting());
+    EXPECT_EQ(client.status(), QString::fromUtf8("Connecting over the internet\u2026"));
+    clock_->advance(RemoteClient::kInternetAttemptSeconds - 1);
+    EXPECT_TRUE(client.connecting()) << "still within its time";
+    EXPECT_FALSE(client.error().has_value());
+    clock_->advance(1);
+    EXPECT_TRUE(waitUntil([&] { return !client.connecting(); }));
+    EXPECT_FALSE(client.connected());
+    EXPECT_EQ(client.error(),
+              QStringLiteral("The computer did not answer over the internet. Check that it is on, "
+                             "signed in to the same account and has remote control turned on, "
+                             "then try again."));
 }
 
 TEST_F(RemoteClientOverTheInternetTest, AnAttemptWithoutAnInternetLinkBlamesTheServiceNotTheCode) {

@@ -18,10 +18,26 @@ HostDesktopAccess::HostDesktopAccess(std::shared_ptr<LoginSessionSource> session
     }
     if (session_) {
         for (auto signal : {&LoginSessionSource::screenLocked, &LoginSessionSource::screenUnlocked,
-                            &LoginSessionSource::sessionDidResignActive, &LoginSessionSource::sessionDidBecomeActive,
-                            &LoginSessionSource::willSleep, &LoginSessionSource::didWake}) {
+                            &LoginSessionSource::sessionDidResignActive, &LoginSessionSource::sessionDidBecomeActive}) {
             connect(session_.get(), signal, this, &HostDesktopAccess::refresh);
         }
+        // Sleep (logind's PrepareForSleep) and dark displays (the screen saver) pause the privacy
+        // screen's keep-awake; waking also looks at the desktop again.
+        const auto pause = [this](PrivacyScreen::PowerPause reason, bool paused) {
+            if (privacy_ != nullptr) {
+                privacy_->setPowerPaused(reason, paused);
+            }
+            if (!paused) {
+                refresh();
+            }
+        };
+        using Pause = PrivacyScreen::PowerPause;
+        connect(session_.get(), &LoginSessionSource::willSleep, this, [pause] { pause(Pause::sleeping, true); });
+        connect(session_.get(), &LoginSessionSource::didWake, this, [pause] { pause(Pause::sleeping, false); });
+        connect(session_.get(), &LoginSessionSource::displaysDidSleep, this,
+                [pause] { pause(Pause::displayAsleep, true); });
+        connect(session_.get(), &LoginSessionSource::displaysDidWake, this,
+                [pause] { pause(Pause::displayAsleep, false); });
     }
     refresh();
 }

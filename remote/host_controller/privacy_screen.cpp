@@ -84,8 +84,17 @@ PrivacyScreen::Start PrivacyScreen::start(bool checkDisplays, bool keepAwake) {
     return Start::started;
 }
 
+void PrivacyScreen::setPowerPaused(PowerPause reason, bool paused) {
+    if (paused) {
+        powerPauses_.insert(reason);
+    } else {
+        powerPauses_.erase(reason);
+    }
+    updatePowerAssertions();
+}
+
 void PrivacyScreen::updatePowerAssertions() {
-    const bool wanted = showing_ && keepAwakeRequested_ && consoleAvailable_;
+    const bool wanted = showing_ && keepAwakeRequested_ && consoleAvailable_ && powerPauses_.empty();
     if (!d_.power.create || !d_.power.release || wanted == !powerAssertions_.empty()) {
         return;
     }

@@ -76,6 +76,10 @@ public:
     // What the controller is told while the screen shows.
     RemoteDesktopAvailability availability() const;
     void setConsoleAvailable(bool available);
+    // Why the computer or its displays are going to sleep: while any reason holds, the keep-awake
+    // requests are given back, so the system's own sleep is not fought.
+    enum class PowerPause { sleeping, displayAsleep };
+    void setPowerPaused(PowerPause reason, bool paused);
     // The monitors changed.
     void layoutCovers();
 
@@ -117,6 +121,7 @@ private:
     bool keepAwakeRequested_ = false;
     std::vector<std::uint32_t> powerAssertions_;
     bool consoleAvailable_ = true;
+    std::set<PowerPause> powerPauses_;
     std::vector<std::unique_ptr<PrivacyCoverWindow>> covers_;
     std::unique_ptr<PrivacyInputTap> tap_;
     std::unique_ptr<LocalInputHold> hold_;

@@ -364,6 +364,23 @@ TEST_F(PrivacyScreenOnDesktop, StartsOnlyWithSomethingToCoverAndDevicesItCanHold
 namespace brimvale {
 namespace {
 
+TEST_F(PrivacyScreenOnDesktop, SleepAndDarkDisplaysGiveTheKeepAwakeBackUntilBothAreOver) {
+    auto session = std::make_shared<FakeLoginSessionSource>();
+    HostDesktopAccess access(session, screen_.get());
+    ASSERT_EQ(screen_->start(true, true), PrivacyScreenStart::started);
+    ASSERT_TRUE(screen_->keepsAwake());
+
+    // logind's PrepareForSleep(true), then the screen saver going active while asleep.
+    Q_EMIT session->willSleep();
+    EXPECT_FALSE(screen_->keepsAwake()) << "the system's sleep is not fought";
+    Q_EMIT session->displaysDidSleep();
+    Q_EMIT session->didWake();
+    EXPECT_FALSE(screen_->keepsAwake()) << "the displays are still dark";
+    Q_EMIT session->displaysDidWake();
+    EXPECT_TRUE(screen_->keepsAwake()) << "both reasons over: awake again";
+    EXPECT_EQ(access.state(), RemoteDesktopAvailability::privacyScreen) << "sleeping is not a lock";
+}
+
 TEST_F(PrivacyScreenOnDesktop, AControllersRequestShowsTheScreenOnceTheConsoleIsUsable) {
     auto session = std::make_shared<FakeLoginSessionSource>();
     session->state = LoginSessionState{true, true};  // locked

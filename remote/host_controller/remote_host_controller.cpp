@@ -75,6 +75,22 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
         };
         connect(this, &RemoteHostController::changed, this, &RemoteHostController::updateAudioPermission);
     }
+    if (d_.microphone != nullptr) {
+        const std::weak_ptr<bool> alive = alive_;
+        // Input no longer waits for a microphone that could not be prepared; the controller is
+        // told why it has none, once per preparation.
+        // The notice goes after what the current turn sends ("started", a workspace's state),
+        // which the controller takes as the end of earlier notices.
+        d_.microphone->setPreparationFailureHandler([this, alive](const QString& text) {
+            QTimer::singleShot(0, this, [this, alive, text] {
+                if (!alive.expired() && peer_ && deviceName_ && clientSupportsMicrophone_) {
+                    TolmMessage notice{QStringLiteral("sessionNotice")};
+                    notice.text = text;
+                    send(notice);
+                }
+            });
+        });
+    }
     if (d_.desktopAccess != nullptr) {
         lastDesktopState_ = d_.desktopAccess->state();
     }
@@ -134,6 +150,7 @@ RemoteHostController::~RemoteHostController() {
         d_.audio->stop(true);
     }
     if (d_.microphone != nullptr) {
+        d_.microphone->setPreparationFailureHandler(nullptr);
         d_.microphone->stopInput();
     }
     if (d_.internet != nullptr) {

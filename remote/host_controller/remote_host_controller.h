@@ -152,6 +152,8 @@ public:
     bool remoteControlEnabled() const { return remoteControlEnabled_; }
     bool privacyScreenEnabled() const { return privacyScreenEnabled_; }
     bool listening() const { return listening_; }
+    // Links of other controllers still in their takeover handshake.
+    std::size_t takeoverCount() const { return takeoverPeers_.size(); }
     bool desktopAllowed() const { return desktopAllowed_; }
     const std::optional<SessionConfiguration>& activeConfiguration() const { return activeConfiguration_; }
     const std::optional<DesktopSize>& actualSize() const { return actualSize_; }

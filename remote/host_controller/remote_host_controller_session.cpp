@@ -165,10 +165,12 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
 }
 
 bool RemoteHostController::passesMicrophoneGate(const TolmMessage& message) {
-    static const QStringList kInputTypes = {QStringLiteral("pointer"), QStringLiteral("mouse"), QStringLiteral("key"),
-                                            QStringLiteral("keyboard")};
+    static const QStringList kInputTypes = {QStringLiteral("pointer"), QStringLiteral("mouse"),
+                                            QStringLiteral("key"), QStringLiteral("keyboard")};
+    // A microphone that could not be prepared holds nothing back: remote input matters more
+    // than the microphone, and the controller has been told it has none.
     if (!clientSupportsMicrophone_ || d_.microphone == nullptr || d_.microphone->inputPrepared() ||
-        !kInputTypes.contains(message.type)) {
+        d_.microphone->inputUnavailable() || !kInputTypes.contains(message.type)) {
         return true;
     }
     // Releases always pass, so nothing stays held while the input is being prepared.
@@ -400,9 +402,6 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     self->activeConfiguration_ = configuration;
     self->actualSize_ = size;
     self->sourceName_ = session->sourceName();
-    if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
-        self->d_.microphone->prepareInput();
-    }
     self->setStatus(QString::fromUtf8("Remote control \u00b7 ") + modeLabel(configuration.selection));
     TolmMessage started{QString(tolm_types::kStarted)};
     started.sourceName = session->sourceName();
@@ -410,14 +409,20 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
     started.size = size;
     if (size->width != configuration.size.width || size->height != configuration.size.height) {
         started.text = QString::fromUtf8(
-            "The desktop was enlarged to fit the app\u2019s minimum window size. The view scales automatically.");
+            "The desktop was enlarged to fit the app\u2019s minimum window size. The view scales "
+            "automatically.");
     }
     started.encoding = session->videoEncoding();
     self->send(started);
+    // After "started": the controller clears its notices when a stream starts, and a preparation
+    // that fails at once reports before this returns.
+    if (self->clientSupportsMicrophone_ && self->d_.microphone != nullptr) {
+        self->d_.microphone->prepareInput();
+    }
 }
 
-std::shared_ptr<RemoteSession> RemoteHostController::makeSession(const std::shared_ptr<TolmConnection>& connection,
-                                                                std::optional<QString> workspaceID) {
+std::shared_ptr<RemoteSession> RemoteHostController::makeSession(
+    const std::shared_ptr<TolmConnection>& connection, std::optional<QString> workspaceID) {
     // The session's media live exactly as long as the session.
     MediaServices* media = d_.makeMedia(connection).release();
     const std::weak_ptr<TolmConnection> peer = connection;

@@ -6,24 +6,26 @@
 #include "account/session/session_against_service.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "git/host/git_host_router.h"
 #include "link/authorization/host_code_attempt_limiter.h"
 #include "link/connection/tolm_connection.h"
-#include "platform/net/psk_network.h"
-#include "platform/net/openssl_psk_connection.h"
-#include "remote/host/desktop_access.h"
+#include "link/wire/tolm_error.h"
 #include "media/desktop_media_services.h"
-#include "media/video_decoder.h"
-#include "platform/capture/x11_test_screen.h"
-#include "git/host/git_host_router.h"
 #include "media/remote_microphone_host.h"
 #include "media/remote_microphone_output.h"
 #include "media/system_audio_host.h"
+#include "media/video_decoder.h"
+#include "platform/capture/x11_test_screen.h"
+#include "platform/input/fake_input_injector.h"
 #include "platform/input/input_injector.h"
-#include "platform/windows/x11_window_list.h"
+#include "platform/net/openssl_psk_connection.h"
+#include "platform/net/psk_network.h"
+#include "platform/pasteboard/fake_pasteboard.h"
 #include "platform/windows/fake_window_list.h"
+#include "platform/windows/x11_window_list.h"
+#include "remote/host/desktop_access.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/host_capabilities.h"
-#include "platform/pasteboard/fake_pasteboard.h"
 #include "sharing/clipboard/clipboard_assembly.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
@@ -574,6 +576,62 @@ TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
     EXPECT_EQ(hostController_->status(), QStringLiteral("Connected. Choose remote content on your controller."));
 }
 
+TEST_F(HostControllerTest, TheShutdownTakesEverythingDownWithoutAWordToTheController) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = makeInputInjector(screen_->displayName());
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    const quint16 listeningOn = port();
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities = QStringList{QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+    ASSERT_TRUE(waitUntil([&] { return !scripted->video().empty(); }, std::chrono::seconds(30)));
+    const QString tokenBefore = audio_->token();
+    const std::size_t messagesBefore = scripted->received().size();
+
+    hostController_->shutdown();
+    EXPECT_FALSE(hostController_->listening());
+    EXPECT_FALSE(hostController_->hasPeer());
+    EXPECT_FALSE(hostController_->activeConfiguration().has_value()) << "the stream's session is retired";
+    EXPECT_NE(audio_->token(), tokenBefore) << "the audio channel's token is rotated";
+    EXPECT_TRUE(waitUntil([&] { return scripted->closed(); })) << "closing the link is the controller's signal";
+    for (std::size_t i = messagesBefore; i < scripted->received().size(); ++i) {
+        const QString& type = scripted->received()[i].type;
+        EXPECT_TRUE(type == tolm_types::kPing || type == tolm_types::kPong) << "sent at shutdown: " << type.toStdString();
+    }
+    // Nobody listens any more on the port.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, listeningOn);
+    EXPECT_FALSE(probe.waitForConnected(2000));
+}
+
+TEST_F(HostControllerTest, TheShutdownClosesATakeoverStillInItsHandshake) {
+    auto first = connect();
+    ASSERT_EQ(handshake(*first, hostController_->code())->type, QString(tolm_types::kWelcome));
+    // A second controller whose link is up but who has said nothing yet: a takeover handshake.
+    auto waiting = connect();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->takeoverCount() == 1; }));
+    hostController_->shutdown();
+    EXPECT_TRUE(waitUntil([&] { return waiting->closed(); })) << "its link is closed, not left open";
+    EXPECT_TRUE(waitUntil([&] { return first->closed(); }));
+    EXPECT_EQ(hostController_->takeoverCount(), 0u);
+}
+
 TEST_F(HostControllerTest, AStreamPausedByALockComesBackAndInputWaitsForTheControllersConfirmation) {
     hostController_.reset();
     screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
@@ -806,6 +864,86 @@ TEST_F(HostControllerTest, PressesWaitWhileTheMicrophoneInputIsNotPreparedWithOn
     scripted->send(pointer("drag"));
     EXPECT_TRUE(waitUntil([&] { return notices() == 2; }));
     // The host goes before the microphone it was given.
+    hostController_.reset();
+}
+
+// An input that cannot be made, as on a computer where no sound server answers.
+class FailingMicrophoneInput final : public RemoteMicrophoneOutput {
+public:
+    explicit FailingMicrophoneInput(QString text) : text_(std::move(text)) {}
+    QCoro::Task<> prepare() override {
+        throw TolmError(text_);
+        co_return;
+    }
+    void release() override {}
+    bool isActive() override { return false; }
+    bool isCapturing() override { return false; }
+    void write(const QByteArray&) override {}
+    void endLease() override {}
+
+private:
+    QString text_;
+};
+
+TEST_F(HostControllerTest, AMicrophoneThatCannotBePreparedHoldsNoInputAndIsReportedOnce) {
+    const QString failure = QStringLiteral("No sound server answers.");
+    RemoteMicrophoneHost microphone(std::make_unique<FailingMicrophoneInput>(failure));
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    auto fake = std::make_unique<FakeInputInjector>();
+    FakeInputInjector* injected = fake.get();
+    injector_ = std::move(fake);
+    hostController_ =
+        makeHost([&microphone](RemoteHostController::Dependencies& d) { d.microphone = &microphone; });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities =
+        QStringList{QStringLiteral("remoteMicrophoneV1"), QStringLiteral("macDesktopAvailabilityV1")};
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::display;
+    configuration.size = DesktopSize{640, 480};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+
+    // The failed preparation is told at once, with its sentence, without waiting for a press.
+    const std::optional<TolmMessage> notice = scripted->next(QStringLiteral("sessionNotice"));
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->text, failure);
+    ASSERT_TRUE(microphone.inputUnavailable());
+    // Input reaches a session once its picture is on its way.
+    ASSERT_TRUE(waitUntil([&] { return !scripted->video().empty(); }, std::chrono::seconds(30)));
+
+    TolmMessage down{QStringLiteral("pointer")};
+    down.phase = QStringLiteral("down");
+    down.x = 0.25;
+    down.y = 0.5;
+    scripted->send(down);
+    TolmMessage up = down;
+    up.phase = QStringLiteral("up");
+    scripted->send(up);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const PointerEvent& event : injected->pointerEvents()) {
+            if (event.action == PointerAction::leftDown) {
+                return true;
+            }
+        }
+        return false;
+    })) << "the press reached the desktop";
+    int notices = 0;
+    for (const TolmMessage& message : scripted->received()) {
+        notices += message.type == QStringLiteral("sessionNotice") ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 1) << "no \"preparing\" notice once the microphone is known to be unavailable";
     hostController_.reset();
 }
 

@@ -62,7 +62,11 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
         self->workspaceSessions_.push_back(session);
         return session;
     };
-    handlers.send = [peer](const TolmMessage& message) {
+    handlers.send = [self, peer](const TolmMessage& message) {
+        // A refused request is told on this computer too, where the user set the host up.
+        if (!self.isNull() && message.workspace && message.workspace->text && !message.workspace->text->isEmpty()) {
+            self->setStatus(*message.workspace->text);
+        }
         if (const auto live = peer.lock()) {
             try {
                 live->send(message);
@@ -187,15 +191,15 @@ void RemoteHostController::sendCaptureChanged(const std::shared_ptr<RemoteSessio
         legacyCaptureGeneration_ = legacyCaptureGeneration_ == UINT32_MAX ? 1 : legacyCaptureGeneration_ + 1;
         awaitingLegacyPresentation_ = legacyCaptureGeneration_;
     }
-    if (clientSupportsMicrophone_ && d_.microphone != nullptr) {
-        d_.microphone->prepareInput();
-    }
     TolmMessage changed{QStringLiteral("captureChanged")};
     changed.configuration = session->configuration();
     changed.encoding = session->videoEncoding();
     changed.text = std::move(text);
     changed.streamGeneration = awaitingLegacyPresentation_;
     send(changed);
+    if (clientSupportsMicrophone_ && d_.microphone != nullptr) {
+        d_.microphone->prepareInput();
+    }
 }
 
 void RemoteHostController::handleCaptureReady(const TolmMessage& message) {

@@ -2,7 +2,8 @@
 //   brimvale-standin [--port N] [--ca-dir FOLDER] [--state-dir FOLDER] [--environment NAME]
 // With --state-dir the service keeps its accounts, sessions and devices, its certificates and
 // its port in that folder, so a restart finds them again (scripts/run uses it).
-// It serves the translation service too (standin_translation.h), translating with Apertium.
+// It serves the signalling of the internet route on "/ws" (standin_signaling.h), as the tests'
+// stand-in does, and the translation service (standin_translation.h), translating with Apertium.
 // Prints one line once it listens:
 //   standin ready origin=https://127.0.0.1:<port> ca=<folder>/standin-ca.pem
 // then one line per e-mail code it sends, and runs until SIGINT or SIGTERM.
@@ -10,6 +11,7 @@
 #include "core/error.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
+#include "testing/standin/standin_signaling.h"
 #include "testing/standin/standin_translation.h"
 
 #include <QCommandLineParser>
@@ -125,8 +127,12 @@ int main(int argc, char** argv) {
             options.stateFile = QDir(stateFolder).filePath(QStringLiteral("state.json"));
         }
         brimvale::testing::StandInService service(server, options);
+        // Without it every signed-in instance's signalling socket is refused with 404 and the
+        // internet route never pairs.
+        brimvale::testing::StandInSignaling signalling(service);
         // The translation service beside it, translating offline where Apertium has the pair.
-        brimvale::testing::StandInTranslation translation(server, &brimvale::testing::StandInTranslation::apertium);
+        brimvale::testing::StandInTranslation translation(server,
+                                                          &brimvale::testing::StandInTranslation::apertium);
         std::cout << "standin ready origin=" << server.origin().toStdString()
                   << " ca=" << server.caFilePath().toStdString() << std::endl;
         return QCoreApplication::exec();

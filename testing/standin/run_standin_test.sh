@@ -46,6 +46,13 @@ for _ in $(seq 50); do
 done
 grep -q '^standin: e-mail code for run@example.com: [0-9]\{6\}$' "$work/out" || { echo "no code printed" >&2; exit 1; }
 
+# The signalling socket is served beside the API: the upgrade is taken, not answered 404.
+upgrade=$(curl --silent --show-error --cacert "$ca" --max-time 3 --include --no-buffer --http1.1 \
+    -H 'Connection: Upgrade' -H 'Upgrade: websocket' -H 'Sec-WebSocket-Version: 13' \
+    -H 'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==' -H 'X-Brimvale-Environment: local' \
+    "$origin/ws" 2>/dev/null | head -1 | tr -d '\r' || true)
+[[ "$upgrade" == "HTTP/1.1 101"* ]] || { echo "no signalling on /ws: ${upgrade:-no answer}" >&2; exit 1; }
+
 # The server refuses a client that does not trust its CA.
 if curl --silent --output /dev/null "$origin/v1/auth/turnstile"; then
     echo "a client without the CA file was served" >&2

@@ -2354,19 +2354,19 @@
     </message>
     <message>
         <source>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</source>
-        <translation>Someone is unlocking Privacy Screen on the Mac. Remote control is paused.</translation>
+        <translation>Someone is unlocking Privacy Screen on the remote computer. Remote control is paused.</translation>
     </message>
     <message>
         <source>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</source>
-        <translation>Secure Keyboard Entry is active on the Mac. Remote control will resume when it ends.</translation>
+        <translation>A password prompt holds the keyboard on the remote computer. Remote control will resume when it ends.</translation>
     </message>
     <message>
         <source>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</source>
-        <translation>Privacy Screen could not start. Check Input Monitoring and Accessibility on the Mac.</translation>
+        <translation>Privacy Screen could not start. Check that the remote computer’s X server offers the XInput and XFixes extensions.</translation>
     </message>
     <message>
         <source>The Mac is locked. Unlock it locally to resume the remote desktop.</source>
-        <translation>The Mac is locked. Unlock it locally to resume the remote desktop.</translation>
+        <translation>The remote computer is locked. Unlock it there to resume the remote desktop.</translation>
     </message>
     <message>
         <source>Already open</source>
@@ -2382,7 +2382,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>No windows available. Enable Screen Recording on the computer, open an app and refresh.</translation>
+        <translation>No windows available. Open an app on the remote computer and refresh.</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>
@@ -4982,7 +4982,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Caches managed by macOS and shared system services.</source>
-        <translation>Caches managed by macOS and shared system services.</translation>
+        <translation>Caches managed by the system and shared system services.</translation>
     </message>
     <message>
         <source>Unreadable Preference Formats</source>
@@ -5014,11 +5014,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Cache directories managed by sandboxed apps and macOS services.</source>
-        <translation>Cache directories managed by sandboxed apps and macOS services.</translation>
+        <translation>Cache directories managed by sandboxed apps and system services.</translation>
     </message>
     <message>
         <source>macOS App Caches</source>
-        <translation>macOS App Caches</translation>
+        <translation>System App Caches</translation>
     </message>
     <message>
         <source>Per-user caches managed by Apple apps and services.</source>
@@ -5046,7 +5046,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</source>
-        <translation>Estimated size of code for the other Mac processor architecture. The installed apps are protected.</translation>
+        <translation>Estimated size of code for the other processor architecture. The installed apps are protected.</translation>
     </message>
     <message>
         <source>AI Tool Caches &amp; Logs</source>
@@ -5086,7 +5086,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Device backups stored on this Mac can be used to restore your data.</source>
-        <translation>Device backups stored on this Mac can be used to restore your data.</translation>
+        <translation>Device backups stored on this computer can be used to restore your data.</translation>
     </message>
     <message>
         <source>Document Version Storage</source>
@@ -5094,7 +5094,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>macOS uses this storage to restore previous versions of documents.</source>
-        <translation>macOS uses this storage to restore previous versions of documents.</translation>
+        <translation>The system uses this storage to restore previous versions of documents.</translation>
     </message>
     <message>
         <source>Deleted User Backups</source>
@@ -5102,7 +5102,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Home folders saved by macOS when an account was removed.</source>
-        <translation>Home folders saved by macOS when an account was removed.</translation>
+        <translation>Home folders saved by the system when an account was removed.</translation>
     </message>
     <message>
         <source>Mail Downloads</source>
@@ -5138,11 +5138,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>macOS Per-User Caches</source>
-        <translation>macOS Per-User Caches</translation>
+        <translation>System Per-User Caches</translation>
     </message>
     <message>
         <source>Per-user cache folders managed by macOS and apps.</source>
-        <translation>Per-user cache folders managed by macOS and apps.</translation>
+        <translation>Per-user cache folders managed by the system and apps.</translation>
     </message>
     <message>
         <source>Protocol</source>
@@ -8658,6 +8658,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saves automatically and copies to clipboard.</source>
         <translation>Saves automatically and copies to clipboard.</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on. The Mac’s displays are covered.</source>
+        <translation>Privacy Screen is on. The remote computer’s displays are covered.</translation>
+    </message>
+    <message>
+        <source>macOS could not create a virtual display at this size. Choose another resolution.</source>
+        <translation>The display server could not create a virtual display at this size. Choose another resolution.</translation>
+    </message>
+    <message>
+        <source>Could not read the window list. Grant Screen Recording on the Mac and refresh.</source>
+        <translation>Could not read the window list. Check that a window manager runs on the remote computer’s desktop, then refresh.</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen for this window on the Mac before starting control.</source>
+        <translation>Exit fullscreen for this window on the remote computer before starting control.</translation>
+    </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>Choose an app or window</translation>
+    </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>The display server took too long to configure the displays. Virtual display setup stopped. Try again later.</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>The display server is still removing previous virtual screens. Wait a moment before trying again.</translation>
     </message>
 </context>
 </TS>

@@ -2379,7 +2379,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>没有可用的窗口。请在这台电脑上启用屏幕录制，打开一个应用后刷新。</translation>
+        <translation>没有可用的窗口。请在远程电脑上打开一个应用后刷新。</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>
@@ -8654,6 +8654,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saves automatically and copies to clipboard.</source>
         <translation>自动保存并拷贝到剪贴板。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on. The Mac’s displays are covered.</source>
+        <translation>隐私屏幕已打开。远程电脑的显示器已被遮盖。</translation>
+    </message>
+    <message>
+        <source>macOS could not create a virtual display at this size. Choose another resolution.</source>
+        <translation>显示服务器无法以此尺寸创建虚拟显示器。请选择其他分辨率。</translation>
+    </message>
+    <message>
+        <source>Could not read the window list. Grant Screen Recording on the Mac and refresh.</source>
+        <translation>无法读取窗口列表。请确认远程电脑的桌面上有窗口管理器在运行，然后刷新。</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen for this window on the Mac before starting control.</source>
+        <translation>开始控制前，请在远程电脑上退出此窗口的全屏。</translation>
+    </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>选择应用或窗口</translation>
+    </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>显示服务器配置显示器的时间过长。虚拟显示器设置已停止。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>显示服务器仍在移除之前的虚拟屏幕。请稍候再试。</translation>
     </message>
 </context>
 </TS>

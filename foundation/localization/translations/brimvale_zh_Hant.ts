@@ -2379,7 +2379,7 @@
     </message>
     <message>
         <source>No windows available. Enable Screen Recording on the computer, open an app and refresh.</source>
-        <translation>沒有可用的視窗。請在這部電腦上啟用螢幕錄製，開啟一個 App 後重新整理。</translation>
+        <translation>沒有可用的視窗。請在遠端電腦上開啟一個 App 後重新整理。</translation>
     </message>
     <message>
         <source>No matching apps or windows.</source>
@@ -8654,6 +8654,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saves automatically and copies to clipboard.</source>
         <translation>自動儲存並拷貝到剪貼簿。</translation>
+    </message>
+    <message>
+        <source>Privacy Screen is on. The Mac’s displays are covered.</source>
+        <translation>隱私螢幕已開啟。遠端電腦的顯示器已被遮蓋。</translation>
+    </message>
+    <message>
+        <source>macOS could not create a virtual display at this size. Choose another resolution.</source>
+        <translation>顯示伺服器無法以此尺寸建立虛擬顯示器。請選擇其他解析度。</translation>
+    </message>
+    <message>
+        <source>Could not read the window list. Grant Screen Recording on the Mac and refresh.</source>
+        <translation>無法讀取視窗列表。請確認遠端電腦的桌面上有視窗管理員在執行，然後重新整理。</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen for this window on the Mac before starting control.</source>
+        <translation>開始控制前，請在遠端電腦上結束此視窗的全螢幕。</translation>
+    </message>
+    <message>
+        <source>Choose an app or window</source>
+        <translation>選擇 App 或視窗</translation>
+    </message>
+    <message>
+        <source>macOS display configuration took too long. Virtual display setup stopped. Try again later.</source>
+        <translation>顯示伺服器設定顯示器的時間過長。虛擬顯示器設定已停止。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
+        <translation>顯示伺服器仍在移除先前的虛擬螢幕。請稍候再試。</translation>
     </message>
 </context>
 </TS>

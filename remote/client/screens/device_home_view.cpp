@@ -7,6 +7,7 @@
 #include "foundation/localization/localizer.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/connection_takeover_alert.h"
+#include "remote/client/screens/session_notice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,7 @@ DeviceHomeView::DeviceHomeView(AccountSession* account, RemoteClient& client, QW
         }
         source.error = target->error();
         source.connecting = target->connecting();
+        source.status = target->status();
         show(source);
         const auto& offer = target->connectionTakeover();
         if (offer && !alert_) {
@@ -165,6 +167,15 @@ void DeviceHomeView::rebuild() {
         topRow->addWidget(cancel);
     }
     column_->addWidget(top);
+    if (source_.connecting) {
+        // The attempt says what it waits for; it ends with a sentence after its time limit.
+        auto* connecting = new QLabel(
+            source_.status.isEmpty() ? Localizer::tr("Connecting…") : shownSessionText(source_.status),
+            content_);
+        connecting->setObjectName(QStringLiteral("homeConnecting"));
+        connecting->setWordWrap(true);
+        column_->addWidget(connecting);
+    }
 
     error_->setWordWrap(true);
     error_->setObjectName(QStringLiteral("homeError"));

@@ -36,6 +36,8 @@ public:
         std::vector<AccountDevice> account;  // connectable hosts of the account
         std::optional<QString> error;
         bool connecting = false;
+        // What the attempt is doing ("Connecting over the internet…"), shown while connecting.
+        QString status;
     };
     struct Actions {
         std::function<void(const SavedMacEndpoint&, const QString& code)> connect;

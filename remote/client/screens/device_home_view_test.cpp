@@ -4,6 +4,7 @@
 #include "remote/client/screens/screen_shots.h"
 #include "testing/support/wait_until.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,26 @@ TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceOnlyWithACodeAndNoErro
             << c.why;
         home_->connectSheet()->close();
     }
+}
+
+TEST_F(DeviceHomeViewTest, AnAttemptShowsWhatItDoesBesideCancelAndItsEndingSentence) {
+    DeviceHomeView::Source source;
+    source.account = {accountComputer("host-1", "Studio")};
+    source.connecting = true;
+    source.status = QString::fromUtf8("Connecting over the internet\u2026");
+    home_->show(source);
+    const auto* line = home_->findChild<QLabel*>(QStringLiteral("homeConnecting"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), source.status);
+    EXPECT_NE(home_->findChild<QPushButton*>(QStringLiteral("cancelConnecting")), nullptr);
+    session_screens_test::saveShot(*home_, QStringLiteral("home-connecting"));
+
+    source.connecting = false;
+    source.error = QStringLiteral("The computer did not answer over the internet.");
+    home_->show(source);
+    EXPECT_EQ(home_->findChild<QLabel*>(QStringLiteral("homeConnecting")), nullptr)
+        << "the line goes with the attempt";
+    EXPECT_EQ(home_->findChild<QLabel*>(QStringLiteral("homeError"))->text(), *source.error);
 }
 
 TEST_F(DeviceHomeViewTest, SavedComputersConnectWithTheirCodeAndCanBeForgotten) {

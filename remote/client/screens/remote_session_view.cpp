@@ -8,6 +8,7 @@
 #include "remote/client/screens/remote_voice_menu.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/session_header.h"
+#include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/session_tools_view.h"
 #include "remote/client/screens/workspace_layer_canvas.h"
 #include "remote/client/screens/workspace_presentation.h"
@@ -29,21 +30,32 @@ namespace brimvale {
 RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation,
                                      std::optional<QString> detachedID, RemoteWindowState& windowState,
                                      Services services, QWidget* parent)
-    : QWidget(parent), client_(client), presentation_(presentation), detachedID_(std::move(detachedID)),
-      windowState_(windowState), services_(std::move(services)), header_(new SessionHeader(this)),
-      switcher_(new WorkspaceSwitcher({.activate = {}, .remove = {}, .onSelect = {}, .onAdd = services_.addWorkspace},
-                                      false, this)),
-      stack_(new QStackedLayout), grid_(new QWidget(this)), gridLayout_(new QGridLayout(grid_)),
-      waiting_(new QLabel(this)), toolsButton_(new QPushButton(Localizer::tr("Tools"), this)),
+    : QWidget(parent),
+      client_(client),
+      presentation_(presentation),
+      detachedID_(std::move(detachedID)),
+      windowState_(windowState),
+      services_(std::move(services)),
+      header_(new SessionHeader(this)),
+      noticeBar_(new SessionNoticeBar(this)),
+      switcher_(new WorkspaceSwitcher(
+          {.activate = {}, .remove = {}, .onSelect = {}, .onAdd = services_.addWorkspace}, false, this)),
+      stack_(new QStackedLayout),
+      grid_(new QWidget(this)),
+      gridLayout_(new QGridLayout(grid_)),
+      waitingPage_(new QWidget(this)),
+      waiting_(new QLabel(waitingPage_)),
+      choose_(new QPushButton(Localizer::tr("Choose an app or window"), waitingPage_)),
+      toolsButton_(new QPushButton(Localizer::tr("Tools"), this)),
       detachButton_(new QPushButton(Localizer::tr("Open in New Window"), this)),
       attachment_(new RemoteWindowAttachment(&windowState, this)) {
     setObjectName(detachedID_ ? QStringLiteral("remoteAppSession") : QStringLiteral("remoteDesktopSession"));
     RemoteClient* target = &client_;
-    canvas_ = new RemoteDesktopCanvas(
-        {.send = [target](TolmMessage message) { target->send(std::move(message)); },
-         .releaseInput = [target] { target->releaseInput(); },
-         .keys = services_.keys},
-        this);
+    canvas_ =
+        new RemoteDesktopCanvas({.send = [target](TolmMessage message) { target->send(std::move(message)); },
+                                 .releaseInput = [target] { target->releaseInput(); },
+                                 .keys = services_.keys},
+                                this);
     tools_ = new SessionToolsView({.showWindowsAndDialogs = [target] { target->showWindowsAndDialogs(); },
                                    .restoreWindow = [target] { target->restoreWindow(); }},
                                   services_.audio, services_.microphone, services_.notifications, this);
@@ -89,14 +101,30 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     top->addWidget(detachButton_);
     top->addWidget(toolsButton_);
     column->addLayout(top);
+    column->addWidget(noticeBar_);
     column->addWidget(switcher_);
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     waiting_->setAlignment(Qt::AlignCenter);
     waiting_->setObjectName(QStringLiteral("sessionWaiting"));
+    waiting_->setWordWrap(true);
+    // A session with nothing to show offers what the picker offers: choosing content.
+    choose_->setObjectName(QStringLiteral("sessionChooseContent"));
+    applyTolmButtonStyle(choose_, true);
+    choose_->hide();
+    connect(choose_, &QPushButton::clicked, this, [this] {
+        if (services_.addWorkspace) {
+            services_.addWorkspace();
+        }
+    });
+    auto* waitingColumn = new QVBoxLayout(waitingPage_);
+    waitingColumn->addStretch(1);
+    waitingColumn->addWidget(waiting_);
+    waitingColumn->addWidget(choose_, 0, Qt::AlignHCenter);
+    waitingColumn->addStretch(1);
     stack_->addWidget(canvas_);
     stack_->addWidget(grid_);
-    stack_->addWidget(waiting_);
+    stack_->addWidget(waitingPage_);
     body->addLayout(stack_, 1);
     body->addWidget(tools_);
     column->addLayout(body, 1);
@@ -187,16 +215,20 @@ std::optional<QString> RemoteSessionView::shownStreamKey() const {
 void RemoteSessionView::refresh() {
     header_->setComputerName(client_.computerName());
     header_->setStatistics(client_.statistics());
+    // The main window's page that shows these too is covered by this window.
+    noticeBar_->setNotice(sessionNotice(client_.error(), client_.hostDesktopAvailability(), client_.note()));
     switcher_->setVisible(!detachedID_ && client_.supportsWorkspaces() && !client_.workspaces().empty());
-    detachButton_->setVisible(!detachedID_ && services_.openAppWindow && client_.supportsSimultaneousWorkspaces() &&
+    detachButton_->setVisible(!detachedID_ && services_.openAppWindow &&
+                              client_.supportsSimultaneousWorkspaces() &&
                               client_.displayedWorkspaceID().has_value());
     if (detachedID_) {
         const auto& streams = client_.workspaceStreams();
         if (!streams.contains(*detachedID_)) {
             // The stream of this window is gone: it shows nothing and closes.
             canvas_->setPicture({});
-            stack_->setCurrentWidget(waiting_);
+            stack_->setCurrentWidget(waitingPage_);
             waiting_->clear();
+            choose_->hide();
             if (!closed_) {
                 QPointer<QWidget> window = this->window();
                 QTimer::singleShot(0, window, [window] {
@@ -208,18 +240,23 @@ void RemoteSessionView::refresh() {
             return;
         }
     }
-    const bool grid = !detachedID_ && client_.supportsSimultaneousWorkspaces() && !client_.displayedWorkspaceID() &&
-                      !client_.workspaceStreams().empty();
+    const bool grid = !detachedID_ && client_.supportsSimultaneousWorkspaces() &&
+                      !client_.displayedWorkspaceID() && !client_.workspaceStreams().empty();
     if (grid) {
         rebuildGrid();
         stack_->setCurrentWidget(grid_);
         return;
     }
-    const bool ready = detachedID_ ? client_.workspaceStreams().at(*detachedID_)->ready()
-                                   : client_.displayedStreamReady();
+    const bool ready =
+        detachedID_ ? client_.workspaceStreams().at(*detachedID_)->ready() : client_.displayedStreamReady();
     if (!ready) {
-        waiting_->setText(client_.connected() ? client_.status() : Localizer::tr("Not connected"));
-        stack_->setCurrentWidget(waiting_);
+        waiting_->setText(client_.connected() ? shownSessionText(client_.status())
+                                              : Localizer::tr("Not connected"));
+        choose_->setVisible(!detachedID_ && services_.addWorkspace && client_.connected() && !client_.starting());
+        if (choose_->isVisibleTo(waitingPage_) && client_.status() == QStringLiteral("Choose an app or window")) {
+            waiting_->clear();  // the button says it
+        }
+        stack_->setCurrentWidget(waitingPage_);
         return;
     }
     stack_->setCurrentWidget(canvas_);

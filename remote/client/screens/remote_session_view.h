@@ -23,6 +23,7 @@ class RemoteMicrophoneClient;
 class RemoteWindowAttachment;
 class RemoteWindowState;
 class SessionHeader;
+class SessionNoticeBar;
 class SessionToolsView;
 class SystemAudioClient;
 class TextClipboard;
@@ -63,6 +64,7 @@ public:
 
     RemoteDesktopCanvas* canvas() const { return canvas_; }
     SessionHeader* header() const { return header_; }
+    SessionNoticeBar* noticeBar() const { return noticeBar_; }
     WorkspaceSwitcher* switcher() const { return switcher_; }
     // Whether the grid of simultaneous workspaces is what shows.
     bool showsGrid() const;
@@ -88,12 +90,15 @@ private:
     RemoteWindowState& windowState_;
     Services services_;
     SessionHeader* header_;
+    SessionNoticeBar* noticeBar_;
     WorkspaceSwitcher* switcher_;
     QStackedLayout* stack_;
     RemoteDesktopCanvas* canvas_;
     QWidget* grid_;
     QGridLayout* gridLayout_;
+    QWidget* waitingPage_;
     QLabel* waiting_;
+    QPushButton* choose_;
     SessionToolsView* tools_;
     QPushButton* toolsButton_;
     QPushButton* detachButton_;

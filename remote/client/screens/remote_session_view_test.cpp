@@ -1,10 +1,11 @@
 #include "remote/client/screens/remote_session_view.h"
 
-#include "remote/client/scripted_host_fixture.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/screen_shots.h"
+#include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
+#include "remote/client/scripted_host_fixture.h"
 
 #include "media/controller_microphone_recording.h"
 #include "media/remote_microphone_client.h"
@@ -38,7 +39,8 @@ protected:
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
         viewer->view = new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
-                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); }},
+                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
+                                              .addWorkspace = [this] { ++pickersOpened_; }},
                                              &viewer->window);
         column->addWidget(viewer->view);
         viewer->window.resize(720, 520);
@@ -55,6 +57,7 @@ protected:
 
     WorkspacePresentation presentation_;
     std::vector<QString> opened_;
+    int pickersOpened_ = 0;
 };
 
 TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
@@ -99,6 +102,70 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     const auto up = host_->next(QString(tolm_types::kPointer), 1);
     ASSERT_TRUE(up.has_value());
     EXPECT_EQ(up->phase, QStringLiteral("up"));
+}
+
+TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktopsWordsUntilDismissed) {
+    const std::vector<QByteArray> clip = ffmpegClip(QSize(320, 240), 3);
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    SessionNoticeBar* bar = viewer->view->noticeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible()) << "nothing to say before the host says it";
+
+    client_->start(desktop());
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+    TolmMessage started{QString(tolm_types::kStarted)};
+    started.configuration = desktop();
+    started.sourceName = QStringLiteral("Desktop");
+    host_->send(started);
+    settle();
+    for (const QByteArray& frame : clip) {
+        host_->sendVideo(frame);
+    }
+    ASSERT_TRUE(waitUntil([&] { return viewer->view->canvas()->isVisible(); }));
+
+    TolmMessage notice{QStringLiteral("sessionNotice")};
+    notice.text = QStringLiteral("Preparing the remote microphone input. Please try again in a moment.");
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(bar->shownText(), *notice.text);
+    EXPECT_TRUE(viewer->view->canvas()->isVisible()) << "the picture stays beside the notice";
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-notice"));
+
+    auto* dismiss = bar->findChild<QPushButton*>(QStringLiteral("sessionNoticeDismiss"));
+    ASSERT_NE(dismiss, nullptr);
+    dismiss->click();
+    EXPECT_FALSE(bar->isVisible());
+    host_->send(notice);
+    settle();
+    EXPECT_FALSE(bar->isVisible()) << "the same notice again stays dismissed";
+
+    // A sentence written for the host's platform reads in this desktop's words.
+    notice.text = QStringLiteral("Exit fullscreen for this window on the Mac before starting control.");
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(
+        bar->shownText(),
+        QStringLiteral("Exit fullscreen for this window on the remote computer before starting control."));
+
+    TolmMessage cleared{QStringLiteral("sessionNotice")};
+    host_->send(cleared);
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "an empty notice clears the last one";
+}
+
+TEST_F(RemoteSessionViewTest, AWindowWithNothingToShowOffersTheChoiceOfContent) {
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    auto* choose = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionChooseContent"));
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return choose->isVisible(); })) << "connected, nothing chosen yet";
+    session_screens_test::saveShot(viewer->window, QStringLiteral("session-empty"));
+    choose->click();
+    EXPECT_EQ(pickersOpened_, 1) << "the picker opens from the empty window";
+
+    client_->start(desktop());
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+    EXPECT_TRUE(waitUntil([&] { return !choose->isVisible(); })) << "not while a start is on its way";
 }
 
 TEST_F(RemoteSessionViewTest, SimultaneousWorkspacesShowTheDisplayedOneAndAGoneStreamClosesItsWindow) {
