@@ -1,12 +1,12 @@
 #include "files/window/file_transfer_view.h"
 
-#include "files/window/window_computer_name.h"
 #include "files/window/file_action_style.h"
 #include "files/window/file_browser_pane.h"
 #include "files/window/file_destination_picker.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_strips.h"
+#include "files/window/window_computer_name.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
@@ -48,14 +48,18 @@ QSet<QString> keepListed(const QSet<QString>& selection, const QStringList& name
 }
 
 qsizetype finishedCount(const std::vector<FileTransferItem>& items) {
-    return std::count_if(items.begin(), items.end(), [](const FileTransferItem& item) { return !item.active; });
+    return std::count_if(items.begin(), items.end(),
+                         [](const FileTransferItem& item) { return !item.active; });
 }
 
 }  // namespace
 
 FileTransferView::FileTransferView(FileTransferModel& model, bool embedded, std::function<void()> onConnect,
                                    QWidget* parent)
-    : QWidget(parent), model_(model), embedded_(embedded), onConnect_(std::move(onConnect)),
+    : QWidget(parent),
+      model_(model),
+      embedded_(embedded),
+      onConnect_(std::move(onConnect)),
       hostName_(fileWindowComputerName()) {
     setObjectName(QStringLiteral("fileTransferView"));
     if (!embedded_) {
@@ -130,8 +134,9 @@ void FileTransferView::build() {
 
     banner_ = new QWidget(this);
     banner_->setObjectName(QStringLiteral("fileErrorBanner"));
-    banner_->setStyleSheet(QStringLiteral("#fileErrorBanner { background: rgba(229,57,53,0.08); border-radius: 8px; }"
-                                          " QLabel, QToolButton { color: #C62828; }"));
+    banner_->setStyleSheet(
+        QStringLiteral("#fileErrorBanner { background: rgba(229,57,53,0.08); border-radius: 8px; }"
+                       " QLabel, QToolButton { color: #C62828; }"));
     auto* bannerRow = new QHBoxLayout(banner_);
     bannerRow->setContentsMargins(10, 10, 10, 10);
     bannerText_ = new QLabel(banner_);
@@ -162,7 +167,8 @@ void FileTransferView::build() {
     switches_ = new FileServingSwitches(model_, this);
     column->addWidget(switches_);
     addedFolders_ = new FileAddedFolders(model_, this);
-    connect(addedFolders_, &FileAddedFolders::failed, this, [this](const QString& sentence) { setError(sentence); });
+    connect(addedFolders_, &FileAddedFolders::failed, this,
+            [this](const QString& sentence) { setError(sentence); });
     column->addWidget(addedFolders_);
 
     deviceSwitch_ = new QWidget(this);
@@ -224,9 +230,10 @@ void FileTransferView::build() {
     });
     connect(remotePane_, &FileBrowserPane::transferRequested, this, &FileTransferView::receiveSelection);
 
-    caption_ = new QLabel(Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
-                                        "originals are kept"),
-                          this);
+    caption_ =
+        new QLabel(Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
+                                 "originals are kept"),
+                   this);
     caption_->setObjectName(QStringLiteral("filePanesCaption"));
     QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
@@ -239,7 +246,8 @@ void FileTransferView::build() {
 
     strip_ = new FileDestinationStrip(this);
     column->addWidget(strip_);
-    connect(strip_, &FileDestinationStrip::destinationRequested, this, &FileTransferView::openDestinationPicker);
+    connect(strip_, &FileDestinationStrip::destinationRequested, this,
+            &FileTransferView::openDestinationPicker);
     connect(strip_, &FileDestinationStrip::transferRequested, this, [this] {
         if (side_ == FileSide::remote) {
             receiveSelection();
@@ -250,9 +258,8 @@ void FileTransferView::build() {
 
     queue_ = new FileTransferQueueView(this);
     column->addWidget(queue_);
-    connect(queue_, &FileTransferQueueView::expandedChanged, this, [this](bool expanded) {
-        queueExpanded_ = expanded;
-    });
+    connect(queue_, &FileTransferQueueView::expandedChanged, this,
+            [this](bool expanded) { queueExpanded_ = expanded; });
     connect(queue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);
     connect(queue_, &FileTransferQueueView::pauseRequested, this,
             [this](const QString& id, bool pause) { model_.session().setPaused(id, pause); });
@@ -417,10 +424,11 @@ void FileTransferView::refresh() {
         bannerText_->setText(Localizer::tr(shown->toUtf8().constData()));
     }
     note_->setVisible(!(available && snapshot.directories));
-    note_->setText(QStringLiteral("\u24D8  ") +
-                   (available ? Localizer::tr("Update Brimvale on the other device to choose destinations and browse "
-                                              "files in both directions.")
-                              : Localizer::tr("Local files and transfer history are available offline.")));
+    note_->setText(
+        QStringLiteral("\u24D8  ") +
+        (available ? Localizer::tr("Update Brimvale on the other device to choose destinations and browse "
+                                   "files in both directions.")
+                   : Localizer::tr("Local files and transfer history are available offline.")));
     switches_->setVisible(!shortHeight);
     addedFolders_->setVisible(!shortHeight);
 
@@ -496,6 +504,7 @@ void FileTransferView::refresh() {
     queueInputs.peerName = snapshot.peerName;
     queueInputs.compact = !layout_.wide || shortHeight;
     queueInputs.canPause = snapshot.directories;
+    queueInputs.connected = snapshot.available;
     if (sheetQueue_ != nullptr) {
         FileTransferQueueView::Inputs sheetInputs = queueInputs;
         sheetInputs.compact = false;

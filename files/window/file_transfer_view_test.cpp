@@ -395,6 +395,49 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
     }
 }
 
+// After the link is lost a batch waits, paused, for the same device: the card must not read
+// "Transferring" nor offer a pause that nothing would carry.
+TEST(FileTransferQueueCard, ACardWhoseItemsCannotMoveSaysPausedAndOffersNoPause) {
+    struct Case {
+        const char* what;
+        bool connected;
+        bool paused;
+        const char* title;
+        const char* percent;
+        const char* button;  // the pause button's name, or "" for none
+    };
+    const Case cases[] = {
+        {"moving", true, false, "Transferring 1", "81%", "Pause transfer big.bin"},
+        {"paused here", true, true, "Paused 1", "Paused \u00B7 81%", "Resume transfer big.bin"},
+        {"link lost", false, false, "Paused 1", "Paused \u00B7 81%", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTransferQueueView queue;
+        FileTransferQueueView::Inputs inputs;
+        inputs.peerName = QStringLiteral("Studio");
+        inputs.canPause = true;
+        inputs.connected = c.connected;
+        inputs.items = {
+            FileTransferItem{QString(64, QLatin1Char('a')), QStringLiteral("big.bin"), true, 1'000, 810,
+                             c.connected ? QStringLiteral("Sending")
+                                         : QStringLiteral("Paused. Reconnect to the same device to resume."),
+                             true, std::nullopt, std::nullopt, c.paused}};
+        queue.setInputs(inputs);
+        queue.resize(600, 300);
+        queue.show();
+        EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueueTitle"))->text(),
+                  QString::fromUtf8(c.title));
+        EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueuePercent"))->text(),
+                  QString::fromUtf8(c.percent));
+        queue.setExpanded(true);
+        QApplication::processEvents();
+        const auto* pause = queue.findChild<QToolButton*>(QStringLiteral("fileTransferPause"));
+        EXPECT_EQ(pause != nullptr ? pause->accessibleName() : QString(), QString::fromUtf8(c.button));
+        EXPECT_NE(queue.findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), nullptr);
+    }
+}
+
 TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
     FileTransferQueueView queue;
     FileTransferQueueView::Inputs inputs;
