@@ -232,7 +232,10 @@ void FileBatchSession::publish(const std::optional<QString>& message, bool throt
 
 void FileBatchSession::upsertItem(const FileTransferItem& item) {
     itemScopes_[item.id] = scope_;
-    if (FileTransferItem* existing = findItem(item.id)) {
+    // The same source sent again keeps its id on the wire, but is a transfer of its own: a run
+    // that begins after the last one ended gets a new row, and the history keeps both.
+    FileTransferItem* existing = findItem(item.id);
+    if (existing && (existing->active || !item.active)) {
         *existing = item;
         return;
     }
@@ -247,9 +250,10 @@ void FileBatchSession::upsertItem(const FileTransferItem& item) {
 }
 
 FileTransferItem* FileBatchSession::findItem(const QString& id) {
+    // The newest row of the id: older ones are finished runs kept as history.
     const auto found =
-        std::find_if(items_.begin(), items_.end(), [&id](const FileTransferItem& i) { return i.id == id; });
-    return found == items_.end() ? nullptr : &*found;
+        std::find_if(items_.rbegin(), items_.rend(), [&id](const FileTransferItem& i) { return i.id == id; });
+    return found == items_.rend() ? nullptr : &*found;
 }
 
 void FileBatchSession::updateItem(const QString& id, const QString& status,

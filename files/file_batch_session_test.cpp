@@ -271,6 +271,23 @@ TEST_F(BatchPair, AFolderTreeArrivesWholeAndASecondSendIsPlacedUnderANumberedNam
         [&] { return QFile::exists(there_->at(QStringLiteral("Brimvale/Project (1)/data/big.bin"))); }));
     ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Project"), "Received"); }));
     EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Project (1)"))), expected);
+
+    // Each send keeps a history row of its own on both sides, though the wire gives both the same
+    // id: the second copy's row leads to the second copy.
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("Project"), "Sent"); }));
+    const auto rows = [](const std::vector<FileTransferItem>& items) {
+        QStringList found;
+        for (const FileTransferItem& item : items) {
+            found.push_back(item.id.left(8) + QLatin1Char(' ') + item.status + QLatin1Char(' ') +
+                            item.url.value_or(QString()).section(QLatin1Char('/'), -1));
+        }
+        return found;
+    };
+    const QString id = batchID.left(8);
+    EXPECT_EQ(rows(here_->items()),
+              (QStringList{id + QStringLiteral(" Sent "), id + QStringLiteral(" Sent ")}));
+    EXPECT_EQ(rows(there_->items()), (QStringList{id + QStringLiteral(" Received Project"),
+                                                  id + QStringLiteral(" Received Project (1)")}));
 }
 
 TEST_F(BatchPair, ALinkCutHalfWayResumesFromThePartFilesLengthWithoutResendingWhatArrived) {
