@@ -197,11 +197,14 @@ bool FileBatchSession::isBatchID(QStringView text) {
 }
 
 SharedRoots FileBatchSession::servedRoots() const {
+    // The receiving folders hold the current roots: a standard folder made since the start is
+    // offered too.
+    const SharedRoots roots = receivingFolders_->baseRoots();
     if (policy_.shareMyFolders) {
-        return roots_;
+        return roots;
     }
     SharedRoots served;
-    if (const auto brimvale = roots_.find(QStringLiteral("Brimvale")); brimvale != roots_.end()) {
+    if (const auto brimvale = roots.find(QStringLiteral("Brimvale")); brimvale != roots.end()) {
         served.insert(*brimvale);
     }
     return served;

@@ -119,6 +119,9 @@ void FileTransferSession::serveList(const FileWire& wire) {
         fail("Invalid file list.");
     }
     const QString path = wire.path.value_or(QString());
+    if (path.isEmpty()) {
+        receivingFolders_->refreshBase();  // the peer looks at the roots: show the ones there now
+    }
     const std::vector<RemoteFileEntry> entries = listSharedFolder(path, servedRoots());
     const auto count = static_cast<std::int64_t>(entries.size());
     const std::int64_t end = std::min<std::int64_t>(cursor + kPageSize, count);
