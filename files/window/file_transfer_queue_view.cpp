@@ -51,18 +51,21 @@ QProgressBar* queueProgress(const FileTransferItem& item, QWidget* parent) {
     return bar;
 }
 
-QToolButton* rowButton(const QString& glyph, const QString& label, const QString& objectName,
+// A 44-point button showing one of the application's own symbols: no font on the desktop need
+// hold a glyph for it (none installed here has U+23F8 for pause).
+QToolButton* rowButton(const QString& symbol, const QString& label, const QString& objectName,
                        QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(glyph);
     button->setAccessibleName(label);
     button->setToolTip(label);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setFixedSize(44, 44);
-    QFont font = button->font();
-    font.setPointSizeF(14);
-    button->setFont(font);
+    auto* icon = new TolmIcon(symbol, 20, button);
+    icon->setObjectName(objectName + QStringLiteral("Symbol"));
+    icon->setColor(AppTheme::accent.resolved());
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setGeometry(10, 10, 24, 24);
     return button;
 }
 
@@ -269,7 +272,7 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
         if (inputs_.canPause && inputs_.connected && item.size >= 1) {
             const bool pause = !item.paused;
             auto* toggle =
-                rowButton(pause ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"),
+                rowButton(pause ? QStringLiteral("pause.circle") : QStringLiteral("play.circle"),
                           Localizer::tr("%@ transfer %@",
                                         pause ? Localizer::tr("Pause") : Localizer::tr("Resume"), item.name),
                           QStringLiteral("fileTransferPause"), row);
@@ -277,17 +280,14 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
                     [this, id, pause] { Q_EMIT pauseRequested(id, pause); });
             line->addWidget(toggle);
         }
-        auto* cancel = rowButton(QStringLiteral("\u2715"), Localizer::tr("Cancel transfer %@", item.name),
-                                 QStringLiteral("fileTransferCancel"), row);
+        auto* cancel =
+            rowButton(QStringLiteral("xmark.circle"), Localizer::tr("Cancel transfer %@", item.name),
+                      QStringLiteral("fileTransferCancel"), row);
         connect(cancel, &QToolButton::clicked, this, [this, id] { Q_EMIT cancelRequested(id); });
         line->addWidget(cancel);
     } else if (item.url) {
-        auto* show =
-            rowButton(QString(), Localizer::tr("Show in Finder"), QStringLiteral("fileTransferReveal"), row);
-        auto* folder = new TolmIcon(QStringLiteral("folder"), 18, show);
-        folder->setColor(AppTheme::accent.resolved());
-        folder->setAttribute(Qt::WA_TransparentForMouseEvents);
-        folder->setGeometry(11, 11, 22, 22);
+        auto* show = rowButton(QStringLiteral("folder"), Localizer::tr("Show in Finder"),
+                               QStringLiteral("fileTransferReveal"), row);
         const QString path = *item.url;
         connect(show, &QToolButton::clicked, this, [this, path] {
             if (reveal) {

@@ -5,9 +5,11 @@
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
+#include "foundation/controls/tolm_icon.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
@@ -392,6 +394,75 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
         if (!shots.isEmpty()) {
             image.save(QDir(shots).filePath(QStringLiteral("file-window-%1.png").arg(name)));
         }
+    }
+}
+
+// What the screens draw that a font or the icon set cannot: each character of a label's or a
+// button's text that its font (with the desktop's fallbacks) has no glyph for, and each symbol the
+// icon set does not have, with the widget that shows it.
+QStringList undrawable(const QWidget& root) {
+    QStringList missing;
+    const auto check = [&](const QWidget& widget, const QString& text) {
+        const QFontMetrics metrics(widget.font());
+        for (const char32_t c : text.toUcs4()) {
+            if (c > 0x7f && !metrics.inFontUcs4(c)) {
+                missing.push_back(QStringLiteral("%1: U+%2 in \"%3\"")
+                                      .arg(widget.objectName())
+                                      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                                      .arg(text));
+            }
+        }
+    };
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            check(*widget, label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            check(*widget, button->text());
+        } else if (const auto* icon = qobject_cast<const TolmIcon*>(widget);
+                   icon && !isKnownTolmIcon(icon->name())) {
+            missing.push_back(widget->objectName() + QStringLiteral(": no symbol ") + icon->name());
+        }
+    }
+    return missing;
+}
+
+TEST_F(FileTransferViewPeersTest, EveryCharacterAndSymbolTheWindowDrawsHasAGlyph) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/a.txt")), 10);
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/b.txt")), 20);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectRemote({QStringLiteral("b.txt")});
+    QApplication::processEvents();
+    EXPECT_EQ(undrawable(*view_), QStringList());
+
+    FileTransferQueueView queue;
+    FileTransferQueueView::Inputs inputs;
+    inputs.peerName = QStringLiteral("Studio");
+    inputs.canPause = true;
+    const auto item = [](const char* id, bool active, bool paused, std::optional<QString> url) {
+        return FileTransferItem{QString::fromLatin1(id),
+                                QStringLiteral("x.bin"),
+                                true,
+                                100,
+                                50,
+                                QStringLiteral("Sending"),
+                                active,
+                                std::move(url),
+                                std::nullopt,
+                                paused};
+    };
+    inputs.items = {item("a", true, false, std::nullopt), item("b", true, true, std::nullopt),
+                    item("c", false, false, QStringLiteral("/tmp/x.bin"))};
+    queue.setInputs(inputs);
+    queue.setExpanded(true);
+    queue.resize(600, 400);
+    queue.show();
+    QApplication::processEvents();
+    EXPECT_EQ(queue.findChildren<QToolButton*>(QStringLiteral("fileTransferPause")).size(), 2);
+    EXPECT_EQ(undrawable(queue), QStringList());
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        queue.grab().save(QDir(shots).filePath(QStringLiteral("file-window-queue-symbols.png")));
     }
 }
 
