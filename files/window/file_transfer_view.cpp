@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,10 +89,23 @@ FileTransferView::~FileTransferView() {
 }
 
 void FileTransferView::build() {
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     // The window rearranges itself for the size it gets; the layout of the moment never holds it
-    // larger.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // larger. What does not fit scrolls.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("fileWindowScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget(scroll_);
+    content_->setObjectName(QStringLiteral("fileWindowContent"));
+    content_->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content_);
+    scroll_->setWidget(content_);
+    outer->addWidget(scroll_);
 
     auto* header = new QHBoxLayout;
     auto* folder = new TolmIcon(QStringLiteral("folder"), 20, this);
@@ -258,8 +273,13 @@ void FileTransferView::build() {
 
     queue_ = new FileTransferQueueView(this);
     column->addWidget(queue_);
-    connect(queue_, &FileTransferQueueView::expandedChanged, this,
-            [this](bool expanded) { queueExpanded_ = expanded; });
+    connect(queue_, &FileTransferQueueView::expandedChanged, this, [this](bool expanded) {
+        queueExpanded_ = expanded;
+        if (expanded) {
+            // The opened history may lie below the fold: bring it in once it is laid out.
+            QTimer::singleShot(0, this, [this] { scroll_->ensureWidgetVisible(queue_, 0, 0); });
+        }
+    });
     connect(queue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);
     connect(queue_, &FileTransferQueueView::pauseRequested, this,
             [this](const QString& id, bool pause) { model_.session().setPaused(id, pause); });
@@ -408,7 +428,7 @@ void FileTransferView::refresh() {
     const bool deleting = model_.deleting();
     const bool shortHeight = layout_.shortHeight;
 
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(content_->layout());
     column->setSpacing(shortHeight ? 6 : 12);
     const int padding = shortHeight ? 8 : (layout_.wide ? 16 : 12);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -430,6 +450,8 @@ void FileTransferView::refresh() {
                                    "files in both directions.")
                    : Localizer::tr("Local files and transfer history are available offline.")));
     switches_->setVisible(!shortHeight);
+    // Below 760 the sentences under the switches would take the rows of the lists.
+    switches_->setCondensed(layout_.condensed);
     addedFolders_->setVisible(!shortHeight);
 
     // The local pane.

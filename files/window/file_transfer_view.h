@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QMimeData;
 class QPushButton;
 class QToolButton;
@@ -129,6 +130,10 @@ private:
     QString seenLocalPath_;
     QStringList seenLocalNames_;
 
+    // The window's content scrolls once the size it gets is below what its lists need to show a
+    // few rows, rather than squeezing them and clipping the rest.
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
     QLabel* title_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* transfers_ = nullptr;

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -397,6 +399,74 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
     }
 }
 
+// Every label and button below `root` that is shown smaller than its text needs, or that reaches
+// outside the widget holding it, by name.
+QStringList clipped(const QWidget& root) {
+    QStringList found;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        const bool text = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
+        if (!text || !widget->isVisibleTo(&root)) {
+            continue;
+        }
+        const QString name = widget->objectName().isEmpty()
+                                 ? QString::fromLatin1(widget->metaObject()->className())
+                                 : widget->objectName();
+        int needed = widget->minimumSizeHint().height();
+        if (widget->hasHeightForWidth()) {
+            needed = std::max(needed, widget->heightForWidth(widget->width()));
+        }
+        if (widget->height() < needed) {
+            found.push_back(
+                QStringLiteral("%1 is %2 high of %3").arg(name).arg(widget->height()).arg(needed));
+        }
+        const QWidget* holder = widget->parentWidget();
+        if (holder != nullptr && !QRect(QPoint(), holder->size()).contains(widget->geometry())) {
+            found.push_back(name + QStringLiteral(" reaches outside ") + holder->objectName());
+        }
+    }
+    return found;
+}
+
+// At the sizes people use, with the history folded and open, each list shows at least three rows
+// and no header, button or footer is squeezed or cut; what does not fit scrolls.
+TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsClipped) {
+    FileWindowPeers peers({});
+    for (int i = 0; i < 8; ++i) {
+        writeTestFile(peers.herePath(QStringLiteral("Documents/file %1.txt").arg(i)), 100 + i);
+        writeTestFile(peers.peerPath(QStringLiteral("Documents/peer %1.txt").arg(i)), 200 + i);
+    }
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectLocal({QStringLiteral("file 1.txt")});
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    for (const QSize size : {QSize(800, 700), QSize(1000, 700), QSize(1024, 700), screen}) {
+        for (const bool history : {false, true}) {
+            const QString name = QStringLiteral("%1x%2%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(history ? QStringLiteral("-history") : QString());
+            SCOPED_TRACE(name.toStdString());
+            view_->resize(size);
+            view_->findChild<FileTransferQueueView*>(QStringLiteral("fileTransferQueue"))
+                ->setExpanded(history);
+            QApplication::processEvents();
+            ASSERT_TRUE(waitUntil([&] { return view_->size() == size; }));
+            QApplication::processEvents();
+            for (const FileBrowserPane* pane : {local_, remote_}) {
+                const auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+                ASSERT_TRUE(list->isVisible());
+                EXPECT_GE(list->viewport()->height(), 3 * 52) << pane->objectName().toStdString();
+            }
+            const QStringList cut = clipped(*view_);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            if (!shots.isEmpty()) {
+                view_->grab().save(QDir(shots).filePath(QStringLiteral("file-window-rows-%1.png").arg(name)));
+            }
+        }
+    }
+}
+
 // What the screens draw that a font or the icon set cannot: each character of a label's or a
 // button's text that its font (with the desktop's fallbacks) has no glyph for, and each symbol the
 // icon set does not have, with the widget that shows it.
@@ -434,7 +504,8 @@ TEST_F(FileTransferViewPeersTest, EveryCharacterAndSymbolTheWindowDrawsHasAGlyph
     browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
     view_->selectRemote({QStringLiteral("b.txt")});
     QApplication::processEvents();
-    EXPECT_EQ(undrawable(*view_), QStringList());
+    const QStringList inWindow = undrawable(*view_);
+    EXPECT_TRUE(inWindow.isEmpty()) << inWindow.join(QLatin1Char('\n')).toStdString();
 
     FileTransferQueueView queue;
     FileTransferQueueView::Inputs inputs;
@@ -460,7 +531,8 @@ TEST_F(FileTransferViewPeersTest, EveryCharacterAndSymbolTheWindowDrawsHasAGlyph
     queue.show();
     QApplication::processEvents();
     EXPECT_EQ(queue.findChildren<QToolButton*>(QStringLiteral("fileTransferPause")).size(), 2);
-    EXPECT_EQ(undrawable(queue), QStringList());
+    const QStringList inCard = undrawable(queue);
+    EXPECT_TRUE(inCard.isEmpty()) << inCard.join(QLatin1Char('\n')).toStdString();
     if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
         queue.grab().save(QDir(shots).filePath(QStringLiteral("file-window-queue-symbols.png")));
     }
