@@ -360,10 +360,16 @@ QString FileBrowserPane::selectionSummary() const {
         return Localizer::tr("Select files or folders");
     }
     std::int64_t bytes = 0;
+    bool files = false;
     for (const RemoteFileEntry& entry : inputs_.entries) {
         if (!entry.directory && selection_.contains(entry.name)) {
             bytes += entry.size;
+            files = true;
         }
+    }
+    // A folder's size is not listed: only folders selected is not "Zero KB".
+    if (!files) {
+        return Localizer::tr("%lld selected", qint64(selection_.size()));
     }
     return Localizer::tr("%lld selected \u00B7 %@", qint64(selection_.size()), byteCountText(bytes));
 }

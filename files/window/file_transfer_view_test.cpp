@@ -347,6 +347,26 @@ TEST_F(FileTransferViewPeersTest, ThePeersOverLongNamesNeverReachTheRemotePane) 
     EXPECT_EQ(peers.here().snapshot().entries[0].name, QStringLiteral("fine.txt"));
 }
 
+// A folder's size is not listed, so a selection of folders alone gives no size rather than
+// "Zero KB".
+TEST_F(FileTransferViewPeersTest, TheSelectionSummaryGivesASizeOnlyForSelectedFiles) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/photo.jpg")), 123'456);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/Projects/inside.txt")), 10);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    const std::pair<QSet<QString>, const char*> cases[] = {
+        {{QStringLiteral("Projects")}, "1 selected"},
+        {{QStringLiteral("Projects"), QStringLiteral("photo.jpg")}, "2 selected \u00B7 123 KB"},
+    };
+    for (const auto& [selection, summary] : cases) {
+        view_->selectLocal(selection);
+        QApplication::processEvents();
+        EXPECT_EQ(local_->findChild<QLabel*>(QStringLiteral("filePaneSummary"))->text(),
+                  QString::fromUtf8(summary));
+    }
+}
+
 // The window at the four sizes people use, saved for a look and checked for its arrangement.
 TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
     FileWindowPeers peers({});
