@@ -395,6 +395,9 @@ void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
         state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
         state.counters["rsync_MiB_per_s"] = mibPerSecond(bytes, rsync);
         state.counters["wire_floor_MiB_per_s"] = mibPerSecond(bytes, floor);
+        // The goals are ratios: the batch at 0.8 of the wire's floor or better, at 0.4 of rsync.
+        state.counters["vs_wire_floor"] = floor / ours;
+        state.counters["vs_rsync"] = rsync / ours;
     }
 }
 BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
