@@ -2,6 +2,7 @@
 
 #include "files/file_batch_journal.h"
 #include "platform/crypto/sha256.h"
+#include "testing/support/captured_log.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -420,6 +421,27 @@ TEST_F(BatchPair, CancellingKeepsWhatElseWasPutInTheBatchsFolder) {
     EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Payload"))),
               QStringList{QStringLiteral("/mine.txt ") + Sha256::hexDigest(QByteArray("mine"))});
     EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/kept.txt"))), QByteArray("theirs"));
+}
+
+// With every category on at debug level, a file's bytes, raw or as the Base64 the chunks carry,
+// never reach the log on either side.
+TEST_F(BatchPair, AFilesContentNeverReachesTheLogs) {
+    QByteArray content;
+    for (int i = 0; content.size() < 3 * 32'768; ++i) {
+        content += "file secret " + QByteArray::number(i) + " 9KX-44Q\n";
+    }
+    writeTestFile(here_->at(QStringLiteral("Documents/secret.txt")), content);
+    const testing::CapturedLog log;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/secret.txt")});
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("secret.txt"), "Received"); }));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/secret.txt"))), content);
+    EXPECT_TRUE(log.catchesDebugLines());
+    EXPECT_EQ(log.linesWith(QStringLiteral("9KX-44Q")), QStringList());
+    const QString base64 = QString::fromLatin1(content.toBase64());
+    for (qsizetype at = 0; at + 24 <= base64.size(); at += 32'768 / 3 * 4) {
+        EXPECT_EQ(log.linesWith(base64.mid(at, 24)), QStringList()) << at;
+    }
 }
 
 TEST_F(BatchPair, DownloadsComeOnlyFromBrimvaleUnlessFoldersAreShared) {
