@@ -88,9 +88,24 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
     painter->setOpacity(painter->opacity() * opacity(enabled, pressed));
     painter->fillPath(buttonShape(QRectF(option->rect)), look.fill);
     painter->setPen(look.label);
-    const QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
-    painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
-                      labelText(button->text, option->fontMetrics, option->rect.width()));
+    QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
+    if (!button->icon.isNull()) {
+        // The symbol leads the text; the pair stays centred. The gap is the one QPushButton's
+        // size hint leaves between them.
+        constexpr int kIconGap = 4;
+        const QSize icon = button->iconSize;
+        const QString text =
+            labelText(button->text, option->fontMetrics, option->rect.width() - icon.width() - kIconGap);
+        const int textWidth = option->fontMetrics.horizontalAdvance(text);
+        const int start = label.center().x() - (icon.width() + kIconGap + textWidth) / 2;
+        const QRect iconRect(start, label.center().y() - icon.height() / 2, icon.width(), icon.height());
+        button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        label.setLeft(iconRect.right() + 1 + kIconGap);
+        painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
+    } else {
+        painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
+                          labelText(button->text, option->fontMetrics, option->rect.width()));
+    }
     painter->restore();
 }
 
