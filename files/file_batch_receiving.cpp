@@ -442,16 +442,19 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
         bytes->size() > receiving.size - receiving.offset) {
         refuseReceiving("Invalid file data.");
     }
+    // The chunk is valid: it is acknowledged before it is written and hashed, so the peer reads and
+    // sends the next one meanwhile. The part file's length stays the resume point, so a failure
+    // to write it (answered with "error2") or a crash loses nothing that would be taken as held.
+    FileWire ack(QStringLiteral("ack2"), receiving.id);
+    ack.offset = receiving.offset + bytes->size();
+    ack.batchID = receiving.batchID;
+    sendWire(ack);
     batchfs::writeAll(receiving.handle.get(), receiving.part, bytes->constData(), bytes->size());
     receiving.hash.update(*bytes);
     receiving.offset += bytes->size();
     receiving.touched = now();
     updateItem(receiving.batchID, QStringLiteral("Receiving (resumable)"),
                completedBytes(receiving.journal) + receiving.offset);
-    FileWire ack(QStringLiteral("ack2"), receiving.id);
-    ack.offset = receiving.offset;
-    ack.batchID = receiving.batchID;
-    sendWire(ack);
     publish(std::nullopt, true);
 }
 

@@ -122,6 +122,24 @@ QString hashFile(const BeneathRoot& root, const QString& relative) {
         .currentHexDigest();
 }
 
+ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const QString& path) {
+    QByteArray piece(static_cast<qsizetype>(std::min<std::int64_t>(FileBatchSession::kChunkBytes, remaining)),
+                     Qt::Uninitialized);
+    ssize_t got = -1;
+    do {
+        got = fd < 0 ? 0 : ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), offset);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    if (got == 0) {
+        refuseBatch("The source file changed. Select it again.");
+    }
+    piece.truncate(got);
+    return ChunkAhead{offset, got, Base64::encode(piece)};
+}
+
 QString emptyDigest() {
     return Sha256::hexDigest(QByteArrayView());
 }
@@ -802,31 +820,29 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
         publish(std::nullopt, true);
         return;
     }
-    QByteArray piece(
-        static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes, sending.entry.size - sending.offset)),
-        Qt::Uninitialized);
-    ssize_t got = -1;
-    do {
-        got = sending.handle.get() < 0 ? 0
-                                       : ::pread(sending.handle.get(), piece.data(),
-                                                 static_cast<size_t>(piece.size()), sending.offset);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"),
-                                  sending.batch->anchor->pathOf(sending.entry.source),
-                                  QStringLiteral("could not be read"), errno);
+    // The wire keeps one chunk in flight; what it does not fix is when the next one is read. It is
+    // read and encoded right after the last one went out, so the acknowledgement finds it ready.
+    std::optional<batchwire::ChunkAhead> piece = std::exchange(sending.ahead, std::nullopt);
+    const QString source = sending.batch->anchor->pathOf(sending.entry.source);
+    if (!piece || piece->offset != sending.offset) {
+        piece = batchwire::readChunk(sending.handle.get(), sending.offset,
+                                     sending.entry.size - sending.offset, source);
     }
-    if (got == 0) {
-        refuseBatch("The source file changed. Select it again.");
-    }
-    piece.truncate(got);
     FileWire chunk(QStringLiteral("chunk2"), sending.id);
     chunk.offset = sending.offset;
-    chunk.data = Base64::encode(piece);
+    chunk.data = std::move(piece->data);
     chunk.batchID = sending.batch->id;
-    sending.offset += got;
+    sending.offset += piece->bytes;
     sending.phase = QStringLiteral("chunk");
     sendWire(chunk);
+    if (sending.offset < sending.entry.size) {
+        try {
+            sending.ahead = batchwire::readChunk(sending.handle.get(), sending.offset,
+                                                 sending.entry.size - sending.offset, source);
+        } catch (const Error&) {
+            // Read again, and fail then, when the acknowledgement asks for it.
+        }
+    }
     publish(std::nullopt, true);
 }
 

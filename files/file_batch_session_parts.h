@@ -53,6 +53,21 @@ struct FileBatchSession::Batch {
     Clock::time_point touched;
 };
 
+namespace batchwire {
+
+// One chunk read and encoded for "chunk2": `bytes` of the source from `offset`, as Base64.
+struct ChunkAhead {
+    std::int64_t offset = 0;
+    std::int64_t bytes = 0;
+    QString data;
+};
+
+// Reads up to 32 KiB at `offset` of an open source with `remaining` bytes left. TolmError "The
+// source file changed. Select it again." when it has ended early, FileError when it cannot be read.
+ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const QString& path);
+
+}  // namespace batchwire
+
 // The entry being sent; releasing it closes the source.
 struct FileBatchSession::Sending {
     std::shared_ptr<Batch> batch;
@@ -62,6 +77,9 @@ struct FileBatchSession::Sending {
     std::int64_t offset = 0;
     QString phase = QStringLiteral("offer");
     Clock::time_point touched;
+    // The next chunk, read and encoded while the last one travelled; used when the peer's "ack2"
+    // asks for exactly its offset.
+    std::optional<batchwire::ChunkAhead> ahead;
 };
 
 // The file being received; releasing it closes the part file.
