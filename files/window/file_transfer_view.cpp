@@ -437,6 +437,11 @@ void FileTransferView::refresh() {
     transfers_->setText(QStringLiteral("\u2630  ") + Localizer::tr("Transfers %lld", qint64(active)));
     delete_->setText(deleting ? Localizer::tr("Deleting\u2026") : Localizer::tr("Delete"));
     delete_->setEnabled(canDelete());
+    // The reason shows before the click too, on the button.
+    delete_->setToolTip(localSelection_.isEmpty() && !remoteSelection_.isEmpty() &&
+                                !snapshot.deletionSupported
+                            ? remoteDeletionRefusal()
+                            : Localizer::tr("Delete selected files or folders"));
 
     const std::optional<QString> shown = error_ ? error_ : snapshot.error;
     banner_->setVisible(shown.has_value());

@@ -59,6 +59,8 @@ public:
     bool canSend() const;
     bool canReceive() const;
     bool canDelete() const;
+    // Why the connected computer's files cannot be deleted (asked before any confirmation).
+    QString remoteDeletionRefusal() const;
     QString destinationFolder() const;
 
     // The user's actions.

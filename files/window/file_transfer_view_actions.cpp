@@ -134,17 +134,22 @@ bool FileTransferView::canDelete() const {
     return snapshot.available && !snapshot.path.isEmpty() && !snapshot.listing;
 }
 
+QString FileTransferView::remoteDeletionRefusal() const {
+    const FileTransferSnapshot& snapshot = model_.snapshot();
+    // A peer that speaks resumable batches announces deletion whenever its switch is on, so its
+    // silence means the switch is off there; an older peer cannot delete at all.
+    return snapshot.resumable
+               ? Localizer::tr(
+                     "Deleting files is turned off on %@. Turn on \u201CAllow the connected device "
+                     "to delete files\u201D there, then connect again.",
+                     snapshot.peerName)
+               : QStringLiteral("Update Brimvale on the remote computer to delete its files.");
+}
+
 void FileTransferView::requestDeletion() {
     const FileTransferSnapshot& snapshot = model_.snapshot();
     if (localSelection_.isEmpty() && !snapshot.deletionSupported) {
-        // A peer that speaks resumable batches announces deletion whenever its switch is on, so
-        // its silence means the switch is off there; an older peer cannot delete at all.
-        setError(snapshot.resumable
-                     ? Localizer::tr(
-                           "Deleting files is turned off on %@. Turn on \u201CAllow the connected device "
-                           "to delete files\u201D there, then connect again.",
-                           snapshot.peerName)
-                     : QStringLiteral("Update Brimvale on the remote computer to delete its files."));
+        setError(remoteDeletionRefusal());
         return;
     }
     FileDeletionRequest request;

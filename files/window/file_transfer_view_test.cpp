@@ -220,12 +220,14 @@ TEST_F(FileTransferViewPeersTest, WithThePeersDeletionSwitchOffTheWindowSaysWhyA
         browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
         EXPECT_FALSE(peers.here().snapshot().deletionSupported);
         view_->selectRemote({QStringLiteral("old.txt")});
+        QApplication::processEvents();
+        const QString why =
+            QString::fromUtf8(c.why).replace(QStringLiteral("%1"), peers.here().snapshot().peerName);
+        EXPECT_EQ(view_->findChild<QPushButton*>(QStringLiteral("deleteFiles"))->toolTip(), why);
         bool asked = false;
         view_->confirm = [&](const FileDeletionRequest&) { return asked = true; };
         view_->requestDeletion();
         EXPECT_FALSE(asked);
-        const QString why =
-            QString::fromUtf8(c.why).replace(QStringLiteral("%1"), peers.here().snapshot().peerName);
         EXPECT_EQ(view_->error(), why);
         EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(), why);
         EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
