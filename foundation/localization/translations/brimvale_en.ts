@@ -8659,5 +8659,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saves automatically and copies to clipboard.</source>
         <translation>Saves automatically and copies to clipboard.</translation>
     </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>Paused %lld</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>Paused · %@</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>Keyboard &amp; Mouse over the Local Network</translation>
+    </message>
+    <message>
+        <source>%lld selected</source>
+        <translation>%lld selected</translation>
+    </message>
 </context>
 </TS>

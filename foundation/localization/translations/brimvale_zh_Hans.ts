@@ -8655,5 +8655,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saves automatically and copies to clipboard.</source>
         <translation>自动保存并拷贝到剪贴板。</translation>
     </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>已暂停 %lld 项</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>已暂停 · %@</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>%@ 已关闭删除文件。请在该设备上打开“允许已连接的设备删除文件”，然后重新连接。</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>通过局域网共享键盘和鼠标</translation>
+    </message>
+    <message>
+        <source>%lld selected</source>
+        <translation>已选择 %lld 项</translation>
+    </message>
 </context>
 </TS>

@@ -8655,5 +8655,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saves automatically and copies to clipboard.</source>
         <translation>自動儲存並拷貝到剪貼簿。</translation>
     </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>已暫停 %lld 項</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>已暫停 · %@</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>%@ 已關閉刪除檔案。請在該裝置上開啟「允許已連線的裝置刪除檔案」，然後重新連線。</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>透過區域網路共享鍵盤和滑鼠</translation>
+    </message>
+    <message>
+        <source>%lld selected</source>
+        <translation>已選擇 %lld 項</translation>
+    </message>
 </context>
 </TS>
