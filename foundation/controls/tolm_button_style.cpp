@@ -88,8 +88,11 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
     painter->setOpacity(painter->opacity() * opacity(enabled, pressed));
     painter->fillPath(buttonShape(QRectF(option->rect)), look.fill);
     painter->setPen(look.label);
-    QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
-    if (!button->icon.isNull()) {
+    const QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
+    if (button->icon.isNull()) {
+        painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
+                          labelText(button->text, option->fontMetrics, option->rect.width()));
+    } else {
         // The symbol leads the text; the pair stays centred. The gap is the one QPushButton's
         // size hint leaves between them.
         constexpr int kIconGap = 4;
@@ -100,11 +103,9 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
         const int start = label.center().x() - (icon.width() + kIconGap + textWidth) / 2;
         const QRect iconRect(start, label.center().y() - icon.height() / 2, icon.width(), icon.height());
         button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
-        label.setLeft(iconRect.right() + 1 + kIconGap);
-        painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
-    } else {
-        painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
-                          labelText(button->text, option->fontMetrics, option->rect.width()));
+        QRect textRect = label;
+        textRect.setLeft(iconRect.right() + 1 + kIconGap);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
     }
     painter->restore();
 }
