@@ -34,12 +34,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -161,16 +162,44 @@ void BM_StagingATreeBesideCpR(benchmark::State& state) {
     const QString tree = dir.filePath(QStringLiteral("tree"));
     const qint64 bytes = treeBytes();
     makeTree(tree, bytes);
+    // Each copier writes as much as the tree holds; the second of two used to pay the first's
+    // write-back (runs of 0.32 and 1.29 × cp). So every copy starts on a synced disk, the two take
+    // turns at going first, and each side's median of three rounds is compared.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
     for (auto _ : state) {
-        QDir(dir.filePath(QStringLiteral("staged"))).removeRecursively();
-        QDir(dir.filePath(QStringLiteral("copied"))).removeRecursively();
-        const double cp = secondsOf([&] {
-            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
-        });
-        const double ours = secondsOf([&] {
-            brimvale::FileReceivingFolders::StagingCount count;
-            brimvale::FileReceivingFolders::stageCopy(tree, dir.filePath(QStringLiteral("staged")), count, 0);
-        });
+        std::vector<double> cpRounds;
+        std::vector<double> ourRounds;
+        for (int round = 0; round < 3; ++round) {
+            QDir(dir.filePath(QStringLiteral("staged"))).removeRecursively();
+            QDir(dir.filePath(QStringLiteral("copied"))).removeRecursively();
+            const auto cp = [&] {
+                ::sync();
+                cpRounds.push_back(secondsOf([&] {
+                    QProcess::execute(QStringLiteral("cp"),
+                                      {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
+                }));
+            };
+            const auto ours = [&] {
+                ::sync();
+                ourRounds.push_back(secondsOf([&] {
+                    brimvale::FileReceivingFolders::StagingCount count;
+                    brimvale::FileReceivingFolders::stageCopy(tree, dir.filePath(QStringLiteral("staged")),
+                                                              count, 0);
+                }));
+            };
+            if (round % 2 == 0) {
+                cp();
+                ours();
+            } else {
+                ours();
+                cp();
+            }
+        }
+        const double cp = median(cpRounds);
+        const double ours = median(ourRounds);
         state.SetIterationTime(ours);
         state.counters["MiB_per_s"] = mibPerSecond(bytes, ours);
         state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
@@ -189,7 +218,8 @@ struct BenchLink {
     std::condition_variable changed;
     int ready = 0;
 
-    BenchLink(std::function<void(const TolmMessage&)> onServer, std::function<void(const TolmMessage&)> onClient) {
+    BenchLink(std::function<void(const TolmMessage&)> onServer,
+              std::function<void(const TolmMessage&)> onClient) {
         using brimvale::TolmConnection;
         const auto parameters = TolmConnection::makeParameters(QStringLiteral("314159"));
         listener = brimvale::PskNetwork::system().listen(
@@ -203,9 +233,11 @@ struct BenchLink {
                 server = link;
                 link->start();
             });
-        client = TolmConnection::make(
-            brimvale::PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
-        client->onPacket = [onClient](const brimvale::TolmPacket& packet) { onClient(TolmMessage::decoded(packet.payload)); };
+        client = TolmConnection::make(brimvale::PskNetwork::system().connect(QStringLiteral("127.0.0.1"),
+                                                                             listener->port(), parameters));
+        client->onPacket = [onClient](const brimvale::TolmPacket& packet) {
+            onClient(TolmMessage::decoded(packet.payload));
+        };
         client->onReady = [this] { markReady(); };
         client->start();
         std::unique_lock lock(mutex);
@@ -245,7 +277,8 @@ struct BatchEnds {
         dependencies.tick = false;
         sender = brimvale::FileBatchSession::make(QDir::tempPath(), {}, nullptr, dependencies);
         receiver = brimvale::FileBatchSession::make(receiving, {}, nullptr, dependencies);
-        receiver->onChange = [this](const std::vector<brimvale::FileTransferItem>& items, const std::optional<QString>&) {
+        receiver->onChange = [this](const std::vector<brimvale::FileTransferItem>& items,
+                                    const std::optional<QString>&) {
             int count = 0;
             for (const auto& item : items) {
                 count += item.status == QLatin1String("Received") ? 1 : 0;
@@ -257,9 +290,8 @@ struct BatchEnds {
     }
 
     void connect() {
-        link = std::make_unique<BenchLink>(
-            [this](const TolmMessage& m) { receiver->receive(*m.file); },
-            [this](const TolmMessage& m) { sender->receive(*m.file); });
+        link = std::make_unique<BenchLink>([this](const TolmMessage& m) { receiver->receive(*m.file); },
+                                           [this](const TolmMessage& m) { sender->receive(*m.file); });
         const QString scope(64, QLatin1Char('e'));
         receiver->attach(scope, [server = link->serverLink()](const TolmMessage& m) { server->send(m); });
         receiver->queue().sync([] {});
@@ -386,7 +418,8 @@ void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
         });
         ends.disconnect();
         const double cp = secondsOf([&] {
-            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
+            QProcess::execute(QStringLiteral("cp"),
+                              {QStringLiteral("-r"), tree, dir.filePath(QStringLiteral("copied"))});
         });
         const double rsync = rsyncSeconds(tree, dir.filePath(QStringLiteral("rsynced")), dir.path());
         const double floor = wireFloorSeconds(bytes);
@@ -395,9 +428,15 @@ void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
         state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
         state.counters["rsync_MiB_per_s"] = mibPerSecond(bytes, rsync);
         state.counters["wire_floor_MiB_per_s"] = mibPerSecond(bytes, floor);
+        // The goals are ratios: the batch at 0.8 of the wire's floor or better, at 0.4 of rsync.
+        state.counters["vs_wire_floor"] = floor / ours;
+        state.counters["vs_rsync"] = rsync / ours;
     }
 }
-BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
     QTemporaryDir dir;
@@ -421,7 +460,8 @@ void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
         ends.send(tree);
         {
             std::unique_lock lock(ends.mutex);
-            ends.changed.wait_for(lock, std::chrono::minutes(10), [&] { return ends.chunks > ends.cutAfterChunks; });
+            ends.changed.wait_for(lock, std::chrono::minutes(10),
+                                  [&] { return ends.chunks > ends.cutAfterChunks; });
         }
         ends.disconnect();
         {
@@ -437,7 +477,10 @@ void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
         state.counters["resent_chunks"] = static_cast<double>(ends.chunks - totalChunks);
     }
 }
-BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The best of several rounds on each side: the first round of either warms the same caches.
 void BM_BrowsingTenThousandEntriesBesideLs(benchmark::State& state) {
@@ -487,7 +530,10 @@ void BM_BrowsingTenThousandEntriesBesideLs(benchmark::State& state) {
         state.counters["ratio_to_ls"] = ours / ls;
     }
 }
-BENCHMARK(BM_BrowsingTenThousandEntriesBesideLs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowsingTenThousandEntriesBesideLs)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

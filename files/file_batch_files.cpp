@@ -22,7 +22,8 @@ std::optional<ItemStatus> statusIfExists(const QString& path) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
-        throw FileError::forErrno(QStringLiteral("The item"), path, QStringLiteral("could not be read"), errno);
+        throw FileError::forErrno(QStringLiteral("The item"), path, QStringLiteral("could not be read"),
+                                  errno);
     }
     ItemStatus status;
     status.link = S_ISLNK(info.st_mode);
@@ -63,12 +64,9 @@ QStringList childNames(const QString& folder) {
     return names;
 }
 
-bool isCaseInsensitiveVolume(const QString& folder) {
-    struct statfs info {};
-    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0) {
-        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be read"),
-                                  errno);
-    }
+namespace {
+
+bool foldsCase(const struct statfs& info) {
     constexpr long kExfat = 0x2011BAB0;
     constexpr long kNtfs = 0x5346544e;
     constexpr long kVfat = MSDOS_SUPER_MAGIC;
@@ -76,6 +74,26 @@ bool isCaseInsensitiveVolume(const QString& folder) {
     constexpr long kCifs = 0xFF534D42;
     const long type = static_cast<long>(info.f_type);
     return type == kExfat || type == kNtfs || type == kVfat || type == kSmb2 || type == kCifs;
+}
+
+}  // namespace
+
+bool isCaseInsensitiveVolume(const QString& folder) {
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0) {
+        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    return foldsCase(info);
+}
+
+bool isCaseInsensitiveVolume(int folderFd, const QString& folder) {
+    struct statfs info {};
+    if (::fstatfs(folderFd, &info) != 0) {
+        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    return foldsCase(info);
 }
 
 void removeTree(const QString& path, bool strict) {
@@ -121,8 +139,8 @@ void writeAll(int fd, const QString& path, const char* data, std::int64_t size) 
             continue;
         }
         if (n <= 0) {
-            throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be written"),
-                                      n < 0 ? errno : ENOSPC);
+            throw FileError::forErrno(QStringLiteral("The file"), path,
+                                      QStringLiteral("could not be written"), n < 0 ? errno : ENOSPC);
         }
         written += n;
     }

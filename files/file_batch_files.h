@@ -32,6 +32,8 @@ QStringList childNames(const QString& folder);
 // Whether names in this folder compare without regard to letter case (FAT, exFAT, NTFS and the
 // like, read from statfs).
 bool isCaseInsensitiveVolume(const QString& folder);
+// The same for a folder held open (`folder` names it in messages).
+bool isCaseInsensitiveVolume(int folderFd, const QString& folder);
 // Removes an item and everything below it, never following links; failures are ignored unless
 // `strict`, which throws the first.
 void removeTree(const QString& path, bool strict = false);

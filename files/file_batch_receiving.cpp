@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brimvale {
@@ -47,6 +48,17 @@ QString finalPlace(const QString& folder, const FileBatchJournal& journal, const
     return place;
 }
 
+// The same place below the destination folder.
+QString placeBelow(const FileBatchJournal& journal, const QString& path) {
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    return slash < 0 ? journal.output : journal.output + path.mid(slash);
+}
+
+QString parentOf(const QString& relative) {
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
 QString foldedName(const QString& name, bool fold) {
     return fold ? name.toCaseFolded() : name;
 }
@@ -55,19 +67,66 @@ QString foldedName(const QString& name, bool fold) {
 
 QString FileBatchSession::destinationFolder(const FileBatchJournal& journal) const {
     if (journal.destination) {
-        return resolveSharedPath(*journal.destination, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(),
-                                 true);
+        return resolveSharedPath(*journal.destination,
+                                 coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(), true);
     }
     return destination_;
 }
 
-void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>& destination, const QString& folder) {
+std::shared_ptr<const BeneathRoot> FileBatchSession::destinationRoot(const FileBatchJournal& journal) const {
+    if (journal.destination) {
+        const SharedItem item = resolveSharedItem(
+            *journal.destination, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(), true);
+        return item.root->subfolder(item.relative);
+    }
+    return BeneathRoot::open(destination_);
+}
+
+void FileBatchSession::removeCancelledBatch(const FileBatchJournalStore& store, const QString& id) {
+    // A cancelled batch leaves nothing of its own: the files it placed and the folders it made go,
+    // so sending it again lands under its own name, not a numbered one. Anything put there since
+    // stays, and so does the folder that holds it. Failures are ignored, as for the staging folder.
+    try {
+        const std::optional<FileBatchJournal> journal = store.load(id);
+        if (journal && !journal->finished.value_or(false) && !journal->output.isEmpty()) {
+            const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(*journal);
+            // Reverse order puts every entry before the folder that holds it.
+            for (auto record = journal->records.rbegin(); record != journal->records.rend(); ++record) {
+                const QString below = placeBelow(*journal, record->first);
+                const QString parent = parentOf(below);
+                const QByteArray name = QFile::encodeName(lastPathComponent(below));
+                try {
+                    const auto found = anchor->statusIfExists(below);
+                    const UniqueFd parentFd = anchor->open(parent, O_PATH | O_DIRECTORY);
+                    if (!found) {
+                        continue;
+                    }
+                    if (record->second.directory && S_ISDIR(found->st_mode)) {
+                        ::unlinkat(parentFd.get(), name.constData(), AT_REMOVEDIR);  // only when empty
+                    } else if (!record->second.directory && record->second.complete &&
+                               S_ISREG(found->st_mode) && found->st_size == record->second.size) {
+                        ::unlinkat(parentFd.get(), name.constData(), 0);
+                    }
+                } catch (const Error&) {
+                    continue;
+                }
+            }
+        }
+    } catch (const Error&) {
+        // A journal that does not read, or a destination that is gone: nothing of it is touched.
+    }
+    store.remove(id);
+}
+
+void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>& destination,
+                                                   const QString& folder) {
     // What the peer sends unasked lands in the default receiving folder (or below it); another
     // folder needs the user to share their folders or to have asked for it.
     if (!destination || policy_.shareMyFolders) {
         return;
     }
-    const auto requested = std::find(requestedDestinations_.begin(), requestedDestinations_.end(), destination);
+    const auto requested =
+        std::find(requestedDestinations_.begin(), requestedDestinations_.end(), destination);
     if (requested != requestedDestinations_.end()) {
         requestedDestinations_.erase(requested);
         return;
@@ -79,9 +138,13 @@ void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>&
     }
 }
 
-QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, const QString& folder) {
-    const bool fold = batchfs::isCaseInsensitiveVolume(folder);
-    const batchfs::ItemStatus target = batchfs::status(folder);
+QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, const BeneathRoot& folder) {
+    const bool fold = batchfs::isCaseInsensitiveVolume(folder.fd(), folder.path());
+    struct stat target {};
+    if (::fstat(folder.fd(), &target) != 0) {
+        throw FileError::forErrno(QStringLiteral("The folder"), folder.path(),
+                                  QStringLiteral("could not be read"), errno);
+    }
     QSet<QString> reserved;
     const QString staging = destination_ + QLatin1Char('/') + kBatchStagingFolderName;
     if (batchfs::exists(staging)) {
@@ -108,7 +171,7 @@ QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, c
                         continue;
                     }
                     const batchfs::ItemStatus otherFolder = batchfs::status(destinationFolder(other));
-                    if (otherFolder.device == target.device && otherFolder.inode == target.inode) {
+                    if (otherFolder.device == target.st_dev && otherFolder.inode == target.st_ino) {
                         reserved.insert(foldedName(other.output, fold));
                     }
                 } catch (const Error&) {
@@ -123,18 +186,18 @@ QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, c
         if (folded == foldedName(kBatchStagingFolderName, fold) || reserved.contains(folded)) {
             continue;
         }
-        const QString place = folder + QLatin1Char('/') + candidate;
-        if (batchfs::exists(place)) {
+        if (folder.statusIfExists(candidate)) {
             continue;
         }
         if (!isFolder) {
             return candidate;
         }
-        if (::mkdir(QFile::encodeName(place).constData(), 0755) == 0) {
+        if (::mkdirat(folder.fd(), QFile::encodeName(candidate).constData(), 0755) == 0) {
             return candidate;
         }
-        if (!batchfs::exists(place)) {
-            throw FileError::forErrno(QStringLiteral("The folder"), place, QStringLiteral("could not be created"), errno);
+        if (errno != EEXIST) {
+            throw FileError::forErrno(QStringLiteral("The folder"), folder.pathOf(candidate),
+                                      QStringLiteral("could not be created"), errno);
         }
     }
     refuseReceiving("Too many items share the same name. Clean up the receiving folder.");
@@ -143,8 +206,8 @@ QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, c
 void FileBatchSession::publishReceivingItem(const QString& batchID, const FileBatchJournal& journal) {
     const bool paused = pausedReceiving_.contains(batchID);
     upsertItem(FileTransferItem{batchID, journal.root, false, journal.total, completedBytes(journal),
-                                paused ? QStringLiteral("Paused") : QStringLiteral("Receiving"), true, std::nullopt,
-                                journal.destination, paused});
+                                paused ? QStringLiteral("Paused") : QStringLiteral("Receiving"), true,
+                                std::nullopt, journal.destination, paused});
     lastPublished_ = now();
     if (onChange) {
         onChange(items_, std::nullopt);
@@ -178,9 +241,9 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     }
     const auto invalid = [] { refuseReceiving("Cannot receive invalid file information."); };
     if (!wire.path || wire.path->isEmpty() || !isValidRelativePath(*wire.path, true) ||
-        wire.id != itemID(batchID, *wire.path) || !wire.size || *wire.size < 0 || *wire.size > kMaxOfferedFileBytes ||
-        !wire.directory || !wire.hash || !wire.totalSize || *wire.totalSize < *wire.size ||
-        *wire.totalSize > kMaxOfferedBatchBytes) {
+        wire.id != itemID(batchID, *wire.path) || !wire.size || *wire.size < 0 ||
+        *wire.size > kMaxOfferedFileBytes || !wire.directory || !wire.hash || !wire.totalSize ||
+        *wire.totalSize < *wire.size || *wire.totalSize > kMaxOfferedBatchBytes) {
         invalid();
     }
     const QString& path = *wire.path;
@@ -240,8 +303,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         }
         const auto record = journal->records.find(path);
         if (isRoot && record != journal->records.end() && record->second.complete) {
-            const QString placed = destinationFolder(*journal) + QLatin1Char('/') + journal->output;
-            if (!batchfs::exists(placed)) {
+            if (!destinationRoot(*journal)->statusIfExists(journal->output)) {
                 batchfs::removeTree(journals().stagingFolder(batchID), true);
                 journal.reset();
             }
@@ -252,22 +314,18 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
             refuseReceiving("Create the folder first.");
         }
         if (!QDir().mkpath(destination_)) {
-            throw FileError::forErrno(QStringLiteral("The folder"), destination_, QStringLiteral("could not be created"),
-                                      EACCES);
+            throw FileError::forErrno(QStringLiteral("The folder"), destination_,
+                                      QStringLiteral("could not be created"), EACCES);
         }
         checkSafeFolder(destination_);
-        const QString folder =
-            wire.destination
-                ? resolveSharedPath(*wire.destination, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(),
-                                    true)
-                : destination_;
-        checkUnrequestedDestination(wire.destination, folder);
         FileBatchJournal made;
+        made.destination = wire.destination;
+        const std::shared_ptr<const BeneathRoot> folder = destinationRoot(made);
+        checkUnrequestedDestination(wire.destination, folder->path());
         made.root = rootName;
-        made.output = chooseOutputName(rootName, directory, folder);
+        made.output = chooseOutputName(rootName, directory, *folder);
         made.directory = directory;
         made.total = *wire.totalSize;
-        made.destination = wire.destination;
         journal = std::move(made);
     }
     if (!(isRoot || journal->directory) ||
@@ -290,18 +348,23 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         refuseReceiving("The saved transfer does not match the file contents.");
     }
     checkInsideFolder(place, folder);
+    // What was checked above by path is used below only through the destination's descriptor, so a
+    // folder swapped for a link in between is refused rather than followed.
+    const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(*journal);
+    const QString below = placeBelow(*journal, path);
     const FileBatchRecord& record = journal->records[path];
     if (directory) {
         if (!record.complete && !isRoot) {
-            batchfs::makeFolder(place);
+            anchor->makeFolder(below);
         }
         checkSafeFolder(place);
+        anchor->open(below, O_PATH | O_DIRECTORY);
         placeEntry(wire, batchID, *journal);
         return;
     }
-    if (record.complete || batchfs::exists(place)) {
+    if (record.complete || anchor->statusIfExists(below)) {
         checkRegularFile(place);
-        if (batchwire::hashFile(place) != *wire.hash) {
+        if (batchwire::hashFile(*anchor, below) != *wire.hash) {
             refuseReceiving("A received file changed. Cancel the transfer and send it again.");
         }
         placeEntry(wire, batchID, *journal);
@@ -310,7 +373,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
 
     // Start the file, or continue it from the part file's length.
     journals().save(*journal, batchID);
-    const QString part = journals().stagingFolder(batchID) + QLatin1Char('/') + wire.id + QStringLiteral(".part");
+    const QString part =
+        journals().stagingFolder(batchID) + QLatin1Char('/') + wire.id + QStringLiteral(".part");
     if (!batchfs::exists(part)) {
         // Received files never carry execute bits, whatever the sender's file had.
         const int created = ::open(QFile::encodeName(part).constData(),
@@ -324,7 +388,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     std::int64_t held = batchfs::status(part).size;
     OwnedFd handle(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     if (handle.get() < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"), errno);
+        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"),
+                                  errno);
     }
     if (*wire.size < held) {
         batchfs::truncateTo(handle.get(), part, 0);
@@ -332,7 +397,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     }
     Sha256 hash = batchwire::hashPrefix(part, held);
     if (::lseek(handle.get(), static_cast<off_t>(held), SEEK_SET) < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"), errno);
+        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"),
+                                  errno);
     }
     auto receiving = std::make_unique<Receiving>();
     receiving->id = wire.id;
@@ -372,19 +438,23 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     if (wire.offset == receiving.offset && wire.data && wire.data->size() <= kChunkDataLimit) {
         bytes = Base64::decode(QStringView(*wire.data));
     }
-    if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes || bytes->size() > receiving.size - receiving.offset) {
+    if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
+        bytes->size() > receiving.size - receiving.offset) {
         refuseReceiving("Invalid file data.");
     }
+    // The chunk is valid: it is acknowledged before it is written and hashed, so the peer reads and
+    // sends the next one meanwhile. The part file's length stays the resume point, so a failure
+    // to write it (answered with "error2") or a crash loses nothing that would be taken as held.
+    FileWire ack(QStringLiteral("ack2"), receiving.id);
+    ack.offset = receiving.offset + bytes->size();
+    ack.batchID = receiving.batchID;
+    sendWire(ack);
     batchfs::writeAll(receiving.handle.get(), receiving.part, bytes->constData(), bytes->size());
     receiving.hash.update(*bytes);
     receiving.offset += bytes->size();
     receiving.touched = now();
     updateItem(receiving.batchID, QStringLiteral("Receiving (resumable)"),
                completedBytes(receiving.journal) + receiving.offset);
-    FileWire ack(QStringLiteral("ack2"), receiving.id);
-    ack.offset = receiving.offset;
-    ack.batchID = receiving.batchID;
-    sendWire(ack);
     publish(std::nullopt, true);
 }
 
@@ -395,8 +465,8 @@ void FileBatchSession::handleReset(const FileWire& wire) {
     Receiving& receiving = *incoming_;
     batchfs::truncateTo(receiving.handle.get(), receiving.part, 0);
     if (::lseek(receiving.handle.get(), 0, SEEK_SET) < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), receiving.part, QStringLiteral("could not be written"),
-                                  errno);
+        throw FileError::forErrno(QStringLiteral("The file"), receiving.part,
+                                  QStringLiteral("could not be written"), errno);
     }
     receiving.offset = 0;
     receiving.hash = Sha256();
@@ -418,17 +488,21 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
         refuseReceiving("File verification failed. Select the source again to resume.");
     }
     if (::fsync(receiving.handle.get()) != 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), receiving.part, QStringLiteral("could not be written"),
-                                  errno);
+        throw FileError::forErrno(QStringLiteral("The file"), receiving.part,
+                                  QStringLiteral("could not be written"), errno);
     }
     receiving.handle.reset();
     const QString folder = destinationFolder(receiving.journal);
     const QString place = finalPlace(folder, receiving.journal, receiving.path);
     checkInsideFolder(place, folder);
-    const QFileInfo placeInfo(place);
-    if (!placeWithoutReplacing(receiving.part, placeInfo.path(), placeInfo.fileName())) {
-        throw FileError::forErrno(QStringLiteral("The file"), place, QStringLiteral("could not be moved into place"),
-                                  EEXIST);
+    const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(receiving.journal);
+    const QString below = placeBelow(receiving.journal, receiving.path);
+    const QString parent = parentOf(below);
+    const UniqueFd parentFd = anchor->open(parent, O_PATH | O_DIRECTORY);
+    if (!placeWithoutReplacingAt(receiving.part, parentFd.get(), anchor->pathOf(parent),
+                                 lastPathComponent(below))) {
+        throw FileError::forErrno(QStringLiteral("The file"), place,
+                                  QStringLiteral("could not be moved into place"), EEXIST);
     }
     receiving.journal.records[receiving.path].complete = true;
     journals().save(receiving.journal, receiving.batchID);
@@ -463,7 +537,8 @@ void FileBatchSession::handleBatchDone(const FileWire& wire) {
     if (!findItem(batchID)) {
         publishReceivingItem(batchID, *journal);
     }
-    updateItem(batchID, QStringLiteral("Received"), journal->total, false, folder + QLatin1Char('/') + journal->output);
+    updateItem(batchID, QStringLiteral("Received"), journal->total, false,
+               folder + QLatin1Char('/') + journal->output);
     FileWire ack(QStringLiteral("batchAck2"), batchID);
     ack.batchID = batchID;
     sendWire(ack);

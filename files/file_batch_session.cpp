@@ -10,12 +10,14 @@
 #include "platform/crypto/base64.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brimvale {
@@ -49,40 +51,93 @@ QString cutPeerText(const std::optional<QString>& text, const char* fallback) {
 
 namespace batchwire {
 
-Sha256 hashPrefix(const QString& path, std::int64_t length) {
-    const batchfs::ItemStatus found = batchfs::status(path);
-    if (!found.regular || found.link) {
+namespace {
+
+Sha256 hashOpened(int fd, const QString& path, std::int64_t length) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
         refuseBatch("Links and special files are not supported.");
     }
-    OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), errno);
-    }
     Sha256 hash;
-    QByteArray buffer(static_cast<qsizetype>(std::min<std::int64_t>(kHashReadBytes, std::max<std::int64_t>(length, 1))),
-                      Qt::Uninitialized);
-    std::int64_t remaining = length;
-    while (remaining > 0) {
-        const auto want = static_cast<size_t>(std::min<std::int64_t>(remaining, buffer.size()));
-        const ssize_t got = ::read(fd.get(), buffer.data(), want);
+    QByteArray buffer(
+        static_cast<qsizetype>(std::min<std::int64_t>(kHashReadBytes, std::max<std::int64_t>(length, 1))),
+        Qt::Uninitialized);
+    std::int64_t offset = 0;
+    while (offset < length) {
+        const auto want = static_cast<size_t>(std::min<std::int64_t>(length - offset, buffer.size()));
+        const ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), errno);
+            throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                      errno);
         }
         if (got == 0) {
             refuseBatch("The source file changed.");
         }
         hash.update(QByteArrayView(buffer.constData(), got));
-        remaining -= got;
+        offset += got;
     }
     return hash;
+}
+
+}  // namespace
+
+Sha256 hashPrefix(const QString& path, std::int64_t length) {
+    OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ELOOP) {
+            refuseBatch("Links and special files are not supported.");
+        }
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    return hashOpened(fd.get(), path, length);
+}
+
+Sha256 hashPrefix(const BeneathRoot& root, const QString& relative, std::int64_t length) {
+    // O_NONBLOCK: a pipe put in the file's place must not hold the queue until someone writes.
+    const UniqueFd fd = root.open(relative, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    return hashOpened(fd.get(), root.pathOf(relative), length);
 }
 
 QString hashFile(const QString& path) {
     const batchfs::ItemStatus found = batchfs::status(path);
     return hashPrefix(path, found.size).currentHexDigest();
+}
+
+QString hashFile(const BeneathRoot& root, const QString& relative) {
+    const UniqueFd fd = root.open(relative, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), root.pathOf(relative),
+                                  QStringLiteral("could not be read"), errno);
+    }
+    return hashOpened(fd.get(), root.pathOf(relative), static_cast<std::int64_t>(info.st_size))
+        .currentHexDigest();
+}
+
+ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const QString& path) {
+    QByteArray piece(static_cast<qsizetype>(std::min<std::int64_t>(FileBatchSession::kChunkBytes, remaining)),
+                     Qt::Uninitialized);
+    ssize_t got = -1;
+    do {
+        got = fd < 0 ? 0 : ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), offset);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                  errno);
+    }
+    if (got == 0) {
+        refuseBatch("The source file changed. Select it again.");
+    }
+    piece.truncate(got);
+    return ChunkAhead{offset, got, Base64::encode(piece)};
 }
 
 QString emptyDigest() {
@@ -91,9 +146,9 @@ QString emptyDigest() {
 
 }  // namespace batchwire
 
-std::shared_ptr<FileBatchSession> FileBatchSession::make(QString destination, SharedRoots roots,
-                                                         std::shared_ptr<FileReceivingFolders> receivingFolders,
-                                                         Dependencies dependencies) {
+std::shared_ptr<FileBatchSession> FileBatchSession::make(
+    QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
+    Dependencies dependencies) {
     std::shared_ptr<FileBatchSession> session(new FileBatchSession(
         std::move(destination), std::move(roots), std::move(receivingFolders), std::move(dependencies)));
     if (session->dependencies_.tick) {
@@ -160,11 +215,14 @@ bool FileBatchSession::isBatchID(QStringView text) {
 }
 
 SharedRoots FileBatchSession::servedRoots() const {
+    // The receiving folders hold the current roots: a standard folder made since the start is
+    // offered too.
+    const SharedRoots roots = receivingFolders_->baseRoots();
     if (policy_.shareMyFolders) {
-        return roots_;
+        return roots;
     }
     SharedRoots served;
-    if (const auto brimvale = roots_.find(QStringLiteral("Brimvale")); brimvale != roots_.end()) {
+    if (const auto brimvale = roots.find(QStringLiteral("Brimvale")); brimvale != roots.end()) {
         served.insert(*brimvale);
     }
     return served;
@@ -183,7 +241,8 @@ void FileBatchSession::sendWire(const FileWire& wire) {
 
 void FileBatchSession::publish(const std::optional<QString>& message, bool throttled) {
     const Clock::time_point at = now();
-    if (throttled && lastPublished_ != Clock::time_point::min() && at - lastPublished_ < kBatchProgressInterval) {
+    if (throttled && lastPublished_ != Clock::time_point::min() &&
+        at - lastPublished_ < kBatchProgressInterval) {
         return;
     }
     lastPublished_ = at;
@@ -194,7 +253,10 @@ void FileBatchSession::publish(const std::optional<QString>& message, bool throt
 
 void FileBatchSession::upsertItem(const FileTransferItem& item) {
     itemScopes_[item.id] = scope_;
-    if (FileTransferItem* existing = findItem(item.id)) {
+    // The same source sent again keeps its id on the wire, but is a transfer of its own: a run
+    // that begins after the last one ended gets a new row, and the history keeps both.
+    FileTransferItem* existing = findItem(item.id);
+    if (existing && (existing->active || !item.active)) {
         *existing = item;
         return;
     }
@@ -209,12 +271,15 @@ void FileBatchSession::upsertItem(const FileTransferItem& item) {
 }
 
 FileTransferItem* FileBatchSession::findItem(const QString& id) {
-    const auto found = std::find_if(items_.begin(), items_.end(), [&id](const FileTransferItem& i) { return i.id == id; });
-    return found == items_.end() ? nullptr : &*found;
+    // The newest row of the id: older ones are finished runs kept as history.
+    const auto found =
+        std::find_if(items_.rbegin(), items_.rend(), [&id](const FileTransferItem& i) { return i.id == id; });
+    return found == items_.rend() ? nullptr : &*found;
 }
 
-void FileBatchSession::updateItem(const QString& id, const QString& status, std::optional<std::int64_t> completed,
-                                  std::optional<bool> active, std::optional<QString> url) {
+void FileBatchSession::updateItem(const QString& id, const QString& status,
+                                  std::optional<std::int64_t> completed, std::optional<bool> active,
+                                  std::optional<QString> url) {
     FileTransferItem* item = findItem(id);
     if (!item) {
         return;
@@ -247,7 +312,7 @@ void FileBatchSession::endBatch(const QString& id, const QString& status, bool r
         if (rejected_.size() > kMaxRejectedBatches) {
             rejected_ = {id};
         }
-        journals().remove(id);
+        removeCancelledBatch(journals(), id);
     }
     updateItem(id, status, std::nullopt, false);
 }
@@ -286,12 +351,13 @@ void FileBatchSession::applyPause(const QString& id, bool paused) {
 void FileBatchSession::pauseAll() {
     if (incoming_) {
         ::fsync(incoming_->handle.get());
-        updateItem(incoming_->batchID, QStringLiteral("Paused. Select the same source to resume."), std::nullopt,
-                   true);
+        updateItem(incoming_->batchID, QStringLiteral("Paused. Select the same source to resume."),
+                   std::nullopt, true);
     }
     for (const std::shared_ptr<Batch>& batch : pending_) {
         batch->awaitingReceipt = false;
-        updateItem(batch->id, QStringLiteral("Paused. Reconnect to the same device to resume."), std::nullopt, true);
+        updateItem(batch->id, QStringLiteral("Paused. Reconnect to the same device to resume."), std::nullopt,
+                   true);
     }
     incoming_.reset();
     outgoing_.reset();
@@ -360,7 +426,7 @@ void FileBatchSession::cancel(QString id) {
         if (scope != s.itemScopes_.end() && scope->second != s.scope_) {
             // A relationship that is not connected: nothing can be told, its staging goes.
             std::erase_if(s.pending_, [&id](const std::shared_ptr<Batch>& b) { return b->id == id; });
-            s.journals(scope->second).remove(id);
+            s.removeCancelledBatch(s.journals(scope->second), id);
             s.updateItem(id, QStringLiteral("Canceled"), std::nullopt, false);
             s.publish();
             return;
@@ -380,9 +446,11 @@ void FileBatchSession::checkTimeouts() {
 
 void FileBatchSession::timeoutCheck(Clock::time_point at) {
     for (const std::shared_ptr<Batch>& batch : pending_) {
-        if (batch->scope == scope_ && !batch->paused && batch->awaitingReceipt && at - batch->touched > kStallLimit) {
+        if (batch->scope == scope_ && !batch->paused && batch->awaitingReceipt &&
+            at - batch->touched > kStallLimit) {
             const QString id = batch->id;
-            endBatch(id, QStringLiteral("Receipt confirmation timed out. Reconnect and select the source again."),
+            endBatch(id,
+                     QStringLiteral("Receipt confirmation timed out. Reconnect and select the source again."),
                      false);
             pump();
             publish();
@@ -411,16 +479,15 @@ void FileBatchSession::timeoutCheck(Clock::time_point at) {
 
 // ---- Building batches ----
 
-std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(const QString& source,
-                                                                     const std::optional<QString>& name,
-                                                                     std::shared_ptr<Lease> lease,
-                                                                     const std::optional<QString>& destination,
-                                                                     const std::optional<QString>& fixedID) {
+std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(
+    const SharedItem& source, const std::optional<QString>& name, std::shared_ptr<Lease> lease,
+    const std::optional<QString>& destination, const std::optional<QString>& fixedID) {
     auto batch = std::make_shared<Batch>();
     batch->scope = scope_;
     batch->lease = std::move(lease);
     batch->destination = destination;
-    collectEntries(*batch, source, name ? *name : lastPathComponent(source), 0);
+    batch->anchor = source.root;
+    collectEntries(*batch, source.relative, name ? *name : lastPathComponent(source.path()), 0);
     Sha256 id;
     id.update(scope_.toUtf8());
     if (destination) {
@@ -442,33 +509,36 @@ std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(const QStri
     return batch;
 }
 
-void FileBatchSession::collectEntries(Batch& batch, const QString& url, const QString& path, int depth) {
-    if (depth > kMaxBatchDepth || batch.entries.size() >= kMaxBatchEntries || !isValidRelativePath(path, true)) {
+void FileBatchSession::collectEntries(Batch& batch, const QString& source, const QString& path, int depth) {
+    if (depth > kMaxBatchDepth || batch.entries.size() >= kMaxBatchEntries ||
+        !isValidRelativePath(path, true)) {
         refuseBatch("The folder depth, item count or names exceed supported limits.");
     }
-    const batchfs::ItemStatus found = batchfs::status(url);
-    if (found.link || (found.directory && isPackageFolder(url))) {
+    const BeneathRoot& anchor = *batch.anchor;
+    const struct stat found = anchor.status(source);
+    const bool directory = S_ISDIR(found.st_mode);
+    if (S_ISLNK(found.st_mode) || (directory && isPackageFolder(source.isEmpty() ? anchor.path() : source))) {
         refuseBatch(QStringLiteral("Cannot send links or app packages: ") + path);
     }
-    if (found.directory) {
-        batch.entries.push_back(Entry{path, 0, QString(), true, url});
-        QStringList children = batchfs::childNames(url);
-        std::sort(children.begin(), children.end());
-        for (const QString& child : children) {
+    if (directory) {
+        batch.entries.push_back(Entry{path, 0, QString(), true, source});
+        for (const QString& child : anchor.childNames(source)) {
             if (child != QLatin1String(".DS_Store")) {
-                collectEntries(batch, url + QLatin1Char('/') + child, path + QLatin1Char('/') + child, depth + 1);
+                collectEntries(batch, source.isEmpty() ? child : source + QLatin1Char('/') + child,
+                               path + QLatin1Char('/') + child, depth + 1);
             }
         }
         return;
     }
-    if (!found.regular || found.size > kMaxBatchFileBytes) {
+    const auto size = static_cast<std::int64_t>(found.st_size);
+    if (!S_ISREG(found.st_mode) || size > kMaxBatchFileBytes) {
         refuseBatch(QStringLiteral("Files cannot exceed 2 GB: ") + path);
     }
-    batch.total += found.size;
+    batch.total += size;
     if (batch.total > kMaxBatchBytes) {
         refuseBatch("Folders cannot exceed 16 GB.");
     }
-    batch.entries.push_back(Entry{path, found.size, batchwire::hashFile(url), false, url});
+    batch.entries.push_back(Entry{path, size, batchwire::hashFile(anchor, source), false, source});
 }
 
 void FileBatchSession::enqueue(const QStringList& sources, const std::optional<QString>& name,
@@ -484,21 +554,28 @@ void FileBatchSession::enqueue(const QStringList& sources, const std::optional<Q
         for (qsizetype index = 0; index < sources.size(); ++index) {
             const QString& source = sources[index];
             const std::optional<QString> fixedID =
-                clipboardOffer ? std::optional<QString>(
-                                     clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(source)).batch)
-                               : std::nullopt;
-            made.push_back(makeBatch(source, sources.size() == 1 ? name : std::nullopt, lease, destination, fixedID));
+                clipboardOffer
+                    ? std::optional<QString>(
+                          clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(source)).batch)
+                    : std::nullopt;
+            // The chosen item is read through its folder's descriptor, like a peer's.
+            const QFileInfo chosen(source);
+            const SharedItem item{BeneathRoot::open(chosen.path()), chosen.fileName()};
+            made.push_back(
+                makeBatch(item, sources.size() == 1 ? name : std::nullopt, lease, destination, fixedID));
         }
         lease.reset();
         for (std::shared_ptr<Batch>& batch : made) {
-            const bool queued = std::any_of(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
-                return b->id == batch->id && b->scope == batch->scope;
-            });
+            const bool queued =
+                std::any_of(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
+                    return b->id == batch->id && b->scope == batch->scope;
+                });
             if (queued) {
                 continue;
             }
             upsertItem(FileTransferItem{batch->id, batch->entries.front().path, true, batch->total, 0,
-                                        QStringLiteral("Waiting to send"), true, std::nullopt, destination, false});
+                                        QStringLiteral("Waiting to send"), true, std::nullopt, destination,
+                                        false});
             pending_.push_back(std::move(batch));
         }
         made.clear();
@@ -635,10 +712,11 @@ void FileBatchSession::handle(const FileWire& wire) {
         if (retired->batch != batchID || retired->id != wire.id) {
             continue;
         }
-        const bool late =
-            (retired->phase == QLatin1String("offer") && (op == QLatin1String("accept2") || op == QLatin1String("done2"))) ||
-            (retired->phase == QLatin1String("chunk") && op == QLatin1String("ack2") && wire.offset == retired->offset) ||
-            (retired->phase == QLatin1String("finish") && op == QLatin1String("done2"));
+        const bool late = (retired->phase == QLatin1String("offer") &&
+                           (op == QLatin1String("accept2") || op == QLatin1String("done2"))) ||
+                          (retired->phase == QLatin1String("chunk") && op == QLatin1String("ack2") &&
+                           wire.offset == retired->offset) ||
+                          (retired->phase == QLatin1String("finish") && op == QLatin1String("done2"));
         if (late) {
             retiredReplies_.erase(retired);
             return;
@@ -682,20 +760,21 @@ void FileBatchSession::serveDownload(const FileWire& wire) {
     if (!isValidRelativePath(path, false)) {
         refuseBatch("Only shared folders are accessible.");
     }
-    const QString url = resolveSharedPath(path, servedRoots(), false);
+    const SharedItem item = resolveSharedItem(path, servedRoots(), false);
     if (pending_.size() > kMaxPending - 1) {
         refuseBatch("The transfer queue is full.");
     }
-    std::shared_ptr<Batch> batch = makeBatch(url, std::nullopt, std::make_shared<Lease>(nullptr), wire.destination);
+    std::shared_ptr<Batch> batch =
+        makeBatch(item, std::nullopt, std::make_shared<Lease>(nullptr), wire.destination);
     const bool queued = std::any_of(pending_.begin(), pending_.end(), [&](const std::shared_ptr<Batch>& b) {
         return b->id == batch->id && b->scope == batch->scope;
     });
     if (queued) {
         return;
     }
-    upsertItem(FileTransferItem{batch->id, lastPathComponent(url), true, batch->total, 0,
-                                QStringLiteral("Waiting for the other device…"), true, std::nullopt, wire.destination,
-                                false});
+    upsertItem(FileTransferItem{batch->id, lastPathComponent(item.path()), true, batch->total, 0,
+                                QStringLiteral("Waiting for the other device…"), true, std::nullopt,
+                                wire.destination, false});
     pending_.push_back(std::move(batch));
     pump();
     publish();
@@ -713,20 +792,19 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
         refuseBatch("Invalid file transfer sequence.");
     }
     if (accept) {
-        std::erase_if(retiredReplies_, [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
-        const QString held = batchwire::hashPrefix(sending.entry.source, *wire.offset).currentHexDigest();
+        std::erase_if(retiredReplies_,
+                      [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
+        const BeneathRoot& anchor = *sending.batch->anchor;
+        const QString held =
+            batchwire::hashPrefix(anchor, sending.entry.source, *wire.offset).currentHexDigest();
         if (!wire.hash || *wire.hash != held) {
             FileWire reset(QStringLiteral("reset2"), sending.id);
             reset.batchID = wire.batchID;
             sendWire(reset);
             return;
         }
-        sending.handle = OwnedFd(::open(QFile::encodeName(sending.entry.source).constData(),
-                                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (sending.handle.get() < 0) {
-            throw FileError::forErrno(QStringLiteral("The file"), sending.entry.source,
-                                      QStringLiteral("could not be read"), errno);
-        }
+        sending.handle =
+            OwnedFd(anchor.open(sending.entry.source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK).release());
         sending.offset = *wire.offset;
     }
     sending.touched = now();
@@ -742,29 +820,29 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
         publish(std::nullopt, true);
         return;
     }
-    QByteArray piece(static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes, sending.entry.size - sending.offset)),
-                     Qt::Uninitialized);
-    ssize_t got = -1;
-    do {
-        got = sending.handle.get() < 0
-                  ? 0
-                  : ::pread(sending.handle.get(), piece.data(), static_cast<size_t>(piece.size()), sending.offset);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), sending.entry.source, QStringLiteral("could not be read"),
-                                  errno);
+    // The wire keeps one chunk in flight; what it does not fix is when the next one is read. It is
+    // read and encoded right after the last one went out, so the acknowledgement finds it ready.
+    std::optional<batchwire::ChunkAhead> piece = std::exchange(sending.ahead, std::nullopt);
+    const QString source = sending.batch->anchor->pathOf(sending.entry.source);
+    if (!piece || piece->offset != sending.offset) {
+        piece = batchwire::readChunk(sending.handle.get(), sending.offset,
+                                     sending.entry.size - sending.offset, source);
     }
-    if (got == 0) {
-        refuseBatch("The source file changed. Select it again.");
-    }
-    piece.truncate(got);
     FileWire chunk(QStringLiteral("chunk2"), sending.id);
     chunk.offset = sending.offset;
-    chunk.data = Base64::encode(piece);
+    chunk.data = std::move(piece->data);
     chunk.batchID = sending.batch->id;
-    sending.offset += got;
+    sending.offset += piece->bytes;
     sending.phase = QStringLiteral("chunk");
     sendWire(chunk);
+    if (sending.offset < sending.entry.size) {
+        try {
+            sending.ahead = batchwire::readChunk(sending.handle.get(), sending.offset,
+                                                 sending.entry.size - sending.offset, source);
+        } catch (const Error&) {
+            // Read again, and fail then, when the acknowledgement asks for it.
+        }
+    }
     publish(std::nullopt, true);
 }
 
@@ -773,7 +851,8 @@ void FileBatchSession::takeDone(const FileWire& wire) {
         (outgoing_->phase != QLatin1String("finish") && outgoing_->phase != QLatin1String("offer"))) {
         return;
     }
-    std::erase_if(retiredReplies_, [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
+    std::erase_if(retiredReplies_,
+                  [&](const RetiredReply& r) { return r.batch == *wire.batchID && r.id == wire.id; });
     Batch& batch = *outgoing_->batch;
     batch.completed += outgoing_->entry.size;
     batch.index += 1;

@@ -90,22 +90,27 @@ private:
         std::int64_t offset = 0;
     };
 
-    FileBatchSession(QString destination, SharedRoots roots, std::shared_ptr<FileReceivingFolders> receivingFolders,
-                     Dependencies dependencies);
+    FileBatchSession(QString destination, SharedRoots roots,
+                     std::shared_ptr<FileReceivingFolders> receivingFolders, Dependencies dependencies);
     void hop(std::function<void(FileBatchSession&)> work);
     void startTicker();
     Clock::time_point now() const { return dependencies_.now(); }
     FileBatchJournalStore journals() const { return FileBatchJournalStore(destination_, scope_); }
-    FileBatchJournalStore journals(const QString& scope) const { return FileBatchJournalStore(destination_, scope); }
+    FileBatchJournalStore journals(const QString& scope) const {
+        return FileBatchJournalStore(destination_, scope);
+    }
 
     // Shared steps.
     void sendWire(const FileWire& wire);
     void publish(const std::optional<QString>& message = std::nullopt, bool throttled = false);
     void upsertItem(const FileTransferItem& item);
-    void updateItem(const QString& id, const QString& status, std::optional<std::int64_t> completed = std::nullopt,
+    void updateItem(const QString& id, const QString& status,
+                    std::optional<std::int64_t> completed = std::nullopt,
                     std::optional<bool> active = std::nullopt, std::optional<QString> url = std::nullopt);
     FileTransferItem* findItem(const QString& id);
     void endBatch(const QString& id, const QString& status, bool reject);
+    // What a cancelled batch placed in its destination, then its staging folder.
+    void removeCancelledBatch(const FileBatchJournalStore& store, const QString& id);
     void applyPause(const QString& id, bool paused);
     void pauseAll();
     void pump();
@@ -113,10 +118,10 @@ private:
     SharedRoots servedRoots() const;
 
     // Sending side.
-    std::shared_ptr<Batch> makeBatch(const QString& source, const std::optional<QString>& name,
+    std::shared_ptr<Batch> makeBatch(const SharedItem& source, const std::optional<QString>& name,
                                      std::shared_ptr<Lease> lease, const std::optional<QString>& destination,
                                      const std::optional<QString>& fixedID = std::nullopt);
-    void collectEntries(Batch& batch, const QString& url, const QString& path, int depth);
+    void collectEntries(Batch& batch, const QString& source, const QString& path, int depth);
     void handle(const FileWire& wire);
     void serveDownload(const FileWire& wire);
     void takeAcceptOrAck(const FileWire& wire);
@@ -125,7 +130,8 @@ private:
 
     // Receiving side.
     QString destinationFolder(const FileBatchJournal& journal) const;
-    QString chooseOutputName(const QString& name, bool isFolder, const QString& folder);
+    std::shared_ptr<const BeneathRoot> destinationRoot(const FileBatchJournal& journal) const;
+    QString chooseOutputName(const QString& name, bool isFolder, const BeneathRoot& folder);
     void publishReceivingItem(const QString& batchID, const FileBatchJournal& journal);
     void handleBeginBatch(const FileWire& wire);
     void handleOffer(const FileWire& wire, const QString& batchID);

@@ -2,6 +2,7 @@
 
 // The records of FileBatchSession's work in progress; included by its own sources only.
 
+#include "files/beneath_root.h"
 #include "files/file_batch_session.h"
 #include "files/file_transfer_session_parts.h"
 #include "platform/crypto/sha256.h"
@@ -33,11 +34,13 @@ struct FileBatchSession::Entry {
     std::int64_t size = 0;
     QString hash;  // empty for a folder
     bool directory = false;
-    QString source;
+    QString source;  // below the batch's anchor
 };
 
 struct FileBatchSession::Batch {
     QString id;
+    // The folder that holds the chosen item: every entry is read through it, never by its path.
+    std::shared_ptr<const BeneathRoot> anchor;
     QString scope;
     std::vector<Entry> entries;
     std::shared_ptr<Lease> lease;
@@ -50,6 +53,21 @@ struct FileBatchSession::Batch {
     Clock::time_point touched;
 };
 
+namespace batchwire {
+
+// One chunk read and encoded for "chunk2": `bytes` of the source from `offset`, as Base64.
+struct ChunkAhead {
+    std::int64_t offset = 0;
+    std::int64_t bytes = 0;
+    QString data;
+};
+
+// Reads up to 32 KiB at `offset` of an open source with `remaining` bytes left. TolmError "The
+// source file changed. Select it again." when it has ended early, FileError when it cannot be read.
+ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const QString& path);
+
+}  // namespace batchwire
+
 // The entry being sent; releasing it closes the source.
 struct FileBatchSession::Sending {
     std::shared_ptr<Batch> batch;
@@ -59,6 +77,9 @@ struct FileBatchSession::Sending {
     std::int64_t offset = 0;
     QString phase = QStringLiteral("offer");
     Clock::time_point touched;
+    // The next chunk, read and encoded while the last one travelled; used when the peer's "ack2"
+    // asks for exactly its offset.
+    std::optional<batchwire::ChunkAhead> ahead;
 };
 
 // The file being received; releasing it closes the part file.
@@ -83,8 +104,11 @@ namespace batchwire {
 // pieces of at most 1 MiB. TolmError "Links and special files are not supported." or "The source
 // file changed." (the file is shorter), FileError when it cannot be opened or read.
 Sha256 hashPrefix(const QString& path, std::int64_t length);
+// The same for a file opened below `root`; the descriptor's own status is checked.
+Sha256 hashPrefix(const BeneathRoot& root, const QString& relative, std::int64_t length);
 // The hex SHA-256 of the whole file.
 QString hashFile(const QString& path);
+QString hashFile(const BeneathRoot& root, const QString& relative);
 // The hex SHA-256 of no bytes.
 QString emptyDigest();
 

@@ -2,6 +2,7 @@
 
 #include "files/file_batch_journal.h"
 #include "platform/crypto/sha256.h"
+#include "testing/support/captured_log.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -106,9 +107,8 @@ public:
         });
     }
     void download(const QString& path, std::optional<QString> destination = std::nullopt) {
-        session_->queue().async([session = session_, path, destination] {
-            session->requestDownload(path, destination);
-        });
+        session_->queue().async(
+            [session = session_, path, destination] { session->requestDownload(path, destination); });
     }
 
 private:
@@ -145,8 +145,9 @@ QStringList treeOf(const QString& folder) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         const QString relative = path.mid(folder.size());
-        lines.push_back(info.isDir() ? relative + QLatin1Char('/')
-                                     : relative + QLatin1Char(' ') + Sha256::hexDigest(testing::readFile(path)));
+        lines.push_back(info.isDir()
+                            ? relative + QLatin1Char('/')
+                            : relative + QLatin1Char(' ') + Sha256::hexDigest(testing::readFile(path)));
     }
     lines.sort();
     return lines;
@@ -161,7 +162,8 @@ protected:
         there_ = std::make_unique<BatchDevice>(dir_.filePath(QStringLiteral("there")), clock_);
     }
 
-    void attach(FileSharingPolicy herePolicy = {}, FileSharingPolicy therePolicy = {}, const QString& scope = kScopeA) {
+    void attach(FileSharingPolicy herePolicy = {}, FileSharingPolicy therePolicy = {},
+                const QString& scope = kScopeA) {
         // The receiving side listens before the sending side starts: what arrives before a session
         // is attached is dropped, as on a link whose other end has not yet said "welcome".
         there_->session().attach(scope, link(*here_, toHere_), therePolicy);
@@ -182,7 +184,8 @@ protected:
                 if (log->cut) {
                     return;
                 }
-                if (received.file->op == QLatin1String("chunk2") && log->chunksLeft >= 0 && log->chunksLeft-- == 0) {
+                if (received.file->op == QLatin1String("chunk2") && log->chunksLeft >= 0 &&
+                    log->chunksLeft-- == 0) {
                     log->cut = true;
                     return;
                 }
@@ -192,6 +195,30 @@ protected:
                 session->receive(*received.file);
             }
         };
+    }
+
+    // A folder of two files whose first has arrived and whose second is half way when the
+    // receiver cancels; `meanwhile` runs on the receiver's files just before.
+    void sendPayloadAndCancelHalfWay(const std::function<void()>& meanwhile) {
+        writeTestFile(here_->at(QStringLiteral("Documents/Payload/a.txt")), "first");
+        writeTestFile(here_->at(QStringLiteral("Documents/Payload/b.bin")), patterned(10 * 32'768, 5));
+        writeTestFile(there_->at(QStringLiteral("Brimvale/kept.txt")), "theirs");
+        toThere_->chunksLeft = 3;  // a.txt whole, then two chunks of b.bin
+        attach();
+        here_->enqueue({QStringLiteral("Documents/Payload")});
+        ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 3u; }));
+        ASSERT_TRUE(QFile::exists(there_->at(QStringLiteral("Brimvale/Payload/a.txt"))));
+        meanwhile();
+        const QString batchID = here_->item(QStringLiteral("Payload"))->id;
+        {
+            std::scoped_lock lock(toThere_->mutex);
+            toThere_->cut = false;
+            toThere_->chunksLeft = -1;
+        }
+        there_->session().cancel(batchID);
+        ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Payload"), "Canceled"); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return here_->hasStatus(QStringLiteral("Payload"), "Canceled by the other device"); }));
     }
 
     void writeTree() {
@@ -228,7 +255,10 @@ TEST_F(BatchPair, AFolderTreeArrivesWholeAndASecondSendIsPlacedUnderANumberedNam
     EXPECT_EQ(received->url, there_->at(QStringLiteral("Brimvale/Project")));
     EXPECT_EQ(received->completed, 200'000 + 10 + 6);
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(there_->at(QStringLiteral("Brimvale/Project/data/big.bin"))).constData(), &info), 0);
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(there_->at(QStringLiteral("Brimvale/Project/data/big.bin"))).constData(),
+               &info),
+        0);
     EXPECT_EQ(info.st_mode & 0111, 0u);
 
     // The journal says finished; sending the same tree again places a second copy beside it.
@@ -238,9 +268,27 @@ TEST_F(BatchPair, AFolderTreeArrivesWholeAndASecondSendIsPlacedUnderANumberedNam
     EXPECT_EQ(journal->finished, true);
     EXPECT_EQ(journal->records.size(), 7u);
     here_->enqueue({QStringLiteral("Documents/Project")});
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(there_->at(QStringLiteral("Brimvale/Project (1)/data/big.bin"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return QFile::exists(there_->at(QStringLiteral("Brimvale/Project (1)/data/big.bin"))); }));
     ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Project"), "Received"); }));
     EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Project (1)"))), expected);
+
+    // Each send keeps a history row of its own on both sides, though the wire gives both the same
+    // id: the second copy's row leads to the second copy.
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("Project"), "Sent"); }));
+    const auto rows = [](const std::vector<FileTransferItem>& items) {
+        QStringList found;
+        for (const FileTransferItem& item : items) {
+            found.push_back(item.id.left(8) + QLatin1Char(' ') + item.status + QLatin1Char(' ') +
+                            item.url.value_or(QString()).section(QLatin1Char('/'), -1));
+        }
+        return found;
+    };
+    const QString id = batchID.left(8);
+    EXPECT_EQ(rows(here_->items()),
+              (QStringList{id + QStringLiteral(" Sent "), id + QStringLiteral(" Sent ")}));
+    EXPECT_EQ(rows(there_->items()), (QStringList{id + QStringLiteral(" Received Project"),
+                                                  id + QStringLiteral(" Received Project (1)")}));
 }
 
 TEST_F(BatchPair, ALinkCutHalfWayResumesFromThePartFilesLengthWithoutResendingWhatArrived) {
@@ -255,13 +303,15 @@ TEST_F(BatchPair, ALinkCutHalfWayResumesFromThePartFilesLengthWithoutResendingWh
     ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 5u; }));
     detach();
     ASSERT_TRUE(waitUntil([&] {
-        return here_->hasStatus(QStringLiteral("movie.bin"), "Paused. Reconnect to the same device to resume.") &&
+        return here_->hasStatus(QStringLiteral("movie.bin"),
+                                "Paused. Reconnect to the same device to resume.") &&
                there_->hasStatus(QStringLiteral("movie.bin"), "Paused. Select the same source to resume.");
     }));
     const QString batchID = here_->item(QStringLiteral("movie.bin"))->id;
-    const QString part = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
-                         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("movie.bin")) +
-                         QStringLiteral(".part");
+    const QString part =
+        FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
+        QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("movie.bin")) +
+        QStringLiteral(".part");
     EXPECT_EQ(QFileInfo(part).size(), 5 * 32'768);
 
     {
@@ -272,7 +322,8 @@ TEST_F(BatchPair, ALinkCutHalfWayResumesFromThePartFilesLengthWithoutResendingWh
     }
     attach();
     ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("movie.bin"), "Sent"); }));
-    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/movie.bin"))), patterned(10 * 32'768 + 100, 9));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/movie.bin"))),
+              patterned(10 * 32'768 + 100, 9));
     const std::vector<FileWire> chunks = toThere_->all(QStringLiteral("chunk2"));
     ASSERT_EQ(chunks.size(), 6u);  // five chunks and the tail, nothing that had arrived
     EXPECT_EQ(chunks.front().offset, 5 * 32'768);
@@ -286,11 +337,15 @@ TEST_F(BatchPair, APartFileThatNoLongerMatchesTheSourceIsResetAndSentFromTheStar
     here_->enqueue({QStringLiteral("Documents/notes.txt")});
     ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 1u; }));
     detach();
-    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("notes.txt"), "Paused. Reconnect to the same device to resume."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return here_->hasStatus(QStringLiteral("notes.txt"),
+                                "Paused. Reconnect to the same device to resume.");
+    }));
     const QString batchID = here_->item(QStringLiteral("notes.txt"))->id;
-    const QString part = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
-                         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("notes.txt")) +
-                         QStringLiteral(".part");
+    const QString part =
+        FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
+        QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("notes.txt")) +
+        QStringLiteral(".part");
     QByteArray spoiled = testing::readFile(part);
     spoiled[10] = static_cast<char>(spoiled[10] ^ 0x55);
     writeTestFile(part, spoiled);
@@ -338,11 +393,55 @@ TEST_F(BatchPair, CancellingRemovesTheStagingAndTheNextOfferIsRefused) {
         toThere_->chunksLeft = -1;
     }
     there_->session().cancel(batchID);
-    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("a.bin"), "Canceled by the other device"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return here_->hasStatus(QStringLiteral("a.bin"), "Canceled by the other device"); }));
     ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("a.bin"), "Canceled"); }));
     EXPECT_FALSE(QFile::exists(
         FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID)));
     EXPECT_FALSE(QFile::exists(there_->at(QStringLiteral("Brimvale/a.bin"))));
+}
+
+TEST_F(BatchPair, CancellingRemovesWhatTheBatchPlacedSoTheRetryKeepsItsName) {
+    sendPayloadAndCancelHalfWay([] {});
+    EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale"))),
+              (QStringList{QStringLiteral("/.incoming-v2/"),
+                           QStringLiteral("/.incoming-v2/") + kScopeA + QLatin1Char('/'),
+                           QStringLiteral("/kept.txt ") + Sha256::hexDigest(QByteArray("theirs"))}));
+
+    here_->enqueue({QStringLiteral("Documents/Payload")});
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("Payload"), "Sent"); }));
+    EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Payload"))),
+              treeOf(here_->at(QStringLiteral("Documents/Payload"))));
+    EXPECT_FALSE(QFile::exists(there_->at(QStringLiteral("Brimvale/Payload (1)"))));
+}
+
+TEST_F(BatchPair, CancellingKeepsWhatElseWasPutInTheBatchsFolder) {
+    sendPayloadAndCancelHalfWay(
+        [&] { writeTestFile(there_->at(QStringLiteral("Brimvale/Payload/mine.txt")), "mine"); });
+    EXPECT_EQ(treeOf(there_->at(QStringLiteral("Brimvale/Payload"))),
+              QStringList{QStringLiteral("/mine.txt ") + Sha256::hexDigest(QByteArray("mine"))});
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/kept.txt"))), QByteArray("theirs"));
+}
+
+// With every category on at debug level, a file's bytes, raw or as the Base64 the chunks carry,
+// never reach the log on either side.
+TEST_F(BatchPair, AFilesContentNeverReachesTheLogs) {
+    QByteArray content;
+    for (int i = 0; content.size() < 3 * 32'768; ++i) {
+        content += "file secret " + QByteArray::number(i) + " 9KX-44Q\n";
+    }
+    writeTestFile(here_->at(QStringLiteral("Documents/secret.txt")), content);
+    const testing::CapturedLog log;
+    attach();
+    here_->enqueue({QStringLiteral("Documents/secret.txt")});
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("secret.txt"), "Received"); }));
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/secret.txt"))), content);
+    EXPECT_TRUE(log.catchesDebugLines());
+    EXPECT_EQ(log.linesWith(QStringLiteral("9KX-44Q")), QStringList());
+    const QString base64 = QString::fromLatin1(content.toBase64());
+    for (qsizetype at = 0; at + 24 <= base64.size(); at += 32'768 / 3 * 4) {
+        EXPECT_EQ(log.linesWith(base64.mid(at, 24)), QStringList()) << at;
+    }
 }
 
 TEST_F(BatchPair, DownloadsComeOnlyFromBrimvaleUnlessFoldersAreShared) {
@@ -354,9 +453,11 @@ TEST_F(BatchPair, DownloadsComeOnlyFromBrimvaleUnlessFoldersAreShared) {
     EXPECT_EQ(testing::readFile(here_->at(QStringLiteral("Brimvale/shared/one.txt"))), QByteArray("one"));
 
     here_->download(QStringLiteral("Desktop/secret.txt"));
-    ASSERT_TRUE(waitUntil([&] { return here_->messages().contains(QStringLiteral("Only shared folders are accessible.")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return here_->messages().contains(QStringLiteral("Only shared folders are accessible.")); }));
     here_->download(QStringLiteral("Brimvale/.hidden"));
-    ASSERT_TRUE(waitUntil([&] { return here_->messages().count(QStringLiteral("Only shared folders are accessible.")) == 2; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return here_->messages().count(QStringLiteral("Only shared folders are accessible.")) == 2; }));
 
     detach();
     attach({}, FileSharingPolicy{true, false});
@@ -370,7 +471,8 @@ TEST_F(BatchPair, AnUnrequestedBatchLandsOnlyInTheDefaultFolderUnlessFoldersAreS
     attach();
     here_->enqueue({QStringLiteral("Documents/a.txt")}, QStringLiteral("Documents"));
     ASSERT_TRUE(waitUntil([&] {
-        return here_->hasStatus(QStringLiteral("a.txt"), "Choose a receiving folder after updating both devices.");
+        return here_->hasStatus(QStringLiteral("a.txt"),
+                                "Choose a receiving folder after updating both devices.");
     }));
     EXPECT_FALSE(QFile::exists(there_->at(QStringLiteral("Documents/a.txt"))));
 
@@ -395,20 +497,23 @@ TEST_F(BatchPair, SendingLimitsRefuseTheWholeRequestWithTheirSentence) {
         QString sentence;
     };
     const Case cases[] = {
-        {QStringLiteral("Documents/deep"), QStringLiteral("The folder depth, item count or names exceed supported limits.")},
+        {QStringLiteral("Documents/deep"),
+         QStringLiteral("The folder depth, item count or names exceed supported limits.")},
         {QStringLiteral("Documents/link"), QStringLiteral("Cannot send links or app packages: link")},
         {QStringLiteral("Documents/Tool.app"), QStringLiteral("Cannot send links or app packages: Tool.app")},
     };
     for (const Case& c : cases) {
         here_->enqueue({c.source});
-        ASSERT_TRUE(waitUntil([&] { return here_->messages().contains(c.sentence); })) << c.sentence.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return here_->messages().contains(c.sentence); }))
+            << c.sentence.toStdString();
     }
     EXPECT_FALSE(here_->item(QStringLiteral("deep")));
     here_->session().detach();
     writeTestFile(here_->at(QStringLiteral("Documents/a.txt")), "a");
     here_->enqueue({QStringLiteral("Documents/a.txt")});
     ASSERT_TRUE(waitUntil([&] {
-        return here_->messages().contains(QStringLiteral("Not connected, or more than 100 items are queued."));
+        return here_->messages().contains(
+            QStringLiteral("Not connected, or more than 100 items are queued."));
     }));
 }
 

@@ -37,6 +37,9 @@ void FileTransferCoordinator::hop(std::function<void(FileTransferCoordinator&)> 
 void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool batchesAllowed,
                                                 QString scope, bool deletion, Send send,
                                                 std::optional<FileSharingPolicy> given) {
+    if (given) {
+        allowsDeletion_ = given->allowRemoteDeletion;
+    }
     hop([directories, peerName = std::move(peerName), batchesAllowed, scope = std::move(scope), deletion,
          send = std::move(send), given](FileTransferCoordinator& c) {
         if (given) {
@@ -58,6 +61,7 @@ void FileTransferCoordinator::connectionStarted(bool directories, QString peerNa
 }
 
 void FileTransferCoordinator::setPolicy(FileSharingPolicy policy) {
+    allowsDeletion_ = policy.allowRemoteDeletion;
     hop([policy](FileTransferCoordinator& c) {
         c.policy_ = policy;
         c.legacy_->setPolicy(policy);
@@ -148,7 +152,8 @@ void FileTransferCoordinator::send(QStringList paths, std::optional<QString> nam
 
 void FileTransferCoordinator::sendClipboardFiles(QStringList paths, QString offerID,
                                                  std::function<void()> completion) {
-    hop([paths = std::move(paths), offerID = std::move(offerID), completion = std::move(completion)](FileTransferCoordinator& c) {
+    hop([paths = std::move(paths), offerID = std::move(offerID),
+         completion = std::move(completion)](FileTransferCoordinator& c) {
         if (!c.state_.available) {
             if (completion) {
                 completion();
@@ -185,9 +190,8 @@ void FileTransferCoordinator::download(QStringList names, std::optional<QString>
                 if (!isValidFileName(name, false)) {
                     continue;
                 }
-                c.batches_->queue().async([batches = c.batches_, remote = joinRemotePath(folder, name), destination] {
-                    batches->requestDownload(remote, destination);
-                });
+                c.batches_->queue().async([batches = c.batches_, remote = joinRemotePath(folder, name),
+                                           destination] { batches->requestDownload(remote, destination); });
             }
             return;
         }

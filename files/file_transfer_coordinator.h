@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ public:
                            bool deletion, Send send, std::optional<FileSharingPolicy> policy = std::nullopt);
     // What the peer may reach from now on, on this connection and the next ones.
     void setPolicy(FileSharingPolicy policy);
+    // Whether the last policy given allows the peer to delete: the controllers announce
+    // "fileDeletionV1" only then, so a peer never offers a deletion this side would refuse. Any
+    // thread; it reflects setPolicy at once, before the hop.
+    bool allowsRemoteDeletion() const { return allowsDeletion_.load(); }
     void receive(FileWire wire);
     // Ends the connection's work: first-generation items end "Disconnected", batches pause so the
     // same source resumes once the same peer is back.
@@ -79,6 +84,7 @@ private:
     bool modern_ = false;
     bool directories_ = false;
     FileSharingPolicy policy_;
+    std::atomic<bool> allowsDeletion_{false};
     QString peerName_ = QStringLiteral("Remote computer");
 };
 

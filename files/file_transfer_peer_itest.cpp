@@ -119,8 +119,10 @@ int runPeer(int argc, char** argv) {
         *connectionID = snapshot.connectionID;
         welcomeGate->available = snapshot.available;
         welcomeGate->announceWhenAvailable();
+        // A batch sent again keeps its id: its rows are told apart by their order.
+        std::map<QString, int> runs;
         for (const FileTransferItem& item : snapshot.items) {
-            QString& known = (*statuses)[item.id];
+            QString& known = (*statuses)[item.id + QLatin1Char('#') + QString::number(runs[item.id]++)];
             if (known != item.status) {
                 known = item.status;
                 say(QStringLiteral("ITEM\t") + item.name + QLatin1Char('\t') + item.status);

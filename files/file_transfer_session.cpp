@@ -133,11 +133,14 @@ void FileTransferSession::checkTimeouts() {
 }
 
 SharedRoots FileTransferSession::servedRoots() const {
+    // The receiving folders hold the current roots: a standard folder made since the start is
+    // offered too.
+    const SharedRoots roots = receivingFolders_->baseRoots();
     if (policy_.shareMyFolders) {
-        return roots_;
+        return roots;
     }
     SharedRoots served;
-    if (const auto brimvale = roots_.find(QStringLiteral("Brimvale")); brimvale != roots_.end()) {
+    if (const auto brimvale = roots.find(QStringLiteral("Brimvale")); brimvale != roots.end()) {
         served.insert(*brimvale);
     }
     return served;
@@ -431,9 +434,10 @@ void FileTransferSession::upload(QStringList paths, std::optional<QString> name,
             const QString& path = paths[index];
             const std::optional<QString> fixedID =
                 clipboardOffer
-                    ? std::optional<QString>(clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(path)).legacy)
+                    ? std::optional<QString>(
+                          clipboardTransferIDs(*clipboardOffer, index, lastPathComponent(path)).legacy)
                     : std::nullopt;
-            s.queuedUploads_.push_back(QueuedUpload{path, name, destination,
+            s.queuedUploads_.push_back(QueuedUpload{path, std::nullopt, name, destination,
                                                     [remaining, shared] {
                                                         if (--*remaining == 0 && *shared) {
                                                             (*shared)();
@@ -451,19 +455,19 @@ void FileTransferSession::startNextUpload() {
         queuedUploads_.pop_front();
         const QString id = upload.requestID.value_or(upload.fixedID.value_or(newID()));
         try {
-            struct stat info {};
-            if (::lstat(QFile::encodeName(upload.path).constData(), &info) != 0) {
-                throw FileError::forErrno(QStringLiteral("The item"), upload.path,
-                                          QStringLiteral("could not be read"), errno);
-            }
+            const QFileInfo chosen(upload.path);
+            const SharedItem item =
+                upload.item ? *upload.item : SharedItem{BeneathRoot::open(chosen.path()), chosen.fileName()};
+            const struct stat info = item.root->status(item.relative);
             if (S_ISDIR(info.st_mode)) {
                 if (!state_.directories || !upload.destination) {
                     throw TolmError(
                         QStringLiteral("Update the other device to send folders to a selected directory."));
                 }
                 const QString name = lastPathComponent(upload.path);
-                outgoingDirectory_ = std::make_unique<SendingDirectory>(SendingDirectory{
-                    id, upload.path, *upload.destination, std::move(upload.cleanup), dependencies_.now()});
+                outgoingDirectory_ = std::make_unique<SendingDirectory>(
+                    SendingDirectory{id, upload.path, item, *upload.destination, std::move(upload.cleanup),
+                                     dependencies_.now()});
                 upsertItem(FileTransferItem{id, name, true, 0, 0, QStringLiteral("Creating folder"), true,
                                             std::nullopt, upload.destination, false});
                 FileWire wire(QStringLiteral("mkdir"), id);
@@ -472,8 +476,8 @@ void FileTransferSession::startNextUpload() {
                 sendWire(wire);
                 continue;
             }
-            offerFile(upload.path, upload.name.value_or(lastPathComponent(upload.path)), id,
-                      upload.destination, std::move(upload.cleanup));
+            offerFile(item, upload.name.value_or(lastPathComponent(upload.path)), id, upload.destination,
+                      std::move(upload.cleanup));
         } catch (const Error& error) {
             if (upload.cleanup) {
                 upload.cleanup();
@@ -488,7 +492,7 @@ void FileTransferSession::startNextUpload() {
     }
 }
 
-void FileTransferSession::offerFile(const QString& path, const QString& name, const QString& id,
+void FileTransferSession::offerFile(const SharedItem& item, const QString& name, const QString& id,
                                     const std::optional<QString>& destination,
                                     std::function<void()> cleanup) {
     if (!state_.available || outgoing_) {
@@ -500,8 +504,9 @@ void FileTransferSession::offerFile(const QString& path, const QString& name, co
     if (!isValidFileName(name, state_.directories)) {
         throw TolmError(QStringLiteral("Unsupported filename."));
     }
-    // O_NOFOLLOW and a look at the opened descriptor: what is sent is the regular file checked.
-    OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Opened through its folder's descriptor, then looked at on the descriptor: what is sent is the
+    // regular file checked. O_NONBLOCK keeps a pipe put in its place from holding the queue.
+    OwnedFd fd(item.root->open(item.relative, O_RDONLY | O_NOFOLLOW | O_NONBLOCK).release());
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > kMaxSentFileBytes) {
@@ -512,7 +517,7 @@ void FileTransferSession::offerFile(const QString& path, const QString& name, co
     transfer->name = name;
     transfer->size = info.st_size;
     transfer->handle = std::move(fd);
-    transfer->path = path;
+    transfer->path = item.path();
     transfer->cleanup = std::move(cleanup);
     transfer->touched = dependencies_.now();
     outgoing_ = std::move(transfer);

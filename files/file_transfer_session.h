@@ -111,7 +111,7 @@ private:
     // Local requests.
     void startNextDownload();
     void startNextUpload();
-    void offerFile(const QString& path, const QString& name, const QString& id,
+    void offerFile(const SharedItem& item, const QString& name, const QString& id,
                    const std::optional<QString>& destination, std::function<void()> cleanup);
     void applyPause(const QString& id, bool paused);
 
@@ -126,8 +126,10 @@ private:
     void serveMkdir(const FileWire& wire);
     void takeMkdirResult(const FileWire& wire);
     void takeCancelOrError(const FileWire& wire);
-    QString resolveRequestedItem(const QString& path) const;
+    SharedItem resolveRequestedItem(const QString& path) const;
     QString resolveReceivingFolder(const std::optional<QString>& path);
+    // The same folder held open: what lands there is created through its descriptor.
+    std::shared_ptr<const BeneathRoot> openReceivingFolder(const std::optional<QString>& path);
     void checkUnrequestedDestination(const FileWire& wire, const QString& folder) const;
 
     // File data.

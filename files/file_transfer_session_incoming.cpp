@@ -26,11 +26,6 @@ constexpr int kMaxNameAttempts = 10'000;
     throw TolmError(QString::fromUtf8(sentence));
 }
 
-bool exists(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 }  // namespace
 
 void FileTransferSession::receive(FileWire wire, bool batchActive) {
@@ -124,6 +119,9 @@ void FileTransferSession::serveList(const FileWire& wire) {
         fail("Invalid file list.");
     }
     const QString path = wire.path.value_or(QString());
+    if (path.isEmpty()) {
+        receivingFolders_->refreshBase();  // the peer looks at the roots: show the ones there now
+    }
     const std::vector<RemoteFileEntry> entries = listSharedFolder(path, servedRoots());
     const auto count = static_cast<std::int64_t>(entries.size());
     const std::int64_t end = std::min<std::int64_t>(cursor + kPageSize, count);
@@ -163,38 +161,11 @@ void FileTransferSession::takeListResult(const FileWire& wire) {
     publish();
 }
 
-QString FileTransferSession::resolveRequestedItem(const QString& path) const {
-    const QString onlyShared = QStringLiteral("Only shared folders are accessible.");
+SharedItem FileTransferSession::resolveRequestedItem(const QString& path) const {
     if (!path.isEmpty() && !isValidRelativePath(path, false)) {
-        throw TolmError(onlyShared);
+        throw TolmError(QStringLiteral("Only shared folders are accessible."));
     }
-    const SharedRoots served = servedRoots();
-    const QStringList pieces = path.split(QLatin1Char('/'));
-    const auto root = served.find(pieces.front());
-    if (root == served.end()) {
-        throw TolmError(onlyShared);
-    }
-    const QString base = QFileInfo(root->second).canonicalFilePath();
-    if (base.isEmpty()) {
-        throw TolmError(onlyShared);
-    }
-    QString current = base;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        current += QLatin1Char('/') + pieces[i];
-        struct stat info {};
-        if (::lstat(QFile::encodeName(current).constData(), &info) != 0) {
-            throw FileError::forErrno(QStringLiteral("The item"), current,
-                                      QStringLiteral("could not be read"), errno);
-        }
-        if (S_ISLNK(info.st_mode) || (S_ISDIR(info.st_mode) && isPackageFolder(current))) {
-            fail("Links and app packages are not supported.");
-        }
-    }
-    const QString final = QFileInfo(current).canonicalFilePath();
-    if (final != base && !final.startsWith(base + QLatin1Char('/'))) {
-        fail("Cannot access this path.");
-    }
-    return final;
+    return resolveSharedItem(path, servedRoots(), false);
 }
 
 void FileTransferSession::serveGet(const FileWire& wire) {
@@ -208,10 +179,10 @@ void FileTransferSession::serveGet(const FileWire& wire) {
     if (waiting > 99) {
         fail("The transfer queue is full.");
     }
-    const QString path = resolveRequestedItem(wire.path.value_or(QString()));
+    const SharedItem item = resolveRequestedItem(wire.path.value_or(QString()));
     SendableCount count;
-    validateSendableItem(path, 0, count);
-    queuedUploads_.push_back(QueuedUpload{path, std::nullopt, wire.destination, [] {}, wire.id});
+    validateSendableItem(item, 0, count);
+    queuedUploads_.push_back(QueuedUpload{item.path(), item, std::nullopt, wire.destination, [] {}, wire.id});
     sendWire(FileWire(QStringLiteral("queued"), wire.id));
     publish();
 }
@@ -301,12 +272,22 @@ QString FileTransferSession::resolveReceivingFolder(const std::optional<QString>
     return destination_;
 }
 
+std::shared_ptr<const BeneathRoot> FileTransferSession::openReceivingFolder(
+    const std::optional<QString>& path) {
+    if (path && !path->isEmpty()) {
+        const SharedItem item = resolveSharedItem(
+            *path, coordinatedRoots_ ? *coordinatedRoots_ : receivingFolders_->roots(), true);
+        return item.root->subfolder(item.relative);
+    }
+    return BeneathRoot::open(resolveReceivingFolder(std::nullopt));
+}
+
 void FileTransferSession::serveMkdir(const FileWire& wire) {
     if (!state_.directories || !wire.destination || !wire.name || !isValidFileName(*wire.name, true)) {
         fail("Invalid folder destination.");
     }
-    const QString folder = resolveReceivingFolder(wire.destination);
-    checkUnrequestedDestination(wire, folder);
+    const std::shared_ptr<const BeneathRoot> folder = openReceivingFolder(wire.destination);
+    checkUnrequestedDestination(wire, folder->path());
     if (pendingDownload_ == wire.id) {
         pendingDownload_.reset();
     }
@@ -322,14 +303,13 @@ void FileTransferSession::serveMkdir(const FileWire& wire) {
         if (!isValidRelativePath(joinRemotePath(destination, candidate), true)) {
             fail("Invalid receiving folder path.");
         }
-        const QString target = folder + QLatin1Char('/') + candidate;
-        if (exists(target)) {
+        if (folder->statusIfExists(candidate)) {
             continue;
         }
-        if (::mkdir(QFile::encodeName(target).constData(), 0755) == 0) {
-            created = target;
-        } else if (!exists(target)) {
-            throw FileError::forErrno(QStringLiteral("The folder"), target,
+        if (::mkdirat(folder->fd(), QFile::encodeName(candidate).constData(), 0755) == 0) {
+            created = folder->pathOf(candidate);
+        } else if (errno != EEXIST) {
+            throw FileError::forErrno(QStringLiteral("The folder"), folder->pathOf(candidate),
                                       QStringLiteral("could not be created"), errno);
         }
     }
@@ -356,9 +336,8 @@ void FileTransferSession::takeMkdirResult(const FileWire& wire) {
     if (parent.join(QLatin1Char('/')) != outgoingDirectory_->target) {
         fail("The other device returned an invalid receiving folder.");
     }
-    QStringList children =
-        QDir(outgoingDirectory_->source)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const SharedItem& folder = outgoingDirectory_->item;
+    QStringList children = folder.root->childNames(folder.relative);
     children.removeAll(QStringLiteral(".DS_Store"));
     std::sort(children.begin(), children.end());
     std::function<void()> cleanup = std::exchange(outgoingDirectory_->cleanup, nullptr);
@@ -370,8 +349,11 @@ void FileTransferSession::takeMkdirResult(const FileWire& wire) {
         auto remaining = std::make_shared<qsizetype>(children.size());
         auto shared = std::make_shared<std::function<void()>>(std::move(cleanup));
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const QString relative =
+                folder.relative.isEmpty() ? *it : folder.relative + QLatin1Char('/') + *it;
             queuedUploads_.push_front(QueuedUpload{outgoingDirectory_->source + QLatin1Char('/') + *it,
-                                                   std::nullopt, *wire.path,
+                                                   SharedItem{folder.root, relative}, std::nullopt,
+                                                   *wire.path,
                                                    [remaining, shared] {
                                                        if (--*remaining == 0 && *shared) {
                                                            (*shared)();

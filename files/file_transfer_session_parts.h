@@ -39,6 +39,9 @@ private:
 
 struct FileTransferSession::QueuedUpload {
     QString path;
+    // What a peer asked for is read through its shared root's descriptor; this side's own
+    // choices through their folder's.
+    std::optional<SharedItem> item;
     std::optional<QString> name;
     std::optional<QString> destination;
     std::function<void()> cleanup;
@@ -49,6 +52,7 @@ struct FileTransferSession::QueuedUpload {
 struct FileTransferSession::SendingDirectory {
     QString id;
     QString source;
+    SharedItem item;
     QString target;
     std::function<void()> cleanup;
     Clock::time_point touched;

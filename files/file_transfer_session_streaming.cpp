@@ -171,15 +171,15 @@ void FileTransferSession::receiveFinish(const FileWire& wire) {
                                   QStringLiteral("could not be written"), errno);
     }
     transfer.handle.reset();
-    const QString folder = resolveReceivingFolder(transfer.destinationPath);
+    const std::shared_ptr<const BeneathRoot> folder = openReceivingFolder(transfer.destinationPath);
     const qsizetype budget = transfer.destinationPath && !transfer.destinationPath->isEmpty()
                                  ? 1023 - text::utf8Length(*transfer.destinationPath)
                                  : 240;
     std::optional<QString> placed;
     for (int attempt = 0; attempt < kMaxPlacementAttempts && !placed; ++attempt) {
         const QString candidate = collisionName(transfer.name, attempt, false, budget);
-        if (placeWithoutReplacing(transfer.path, folder, candidate)) {
-            placed = folder + QLatin1Char('/') + candidate;
+        if (placeWithoutReplacingAt(transfer.path, folder->fd(), folder->path(), candidate)) {
+            placed = folder->pathOf(candidate);
         }
     }
     if (!placed) {

@@ -20,15 +20,15 @@ namespace {
 
 // Copies `source` into a hidden temporary beside the target, syncs it, then links it in under
 // the target's name (link() never replaces) and drops the temporary name.
-bool copyWithoutReplacing(const QString& source, const QString& target) {
+bool copyWithoutReplacing(const QString& source, int folderFd, const QString& target, const QByteArray& to) {
     const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
     const QByteArray temporary = to + ".brimvale-copy";
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0) {
         failWith(source, "could not be read", errno);
     }
-    const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int out =
+        ::openat(folderFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (out < 0) {
         const int code = errno;
         ::close(in);
@@ -66,12 +66,12 @@ bool copyWithoutReplacing(const QString& source, const QString& target) {
     ::close(in);
     ::close(out);
     if (!ok) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folderFd, temporary.constData(), 0);
         failWith(target, "could not be written", code);
     }
-    const int linked = ::link(temporary.constData(), to.constData());
+    const int linked = ::linkat(folderFd, temporary.constData(), folderFd, to.constData(), 0);
     const int linkError = errno;
-    ::unlink(temporary.constData());
+    ::unlinkat(folderFd, temporary.constData(), 0);
     if (linked != 0) {
         if (linkError == EEXIST) {
             return false;
@@ -85,16 +85,33 @@ bool copyWithoutReplacing(const QString& source, const QString& target) {
 }  // namespace
 
 bool placeWithoutReplacing(const QString& source, const QString& folder, const QString& name) {
-    const QString target = folder + QLatin1Char('/') + name;
-    if (::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
-                    QFile::encodeName(target).constData(), RENAME_NOREPLACE) == 0) {
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        failWith(folder + QLatin1Char('/') + name, "could not be moved into place", errno);
+    }
+    try {
+        const bool placed = placeWithoutReplacingAt(source, folderFd, folder, name);
+        ::close(folderFd);
+        return placed;
+    } catch (...) {
+        ::close(folderFd);
+        throw;
+    }
+}
+
+bool placeWithoutReplacingAt(const QString& source, int folderFd, const QString& folderPath,
+                             const QString& name) {
+    const QString target = folderPath + QLatin1Char('/') + name;
+    const QByteArray to = QFile::encodeName(name);
+    if (::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), folderFd, to.constData(),
+                    RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno == EEXIST) {
         return false;
     }
     if (errno == EXDEV) {
-        return copyWithoutReplacing(source, target);
+        return copyWithoutReplacing(source, folderFd, target, to);
     }
     failWith(target, "could not be moved into place", errno);
 }

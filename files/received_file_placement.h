@@ -9,5 +9,8 @@ namespace brimvale {
 // copied, synced and placed the same way, and the source is removed only once the copy is in
 // place. Other failures throw FileError.
 bool placeWithoutReplacing(const QString& source, const QString& folder, const QString& name);
+// The same into a folder held open (`folderPath` names it in messages).
+bool placeWithoutReplacingAt(const QString& source, int folderFd, const QString& folderPath,
+                             const QString& name);
 
 }  // namespace brimvale

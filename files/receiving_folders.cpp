@@ -42,7 +42,8 @@ std::shared_ptr<const LocalFolderAccess> LocalFolderAccess::open(const QString& 
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         !QDir(path).isReadable()) {
-        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a folder, not a file or link.")));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a folder, not a file or link.")));
     }
     return std::shared_ptr<const LocalFolderAccess>(new LocalFolderAccess(path, info.st_dev, info.st_ino));
 }
@@ -66,11 +67,40 @@ std::map<QString, std::shared_ptr<const LocalFolderAccess>> FileReceivingFolders
 }
 
 SharedRoots FileReceivingFolders::roots() const {
-    SharedRoots roots = base_;
+    SharedRoots roots = baseRoots();
     for (const auto& [alias, access] : folders()) {
         roots.emplace(alias, access->path());  // a base root of the same name stays
     }
     return roots;
+}
+
+SharedRoots FileReceivingFolders::baseRoots() const {
+    std::scoped_lock lock(lock_);
+    return base_;
+}
+
+void FileReceivingFolders::setBaseSource(std::function<SharedRoots()> source) {
+    {
+        std::scoped_lock lock(lock_);
+        baseSource_ = std::move(source);
+    }
+    refreshBase();
+}
+
+void FileReceivingFolders::refreshBase() {
+    std::function<SharedRoots()> source;
+    {
+        std::scoped_lock lock(lock_);
+        source = baseSource_;
+    }
+    if (!source) {
+        return;
+    }
+    SharedRoots found = source();  // looks at the file system: outside the lock
+    std::scoped_lock lock(lock_);
+    base_ = std::move(found);
+    // An added folder whose alias a standard folder now takes gives way to it.
+    std::erase_if(folders_, [this](const auto& folder) { return base_.contains(folder.first); });
 }
 
 void FileReceivingFolders::setFolders(const std::vector<LocalFileFolder>& folders) {

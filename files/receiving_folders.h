@@ -72,6 +72,12 @@ public:
 
     // The base roots with every user-added folder under its alias; a base name wins.
     SharedRoots roots() const;
+    // The shared roots alone, without the user-added folders.
+    SharedRoots baseRoots() const;
+    // Where the base roots come from when they can change while the program runs (the desktop's
+    // standard folders, which the user may create later): refreshBase() asks it again.
+    void setBaseSource(std::function<SharedRoots()> source);
+    void refreshBase();
     // Keeps folders whose alias is a valid, non-hidden name that no base root uses and that have
     // an access; a later folder replaces an earlier one of the same alias.
     void setFolders(const std::vector<LocalFileFolder>& folders);
@@ -120,7 +126,8 @@ private:
                       const std::function<void(const SharedRoots&)>& body) const;
     std::map<QString, std::shared_ptr<const LocalFolderAccess>> folders() const;
 
-    const SharedRoots base_;
+    std::function<SharedRoots()> baseSource_;  // guarded by lock_, as base_
+    SharedRoots base_;
     std::shared_ptr<FolderCoordinator> coordinator_;
     mutable std::mutex lock_;
     std::map<QString, std::shared_ptr<const LocalFolderAccess>> folders_;

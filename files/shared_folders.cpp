@@ -17,6 +17,7 @@
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace brimvale {
@@ -35,6 +36,18 @@ struct ItemStatus {
     double modified = 0;
 };
 
+ItemStatus statusFrom(const struct stat& info, const QString& name) {
+    ItemStatus status;
+    status.directory = S_ISDIR(info.st_mode);
+    status.regular = S_ISREG(info.st_mode);
+    status.link = S_ISLNK(info.st_mode);
+    status.package = status.directory && isPackageFolder(name);
+    status.size = status.regular ? static_cast<std::int64_t>(info.st_size) : 0;
+    status.modified =
+        static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+    return status;
+}
+
 // lstat: a link is reported as a link, never followed. Errors are the item's FileError.
 ItemStatus statusOf(const QString& path) {
     struct stat info {};
@@ -42,15 +55,15 @@ ItemStatus statusOf(const QString& path) {
         throw FileError::forErrno(QStringLiteral("The item"), path, QStringLiteral("could not be read"),
                                   errno);
     }
-    ItemStatus status;
-    status.directory = S_ISDIR(info.st_mode);
-    status.regular = S_ISREG(info.st_mode);
-    status.link = S_ISLNK(info.st_mode);
-    status.package = status.directory && isPackageFolder(path);
-    status.size = status.regular ? static_cast<std::int64_t>(info.st_size) : 0;
-    status.modified =
-        static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
-    return status;
+    return statusFrom(info, path);
+}
+
+ItemStatus statusOf(const SharedItem& item) {
+    return statusFrom(item.root->status(item.relative), item.path());
+}
+
+SharedItem childOf(const SharedItem& item, const QString& name) {
+    return SharedItem{item.root, item.relative.isEmpty() ? name : item.relative + QLatin1Char('/') + name};
 }
 
 // Names in a folder, hidden ones included, sorted so walks are repeatable.
@@ -122,11 +135,11 @@ SharedRoots defaultSharedRoots() {
     return roots;
 }
 
-QString resolveSharedPath(const QString& path, const SharedRoots& roots, bool requireFolder) {
+SharedItem resolveSharedItem(const QString& path, const SharedRoots& roots, bool requireFolder) {
     if (!isValidRelativePath(path, true)) {
         throw TolmError(kOnlyShared);
     }
-    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.contains(kStagingFolderName)) {
         throw TolmError(kOnlyShared);
     }
@@ -134,22 +147,30 @@ QString resolveSharedPath(const QString& path, const SharedRoots& roots, bool re
     if (root == roots.end()) {
         throw TolmError(kOnlyShared);
     }
-    // The root itself may be reached through a link; nothing below it may.
-    QString current = canonicalFolder(root->second);
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        current += QLatin1Char('/') + pieces[i];
-        const ItemStatus status = statusOf(current);
+    pieces.removeFirst();
+    // The root itself may be reached through a link; nothing below it may, which the kernel's walk
+    // from the root's descriptor enforces on every use, not only here.
+    SharedItem item{BeneathRoot::open(canonicalFolder(root->second)), pieces.join(QLatin1Char('/'))};
+    const bool throughPackage =
+        std::any_of(pieces.begin(), pieces.end() - std::min<qsizetype>(1, pieces.size()),
+                    [](const QString& piece) { return isPackageFolder(piece); });
+    if (throughPackage) {
+        throw TolmError(kNoLinks);
+    }
+    if (!item.relative.isEmpty()) {
+        const ItemStatus status = statusOf(item);
         if (status.link || status.package) {
             throw TolmError(kNoLinks);
         }
-    }
-    if (requireFolder) {
-        const ItemStatus status = statusOf(current);
-        if (!status.directory || status.link) {
+        if (requireFolder && !status.directory) {
             throw TolmError(QStringLiteral("Choose a receiving folder."));
         }
     }
-    return current;
+    return item;
+}
+
+QString resolveSharedPath(const QString& path, const SharedRoots& roots, bool requireFolder) {
+    return resolveSharedItem(path, roots, requireFolder).path();
 }
 
 std::optional<RemoteFileEntry> makeRemoteFileEntry(const QString& path) {
@@ -172,14 +193,22 @@ std::vector<RemoteFileEntry> listSharedFolder(const QString& path, const SharedR
         }
         return entries;  // the map keeps names in code-unit order
     }
-    const QString folder = resolveSharedPath(path, roots, true);
-    for (const QString& name : childNames(folder)) {
-        if (name.startsWith(QLatin1Char('.'))) {
+    const SharedItem folder = resolveSharedItem(path, roots, true);
+    const UniqueFd listed = folder.root->open(folder.relative, O_PATH | O_DIRECTORY);
+    for (const QString& name : folder.root->childNames(folder.relative)) {
+        if (name.startsWith(QLatin1Char('.')) || !isValidFileName(name, false)) {
             continue;
         }
-        if (auto entry = makeRemoteFileEntry(folder + QLatin1Char('/') + name)) {
-            entries.push_back(std::move(*entry));
+        // Looked at inside the folder that was listed, never through a path walked again.
+        struct stat info {};
+        if (::fstatat(listed.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;  // gone since the listing
         }
+        const ItemStatus status = statusFrom(info, name);
+        if (status.link || status.package || (!status.directory && !status.regular)) {
+            continue;
+        }
+        entries.push_back(RemoteFileEntry{name, status.directory, status.size, status.modified});
     }
     // The desktop's language decides the order; without one (the C locale has no collation
     // rules, so numbers would sort as text) English stands in.
@@ -228,8 +257,37 @@ void validateSendableItem(const QString& path, int depth, SendableCount& count) 
     }
 }
 
-std::vector<std::pair<QString, QString>> resolveSelection(const QStringList& names, const QString& basePath,
-                                                          const SharedRoots& roots) {
+void validateSendableItem(const SharedItem& item, int depth, SendableCount& count) {
+    ++count.items;
+    if (depth > kMaxSentDepth || count.items > kMaxSentEntries ||
+        !isValidFileName(lastPathComponent(item.path()), true)) {
+        throw TolmError(QStringLiteral("Folder names, depth or item count exceed supported limits."));
+    }
+    const ItemStatus status = statusOf(item);
+    if (status.link || status.package) {
+        throw TolmError(kNoLinks);
+    }
+    if (!status.directory) {
+        if (!status.regular || status.size > kMaxSentFileBytes) {
+            throw TolmError(QStringLiteral("Each file must be no larger than 2 GB."));
+        }
+        count.bytes += status.size;
+        if (count.bytes > kMaxSentItemBytes) {
+            throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
+        }
+        return;
+    }
+    for (const QString& name : item.root->childNames(item.relative)) {
+        if (name == QLatin1String(".DS_Store")) {
+            continue;
+        }
+        validateSendableItem(childOf(item, name), depth + 1, count);
+    }
+}
+
+std::vector<std::pair<QString, SharedItem>> resolveSelection(const QStringList& names,
+                                                             const QString& basePath,
+                                                             const SharedRoots& roots) {
     const bool distinct = QSet<QString>(names.begin(), names.end()).size() == names.size();
     const bool namesValid = std::all_of(names.begin(), names.end(),
                                         [](const QString& name) { return isValidFileName(name, true); });
@@ -237,32 +295,31 @@ std::vector<std::pair<QString, QString>> resolveSelection(const QStringList& nam
         names.size() > kMaxSelectedNames || !distinct || !namesValid) {
         throw TolmError(QStringLiteral("Select up to 100 files or folders inside a shared folder."));
     }
-    resolveSharedPath(basePath, roots, true);
-    std::vector<std::pair<QString, QString>> resolved;
+    resolveSharedItem(basePath, roots, true);
+    std::vector<std::pair<QString, SharedItem>> resolved;
     for (const QString& name : names) {
         const QString path = basePath + QLatin1Char('/') + name;
         if (!isValidRelativePath(path, true)) {
             throw TolmError(QStringLiteral("The selected path is too long."));
         }
-        resolved.emplace_back(name, resolveSharedPath(path, roots, false));
+        resolved.emplace_back(name, resolveSharedItem(path, roots, false));
     }
     return resolved;
 }
 
 FileDeletionResult deleteSharedItems(const QStringList& names, const QString& basePath,
                                      const SharedRoots& roots) {
+    return deleteResolvedItems(resolveSelection(names, basePath, roots));
+}
+
+FileDeletionResult deleteResolvedItems(const std::vector<std::pair<QString, SharedItem>>& items) {
     FileDeletionResult result;
-    for (const auto& [name, path] : resolveSelection(names, basePath, roots)) {
-        // remove_all removes links themselves and never follows them.
-        std::error_code error;
-        std::filesystem::remove_all(QFile::encodeName(path).toStdString(), error);
-        if (error) {
-            const QString message = FileError::forErrno(QStringLiteral("The item"), path,
-                                                        QStringLiteral("could not be deleted"), error.value())
-                                        .message();
-            result.failures[name] = text::truncatedToGraphemes(message, kMaxFailureMessageCharacters);
-        } else {
+    for (const auto& [name, item] : items) {
+        try {
+            item.root->removeTree(item.relative);
             result.deleted.push_back(name);
+        } catch (const Error& error) {
+            result.failures[name] = text::truncatedToGraphemes(error.message(), kMaxFailureMessageCharacters);
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/beneath_root.h"
 #include "link/wire/file_wire.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,9 +40,20 @@ SharedRoots defaultSharedRoots();
 // the bundle list, compared without regard to letter case. Its contents are never listed or sent.
 bool isPackageFolder(const QString& path);
 
-// Maps a peer's path onto a local one under the roots. Refusals are TolmError ("Only shared
-// folders are accessible.", "Links and app packages are not supported.", "Choose a receiving
-// folder."); an item that cannot be looked at throws FileError.
+// A peer's path under one shared root: the root held open, and the part of the path below it, which
+// is used only through the root's descriptor.
+struct SharedItem {
+    std::shared_ptr<const BeneathRoot> root;
+    QString relative;
+
+    QString path() const { return root->pathOf(relative); }
+};
+
+// Maps a peer's path onto an item under the roots. Refusals are TolmError ("Only shared folders
+// are accessible.", "Links and app packages are not supported.", "Choose a receiving folder.");
+// an item that cannot be looked at throws FileError.
+SharedItem resolveSharedItem(const QString& path, const SharedRoots& roots, bool requireFolder);
+// The same, as a local path: for this side's own choices, which are not a peer's to swap.
 QString resolveSharedPath(const QString& path, const SharedRoots& roots, bool requireFolder);
 
 // The empty path lists the roots; any other lists a folder without hidden items, links, packages
@@ -53,15 +66,20 @@ std::optional<RemoteFileEntry> makeRemoteFileEntry(const QString& path);
 // Checks one item about to be sent and everything below it (depth, entry count, names, links,
 // packages, file and tree sizes); `count` is updated in place.
 void validateSendableItem(const QString& path, int depth, SendableCount& count);
+// The same for an item under a root, looked at through the root's descriptor.
+void validateSendableItem(const SharedItem& item, int depth, SendableCount& count);
 
 // Names inside one shared folder, resolved in the order given.
-std::vector<std::pair<QString, QString>> resolveSelection(const QStringList& names, const QString& basePath,
-                                                          const SharedRoots& roots);
+std::vector<std::pair<QString, SharedItem>> resolveSelection(const QStringList& names,
+                                                             const QString& basePath,
+                                                             const SharedRoots& roots);
 
 // Deletes the selected items; a failure of one item is reported in the result and the next is
 // tried. Only an unresolvable selection throws.
 FileDeletionResult deleteSharedItems(const QStringList& names, const QString& basePath,
                                      const SharedRoots& roots);
+// Deletes items already resolved, through their roots' descriptors.
+FileDeletionResult deleteResolvedItems(const std::vector<std::pair<QString, SharedItem>>& items);
 
 // "Deleted N items. Could not delete M:\n..." for a result with failures, else nullopt.
 std::optional<QString> deletionSummary(const FileDeletionResult& result);

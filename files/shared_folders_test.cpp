@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +216,55 @@ TEST_F(SharedFoldersTest, DeletionRemovesTheItemsButNeverFollowsALinkOut) {
     EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("Documents/folder"))));
     EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("outside/keep.txt"))));
     EXPECT_THROW(deleteSharedItems({QStringLiteral("gone")}, QStringLiteral("Documents"), roots_), FileError);
+}
+
+// A local process swaps a checked folder for a link to "outside" before the item is used: every use
+// goes through the root's descriptor, so none of them reaches outside.
+TEST_F(SharedFoldersTest, AFolderSwappedForALinkBetweenCheckAndUseIsNeverFollowed) {
+    write(QStringLiteral("Documents/Reports/q3.pdf"), "ours");
+    write(QStringLiteral("outside/q3.pdf"), "secret");
+    const SharedItem file = resolveSharedItem(QStringLiteral("Documents/Reports/q3.pdf"), roots_, false);
+    const SharedItem folder = resolveSharedItem(QStringLiteral("Documents/Reports"), roots_, true);
+    const auto selection =
+        resolveSelection({QStringLiteral("q3.pdf")}, QStringLiteral("Documents/Reports"), roots_);
+
+    ASSERT_EQ(::rename(QFile::encodeName(at(QStringLiteral("Documents/Reports"))).constData(),
+                       QFile::encodeName(at(QStringLiteral("Documents/Reports-moved"))).constData()),
+              0);
+    link(at(QStringLiteral("outside")), QStringLiteral("Documents/Reports"));
+
+    const QString noLinks = QStringLiteral("Links and app packages are not supported.");
+    struct Use {
+        const char* what;
+        std::function<void()> use;
+    };
+    const Use uses[] = {
+        {"read the file", [&] { file.root->open(file.relative, O_RDONLY); }},
+        {"look at the file", [&] { file.root->status(file.relative); }},
+        {"list the folder", [&] { folder.root->childNames(folder.relative); }},
+        {"check it for sending",
+         [&] {
+             SendableCount count;
+             validateSendableItem(folder, 0, count);
+         }},
+        {"create a folder in it", [&] { folder.root->makeFolder(folder.relative + QStringLiteral("/new")); }},
+        {"remove it", [&] { file.root->removeTree(file.relative); }},
+        {"receive into it", [&] { folder.root->subfolder(folder.relative); }},
+    };
+    for (const Use& use : uses) {
+        EXPECT_EQ(refusal(use.use), noLinks) << use.what;
+    }
+    const FileDeletionResult deleted = deleteResolvedItems(selection);
+    EXPECT_TRUE(deleted.deleted.isEmpty());
+    ASSERT_EQ(deleted.failures.size(), 1u);
+    EXPECT_EQ(deleted.failures.begin()->second, noLinks);
+
+    QFile outside(at(QStringLiteral("outside/q3.pdf")));
+    ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outside.readAll(), QByteArray("secret"));
+    EXPECT_EQ(QDir(at(QStringLiteral("outside"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("q3.pdf")});
+    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Documents/Reports-moved/q3.pdf"))));
 }
 
 TEST(DeletionSummary, NamesThreeFailuresInOrderAndCountsTheRest) {

@@ -41,12 +41,8 @@ TolmDetail detailFor(QStringView selection) {
         return {TolmPage::toolDetail, tool};
     }
     static constexpr Dedicated kSections[] = {
-        {u"tasks", TolmPage::tasks},
-        {u"account", TolmPage::account},
-        {u"git", TolmPage::git},
-        {u"files", TolmPage::files},
-        {u"sharedNote", TolmPage::sharedNote},
-        {u"host", TolmPage::host},
+        {u"tasks", TolmPage::tasks}, {u"account", TolmPage::account},       {u"git", TolmPage::git},
+        {u"files", TolmPage::files}, {u"sharedNote", TolmPage::sharedNote}, {u"host", TolmPage::host},
     };
     for (const auto& row : kSections) {
         if (selection == row.identifier) {
@@ -73,6 +69,9 @@ std::optional<QString> navigationTitle(QStringView selection, const QLocale& loc
             return pageTitle(selection, locale);
         case TolmPage::files:
             return localizedStringForLocale(QStringLiteral("File transfer"), locale);
+        case TolmPage::sharedNote:
+            // Titled like the other feature pages, not with the product name of the sidebar.
+            return localizedStringForLocale(QStringLiteral("Shared Clipboard"), locale);
         default:
             return std::nullopt;
     }

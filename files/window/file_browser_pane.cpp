@@ -1,9 +1,9 @@
 #include "files/window/file_browser_pane.h"
 
 #include "files/window/elided_label.h"
-#include "files/window/file_drag_selection.h"
 #include "files/window/file_action_style.h"
 #include "files/window/file_browser_pane_parts.h"
+#include "files/window/file_drag_selection.h"
 #include "files/window/file_entry_delegate.h"
 #include "files/window/file_entry_list_model.h"
 #include "files/window/file_window_texts.h"
@@ -28,7 +28,8 @@ namespace brimvale {
 
 namespace {
 
-QToolButton* pathButton(const QString& text, const QString& help, const QString& objectName, QWidget* parent) {
+QToolButton* pathButton(const QString& text, const QString& help, const QString& objectName,
+                        QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
     button->setToolTip(help);
@@ -113,7 +114,8 @@ void FileBrowserPane::build() {
     auto* pathBar = new QHBoxLayout;
     pathBar->setSpacing(6);
     pathBar->setContentsMargins(8, 4, 8, 4);
-    up_ = pathButton(QStringLiteral("\u2039"), Localizer::tr("Up one level"), QStringLiteral("filePaneUp"), this);
+    up_ = pathButton(QStringLiteral("\u2039"), Localizer::tr("Up one level"), QStringLiteral("filePaneUp"),
+                     this);
     roots_ = pathButton(QString(), Localizer::tr("Shared folders"), QStringLiteral("filePaneRoots"), this);
     roots_->setMinimumSize(36, 44);
     auto* rootsIcon = new TolmIcon(QStringLiteral("folder"), 18, roots_);
@@ -122,7 +124,8 @@ void FileBrowserPane::build() {
     rootsIcon->setGeometry(7, 11, 22, 22);
     location_ = new ElidedLabel(this);
     location_->setObjectName(QStringLiteral("filePaneLocation"));
-    refresh_ = pathButton(QStringLiteral("\u21BB"), Localizer::tr("Refresh"), QStringLiteral("filePaneRefresh"), this);
+    refresh_ = pathButton(QStringLiteral("\u21BB"), Localizer::tr("Refresh"),
+                          QStringLiteral("filePaneRefresh"), this);
     actionsMenu_ = pathButton(QStringLiteral("\u2630"), Localizer::tr("File actions"),
                               QStringLiteral("filePaneActions"), this);
     actionsMenu_->setPopupMode(QToolButton::InstantPopup);
@@ -130,8 +133,10 @@ void FileBrowserPane::build() {
     actionsMenu_->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        const bool all = !inputs_.entries.empty() && selection_.size() == static_cast<qsizetype>(inputs_.entries.size());
-        QAction* selectAll = menu->addAction(all ? Localizer::tr("Deselect all") : Localizer::tr("Select all"));
+        const bool all =
+            !inputs_.entries.empty() && selection_.size() == static_cast<qsizetype>(inputs_.entries.size());
+        QAction* selectAll =
+            menu->addAction(all ? Localizer::tr("Deselect all") : Localizer::tr("Select all"));
         selectAll->setEnabled(!inputs_.loading);
         connect(selectAll, &QAction::triggered, this, &FileBrowserPane::toggleSelectAll);
         if (inputs_.importFiles) {
@@ -215,6 +220,8 @@ void FileBrowserPane::build() {
             openOrToggle(entry);
         }
     });
+    // At least three rows, whatever the window's height: below that the window scrolls instead.
+    list_->setMinimumHeight(3 * FileEntryDelegate::kRowHeight + 2 * list_->frameWidth());
     layout->addWidget(list_, 1);
 
     // The status line sits right under the rows; the box takes the room the rows leave.
@@ -235,7 +242,8 @@ void FileBrowserPane::build() {
     more_->setFlat(true);
     connect(more_, &QPushButton::clicked, this, &FileBrowserPane::moreRequested);
     layout->addWidget(more_);
-    import_ = new QPushButton(QStringLiteral("\u2295  ") + Localizer::tr("Import from Files or Photos"), this);
+    import_ =
+        new QPushButton(QStringLiteral("\u2295  ") + Localizer::tr("Import from Files or Photos"), this);
     import_->setObjectName(QStringLiteral("filePaneImport"));
     import_->setFlat(true);
     import_->setStyleSheet(QStringLiteral("text-align: left; padding: 16px;"));
@@ -275,11 +283,13 @@ void FileBrowserPane::refresh() {
     const QString sharedFolders = Localizer::tr("Shared folders");
 
     header_->setVisible(in.showDeviceHeader);
-    header_->layout()->setContentsMargins(compact ? 8 : 16, compact ? 8 : 16, compact ? 8 : 16, compact ? 8 : 16);
+    header_->layout()->setContentsMargins(compact ? 8 : 16, compact ? 8 : 16, compact ? 8 : 16,
+                                          compact ? 8 : 16);
     static_cast<TolmIcon*>(headerIcon_)->setName(in.deviceIcon);
     headerTitle_->setText(in.title);
     headerSubtitle_->setVisible(!compact);
-    headerSubtitle_->setText(in.path.isEmpty() ? sharedFolders : joinedPathText(in.path, QStringLiteral(" / ")));
+    headerSubtitle_->setText(in.path.isEmpty() ? sharedFolders
+                                               : joinedPathText(in.path, QStringLiteral(" / ")));
     connectedDot_->setVisible(in.connected);
 
     up_->setEnabled(!in.path.isEmpty() && !in.loading);
@@ -321,9 +331,9 @@ void FileBrowserPane::refresh() {
         status = Localizer::tr(in.error->toUtf8().constData());
         style = QStringLiteral("padding: 20px; color: #D03030;");
     } else if (in.entries.empty()) {
-        status = QStringLiteral("<b>%1</b><br>%2").arg(Localizer::tr("This folder is empty").toHtmlEscaped(),
-                                                       Localizer::tr("Transfer files here from the other device.")
-                                                           .toHtmlEscaped());
+        status = QStringLiteral("<b>%1</b><br>%2")
+                     .arg(Localizer::tr("This folder is empty").toHtmlEscaped(),
+                          Localizer::tr("Transfer files here from the other device.").toHtmlEscaped());
         style = QStringLiteral("padding-top: 30px;");
     }
     status_->setText(status);
@@ -338,9 +348,9 @@ void FileBrowserPane::refresh() {
     more_->setVisible(in.nextPage);
     import_->setVisible(in.importFiles && !in.directoriesOnly);
     footer_->setVisible(in.directoriesOnly || (in.showAction && !compact));
-    footerText_->setText(in.path.isEmpty()
-                             ? Localizer::tr("Open a folder to choose a destination")
-                             : Localizer::tr("Destination: %@", joinedPathText(in.path, QStringLiteral(" / "))));
+    footerText_->setText(
+        in.path.isEmpty() ? Localizer::tr("Open a folder to choose a destination")
+                          : Localizer::tr("Destination: %@", joinedPathText(in.path, QStringLiteral(" / "))));
     overlay_->setPath(in.path);
     overlay_->raise();
 }
@@ -350,10 +360,16 @@ QString FileBrowserPane::selectionSummary() const {
         return Localizer::tr("Select files or folders");
     }
     std::int64_t bytes = 0;
+    bool files = false;
     for (const RemoteFileEntry& entry : inputs_.entries) {
         if (!entry.directory && selection_.contains(entry.name)) {
             bytes += entry.size;
+            files = true;
         }
+    }
+    // A folder's size is not listed: only folders selected is not "Zero KB".
+    if (!files) {
+        return Localizer::tr("%lld selected", qint64(selection_.size()));
     }
     return Localizer::tr("%lld selected \u00B7 %@", qint64(selection_.size()), byteCountText(bytes));
 }
@@ -386,7 +402,8 @@ void FileBrowserPane::toggleSelectAll() {
 
 void FileBrowserPane::openOrToggle(const RemoteFileEntry& entry) {
     if (entry.directory) {
-        Q_EMIT browseRequested(inputs_.path.isEmpty() ? entry.name : inputs_.path + QLatin1Char('/') + entry.name);
+        Q_EMIT browseRequested(inputs_.path.isEmpty() ? entry.name
+                                                      : inputs_.path + QLatin1Char('/') + entry.name);
     } else if (!inputs_.directoriesOnly) {
         toggleSelection(entry.name);
     }

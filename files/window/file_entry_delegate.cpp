@@ -35,10 +35,11 @@ std::pair<QString, QColor> entrySymbol(const QString& name, bool directory, cons
 
 QSize FileEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Q_UNUSED(index);
-    return {option.rect.width(), 52};
+    return {option.rect.width(), kRowHeight};
 }
 
-void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
@@ -65,7 +66,8 @@ void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->setBrush(AppTheme::accent.resolved());
             painter->drawRoundedRect(box, 4, 4);
             painter->setPen(QPen(Qt::white, 2));
-            painter->drawPolyline(QPolygonF{QPointF(box.left() + 5, middle), QPointF(box.left() + 9, middle + 4),
+            painter->drawPolyline(QPolygonF{QPointF(box.left() + 5, middle),
+                                            QPointF(box.left() + 9, middle + 4),
                                             QPointF(box.right() - 4, middle - 5)});
         } else {
             painter->setPen(QPen(secondary, 1.5));
@@ -89,15 +91,15 @@ void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(secondary);
     if (layout_.dates) {
         const QVariant modified = index.data(FileEntryListModel::modifiedRole);
-        const QString date =
-            modified.isValid() ? modifiedDateText(modified.toDouble(), option.locale) : QStringLiteral("\u2014");
+        const QString date = modified.isValid() ? modifiedDateText(modified.toDouble(), option.locale)
+                                                : QStringLiteral("\u2014");
         painter->drawText(QRect(right - 120, row.top(), 120, row.height()), Qt::AlignRight | Qt::AlignVCenter,
                           date);
         right -= 120 + 8;
     }
     if (directory) {
-        paintTolmIcon(*painter, QStringLiteral("chevron_right"), QRectF(right - 12, middle - 6, 12, 12), secondary,
-                      10);
+        paintTolmIcon(*painter, QStringLiteral("chevron_right"), QRectF(right - 12, middle - 6, 12, 12),
+                      secondary, 10);
         right -= 12 + 8;
     } else {
         painter->drawText(QRect(right - 70, row.top(), 70, row.height()), Qt::AlignRight | Qt::AlignVCenter,

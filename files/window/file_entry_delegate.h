@@ -11,6 +11,8 @@ class FileEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    static constexpr int kRowHeight = 52;
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     struct Layout {
@@ -25,7 +27,8 @@ public:
     // The checkbox's column: a press there toggles the row instead of opening it.
     static constexpr int kCheckboxWidth = 40;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -37,7 +37,9 @@ class RemoteDeletion {
 public:
     RemoteDeletion(std::shared_ptr<FileTransferCoordinator> coordinator, QStringList names, QString path,
                    QUuid connectionID)
-        : coordinator_(std::move(coordinator)), names_(std::move(names)), path_(std::move(path)),
+        : coordinator_(std::move(coordinator)),
+          names_(std::move(names)),
+          path_(std::move(path)),
           connectionID_(connectionID) {}
 
     bool await_ready() const noexcept { return false; }
@@ -68,9 +70,15 @@ FileTransferModel::FileTransferModel(Options options, QObject* parent)
     : QObject(parent), initialRemotePath_(std::move(options.initialRemotePath)), settings_(options.settings) {
     const SharedRoots roots = options.roots ? *options.roots : defaultSharedRoots();
     receivingFolders_ = std::make_shared<FileReceivingFolders>(roots);
-    const QString localPath =
-        options.localRootName.value_or(roots.contains(QStringLiteral("Downloads")) ? QStringLiteral("Downloads")
-                                                                                   : QStringLiteral("Brimvale"));
+    if (!options.roots) {
+        // The desktop's standard folders may be made while the program runs; they are looked for
+        // again when the user browses the roots or changes what is shared, and when the peer
+        // lists them.
+        receivingFolders_->setBaseSource(&defaultSharedRoots);
+    }
+    const QString localPath = options.localRootName.value_or(roots.contains(QStringLiteral("Downloads"))
+                                                                 ? QStringLiteral("Downloads")
+                                                                 : QStringLiteral("Brimvale"));
     local_ = new LocalFileBrowser(roots, localPath, receivingFolders_, this);
     session_ = FileTransferCoordinator::make(options.destination.value_or(defaultDestination()), roots,
                                              receivingFolders_, options.engine);
@@ -98,6 +106,7 @@ FileTransferModel::~FileTransferModel() {
 
 void FileTransferModel::setPolicy(FileSharingPolicy policy) {
     policy_ = policy;
+    receivingFolders_->refreshBase();
     if (settings_ != nullptr) {
         settings_->setBool(kShareMyFoldersKey, policy.shareMyFolders);
         settings_->setBool(kAllowRemoteDeletionKey, policy.allowRemoteDeletion);
@@ -139,14 +148,16 @@ void FileTransferModel::restoreFolders() {
 void FileTransferModel::addLocalFolder(const QString& path) {
     auto access = LocalFolderAccess::open(QDir::cleanPath(path));
     for (const LocalFileFolder& folder : localFolders_) {
-        if (folder.access && folder.access->device() == access->device() && folder.access->inode() == access->inode()) {
+        if (folder.access && folder.access->device() == access->device() &&
+            folder.access->inode() == access->inode()) {
             return;
         }
     }
     const SharedRoots base = local_->baseRoots();
     const auto taken = [&](const QString& alias) {
-        return base.contains(alias) || std::any_of(localFolders_.begin(), localFolders_.end(),
-                                                   [&](const LocalFileFolder& f) { return f.alias == alias; });
+        return base.contains(alias) ||
+               std::any_of(localFolders_.begin(), localFolders_.end(),
+                           [&](const LocalFileFolder& f) { return f.alias == alias; });
     };
     // Its own name, without leading dots (a hidden alias would not be offered).
     QString name = QDir(access->path()).dirName();

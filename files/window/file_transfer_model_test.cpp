@@ -3,6 +3,10 @@
 #include "core/error.h"
 #include "files/window/file_window_test_peers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +14,8 @@ namespace brimvale {
 namespace {
 
 using testing::FileWindowPeers;
-using testing::waitUntil;
 using testing::sameTrees;
+using testing::waitUntil;
 using testing::writeTestFile;
 
 struct Outcome {
@@ -57,6 +61,37 @@ TEST(FileTransferModelDefaults, TheLocalSideStartsInDownloadsOrElseBrimvale) {
     ASSERT_TRUE(waitUntil([&] { return !withDownloads.local().loading(); }));
 }
 
+// The desktop's standard folders are looked for again when the roots are browsed: Documents made
+// after the window's model started is offered without a restart.
+TEST(FileTransferModelDefaults, AStandardFolderMadeLaterIsOfferedWhenTheRootsAreBrowsedAgain) {
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));  // no user-dirs
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    FileTransferModel::Options options;
+    options.destination = home.filePath(QStringLiteral("Downloads/Brimvale"));
+    options.engine.tick = false;
+    FileTransferModel model(options);
+    const auto rootNames = [&] {
+        model.local().browse(QString());
+        EXPECT_TRUE(waitUntil([&] { return !model.local().loading(); }));
+        QStringList names;
+        for (const RemoteFileEntry& entry : model.local().entries()) {
+            names.push_back(entry.name);
+        }
+        return names;
+    };
+    EXPECT_EQ(rootNames(), (QStringList{QStringLiteral("Brimvale"), QStringLiteral("Downloads")}));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(rootNames(), (QStringList{QStringLiteral("Brimvale"), QStringLiteral("Documents"),
+                                        QStringLiteral("Downloads")}));
+}
+
 TEST(FileTransferModelDefaults, LocalDeletionRefusesTheRootsAndASecondDeletionWhileOneRuns) {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Brimvale/old"));
@@ -67,7 +102,8 @@ TEST(FileTransferModelDefaults, LocalDeletionRefusesTheRootsAndASecondDeletionWh
     FileTransferModel model(options);
 
     Outcome roots;
-    auto rootsTask = capture(model.deleteItems({QStringLiteral("Brimvale")}, FileSide::local, QString(), QUuid()), roots);
+    auto rootsTask =
+        capture(model.deleteItems({QStringLiteral("Brimvale")}, FileSide::local, QString(), QUuid()), roots);
     ASSERT_TRUE(waitUntil([&] { return roots.done(); }));
     EXPECT_EQ(roots.failure, QStringLiteral("Select up to 100 files or folders inside a shared folder."));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Brimvale"))));
@@ -75,9 +111,12 @@ TEST(FileTransferModelDefaults, LocalDeletionRefusesTheRootsAndASecondDeletionWh
 
     Outcome first;
     Outcome second;
-    auto firstTask = capture(model.deleteItems({QStringLiteral("old")}, FileSide::local, QStringLiteral("Brimvale"), QUuid()), first);
-    auto secondTask =
-        capture(model.deleteItems({QStringLiteral("old")}, FileSide::local, QStringLiteral("Brimvale"), QUuid()), second);
+    auto firstTask = capture(
+        model.deleteItems({QStringLiteral("old")}, FileSide::local, QStringLiteral("Brimvale"), QUuid()),
+        first);
+    auto secondTask = capture(
+        model.deleteItems({QStringLiteral("old")}, FileSide::local, QStringLiteral("Brimvale"), QUuid()),
+        second);
     ASSERT_TRUE(waitUntil([&] { return first.done() && second.done(); }));
     EXPECT_EQ(second.failure, QStringLiteral("Wait for the current operation before deleting files."));
     ASSERT_TRUE(first.result.has_value());
@@ -99,7 +138,8 @@ TEST(FileTransferModelDefaults, AddedFoldersAreBrowsedBesideTheSharedOnesUnderVa
     EXPECT_TRUE(model.localFolders().empty()) << "nothing is added until the user adds it";
 
     const auto folder = [&](const char* alias, const char* path) {
-        return LocalFileFolder{QString::fromLatin1(alias), LocalFolderAccess::open(dir.filePath(QString::fromLatin1(path)))};
+        return LocalFileFolder{QString::fromLatin1(alias),
+                               LocalFolderAccess::open(dir.filePath(QString::fromLatin1(path)))};
     };
     int changes = 0;
     QObject::connect(&model, &FileTransferModel::localFoldersChanged, [&changes] { ++changes; });
@@ -143,9 +183,10 @@ TEST_P(FileTransferModelPeersTest, AFolderSentArrivesWholeAndAFileFetchedLandsIn
     writeTestFile(peers.herePath(QStringLiteral("Documents/Album/deep/b.bin")), 5);
     writeTestFile(peers.herePath(QStringLiteral("Documents/Album/empty.txt")), 0);
     Outcome sent;
-    auto sendTask = capture(peers.here().send({QStringLiteral("Album")}, QStringLiteral("Documents"),
-                                              QStringLiteral("Documents"), peers.here().snapshot().connectionID),
-                            sent);
+    auto sendTask =
+        capture(peers.here().send({QStringLiteral("Album")}, QStringLiteral("Documents"),
+                                  QStringLiteral("Documents"), peers.here().snapshot().connectionID),
+                sent);
     ASSERT_TRUE(waitUntil([&] { return sent.done(); }));
     ASSERT_FALSE(sent.failure) << sent.failure->toStdString();
     ASSERT_TRUE(waitUntil(
@@ -154,21 +195,27 @@ TEST_P(FileTransferModelPeersTest, AFolderSentArrivesWholeAndAFileFetchedLandsIn
             return !items.empty() && !items.back().active;
         },
         std::chrono::seconds(60)));
-    EXPECT_TRUE(sameTrees(peers.herePath(QStringLiteral("Documents/Album")), peers.peerPath(QStringLiteral("Documents/Album"))));
+    EXPECT_TRUE(sameTrees(peers.herePath(QStringLiteral("Documents/Album")),
+                          peers.peerPath(QStringLiteral("Documents/Album"))));
 
     writeTestFile(peers.peerPath(QStringLiteral("Brimvale/report.pdf")), 70'000);
     QDir().mkpath(peers.herePath(QStringLiteral("Downloads/Inbox")));
     peers.here().session().download({QStringLiteral("report.pdf")}, QStringLiteral("Brimvale"),
                                     QStringLiteral("Downloads/Inbox"), peers.here().snapshot().connectionID);
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(peers.herePath(QStringLiteral("Downloads/Inbox/report.pdf"))).size() == 70'000; },
-                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return QFileInfo(peers.herePath(QStringLiteral("Downloads/Inbox/report.pdf"))).size() == 70'000;
+        },
+        std::chrono::seconds(60)));
     // The peer's Brimvale folder also holds the engine's hidden journal: the file is compared.
     EXPECT_TRUE(sameTrees(peers.peerPath(QStringLiteral("Brimvale/report.pdf")),
                           peers.herePath(QStringLiteral("Downloads/Inbox/report.pdf"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, FileTransferModelPeersTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Batches" : "FirstGeneration"; });
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Batches" : "FirstGeneration";
+                         });
 
 TEST(FileTransferModelPeers, ASendOutsideTheRootsFailsAndNothingIsQueued) {
     FileWindowPeers peers({});
@@ -184,7 +231,9 @@ TEST(FileTransferModelPeers, ASendOutsideTheRootsFailsAndNothingIsQueued) {
     };
     const Case cases[] = {
         {many, QStringLiteral("Documents"), QStringLiteral("Select between 1 and 100 items to send.")},
-        {{QStringLiteral("x")}, QStringLiteral("Pictures"), QStringLiteral("Only shared folders are accessible.")},
+        {{QStringLiteral("x")},
+         QStringLiteral("Pictures"),
+         QStringLiteral("Only shared folders are accessible.")},
     };
     for (const auto& c : cases) {
         Outcome outcome;
@@ -206,19 +255,22 @@ TEST(FileTransferModelPeers, ARemoteDeletionDeletesOnThePeerAndListsTheFolderAga
     writeTestFile(peers.peerPath(QStringLiteral("Documents/keep.txt")), 10);
     peers.here().session().legacy().list(QStringLiteral("Documents"), 0);
     ASSERT_TRUE(waitUntil([&] {
-        return peers.here().snapshot().path == QLatin1String("Documents") && peers.here().snapshot().entries.size() == 2;
+        return peers.here().snapshot().path == QLatin1String("Documents") &&
+               peers.here().snapshot().entries.size() == 2;
     }));
     Outcome outcome;
-    auto task = capture(peers.here().deleteItems({QStringLiteral("old.txt")}, FileSide::remote, QStringLiteral("Documents"),
-                                                 peers.here().snapshot().connectionID),
-                        outcome);
+    auto task =
+        capture(peers.here().deleteItems({QStringLiteral("old.txt")}, FileSide::remote,
+                                         QStringLiteral("Documents"), peers.here().snapshot().connectionID),
+                outcome);
     EXPECT_TRUE(peers.here().deleting());
     ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
     ASSERT_TRUE(outcome.result.has_value()) << outcome.failure->toStdString();
     EXPECT_EQ(outcome.result->deleted, QStringList{QStringLiteral("old.txt")});
     EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
     EXPECT_FALSE(peers.here().deleting());
-    ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().entries.size() == 1 && !peers.here().snapshot().listing; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return peers.here().snapshot().entries.size() == 1 && !peers.here().snapshot().listing; }));
 }
 
 }  // namespace

@@ -42,24 +42,30 @@ QProgressBar* queueProgress(const FileTransferItem& item, QWidget* parent) {
     // Progress bars count in int: large items are drawn in thousandths.
     const double total = static_cast<double>(std::max<std::int64_t>(item.size, 1));
     bar->setRange(0, 1000);
-    bar->setValue(static_cast<int>(std::clamp(static_cast<double>(item.completed) / total * 1000, 0.0, 1000.0)));
-    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: rgba(127,127,127,0.2); }"
-                                      " QProgressBar::chunk { border-radius: 3px; background: %1; }")
-                           .arg(AppTheme::accent.resolved().name()));
+    bar->setValue(
+        static_cast<int>(std::clamp(static_cast<double>(item.completed) / total * 1000, 0.0, 1000.0)));
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: rgba(127,127,127,0.2); }"
+                       " QProgressBar::chunk { border-radius: 3px; background: %1; }")
+            .arg(AppTheme::accent.resolved().name()));
     return bar;
 }
 
-QToolButton* rowButton(const QString& glyph, const QString& label, const QString& objectName, QWidget* parent) {
+// A 44-point button showing one of the application's own symbols: no font on the desktop need
+// hold a glyph for it (none installed here has U+23F8 for pause).
+QToolButton* rowButton(const QString& symbol, const QString& label, const QString& objectName,
+                       QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(glyph);
     button->setAccessibleName(label);
     button->setToolTip(label);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setFixedSize(44, 44);
-    QFont font = button->font();
-    font.setPointSizeF(14);
-    button->setFont(font);
+    auto* icon = new TolmIcon(symbol, 20, button);
+    icon->setObjectName(objectName + QStringLiteral("Symbol"));
+    icon->setColor(AppTheme::accent.resolved());
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setGeometry(10, 10, 24, 24);
     return button;
 }
 
@@ -149,14 +155,21 @@ void FileTransferQueueView::refresh() {
     header_->setVisible(!page);
     header_->setAccessibleName(expanded_ ? Localizer::tr("Collapse transfer queue")
                                          : Localizer::tr("Expand transfer queue"));
+    const bool moving =
+        inputs_.connected &&
+        std::any_of(active.begin(), active.end(), [](const FileTransferItem* item) { return !item->paused; });
     title_->setText(active.empty() ? Localizer::tr("Transfer history")
-                                   : Localizer::tr("Transferring %lld", qint64(active.size())));
+                    : moving       ? Localizer::tr("Transferring %lld", qint64(active.size()))
+                                   : Localizer::tr("Paused %lld", qint64(active.size())));
     const bool showFirst = !expanded_ && !active.empty();
     firstName_->setVisible(showFirst);
     firstPercent_->setVisible(showFirst);
     if (showFirst) {
-        firstName_->setText(active.front()->name);
-        firstPercent_->setText(percentText(active.front()->completed, active.front()->size));
+        const FileTransferItem& first = *active.front();
+        const QString percent = percentText(first.completed, first.size);
+        firstName_->setText(first.name);
+        firstPercent_->setText(
+            inputs_.connected && !first.paused ? percent : Localizer::tr("Paused \u00B7 %@", percent));
     }
     chevron_->setText(expanded_ ? QStringLiteral("\u2304") : QStringLiteral("\u2303"));
 
@@ -198,7 +211,8 @@ void FileTransferQueueView::refresh() {
     if (inputs_.items.empty()) {
         auto* empty = queueCaption(rows_, 9);
         empty->setObjectName(QStringLiteral("fileTransferQueueEmpty"));
-        empty->setText(Localizer::tr("No transfers yet \u00B7 Transfers continue when this window is closed"));
+        empty->setText(
+            Localizer::tr("No transfers yet \u00B7 Transfers continue when this window is closed"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
         empty->setContentsMargins(20, 20, 20, 20);
@@ -219,7 +233,8 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     line->setContentsMargins(14, 10, 14, 10);
     line->setSpacing(12);
     auto* icon = new QLabel(item.sending ? QStringLiteral("\u2191") : QStringLiteral("\u2193"), row);
-    icon->setStyleSheet(QStringLiteral("color: %1; font-size: 22px;").arg(AppTheme::accent.resolved().name()));
+    icon->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 22px;").arg(AppTheme::accent.resolved().name()));
     line->addWidget(icon);
 
     auto* texts = new QVBoxLayout;
@@ -237,7 +252,8 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     auto* routeLine = new ElidedLabel(row);
     routeLine->setObjectName(QStringLiteral("fileTransferRoute"));
     routeLine->setFullText(route + QStringLiteral(" \u00B7 ") + destination);
-    routeLine->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::secondaryText.resolved().name()));
+    routeLine->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::secondaryText.resolved().name()));
     texts->addWidget(routeLine);
     if (item.active) {
         texts->addWidget(queueProgress(item, row));
@@ -245,32 +261,33 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     auto* status = queueCaption(row, 8);
     status->setObjectName(QStringLiteral("fileTransferStatus"));
     // Only the status is language; the sizes are written in English everywhere.
-    status->setText(Localizer::tr(transferStatusLabel(item.status).toUtf8().constData()) + QStringLiteral(" \u00B7 ") +
-                    byteCountText(item.completed) + QStringLiteral(" / ") + byteCountText(item.size));
+    status->setText(Localizer::tr(transferStatusLabel(item.status).toUtf8().constData()) +
+                    QStringLiteral(" \u00B7 ") + byteCountText(item.completed) + QStringLiteral(" / ") +
+                    byteCountText(item.size));
     texts->addWidget(status);
     line->addLayout(texts, 1);
 
     const QString id = item.id;
     if (item.active) {
-        if (inputs_.canPause && item.size >= 1) {
+        if (inputs_.canPause && inputs_.connected && item.size >= 1) {
             const bool pause = !item.paused;
-            auto* toggle = rowButton(pause ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"),
-                                     Localizer::tr("%@ transfer %@",
-                                                   pause ? Localizer::tr("Pause") : Localizer::tr("Resume"), item.name),
-                                     QStringLiteral("fileTransferPause"), row);
-            connect(toggle, &QToolButton::clicked, this, [this, id, pause] { Q_EMIT pauseRequested(id, pause); });
+            auto* toggle =
+                rowButton(pause ? QStringLiteral("pause.circle") : QStringLiteral("play.circle"),
+                          Localizer::tr("%@ transfer %@",
+                                        pause ? Localizer::tr("Pause") : Localizer::tr("Resume"), item.name),
+                          QStringLiteral("fileTransferPause"), row);
+            connect(toggle, &QToolButton::clicked, this,
+                    [this, id, pause] { Q_EMIT pauseRequested(id, pause); });
             line->addWidget(toggle);
         }
-        auto* cancel = rowButton(QStringLiteral("\u2715"), Localizer::tr("Cancel transfer %@", item.name),
-                                 QStringLiteral("fileTransferCancel"), row);
+        auto* cancel =
+            rowButton(QStringLiteral("xmark.circle"), Localizer::tr("Cancel transfer %@", item.name),
+                      QStringLiteral("fileTransferCancel"), row);
         connect(cancel, &QToolButton::clicked, this, [this, id] { Q_EMIT cancelRequested(id); });
         line->addWidget(cancel);
     } else if (item.url) {
-        auto* show = rowButton(QString(), Localizer::tr("Show in Finder"), QStringLiteral("fileTransferReveal"), row);
-        auto* folder = new TolmIcon(QStringLiteral("folder"), 18, show);
-        folder->setColor(AppTheme::accent.resolved());
-        folder->setAttribute(Qt::WA_TransparentForMouseEvents);
-        folder->setGeometry(11, 11, 22, 22);
+        auto* show = rowButton(QStringLiteral("folder"), Localizer::tr("Show in Finder"),
+                               QStringLiteral("fileTransferReveal"), row);
         const QString path = *item.url;
         connect(show, &QToolButton::clicked, this, [this, path] {
             if (reveal) {

@@ -18,8 +18,8 @@ namespace brimvale {
 
 // The transfer card of the file window: a header that folds the list, the first running item's
 // progress while folded, and one row per transfer, newest first, with pause or resume, cancel and
-// "Show in Finder" (the file manager) for a received item. Holds no transfer state: the owner sets the items and
-// answers the signals. Main thread.
+// "Show in Finder" (the file manager) for a received item. Holds no transfer state: the owner sets the items
+// and answers the signals. Main thread.
 class FileTransferQueueView : public QWidget {
     Q_OBJECT
 
@@ -30,6 +30,9 @@ public:
         bool compact = false;
         bool canPause = false;
         bool fillsAvailableHeight = false;
+        // False once the link is gone: nothing moves, so nothing offers to pause, and the card
+        // says its items are paused rather than transferring.
+        bool connected = true;
     };
 
     explicit FileTransferQueueView(QWidget* parent = nullptr);

@@ -1,12 +1,12 @@
 #include "files/window/file_transfer_view.h"
 
-#include "files/window/window_computer_name.h"
 #include "files/window/file_action_style.h"
 #include "files/window/file_browser_pane.h"
 #include "files/window/file_destination_picker.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_strips.h"
+#include "files/window/window_computer_name.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,14 +50,18 @@ QSet<QString> keepListed(const QSet<QString>& selection, const QStringList& name
 }
 
 qsizetype finishedCount(const std::vector<FileTransferItem>& items) {
-    return std::count_if(items.begin(), items.end(), [](const FileTransferItem& item) { return !item.active; });
+    return std::count_if(items.begin(), items.end(),
+                         [](const FileTransferItem& item) { return !item.active; });
 }
 
 }  // namespace
 
 FileTransferView::FileTransferView(FileTransferModel& model, bool embedded, std::function<void()> onConnect,
                                    QWidget* parent)
-    : QWidget(parent), model_(model), embedded_(embedded), onConnect_(std::move(onConnect)),
+    : QWidget(parent),
+      model_(model),
+      embedded_(embedded),
+      onConnect_(std::move(onConnect)),
       hostName_(fileWindowComputerName()) {
     setObjectName(QStringLiteral("fileTransferView"));
     if (!embedded_) {
@@ -83,10 +89,23 @@ FileTransferView::~FileTransferView() {
 }
 
 void FileTransferView::build() {
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     // The window rearranges itself for the size it gets; the layout of the moment never holds it
-    // larger.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // larger. What does not fit scrolls.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("fileWindowScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget(scroll_);
+    content_->setObjectName(QStringLiteral("fileWindowContent"));
+    content_->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content_);
+    scroll_->setWidget(content_);
+    outer->addWidget(scroll_);
 
     auto* header = new QHBoxLayout;
     auto* folder = new TolmIcon(QStringLiteral("folder"), 20, this);
@@ -130,8 +149,9 @@ void FileTransferView::build() {
 
     banner_ = new QWidget(this);
     banner_->setObjectName(QStringLiteral("fileErrorBanner"));
-    banner_->setStyleSheet(QStringLiteral("#fileErrorBanner { background: rgba(229,57,53,0.08); border-radius: 8px; }"
-                                          " QLabel, QToolButton { color: #C62828; }"));
+    banner_->setStyleSheet(
+        QStringLiteral("#fileErrorBanner { background: rgba(229,57,53,0.08); border-radius: 8px; }"
+                       " QLabel, QToolButton { color: #C62828; }"));
     auto* bannerRow = new QHBoxLayout(banner_);
     bannerRow->setContentsMargins(10, 10, 10, 10);
     bannerText_ = new QLabel(banner_);
@@ -162,7 +182,8 @@ void FileTransferView::build() {
     switches_ = new FileServingSwitches(model_, this);
     column->addWidget(switches_);
     addedFolders_ = new FileAddedFolders(model_, this);
-    connect(addedFolders_, &FileAddedFolders::failed, this, [this](const QString& sentence) { setError(sentence); });
+    connect(addedFolders_, &FileAddedFolders::failed, this,
+            [this](const QString& sentence) { setError(sentence); });
     column->addWidget(addedFolders_);
 
     deviceSwitch_ = new QWidget(this);
@@ -224,9 +245,10 @@ void FileTransferView::build() {
     });
     connect(remotePane_, &FileBrowserPane::transferRequested, this, &FileTransferView::receiveSelection);
 
-    caption_ = new QLabel(Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
-                                        "originals are kept"),
-                          this);
+    caption_ =
+        new QLabel(Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
+                                 "originals are kept"),
+                   this);
     caption_->setObjectName(QStringLiteral("filePanesCaption"));
     QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
@@ -239,7 +261,8 @@ void FileTransferView::build() {
 
     strip_ = new FileDestinationStrip(this);
     column->addWidget(strip_);
-    connect(strip_, &FileDestinationStrip::destinationRequested, this, &FileTransferView::openDestinationPicker);
+    connect(strip_, &FileDestinationStrip::destinationRequested, this,
+            &FileTransferView::openDestinationPicker);
     connect(strip_, &FileDestinationStrip::transferRequested, this, [this] {
         if (side_ == FileSide::remote) {
             receiveSelection();
@@ -252,6 +275,10 @@ void FileTransferView::build() {
     column->addWidget(queue_);
     connect(queue_, &FileTransferQueueView::expandedChanged, this, [this](bool expanded) {
         queueExpanded_ = expanded;
+        if (expanded) {
+            // The opened history may lie below the fold: bring it in once it is laid out.
+            QTimer::singleShot(0, this, [this] { scroll_->ensureWidgetVisible(queue_, 0, 0); });
+        }
     });
     connect(queue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);
     connect(queue_, &FileTransferQueueView::pauseRequested, this,
@@ -401,7 +428,7 @@ void FileTransferView::refresh() {
     const bool deleting = model_.deleting();
     const bool shortHeight = layout_.shortHeight;
 
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(content_->layout());
     column->setSpacing(shortHeight ? 6 : 12);
     const int padding = shortHeight ? 8 : (layout_.wide ? 16 : 12);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -410,6 +437,11 @@ void FileTransferView::refresh() {
     transfers_->setText(QStringLiteral("\u2630  ") + Localizer::tr("Transfers %lld", qint64(active)));
     delete_->setText(deleting ? Localizer::tr("Deleting\u2026") : Localizer::tr("Delete"));
     delete_->setEnabled(canDelete());
+    // The reason shows before the click too, on the button.
+    delete_->setToolTip(localSelection_.isEmpty() && !remoteSelection_.isEmpty() &&
+                                !snapshot.deletionSupported
+                            ? remoteDeletionRefusal()
+                            : Localizer::tr("Delete selected files or folders"));
 
     const std::optional<QString> shown = error_ ? error_ : snapshot.error;
     banner_->setVisible(shown.has_value());
@@ -417,11 +449,14 @@ void FileTransferView::refresh() {
         bannerText_->setText(Localizer::tr(shown->toUtf8().constData()));
     }
     note_->setVisible(!(available && snapshot.directories));
-    note_->setText(QStringLiteral("\u24D8  ") +
-                   (available ? Localizer::tr("Update Brimvale on the other device to choose destinations and browse "
-                                              "files in both directions.")
-                              : Localizer::tr("Local files and transfer history are available offline.")));
+    note_->setText(
+        QStringLiteral("\u24D8  ") +
+        (available ? Localizer::tr("Update Brimvale on the other device to choose destinations and browse "
+                                   "files in both directions.")
+                   : Localizer::tr("Local files and transfer history are available offline.")));
     switches_->setVisible(!shortHeight);
+    // Below 760 the sentences under the switches would take the rows of the lists.
+    switches_->setCondensed(layout_.condensed);
     addedFolders_->setVisible(!shortHeight);
 
     // The local pane.
@@ -496,6 +531,7 @@ void FileTransferView::refresh() {
     queueInputs.peerName = snapshot.peerName;
     queueInputs.compact = !layout_.wide || shortHeight;
     queueInputs.canPause = snapshot.directories;
+    queueInputs.connected = snapshot.available;
     if (sheetQueue_ != nullptr) {
         FileTransferQueueView::Inputs sheetInputs = queueInputs;
         sheetInputs.compact = false;

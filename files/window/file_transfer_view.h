@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QMimeData;
 class QPushButton;
 class QToolButton;
@@ -58,6 +59,8 @@ public:
     bool canSend() const;
     bool canReceive() const;
     bool canDelete() const;
+    // Why the connected computer's files cannot be deleted (asked before any confirmation).
+    QString remoteDeletionRefusal() const;
     QString destinationFolder() const;
 
     // The user's actions.
@@ -129,6 +132,10 @@ private:
     QString seenLocalPath_;
     QStringList seenLocalNames_;
 
+    // The window's content scrolls once the size it gets is below what its lists need to show a
+    // few rows, rather than squeezing them and clipping the rest.
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
     QLabel* title_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* transfers_ = nullptr;

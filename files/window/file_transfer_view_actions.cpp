@@ -123,7 +123,8 @@ bool FileTransferView::canDelete() const {
         model_.loadingFolders()) {
         return false;
     }
-    if (std::any_of(snapshot.items.begin(), snapshot.items.end(), [](const FileTransferItem& item) { return item.active; })) {
+    if (std::any_of(snapshot.items.begin(), snapshot.items.end(),
+                    [](const FileTransferItem& item) { return item.active; })) {
         return false;
     }
     if (local) {
@@ -133,10 +134,22 @@ bool FileTransferView::canDelete() const {
     return snapshot.available && !snapshot.path.isEmpty() && !snapshot.listing;
 }
 
+QString FileTransferView::remoteDeletionRefusal() const {
+    const FileTransferSnapshot& snapshot = model_.snapshot();
+    // A peer that speaks resumable batches announces deletion whenever its switch is on, so its
+    // silence means the switch is off there; an older peer cannot delete at all.
+    return snapshot.resumable
+               ? Localizer::tr(
+                     "Deleting files is turned off on %@. Turn on \u201CAllow the connected device "
+                     "to delete files\u201D there, then connect again.",
+                     snapshot.peerName)
+               : QStringLiteral("Update Brimvale on the remote computer to delete its files.");
+}
+
 void FileTransferView::requestDeletion() {
     const FileTransferSnapshot& snapshot = model_.snapshot();
     if (localSelection_.isEmpty() && !snapshot.deletionSupported) {
-        setError(QStringLiteral("Update Brimvale on the remote computer to delete its files."));
+        setError(remoteDeletionRefusal());
         return;
     }
     FileDeletionRequest request;
@@ -155,7 +168,8 @@ void FileTransferView::requestDeletion() {
         }
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, request.title(), request.message(), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, request.title(), request.message(),
+                                QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("fileDeletionAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
@@ -173,7 +187,8 @@ void FileTransferView::requestDeletion() {
 }
 
 void FileTransferView::confirmDeletion(const FileDeletionRequest& request) {
-    const QString changed = QStringLiteral("The folder or connection changed. Select the files to delete again.");
+    const QString changed =
+        QStringLiteral("The folder or connection changed. Select the files to delete again.");
     if (currentFolder(request.side) != request.path ||
         (request.side == FileSide::remote && model_.snapshot().connectionID != request.connectionID)) {
         setError(changed);

@@ -5,14 +5,18 @@
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
+#include "foundation/controls/tolm_icon.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -25,8 +29,8 @@ namespace brimvale {
 namespace {
 
 using testing::FileWindowPeers;
-using testing::waitUntil;
 using testing::sameTrees;
+using testing::waitUntil;
 using testing::writeTestFile;
 
 // Clicks the row of `name` in a pane's list: on its checkbox, or on the rest of the row.
@@ -58,7 +62,8 @@ protected:
 
     bool settled(FileWindowPeers& peers) {
         return waitUntil([&] {
-            return !peers.here().snapshot().listing && !peers.here().local().loading() && view_->transferReady();
+            return !peers.here().snapshot().listing && !peers.here().local().loading() &&
+                   view_->transferReady();
         });
     }
 
@@ -109,7 +114,8 @@ TEST_P(FileTransferViewTest, AUserSendsAFolderWatchesItAndReceivesAFileIntoAChos
     ASSERT_TRUE(waitUntil([&] {
         const auto& snapshot = peers.here().snapshot();
         return snapshot.entries.size() == 2 && !snapshot.listing &&
-               std::none_of(snapshot.items.begin(), snapshot.items.end(), [](const auto& item) { return item.active; });
+               std::none_of(snapshot.items.begin(), snapshot.items.end(),
+                            [](const auto& item) { return item.active; });
     }));
 
     // The remote file goes to the folder picked in the local destination sheet.
@@ -117,13 +123,17 @@ TEST_P(FileTransferViewTest, AUserSendsAFolderWatchesItAndReceivesAFileIntoAChos
     EXPECT_EQ(view_->side(), FileSide::remote);
     EXPECT_TRUE(view_->localSelection().isEmpty());
     Q_EMIT local_->browseRequested(QStringLiteral("Downloads/From peer"));
-    ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads/From peer"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads/From peer"); }));
     ASSERT_TRUE(settled(peers));
     auto* receive = remote_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
     ASSERT_TRUE(receive->isEnabled());
     QTest::mouseClick(receive, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(peers.herePath(QStringLiteral("Downloads/From peer/notes.txt"))).size() == 4'321; },
-                          std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return QFileInfo(peers.herePath(QStringLiteral("Downloads/From peer/notes.txt"))).size() == 4'321;
+        },
+        std::chrono::seconds(60)));
     EXPECT_TRUE(sameTrees(peers.peerPath(QStringLiteral("Documents/notes.txt")),
                           peers.herePath(QStringLiteral("Downloads/From peer/notes.txt"))));
 
@@ -165,13 +175,15 @@ TEST_F(FileTransferViewPeersTest, RemoteDeletionIsConfirmedAndRefusedWhenTheFold
     // The folder changes while the alert is open: nothing is deleted.
     view_->confirm = [&](const FileDeletionRequest& request) {
         EXPECT_EQ(request.title(), QStringLiteral("Delete \"old.txt\"?"));
-        EXPECT_TRUE(request.message().startsWith(QStringLiteral("Remote \u00B7 ") + peers.here().snapshot().peerName +
+        EXPECT_TRUE(request.message().startsWith(QStringLiteral("Remote \u00B7 ") +
+                                                 peers.here().snapshot().peerName +
                                                  QStringLiteral("\nDocuments\n")));
         Q_EMIT remote_->browseRequested(QStringLiteral("Brimvale"));
         return waitUntil([&] { return peers.here().snapshot().path == QLatin1String("Brimvale"); });
     };
     view_->requestDeletion();
-    EXPECT_EQ(view_->error(), QStringLiteral("The folder or connection changed. Select the files to delete again."));
+    EXPECT_EQ(view_->error(),
+              QStringLiteral("The folder or connection changed. Select the files to delete again."));
     EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
 
     browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
@@ -187,20 +199,40 @@ TEST_F(FileTransferViewPeersTest, RemoteDeletionIsConfirmedAndRefusedWhenTheFold
 }
 
 TEST_F(FileTransferViewPeersTest, WithThePeersDeletionSwitchOffTheWindowSaysWhyAndAsksNothing) {
-    FileWindowPeers peers({});
-    writeTestFile(peers.peerPath(QStringLiteral("Documents/old.txt")), 12);
-    open(peers);
-    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
-    EXPECT_FALSE(peers.here().snapshot().deletionSupported);
-    view_->selectRemote({QStringLiteral("old.txt")});
-    bool asked = false;
-    view_->confirm = [&](const FileDeletionRequest&) { return asked = true; };
-    view_->requestDeletion();
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(view_->error(), QStringLiteral("Update Brimvale on the remote computer to delete its files."));
-    EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(),
-              QStringLiteral("Update Brimvale on the remote computer to delete its files."));
-    EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+    // A peer of resumable batches announces deletion whenever its switch is on; an older one never.
+    struct Case {
+        bool batches;
+        const char* why;  // %1: the peer's name
+    };
+    const Case cases[] = {
+        {true,
+         "Deleting files is turned off on %1. Turn on \u201CAllow the connected device to delete files\u201D "
+         "there, then connect again."},
+        {false, "Update Brimvale on the remote computer to delete its files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FileWindowPeers::Options options;
+        options.batches = c.batches;
+        FileWindowPeers peers(options);
+        writeTestFile(peers.peerPath(QStringLiteral("Documents/old.txt")), 12);
+        open(peers);
+        browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+        EXPECT_FALSE(peers.here().snapshot().deletionSupported);
+        view_->selectRemote({QStringLiteral("old.txt")});
+        QApplication::processEvents();
+        const QString why =
+            QString::fromUtf8(c.why).replace(QStringLiteral("%1"), peers.here().snapshot().peerName);
+        EXPECT_EQ(view_->findChild<QPushButton*>(QStringLiteral("deleteFiles"))->toolTip(), why);
+        bool asked = false;
+        view_->confirm = [&](const FileDeletionRequest&) { return asked = true; };
+        view_->requestDeletion();
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(view_->error(), why);
+        EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(), why);
+        EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+        view_.reset();
+    }
 }
 
 TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSends) {
@@ -230,7 +262,8 @@ TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSe
         const char* why;
     };
     const Case hostile[] = {
-        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection), nullptr, "another program"},
+        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection), nullptr,
+         "another program"},
         {QByteArray(R"({"side":"local","path":"Documents","names":["a.txt"]})"), local_, "missing key"},
         {QStringLiteral(R"({"side":"local","path":"Documents","names":"a.txt","connectionID":"%1"})")
              .arg(connection.toString(QUuid::WithoutBraces))
@@ -238,11 +271,15 @@ TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSe
          local_, "wrong type"},
         {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), QUuid::createUuid()), local_,
          "another connection"},
-        {record({QStringLiteral("a.txt")}, QStringLiteral("../Documents"), connection), local_, "outside the roots"},
+        {record({QStringLiteral("a.txt")}, QStringLiteral("../Documents"), connection), local_,
+         "outside the roots"},
         {record(many, QStringLiteral("Documents"), connection), local_, "101 names"},
-        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection) + QByteArray(131'072, ' '), local_,
-         "over 131,072 bytes"},
-        {FileDragSelection{FileSide::remote, QStringLiteral("Brimvale"), {QStringLiteral("a.txt")}, connection}.encoded(),
+        {record({QStringLiteral("a.txt")}, QStringLiteral("Documents"), connection) +
+             QByteArray(131'072, ' '),
+         local_, "over 131,072 bytes"},
+        {FileDragSelection{
+             FileSide::remote, QStringLiteral("Brimvale"), {QStringLiteral("a.txt")}, connection}
+             .encoded(),
          local_, "dropped on the pane it came from"},
     };
     for (const auto& c : hostile) {
@@ -251,10 +288,12 @@ TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSe
         EXPECT_TRUE(peers.here().snapshot().items.empty()) << c.why;
     }
     // The one good record sends exactly its own file.
-    EXPECT_TRUE(view_->handleDrop(FileSide::remote, *mime(record({QStringLiteral("b.txt")}, QStringLiteral("Documents"), connection)),
-                                  local_));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(peers.peerPath(QStringLiteral("Brimvale/b.txt"))).size() == 20; },
-                          std::chrono::seconds(30)));
+    EXPECT_TRUE(view_->handleDrop(
+        FileSide::remote, *mime(record({QStringLiteral("b.txt")}, QStringLiteral("Documents"), connection)),
+        local_));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(peers.peerPath(QStringLiteral("Brimvale/b.txt"))).size() == 20; },
+                  std::chrono::seconds(30)));
     ASSERT_TRUE(waitUntil([&] {
         const auto& items = peers.here().snapshot().items;
         return items.size() == 1 && !items.front().active;
@@ -265,7 +304,8 @@ TEST_F(FileTransferViewPeersTest, OnlyAWellFormedSelectionDraggedInThisProcessSe
 TEST_F(FileTransferViewPeersTest, DroppedLinksPackagesAndHiddenNamesAreRefusedWithTheEnginesSentence) {
     FileWindowPeers peers({});
     writeTestFile(peers.herePath(QStringLiteral("Documents/real.txt")), 10);
-    QFile::link(peers.herePath(QStringLiteral("Documents/real.txt")), peers.herePath(QStringLiteral("Documents/link.txt")));
+    QFile::link(peers.herePath(QStringLiteral("Documents/real.txt")),
+                peers.herePath(QStringLiteral("Documents/link.txt")));
     QDir().mkpath(peers.herePath(QStringLiteral("Documents/Tool.app/Contents")));
     writeTestFile(peers.herePath(QStringLiteral("Documents/.secret")), 10);
     open(peers);
@@ -276,22 +316,27 @@ TEST_F(FileTransferViewPeersTest, DroppedLinksPackagesAndHiddenNamesAreRefusedWi
         QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("fileErrorClose")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !peers.here().snapshot().error; }));
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(peers.herePath(QStringLiteral("Documents/") + QLatin1String(name)))});
+        data.setUrls(
+            {QUrl::fromLocalFile(peers.herePath(QStringLiteral("Documents/") + QLatin1String(name)))});
         EXPECT_FALSE(view_->handleDrop(FileSide::local, data, nullptr)) << name;
         EXPECT_TRUE(view_->handleDrop(FileSide::remote, data, nullptr)) << name;
         // The engine refuses links and packages; a hidden name never leaves the window.
-        ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().error.has_value() || view_->error().has_value(); }))
-            << name;
+        ASSERT_TRUE(waitUntil([&] {
+            return peers.here().snapshot().error.has_value() || view_->error().has_value();
+        })) << name;
         const QString sentence = view_->error().value_or(peers.here().snapshot().error.value_or(QString()));
         if (std::string_view(name) == ".secret") {
             EXPECT_EQ(sentence, QStringLiteral("Unsupported filename."));
         } else {
-            EXPECT_TRUE(sentence.contains(QStringLiteral("links"), Qt::CaseInsensitive)) << sentence.toStdString();
+            EXPECT_TRUE(sentence.contains(QStringLiteral("links"), Qt::CaseInsensitive))
+                << sentence.toStdString();
         }
-        EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Brimvale/") + QLatin1String(name)))) << name;
+        EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Brimvale/") + QLatin1String(name))))
+            << name;
     }
-    EXPECT_EQ(QDir(peers.peerPath(QStringLiteral("Brimvale"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList());
+    EXPECT_EQ(
+        QDir(peers.peerPath(QStringLiteral("Brimvale"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList());
 }
 
 TEST_F(FileTransferViewPeersTest, ThePeersOverLongNamesNeverReachTheRemotePane) {
@@ -302,6 +347,26 @@ TEST_F(FileTransferViewPeersTest, ThePeersOverLongNamesNeverReachTheRemotePane) 
     browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
     ASSERT_EQ(peers.here().snapshot().entries.size(), 1u);
     EXPECT_EQ(peers.here().snapshot().entries[0].name, QStringLiteral("fine.txt"));
+}
+
+// A folder's size is not listed, so a selection of folders alone gives no size rather than
+// "Zero KB".
+TEST_F(FileTransferViewPeersTest, TheSelectionSummaryGivesASizeOnlyForSelectedFiles) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/photo.jpg")), 123'456);
+    writeTestFile(peers.herePath(QStringLiteral("Documents/Projects/inside.txt")), 10);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    const std::pair<QSet<QString>, const char*> cases[] = {
+        {{QStringLiteral("Projects")}, "1 selected"},
+        {{QStringLiteral("Projects"), QStringLiteral("photo.jpg")}, "2 selected \u00B7 123 KB"},
+    };
+    for (const auto& [selection, summary] : cases) {
+        view_->selectLocal(selection);
+        QApplication::processEvents();
+        EXPECT_EQ(local_->findChild<QLabel*>(QStringLiteral("filePaneSummary"))->text(),
+                  QString::fromUtf8(summary));
+    }
 }
 
 // The window at the four sizes people use, saved for a look and checked for its arrangement.
@@ -320,7 +385,10 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
         bool sideBySide;
         bool card;
     };
-    const Case cases[] = {{{800, 700}, true, true}, {{700, 700}, false, false}, {{700, 800}, false, true}, {{1200, 500}, true, false}};
+    const Case cases[] = {{{800, 700}, true, true},
+                          {{700, 700}, false, false},
+                          {{700, 800}, false, true},
+                          {{1200, 500}, true, false}};
     for (const auto& c : cases) {
         view_->resize(c.size);
         QApplication::processEvents();
@@ -353,30 +421,240 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
     }
 }
 
+// Every label and button below `root` that is shown smaller than its text needs, or that reaches
+// outside the widget holding it, by name.
+QStringList clipped(const QWidget& root) {
+    QStringList found;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        const bool text = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
+        if (!text || !widget->isVisibleTo(&root)) {
+            continue;
+        }
+        const QString name = widget->objectName().isEmpty()
+                                 ? QString::fromLatin1(widget->metaObject()->className())
+                                 : widget->objectName();
+        int needed = widget->minimumSizeHint().height();
+        if (widget->hasHeightForWidth()) {
+            needed = std::max(needed, widget->heightForWidth(widget->width()));
+        }
+        if (widget->height() < needed) {
+            found.push_back(
+                QStringLiteral("%1 is %2 high of %3").arg(name).arg(widget->height()).arg(needed));
+        }
+        const QWidget* holder = widget->parentWidget();
+        if (holder != nullptr && !QRect(QPoint(), holder->size()).contains(widget->geometry())) {
+            found.push_back(name + QStringLiteral(" reaches outside ") + holder->objectName());
+        }
+    }
+    return found;
+}
+
+// At the sizes people use, with the history folded and open, each list shows at least three rows
+// and no header, button or footer is squeezed or cut; what does not fit scrolls.
+TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsClipped) {
+    FileWindowPeers peers({});
+    for (int i = 0; i < 8; ++i) {
+        writeTestFile(peers.herePath(QStringLiteral("Documents/file %1.txt").arg(i)), 100 + i);
+        writeTestFile(peers.peerPath(QStringLiteral("Documents/peer %1.txt").arg(i)), 200 + i);
+    }
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectLocal({QStringLiteral("file 1.txt")});
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    for (const QSize size : {QSize(800, 700), QSize(1000, 700), QSize(1024, 700), screen}) {
+        for (const bool history : {false, true}) {
+            const QString name = QStringLiteral("%1x%2%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(history ? QStringLiteral("-history") : QString());
+            SCOPED_TRACE(name.toStdString());
+            view_->resize(size);
+            view_->findChild<FileTransferQueueView*>(QStringLiteral("fileTransferQueue"))
+                ->setExpanded(history);
+            QApplication::processEvents();
+            ASSERT_TRUE(waitUntil([&] { return view_->size() == size; }));
+            QApplication::processEvents();
+            for (const FileBrowserPane* pane : {local_, remote_}) {
+                const auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+                ASSERT_TRUE(list->isVisible());
+                EXPECT_GE(list->viewport()->height(), 3 * 52) << pane->objectName().toStdString();
+            }
+            const QStringList cut = clipped(*view_);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            if (!shots.isEmpty()) {
+                view_->grab().save(QDir(shots).filePath(QStringLiteral("file-window-rows-%1.png").arg(name)));
+            }
+        }
+    }
+}
+
+// What the screens draw that a font or the icon set cannot: each character of a label's or a
+// button's text that its font (with the desktop's fallbacks) has no glyph for, and each symbol the
+// icon set does not have, with the widget that shows it.
+QStringList undrawable(const QWidget& root) {
+    QStringList missing;
+    const auto check = [&](const QWidget& widget, const QString& text) {
+        const QFontMetrics metrics(widget.font());
+        for (const char32_t c : text.toUcs4()) {
+            if (c > 0x7f && !metrics.inFontUcs4(c)) {
+                missing.push_back(QStringLiteral("%1: U+%2 in \"%3\"")
+                                      .arg(widget.objectName())
+                                      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                                      .arg(text));
+            }
+        }
+    };
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            check(*widget, label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            check(*widget, button->text());
+        } else if (const auto* icon = qobject_cast<const TolmIcon*>(widget);
+                   icon && !isKnownTolmIcon(icon->name())) {
+            missing.push_back(widget->objectName() + QStringLiteral(": no symbol ") + icon->name());
+        }
+    }
+    return missing;
+}
+
+TEST_F(FileTransferViewPeersTest, EveryCharacterAndSymbolTheWindowDrawsHasAGlyph) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/a.txt")), 10);
+    writeTestFile(peers.peerPath(QStringLiteral("Documents/b.txt")), 20);
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    view_->selectRemote({QStringLiteral("b.txt")});
+    QApplication::processEvents();
+    const QStringList inWindow = undrawable(*view_);
+    EXPECT_TRUE(inWindow.isEmpty()) << inWindow.join(QLatin1Char('\n')).toStdString();
+
+    FileTransferQueueView queue;
+    FileTransferQueueView::Inputs inputs;
+    inputs.peerName = QStringLiteral("Studio");
+    inputs.canPause = true;
+    const auto item = [](const char* id, bool active, bool paused, std::optional<QString> url) {
+        return FileTransferItem{QString::fromLatin1(id),
+                                QStringLiteral("x.bin"),
+                                true,
+                                100,
+                                50,
+                                QStringLiteral("Sending"),
+                                active,
+                                std::move(url),
+                                std::nullopt,
+                                paused};
+    };
+    inputs.items = {item("a", true, false, std::nullopt), item("b", true, true, std::nullopt),
+                    item("c", false, false, QStringLiteral("/tmp/x.bin"))};
+    queue.setInputs(inputs);
+    queue.setExpanded(true);
+    queue.resize(600, 400);
+    queue.show();
+    QApplication::processEvents();
+    EXPECT_EQ(queue.findChildren<QToolButton*>(QStringLiteral("fileTransferPause")).size(), 2);
+    const QStringList inCard = undrawable(queue);
+    EXPECT_TRUE(inCard.isEmpty()) << inCard.join(QLatin1Char('\n')).toStdString();
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        queue.grab().save(QDir(shots).filePath(QStringLiteral("file-window-queue-symbols.png")));
+    }
+}
+
+// After the link is lost a batch waits, paused, for the same device: the card must not read
+// "Transferring" nor offer a pause that nothing would carry.
+TEST(FileTransferQueueCard, ACardWhoseItemsCannotMoveSaysPausedAndOffersNoPause) {
+    struct Case {
+        const char* what;
+        bool connected;
+        bool paused;
+        const char* title;
+        const char* percent;
+        const char* button;  // the pause button's name, or "" for none
+    };
+    const Case cases[] = {
+        {"moving", true, false, "Transferring 1", "81%", "Pause transfer big.bin"},
+        {"paused here", true, true, "Paused 1", "Paused \u00B7 81%", "Resume transfer big.bin"},
+        {"link lost", false, false, "Paused 1", "Paused \u00B7 81%", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTransferQueueView queue;
+        FileTransferQueueView::Inputs inputs;
+        inputs.peerName = QStringLiteral("Studio");
+        inputs.canPause = true;
+        inputs.connected = c.connected;
+        inputs.items = {
+            FileTransferItem{QString(64, QLatin1Char('a')), QStringLiteral("big.bin"), true, 1'000, 810,
+                             c.connected ? QStringLiteral("Sending")
+                                         : QStringLiteral("Paused. Reconnect to the same device to resume."),
+                             true, std::nullopt, std::nullopt, c.paused}};
+        queue.setInputs(inputs);
+        queue.resize(600, 300);
+        queue.show();
+        EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueueTitle"))->text(),
+                  QString::fromUtf8(c.title));
+        EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueuePercent"))->text(),
+                  QString::fromUtf8(c.percent));
+        queue.setExpanded(true);
+        QApplication::processEvents();
+        const auto* pause = queue.findChild<QToolButton*>(QStringLiteral("fileTransferPause"));
+        EXPECT_EQ(pause != nullptr ? pause->accessibleName() : QString(), QString::fromUtf8(c.button));
+        EXPECT_NE(queue.findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), nullptr);
+    }
+}
+
 TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
     FileTransferQueueView queue;
     FileTransferQueueView::Inputs inputs;
     inputs.peerName = QStringLiteral("Studio");
     inputs.canPause = true;
-    FileTransferItem first{QString(64, QLatin1Char('a')), QStringLiteral("first.bin"), true, 2'000, 1'500,
-                           QStringLiteral("Sending (resumable)"), true, std::nullopt, QStringLiteral("Documents/In"), false};
-    FileTransferItem second{QStringLiteral("b"), QStringLiteral("second.bin"), false, 0, 0,
-                            QStringLiteral("Receiving"), true, std::nullopt, std::nullopt, true};
-    FileTransferItem done{QStringLiteral("c"), QStringLiteral("done.txt"), false, 10, 10,
-                          QStringLiteral("Completed"), false, QStringLiteral("/tmp/done.txt"), QStringLiteral("/"), false};
+    FileTransferItem first{QString(64, QLatin1Char('a')),
+                           QStringLiteral("first.bin"),
+                           true,
+                           2'000,
+                           1'500,
+                           QStringLiteral("Sending (resumable)"),
+                           true,
+                           std::nullopt,
+                           QStringLiteral("Documents/In"),
+                           false};
+    FileTransferItem second{QStringLiteral("b"),
+                            QStringLiteral("second.bin"),
+                            false,
+                            0,
+                            0,
+                            QStringLiteral("Receiving"),
+                            true,
+                            std::nullopt,
+                            std::nullopt,
+                            true};
+    FileTransferItem done{QStringLiteral("c"),
+                          QStringLiteral("done.txt"),
+                          false,
+                          10,
+                          10,
+                          QStringLiteral("Completed"),
+                          false,
+                          QStringLiteral("/tmp/done.txt"),
+                          QStringLiteral("/"),
+                          false};
     inputs.items = {first, second, done};
     queue.setInputs(inputs);
     queue.resize(600, 300);
     queue.show();
-    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueueTitle"))->text(), QStringLiteral("Transferring 2"));
-    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueuePercent"))->text(), QStringLiteral("75%"));
+    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueueTitle"))->text(),
+              QStringLiteral("Transferring 2"));
+    EXPECT_EQ(queue.findChild<QLabel*>(QStringLiteral("fileTransferQueuePercent"))->text(),
+              QStringLiteral("75%"));
 
     std::vector<std::pair<QString, bool>> pauses;
     std::vector<QString> cancels;
     std::vector<QString> revealed;
-    QObject::connect(&queue, &FileTransferQueueView::pauseRequested,
-                     [&](const QString& id, bool pause) { pauses.push_back({id, pause}); });
-    QObject::connect(&queue, &FileTransferQueueView::cancelRequested, [&](const QString& id) { cancels.push_back(id); });
+    QObject::connect(&queue, &FileTransferQueueView::pauseRequested, [&](const QString& id, bool pause) {
+        pauses.push_back({id, pause});
+    });
+    QObject::connect(&queue, &FileTransferQueueView::cancelRequested,
+                     [&](const QString& id) { cancels.push_back(id); });
     queue.reveal = [&](const QString& path) { revealed.push_back(path); };
     queue.setExpanded(true);
     QApplication::processEvents();
@@ -388,12 +666,15 @@ TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
     EXPECT_LT(row(QStringLiteral("c"))->y(), row(QStringLiteral("b"))->y());
     EXPECT_LT(row(QStringLiteral("b"))->y(), row(first.id)->y());
     // An empty item cannot be paused; a paused one offers to resume.
-    EXPECT_EQ(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferPause")), nullptr);
+    EXPECT_EQ(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferPause")),
+              nullptr);
     auto* pause = row(first.id)->findChild<QToolButton*>(QStringLiteral("fileTransferPause"));
     EXPECT_EQ(pause->accessibleName(), QStringLiteral("Pause transfer first.bin"));
     QTest::mouseClick(pause, Qt::LeftButton);
-    QTest::mouseClick(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), Qt::LeftButton);
-    QTest::mouseClick(row(QStringLiteral("c"))->findChild<QToolButton*>(QStringLiteral("fileTransferReveal")), Qt::LeftButton);
+    QTest::mouseClick(row(QStringLiteral("b"))->findChild<QToolButton*>(QStringLiteral("fileTransferCancel")),
+                      Qt::LeftButton);
+    QTest::mouseClick(row(QStringLiteral("c"))->findChild<QToolButton*>(QStringLiteral("fileTransferReveal")),
+                      Qt::LeftButton);
     EXPECT_EQ(pauses, (std::vector<std::pair<QString, bool>>{{first.id, true}}));
     EXPECT_EQ(cancels, std::vector<QString>{QStringLiteral("b")});
     EXPECT_EQ(revealed, std::vector<QString>{QStringLiteral("/tmp/done.txt")});
@@ -423,7 +704,8 @@ TEST(FileTransferViewScreens, WithoutAComputerThePanelOffersTheConnectActionAndT
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Brimvale/Inbox"));
     FileTransferModel::Options options;
-    options.roots = SharedRoots{{QStringLiteral("Brimvale"), QDir(home.path()).filePath(QStringLiteral("Brimvale"))}};
+    options.roots =
+        SharedRoots{{QStringLiteral("Brimvale"), QDir(home.path()).filePath(QStringLiteral("Brimvale"))}};
     options.destination = home.path();
     options.engine.tick = false;
     FileTransferModel model(options);
@@ -464,7 +746,8 @@ TEST(FileTransferViewScreens, WithoutAComputerThePanelOffersTheConnectActionAndT
     save(*picker, QStringLiteral("destination"));
     // Cancelling lists the folder shown when the sheet opened.
     picker->reject();
-    ASSERT_TRUE(waitUntil([&] { return model.local().path() == QLatin1String("Brimvale") && !model.local().loading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return model.local().path() == QLatin1String("Brimvale") && !model.local().loading(); }));
 
     // Compact: "Transfers" opens the sheet instead of unfolding the card.
     view.setMinimumSize(0, 0);

@@ -8,6 +8,7 @@ FileWindowLayout FileWindowLayout::forSize(QSize size) {
     layout.shortHeight = size.height() < 540;
     layout.compact = layout.shortHeight || (size.width() < 760 && size.height() < 740);
     layout.dates = size.width() > 1100;
+    layout.condensed = size.height() < 760;
     return layout;
 }
 

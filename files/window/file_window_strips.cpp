@@ -100,7 +100,8 @@ QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidg
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(12);
-    auto* text = secondaryLabel(Localizer::tr("Connect to browse remote files and transfer files."), 10.5, stack);
+    auto* text =
+        secondaryLabel(Localizer::tr("Connect to browse remote files and transfer files."), 10.5, stack);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -175,22 +176,26 @@ void FileDestinationStrip::arrange() {
     // The row and the button side by side only when short and when both fit at their own widths.
     const QString compactLabel = Localizer::tr("%@ (%lld)", word, qint64(inputs_.count));
     const QFontMetrics metrics(transfer_->font());
-    const int rowNeed = 44 + QFontMetrics(rowText_->font()).horizontalAdvance(joined.isEmpty() ? QStringLiteral("Choose destination folder") : joined);
+    const int rowNeed =
+        44 + QFontMetrics(rowText_->font())
+                 .horizontalAdvance(joined.isEmpty() ? QStringLiteral("Choose destination folder") : joined);
     const int buttonNeed = metrics.horizontalAdvance(compactLabel) + 32 + 28;
     const bool side = inputs_.shortHeight && rowNeed + buttonNeed + 8 + 24 <= width();
     const bool compact = inputs_.shortHeight;
 
     rowIcon_->setName(remote ? QStringLiteral("folder") : QStringLiteral("desktopcomputer"));
     rowCaption_->setVisible(!compact);
-    rowCaption_->setText(remote ? Localizer::tr("Save to this device") : Localizer::tr("Send to \u00B7 %@", inputs_.peerName));
+    rowCaption_->setText(remote ? Localizer::tr("Save to this device")
+                                : Localizer::tr("Send to \u00B7 %@", inputs_.peerName));
     rowText_->setText(joined.isEmpty() ? Localizer::tr("Choose destination folder") : joined);
     rowChange_->setVisible(!compact);
     row_->setMinimumHeight(compact ? 44 : 48);
     const QString spoken = joined.isEmpty() ? QStringLiteral("choose destination folder") : joined;
     row_->setAccessibleName(remote ? Localizer::tr("Save to this device, %@", spoken)
                                    : Localizer::tr("Send to %@, %@", inputs_.peerName, spoken));
-    transfer_->setText((remote ? QStringLiteral("\u2193  ") : QStringLiteral("\u2191  ")) +
-                       (side ? compactLabel : Localizer::tr("%@ \u00B7 %lld selected", word, qint64(inputs_.count))));
+    transfer_->setText(
+        (remote ? QStringLiteral("\u2193  ") : QStringLiteral("\u2191  ")) +
+        (side ? compactLabel : Localizer::tr("%@ \u00B7 %lld selected", word, qint64(inputs_.count))));
     Q_UNUSED(count);
     transfer_->setEnabled(inputs_.canTransfer);
 
@@ -237,19 +242,23 @@ FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* pare
         box->setObjectName(name);
         auto* text = secondaryLabel(sentence, 9, this);
         text->setWordWrap(true);
+        box->setToolTip(sentence);
+        sentences_.push_back(text);
         text->setContentsMargins(24, 0, 0, 0);
         column->addWidget(box);
         column->addWidget(text);
         row->addLayout(column, 1);
         return box;
     };
-    share_ = add(Localizer::tr("Share my folders with the connected device"),
-                 Localizer::tr("It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, "
-                               "not only the Brimvale folder."),
-                 QStringLiteral("fileShareMyFolders"));
-    deletion_ = add(Localizer::tr("Allow the connected device to delete files"),
-                    Localizer::tr("It can then permanently delete files and folders in the folders it can reach here."),
-                    QStringLiteral("fileAllowRemoteDeletion"));
+    share_ = add(
+        Localizer::tr("Share my folders with the connected device"),
+        Localizer::tr("It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, "
+                      "not only the Brimvale folder."),
+        QStringLiteral("fileShareMyFolders"));
+    deletion_ = add(
+        Localizer::tr("Allow the connected device to delete files"),
+        Localizer::tr("It can then permanently delete files and folders in the folders it can reach here."),
+        QStringLiteral("fileAllowRemoteDeletion"));
     const auto apply = [this] {
         FileSharingPolicy policy;
         policy.shareMyFolders = share_->isChecked();
@@ -262,6 +271,12 @@ FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* pare
     refresh();
 }
 
+void FileServingSwitches::setCondensed(bool condensed) {
+    for (QLabel* sentence : sentences_) {
+        sentence->setVisible(!condensed);
+    }
+}
+
 void FileServingSwitches::refresh() {
     const FileSharingPolicy policy = model_.policy();
     const QSignalBlocker shareBlocker(share_);
@@ -270,7 +285,8 @@ void FileServingSwitches::refresh() {
     deletion_->setChecked(policy.allowRemoteDeletion);
 }
 
-FileAddedFolders::FileAddedFolders(FileTransferModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+FileAddedFolders::FileAddedFolders(FileTransferModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("fileAddedFolders"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

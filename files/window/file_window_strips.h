@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -71,12 +72,17 @@ class FileServingSwitches : public QWidget {
 public:
     FileServingSwitches(FileTransferModel& model, QWidget* parent = nullptr);
 
+    // Without the sentences under the switches (they become the switches' tooltips), for windows
+    // of medium height.
+    void setCondensed(bool condensed);
+
 private:
     void refresh();
 
     FileTransferModel& model_;
     QCheckBox* share_ = nullptr;
     QCheckBox* deletion_ = nullptr;
+    std::vector<QLabel*> sentences_;
 };
 
 // The folders the user added, offered beside the shared folders: one chip per folder (its name,

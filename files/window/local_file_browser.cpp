@@ -16,7 +16,9 @@ struct LocalFileBrowser::Outcome {
 
 LocalFileBrowser::LocalFileBrowser(SharedRoots roots, QString path,
                                    std::shared_ptr<FileReceivingFolders> receivingFolders, QObject* parent)
-    : QObject(parent), baseRoots_(std::move(roots)), receivingFolders_(std::move(receivingFolders)),
+    : QObject(parent),
+      baseRoots_(std::move(roots)),
+      receivingFolders_(std::move(receivingFolders)),
       path_(std::move(path)) {}
 
 LocalFileBrowser::~LocalFileBrowser() {
@@ -25,6 +27,9 @@ LocalFileBrowser::~LocalFileBrowser() {
 
 void LocalFileBrowser::browse(std::optional<QString> path) {
     const QString target = path.value_or(path_);
+    if (receivingFolders_ && target.isEmpty()) {
+        receivingFolders_->refreshBase();  // a standard folder made since the last look shows too
+    }
     const SharedRoots roots = receivingFolders_ ? receivingFolders_->roots() : baseRoots_;
     const QUuid request = QUuid::createUuid();
     requestID_ = request;
@@ -33,27 +38,28 @@ void LocalFileBrowser::browse(std::optional<QString> path) {
     Q_EMIT changed();
 
     QPointer<LocalFileBrowser> self(this);
-    queue_.async([self, alive = alive_, request, target, roots, folders = receivingFolders_, lister = lister_] {
-        Outcome outcome;
-        try {
-            if (lister) {
-                outcome.value = lister(target, roots);
-            } else if (folders) {
-                outcome.value = folders->listFolder(target);
-            } else {
-                outcome.value = listSharedFolder(target, roots);
+    queue_.async(
+        [self, alive = alive_, request, target, roots, folders = receivingFolders_, lister = lister_] {
+            Outcome outcome;
+            try {
+                if (lister) {
+                    outcome.value = lister(target, roots);
+                } else if (folders) {
+                    outcome.value = folders->listFolder(target);
+                } else {
+                    outcome.value = listSharedFolder(target, roots);
+                }
+            } catch (const Error& error) {
+                outcome.value = error.message();
+            } catch (const std::exception& error) {
+                outcome.value = QString::fromLocal8Bit(error.what());
             }
-        } catch (const Error& error) {
-            outcome.value = error.message();
-        } catch (const std::exception& error) {
-            outcome.value = QString::fromLocal8Bit(error.what());
-        }
-        runOnMain([self, alive, request, target, outcome = std::move(outcome)] {
-            if (*alive && self) {
-                self->apply(request, target, outcome);
-            }
+            runOnMain([self, alive, request, target, outcome = std::move(outcome)] {
+                if (*alive && self) {
+                    self->apply(request, target, outcome);
+                }
+            });
         });
-    });
 }
 
 void LocalFileBrowser::apply(const QUuid& request, const QString& target, const Outcome& outcome) {

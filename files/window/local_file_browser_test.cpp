@@ -112,6 +112,7 @@ TEST(FileWindowLayoutFlags, EachThresholdFlipsItsFlag) {
         EXPECT_EQ(layout.shortHeight, c.shortHeight) << c.size.width() << "x" << c.size.height();
         EXPECT_EQ(layout.compact, c.compact) << c.size.width() << "x" << c.size.height();
         EXPECT_EQ(layout.dates, c.dates) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(layout.condensed, c.size.height() < 760) << c.size.width() << "x" << c.size.height();
     }
 }
 

@@ -97,8 +97,24 @@ void TolmButtonStyle::drawControl(ControlElement element, const QStyleOption* op
         painter->setPen(look.label);
     }
     const QRect label = option->rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
-    painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
-                      labelText(button->text, option->fontMetrics, option->rect.width()));
+    if (button->icon.isNull()) {
+        painter->drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic,
+                          labelText(button->text, option->fontMetrics, option->rect.width()));
+    } else {
+        // The symbol leads the text; the pair stays centred. The gap is the one QPushButton's
+        // size hint leaves between them.
+        constexpr int kIconGap = 4;
+        const QSize icon = button->iconSize;
+        const QString text =
+            labelText(button->text, option->fontMetrics, option->rect.width() - icon.width() - kIconGap);
+        const int textWidth = option->fontMetrics.horizontalAdvance(text);
+        const int start = label.center().x() - (icon.width() + kIconGap + textWidth) / 2;
+        const QRect iconRect(start, label.center().y() - icon.height() / 2, icon.width(), icon.height());
+        button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        QRect textRect = label;
+        textRect.setLeft(iconRect.right() + 1 + kIconGap);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
+    }
     painter->restore();
 }
 

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QPen>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -135,6 +136,16 @@ bool isKnownTolmIcon(QStringView symbolName) {
     return isGitSymbol(name) || isSessionSymbol(name);
 }
 
+QIcon tolmQIcon(QStringView name, int size, const QColor& color) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintTolmIcon(painter, name, QRectF(0, 0, size, size), color, size);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const QColor& color, qreal size) {
     const QString name = tolmIconAssetName(symbolName);
     p.save();
@@ -162,8 +173,8 @@ void paintTolmIcon(QPainter& p, QStringView symbolName, const QRectF& box, const
         p.drawLine(QPointF(12, 17), QPointF(12, 21));
     } else if (name == u"rectangle_on_rectangle") {
         p.drawRoundedRect(QRectF(7, 3, 14, 11), 2, 2);
-        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(5, 8), QPointF(3, 10), QPointF(3, 19), QPointF(5, 21),
-                                  QPointF(15, 21), QPointF(17, 19), QPointF(17, 14)}));
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(5, 8), QPointF(3, 10), QPointF(3, 19),
+                                  QPointF(5, 21), QPointF(15, 21), QPointF(17, 19), QPointF(17, 14)}));
     } else if (name == u"arrow_right") {
         p.drawLine(QPointF(4, 12), QPointF(20, 12));
         p.drawPolyline(QPolygonF({QPointF(14, 6), QPointF(20, 12), QPointF(14, 18)}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,10 @@ void paintTolmIcon(QPainter& painter, QStringView name, const QRectF& box, const
 
 // Whether the name has an icon of its own.
 bool isKnownTolmIcon(QStringView name);
+
+// The icon as a QIcon for buttons and actions: `size` points square in `color`, drawn at twice
+// the resolution for high-density screens.
+QIcon tolmQIcon(QStringView name, int size, const QColor& color);
 
 // A widget that shows one such icon at a fixed size, in the colour of its palette's text role
 // unless one is set.

@@ -78,11 +78,26 @@ TEST(TolmIcon, TheAccountSectionsSymbolsHaveTheirOwnShapes) {
 
 // The session screens' symbols each have their own shape, none the default icon.
 TEST(TolmIcon, TheSessionSymbolsHaveTheirOwnShapes) {
-    const char16_t* symbols[] = {u"macwindow",   u"xmark",          u"stop.fill",     u"mic",
-                                 u"mic.slash",   u"speaker.wave.2", u"speaker.slash", u"keyboard",
-                                 u"bell",        u"arrow.uturn.backward", u"rectangle.on.rectangle",
-                                 u"antenna.radiowaves.left.and.right", u"note_copy", u"note_paste",
-                                 u"note_clear",  u"rectangle.grid.1x2", u"arrow.up.left.and.arrow.down.right"};
+    const char16_t* symbols[] = {u"macwindow",
+                                 u"xmark",
+                                 u"stop.fill",
+                                 u"mic",
+                                 u"mic.slash",
+                                 u"speaker.wave.2",
+                                 u"speaker.slash",
+                                 u"keyboard",
+                                 u"bell",
+                                 u"arrow.uturn.backward",
+                                 u"rectangle.on.rectangle",
+                                 u"antenna.radiowaves.left.and.right",
+                                 u"note_copy",
+                                 u"note_paste",
+                                 u"note_clear",
+                                 u"rectangle.grid.1x2",
+                                 u"arrow.up.left.and.arrow.down.right",
+                                 u"pause.circle",
+                                 u"play.circle",
+                                 u"xmark.circle"};
     const QImage fallback = drawn(u"sparkles");
     std::vector<QImage> seen;
     for (const char16_t* symbol : symbols) {

@@ -8,11 +8,26 @@
 namespace brimvale {
 namespace {
 
-constexpr QStringView kSessionSymbols[] = {
-    u"macwindow",   u"xmark",          u"stop_fill",        u"mic",          u"mic_slash",
-    u"speaker_wave_2", u"speaker_slash", u"keyboard",       u"bell",         u"arrow_uturn_backward",
-    u"rectangle_on_rectangle", u"antenna_radiowaves_left_and_right", u"note_copy", u"note_paste",
-    u"note_clear",  u"rectangle_grid_1x2", u"arrow_up_left_and_arrow_down_right"};
+constexpr QStringView kSessionSymbols[] = {u"macwindow",
+                                           u"xmark",
+                                           u"stop_fill",
+                                           u"mic",
+                                           u"mic_slash",
+                                           u"speaker_wave_2",
+                                           u"speaker_slash",
+                                           u"keyboard",
+                                           u"bell",
+                                           u"arrow_uturn_backward",
+                                           u"rectangle_on_rectangle",
+                                           u"antenna_radiowaves_left_and_right",
+                                           u"note_copy",
+                                           u"note_paste",
+                                           u"note_clear",
+                                           u"rectangle_grid_1x2",
+                                           u"arrow_up_left_and_arrow_down_right",
+                                           u"pause_circle",
+                                           u"play_circle",
+                                           u"xmark_circle"};
 
 void drawMicrophone(QPainter& p) {
     p.drawRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
@@ -21,8 +36,8 @@ void drawMicrophone(QPainter& p) {
 }
 
 void drawSpeaker(QPainter& p) {
-    p.drawPolygon(QPolygonF({QPointF(3, 9), QPointF(7, 9), QPointF(12, 5), QPointF(12, 19), QPointF(7, 15),
-                             QPointF(3, 15)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(3, 9), QPointF(7, 9), QPointF(12, 5), QPointF(12, 19), QPointF(7, 15), QPointF(3, 15)}));
 }
 
 }  // namespace
@@ -45,6 +60,20 @@ bool paintSessionSymbol(QPainter& p, const QString& name, const QColor& color) {
     } else if (name == u"xmark") {
         p.drawLine(QPointF(7, 7), QPointF(17, 17));
         p.drawLine(QPointF(17, 7), QPointF(7, 17));
+    } else if (name == u"pause_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawLine(QPointF(10, 8.5), QPointF(10, 15.5));
+        p.drawLine(QPointF(14, 8.5), QPointF(14, 15.5));
+    } else if (name == u"play_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        QPainterPath triangle;
+        triangle.addPolygon(QPolygonF({QPointF(10, 8), QPointF(16, 12), QPointF(10, 16)}));
+        triangle.closeSubpath();
+        p.fillPath(triangle, color);
+    } else if (name == u"xmark_circle") {
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawLine(QPointF(9, 9), QPointF(15, 15));
+        p.drawLine(QPointF(15, 9), QPointF(9, 15));
     } else if (name == u"stop_fill") {
         QPainterPath square;
         square.addRoundedRect(QRectF(6, 6, 12, 12), 2, 2);
@@ -86,7 +115,8 @@ bool paintSessionSymbol(QPainter& p, const QString& name, const QColor& color) {
         p.drawPath(turn);
     } else if (name == u"rectangle_on_rectangle") {
         p.drawRoundedRect(QRectF(3, 8, 13, 11), 2, 2);
-        p.drawPolyline(QPolygonF({QPointF(8, 8), QPointF(8, 4), QPointF(21, 4), QPointF(21, 14), QPointF(16, 14)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(8, 8), QPointF(8, 4), QPointF(21, 4), QPointF(21, 14), QPointF(16, 14)}));
     } else if (name == u"antenna_radiowaves_left_and_right") {
         p.drawLine(QPointF(12, 10), QPointF(12, 21));
         p.drawPoint(QPointF(12, 8));
@@ -94,7 +124,8 @@ bool paintSessionSymbol(QPainter& p, const QString& name, const QColor& color) {
         p.drawArc(QRectF(7, 4, 10, 9), -60 * 16, 120 * 16);
     } else if (name == u"note_copy") {
         p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
-        p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 5)}));
     } else if (name == u"note_paste") {
         p.drawRoundedRect(QRectF(5, 5, 14, 16), 2, 2);
         p.drawRoundedRect(QRectF(9, 3, 6, 4), 1, 1);

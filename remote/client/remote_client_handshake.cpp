@@ -5,6 +5,7 @@
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "core/launch.h"
+#include "files/file_transfer_coordinator.h"
 #include "link/connection/tolm_connection.h"
 
 #include <QPointer>
@@ -37,6 +38,11 @@ QStringList RemoteClient::helloCapabilities() const {
         QStringLiteral("desktopClipboardV1"),    QStringLiteral("gitRepositoriesV1"),
         QStringLiteral("gitWorktreeFilesV1"),    QStringLiteral("adaptiveDesktopVideoV1"),
     };
+    if (!d_.files || !d_.files->allowsRemoteDeletion()) {
+        // Only while this side would carry a deletion out: the host then never offers one it
+        // would see refused.
+        names.removeAll(QStringLiteral("fileDeletionV1"));
+    }
     if (d_.decodesHevc && d_.decodesHevc()) {
         names << QStringLiteral("hevc");
     }

@@ -539,7 +539,6 @@ TEST_F(RemoteClientChannelsTest, TheFileWindowSendsAndReceivesThroughTheHostAndS
         return controllerFiles_->snapshot().available && hostFiles_->snapshot().available;
     }, std::chrono::seconds(30)));
     EXPECT_TRUE(controllerFiles_->snapshot().resumable);
-    EXPECT_TRUE(controllerFiles_->snapshot().deletionSupported);
     EXPECT_EQ(controllerFiles_->snapshot().peerName, QStringLiteral("Studio"));
     EXPECT_EQ(hostFiles_->snapshot().peerName, QStringLiteral("Desk"));
 
@@ -570,6 +569,33 @@ TEST_F(RemoteClientChannelsTest, TheFileWindowSendsAndReceivesThroughTheHostAndS
     // The session's end ends the channel on this side too.
     client.disconnect();
     EXPECT_TRUE(waitUntil([&] { return !controllerFiles_->snapshot().available; }));
+}
+
+// Each side announces "fileDeletionV1" only while its own deletion switch is on, so the other side
+// offers deletion only then, and says why before asking instead of confirming a refused deletion.
+TEST_F(RemoteClientChannelsTest, DeletionIsOfferedOnlyWhileTheOtherSidesSwitchIsOn) {
+    FileSharingPolicy deleting;
+    deleting.shareMyFolders = true;
+    deleting.allowRemoteDeletion = true;
+    controllerFiles_->setPolicy(deleting);  // the host's switch stays off
+    RemoteClient& client = connectClient();
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(waitUntil([&] {
+        return controllerFiles_->snapshot().available && hostFiles_->snapshot().available;
+    }, std::chrono::seconds(30)));
+    EXPECT_FALSE(client.hostCapabilities().contains(QStringLiteral("fileDeletionV1")));
+    EXPECT_FALSE(controllerFiles_->snapshot().deletionSupported);
+    EXPECT_TRUE(hostFiles_->snapshot().deletionSupported);
+    client.disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !controllerFiles_->snapshot().available; }));
+
+    hostFiles_->setPolicy(deleting);
+    client.connect(loopback(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return controllerFiles_->snapshot().available; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(client.hostCapabilities().contains(QStringLiteral("fileDeletionV1")));
+    EXPECT_TRUE(controllerFiles_->snapshot().deletionSupported);
 }
 
 TEST_F(RemoteClientChannelsTest, TheHostsRepositoriesGoToTheBoardAndTheChannelEndsWithTheSession) {

@@ -6,6 +6,7 @@
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "core/launch.h"
+#include "files/file_transfer_coordinator.h"
 #include "foundation/connections/six_digit_code.h"
 #include "link/authorization/host_code_attempt_limiter.h"
 #include "link/authorization/remote_permit_monitor.h"
@@ -220,6 +221,11 @@ QCoro::Task<> RemoteHostController::beginAuthorizedSession(std::shared_ptr<TolmC
     welcome.version = kTolmProtocolVersion;
     welcome.deviceName = hostName();
     welcome.capabilities = hostCapabilities();
+    if (!d_.files || !d_.files->allowsRemoteDeletion()) {
+        // Announced only while this side would carry a deletion out, so the controller never offers,
+        // confirms and then meets a refusal.
+        welcome.capabilities->removeAll(QStringLiteral("fileDeletionV1"));
+    }
     if (!d_.streamsEveryWorkspace) {
         welcome.capabilities->removeAll(QStringLiteral("multiAppStreamingV1"));
         welcome.capabilities->removeAll(QStringLiteral("multiAppFourV1"));

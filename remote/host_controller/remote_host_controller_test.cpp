@@ -301,8 +301,11 @@ TEST_F(HostControllerTest, AnAuthorizedControllerIsWelcomedFieldByField) {
     const TolmMessage& welcome = *answer;
     EXPECT_EQ(welcome.version, 1);
     EXPECT_EQ(welcome.deviceName, QStringLiteral("Studio"));
-    EXPECT_EQ(welcome.capabilities, hostCapabilities());
-    EXPECT_EQ(welcome.capabilities->size(), 34);
+    // No file engine here, so nothing would carry a deletion out: "fileDeletionV1" stays unsaid.
+    QStringList announced = hostCapabilities();
+    announced.removeAll(QStringLiteral("fileDeletionV1"));
+    EXPECT_EQ(welcome.capabilities, announced);
+    EXPECT_EQ(welcome.capabilities->size(), 33);
     EXPECT_EQ(welcome.desktopSizeLimits, (DesktopSizeLimits{5120, 5120, 11289600, false}));
     EXPECT_EQ(welcome.deviceID, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
     EXPECT_EQ(welcome.accountDeviceID, host_->localDeviceID());

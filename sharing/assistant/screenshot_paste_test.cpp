@@ -4,6 +4,7 @@
 #include "link/wire/tolm_error.h"
 #include "platform/crypto/sha256.h"
 #include "sharing/assistant/screenshot_paste_client.h"
+#include "testing/support/captured_log.h"
 #include "testing/support/wait_until.h"
 
 #include <QBuffer>
@@ -55,15 +56,36 @@ TEST(ScreenshotAssembly, HostileRecordsGetTheirSentenceAndLoseTheTransfer) {
     };
     const QByteArray fullChunk(24'576, 'x');
     const Case cases[] = {
-        {[](ScreenshotWire& w) { w.size = 20'971'521; }, QStringLiteral("begin"), QStringLiteral("Screenshots cannot exceed 20 MB.")},
-        {[](ScreenshotWire& w) { w.size = 0; }, QStringLiteral("begin"), QStringLiteral("Screenshots cannot exceed 20 MB.")},
-        {[](ScreenshotWire& w) { w.id = QStringLiteral("not-a-uuid"); }, QStringLiteral("begin"), QStringLiteral("Invalid screenshot transfer.")},
-        {[&](ScreenshotWire& w) { w.offset = 0; w.data = QString::fromLatin1(QByteArray(24'577, 'x').toBase64()); }, QStringLiteral("chunk"), interrupted},
-        {[](ScreenshotWire& w) { w.offset = 0; w.data = QString(); }, QStringLiteral("chunk"), interrupted},
-        {[](ScreenshotWire& w) { w.offset = 1; w.data = QStringLiteral("AAAA"); }, QStringLiteral("chunk"), interrupted},
-        {[](ScreenshotWire& w) { w.offset = 0; w.data = QStringLiteral("AA AA"); }, QStringLiteral("chunk"), interrupted},
-        {[](ScreenshotWire& w) { w.hash = Sha256::hexDigest(QByteArray()).toUpper(); }, QStringLiteral("commit"), verification},
-        {[](ScreenshotWire&) {}, QStringLiteral("result"), QStringLiteral("Unsupported screenshot operation.")},
+        {[](ScreenshotWire& w) { w.size = 20'971'521; }, QStringLiteral("begin"),
+         QStringLiteral("Screenshots cannot exceed 20 MB.")},
+        {[](ScreenshotWire& w) { w.size = 0; }, QStringLiteral("begin"),
+         QStringLiteral("Screenshots cannot exceed 20 MB.")},
+        {[](ScreenshotWire& w) { w.id = QStringLiteral("not-a-uuid"); }, QStringLiteral("begin"),
+         QStringLiteral("Invalid screenshot transfer.")},
+        {[&](ScreenshotWire& w) {
+             w.offset = 0;
+             w.data = QString::fromLatin1(QByteArray(24'577, 'x').toBase64());
+         },
+         QStringLiteral("chunk"), interrupted},
+        {[](ScreenshotWire& w) {
+             w.offset = 0;
+             w.data = QString();
+         },
+         QStringLiteral("chunk"), interrupted},
+        {[](ScreenshotWire& w) {
+             w.offset = 1;
+             w.data = QStringLiteral("AAAA");
+         },
+         QStringLiteral("chunk"), interrupted},
+        {[](ScreenshotWire& w) {
+             w.offset = 0;
+             w.data = QStringLiteral("AA AA");
+         },
+         QStringLiteral("chunk"), interrupted},
+        {[](ScreenshotWire& w) { w.hash = Sha256::hexDigest(QByteArray()).toUpper(); },
+         QStringLiteral("commit"), verification},
+        {[](ScreenshotWire&) {}, QStringLiteral("result"),
+         QStringLiteral("Unsupported screenshot operation.")},
     };
     for (const Case& c : cases) {
         ScreenshotAssembly assembly;
@@ -116,7 +138,9 @@ TEST(ScreenshotPasteHost, OnlyOnePngOfSensibleSizeIsPasted) {
             ScreenshotPasteHost::validateScreenshot(c.file);
         } catch (const TolmError& error) {
             accepted = false;
-            EXPECT_EQ(error.message(), QStringLiteral("Could not read this screenshot. Take another screenshot and try again."));
+            EXPECT_EQ(
+                error.message(),
+                QStringLiteral("Could not read this screenshot. Take another screenshot and try again."));
         }
         EXPECT_EQ(accepted, c.accepted) << c.why;
     }
@@ -165,6 +189,21 @@ TEST_F(ScreenshotPair, APngTravelsInChunksAndIsPastedOnce) {
     EXPECT_EQ(failure(), QString());
     ASSERT_EQ(pasted_.size(), 1U);
     EXPECT_EQ(pasted_[0], file);
+}
+
+// With every category on at debug level, no part of a screenshot's bytes, raw or as the Base64
+// the chunks carry, is written to the log.
+TEST_F(ScreenshotPair, AScreenshotNeverReachesTheLogs) {
+    const QByteArray file = pngSized(QSize(300, 200));
+    const testing::CapturedLog log;
+    paste(file);
+    ASSERT_EQ(pasted_.size(), 1U);
+    EXPECT_TRUE(log.catchesDebugLines());
+    const QString base64 = QString::fromLatin1(file.toBase64());
+    for (qsizetype at = 0; at + 24 <= base64.size(); at += base64.size() / 8) {
+        EXPECT_EQ(log.linesWith(base64.mid(at, 24)), QStringList()) << at;
+    }
+    EXPECT_EQ(log.linesWith(QString::fromLatin1(file.toHex().mid(64, 32))), QStringList());
 }
 
 TEST_F(ScreenshotPair, TheThousandAndFirstFileOfASessionIsRefused) {

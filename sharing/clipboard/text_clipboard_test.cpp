@@ -1,6 +1,7 @@
 #include "sharing/clipboard/text_clipboard.h"
 
 #include "platform/pasteboard/fake_pasteboard.h"
+#include "testing/support/captured_log.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ TEST_F(TextClipboardPair, ARequestedTextIsCopiedAtOnce) {
     EXPECT_EQ(herePasteboard_.readContent().text, QStringLiteral("from there ✓"));
     EXPECT_EQ(here_.status(), QStringLiteral("Copied to this device’s clipboard."));
     EXPECT_EQ(there_.status(), QStringLiteral("Text sent to the other device’s clipboard."));
+}
+
+// With every category on at debug level, the copied text shows on the other clipboard and nowhere
+// in the log, whichever way it went.
+TEST_F(TextClipboardPair, CopiedTextNeverReachesTheLogs) {
+    const QString secret = QStringLiteral("clipboard secret 7Q2-ZX9 \u2713");
+    const testing::CapturedLog log;
+    copy(therePasteboard_, secret);
+    here_.requestRemoteText();
+    ASSERT_EQ(herePasteboard_.readContent().text, secret);
+    copy(herePasteboard_, secret + QStringLiteral(" pushed"));
+    here_.sendLocalText();
+    there_.acceptPrompt();
+    ASSERT_EQ(therePasteboard_.readContent().text, secret + QStringLiteral(" pushed"));
+    EXPECT_TRUE(log.catchesDebugLines());
+    EXPECT_EQ(log.linesWith(QStringLiteral("7Q2-ZX9")), QStringList());
+    EXPECT_EQ(log.linesWith(QString::fromLatin1(secret.toUtf8().toBase64().left(16))), QStringList());
 }
 
 TEST_F(TextClipboardPair, UnaskedTextWaitsForTheUser) {

@@ -1153,6 +1153,10 @@
         <translation>Bluetooth Keyboard &amp; Mouse</translation>
     </message>
     <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>Keyboard &amp; Mouse over the Local Network</translation>
+    </message>
+    <message>
         <source>Translation</source>
         <translation>Translation</translation>
     </message>
@@ -3681,6 +3685,10 @@
         <translation>%lld selected · %@</translation>
     </message>
     <message>
+        <source>%lld selected</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
         <source>Release to copy to
 %@</source>
         <translation>Release to copy to
@@ -3723,6 +3731,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Transferring %lld</source>
         <translation>Transferring %lld</translation>
+    </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>Paused %lld</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>Paused · %@</translation>
     </message>
     <message>
         <source>No transfers yet · Transfers continue when this window is closed</source>
@@ -3875,6 +3891,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Allow the connected device to delete files</source>
         <translation>Allow the connected device to delete files</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</translation>
     </message>
     <message>
         <source>It can then permanently delete files and folders in the folders it can reach here.</source>

@@ -1150,6 +1150,10 @@
         <translation>蓝牙键盘和鼠标</translation>
     </message>
     <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>通过局域网共享键盘和鼠标</translation>
+    </message>
+    <message>
         <source>Translation</source>
         <translation>翻译</translation>
     </message>
@@ -3678,6 +3682,10 @@
         <translation>已选择 %lld 项 · %@</translation>
     </message>
     <message>
+        <source>%lld selected</source>
+        <translation>已选择 %lld 项</translation>
+    </message>
+    <message>
         <source>Release to copy to
 %@</source>
         <translation>松开即可复制到
@@ -3720,6 +3728,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Transferring %lld</source>
         <translation>正在传输 %lld 项</translation>
+    </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>已暂停 %lld 项</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>已暂停 · %@</translation>
     </message>
     <message>
         <source>No transfers yet · Transfers continue when this window is closed</source>
@@ -3872,6 +3888,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Allow the connected device to delete files</source>
         <translation>允许已连接的设备删除文件</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>%@ 已关闭删除文件。请在该设备上打开“允许已连接的设备删除文件”，然后重新连接。</translation>
     </message>
     <message>
         <source>It can then permanently delete files and folders in the folders it can reach here.</source>

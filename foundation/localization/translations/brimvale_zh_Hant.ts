@@ -1150,6 +1150,10 @@
         <translation>藍牙鍵盤和滑鼠</translation>
     </message>
     <message>
+        <source>Keyboard &amp; Mouse over the Local Network</source>
+        <translation>透過區域網路共享鍵盤和滑鼠</translation>
+    </message>
+    <message>
         <source>Translation</source>
         <translation>翻譯</translation>
     </message>
@@ -3678,6 +3682,10 @@
         <translation>已選擇 %lld 項 · %@</translation>
     </message>
     <message>
+        <source>%lld selected</source>
+        <translation>已選擇 %lld 項</translation>
+    </message>
+    <message>
         <source>Release to copy to
 %@</source>
         <translation>放開即可拷貝到
@@ -3720,6 +3728,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Transferring %lld</source>
         <translation>正在傳輸 %lld 項</translation>
+    </message>
+    <message>
+        <source>Paused %lld</source>
+        <translation>已暫停 %lld 項</translation>
+    </message>
+    <message>
+        <source>Paused · %@</source>
+        <translation>已暫停 · %@</translation>
     </message>
     <message>
         <source>No transfers yet · Transfers continue when this window is closed</source>
@@ -3872,6 +3888,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Allow the connected device to delete files</source>
         <translation>允許已連線的裝置刪除檔案</translation>
+    </message>
+    <message>
+        <source>Deleting files is turned off on %@. Turn on “Allow the connected device to delete files” there, then connect again.</source>
+        <translation>%@ 已關閉刪除檔案。請在該裝置上開啟「允許已連線的裝置刪除檔案」，然後重新連線。</translation>
     </message>
     <message>
         <source>It can then permanently delete files and folders in the folders it can reach here.</source>

@@ -18,6 +18,8 @@ namespace brimvale {
 class InputSharingRadio {
 public:
     enum class Authorization { notDetermined, restricted, denied, allowedAlways };
+    // What carries the channel, for what the screens call it.
+    enum class Medium { bluetooth, localNetwork };
 
     struct Peer {
         QUuid id;
@@ -29,6 +31,7 @@ public:
     virtual ~InputSharingRadio() = default;
 
     virtual Authorization authorization() const = 0;
+    virtual Medium medium() const { return Medium::bluetooth; }
     virtual void startHosting() = 0;
     virtual void startBrowsing() = 0;
     virtual void accept() = 0;

@@ -30,7 +30,8 @@ class LanInputRadio : public QObject, public InputSharingRadio {
 
 public:
     static constexpr std::uint16_t kDiscoveryPort = 47391;
-    static inline const QUuid kServiceId = QUuid::fromString(QStringLiteral("59FBC493-5E65-42B5-A175-3E76C92F905E"));
+    static inline const QUuid kServiceId =
+        QUuid::fromString(QStringLiteral("59FBC493-5E65-42B5-A175-3E76C92F905E"));
     static constexpr int kConnectTimeoutMs = 45'000;
     static constexpr int kQueryIntervalMs = 1000;
 
@@ -55,6 +56,7 @@ public:
     explicit LanInputRadio(Options options, QObject* parent = nullptr);
     ~LanInputRadio() override;
 
+    Medium medium() const override { return Medium::localNetwork; }
     Authorization authorization() const override { return Authorization::allowedAlways; }
     void startHosting() override;
     void startBrowsing() override;

@@ -76,6 +76,7 @@ public:
     bool couldNotRememberPairingCode() const { return couldNotRememberPairingCode_; }
     const std::vector<InputSharingRadio::Peer>& peers() const { return peers_; }
     const QString& peerName() const { return peerName_; }
+    InputSharingRadio::Medium medium() const { return radio_->medium(); }
     bool isReceivingInput() const { return isReceivingInput_; }
     const std::vector<Permission>& missingPermissions() const { return missingPermissions_; }
     const DiagramDisplays& diagramDisplays() const { return diagramDisplays_; }

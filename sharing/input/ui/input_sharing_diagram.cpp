@@ -71,14 +71,31 @@ void paintArt(QPainter& painter, InputSharingDisplayArt art, QPointF origin, dou
 // The Bluetooth rune through the points of its 17 × 22 box.
 void paintRune(QPainter& painter, QPointF boxOrigin, const QColor& colour) {
     QPolygonF rune;
-    for (const QPointF& point : {QPointF(2, 4), QPointF(15, 15), QPointF(8, 21), QPointF(8, 1), QPointF(15, 7),
-                                 QPointF(2, 18)}) {
+    for (const QPointF& point :
+         {QPointF(2, 4), QPointF(15, 15), QPointF(8, 21), QPointF(8, 1), QPointF(15, 7), QPointF(2, 18)}) {
         rune << boxOrigin + point;
     }
     QPen pen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(rune);
+}
+
+// The local network: three linked nodes in the same 17 × 22 box.
+void paintNetwork(QPainter& painter, QPointF boxOrigin, const QColor& colour) {
+    QPen pen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF top = boxOrigin + QPointF(8.5, 4);
+    const QPointF left = boxOrigin + QPointF(2.5, 18);
+    const QPointF right = boxOrigin + QPointF(14.5, 18);
+    painter.drawLine(top, left);
+    painter.drawLine(top, right);
+    painter.drawLine(left, right);
+    painter.setBrush(colour);
+    for (const QPointF& node : {top, left, right}) {
+        painter.drawEllipse(node, 2.5, 2.5);
+    }
 }
 
 }  // namespace
@@ -140,8 +157,8 @@ void InputSharingDiagram::show(const InputSharingSession::DiagramDisplays& displ
 }
 
 int InputSharingDiagram::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(
-        InputSharingDiagramLayout::panelHeight(width, displays_.local, displays_.remote, edge_)));
+    return static_cast<int>(
+        std::ceil(InputSharingDiagramLayout::panelHeight(width, displays_.local, displays_.remote, edge_)));
 }
 
 QSize InputSharingDiagram::sizeHint() const {
@@ -159,6 +176,16 @@ void InputSharingDiagram::resizeEvent(QResizeEvent* event) {
 }
 
 void InputSharingDiagram::paintEvent(QPaintEvent*) {}
+
+void InputSharingDiagram::setMedium(InputSharingRadio::Medium medium) {
+    if (medium_ != medium) {
+        medium_ = medium;
+        update();
+        for (QWidget* child : findChildren<QWidget*>()) {
+            child->update();
+        }
+    }
+}
 
 InputSharingDiagramLayout::Pieces InputSharingDiagram::pieces() const {
     return InputSharingDiagramLayout::pieces(QSizeF(size()), displays_.local, displays_.remote, edge_);
@@ -187,7 +214,8 @@ InputSharingDiagram::Group InputSharingDiagram::group(bool local, const QRectF& 
         pointerSlot = pointer_->number;
     }
     if (pointerSlot) {
-        if (const auto tile = result.arrangement.tiles.find(*pointerSlot); tile != result.arrangement.tiles.end()) {
+        if (const auto tile = result.arrangement.tiles.find(*pointerSlot);
+            tile != result.arrangement.tiles.end()) {
             result.offset.setX(std::min(0.0, result.tileArea.width() - tile->second.right()));
             result.offset.setY(std::min(0.0, result.tileArea.height() - tile->second.bottom() - 2));
         }
@@ -227,11 +255,13 @@ void InputSharingDiagram::paintGroup(QPainter& painter, bool local, const QRectF
     }
     painter.restore();
     painter.setFont(sizedFont(font(), 15, QFont::DemiBold));
-    painter.setPen(local || connected_ ? RelayPalette::text.resolved() : RelayPalette::secondaryText.resolved());
+    painter.setPen(local || connected_ ? RelayPalette::text.resolved()
+                                       : RelayPalette::secondaryText.resolved());
     const QRectF nameArea(frame.left(), g.tileArea.bottom() + kGroupSpacing, frame.width(),
                           frame.bottom() - g.tileArea.bottom() - kGroupSpacing);
-    painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     QFontMetricsF(painter.font()).elidedText(groupName(local), Qt::ElideRight, frame.width()));
+    painter.drawText(
+        nameArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+        QFontMetricsF(painter.font()).elidedText(groupName(local), Qt::ElideRight, frame.width()));
 }
 
 void InputSharingDiagram::paintTile(QPainter& painter, const QRectF& rect, std::optional<int> slot,
@@ -246,7 +276,8 @@ void InputSharingDiagram::paintTile(QPainter& painter, const QRectF& rect, std::
     const auto& m = InputSharingDiagramLayout::measures(art);
     const double d = InputSharingDiagramLayout::artScale(art, pictureArea.size());
     const QSizeF frame(m.width * d, m.heightShown * d);
-    const QPointF origin(pictureArea.center().x() - frame.width() / 2, pictureArea.center().y() - frame.height() / 2);
+    const QPointF origin(pictureArea.center().x() - frame.width() / 2,
+                         pictureArea.center().y() - frame.height() / 2);
     if (d > 0) {
         paintArt(painter, art, origin, d, isMuted);
     }
@@ -282,7 +313,8 @@ void InputSharingDiagram::paintTile(QPainter& painter, const QRectF& rect, std::
     if (active) {
         const QString text = Localizer::tr("Pointer here");
         const double width = QFontMetricsF(badgeFont).horizontalAdvance(text) + 14;
-        const QRectF badge(rect.center().x() - width / 2, titleArea.bottom() + kTileSpacing, width, badgeHeight);
+        const QRectF badge(rect.center().x() - width / 2, titleArea.bottom() + kTileSpacing, width,
+                           badgeHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(RelayPalette::iconTileFill.resolved());
         painter.drawRoundedRect(badge, 5, 5);
@@ -292,7 +324,8 @@ void InputSharingDiagram::paintTile(QPainter& painter, const QRectF& rect, std::
     }
 }
 
-void InputSharingDiagram::paintConnector(QPainter& painter, const InputSharingDiagramLayout::Pieces& laid) const {
+void InputSharingDiagram::paintConnector(QPainter& painter,
+                                         const InputSharingDiagramLayout::Pieces& laid) const {
     const QRectF c = laid.connector;
     QColor line = RelayPalette::accent.resolved();
     line.setAlphaF(0.65F);
@@ -302,7 +335,8 @@ void InputSharingDiagram::paintConnector(QPainter& painter, const InputSharingDi
     if (edge_ == SharingEdge::left || edge_ == SharingEdge::right) {
         const double lead = edge_ == SharingEdge::right ? laid.localInset : laid.remoteInset;
         const double trail = edge_ == SharingEdge::right ? laid.remoteInset : laid.localInset;
-        painter.drawLine(QPointF(c.left() - lead, c.center().y()), QPointF(c.right() + trail, c.center().y()));
+        painter.drawLine(QPointF(c.left() - lead, c.center().y()),
+                         QPointF(c.right() + trail, c.center().y()));
     } else {
         painter.drawLine(QPointF(c.center().x(), c.top()), QPointF(c.center().x(), c.bottom()));
     }
@@ -312,7 +346,12 @@ void InputSharingDiagram::paintConnector(QPainter& painter, const InputSharingDi
     painter.drawEllipse(badge.translated(0, 1));
     painter.setBrush(RelayPalette::surface.resolved());
     painter.drawEllipse(badge);
-    paintRune(painter, QPointF(badge.center().x() - 8.5, badge.center().y() - 11), RelayPalette::accent.resolved());
+    const QPointF glyph(badge.center().x() - 8.5, badge.center().y() - 11);
+    if (medium_ == InputSharingRadio::Medium::localNetwork) {
+        paintNetwork(painter, glyph, RelayPalette::accent.resolved());
+    } else {
+        paintRune(painter, glyph, RelayPalette::accent.resolved());
+    }
 }
 
 }  // namespace brimvale

@@ -24,6 +24,10 @@ public:
     void show(const InputSharingSession::DiagramDisplays& displays, SharingEdge edge, const QString& peerName,
               bool connected, const std::optional<InputSharingPointerDisplay>& pointer);
 
+    // The glyph between the two computers: the Bluetooth rune, or the local network's.
+    void setMedium(InputSharingRadio::Medium medium);
+    InputSharingRadio::Medium medium() const { return medium_; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -40,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    InputSharingRadio::Medium medium_ = InputSharingRadio::Medium::bluetooth;
     struct Group {
         QRectF tileArea;
         QPointF offset;

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -56,12 +58,32 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     setObjectName(QStringLiteral("inputSharingWorkspace"));
     setStyleSheet(QStringLiteral("InputSharingWorkspace { background: #F4F7FB; }"));
     setAttribute(Qt::WA_StyledBackground);
-    auto* outer = new QVBoxLayout(this);
+    // The page scrolls, so the diagram and the panels keep their size in a short window.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("inputSharing.scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("inputSharing.content"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, 20, 24, 20);
     outer->setSpacing(18);
 
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(Localizer::tr("Bluetooth Keyboard & Mouse"), this);
+    // Named after the radio that carries the session: Bluetooth, or the local network where there
+    // is no Bluetooth adapter.
+    const bool overNetwork = session_.medium() == InputSharingRadio::Medium::localNetwork;
+    auto* title = new QLabel(overNetwork ? Localizer::tr("Keyboard & Mouse over the Local Network")
+                                         : Localizer::tr("Bluetooth Keyboard & Mouse"),
+                             this);
+    title->setObjectName(QStringLiteral("inputSharing.title"));
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: #142541;"));
     header->addWidget(title);
     header->addStretch();
@@ -75,6 +97,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     outer->addLayout(header);
 
     diagram_ = new InputSharingDiagram(this);
+    diagram_->setMedium(session_.medium());
     outer->addWidget(diagram_);
 
     roles_ = new QWidget(this);
@@ -84,7 +107,8 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     rolesLayout->addWidget(makeRoleCard(Localizer::tr("Control Another Mac"),
                                         Localizer::tr("Use this keyboard and mouse on the other Mac."),
                                         QStringLiteral("inputSharingControl"), Mode::browsing));
-    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Receive Control"), Localizer::tr("Let the other Mac control this one."),
+    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Receive Control"),
+                                        Localizer::tr("Let the other Mac control this one."),
                                         QStringLiteral("inputSharingReceive"), Mode::hosting));
     outer->addWidget(roles_);
     idleStatus_ = secondaryLabel(this);
@@ -102,7 +126,8 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     panelHeader->addStretch();
     stopButton_ = new QPushButton(panel);
     stopButton_->setObjectName(QStringLiteral("inputSharing.stop"));
-    connect(stopButton_, &QPushButton::clicked, this, [this] { session_.stop(InputSharingSession::chooseText()); });
+    connect(stopButton_, &QPushButton::clicked, this,
+            [this] { session_.stop(InputSharingSession::chooseText()); });
     panelHeader->addWidget(stopButton_);
     panelLayout->addLayout(panelHeader);
     status_ = secondaryLabel(panel);
@@ -161,7 +186,8 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     connectButton_->setObjectName(QStringLiteral("inputSharing.connect"));
     connect(connectButton_, &QPushButton::clicked, this, [this] { connectToSelected(); });
     const auto updateConnect = [this] {
-        connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
+        connectButton_->setEnabled(peers_->currentItem() != nullptr &&
+                                   !codeField_->text().trimmed().isEmpty());
     };
     connect(codeField_, &QLineEdit::textChanged, this, updateConnect);
     connect(peers_, &QListWidget::currentRowChanged, this, updateConnect);
@@ -179,7 +205,8 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     sendingRow->addWidget(enableEdge_);
     returnButton_ = new QPushButton(Localizer::tr("Return to This Mac"), panel);
     returnButton_->setObjectName(QStringLiteral("inputSharing.return"));
-    connect(returnButton_, &QPushButton::clicked, this, [this] { session_.returnControl(std::nullopt, std::nullopt); });
+    connect(returnButton_, &QPushButton::clicked, this,
+            [this] { session_.returnControl(std::nullopt, std::nullopt); });
     sendingRow->addWidget(returnButton_);
     retryRemember_ = new QPushButton(Localizer::tr("Retry Keychain access"), panel);
     connect(retryRemember_, &QPushButton::clicked, this, [this] {
@@ -221,21 +248,23 @@ void InputSharingWorkspace::changeEvent(QEvent* event) {
     }
 }
 
-QWidget* InputSharingWorkspace::makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
-                                             Mode mode) {
+QWidget* InputSharingWorkspace::makeRoleCard(const QString& title, const QString& detail,
+                                             const QString& objectName, Mode mode) {
     auto* button = new QPushButton(this);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumSize(224, 86);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #FFFFFF; border: 1px solid #D5DFED; border-radius: 14px; text-align: left; }"
-        "QPushButton:hover { border-color: #125DDD; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: #FFFFFF; border: 1px solid #D5DFED; border-radius: 14px; "
+                       "text-align: left; }"
+                       "QPushButton:hover { border-color: #125DDD; }"));
     auto* layout = new QVBoxLayout(button);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(5);
     auto* heading = new QLabel(title, button);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: #142541; border: none;"));
+    heading->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: 600; color: #142541; border: none;"));
     layout->addWidget(heading);
     auto* text = new QLabel(detail, button);
     text->setWordWrap(true);
@@ -259,20 +288,21 @@ QString InputSharingWorkspace::badgeText() const {
         if (session_.pairingCodeUnavailable()) {
             return Localizer::tr("Pairing code unavailable");
         }
-        return missing.empty() ? Localizer::tr("Starting Bluetooth sharing…") : Localizer::tr("Control access needed");
+        return missing.empty() ? Localizer::tr("Starting Bluetooth sharing…")
+                               : Localizer::tr("Control access needed");
     }
     switch (session_.mode()) {
-    case Mode::idle:
-        return Localizer::tr("Not connected");
-    case Mode::hosting:
-        return Localizer::tr("Waiting to pair");
-    case Mode::browsing:
-        return Localizer::tr("Searching for Macs");
-    case Mode::connecting:
-        return Localizer::tr("Pairing…");
-    case Mode::sending:
-    case Mode::receiving:
-        return Localizer::tr("Connected");
+        case Mode::idle:
+            return Localizer::tr("Not connected");
+        case Mode::hosting:
+            return Localizer::tr("Waiting to pair");
+        case Mode::browsing:
+            return Localizer::tr("Searching for Macs");
+        case Mode::connecting:
+            return Localizer::tr("Pairing…");
+        case Mode::sending:
+        case Mode::receiving:
+            return Localizer::tr("Connected");
     }
     return {};
 }
@@ -283,8 +313,9 @@ void InputSharingWorkspace::rebuild() {
     const bool receivingSide = mode == Mode::hosting || mode == Mode::receiving;
 
     badge_->setText(badgeText());
-    const QString dot = sharing ? QStringLiteral("#137740") : mode == Mode::idle ? QStringLiteral("#A3AFBF")
-                                                                                 : QStringLiteral("#125DDD");
+    const QString dot = sharing              ? QStringLiteral("#137740")
+                        : mode == Mode::idle ? QStringLiteral("#A3AFBF")
+                                             : QStringLiteral("#125DDD");
     badgeDot_->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(dot));
 
     diagram_->show(session_.diagramDisplays(), receivingSide ? SharingEdge::right : session_.capture().edge(),
@@ -294,7 +325,8 @@ void InputSharingWorkspace::rebuild() {
     idleStatus_->setVisible(mode == Mode::idle && session_.status() != InputSharingSession::chooseText());
     idleStatus_->setText(session_.status());
     panel_->setVisible(mode != Mode::idle);
-    panelTitle_->setText(receivingSide ? Localizer::tr("Receive Control") : Localizer::tr("Control Another Mac"));
+    panelTitle_->setText(receivingSide ? Localizer::tr("Receive Control")
+                                       : Localizer::tr("Control Another Mac"));
     stopButton_->setText(sharing ? Localizer::tr("Disconnect") : Localizer::tr("Cancel"));
     status_->setText(session_.status());
 
@@ -305,17 +337,31 @@ void InputSharingWorkspace::rebuild() {
 
     pairing_->setVisible(mode == Mode::browsing &&
                          !contains(session_.missingPermissions(), Permission::bluetooth));
-    const QVariant selected = peers_->currentItem() != nullptr ? peers_->currentItem()->data(Qt::UserRole) : QVariant();
+    const QVariant selected =
+        peers_->currentItem() != nullptr ? peers_->currentItem()->data(Qt::UserRole) : QVariant();
+    const auto& found = session_.peers();
     peers_->blockSignals(true);
     peers_->clear();
-    for (const auto& peer : session_.peers()) {
-        auto* item = new QListWidgetItem(peer.name, peers_);
+    for (const auto& peer : found) {
+        // Two computers of one name are told apart by the start of their identifiers.
+        const bool shared = std::count_if(found.begin(), found.end(),
+                                          [&](const auto& other) { return other.name == peer.name; }) > 1;
+        const QString label = shared ? peer.name + QStringLiteral(" (") +
+                                           peer.id.toString(QUuid::WithoutBraces).left(4).toUpper() +
+                                           QLatin1Char(')')
+                                     : peer.name;
+        auto* item = new QListWidgetItem(label, peers_);
         item->setData(Qt::UserRole, peer.id.toString());
         if (item->data(Qt::UserRole) == selected) {
             peers_->setCurrentItem(item);
         }
     }
-    if (peers_->currentItem() == nullptr && peers_->count() == 1) {
+    // The first computer found is chosen, and one that disappears gives way to the first left;
+    // what was typed for the one that went is not kept for another.
+    if (peers_->currentItem() == nullptr && peers_->count() > 0) {
+        if (selected.isValid()) {
+            codeField_->clear();
+        }
         peers_->setCurrentRow(0);
         fillRememberedCode();
     }
@@ -327,14 +373,15 @@ void InputSharingWorkspace::rebuild() {
     connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
     confirmOlder_->setVisible(session_.needsOlderConfirmation());
 
-    const bool waitingAtEdge = mode == Mode::sending && session_.capture().hasTap() &&
-                               !session_.capture().isStoppingAfterDrain();
+    const bool waitingAtEdge =
+        mode == Mode::sending && session_.capture().hasTap() && !session_.capture().isStoppingAfterDrain();
     enableEdge_->setVisible(mode == Mode::sending && !waitingAtEdge);
     returnButton_->setVisible(waitingAtEdge && session_.capture().isRunning());
     retryRemember_->setVisible(mode == Mode::sending && session_.couldNotRememberPairingCode());
 
     const auto& missing = session_.missingPermissions();
-    const bool switchingShown = (mode == Mode::idle || mode == Mode::browsing || mode == Mode::sending) && missing.empty();
+    const bool switchingShown =
+        (mode == Mode::idle || mode == Mode::browsing || mode == Mode::sending) && missing.empty();
     const bool forwarding = mode == Mode::sending && session_.capture().isRunning();
     if (!switchingShown || forwarding) {
         recorder_->stopRecording();
@@ -368,7 +415,8 @@ void InputSharingWorkspace::fillRememberedCode() {
         return;
     }
     try {
-        if (const auto remembered = session_.codes().peerCode(QUuid::fromString(item->data(Qt::UserRole).toString()))) {
+        if (const auto remembered =
+                session_.codes().peerCode(QUuid::fromString(item->data(Qt::UserRole).toString()))) {
             codeField_->setText(remembered->text());
         }
     } catch (const std::exception&) {
@@ -381,7 +429,8 @@ void InputSharingWorkspace::connectToSelected(bool confirmOlder) {
     if (item == nullptr) {
         return;
     }
-    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text(), confirmOlder);
+    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text(),
+                       confirmOlder);
 }
 
 }  // namespace brimvale

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,7 +39,9 @@ public:
 class WorkspaceRadio : public InputSharingRadio {
 public:
     Authorization authorization() const override { return allowed; }
+    Medium medium() const override { return carrier; }
     Authorization allowed = Authorization::allowedAlways;
+    Medium carrier = Medium::bluetooth;
     void startHosting() override {}
     void startBrowsing() override {}
     void accept() override {
@@ -55,7 +59,8 @@ struct WorkspaceFixture {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.ini"))};
     FakeInputInjector injector;
-    SharingDisplays displays = SharingDisplays::fromFrames({QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1920, 1080)});
+    SharingDisplays displays =
+        SharingDisplays::fromFrames({QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1920, 1080)});
     InputSharingReceiver receiver{{&injector, [this] { return displays; }}};
     WorkspaceRadio radio;
     FakeInputSharingCapture* capture = nullptr;
@@ -64,7 +69,8 @@ struct WorkspaceFixture {
     std::unique_ptr<InputSharingWorkspace> page;
     bool canPost = true;
 
-    WorkspaceFixture() {
+    explicit WorkspaceFixture(InputSharingRadio::Medium medium = InputSharingRadio::Medium::bluetooth) {
+        radio.carrier = medium;
         hostCode->data = QByteArray("K7M2Q");
         InputSharingSession::Dependencies dependencies;
         dependencies.radio = &radio;
@@ -73,7 +79,8 @@ struct WorkspaceFixture {
         capture = fake.get();
         dependencies.capture = std::move(fake);
         dependencies.eventAccess = {[this] { return canPost; }, [] { return true; }, [] {}, [] {}};
-        dependencies.codes = std::make_shared<InputSharingCodeStore>(hostCode, std::make_shared<WorkspaceSecret>(), [] {});
+        dependencies.codes =
+            std::make_shared<InputSharingCodeStore>(hostCode, std::make_shared<WorkspaceSecret>(), [] {});
         dependencies.uptime = [] { return 100.0; };
         dependencies.defaults = &defaults;
         dependencies.currentDisplays = [this] { return displays; };
@@ -97,7 +104,9 @@ struct WorkspaceFixture {
     }
 
     // The part of the screenshot a widget covers.
-    QRect areaOf(const QWidget* widget) const { return QRect(widget->mapTo(page.get(), QPoint(0, 0)), widget->size()); }
+    QRect areaOf(const QWidget* widget) const {
+        return QRect(widget->mapTo(page.get(), QPoint(0, 0)), widget->size());
+    }
 };
 
 TEST(InputSharingWorkspace, IdleOffersBothRoles) {
@@ -170,7 +179,8 @@ TEST(InputSharingWorkspace, BrowsingListsPeersAndConnectsWithTheTypedCode) {
     WorkspaceFixture f;
     QTest::mouseClick(f.find<QPushButton>("inputSharingControl"), Qt::LeftButton);
     EXPECT_EQ(f.session->mode(), Mode::browsing);
-    f.radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}, {QUuid::createUuid(), QStringLiteral("Attic")}});
+    f.radio.onPeers(
+        {{QUuid::createUuid(), QStringLiteral("Studio")}, {QUuid::createUuid(), QStringLiteral("Attic")}});
     auto* peers = f.find<QListWidget>("inputSharing.peers");
     ASSERT_EQ(peers->count(), 2);
     EXPECT_EQ(peers->item(0)->text(), QStringLiteral("Studio"));
@@ -186,6 +196,63 @@ TEST(InputSharingWorkspace, BrowsingListsPeersAndConnectsWithTheTypedCode) {
     EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Pairing…"));
 }
 
+TEST(InputSharingWorkspace, EqualNamesAreToldApartAndTheSelectionFollowsTheList) {
+    WorkspaceFixture f;
+    QTest::mouseClick(f.find<QPushButton>("inputSharingControl"), Qt::LeftButton);
+    const QUuid first = QUuid::fromString(QStringLiteral("{ab12cd34-0000-4000-8000-000000000001}"));
+    const QUuid second = QUuid::fromString(QStringLiteral("{9f0e1d2c-0000-4000-8000-000000000002}"));
+    const QUuid third = QUuid::fromString(QStringLiteral("{77aa88bb-0000-4000-8000-000000000003}"));
+    f.radio.onPeers({{first, QStringLiteral("Studio")},
+                     {second, QStringLiteral("Studio")},
+                     {third, QStringLiteral("Attic")}});
+    auto* peers = f.find<QListWidget>("inputSharing.peers");
+    const auto labels = [&] {
+        QStringList shown;
+        for (int row = 0; row < peers->count(); ++row) {
+            shown.push_back(peers->item(row)->text());
+        }
+        return shown;
+    };
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Studio (AB12)"), QStringLiteral("Studio (9F0E)"),
+                                     QStringLiteral("Attic")}));
+    // The first of several is chosen, not only a lone one.
+    ASSERT_NE(peers->currentItem(), nullptr);
+    EXPECT_EQ(peers->currentItem()->text(), QStringLiteral("Studio (AB12)"));
+
+    // The chosen one goes: the first left takes its place, without the code typed for it.
+    QTest::keyClicks(f.find<QLineEdit>("inputSharing.codeField"), QStringLiteral("k7m2q"));
+    f.radio.onPeers({{second, QStringLiteral("Studio")}, {third, QStringLiteral("Attic")}});
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Studio"), QStringLiteral("Attic")}));
+    ASSERT_NE(peers->currentItem(), nullptr);
+    EXPECT_EQ(peers->currentItem()->data(Qt::UserRole).toString(), second.toString());
+    EXPECT_TRUE(f.find<QLineEdit>("inputSharing.codeField")->text().isEmpty());
+    f.radio.onPeers({});
+    EXPECT_EQ(peers->currentItem(), nullptr);
+}
+
+TEST(InputSharingWorkspace, ThePageNamesTheRadioInUseAndScrollsWhenShort) {
+    struct Case {
+        InputSharingRadio::Medium medium;
+        const char* title;
+    };
+    for (const Case c :
+         {Case{InputSharingRadio::Medium::bluetooth, "Bluetooth Keyboard & Mouse"},
+          Case{InputSharingRadio::Medium::localNetwork, "Keyboard & Mouse over the Local Network"}}) {
+        WorkspaceFixture f(c.medium);
+        EXPECT_EQ(f.find<QLabel>("inputSharing.title")->text(), Localizer::tr(c.title));
+        EXPECT_EQ(f.page->findChild<InputSharingDiagram*>()->medium(), c.medium);
+        f.page->resize(760, 360);
+        QTest::mouseClick(f.find<QPushButton>("inputSharingControl"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* diagram = f.page->findChild<InputSharingDiagram*>();
+        // The diagram keeps its height for its width; the page scrolls instead of clipping it.
+        EXPECT_GE(diagram->height(), diagram->heightForWidth(diagram->width()));
+        EXPECT_GT(f.find<QScrollArea>("inputSharing.scroll")->verticalScrollBar()->maximum(), 0);
+        f.shot(c.medium == InputSharingRadio::Medium::localNetwork ? "input-sharing-short-lan"
+                                                                   : "input-sharing-short-bluetooth");
+    }
+}
+
 TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
     WorkspaceFixture f;
     f.session->begin(Mode::browsing);
@@ -196,11 +263,12 @@ TEST(InputSharingWorkspace, ConnectedDrawsBothComputersTiles) {
     auto [mine, theirs] = FakeInputSharingStream::pair();
     InputSharingConnection::Options options;
     options.livenessTimer = false;
-    InputSharingConnection receiver(std::move(theirs), *InputSharingCode::parse(QStringLiteral("K7M2Q")), false,
-                                    options);
+    InputSharingConnection receiver(std::move(theirs), *InputSharingCode::parse(QStringLiteral("K7M2Q")),
+                                    false, options);
     receiver.onMessage = [&](const InputSharingMessage& message) {
         if (message.controlType() == InputSharingControl::sharesLayout) {
-            for (const auto& record : SharingDisplays::fromFrames({QRectF(0, 0, 2560, 1440)}).layoutMessages()) {
+            for (const auto& record :
+                 SharingDisplays::fromFrames({QRectF(0, 0, 2560, 1440)}).layoutMessages()) {
                 receiver.send(record);
             }
         }

@@ -1,6 +1,7 @@
 #include "sharing/note/views/shared_note_page.h"
 
 #include "foundation/controls/tolm_button_style.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
@@ -93,6 +94,13 @@ SharedNotePage::SharedNotePage(SharedNoteSession* session, bool active, std::fun
     clear_->setToolTip(Localizer::tr("Clear all shared text"));
     previewButton_ = new TolmButton(Localizer::tr("Preview"), false);
     previewButton_->setObjectName(QStringLiteral("sharedNotePreview"));
+    // The toolbar's symbols, from the application's own set.
+    const std::pair<QPushButton*, const char16_t*> symbols[] = {
+        {copy_, u"note_copy"}, {paste_, u"note_paste"}, {clear_, u"note_clear"}};
+    for (const auto& [button, symbol] : symbols) {
+        button->setIcon(tolmQIcon(QStringView(symbol), 16, AppTheme::accent.resolved()));
+        button->setIconSize(QSize(16, 16));
+    }
     for (QPushButton* button : {copy_, paste_, clear_, previewButton_}) {
         actions->addWidget(button);
     }
@@ -270,7 +278,8 @@ void SharedNotePage::showPreviewState() {
     if (previewError_) {
         const QString prefix = QString::fromLatin1(kSharedNoteRenderFailure);
         previewErrorText_->setText(previewError_->startsWith(prefix)
-                                       ? Localizer::tr(kSharedNoteRenderFailure) + previewError_->mid(prefix.size())
+                                       ? Localizer::tr(kSharedNoteRenderFailure) +
+                                             previewError_->mid(prefix.size())
                                        : Localizer::tr(previewError_->toUtf8().constData()));
     }
     previewButton_->setText(preview_ ? Localizer::tr("Edit") : Localizer::tr("Preview"));

@@ -1,13 +1,16 @@
 #include "sharing/note/views/shared_note_page.h"
 
+#include "foundation/controls/tolm_button_style.h"
+
 #include "sharing/note/views/shared_note_conflict_view.h"
 #include "sharing/note/views/shared_note_editor.h"
 #include "sharing/note/views/shared_note_preview.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +66,36 @@ TEST_F(SharedNotePageTest, WithoutAPeerEverythingIsLocalAndTheCounterCountsBytes
     EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-page.png")));
 }
 
+// The toolbar's buttons carry the application's own symbols, drawn beside their words.
+TEST_F(SharedNotePageTest, TheToolbarButtonsShowTheirSymbols) {
+    SharedNotePage page(&session_, true, [] {});
+    page.resize(640, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(session_.applyEdit(QStringLiteral("some text")));
+    for (const char* name : {"sharedNoteCopy", "sharedNotePaste", "sharedNoteClear"}) {
+        QPushButton* shown = button(page, name);
+        ASSERT_FALSE(shown->icon().isNull()) << name;
+        // The symbol is drawn: the button's left part, where it sits, is no longer plain fill.
+        const QImage image = shown->grab().toImage();
+        const QImage bare = [&] {
+            const QIcon icon = shown->icon();
+            shown->setIcon(QIcon());
+            const QImage without = shown->grab().toImage();
+            shown->setIcon(icon);
+            return without;
+        }();
+        EXPECT_NE(image, bare) << name;
+        // Beside its symbol the whole word still fits.
+        EXPECT_EQ(TolmButtonStyle::labelText(shown->text(), shown->fontMetrics(),
+                                             shown->width() - shown->iconSize().width() - 4),
+                  shown->text())
+            << name;
+    }
+    QCoreApplication::processEvents();
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("shared-note-toolbar"));
+}
+
 TEST_F(SharedNotePageTest, ClearAsksFirstAndForgetsTheQuestionWhenTheTextChanges) {
     ASSERT_TRUE(session_.applyEdit(QStringLiteral("to be cleared")));
     SharedNotePage page(&session_, true);
@@ -92,8 +125,18 @@ TEST_F(SharedNotePageTest, APageMadeAfterTheSessionConnectedShowsItsState) {
     int sent = 0;
     session_.start(QStringLiteral("Studio"), true, true, [&sent](const SharedNoteWire&) { ++sent; });
     session_.activate();
-    SharedNoteWire theirs{QStringLiteral("initial"), QStringLiteral("t"), 7, QStringLiteral("there"), 2, 5,
-                          sharedNoteDigest(QStringLiteral("there")), 0, QStringLiteral("dGhlcmU="), {}, {}, {}};
+    SharedNoteWire theirs{QStringLiteral("initial"),
+                          QStringLiteral("t"),
+                          7,
+                          QStringLiteral("there"),
+                          2,
+                          5,
+                          sharedNoteDigest(QStringLiteral("there")),
+                          0,
+                          QStringLiteral("dGhlcmU="),
+                          {},
+                          {},
+                          {}};
     session_.receive(theirs);
     ASSERT_EQ(session_.state(), SharedNoteSession::State::conflict);
     const int sentBefore = sent;
@@ -155,12 +198,14 @@ QString previewHeading(SharedNotePreview* preview) {
     auto result = std::make_shared<std::optional<QVariant>>();
     preview->page()->runJavaScript(QStringLiteral("(document.querySelector('h1') || {}).textContent || ''"),
                                    [result](const QVariant& value) { *result = value; });
-    EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return result->has_value(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return result->has_value(); }, std::chrono::seconds(60)));
     return result->value_or(QVariant()).toString();
 }
 
 TEST_F(SharedNotePageTest, PreviewRendersTheLiveTextAndEditFreezesItBehindTheEditor) {
-    ASSERT_TRUE(session_.applyEdit(QStringLiteral("# Shopping\n\n- *milk*\n- bread\n\n> from the other computer")));
+    ASSERT_TRUE(
+        session_.applyEdit(QStringLiteral("# Shopping\n\n- *milk*\n- bread\n\n> from the other computer")));
     SharedNotePage page(&session_, true);
     page.resize(640, 480);
     page.show();
@@ -177,21 +222,24 @@ TEST_F(SharedNotePageTest, PreviewRendersTheLiveTextAndEditFreezesItBehindTheEdi
     EXPECT_FALSE(editor->isVisible());
     EXPECT_FALSE(button(page, "sharedNotePaste")->isEnabled());
     EXPECT_EQ(button(page, "sharedNotePreview")->text(), QStringLiteral("Edit"));
-    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
     EXPECT_EQ(previewHeading(page.preview()), QStringLiteral("Shopping"));
     EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("sharedNotePreviewError"))->isVisible());
     // The page's own look, for a person to judge, once the web view has painted the text.
-    EXPECT_TRUE(::brimvale::testing::waitUntil([&] {
-        const QImage shot = page.preview()->grab().toImage();
-        for (int y = 0; y < shot.height(); y += 2) {
-            for (int x = 0; x < shot.width(); x += 2) {
-                if (qGray(shot.pixel(x, y)) < 80) {
-                    return true;
+    EXPECT_TRUE(::brimvale::testing::waitUntil(
+        [&] {
+            const QImage shot = page.preview()->grab().toImage();
+            for (int y = 0; y < shot.height(); y += 2) {
+                for (int x = 0; x < shot.width(); x += 2) {
+                    if (qGray(shot.pixel(x, y)) < 80) {
+                        return true;
+                    }
                 }
             }
-        }
-        return false;
-    }, std::chrono::seconds(60)));
+            return false;
+        },
+        std::chrono::seconds(60)));
     EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-preview.png")));
 
     // Back to the editor: the hidden preview keeps the text of that moment.
@@ -203,8 +251,9 @@ TEST_F(SharedNotePageTest, PreviewRendersTheLiveTextAndEditFreezesItBehindTheEdi
     SharedNotePreview* const first = page.preview();
     page.togglePreview();
     EXPECT_EQ(page.preview(), first) << "the preview is kept, not made again";
-    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return previewHeading(page.preview()) == QStringLiteral("Changed"); },
-                                               std::chrono::seconds(60)));
+    ASSERT_TRUE(::brimvale::testing::waitUntil(
+        [&] { return previewHeading(page.preview()) == QStringLiteral("Changed"); },
+        std::chrono::seconds(60)));
 }
 
 TEST_F(SharedNotePageTest, AFailedPreviewShowsWhyAndTheNextPreviewIsANewOne) {
@@ -215,7 +264,8 @@ TEST_F(SharedNotePageTest, AFailedPreviewShowsWhyAndTheNextPreviewIsANewOne) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     page.togglePreview();
     auto* rendering = page.findChild<QLabel*>(QStringLiteral("sharedNoteRendering"));
-    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
     SharedNotePreview* const failed = page.preview();
     ASSERT_EQ(::kill(static_cast<pid_t>(failed->page()->renderProcessPid()), SIGKILL), 0);
     auto* error = page.findChild<QLabel*>(QStringLiteral("sharedNotePreviewError"));
@@ -227,7 +277,8 @@ TEST_F(SharedNotePageTest, AFailedPreviewShowsWhyAndTheNextPreviewIsANewOne) {
     page.togglePreview();  // Preview again: a new web view
     EXPECT_FALSE(error->isVisible());
     ASSERT_NE(page.preview(), nullptr);
-    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return !rendering->isVisible(); }, std::chrono::seconds(60)));
     EXPECT_EQ(previewHeading(page.preview()), QStringLiteral("Title"));
 }
 
