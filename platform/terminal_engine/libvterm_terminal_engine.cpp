@@ -3,6 +3,7 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
+#include "platform/terminal_engine/vterm_input_guard.h"
 
 #include <algorithm>
 #include <deque>
@@ -17,6 +18,9 @@ namespace brimvale {
 namespace {
 
 constexpr int kLargestSide = 4096;
+// libvterm puts a wide character into two cells of a line even when the line (or a
+// double-width line, which has half the cells) is narrower than that.
+constexpr int kSmallestColumns = 4;
 constexpr std::uint32_t kWideContinuation = 0xffffffffu;
 
 VTermModifier vtermModifiers(TerminalModifiers modifiers) {
@@ -160,6 +164,8 @@ private:
     void damageRows(int firstViewportRow, int endViewportRow);
     void snapToBottom();
     void sendBytes(const std::string& bytes);
+    void write(std::string_view bytes);
+    void keepCursorOnScreen();
 
     Events events_;
     VTerm* vterm_ = nullptr;
@@ -168,6 +174,7 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     PrivateModeTracker modes_;
+    VtermInputGuard guard_;
     std::deque<std::vector<VTermScreenCell>> scrollback_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
@@ -187,7 +194,7 @@ private:
 LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events events)
     : events_(std::move(events)),
       rows_(std::clamp(rows, 1, kLargestSide)),
-      columns_(std::clamp(columns, 1, kLargestSide)),
+      columns_(std::clamp(columns, kSmallestColumns, kLargestSide)),
       basePalette_(defaultTerminalPalette()),
       palette_(basePalette_) {
     baseColors_.foreground = {0xe5, 0xe5, 0xe5};
@@ -211,6 +218,7 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+    guard_.setColumns(columns_);
     damage_.reset();
 }
 
@@ -223,7 +231,12 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
         return;
     }
     modes_.feed(bytes, length);
-    vterm_input_write(vterm_, bytes, length);
+    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor) {
+        write(piece);
+        if (restoresCursor) {
+            keepCursorOnScreen();
+        }
+    });
     vterm_screen_flush_damage(screen_);
     if (damage_ && events_.damaged) {
         events_.damaged();
@@ -232,19 +245,44 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
 
 void LibvtermTerminalEngine::resize(int rows, int columns) {
     rows = std::clamp(rows, 1, kLargestSide);
-    columns = std::clamp(columns, 1, kLargestSide);
+    columns = std::clamp(columns, kSmallestColumns, kLargestSide);
     if (rows == rows_ && columns == columns_) {
         return;
     }
+    const bool fewerRows = rows < rows_;
     rows_ = rows;
     columns_ = columns;
+    guard_.setColumns(columns_);
     vterm_set_size(vterm_, rows, columns);
+    // libvterm leaves the scroll region's top where it was, which can be below the new
+    // bottom, and can move the cursor above the screen when rows go to the scrollback;
+    // programs set their regions again on SIGWINCH anyway.
+    if (fewerRows) {
+        const TerminalPoint at = cursor();
+        write("\x1b[r\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
+              std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
+    }
+    keepCursorOnScreen();
     vterm_screen_flush_damage(screen_);
     viewportOffset_ = std::min(viewportOffset_, scrollbackSize());
     damageAll();
     if (events_.damaged) {
         events_.damaged();
     }
+}
+
+void LibvtermTerminalEngine::write(std::string_view bytes) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void LibvtermTerminalEngine::keepCursorOnScreen() {
+    const TerminalPoint at = cursor();
+    if (at.row >= 0 && at.row < rows_ && at.column >= 0 && at.column < columns_) {
+        return;
+    }
+    // Any cursor motion makes libvterm bound the cursor to the screen again.
+    write("\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
+          std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
 }
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
@@ -665,8 +703,16 @@ int LibvtermTerminalEngine::onPopLine(int columns, VTermScreenCell* cells, void*
     VTermScreenCell blank{};
     blank.width = 1;
     vterm_state_get_default_colors(self->state_, &blank.fg, &blank.bg);
+    // libvterm writes both halves of a wide cell without looking at the edge: a line stored at
+    // a wider size must not end in half a character.
     for (int column = 0; column < columns; ++column) {
-        cells[column] = column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
+        VTermScreenCell cell =
+            column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
+        const bool fits = cell.width == 1 || (cell.width == 2 && column + 1 < columns);
+        if (!fits || cell.chars[0] == kWideContinuation) {
+            cell = blank;
+        }
+        cells[column] = cell;
     }
     if (self->selection_) {
         ++self->selection_->start.row;
