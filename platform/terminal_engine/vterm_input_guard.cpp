@@ -1,6 +1,7 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brimvale {
 
@@ -21,6 +22,19 @@ bool isIgnored(unsigned char c) {
 
 bool isIntermediate(unsigned char c) {
     return c >= 0x20 && c <= 0x2f;
+}
+
+std::vector<std::string> split(const std::string& parameters) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = parameters.find(';', start);
+        parts.push_back(parameters.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -211,6 +225,18 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         return;
     }
     endParameter(0);
+    if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
+        // libvterm sets the first mode of a list only, so each goes in a sequence of its own.
+        // It knows the alternate screen as 1047 only; 47 is the older name full-screen programs
+        // still use, and without it their clearing erases the shell's own screen.
+        std::string modes;
+        for (const auto& mode : split(parameters_)) {
+            modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
+            modes += static_cast<char>(final);
+        }
+        emit(modes, leader_ == "?");
+        return;
+    }
     std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
     sequence += static_cast<char>(final);
     const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||

@@ -14,6 +14,8 @@ namespace brimvale {
 // Text is passed as well-formed UTF-8: each maximal ill-formed subsequence becomes one U+FFFD,
 // and C1 controls written as UTF-8 (which libvterm gives a width of -1) are dropped. REP is
 // written out as the repeated character, since libvterm loops for ever repeating one of width 0.
+// Mode lists are set one mode a sequence (libvterm sets only the first of a list), and DEC
+// private mode 47 is passed as 1047, the same alternate screen under the name libvterm knows.
 // Writes are cut at sequence boundaries into pieces of about kWriteSize bytes, since libvterm
 // keeps a stack array of four bytes per byte written. Used on the engine's thread only.
 class VtermInputGuard {

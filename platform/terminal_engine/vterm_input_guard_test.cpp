@@ -60,6 +60,8 @@ TEST(VtermInputGuard, BoundsWhatTheParserKeeps) {
         {"a\x1b[3b", "aaaa", "REP is written out"},
         {"\x1b[3b", "", "REP with nothing to repeat is dropped"},
         {"\xc2\x85x", "x", "C1 controls in UTF-8 are dropped"},
+        {"\x1b[?1000;1006;47h\x1b[4;20l", "\x1b[?1000h\x1b[?1006h\x1b[?1047h\x1b[4l\x1b[20l",
+         "mode lists are set one at a time, 47 as 1047"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(guarded(c.input), c.expected) << c.why;
