@@ -437,8 +437,8 @@ void SurfaceContainerView::copySelection() {
     QGuiApplication::clipboard()->setText(engine_->selectionText(), QClipboard::Clipboard);
 }
 
-void SurfaceContainerView::pasteFromClipboard() {
-    const auto text = pasteText(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+void SurfaceContainerView::pasteFromClipboard(QClipboard::Mode mode) {
+    const auto text = pasteText(QGuiApplication::clipboard()->mimeData(mode));
     if (!text || text->isEmpty()) {
         return;
     }
@@ -628,9 +628,7 @@ void SurfaceContainerView::mousePressEvent(QMouseEvent* event) {
         engine_->clearSelection();
         selectionAnchor_ = TerminalPoint{engine_->lineRow(point.row), point.column};
     } else if (event->button() == Qt::MiddleButton) {
-        if (const auto text = pasteText(QGuiApplication::clipboard()->mimeData(QClipboard::Selection))) {
-            engine_->paste(*text);
-        }
+        pasteFromClipboard(QClipboard::Selection);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "terminal/plinket/terminal_appearance.h"
 #include "terminal/plinket/terminal_controller.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
@@ -98,7 +99,9 @@ private:
     void startRenderBurst(int milliseconds);
     void renderTick();
     void copySelection();
-    void pasteFromClipboard();
+    // Through the same check of lines as every paste, whether from the clipboard or the X
+    // primary selection (the middle button).
+    void pasteFromClipboard(QClipboard::Mode mode = QClipboard::Clipboard);
     void confirmPaste(const QString& text);
     void dismissPasteConfirmation();
     void applyFont(const PlinketTerminalAppearance& appearance);

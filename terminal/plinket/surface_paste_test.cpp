@@ -59,6 +59,22 @@ TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
     EXPECT_TRUE(window.sent.isEmpty());
 }
 
+TEST(SurfacePaste, AMiddleClickOfThePrimarySelectionIsAskedAboutToo) {
+    SurfaceWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("echo one\necho two"), QClipboard::Selection);
+    QTest::mouseClick(&window.view, Qt::MiddleButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_TRUE(testing::waitUntil([&] { return window.view.pasteConfirmation() != nullptr; }));
+    EXPECT_TRUE(window.sent.isEmpty());
+    button(window.view.pasteConfirmation(), QStringLiteral("Paste"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return !window.sent.isEmpty(); }));
+    EXPECT_EQ(window.sent, QByteArray("echo one\recho two"));
+
+    window.sent.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ls"), QClipboard::Selection);
+    QTest::mouseClick(&window.view, Qt::MiddleButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_EQ(window.sent, QByteArray("ls"));
+}
+
 TEST(SurfacePaste, SafeTextAndBracketedPastesGoStraightThrough) {
     SurfaceWindow window;
     QGuiApplication::clipboard()->setText(QStringLiteral("ls -la"));
