@@ -557,6 +557,15 @@ void SurfaceContainerView::keyPressEvent(QKeyEvent* event) {
         case SurfaceShortcut::paste:
             performBindingAction(QStringLiteral("paste_from_clipboard"));
             return;
+        case SurfaceShortcut::zoomIn:
+            performBindingAction(QStringLiteral("increase_font_size:1"));
+            return;
+        case SurfaceShortcut::zoomOut:
+            performBindingAction(QStringLiteral("decrease_font_size:1"));
+            return;
+        case SurfaceShortcut::zoomReset:
+            performBindingAction(QStringLiteral("reset_font_size"));
+            return;
         case SurfaceShortcut::none:
             break;
     }

@@ -124,5 +124,27 @@ TEST(SurfaceKeys, ControlKeysBelongToTheShell) {
     }
 }
 
+TEST(SurfaceKeys, ZoomKeysChangeTheFontSizeAndReachNoShell) {
+    SurfaceWindow window;
+    window.view.setFocus();
+    const auto columns = [&] { return window.view.currentSize()->columns; };
+    const auto initial = columns();
+    QTest::keyClick(&window.view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window.view, Qt::Key_Equal, Qt::ControlModifier);
+    const auto larger = columns();
+    EXPECT_LT(larger, initial);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_GT(columns(), larger);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_GT(columns(), initial);
+    QTest::keyClick(&window.view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(columns(), initial);
+    EXPECT_TRUE(window.sent.isEmpty()) << window.sent.toHex().constData();
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_0, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&window.view, &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted());
+}
+
 }  // namespace
 }  // namespace brimvale
