@@ -684,7 +684,16 @@ void SurfaceContainerView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SurfaceContainerView::wheelEvent(QWheelEvent* event) {
-    const int lines = event->angleDelta().y() / 40;  // three lines a notch
+    event->accept();
+    // A touchpad's precise pixels count double, as on other systems; a wheel's notch of 120
+    // eighths of a degree is three lines.
+    if (!event->pixelDelta().isNull()) {
+        wheelRemainder_ += 2.0 * event->pixelDelta().y() / std::max(1, metrics_.cellHeight);
+    } else {
+        wheelRemainder_ += event->angleDelta().y() / 40.0;
+    }
+    const int lines = static_cast<int>(wheelRemainder_);
+    wheelRemainder_ -= lines;
     if (lines == 0) {
         return;
     }
@@ -694,7 +703,6 @@ void SurfaceContainerView::wheelEvent(QWheelEvent* event) {
     }
     engine_->scroll(lines, modifiersOf(event->modifiers()));
     startRenderBurst(kBurstInputMs);
-    event->accept();
 }
 
 void SurfaceContainerView::focusInEvent(QFocusEvent* event) {

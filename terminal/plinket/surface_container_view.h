@@ -118,6 +118,8 @@ private:
     bool windowVisible_ = true;
     // The desktop's choice the colours were made for while no theme is set.
     std::optional<Appearance> plainAppearance_;
+    // Wheel travel not yet worth a whole line: notches of a fine wheel and touchpad pixels add up.
+    double wheelRemainder_ = 0;
     bool needsDrawOnReveal_ = false;
     QPointer<QWidget> watchedWindow_;
     bool wantsFocus_ = false;
