@@ -4,6 +4,7 @@
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_project_row.h"
 #include "terminal/workspace/terminal_session.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
@@ -93,6 +94,13 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     testing::keepScreenshot(image, QStringLiteral("terminal-page"));
     const QPoint inSidebar = QPoint(20, page_->height() - 20) * image.devicePixelRatio();
     EXPECT_EQ(image.pixelColor(inSidebar), terminal_palette::navy900);
+
+    // The home folder's row, named for its folder, with its title and short path.
+    auto* row = page_->findChild<TerminalProjectRow*>(QStringLiteral("terminalProject-home"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->content().title, QStringLiteral("Home Folder"));
+    EXPECT_TRUE(row->content().selected);
+    EXPECT_EQ(row->content().branch, std::optional<QString>(QStringLiteral("main")));
 
     auto* tabs = page_->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
