@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,40 @@ TEST(SurfaceKeys, ZoomKeysChangeTheFontSizeAndReachNoShell) {
     QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_0, Qt::ControlModifier);
     QCoreApplication::sendEvent(&window.view, &shortcut);
     EXPECT_TRUE(shortcut.isAccepted());
+}
+
+TEST(SurfaceKeys, InputMethodCompositionIsShownAndOnlyItsCommitReachesTheShell) {
+    SurfaceWindow window;
+    window.view.setFocus();
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(&window.view, &event);
+    };
+    // A dead key shows its accent, and the letter replaces it by the composed character.
+    compose(QStringLiteral("\u00b4"), QString());
+    EXPECT_EQ(window.view.engine().preedit(), QStringLiteral("\u00b4"));
+    EXPECT_TRUE(window.sent.isEmpty());
+    compose(QString(), QStringLiteral("\u00e9"));
+    EXPECT_TRUE(window.view.engine().preedit().isEmpty());
+    EXPECT_EQ(window.sent, QByteArray("\xc3\xa9"));
+
+    window.sent.clear();
+    compose(QStringLiteral("\u306b\u307b\u3093"), QString());
+    EXPECT_EQ(window.view.engine().preedit(), QStringLiteral("\u306b\u307b\u3093"));
+    compose(QString(), QStringLiteral("\u65e5\u672c"));
+    EXPECT_EQ(window.sent, QStringLiteral("\u65e5\u672c").toUtf8());
+
+    // Commits holding a line feed or a tab could run commands: nothing reaches the shell.
+    window.sent.clear();
+    compose(QString(), QStringLiteral("rm -rf x\n"));
+    compose(QString(), QStringLiteral("a\tb"));
+    EXPECT_TRUE(window.sent.isEmpty());
+    // The input method places its window at the cursor.
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle | Qt::ImEnabled);
+    QCoreApplication::sendEvent(&window.view, &query);
+    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), window.view.cursorRect());
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
 }
 
 }  // namespace
