@@ -83,7 +83,7 @@ void VtermInputGuard::ground(unsigned char c) {
         intermediates_.clear();
         return;
     }
-    emit(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    send(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
 
 void VtermInputGuard::escape(unsigned char c) {
@@ -100,7 +100,7 @@ void VtermInputGuard::escape(unsigned char c) {
     }
     if (c < 0x20) {
         // C0 controls run inside a sequence without ending it.
-        emit(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        send(std::string_view(reinterpret_cast<const char*>(&c), 1));
         return;
     }
     if (c == '[') {
@@ -131,7 +131,7 @@ void VtermInputGuard::escape(unsigned char c) {
         std::string sequence = "\x1b" + intermediates_;
         sequence += static_cast<char>(c);
         const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
-        emit(sequence, restores);
+        send(sequence, restores);
         return;
     }
     // A byte no escape sequence ends with: the escape is dropped, the byte is text.
@@ -152,7 +152,7 @@ void VtermInputGuard::csi(unsigned char c) {
         return;
     }
     if (c < 0x20) {
-        emit(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        send(std::string_view(reinterpret_cast<const char*>(&c), 1));
         return;
     }
     if (c >= 0x40 && c <= 0x7e) {
@@ -234,14 +234,14 @@ void VtermInputGuard::finishCsi(unsigned char final) {
             modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
             modes += static_cast<char>(final);
         }
-        emit(modes, leader_ == "?");
+        send(modes, leader_ == "?");
         return;
     }
     std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
     sequence += static_cast<char>(final);
     const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||
                           (leader_ == "?" && (final == 'h' || final == 'l'));
-    emit(sequence, restores);
+    send(sequence, restores);
 }
 
 void VtermInputGuard::string(unsigned char c) {
@@ -289,7 +289,7 @@ void VtermInputGuard::finishString() {
     sequence += stringIntroducer_;
     sequence += string_;
     sequence += "\x1b\\";
-    emit(sequence);
+    send(sequence);
 }
 
 void VtermInputGuard::text(unsigned char c) {
@@ -303,7 +303,7 @@ void VtermInputGuard::text(unsigned char c) {
                                        static_cast<unsigned char>(partial_[0]) == 0xc2 &&
                                        static_cast<unsigned char>(partial_[1]) < 0xa0;
                 if (!c1Control) {
-                    emitCharacter(partial_);
+                    sendCharacter(partial_);
                 }
                 partial_.clear();
             }
@@ -312,7 +312,7 @@ void VtermInputGuard::text(unsigned char c) {
         flushIllFormed();
     }
     if (c < 0x80) {
-        emitCharacter(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        sendCharacter(std::string_view(reinterpret_cast<const char*>(&c), 1));
         return;
     }
     lowestNext_ = 0x80;
@@ -334,7 +334,7 @@ void VtermInputGuard::text(unsigned char c) {
             highestNext_ = 0x8f;  // nothing above U+10FFFF
         }
     } else {
-        emitCharacter(kReplacement);
+        sendCharacter(kReplacement);
         return;
     }
     partial_.assign(1, static_cast<char>(c));
@@ -346,15 +346,15 @@ void VtermInputGuard::flushIllFormed() {
     }
     continuationsLeft_ = 0;
     partial_.clear();
-    emitCharacter(kReplacement);
+    sendCharacter(kReplacement);
 }
 
-void VtermInputGuard::emitCharacter(std::string_view bytes) {
+void VtermInputGuard::sendCharacter(std::string_view bytes) {
     lastCharacter_ = bytes;
     out_ += bytes;
 }
 
-void VtermInputGuard::emit(std::string_view bytes, bool restoresCursor) {
+void VtermInputGuard::send(std::string_view bytes, bool restoresCursor) {
     out_ += bytes;
     if (restoresCursor) {
         outRestoresCursor_ = true;

@@ -46,8 +46,8 @@ private:
     void endParameter(char separator);
     void text(unsigned char c);
     void flushIllFormed();
-    void emitCharacter(std::string_view bytes);
-    void emit(std::string_view bytes, bool restoresCursor = false);
+    void sendCharacter(std::string_view bytes);
+    void send(std::string_view bytes, bool restoresCursor = false);
     void flush();
 
     const Write* write_ = nullptr;
