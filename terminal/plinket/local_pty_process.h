@@ -55,11 +55,11 @@ public:
     };
     static constexpr Size defaultSize{120, 34};
     static constexpr int kReadSize = 4096;
-    static constexpr int kBatchSize = 65536;
+    static constexpr int kBatchSize = 8192;
     // Output handed over but not yet reported consumed, beyond which reading stops: the child
     // then blocks on its terminal, so an interrupt stops it while its output is still on screen
     // instead of behind seconds of queued output.
-    static constexpr int kReadAhead = 131072;
+    static constexpr int kReadAhead = 16384;
     static constexpr int kWriteChunk = 16384;
 
     PlinketLocalPTYProcess();
