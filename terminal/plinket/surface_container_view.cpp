@@ -25,6 +25,7 @@ namespace {
 constexpr int kSlice = 4096;
 constexpr int kActiveRenderMs = 33;
 constexpr int kIdleRenderMs = 500;
+constexpr int kFrameMs = 16;
 constexpr int kSizeReportMs = 83;
 constexpr int kBurstInputMs = 350;
 constexpr int kBurstMoveMs = 200;
@@ -68,6 +69,9 @@ SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller
 
     renderTimer_.setTimerType(Qt::CoarseTimer);
     connect(&renderTimer_, &QTimer::timeout, this, &SurfaceContainerView::renderTick);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &SurfaceContainerView::drawPendingDamage);
     sizeReportTimer_.setSingleShot(true);
     sizeReportTimer_.setInterval(kSizeReportMs);
     connect(&sizeReportTimer_, &QTimer::timeout, this, &SurfaceContainerView::reportSize);
@@ -397,7 +401,23 @@ void SurfaceContainerView::repaintDamage() {
     }
     const int top = SurfaceMetrics::kPadding + damage->firstRow * metrics_.cellHeight;
     const int bottom = damage->endRow >= engine_->rows() ? height() : SurfaceMetrics::kPadding + damage->endRow * metrics_.cellHeight;
-    update(QRect(0, top, width(), bottom - top));
+    pendingDamage_ |= QRect(0, top, width(), bottom - top);
+    if (frameTimer_.isActive()) {
+        return;
+    }
+    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : kFrameMs;
+    if (since >= kFrameMs) {
+        drawPendingDamage();
+    } else {
+        frameTimer_.start(static_cast<int>(kFrameMs - since));
+    }
+}
+
+void SurfaceContainerView::drawPendingDamage() {
+    if (!pendingDamage_.isEmpty()) {
+        update(pendingDamage_);
+        pendingDamage_ = QRect();
+    }
 }
 
 void SurfaceContainerView::startRenderBurst(int milliseconds) {
@@ -525,6 +545,7 @@ void SurfaceContainerView::paintEvent(QPaintEvent* event) {
     if (!appearance_.theme && plainAppearance_ != currentAppearance()) {
         applyColors();
     }
+    lastFrame_.restart();
     QPainter painter(this);
     paintTerminal(painter, *engine_, metrics_, {hasFocus(), true}, event->rect());
 }

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -96,6 +97,7 @@ private:
     void scheduleSizeReport();
     void reportSize();
     void repaintDamage();
+    void drawPendingDamage();
     void startRenderBurst(int milliseconds);
     void renderTick();
     void copySelection();
@@ -124,6 +126,11 @@ private:
     QPointer<QWidget> watchedWindow_;
     bool wantsFocus_ = false;
     QTimer renderTimer_;
+    // Damage is drawn at most once a frame: a flood of output would otherwise paint after every
+    // hand-over from the shell, far more often than the screen shows.
+    QTimer frameTimer_;
+    QElapsedTimer lastFrame_;
+    QRect pendingDamage_;
     QDeadlineTimer burstDeadline_;
     QTimer sizeReportTimer_;
     std::optional<PlinketTerminalSize> lastReportedSize_;

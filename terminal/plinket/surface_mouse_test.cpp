@@ -3,6 +3,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,6 +86,33 @@ TEST(SurfaceMouse, ProgramsThatAskGetClicksAndTheWheelReported) {
     EXPECT_EQ(window.sent, QByteArray("\x1b[M\x60\x22\x22").repeated(3));
     EXPECT_EQ(window.view.engine().viewportOffset(), 0);
     EXPECT_FALSE(window.view.engine().hasSelection());
+}
+
+// Not a mouse matter, but the same window: a flood of output handed over in many pieces is drawn
+// at most once a frame, and its end is on screen.
+TEST(SurfaceDrawing, OutputInManyPiecesIsDrawnAtMostOnceAFrame) {
+    MouseWindow window;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QTest::qWait(50);
+    window.view.installEventFilter(&counter);
+    QElapsedTimer timer;
+    timer.start();
+    const int pieces = 200;
+    for (int piece = 1; piece <= pieces; ++piece) {
+        window.view.feedOutput("line " + QByteArray::number(piece) + "\r\n");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(counter.paints, timer.elapsed() / 16 + 2) << timer.elapsed() << " ms";
+    const QString last = QStringLiteral("line %1").arg(pieces);
+    EXPECT_TRUE(testing::waitUntil([&] { return window.view.visibleText().contains(last); }));
+    const int before = counter.paints;
+    EXPECT_TRUE(testing::waitUntil([&] { return counter.paints > before; }));
 }
 
 }  // namespace
