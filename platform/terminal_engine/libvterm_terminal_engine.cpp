@@ -166,6 +166,9 @@ private:
     void sendBytes(const std::string& bytes);
     void write(std::string_view bytes);
     void keepCursorOnScreen();
+    bool scrollLinesAtOnce(std::string_view piece);
+    std::optional<std::string> query(const char* setting);
+    VTermScreenCell penCell() const;
 
     Events events_;
     VTerm* vterm_ = nullptr;
@@ -175,6 +178,8 @@ private:
     int columns_ = 0;
     PrivateModeTracker modes_;
     VtermInputGuard guard_;
+    // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
+    std::optional<std::string> captured_;
     std::deque<std::vector<VTermScreenCell>> scrollback_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
@@ -232,7 +237,9 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     }
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor) {
-        write(piece);
+        if (!scrollLinesAtOnce(piece)) {
+            write(piece);
+        }
         if (restoresCursor) {
             keepCursorOnScreen();
         }
@@ -283,6 +290,108 @@ void LibvtermTerminalEngine::keepCursorOnScreen() {
     // Any cursor motion makes libvterm bound the cursor to the screen again.
     write("\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
           std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
+}
+
+std::optional<std::string> LibvtermTerminalEngine::query(const char* setting) {
+    captured_ = std::string();
+    write(std::string("\x1bP$q") + setting + "\x1b\\");
+    auto reply = std::move(captured_);
+    captured_.reset();
+    return reply;
+}
+
+VTermScreenCell LibvtermTerminalEngine::penCell() const {
+    VTermScreenCell cell{};
+    cell.width = 1;
+    VTermValue value{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &value);
+    cell.attrs.bold = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_UNDERLINE, &value);
+    cell.attrs.underline = static_cast<unsigned>(value.number) & 3u;
+    vterm_state_get_penattr(state_, VTERM_ATTR_ITALIC, &value);
+    cell.attrs.italic = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &value);
+    cell.attrs.blink = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &value);
+    cell.attrs.reverse = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_STRIKE, &value);
+    cell.attrs.strike = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_FONT, &value);
+    cell.attrs.font = static_cast<unsigned>(value.number) & 15u;
+    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &value);
+    cell.fg = value.color;
+    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &value);
+    cell.bg = value.color;
+    return cell;
+}
+
+// A flood of plain lines costs libvterm a move of the whole screen per line feed. When a piece
+// is only printable ASCII in lines ended by CR LF, each fitting the width, arriving at the
+// bottom of a full-screen region, the lines that would scroll straight through go to the
+// scrollback at once and the screen scrolls in two moves: the same result, seen and stored.
+bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
+    if (alternateScreen_ || !guard_.plainCharacters() || rows_ < 2) {
+        return false;
+    }
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '\r') {
+            if (i + 1 >= piece.size() || piece[i + 1] != '\n') {
+                return false;
+            }
+            lines.push_back(piece.substr(start, i - start));
+            start = i + 2;
+            ++i;
+        } else if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+    }
+    const std::string_view tail = piece.substr(start);
+    const int feeds = static_cast<int>(lines.size());
+    if (feeds <= rows_ + 1) {
+        return false;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (static_cast<int>(lines[i].size()) > columns_) {
+            return false;
+        }
+    }
+    if (static_cast<int>(tail.size()) > columns_ || cursor().row != rows_ - 1) {
+        return false;
+    }
+    const std::string fullRegion = "1$r1;" + std::to_string(rows_) + "r";
+    const std::string fullMargins = "1$r1;" + std::to_string(columns_) + "s";
+    const auto region = query("r");
+    const auto margins = query("s");
+    if (!region || region->find(fullRegion) == std::string::npos || !margins ||
+        margins->find(fullMargins) == std::string::npos) {
+        return false;
+    }
+    // The first line ends the bottom row as usual; then every row goes up into the scrollback.
+    write(lines[0]);
+    write("\x1b[" + std::to_string(rows_ - 1) + "S\x1b[S");
+    const std::size_t shown = static_cast<std::size_t>(rows_ - 1);
+    const std::size_t straightThrough = lines.size() - shown;
+    std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
+    const VTermScreenCell pen = penCell();
+    for (std::size_t i = 1; i < straightThrough; ++i) {
+        std::fill(cells.begin(), cells.end(), pen);
+        for (std::size_t column = 0; column < lines[i].size(); ++column) {
+            cells[column].chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(lines[i][column]));
+        }
+        onPushLine(columns_, cells.data(), this);
+    }
+    std::string rest = "\x1b[H";
+    for (std::size_t i = straightThrough; i < lines.size(); ++i) {
+        rest += lines[i];
+        rest += "\r\n";
+    }
+    rest += tail;
+    write(rest);
+    damageAll();
+    return true;
 }
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
@@ -582,6 +691,10 @@ void LibvtermTerminalEngine::paste(const QString& text) {
 }
 
 void LibvtermTerminalEngine::sendBytes(const std::string& bytes) {
+    if (captured_) {
+        *captured_ += bytes;
+        return;
+    }
     if (!bytes.empty() && events_.shellBytes) {
         events_.shellBytes(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }

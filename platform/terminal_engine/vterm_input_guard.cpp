@@ -83,6 +83,9 @@ void VtermInputGuard::ground(unsigned char c) {
         intermediates_.clear();
         return;
     }
+    if (c == 0x0e) {
+        otherCharacterSet_ = true;  // shift out to G1
+    }
     send(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
 
@@ -131,6 +134,16 @@ void VtermInputGuard::escape(unsigned char c) {
         std::string sequence = "\x1b" + intermediates_;
         sequence += static_cast<char>(c);
         const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
+        if (intermediates_.empty() && c == 'c') {
+            otherCharacterSet_ = false;
+            reverseScreen_ = false;
+        } else if (!intermediates_.empty() &&
+                   std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos &&
+                   c != 'B') {
+            otherCharacterSet_ = true;
+        } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
+            otherCharacterSet_ = true;  // locking shifts to G2 and G3
+        }
         send(sequence, restores);
         return;
     }
@@ -231,6 +244,9 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         // still use, and without it their clearing erases the shell's own screen.
         std::string modes;
         for (const auto& mode : split(parameters_)) {
+            if (leader_ == "?" && mode == "5") {
+                reverseScreen_ = final == 'h';
+            }
             modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
             modes += static_cast<char>(final);
         }

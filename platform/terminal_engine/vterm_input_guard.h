@@ -32,6 +32,9 @@ public:
     void feed(const char* bytes, std::size_t length, const Write& write);
     // The screen's width, which bounds a repetition.
     void setColumns(int columns) { columns_ = columns; }
+    // Whether printable ASCII still shows as itself in the screen's own colours: no other
+    // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
+    bool plainCharacters() const { return !otherCharacterSet_ && !reverseScreen_; }
 
 private:
     enum class State { ground, escape, csi, csiIgnore, string, stringEscape };
@@ -52,6 +55,8 @@ private:
 
     const Write* write_ = nullptr;
     int columns_ = 80;
+    bool otherCharacterSet_ = false;
+    bool reverseScreen_ = false;
     State state_ = State::ground;
     std::string out_;
     bool outRestoresCursor_ = false;
