@@ -3,13 +3,22 @@
 // wide characters), fed to our engine with the offscreen renderer drawing a frame every 64 KiB,
 // and, in the same run, `cat` of the same file in a detached tmux pane, timed until the pane's
 // command has exited. The "ratio" counter is our time over tmux's: below 1 means faster.
+//
+// The whole path a user sees, run under scripts/with-xvfb: a command on our pseudo-terminal,
+// its output through the I/O thread into the engine and the widget painting on the X server,
+// from the command's start until the last paint, beside the same command in a detached tmux
+// pane of the same size and in xterm (jump scroll, as it ships) on the same display; and the
+// time from Ctrl+C during `yes` to the last change on screen, the median of 20.
 #include "platform/terminal_engine/terminal_engine.h"
+#include "terminal/plinket/local_pty_workspace.h"
+#include "terminal/plinket/surface_container_view.h"
 #include "terminal/plinket/surface_metrics.h"
 #include "terminal/plinket/surface_painter.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -17,7 +26,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -72,9 +83,11 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "terminal_bench";
     static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        new QApplication(argc, argv);
     }
 }
 
@@ -97,7 +110,7 @@ double engineSeconds(const QByteArray& bytes) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-double tmuxSeconds(const QString& path, const QTemporaryDir& dir) {
+double tmuxCommandSeconds(const QString& command, const QTemporaryDir& dir) {
     const QString socket = dir.filePath(QStringLiteral("tmux.sock"));
     const auto tmux = [&](QStringList arguments) {
         arguments.prepend(socket);
@@ -108,14 +121,147 @@ double tmuxSeconds(const QString& path, const QTemporaryDir& dir) {
     };
     QElapsedTimer timer;
     timer.start();
-    tmux({QStringLiteral("-f"), QStringLiteral("/dev/null"), QStringLiteral("new-session"), QStringLiteral("-d"),
-          QStringLiteral("-x"), QString::number(kColumns), QStringLiteral("-y"), QString::number(kRows),
-          QStringLiteral("cat '%1'; tmux -S '%2' wait-for -S done").arg(path, socket)});
+    tmux({QStringLiteral("-f"), QStringLiteral("/dev/null"), QStringLiteral("new-session"),
+          QStringLiteral("-d"), QStringLiteral("-x"), QString::number(kColumns), QStringLiteral("-y"),
+          QString::number(kRows), QStringLiteral("%1; tmux -S '%2' wait-for -S done").arg(command, socket)});
     tmux({QStringLiteral("wait-for"), QStringLiteral("done")});
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     tmux({QStringLiteral("kill-server")});
     return seconds;
 }
+
+double tmuxSeconds(const QString& path, const QTemporaryDir& dir) {
+    return tmuxCommandSeconds(QStringLiteral("cat '%1'").arg(path), dir);
+}
+
+// xterm on the same display, timed until it exits after the command.
+double xtermSeconds(const QString& command) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-j"), QStringLiteral("-geometry"), QStringLiteral("%1x%2").arg(kColumns).arg(kRows),
+         QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), command});
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Our terminal as a user has it: the widget on the display, bound to a shell on our pty. The
+// clock notes when output last reached the engine and the first paint after it: the moment the
+// last change is on screen (the render ticks that follow repaint nothing new).
+struct ShownTerminal {
+    explicit ShownTerminal(const QString& command)
+        : workspace(brimvale::PlinketProcessSpec{
+              QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, {}, QDir::tempPath()}),
+          view(workspace.controller()) {
+        const brimvale::SurfaceMetrics& m = view.metrics();
+        view.resize(kColumns * m.cellWidth + 2 * brimvale::SurfaceMetrics::kPadding,
+                    kRows * m.cellHeight + 2 * brimvale::SurfaceMetrics::kPadding);
+        view.show();
+        view.installEventFilter(&clock);
+        auto feed = workspace.controller()->processRemoteOutputImpl;
+        workspace.controller()->processRemoteOutputImpl = [this, feed](const QByteArray& bytes) {
+            feed(bytes);
+            clock.lastOutput = clock.timer.nsecsElapsed();
+        };
+        const qint64 until = clock.timer.nsecsElapsed() + 300000000;
+        while (clock.timer.nsecsElapsed() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    struct Clock : QObject {
+        QElapsedTimer timer;
+        qint64 lastOutput = 0;
+        qint64 shown = 0;
+        Clock() { timer.start(); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && shown < lastOutput) {
+                shown = timer.nsecsElapsed();
+            }
+            return false;
+        }
+    };
+    // Runs the event loop until the shell has ended and its last output is on screen.
+    void waitForEnd() {
+        while (!workspace.lastExitCode() || clock.shown < clock.lastOutput) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    brimvale::PlinketLocalPTYWorkspace workspace;
+    brimvale::SurfaceContainerView view;
+    Clock clock;
+};
+
+// From the command's start to its last output on screen.
+double shownSeconds(const QString& command) {
+    ShownTerminal terminal(command);
+    const qint64 start = terminal.clock.timer.nsecsElapsed();
+    terminal.workspace.start();
+    terminal.waitForEnd();
+    return static_cast<double>(terminal.clock.shown - start) / 1e9;
+}
+
+void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* what, QString command) {
+    ensureApplication();
+    QTemporaryDir dir;
+    if (command.isEmpty()) {
+        const QString path = dir.filePath(QStringLiteral("output"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(mixedOutput());
+        file.close();
+        command = QStringLiteral("cat '%1'").arg(path);
+    }
+    double ours = 0;
+    double tmux = 0;
+    double xterm = 0;
+    for (auto _ : state) {
+        ours = shownSeconds(command);
+        tmux = tmuxCommandSeconds(command, dir);
+        xterm = xtermSeconds(command);
+        state.SetIterationTime(ours);
+    }
+    state.SetLabel(what);
+    state.counters["ours_s"] = ours;
+    state.counters["tmux_s"] = tmux;
+    state.counters["xterm_s"] = xterm;
+    state.counters["ratio_tmux"] = tmux > 0 ? ours / tmux : 0;
+}
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq, "seq 1 2000000",
+                  QStringLiteral("seq 1 2000000"))
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed, "cat of the 100 MB mixed file", QString())
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// Ctrl+C one second into `yes`: from the key to the last change on screen, median of 20.
+void BM_InterruptDuringYes(benchmark::State& state) {
+    ensureApplication();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        for (int run = 0; run < 20; ++run) {
+            ShownTerminal terminal(QStringLiteral("yes"));
+            terminal.workspace.start();
+            const qint64 until = terminal.clock.timer.nsecsElapsed() + 1000000000;
+            while (terminal.clock.timer.nsecsElapsed() < until) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            const qint64 key = terminal.clock.timer.nsecsElapsed();
+            terminal.workspace.write("\x03");
+            terminal.waitForEnd();
+            latencies.push_back(static_cast<double>(terminal.clock.shown - key) / 1e6);
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const double median = latencies[latencies.size() / 2];
+    state.SetIterationTime(median / 1000);
+    state.counters["median_ms"] = median;
+    state.counters["max_ms"] = latencies.back();
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(BM_InterruptDuringYes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OutputThroughputAgainstTmux(benchmark::State& state) {
     ensureApplication();

@@ -1,7 +1,8 @@
-// The terminal engine on any bytes: shell output fed in pieces of varying size, with resizes,
-// scrolling, selections, keys and pastes in between. Whatever the bytes, the cursor stays on the
-// screen, the viewport inside the scrollback and the scrollback within its cap. The first two
-// bytes pick the screen size; each later byte below 0x08 that follows a 0x00 is an action.
+// The terminal engine on any bytes: shell output fed in pieces cut anywhere, with resizes to
+// tiny and large screens, scrolling, selections, keys and pastes in between. Whatever the bytes,
+// the cursor stays on the screen, the viewport inside the scrollback and the scrollback within
+// its cap. The first two bytes pick the screen size; each later byte below 0x09 that follows a
+// 0x00 is an action (8 only cuts the output there).
 #include "fuzz/fuzz_check.h"
 #include "platform/terminal_engine/terminal_engine.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto engine = makeTerminalEngine(1 + data[0] % 40, 1 + data[1] % 120, std::move(events));
     std::size_t start = 2;
     for (std::size_t i = 2; i <= size; ++i) {
-        const bool action = i + 1 < size && data[i] == 0 && data[i + 1] < 8;
+        const bool action = i + 1 < size && data[i] == 0 && data[i + 1] < 9;
         if (!action && i < size) {
             continue;
         }
@@ -32,26 +33,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::uint8_t argument = i + 2 < size ? data[i + 2] : 0;
         switch (data[i + 1]) {
-            case 0: engine->resize(1 + argument % 40, 1 + (argument * 7) % 120); break;
-            case 1: engine->scroll(static_cast<int>(argument) - 128, {}); break;
+            case 0:
+                if (argument & 0x80) {
+                    engine->resize(1 + (argument * 37) % 300, 1 + (argument * 53) % 500);
+                } else {
+                    engine->resize(1 + argument % 6, 1 + (argument >> 3) % 16);
+                }
+                break;
+            case 1:
+                engine->scroll(static_cast<int>(argument) - 128, {});
+                break;
             case 2:
                 engine->setSelection({-(argument % 50), argument % 13}, {argument % 9, argument % 130});
                 (void)engine->selectionText();
                 break;
-            case 3: engine->paste(QString::fromUtf8(reinterpret_cast<const char*>(data + start), static_cast<int>(i - start))); break;
-            case 4: engine->key(static_cast<TerminalKey>(argument % 26), {(argument & 1) != 0, (argument & 2) != 0, (argument & 4) != 0}); break;
-            case 5: engine->text(static_cast<char32_t>(argument), {false, false, (argument & 1) != 0}); break;
-            case 6: engine->mouseButton(1 + argument % 5, (argument & 8) != 0, {}); break;
-            case 7: engine->selectWord({argument % 5, argument % 80}); break;
+            case 3:
+                engine->paste(QString::fromUtf8(reinterpret_cast<const char*>(data + start),
+                                                static_cast<int>(i - start)));
+                break;
+            case 4:
+                engine->key(static_cast<TerminalKey>(argument % 26),
+                            {(argument & 1) != 0, (argument & 2) != 0, (argument & 4) != 0});
+                break;
+            case 5:
+                engine->text(static_cast<char32_t>(argument), {false, false, (argument & 1) != 0});
+                break;
+            case 6:
+                engine->mouseButton(1 + argument % 5, (argument & 8) != 0, {});
+                break;
+            case 7:
+                engine->selectWord({argument % 5, argument % 80});
+                break;
+            default:
+                break;
         }
-        start = i + 3 <= size ? i + 3 : size;
+        const std::size_t taken = data[i + 1] == 8 ? 2 : 3;
+        start = i + taken <= size ? i + taken : size;
         i = start - 1;
         const TerminalPoint cursor = engine->cursor();
         BRIMVALE_FUZZ_CHECK(cursor.row >= 0 && cursor.row < engine->rows());
         BRIMVALE_FUZZ_CHECK(cursor.column >= 0 && cursor.column <= engine->columns());
     }
     BRIMVALE_FUZZ_CHECK(engine->scrollbackSize() <= TerminalEngine::kScrollbackLines);
-    BRIMVALE_FUZZ_CHECK(engine->viewportOffset() >= 0 && engine->viewportOffset() <= engine->scrollbackSize());
+    BRIMVALE_FUZZ_CHECK(engine->viewportOffset() >= 0 &&
+                        engine->viewportOffset() <= engine->scrollbackSize());
     for (int row = 0; row < engine->rows(); ++row) {
         (void)engine->cell(row, engine->columns() - 1);
     }

@@ -66,6 +66,7 @@ std::optional<QString> navigationTitle(QStringView selection, const QLocale& loc
         case TolmPage::tasks:
         case TolmPage::git:
         case TolmPage::host:
+        case TolmPage::terminal:
             return pageTitle(selection, locale);
         case TolmPage::files:
             return localizedStringForLocale(QStringLiteral("File transfer"), locale);

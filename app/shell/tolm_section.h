@@ -51,8 +51,8 @@ std::optional<UtilityTool> utilityToolForSelection(QStringView selection);
 QString pageTitle(QStringView selection, const QLocale& locale);
 
 // The title a page gives its window, in the language of `locale`: the page title for the tasks,
-// Git and host pages, "File transfer" for file transfer, none for every other page (the window
-// then carries the sidebar column's "Brimvale").
+// Git, host and terminal pages, "File transfer" for file transfer, none for every other page (the
+// window then carries the sidebar column's "Brimvale").
 std::optional<QString> navigationTitle(QStringView selection, const QLocale& locale);
 
 }  // namespace brimvale

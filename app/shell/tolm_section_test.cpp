@@ -61,13 +61,14 @@ TEST(TolmSection, AnIdentifierThatNamesNoPageShowsRemoteDevices) {
     }
 }
 
-TEST(TolmSection, OnlyTheTasksGitHostFileAndSharedClipboardPagesTitleTheWindow) {
+TEST(TolmSection, OnlyTheTasksGitHostTerminalFileAndSharedClipboardPagesTitleTheWindow) {
     const QLocale english(QLocale::English);
     EXPECT_EQ(navigationTitle(u"tasks", english), QStringLiteral("Tasks"));
+    EXPECT_EQ(navigationTitle(u"terminal", english), QStringLiteral("Terminal"));
     EXPECT_EQ(navigationTitle(u"git", english), QStringLiteral("Git repositories"));
     EXPECT_EQ(navigationTitle(u"files", english), QStringLiteral("File transfer"));
     EXPECT_EQ(navigationTitle(u"sharedNote", english), QStringLiteral("Shared Clipboard"));
-    for (const char* selection : {"control", "terminal", "account", "utility.textDiff", "office", "x"}) {
+    for (const char* selection : {"control", "account", "utility.textDiff", "office", "x"}) {
         EXPECT_EQ(navigationTitle(QString::fromLatin1(selection), english), std::nullopt) << selection;
     }
     EXPECT_NE(navigationTitle(u"host", english), std::nullopt);

@@ -3,6 +3,7 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
+#include "platform/terminal_engine/vterm_input_guard.h"
 
 #include <algorithm>
 #include <deque>
@@ -17,6 +18,9 @@ namespace brimvale {
 namespace {
 
 constexpr int kLargestSide = 4096;
+// libvterm puts a wide character into two cells of a line even when the line (or a
+// double-width line, which has half the cells) is narrower than that.
+constexpr int kSmallestColumns = 4;
 constexpr std::uint32_t kWideContinuation = 0xffffffffu;
 
 VTermModifier vtermModifiers(TerminalModifiers modifiers) {
@@ -160,6 +164,11 @@ private:
     void damageRows(int firstViewportRow, int endViewportRow);
     void snapToBottom();
     void sendBytes(const std::string& bytes);
+    void write(std::string_view bytes);
+    void keepCursorOnScreen();
+    bool scrollLinesAtOnce(std::string_view piece);
+    std::optional<std::string> query(const char* setting);
+    VTermScreenCell penCell() const;
 
     Events events_;
     VTerm* vterm_ = nullptr;
@@ -168,6 +177,9 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     PrivateModeTracker modes_;
+    VtermInputGuard guard_;
+    // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
+    std::optional<std::string> captured_;
     std::deque<std::vector<VTermScreenCell>> scrollback_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
@@ -187,7 +199,7 @@ private:
 LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events events)
     : events_(std::move(events)),
       rows_(std::clamp(rows, 1, kLargestSide)),
-      columns_(std::clamp(columns, 1, kLargestSide)),
+      columns_(std::clamp(columns, kSmallestColumns, kLargestSide)),
       basePalette_(defaultTerminalPalette()),
       palette_(basePalette_) {
     baseColors_.foreground = {0xe5, 0xe5, 0xe5};
@@ -211,6 +223,7 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+    guard_.setColumns(columns_);
     damage_.reset();
 }
 
@@ -223,7 +236,14 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
         return;
     }
     modes_.feed(bytes, length);
-    vterm_input_write(vterm_, bytes, length);
+    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor) {
+        if (!scrollLinesAtOnce(piece)) {
+            write(piece);
+        }
+        if (restoresCursor) {
+            keepCursorOnScreen();
+        }
+    });
     vterm_screen_flush_damage(screen_);
     if (damage_ && events_.damaged) {
         events_.damaged();
@@ -232,19 +252,146 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
 
 void LibvtermTerminalEngine::resize(int rows, int columns) {
     rows = std::clamp(rows, 1, kLargestSide);
-    columns = std::clamp(columns, 1, kLargestSide);
+    columns = std::clamp(columns, kSmallestColumns, kLargestSide);
     if (rows == rows_ && columns == columns_) {
         return;
     }
+    const bool fewerRows = rows < rows_;
     rows_ = rows;
     columns_ = columns;
+    guard_.setColumns(columns_);
     vterm_set_size(vterm_, rows, columns);
+    // libvterm leaves the scroll region's top where it was, which can be below the new
+    // bottom, and can move the cursor above the screen when rows go to the scrollback;
+    // programs set their regions again on SIGWINCH anyway.
+    if (fewerRows) {
+        const TerminalPoint at = cursor();
+        write("\x1b[r\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
+              std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
+    }
+    keepCursorOnScreen();
     vterm_screen_flush_damage(screen_);
     viewportOffset_ = std::min(viewportOffset_, scrollbackSize());
     damageAll();
     if (events_.damaged) {
         events_.damaged();
     }
+}
+
+void LibvtermTerminalEngine::write(std::string_view bytes) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void LibvtermTerminalEngine::keepCursorOnScreen() {
+    const TerminalPoint at = cursor();
+    if (at.row >= 0 && at.row < rows_ && at.column >= 0 && at.column < columns_) {
+        return;
+    }
+    // Any cursor motion makes libvterm bound the cursor to the screen again.
+    write("\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
+          std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
+}
+
+std::optional<std::string> LibvtermTerminalEngine::query(const char* setting) {
+    captured_ = std::string();
+    write(std::string("\x1bP$q") + setting + "\x1b\\");
+    auto reply = std::move(captured_);
+    captured_.reset();
+    return reply;
+}
+
+VTermScreenCell LibvtermTerminalEngine::penCell() const {
+    VTermScreenCell cell{};
+    cell.width = 1;
+    VTermValue value{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &value);
+    cell.attrs.bold = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_UNDERLINE, &value);
+    cell.attrs.underline = static_cast<unsigned>(value.number) & 3u;
+    vterm_state_get_penattr(state_, VTERM_ATTR_ITALIC, &value);
+    cell.attrs.italic = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &value);
+    cell.attrs.blink = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &value);
+    cell.attrs.reverse = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_STRIKE, &value);
+    cell.attrs.strike = value.boolean != 0;
+    vterm_state_get_penattr(state_, VTERM_ATTR_FONT, &value);
+    cell.attrs.font = static_cast<unsigned>(value.number) & 15u;
+    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &value);
+    cell.fg = value.color;
+    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &value);
+    cell.bg = value.color;
+    return cell;
+}
+
+// A flood of plain lines costs libvterm a move of the whole screen per line feed. When a piece
+// is only printable ASCII in lines ended by CR LF, each fitting the width, arriving at the
+// bottom of a full-screen region, the lines that would scroll straight through go to the
+// scrollback at once and the screen scrolls in two moves: the same result, seen and stored.
+bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
+    if (alternateScreen_ || !guard_.plainCharacters() || rows_ < 2) {
+        return false;
+    }
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '\r') {
+            if (i + 1 >= piece.size() || piece[i + 1] != '\n') {
+                return false;
+            }
+            lines.push_back(piece.substr(start, i - start));
+            start = i + 2;
+            ++i;
+        } else if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+    }
+    const std::string_view tail = piece.substr(start);
+    const int feeds = static_cast<int>(lines.size());
+    if (feeds <= rows_ + 1) {
+        return false;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (static_cast<int>(lines[i].size()) > columns_) {
+            return false;
+        }
+    }
+    if (static_cast<int>(tail.size()) > columns_ || cursor().row != rows_ - 1) {
+        return false;
+    }
+    const std::string fullRegion = "1$r1;" + std::to_string(rows_) + "r";
+    const std::string fullMargins = "1$r1;" + std::to_string(columns_) + "s";
+    const auto region = query("r");
+    const auto margins = query("s");
+    if (!region || region->find(fullRegion) == std::string::npos || !margins ||
+        margins->find(fullMargins) == std::string::npos) {
+        return false;
+    }
+    // The first line ends the bottom row as usual; then every row goes up into the scrollback.
+    write(lines[0]);
+    write("\x1b[" + std::to_string(rows_ - 1) + "S\x1b[S");
+    const std::size_t shown = static_cast<std::size_t>(rows_ - 1);
+    const std::size_t straightThrough = lines.size() - shown;
+    std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
+    const VTermScreenCell pen = penCell();
+    for (std::size_t i = 1; i < straightThrough; ++i) {
+        std::fill(cells.begin(), cells.end(), pen);
+        for (std::size_t column = 0; column < lines[i].size(); ++column) {
+            cells[column].chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(lines[i][column]));
+        }
+        onPushLine(columns_, cells.data(), this);
+    }
+    std::string rest = "\x1b[H";
+    for (std::size_t i = straightThrough; i < lines.size(); ++i) {
+        rest += lines[i];
+        rest += "\r\n";
+    }
+    rest += tail;
+    write(rest);
+    damageAll();
+    return true;
 }
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
@@ -544,6 +691,10 @@ void LibvtermTerminalEngine::paste(const QString& text) {
 }
 
 void LibvtermTerminalEngine::sendBytes(const std::string& bytes) {
+    if (captured_) {
+        *captured_ += bytes;
+        return;
+    }
     if (!bytes.empty() && events_.shellBytes) {
         events_.shellBytes(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
@@ -665,8 +816,16 @@ int LibvtermTerminalEngine::onPopLine(int columns, VTermScreenCell* cells, void*
     VTermScreenCell blank{};
     blank.width = 1;
     vterm_state_get_default_colors(self->state_, &blank.fg, &blank.bg);
+    // libvterm writes both halves of a wide cell without looking at the edge: a line stored at
+    // a wider size must not end in half a character.
     for (int column = 0; column < columns; ++column) {
-        cells[column] = column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
+        VTermScreenCell cell =
+            column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
+        const bool fits = cell.width == 1 || (cell.width == 2 && column + 1 < columns);
+        if (!fits || cell.chars[0] == kWideContinuation) {
+            cell = blank;
+        }
+        cells[column] = cell;
     }
     if (self->selection_) {
         ++self->selection_->start.row;

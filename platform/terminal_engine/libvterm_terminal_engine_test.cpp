@@ -190,6 +190,22 @@ TEST(LibvtermTerminalEngine, FocusIsReportedOnlyWhenAsked) {
     EXPECT_EQ(t.sent, QByteArray("\x1b[O\x1b[I"));
 }
 
+TEST(LibvtermTerminalEngine, TheOldAlternateScreenModeKeepsTheShellsScreen) {
+    for (const char* mode : {"47", "1047", "25;47", "1047;1000"}) {
+        EngineUnderTest t;
+        t.feed("$ prompt");
+        t.feed(("\x1b[?" + std::string(mode) + "h\x1b[2J\x1b[Hfull screen").c_str());
+        EXPECT_TRUE(t.engine->alternateScreen()) << mode;
+        EXPECT_EQ(t.engine->lineText(0), QStringLiteral("full screen")) << mode;
+        EXPECT_EQ(t.engine->mouseTracking() != TerminalMouseTracking::none,
+                  std::string(mode).ends_with("1000"))
+            << mode;
+        t.feed(("\x1b[?" + std::string(mode) + "l").c_str());
+        EXPECT_FALSE(t.engine->alternateScreen()) << mode;
+        EXPECT_EQ(t.engine->lineText(0), QStringLiteral("$ prompt")) << mode;
+    }
+}
+
 TEST(LibvtermTerminalEngine, HostileInputNeverStallsTheParser) {
     EngineUnderTest t(4, 30);
     std::string garbage;

@@ -132,9 +132,10 @@ public:
     void resize(Size size);
     void beginStop();
     void addStopWaiter(std::function<void()> waiter);
+    void consumed(qsizetype bytes);
 
 private:
-    void drain();
+    void drain(bool final = false);
     void flush();
     void closeInputOutput();
     void reap();
@@ -147,6 +148,9 @@ private:
     std::unique_ptr<QSocketNotifier> exitNotifier_;
     QByteArray pendingInput_;
     qsizetype inputOffset_ = 0;
+    qsizetype unconsumed_ = 0;
+    bool readPaused_ = false;
+    bool readClosed_ = false;
     bool stopping_ = false;
     std::vector<std::function<void()>> stopWaiters_;
     std::shared_ptr<Core> keepAlive_;
@@ -213,6 +217,9 @@ void PlinketLocalPTYProcess::Core::start(const PlinketProcessSpec& spec, Size si
     master_ = master;
     child_ = pid;
     stopping_ = false;
+    unconsumed_ = 0;
+    readPaused_ = false;
+    readClosed_ = false;
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     if (const int flags = fcntl(master_, F_GETFL); flags >= 0) {
         fcntl(master_, F_SETFL, flags | O_NONBLOCK);
@@ -245,13 +252,13 @@ void PlinketLocalPTYProcess::Core::start(const PlinketProcessSpec& spec, Size si
     }
 }
 
-void PlinketLocalPTYProcess::Core::drain() {
+void PlinketLocalPTYProcess::Core::drain(bool final) {
     if (master_ < 0) {
         return;
     }
     QByteArray batch;
     char buffer[kReadSize];
-    while (batch.size() < kBatchSize) {
+    while (batch.size() < kBatchSize && (final || unconsumed_ + batch.size() < kReadAhead)) {
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count > 0) {
             batch.append(buffer, count);
@@ -263,14 +270,28 @@ void PlinketLocalPTYProcess::Core::drain() {
         if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             // The other side is closed (EIO once the child is gone): the exit notifier takes
             // over, and a level-triggered notifier would only spin until then.
+            readClosed_ = true;
             if (readNotifier_) {
                 readNotifier_->setEnabled(false);
             }
         }
         break;
     }
+    unconsumed_ += batch.size();
+    if (unconsumed_ >= kReadAhead && !readClosed_ && readNotifier_) {
+        readPaused_ = true;
+        readNotifier_->setEnabled(false);
+    }
     if (!batch.isEmpty() && onOutput) {
         onOutput(batch);
+    }
+}
+
+void PlinketLocalPTYProcess::Core::consumed(qsizetype bytes) {
+    unconsumed_ = std::max<qsizetype>(0, unconsumed_ - bytes);
+    if (readPaused_ && unconsumed_ < kReadAhead && readNotifier_) {
+        readPaused_ = false;
+        readNotifier_->setEnabled(true);
     }
 }
 
@@ -355,7 +376,7 @@ void PlinketLocalPTYProcess::Core::addStopWaiter(std::function<void()> waiter) {
 void PlinketLocalPTYProcess::Core::reap() {
     // What the child printed last comes before its exit.
     if (readNotifier_) {
-        drain();
+        drain(true);
     }
     int status = 0;
     pid_t result = 0;
@@ -424,6 +445,16 @@ void PlinketLocalPTYProcess::resize(Size size) {
             core->resize(size);
         }
     });
+}
+
+std::function<void(qsizetype)> PlinketLocalPTYProcess::outputConsumer() const {
+    return [weak = std::weak_ptr<Core>(core_)](qsizetype bytes) {
+        TerminalIOThread::post([weak, bytes] {
+            if (auto core = weak.lock()) {
+                core->consumed(bytes);
+            }
+        });
+    };
 }
 
 void PlinketLocalPTYProcess::terminate() {

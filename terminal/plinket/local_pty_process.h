@@ -55,7 +55,11 @@ public:
     };
     static constexpr Size defaultSize{120, 34};
     static constexpr int kReadSize = 4096;
-    static constexpr int kBatchSize = 131072;
+    static constexpr int kBatchSize = 8192;
+    // Output handed over but not yet reported consumed, beyond which reading stops: the child
+    // then blocks on its terminal, so an interrupt stops it while its output is still on screen
+    // instead of behind seconds of queued output.
+    static constexpr int kReadAhead = 16384;
     static constexpr int kWriteChunk = 16384;
 
     PlinketLocalPTYProcess();
@@ -63,7 +67,9 @@ public:
     PlinketLocalPTYProcess(const PlinketLocalPTYProcess&) = delete;
     PlinketLocalPTYProcess& operator=(const PlinketLocalPTYProcess&) = delete;
 
-    // Set before start() and not changed while a child runs.
+    // Set before start() and not changed while a child runs. Each batch given to `onOutput`
+    // counts against the read-ahead until its owner passes its size to the function that
+    // outputConsumer() returns.
     std::function<void(const QByteArray&)> onOutput;
     std::function<void(int)> onExit;
 
@@ -71,6 +77,8 @@ public:
     void start(const PlinketProcessSpec& spec, Size size);
     void write(const QByteArray& bytes);
     void resize(Size size);
+    // Reports output as consumed; callable from any thread, and after the process is gone.
+    std::function<void(qsizetype)> outputConsumer() const;
     void terminate();
     // Stops the child and finishes once it has been reaped and `onExit` has run; at once when
     // there is no child. Awaited on the main thread.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,22 @@ TEST(PlinketLocalPTYProcess, LargeInputArrivesWhole) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), input);
+}
+
+TEST(PlinketLocalPTYProcess, ReadingStopsWhileTheReadAheadWaitsForItsOwner) {
+    ShellUnderTest shell;
+    shell.start(QStringLiteral("stty raw -echo; yes"));
+    constexpr int kReadAhead = PlinketLocalPTYProcess::kReadAhead;
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return shell.output().size() >= kReadAhead; }, std::chrono::seconds(30)));
+    // Nothing consumed: the reader holds still however much `yes` has to say.
+    QThread::msleep(300);
+    const qsizetype held = shell.output().size();
+    EXPECT_LT(held, kReadAhead + PlinketLocalPTYProcess::kReadSize);
+    shell.process().outputConsumer()(held);
+    EXPECT_TRUE(testing::waitUntil([&] { return shell.output().size() >= held + kReadAhead; },
+                                   std::chrono::seconds(30)));
+    EXPECT_LT(shell.output().size(), held + kReadAhead + PlinketLocalPTYProcess::kReadSize);
 }
 
 TEST(PlinketLocalPTYProcess, ResizeReachesTheDriver) {

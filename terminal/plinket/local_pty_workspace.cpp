@@ -88,11 +88,12 @@ void PlinketLocalPTYWorkspace::start() {
     auto process = std::make_unique<PlinketLocalPTYProcess>();
     const int generation = ++generation_;
     QPointer<PlinketTerminalController> controller = controller_;
-    process->onOutput = [controller](const QByteArray& bytes) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [controller, bytes] {
+    process->onOutput = [controller, consumed = process->outputConsumer()](const QByteArray& bytes) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [controller, consumed, bytes] {
             if (controller) {
                 controller->processRemoteOutput(bytes);
             }
+            consumed(bytes.size());
         });
     };
     QPointer<PlinketLocalPTYWorkspace> self = this;

@@ -25,6 +25,7 @@ namespace {
 constexpr int kSlice = 4096;
 constexpr int kActiveRenderMs = 33;
 constexpr int kIdleRenderMs = 500;
+constexpr int kFrameMs = 16;
 constexpr int kSizeReportMs = 83;
 constexpr int kBurstInputMs = 350;
 constexpr int kBurstMoveMs = 200;
@@ -68,6 +69,9 @@ SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller
 
     renderTimer_.setTimerType(Qt::CoarseTimer);
     connect(&renderTimer_, &QTimer::timeout, this, &SurfaceContainerView::renderTick);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &SurfaceContainerView::drawPendingDamage);
     sizeReportTimer_.setSingleShot(true);
     sizeReportTimer_.setInterval(kSizeReportMs);
     connect(&sizeReportTimer_, &QTimer::timeout, this, &SurfaceContainerView::reportSize);
@@ -397,7 +401,23 @@ void SurfaceContainerView::repaintDamage() {
     }
     const int top = SurfaceMetrics::kPadding + damage->firstRow * metrics_.cellHeight;
     const int bottom = damage->endRow >= engine_->rows() ? height() : SurfaceMetrics::kPadding + damage->endRow * metrics_.cellHeight;
-    update(QRect(0, top, width(), bottom - top));
+    pendingDamage_ |= QRect(0, top, width(), bottom - top);
+    if (frameTimer_.isActive()) {
+        return;
+    }
+    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : kFrameMs;
+    if (since >= kFrameMs) {
+        drawPendingDamage();
+    } else {
+        frameTimer_.start(static_cast<int>(kFrameMs - since));
+    }
+}
+
+void SurfaceContainerView::drawPendingDamage() {
+    if (!pendingDamage_.isEmpty()) {
+        update(pendingDamage_);
+        pendingDamage_ = QRect();
+    }
 }
 
 void SurfaceContainerView::startRenderBurst(int milliseconds) {
@@ -437,8 +457,8 @@ void SurfaceContainerView::copySelection() {
     QGuiApplication::clipboard()->setText(engine_->selectionText(), QClipboard::Clipboard);
 }
 
-void SurfaceContainerView::pasteFromClipboard() {
-    const auto text = pasteText(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+void SurfaceContainerView::pasteFromClipboard(QClipboard::Mode mode) {
+    const auto text = pasteText(QGuiApplication::clipboard()->mimeData(mode));
     if (!text || text->isEmpty()) {
         return;
     }
@@ -525,6 +545,7 @@ void SurfaceContainerView::paintEvent(QPaintEvent* event) {
     if (!appearance_.theme && plainAppearance_ != currentAppearance()) {
         applyColors();
     }
+    lastFrame_.restart();
     QPainter painter(this);
     paintTerminal(painter, *engine_, metrics_, {hasFocus(), true}, event->rect());
 }
@@ -556,6 +577,15 @@ void SurfaceContainerView::keyPressEvent(QKeyEvent* event) {
             return;
         case SurfaceShortcut::paste:
             performBindingAction(QStringLiteral("paste_from_clipboard"));
+            return;
+        case SurfaceShortcut::zoomIn:
+            performBindingAction(QStringLiteral("increase_font_size:1"));
+            return;
+        case SurfaceShortcut::zoomOut:
+            performBindingAction(QStringLiteral("decrease_font_size:1"));
+            return;
+        case SurfaceShortcut::zoomReset:
+            performBindingAction(QStringLiteral("reset_font_size"));
             return;
         case SurfaceShortcut::none:
             break;
@@ -628,9 +658,7 @@ void SurfaceContainerView::mousePressEvent(QMouseEvent* event) {
         engine_->clearSelection();
         selectionAnchor_ = TerminalPoint{engine_->lineRow(point.row), point.column};
     } else if (event->button() == Qt::MiddleButton) {
-        if (const auto text = pasteText(QGuiApplication::clipboard()->mimeData(QClipboard::Selection))) {
-            engine_->paste(*text);
-        }
+        pasteFromClipboard(QClipboard::Selection);
     }
 }
 
@@ -677,7 +705,16 @@ void SurfaceContainerView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SurfaceContainerView::wheelEvent(QWheelEvent* event) {
-    const int lines = event->angleDelta().y() / 40;  // three lines a notch
+    event->accept();
+    // A touchpad's precise pixels count double, as on other systems; a wheel's notch of 120
+    // eighths of a degree is three lines.
+    if (!event->pixelDelta().isNull()) {
+        wheelRemainder_ += 2.0 * event->pixelDelta().y() / std::max(1, metrics_.cellHeight);
+    } else {
+        wheelRemainder_ += event->angleDelta().y() / 40.0;
+    }
+    const int lines = static_cast<int>(wheelRemainder_);
+    wheelRemainder_ -= lines;
     if (lines == 0) {
         return;
     }
@@ -687,7 +724,6 @@ void SurfaceContainerView::wheelEvent(QWheelEvent* event) {
     }
     engine_->scroll(lines, modifiersOf(event->modifiers()));
     startRenderBurst(kBurstInputMs);
-    event->accept();
 }
 
 void SurfaceContainerView::focusInEvent(QFocusEvent* event) {

@@ -6,7 +6,9 @@
 #include "terminal/plinket/terminal_appearance.h"
 #include "terminal/plinket/terminal_controller.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -95,10 +97,13 @@ private:
     void scheduleSizeReport();
     void reportSize();
     void repaintDamage();
+    void drawPendingDamage();
     void startRenderBurst(int milliseconds);
     void renderTick();
     void copySelection();
-    void pasteFromClipboard();
+    // Through the same check of lines as every paste, whether from the clipboard or the X
+    // primary selection (the middle button).
+    void pasteFromClipboard(QClipboard::Mode mode = QClipboard::Clipboard);
     void confirmPaste(const QString& text);
     void dismissPasteConfirmation();
     void applyFont(const PlinketTerminalAppearance& appearance);
@@ -115,10 +120,17 @@ private:
     bool windowVisible_ = true;
     // The desktop's choice the colours were made for while no theme is set.
     std::optional<Appearance> plainAppearance_;
+    // Wheel travel not yet worth a whole line: notches of a fine wheel and touchpad pixels add up.
+    double wheelRemainder_ = 0;
     bool needsDrawOnReveal_ = false;
     QPointer<QWidget> watchedWindow_;
     bool wantsFocus_ = false;
     QTimer renderTimer_;
+    // Damage is drawn at most once a frame: a flood of output would otherwise paint after every
+    // hand-over from the shell, far more often than the screen shows.
+    QTimer frameTimer_;
+    QElapsedTimer lastFrame_;
+    QRect pendingDamage_;
     QDeadlineTimer burstDeadline_;
     QTimer sizeReportTimer_;
     std::optional<PlinketTerminalSize> lastReportedSize_;

@@ -58,6 +58,17 @@ std::optional<char32_t> controlCharacter(int key) {
 
 SurfaceShortcut surfaceShortcut(const QKeyEvent& event) {
     const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if ((m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+        (key == Qt::Key_Equal || key == Qt::Key_Plus)) {
+        return SurfaceShortcut::zoomIn;
+    }
+    if (m == Qt::ControlModifier && key == Qt::Key_Minus) {
+        return SurfaceShortcut::zoomOut;
+    }
+    if (m == Qt::ControlModifier && key == Qt::Key_0) {
+        return SurfaceShortcut::zoomReset;
+    }
     if (m != (Qt::ControlModifier | Qt::ShiftModifier)) {
         return SurfaceShortcut::none;
     }

@@ -6,9 +6,10 @@ class QKeyEvent;
 
 namespace brimvale {
 
-enum class SurfaceShortcut { none, copy, paste };
+enum class SurfaceShortcut { none, copy, paste, zoomIn, zoomOut, zoomReset };
 
-// Ctrl+Shift+C and Ctrl+Shift+V, the terminal's own copy and paste keys.
+// The terminal's own keys: Ctrl+Shift+C and Ctrl+Shift+V copy and paste; Ctrl+Shift+= (or
+// Ctrl+=, Ctrl++), Ctrl+- and Ctrl+0 make the font larger, smaller and the theme's size again.
 SurfaceShortcut surfaceShortcut(const QKeyEvent& event);
 
 // A Ctrl key without Shift or Alt (or with Alt only): the shell gets it, so the window's

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -59,6 +60,22 @@ TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
     EXPECT_TRUE(window.sent.isEmpty());
 }
 
+TEST(SurfacePaste, AMiddleClickOfThePrimarySelectionIsAskedAboutToo) {
+    SurfaceWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("echo one\necho two"), QClipboard::Selection);
+    QTest::mouseClick(&window.view, Qt::MiddleButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_TRUE(testing::waitUntil([&] { return window.view.pasteConfirmation() != nullptr; }));
+    EXPECT_TRUE(window.sent.isEmpty());
+    button(window.view.pasteConfirmation(), QStringLiteral("Paste"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return !window.sent.isEmpty(); }));
+    EXPECT_EQ(window.sent, QByteArray("echo one\recho two"));
+
+    window.sent.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ls"), QClipboard::Selection);
+    QTest::mouseClick(&window.view, Qt::MiddleButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_EQ(window.sent, QByteArray("ls"));
+}
+
 TEST(SurfacePaste, SafeTextAndBracketedPastesGoStraightThrough) {
     SurfaceWindow window;
     QGuiApplication::clipboard()->setText(QStringLiteral("ls -la"));
@@ -106,6 +123,62 @@ TEST(SurfaceKeys, ControlKeysBelongToTheShell) {
         QCoreApplication::sendEvent(&window.view, &shortcut);
         EXPECT_EQ(shortcut.isAccepted(), c.modifiers == Qt::ControlModifier) << c.key;
     }
+}
+
+TEST(SurfaceKeys, ZoomKeysChangeTheFontSizeAndReachNoShell) {
+    SurfaceWindow window;
+    window.view.setFocus();
+    const auto columns = [&] { return window.view.currentSize()->columns; };
+    const auto initial = columns();
+    QTest::keyClick(&window.view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window.view, Qt::Key_Equal, Qt::ControlModifier);
+    const auto larger = columns();
+    EXPECT_LT(larger, initial);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_GT(columns(), larger);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&window.view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_GT(columns(), initial);
+    QTest::keyClick(&window.view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(columns(), initial);
+    EXPECT_TRUE(window.sent.isEmpty()) << window.sent.toHex().constData();
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_0, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&window.view, &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted());
+}
+
+TEST(SurfaceKeys, InputMethodCompositionIsShownAndOnlyItsCommitReachesTheShell) {
+    SurfaceWindow window;
+    window.view.setFocus();
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(&window.view, &event);
+    };
+    // A dead key shows its accent, and the letter replaces it by the composed character.
+    compose(QStringLiteral("\u00b4"), QString());
+    EXPECT_EQ(window.view.engine().preedit(), QStringLiteral("\u00b4"));
+    EXPECT_TRUE(window.sent.isEmpty());
+    compose(QString(), QStringLiteral("\u00e9"));
+    EXPECT_TRUE(window.view.engine().preedit().isEmpty());
+    EXPECT_EQ(window.sent, QByteArray("\xc3\xa9"));
+
+    window.sent.clear();
+    compose(QStringLiteral("\u306b\u307b\u3093"), QString());
+    EXPECT_EQ(window.view.engine().preedit(), QStringLiteral("\u306b\u307b\u3093"));
+    compose(QString(), QStringLiteral("\u65e5\u672c"));
+    EXPECT_EQ(window.sent, QStringLiteral("\u65e5\u672c").toUtf8());
+
+    // Commits holding a line feed or a tab could run commands: nothing reaches the shell.
+    window.sent.clear();
+    compose(QString(), QStringLiteral("rm -rf x\n"));
+    compose(QString(), QStringLiteral("a\tb"));
+    EXPECT_TRUE(window.sent.isEmpty());
+    // The input method places its window at the cursor.
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle | Qt::ImEnabled);
+    QCoreApplication::sendEvent(&window.view, &query);
+    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), window.view.cursorRect());
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
 }
 
 }  // namespace

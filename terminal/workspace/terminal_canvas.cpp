@@ -7,12 +7,14 @@
 #include "terminal/workspace/terminal_session.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -22,7 +24,7 @@ namespace brimvale {
 namespace {
 
 constexpr int kDivider = 7;
-constexpr int kPaneInset = 2;
+constexpr qreal kCornerRadius = 5;
 constexpr double kKeyboardStep = 0.05;
 
 // A divider between the two children of one split. Dragging moves it; the fraction is stored
@@ -125,30 +127,80 @@ void layOut(const TerminalLayout& layout, const QRect& area, TerminalCanvas::Geo
     layOut(layout.second(), b, geometry);
 }
 
+// The close button's cross, drawn in the header's symbol colour.
+QIcon closeSymbol() {
+    QPixmap pixmap(QSize(20, 20));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(terminal_palette::mist200, 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4, 4), QPointF(16, 16));
+    painter.drawLine(QPointF(16, 4), QPointF(4, 16));
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 TerminalPaneView::TerminalPaneView(TerminalWorkspaceModel& model, QUuid paneID, int number, QWidget* parent)
     : QWidget(parent), model_(model), paneID_(paneID) {
-    setObjectName(QStringLiteral("terminalFocusPane-%1").arg(number));
-    statusPanel_ = new QWidget(this);
-    auto* layout = new QVBoxLayout(statusPanel_);
-    layout->addStretch();
-    statusLabel_ = new QLabel(statusPanel_);
-    statusLabel_->setAlignment(Qt::AlignCenter);
-    statusLabel_->setWordWrap(true);
-    QPalette palette = statusLabel_->palette();
-    palette.setColor(QPalette::WindowText, terminal_palette::mist200);
-    statusLabel_->setPalette(palette);
-    layout->addWidget(statusLabel_);
-    restartButton_ = new QPushButton(Localizer::tr("Restart"), statusPanel_);
+    setObjectName(QStringLiteral("terminalPane-%1").arg(number));
+    QFont headerFont = font();
+    headerFont.setPixelSize(12);
+    headerFont.setWeight(QFont::Medium);
+
+    focusButton_ = new QPushButton(Localizer::tr("Shell %lld", number), this);
+    focusButton_->setObjectName(QStringLiteral("terminalFocusPane-%1").arg(number));
+    focusButton_->setFlat(true);
+    focusButton_->setFocusPolicy(Qt::NoFocus);
+    focusButton_->setFont(headerFont);
+    focusButton_->setCursor(Qt::PointingHandCursor);
+    focusButton_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; padding-left: 9px; "
+                       "border: none; background: transparent; }")
+            .arg(terminal_palette::mist100.name()));
+    connect(focusButton_, &QPushButton::clicked, this, [this] {
+        model_.focusPane(paneID_);
+        focusSurface();
+    });
+
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("terminalClosePane-%1").arg(number));
+    closeButton_->setToolTip(Localizer::tr("Close Pane"));
+    closeButton_->setAccessibleName(Localizer::tr("Close Pane"));
+    closeButton_->setAutoRaise(true);
+    closeButton_->setFocusPolicy(Qt::NoFocus);
+    closeButton_->setIcon(closeSymbol());
+    closeButton_->setIconSize(QSize(10, 10));
+    closeButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(closeButton_, &QToolButton::clicked, this, [this] { model_.closePane(paneID_); });
+
+    banner_ = new QWidget(this);
+    banner_->setAutoFillBackground(true);
+    QPalette bannerPalette = banner_->palette();
+    bannerPalette.setColor(QPalette::Window, terminal_palette::navy750);
+    bannerPalette.setColor(QPalette::WindowText, terminal_palette::mist100);
+    banner_->setPalette(bannerPalette);
+    auto* row = new QHBoxLayout(banner_);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(8);
+    bannerLabel_ = new QLabel(banner_);
+    bannerLabel_->setWordWrap(true);
+    QFont caption = bannerLabel_->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.9);
+    bannerLabel_->setFont(caption);
+    bannerLabel_->setMaximumHeight(2 * QFontMetrics(caption).lineSpacing() + 2);
+    row->addWidget(bannerLabel_, 1);
+    restartButton_ = new QPushButton(Localizer::tr("Restart Shell"), banner_);
     restartButton_->setObjectName(QStringLiteral("terminalRestartPane-%1").arg(number));
-    layout->addWidget(restartButton_, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    row->addWidget(restartButton_);
     connect(restartButton_, &QPushButton::clicked, this, [this] {
+        model_.focusPane(paneID_);
         if (session_) {
             session_->restart();
         }
+        focusSurface();
     });
+    banner_->hide();
     attachSession();
 }
 
@@ -166,23 +218,32 @@ void TerminalPaneView::releaseSurface() {
     surface_ = nullptr;
 }
 
+void TerminalPaneView::focusSurface() {
+    if (surface_) {
+        surface_->setWantsFocus(true);
+        surface_->requestFocus();
+    }
+}
+
 void TerminalPaneView::attachSession() {
     session_ = model_.sessionForPane(paneID_);
     if (!session_) {
-        statusLabel_->setText(Localizer::tr("Starting Terminal…"));
-        restartButton_->hide();
         return;
     }
     auto showSurface = [this] {
         releaseSurface();
         surface_ = session_->surface();
         surface_->setParent(this);
-        surface_->setObjectName(objectName().replace(QStringLiteral("terminalFocusPane-"), QStringLiteral("terminalSurface-")));
+        surface_->setObjectName(focusButton_->objectName().replace(QStringLiteral("terminalFocusPane-"),
+                                                                   QStringLiteral("terminalSurface-")));
         surface_->onFocus = [this] { model_.focusPane(paneID_); };
         surface_->setRenderVisible(true);
         surface_->setWantsFocus(focused_);
         resizeEvent(nullptr);
         surface_->show();
+        if (popup_) {
+            popup_->raise();
+        }
     };
     popup_ = new TerminalSuggestionPopup(session_->suggestions(), this);
     connect(popup_, &TerminalSuggestionPopup::accepted, this, [this](const TerminalSuggestion& suggestion) {
@@ -191,10 +252,7 @@ void TerminalPaneView::attachSession() {
         }
         session_->suggestions()->acceptSuggestion(suggestion.text, suggestion.addsSpace);
         model_.focusPane(paneID_);
-        if (surface_) {
-            surface_->setWantsFocus(true);
-            surface_->requestFocus();
-        }
+        focusSurface();
     });
     connect(session_, &TerminalSession::surfaceChanged, this, [this, showSurface] {
         showSurface();
@@ -214,19 +272,16 @@ void TerminalPaneView::updateStatus() {
     }
     using Status = TerminalSession::Status;
     const Status status = session_->status();
-    const bool live = status == Status::running || status == Status::starting;
-    statusPanel_->setVisible(!live);
-    if (surface_) {
-        surface_->setVisible(live);
-    }
     if (status == Status::exited) {
-        statusLabel_->setText(Localizer::tr("The shell exited with status %lld.", session_->exitStatus()));
+        bannerLabel_->setText(Localizer::tr("Shell exited with code %d.", session_->exitStatus()));
     } else if (status == Status::failed) {
-        statusLabel_->setText(session_->failure());
-    } else if (status == Status::idle) {
-        statusLabel_->setText(Localizer::tr("The shell has stopped."));
+        bannerLabel_->setText(session_->failure());
     }
-    restartButton_->setVisible(!live);
+    const bool ended = status == Status::exited || status == Status::failed;
+    if (ended != banner_->isVisible()) {
+        banner_->setVisible(ended);
+        resizeEvent(nullptr);
+    }
 }
 
 void TerminalPaneView::setFocusedPane(bool focused) {
@@ -239,19 +294,43 @@ void TerminalPaneView::setFocusedPane(bool focused) {
 
 void TerminalPaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), terminal_palette::navy900);
-    painter.setPen(focused_ ? terminal_palette::sky300 : terminal_palette::slate550);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(terminal_palette::navy900);
+    painter.drawRoundedRect(frame, kCornerRadius, kCornerRadius);
+    // The header's background and the line under it.
+    QPainterPath header;
+    header.addRoundedRect(frame, kCornerRadius, kCornerRadius);
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, width(), kHeaderHeight));
+    painter.setBrush(terminal_palette::navy750);
+    painter.drawPath(header);
+    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(terminal_palette::slate550);
+    painter.drawLine(1, kHeaderHeight, width() - 2, kHeaderHeight);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(focused_ ? terminal_palette::slate400 : terminal_palette::slate550, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame, kCornerRadius, kCornerRadius);
 }
 
 void TerminalPaneView::resizeEvent(QResizeEvent*) {
-    const QRect inner = rect().adjusted(kPaneInset, kPaneInset, -kPaneInset, -kPaneInset);
+    const int inset = 1;
+    focusButton_->setGeometry(inset, inset, std::max(0, width() - 2 * inset - kHeaderHeight),
+                              kHeaderHeight - inset);
+    closeButton_->setGeometry(width() - inset - kHeaderHeight, inset, kHeaderHeight, kHeaderHeight - inset);
+    const int bannerHeight = banner_->isVisible() ? banner_->sizeHint().height() : 0;
+    const int top = kHeaderHeight + 1;
+    const int bottom = height() - inset - bannerHeight;
+    const QRect terminal(inset, top, std::max(0, width() - 2 * inset), std::max(0, bottom - top));
     if (surface_) {
-        surface_->setGeometry(inner);
+        surface_->setGeometry(terminal);
     }
-    statusPanel_->setGeometry(inner);
+    banner_->setGeometry(inset, bottom, std::max(0, width() - 2 * inset), bannerHeight);
     if (popup_) {
-        popup_->setTerminalArea(inner);
+        popup_->setTerminalArea(terminal);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace brimvale {
 
@@ -19,12 +20,15 @@ class SurfaceContainerView;
 class TerminalSession;
 class TerminalWorkspaceModel;
 
-// One pane of the canvas: a frame around its session's surface, with the shell's end and a
-// restart button in place of the surface while no shell runs.
+// One pane of the canvas: a framed terminal under a one-line header ("Shell <n>", which focuses
+// the pane, and a close button), with a banner and a restart button below the terminal once its
+// shell has ended or failed; the shell's last output stays visible above the banner.
 class TerminalPaneView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kHeaderHeight = 28;
+
     TerminalPaneView(TerminalWorkspaceModel& model, QUuid paneID, int number, QWidget* parent = nullptr);
     ~TerminalPaneView() override;
 
@@ -33,6 +37,8 @@ public:
     // Takes the session's surface out, so that deleting the pane leaves it to its session.
     void releaseSurface();
     TerminalSuggestionPopup* suggestionPopup() const { return popup_; }
+    // The exit banner while it is shown.
+    QWidget* exitBanner() const { return banner_->isVisible() ? banner_ : nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,14 +47,17 @@ protected:
 private:
     void attachSession();
     void updateStatus();
+    void focusSurface();
 
     TerminalWorkspaceModel& model_;
     QUuid paneID_;
     QPointer<TerminalSession> session_;
     QPointer<SurfaceContainerView> surface_;
     QPointer<TerminalSuggestionPopup> popup_;
-    QWidget* statusPanel_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
+    QPushButton* focusButton_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QLabel* bannerLabel_ = nullptr;
     QPushButton* restartButton_ = nullptr;
     bool focused_ = false;
 };

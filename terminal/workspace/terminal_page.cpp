@@ -1,10 +1,11 @@
 #include "terminal/workspace/terminal_page.h"
 
-#include "foundation/localization/localizer.h"
 #include "core/user_defaults.h"
+#include "foundation/localization/localizer.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_history_panel.h"
 #include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_project_row.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 
 #include <QDir>
@@ -166,6 +167,12 @@ QWidget* TerminalPage::makeSidebar() {
     projects_ = new QListWidget(sidebar);
     projects_->setFrameShape(QFrame::NoFrame);
     projects_->setContextMenuPolicy(Qt::CustomContextMenu);
+    projects_->setSpacing(2);
+    projects_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Each row draws its own highlight.
+    projects_->setStyleSheet(
+        QStringLiteral("QListWidget::item, QListWidget::item:selected, "
+                       "QListWidget::item:hover { background: transparent; border: none; }"));
     paint(projects_, terminal_palette::navy900, terminal_palette::mist100);
     layout->addWidget(projects_, 1);
     connect(projects_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -277,27 +284,33 @@ QWidget* TerminalPage::makeMainColumn() {
 void TerminalPage::updateProjects() {
     projects_->clear();
     const TerminalProject* selected = model_.state().selectedProject();
-    int number = 0;
     for (const TerminalProject& project : model_.state().projects) {
-        ++number;
         const bool isHome = model_.isHomeProject(project);
-        QString text = isHome ? Localizer::tr("Home Folder") : folderName(project);
-        const auto branch = model_.branches().find(project.id);
-        if (branch != model_.branches().end()) {
-            text += QStringLiteral("\n⎇ ") + branch->second;
+        TerminalProjectRowContent content;
+        content.title = isHome ? Localizer::tr("Home Folder") : folderName(project);
+        content.shortPath = abbreviatedPath(project.path(), model_.homeFolder());
+        if (const auto branch = model_.branches().find(project.id); branch != model_.branches().end()) {
+            content.branch = branch->second;
         }
-        if (model_.unavailableProjects().contains(project.id)) {
-            text += QStringLiteral("\n") + Localizer::tr("Folder Unavailable");
-        }
-        auto* item = new QListWidgetItem(text, projects_);
+        content.unavailable = model_.unavailableProjects().contains(project.id);
+        content.selected = &project == selected;
+        auto* item = new QListWidgetItem(projects_);
         item->setToolTip(project.path());
         item->setData(Qt::UserRole, project.id);
         item->setData(Qt::UserRole + 1, isHome);
-        item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("terminalProject-%1").arg(number));
-        if (&project == selected) {
+        item->setData(Qt::AccessibleTextRole, content.title);
+        auto* row = new TerminalProjectRow(content, projects_);
+        row->setObjectName(QStringLiteral("terminalProject-") + folderName(project));
+        row->setToolTip(project.path());
+        item->setSizeHint(row->sizeHint());
+        projects_->setItemWidget(item, row);
+        if (content.selected) {
             item->setSelected(true);
             projects_->setCurrentItem(item);
         }
+    }
+    if (QListWidgetItem* current = projects_->currentItem()) {
+        projects_->scrollToItem(current);
     }
 }
 

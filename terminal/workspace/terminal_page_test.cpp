@@ -4,6 +4,7 @@
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_palette.h"
+#include "terminal/workspace/terminal_project_row.h"
 #include "terminal/workspace/terminal_session.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -93,10 +95,64 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     const QPoint inSidebar = QPoint(20, page_->height() - 20) * image.devicePixelRatio();
     EXPECT_EQ(image.pixelColor(inSidebar), terminal_palette::navy900);
 
+    // The home folder's row, named for its folder, with its title and short path.
+    auto* row = page_->findChild<TerminalProjectRow*>(QStringLiteral("terminalProject-home"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->content().title, QStringLiteral("Home Folder"));
+    EXPECT_TRUE(row->content().selected);
+    EXPECT_EQ(row->content().branch, std::optional<QString>(QStringLiteral("main")));
+
     auto* tabs = page_->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Shell 1"));
+}
+
+TEST_F(TerminalPageTest, PanesCloseOneByOneAndAnEndedShellKeepsItsOutputAboveTheBanner) {
+    model_.setOwner(QStringLiteral("owner-3"));
+    page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+        co_return std::vector<TerminalRepository>{};
+    });
+    page_->resize(1000, 560);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
+    page_->findChild<QToolButton*>(QStringLiteral("terminalSplitRight"))->click();
+    ASSERT_EQ(model_.state().selectedProject()->selectedTab()->layout.paneIDs().size(), 2u);
+    auto* canvas = page_->findChild<TerminalCanvas*>();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return canvas->findChild<QAbstractButton*>(QStringLiteral("terminalFocusPane-2")); }));
+    EXPECT_EQ(canvas->findChild<QAbstractButton*>(QStringLiteral("terminalFocusPane-1"))->text(),
+              QStringLiteral("Shell 1"));
+    auto* close = canvas->findChild<QAbstractButton*>(QStringLiteral("terminalClosePane-2"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close Pane"));
+    close->click();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return model_.state().selectedProject()->selectedTab()->layout.paneIDs().size() == 1u; }));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return canvas->findChild<QAbstractButton*>(QStringLiteral("terminalClosePane-2")) == nullptr;
+    }));
+
+    SurfaceContainerView* surface = focusedSurface();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return model_.focusedSession()->status() == TerminalSession::Status::running; }));
+    QTest::keyClicks(surface, QStringLiteral("echo before-$((1+1)); exit 3"));
+    QTest::keyClick(surface, Qt::Key_Return);
+    const QUuid pane = model_.state().selectedProject()->selectedTab()->layout.paneIDs().front();
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return canvas->paneView(pane) && canvas->paneView(pane)->exitBanner(); },
+                           std::chrono::seconds(30)));
+    QWidget* banner = canvas->paneView(pane)->exitBanner();
+    EXPECT_TRUE(banner->findChild<QLabel*>()->text() == QStringLiteral("Shell exited with code 3."));
+    EXPECT_TRUE(surface->isVisible());
+    EXPECT_TRUE(surface->visibleText().contains(QStringLiteral("before-2")));
+    EXPECT_LE(surface->geometry().bottom(), banner->geometry().top());
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("terminal-pane-exited"));
+
+    canvas->findChild<QAbstractButton*>(QStringLiteral("terminalRestartPane-1"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return canvas->paneView(pane)->exitBanner() == nullptr; },
+                                   std::chrono::seconds(30)));
 }
 
 TEST_F(TerminalPageTest, TheAddPopoverOpensARegisteredRepositoryAsAProject) {

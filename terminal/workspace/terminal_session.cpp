@@ -211,11 +211,12 @@ void TerminalSession::start(std::optional<PlinketTerminalSize> size) {
     auto process = std::make_unique<PlinketLocalPTYProcess>();
     const int generation = ++generation_;
     QPointer<TerminalSession> self = this;
-    process->onOutput = [self, generation](const QByteArray& bytes) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, bytes] {
+    process->onOutput = [self, generation, consumed = process->outputConsumer()](const QByteArray& bytes) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, consumed, bytes] {
             if (self && self->process_ && self->generation_ == generation) {
                 self->handleOutput(bytes);
             }
+            consumed(bytes.size());
         });
     };
     process->onExit = [self, generation](int code) {

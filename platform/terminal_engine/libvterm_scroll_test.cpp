@@ -1,0 +1,84 @@
+// Floods of plain lines take a shorter way through libvterm; what is seen and stored must be
+// what the line-by-line way gives.
+#include "platform/terminal_engine/libvterm_terminal_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace brimvale {
+namespace {
+
+std::string flood(unsigned seed, int columns) {
+    std::mt19937 random(seed);
+    std::string out;
+    const char* interruptions[] = {
+        "\x1b[31;1m", "\x1b[0m",    "\x1b[44m",        "\x1b[7m",  "\x1b[5;10r",  "\x1b[r",
+        "\x1b[3;4H",  "\x1b[99;1H", "caf\xc3\xa9\r\n", "\x1b[2J",  "\x1b[?1049h", "\x1b[?1049l",
+        "\x1b(0",     "\x1b(B",     "\x1b[?5h",        "\x1b[?5l", "tail"};
+    for (int run = 0; run < 40; ++run) {
+        const int lines = static_cast<int>(random() % 300);
+        for (int i = 0; i < lines; ++i) {
+            const int length = static_cast<int>(random() % static_cast<unsigned>(columns + 1));
+            for (int c = 0; c < length; ++c) {
+                out += static_cast<char>(' ' + random() % 95);
+            }
+            out += "\r\n";
+        }
+        out += interruptions[random() % std::size(interruptions)];
+    }
+    return out;
+}
+
+// Every stored and shown line, cell by cell, as the viewport shows it.
+std::vector<std::string> everything(TerminalEngine& engine) {
+    std::vector<std::string> lines;
+    for (int row = -engine.scrollbackSize(); row < engine.rows(); ++row) {
+        const int offset = std::max(0, -row);
+        engine.setViewportOffset(offset);
+        const int viewportRow = row + engine.viewportOffset();
+        std::string line = engine.lineText(row).toStdString() + "|";
+        for (int column = 0; column < engine.columns(); ++column) {
+            const TerminalCell cell = engine.cell(viewportRow, column);
+            line += std::to_string(cell.foreground.red) + "," + std::to_string(cell.background.blue) +
+                    (cell.bold ? "b" : "") + (cell.reverse ? "r" : "") + (cell.defaultBackground ? "d" : "") +
+                    ";";
+        }
+        lines.push_back(line);
+    }
+    engine.setViewportOffset(0);
+    return lines;
+}
+
+TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const int rows = 3 + static_cast<int>(seed % 5) * 6;
+        const int columns = 20 + static_cast<int>(seed % 3) * 30;
+        const std::string stream = flood(seed, columns);
+        auto fast = makeLibvtermTerminalEngine(rows, columns, {});
+        auto slow = makeLibvtermTerminalEngine(rows, columns, {});
+        fast->feed(stream.data(), stream.size());
+        // One line a feed never takes the shorter way.
+        std::size_t start = 0;
+        while (start < stream.size()) {
+            const std::size_t end = stream.find('\n', start);
+            const std::size_t stop = end == std::string::npos ? stream.size() : end + 1;
+            slow->feed(stream.data() + start, stop - start);
+            start = stop;
+        }
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(fast->scrollbackSize(), slow->scrollbackSize());
+        EXPECT_EQ(fast->cursor(), slow->cursor());
+        EXPECT_EQ(fast->alternateScreen(), slow->alternateScreen());
+        const auto a = everything(*fast);
+        const auto b = everything(*slow);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i], b[i]) << "line " << i << " of " << a.size();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,390 @@
+#include "platform/terminal_engine/vterm_input_guard.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace brimvale {
+
+namespace {
+
+constexpr unsigned char kEscape = 0x1b;
+constexpr unsigned char kCancel = 0x18;
+constexpr unsigned char kSubstitute = 0x1a;
+constexpr unsigned char kBell = 0x07;
+constexpr unsigned char kDelete = 0x7f;
+constexpr std::size_t kLongestLeader = 2;
+constexpr std::size_t kLongestIntermediates = 2;
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
+
+bool isIgnored(unsigned char c) {
+    return c == 0 || c == kDelete;
+}
+
+bool isIntermediate(unsigned char c) {
+    return c >= 0x20 && c <= 0x2f;
+}
+
+std::vector<std::string> split(const std::string& parameters) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = parameters.find(';', start);
+        parts.push_back(parameters.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& write) {
+    write_ = &write;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        switch (state_) {
+            case State::ground:
+                ground(c);
+                break;
+            case State::escape:
+                escape(c);
+                break;
+            case State::csi:
+            case State::csiIgnore:
+                csi(c);
+                break;
+            case State::string:
+                string(c);
+                break;
+            case State::stringEscape:
+                stringEscape(c);
+                break;
+        }
+        if (out_.size() >= kWriteSize) {
+            flush();
+        }
+    }
+    flush();
+    write_ = nullptr;
+}
+
+void VtermInputGuard::ground(unsigned char c) {
+    if (c >= 0x20 && c != kDelete) {
+        text(c);
+        return;
+    }
+    flushIllFormed();
+    if (isIgnored(c)) {
+        return;
+    }
+    if (c == kEscape) {
+        state_ = State::escape;
+        intermediates_.clear();
+        return;
+    }
+    if (c == 0x0e) {
+        otherCharacterSet_ = true;  // shift out to G1
+    }
+    send(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+void VtermInputGuard::escape(unsigned char c) {
+    if (isIgnored(c)) {
+        return;
+    }
+    if (c == kCancel || c == kSubstitute) {
+        state_ = State::ground;
+        return;
+    }
+    if (c == kEscape) {
+        intermediates_.clear();
+        return;
+    }
+    if (c < 0x20) {
+        // C0 controls run inside a sequence without ending it.
+        send(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        return;
+    }
+    if (c == '[') {
+        state_ = State::csi;
+        leader_.clear();
+        intermediates_.clear();
+        parameters_.clear();
+        parameterCount_ = 0;
+        parameterValue_ = -1;
+        parametersFull_ = false;
+        inIntermediates_ = false;
+        return;
+    }
+    if (c == ']' || c == 'P') {
+        state_ = State::string;
+        stringIntroducer_ = static_cast<char>(c);
+        string_.clear();
+        return;
+    }
+    if (isIntermediate(c)) {
+        if (intermediates_.size() < kLongestIntermediates) {
+            intermediates_ += static_cast<char>(c);
+        }
+        return;
+    }
+    state_ = State::ground;
+    if (c >= 0x30 && c <= 0x7e) {
+        std::string sequence = "\x1b" + intermediates_;
+        sequence += static_cast<char>(c);
+        const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
+        if (intermediates_.empty() && c == 'c') {
+            otherCharacterSet_ = false;
+            reverseScreen_ = false;
+        } else if (!intermediates_.empty() &&
+                   std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos &&
+                   c != 'B') {
+            otherCharacterSet_ = true;
+        } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
+            otherCharacterSet_ = true;  // locking shifts to G2 and G3
+        }
+        send(sequence, restores);
+        return;
+    }
+    // A byte no escape sequence ends with: the escape is dropped, the byte is text.
+    ground(c);
+}
+
+void VtermInputGuard::csi(unsigned char c) {
+    if (isIgnored(c)) {
+        return;
+    }
+    if (c == kCancel || c == kSubstitute) {
+        state_ = State::ground;
+        return;
+    }
+    if (c == kEscape) {
+        state_ = State::escape;
+        intermediates_.clear();
+        return;
+    }
+    if (c < 0x20) {
+        send(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        return;
+    }
+    if (c >= 0x40 && c <= 0x7e) {
+        if (state_ == State::csi) {
+            finishCsi(c);
+        }
+        state_ = State::ground;
+        return;
+    }
+    if (c >= 0x80 || state_ == State::csiIgnore) {
+        // Not part of any control sequence: the sequence is dropped up to its final byte.
+        state_ = State::csiIgnore;
+        return;
+    }
+    if (isIntermediate(c)) {
+        inIntermediates_ = true;
+        if (intermediates_.size() < kLongestIntermediates) {
+            intermediates_ += static_cast<char>(c);
+        }
+        return;
+    }
+    if (inIntermediates_) {
+        state_ = State::csiIgnore;
+        return;
+    }
+    if (c >= 0x3c && c <= 0x3f) {
+        if (parameterCount_ > 0 || parameterValue_ >= 0 || !parameters_.empty()) {
+            state_ = State::csiIgnore;
+        } else if (leader_.size() < kLongestLeader) {
+            leader_ += static_cast<char>(c);
+        }
+        return;
+    }
+    if (parametersFull_) {
+        return;
+    }
+    if (c >= '0' && c <= '9') {
+        parameterValue_ = std::min(kLargestParameter, std::max(parameterValue_, 0) * 10 + (c - '0'));
+        return;
+    }
+    // ';' separates parameters, ':' sub-parameters.
+    if (parameterCount_ + 1 >= kMostParameters) {
+        parametersFull_ = true;
+        return;
+    }
+    endParameter(static_cast<char>(c));
+}
+
+void VtermInputGuard::endParameter(char separator) {
+    if (parameterValue_ >= 0) {
+        parameters_ += std::to_string(parameterValue_);
+    }
+    if (separator != 0) {
+        parameters_ += separator;
+    }
+    if (parameterCount_ == 0) {
+        firstParameter_ = parameterValue_;
+    }
+    ++parameterCount_;
+    parameterValue_ = -1;
+}
+
+void VtermInputGuard::finishCsi(unsigned char final) {
+    if (final == 'b' && leader_.empty() && intermediates_.empty()) {
+        const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
+        const int count = first > 0 ? std::min(first, columns_) : 1;
+        for (int i = 0; i < count && !lastCharacter_.empty(); ++i) {
+            out_ += lastCharacter_;
+        }
+        return;
+    }
+    endParameter(0);
+    if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
+        // libvterm sets the first mode of a list only, so each goes in a sequence of its own.
+        // It knows the alternate screen as 1047 only; 47 is the older name full-screen programs
+        // still use, and without it their clearing erases the shell's own screen.
+        std::string modes;
+        for (const auto& mode : split(parameters_)) {
+            if (leader_ == "?" && mode == "5") {
+                reverseScreen_ = final == 'h';
+            }
+            modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
+            modes += static_cast<char>(final);
+        }
+        send(modes, leader_ == "?");
+        return;
+    }
+    std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
+    sequence += static_cast<char>(final);
+    const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||
+                          (leader_ == "?" && (final == 'h' || final == 'l'));
+    send(sequence, restores);
+}
+
+void VtermInputGuard::string(unsigned char c) {
+    if (c == kBell) {
+        finishString();
+        return;
+    }
+    if (c == kCancel || c == kSubstitute) {
+        state_ = State::ground;
+        return;
+    }
+    if (c == kEscape) {
+        state_ = State::stringEscape;
+        return;
+    }
+    if (c < 0x20 || c == kDelete) {
+        return;
+    }
+    if (string_.size() < kLongestString) {
+        string_ += static_cast<char>(c);
+    }
+}
+
+void VtermInputGuard::stringEscape(unsigned char c) {
+    if (c == '\\') {
+        finishString();
+        return;
+    }
+    if (c == kCancel || c == kSubstitute) {
+        state_ = State::ground;
+        return;
+    }
+    if (c < 0x20 || c == kDelete) {
+        return;
+    }
+    // Any other escape ends the string unfinished, as the parser would.
+    state_ = State::escape;
+    intermediates_.clear();
+    escape(c);
+}
+
+void VtermInputGuard::finishString() {
+    state_ = State::ground;
+    std::string sequence = "\x1b";
+    sequence += stringIntroducer_;
+    sequence += string_;
+    sequence += "\x1b\\";
+    send(sequence);
+}
+
+void VtermInputGuard::text(unsigned char c) {
+    if (continuationsLeft_ > 0) {
+        if (c >= lowestNext_ && c <= highestNext_) {
+            partial_ += static_cast<char>(c);
+            lowestNext_ = 0x80;
+            highestNext_ = 0xbf;
+            if (--continuationsLeft_ == 0) {
+                const bool c1Control = partial_.size() == 2 &&
+                                       static_cast<unsigned char>(partial_[0]) == 0xc2 &&
+                                       static_cast<unsigned char>(partial_[1]) < 0xa0;
+                if (!c1Control) {
+                    sendCharacter(partial_);
+                }
+                partial_.clear();
+            }
+            return;
+        }
+        flushIllFormed();
+    }
+    if (c < 0x80) {
+        sendCharacter(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        return;
+    }
+    lowestNext_ = 0x80;
+    highestNext_ = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+        continuationsLeft_ = 1;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        continuationsLeft_ = 2;
+        if (c == 0xe0) {
+            lowestNext_ = 0xa0;
+        } else if (c == 0xed) {
+            highestNext_ = 0x9f;  // no surrogates
+        }
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        continuationsLeft_ = 3;
+        if (c == 0xf0) {
+            lowestNext_ = 0x90;
+        } else if (c == 0xf4) {
+            highestNext_ = 0x8f;  // nothing above U+10FFFF
+        }
+    } else {
+        sendCharacter(kReplacement);
+        return;
+    }
+    partial_.assign(1, static_cast<char>(c));
+}
+
+void VtermInputGuard::flushIllFormed() {
+    if (continuationsLeft_ == 0) {
+        return;
+    }
+    continuationsLeft_ = 0;
+    partial_.clear();
+    sendCharacter(kReplacement);
+}
+
+void VtermInputGuard::sendCharacter(std::string_view bytes) {
+    lastCharacter_ = bytes;
+    out_ += bytes;
+}
+
+void VtermInputGuard::send(std::string_view bytes, bool restoresCursor) {
+    out_ += bytes;
+    if (restoresCursor) {
+        outRestoresCursor_ = true;
+        flush();
+    }
+}
+
+void VtermInputGuard::flush() {
+    if (out_.empty()) {
+        return;
+    }
+    (*write_)(out_, outRestoresCursor_);
+    out_.clear();
+    outRestoresCursor_ = false;
+}
+
+}  // namespace brimvale
