@@ -22,6 +22,7 @@ namespace brimvale {
 
 class DownloadRow;
 class DownloadsModel;
+class TasksIconButton;
 
 
 // The downloads page: the link card with the destination, the notice, the interrupted banner,
@@ -58,6 +59,7 @@ private:
     void refreshHints();
     void refreshDestination();
     void addLinks();
+    void refreshAddLinks();
     void chooseDestination();
     void chooseTorrentFiles();
     void refreshPrompt();
@@ -78,9 +80,11 @@ private:
     QWidget* banner_;
     QLabel* bannerText_;
     QPushButton* resumeAll_;
-    QPushButton* dismiss_;
+    TasksIconButton* dismiss_;
     QButtonGroup* filters_;
     QPushButton* clearCompleted_;
+    QWidget* emptyState_;
+    QLabel* emptyTitle_;
     QLabel* empty_;
     QVBoxLayout* queue_;
     QVBoxLayout* hints_;
