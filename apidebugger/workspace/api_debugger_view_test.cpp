@@ -5,6 +5,7 @@
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/panes/api_timing_view.h"
+#include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 #include "apidebugger/workspace/api_debugger_model.h"
@@ -386,6 +387,36 @@ TEST(ApiAddressBarTest, CustomMethodsAreTrimmedUpperCasedOrIgnored) {
         bar.applyCustomMethod(QString::fromLatin1(c.typed));
         EXPECT_EQ(session.request().method, QLatin1String(c.stored)) << c.typed;
     }
+}
+
+// Ctrl+Enter has one owner where the focus is: in the WebSocket composer it sends the message
+// while connected; elsewhere in the tab it starts the request (here: connects).
+TEST_F(ApiDebuggerViewTest, CtrlEnterConnectsFromTheAddressAndSendsFromTheComposer) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    newRequest(QStringLiteral("webSocket"));
+    ApiRequestSession* tab = model_->selectedTab();
+    ASSERT_NE(tab, nullptr);
+    ApiRequest request = tab->request();
+    request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    tab->setRequest(request);
+    addressField()->setFocus();
+    QTest::keyClick(addressField(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+
+    auto* message = visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage"));
+    ASSERT_NE(message, nullptr);
+    message->setFocus();
+    QTest::keyClicks(message, QStringLiteral("hello"));
+    const std::size_t before = tab->webSocket().entries().size();
+    QTest::keyClick(message, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().entries().size() >= before + 2; }));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("hello")) << "the key sends; it types no line break";
+    // The keypad's Enter does the same.
+    QTest::keyClick(message, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().entries().size() >= before + 4; }));
+    // Still connected: the tab's own Ctrl+Enter did not run as well.
+    EXPECT_EQ(tab->webSocket().state(), ApiWebSocketConnection::State::connected);
 }
 
 }  // namespace
