@@ -419,5 +419,50 @@ TEST_F(ApiDebuggerViewTest, CtrlEnterConnectsFromTheAddressAndSendsFromTheCompos
     EXPECT_EQ(tab->webSocket().state(), ApiWebSocketConnection::State::connected);
 }
 
+// A WebSocket tab has the Message, Headers, Auth and Options panes; a subprotocol header set
+// in the Headers pane reaches the handshake.
+TEST_F(ApiDebuggerViewTest, AWebSocketTabSetsHeadersAuthAndOptionsFromItsPanes) {
+    newRequest(QStringLiteral("webSocket"));
+    ApiRequestSession* tab = model_->selectedTab();
+    ASSERT_NE(tab, nullptr);
+    auto* tabs = visibleChild<QTabBar>(view_.get(), QStringLiteral("apiEditorPanes"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i) {
+        titles << tabs->tabText(i);
+    }
+    EXPECT_EQ(titles, (QStringList{"Message", "Headers", "Auth", "Options"}));
+    EXPECT_NE(visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage")), nullptr);
+
+    ApiRequest request = tab->request();
+    request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    tab->setRequest(request);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(tab->editorPane(), ApiEditorPane::headers);
+    auto* add = visibleChild<QPushButton>(view_.get(), QStringLiteral("apiHeaders.add"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* table = visibleChild<QTableWidget>(view_.get(), QStringLiteral("apiKeyValueRows"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(tab->request().headers.size(), 1u);
+    ApiRequest withHeader = tab->request();
+    withHeader.headers.front().key = QStringLiteral("Sec-WebSocket-Protocol");
+    withHeader.headers.front().value = QStringLiteral("superchat");
+    tab->setRequest(withHeader);
+    EXPECT_EQ(table->findItems(QStringLiteral("Sec-WebSocket-Protocol"), Qt::MatchExactly).size(), 1);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiAuthEditor")), nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    EXPECT_EQ(tab->editorPane(), ApiEditorPane::options);
+
+    tab->send();
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* protocol = visibleChild<QLabel>(view_.get(), QStringLiteral("apiWebSocketProtocol"));
+        return protocol != nullptr && protocol->text() == QStringLiteral("superchat");
+    }));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -124,7 +124,8 @@ void ApiSessionView::buildPanes() {
         splitter_->addWidget(new ApiRequestEditor(session_, splitter_));
         splitter_->addWidget(new ApiResponseView(session_, splitter_));
     } else if (kind == ApiProtocolKind::webSocket) {
-        splitter_->addWidget(new ApiWebSocketComposer(session_, splitter_));
+        // The composer is the Message pane, beside Headers, Auth and Options.
+        splitter_->addWidget(new ApiRequestEditor(session_, splitter_));
         splitter_->addWidget(new ApiWebSocketLog(session_, splitter_));
     } else {
         splitter_->addWidget(new ApiGrpcEditorPanes(session_, splitter_));
