@@ -152,11 +152,17 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("ECHO/"));
     auto* count = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseSearchCount"));
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->text(), "1 of 1");
+    EXPECT_EQ(count->text(), "1/1");
     QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")), Qt::LeftButton);
-    EXPECT_EQ(count->text(), "1 of 1");
+    EXPECT_EQ(count->text(), "1/1");
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("#none"));
+    EXPECT_EQ(count->text(), "0");
     auto* headers = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseHeaders"));
     EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
+    // Every second header row stands on the fill colour at half strength.
+    EXPECT_TRUE(headers->alternatingRowColors());
+    EXPECT_EQ(headers->palette().color(QPalette::AlternateBase).rgb(), tasksControlBackground.resolved().rgb());
+    EXPECT_NEAR(headers->palette().color(QPalette::AlternateBase).alphaF(), 0.5, 0.01);
     auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
     EXPECT_GT(sent->topLevelItemCount(), 0);
     auto* timing = view_->findChild<ApiTimingView*>(QStringLiteral("apiTiming"));
