@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -244,6 +245,16 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     view_->openCurlImport();
     ApiCurlImportSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    // Blanks and line breaks import nothing: the button waits for one character of text.
+    auto* importButton = sheet->findChild<QPushButton*>(QStringLiteral("apiCurlImport"));
+    ASSERT_NE(importButton, nullptr);
+    EXPECT_FALSE(importButton->isEnabled());
+    sheet->setCommand(QStringLiteral("  \n\t "));
+    EXPECT_FALSE(importButton->isEnabled());
+    QTest::keyClick(sheet->findChild<QPlainTextEdit*>(QStringLiteral("apiCurlCommand")), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"))->isVisible());
+    sheet->setCommand(QStringLiteral("x"));
+    EXPECT_TRUE(importButton->isEnabled());
     sheet->setCommand(QStringLiteral("wget https://example.invalid/"));
     sheet->import();
     auto* failure = sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"));
@@ -468,6 +479,73 @@ TEST_F(ApiDebuggerViewTest, AWebSocketTabSetsHeadersAuthAndOptionsFromItsPanes) 
         auto* protocol = visibleChild<QLabel>(view_.get(), QStringLiteral("apiWebSocketProtocol"));
         return protocol != nullptr && protocol->text() == QStringLiteral("superchat");
     }));
+}
+
+// The environment sheet: the empty pane's "Add Environment", the "Active" mark, "Use This
+// Environment", deleting the active one, and the new variable row taking the focus.
+TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    view_->openEnvironments();
+    ApiEnvironmentSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
+    auto* list = sheet->findChild<QListWidget*>(QStringLiteral("apiEnvironmentList"));
+    ASSERT_NE(list, nullptr);
+    const auto marks = [&] {
+        QStringList marked;
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            if (row != nullptr && row->findChild<QLabel*>(QStringLiteral("apiEnvironmentActive")) != nullptr) {
+                marked << row->findChild<QLabel*>(QStringLiteral("apiEnvironmentRowName"))->text();
+            }
+        }
+        return marked;
+    };
+    auto* empty = sheet->findChild<QWidget*>(QStringLiteral("apiEnvironmentEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    saveShot(sheet, QStringLiteral("api-debugger-environments-empty.png"));
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAddFirst")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 1u);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(marks(), QStringList{"New Environment"});
+    auto* use = sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentUse"));
+    ASSERT_NE(use, nullptr);
+    EXPECT_FALSE(use->isVisible()) << "the active one needs no switch";
+
+    // A second one, renamed; it is not active until "Use This Environment".
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAdd")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 2u);
+    auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("apiEnvironmentName"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Staging"));
+    EXPECT_EQ(model_->library().environments[1].name, QStringLiteral("Staging"));
+    EXPECT_TRUE(use->isVisible());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[1].id);
+    EXPECT_EQ(marks(), QStringList{"Staging"});
+    EXPECT_FALSE(use->isVisible());
+
+    // A new variable row takes the focus, ready for its name.
+    auto* addVariable = sheet->findChild<QPushButton*>(QStringLiteral("apiKeyValueAdd"));
+    ASSERT_NE(addVariable, nullptr);
+    QTest::mouseClick(addVariable, Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments[1].variables.size(), 2u);
+    auto* rows = sheet->findChild<QTableWidget*>(QStringLiteral("apiKeyValueRows"));
+    ASSERT_TRUE(waitUntil([&] { return rows->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("token"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model_->library().environments[1].variables[1].key == QStringLiteral("token"); }));
+    saveShot(sheet, QStringLiteral("api-debugger-environments-two.png"));
+
+    // Deleting the active one leaves none marked; the first one shows, with its switch.
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentDelete")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 1u);
+    EXPECT_FALSE(model_->library().activeEnvironmentID.has_value());
+    EXPECT_TRUE(marks().isEmpty());
+    EXPECT_EQ(name->text(), QStringLiteral("New Environment"));
+    EXPECT_TRUE(use->isVisible());
+    sheet->accept();
 }
 
 }  // namespace
