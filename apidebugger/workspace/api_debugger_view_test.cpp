@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -546,6 +548,57 @@ TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
     EXPECT_EQ(name->text(), QStringLiteral("New Environment"));
     EXPECT_TRUE(use->isVisible());
     sheet->accept();
+}
+
+// The tab bar follows what the tab's request says at once, shows many tabs without a scroll bar
+// of its own and brings a new tab into view; the empty state offers one card per protocol.
+TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
+    auto* title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiEmptyTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("API Debugger"));
+    for (const char* card : {"apiEmptyNew_http", "apiEmptyNew_graphQL", "apiEmptyNew_grpc", "apiEmptyNew_webSocket"}) {
+        EXPECT_NE(visibleChild<QAbstractButton>(view_.get(), QString::fromLatin1(card)), nullptr) << card;
+    }
+    saveShot(view_.get(), QStringLiteral("api-debugger-empty-cards.png"));
+    QTest::mouseClick(visibleChild<QAbstractButton>(view_.get(), QStringLiteral("apiEmptyNew_http")), Qt::LeftButton);
+    ASSERT_EQ(model_->sessions().size(), 1u);
+
+    const auto tabTitles = [&] {
+        QStringList titles;
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible()) {
+                titles << tab->accessibleName();
+            }
+        }
+        return titles;
+    };
+    QTest::keyClicks(addressField(), QStringLiteral("http://127.0.0.1:9/users"));
+    ASSERT_TRUE(waitUntil([&] { return tabTitles() == QStringList{"users"}; })) << tabTitles().join(u',').toStdString();
+
+    for (int i = 0; i < 14; ++i) {
+        newRequest(QStringLiteral("http"));
+        ApiRequest request = model_->selectedTab()->request();
+        request.name = QStringLiteral("Request number %1").arg(i);
+        model_->selectedTab()->setRequest(request);
+    }
+    auto* strip = view_->findChild<QScrollArea*>(QStringLiteral("apiTabs"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return tabTitles().contains(QStringLiteral("Request number 13")); }));
+    QWidget* newest = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible() && tab->accessibleName() == QStringLiteral("Request number 13")) {
+                newest = tab;
+            }
+        }
+        if (newest == nullptr) {
+            return false;
+        }
+        const QRect shown(newest->mapTo(strip->viewport(), QPoint(0, 0)), newest->size());
+        return strip->viewport()->rect().contains(shown);
+    }));
+    saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
 }
 
 }  // namespace
