@@ -290,7 +290,8 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     model_->openTab(request);
     auto* warning = visibleChild<ApiNotice>(view_.get(), QStringLiteral("apiUnresolvedVariables"));
     ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->message().contains(QStringLiteral("{{base}}")));
+    EXPECT_EQ(warning->message(), QStringLiteral("This request uses variables, but no environment is selected."));
+    EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
 
     view_->openEnvironments();
     ApiEnvironmentSheet* sheet = nullptr;
@@ -299,6 +300,11 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     ASSERT_EQ(model_->library().environments.size(), 1u);
     EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[0].id);
     ApiEnvironment environment = model_->library().environments[0];
+    // An active environment that lacks the name: the other sentence, the same names.
+    ASSERT_TRUE(waitUntil([&] {
+        return warning->message() == QStringLiteral("Some variables aren't defined in the active environment.");
+    }));
+    EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
     environment.variables[0].key = QStringLiteral("base");
     environment.variables[0].value = servers_.url(QStringLiteral("http"), QString());
     model_->updateEnvironment(environment);
@@ -599,6 +605,58 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
         return strip->viewport()->rect().contains(shown);
     }));
     saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
+}
+
+// The request menu offers what the request allows; "Copy as cURL" says "Copied" for a moment.
+TEST_F(ApiDebuggerViewTest, TheRequestMenuCopiesImportsDuplicatesAndClosesWithANotice) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/menu"));
+    model_->openTab(request);
+    auto* more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    ASSERT_NE(more, nullptr);
+    const auto items = [&] {
+        Q_EMIT more->menu()->aboutToShow();
+        QStringList titles;
+        for (QAction* action : more->menu()->actions()) {
+            titles << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        }
+        return titles;
+    };
+    EXPECT_EQ(items(), (QStringList{"Copy as cURL", "Import cURL…", "|", "Close Tab"}));
+    more->menu()->findChild<QAction*>(QStringLiteral("apiCopyCurl"))->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("curl ")));
+    auto* notice = visibleChild<QLabel>(view_.get(), QStringLiteral("apiRequestNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(notice->palette().color(QPalette::WindowText), tasksGreen.resolved());
+    saveShot(view_.get(), QStringLiteral("api-debugger-copied.png"));
+    ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }, std::chrono::seconds(4)));
+
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Menu"));
+    ASSERT_TRUE(waitUntil([&] { return items().contains(QStringLiteral("Duplicate Request")); }));
+    EXPECT_EQ(items(), (QStringList{"Copy as cURL", "Import cURL…", "Duplicate Request", "|", "Close Tab"}));
+    more->menu()->findChild<QAction*>(QStringLiteral("apiDuplicateRequest"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return model_->library().requests.size() == 2u; }));
+
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    Q_EMIT more->menu()->aboutToShow();
+    more->menu()->findChild<QAction*>(QStringLiteral("apiImportCurlItem"))->trigger();
+    ApiCurlImportSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr || !sheet->isVisible(); }));
+
+    const std::size_t open = model_->sessions().size();
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    Q_EMIT more->menu()->aboutToShow();
+    more->menu()->findChild<QAction*>(QStringLiteral("apiCloseTabItem"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return model_->sessions().size() == open - 1; }));
+
+    // A WebSocket request has nothing to copy as a curl command.
+    newRequest(QStringLiteral("webSocket"));
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(items(), (QStringList{"Import cURL…", "|", "Close Tab"}));
 }
 
 }  // namespace
