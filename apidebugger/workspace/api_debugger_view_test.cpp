@@ -11,9 +11,12 @@
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_environment_sheet.h"
 #include "apidebugger/workspace/api_session_view.h"
+#include "apidebugger/workspace/api_sidebar.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
 #include "platform/http/http_transfer.h"
+#include "platform/text/relative_date_formatter.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -657,6 +660,109 @@ TEST_F(ApiDebuggerViewTest, TheRequestMenuCopiesImportsDuplicatesAndClosesWithAN
     more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(items(), (QStringList{"Import cURL…", "|", "Close Tab"}));
+}
+
+// The sidebar's history: addresses shortened in the middle, relative dates; and the filter,
+// rename, delete and clear flows through their fields and dialogs.
+TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    const QString tail = QStringLiteral("/final-part-of-the-path");
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/") + QString(160, u'a') + tail);
+    model_->openTab(request);
+    sendAndWait(0);
+    TasksElidedLabel* address = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        address = visibleChild<TasksElidedLabel>(view_.get(), QStringLiteral("apiHistoryAddress"));
+        return address != nullptr && address->text().contains(u'…');
+    }));
+    EXPECT_EQ(address->fullText(), request.url);
+    EXPECT_TRUE(address->text().startsWith(QStringLiteral("http://"))) << address->text().toStdString();
+    EXPECT_TRUE(address->text().endsWith(QStringLiteral("path"))) << address->text().toStdString();
+    auto* date = visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistoryDate"));
+    ASSERT_NE(date, nullptr);
+    const QDateTime sent = model_->library().history.front().date;
+    QStringList likely;
+    for (int seconds = 0; seconds < 10; ++seconds) {
+        likely << relativeDateText(sent, sent.addSecs(seconds), QLocale());
+    }
+    EXPECT_TRUE(likely.contains(date->text())) << date->text().toStdString();
+    saveShot(view_.get(), QStringLiteral("api-debugger-history.png"));
+
+    auto* sidebar = view_->findChild<ApiSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Alpha"));
+    const QUuid saved = model_->library().requests.front().id;
+    const auto hints = [&] {
+        QStringList shown;
+        for (QLabel* label : sidebar->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == QStringLiteral("No matches")) {
+                shown << label->text();
+            }
+        }
+        return shown.size();
+    };
+    // The filter matches titles and addresses, whatever the case; nothing else.
+    auto* filter = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiSidebarFilter"));
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, QStringLiteral("ALPHA"));
+    ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(sidebar, QStringLiteral("apiSavedRequest")) != nullptr; }));
+    EXPECT_EQ(hints(), 1) << "the history has no Alpha";
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("zzz"));
+    ASSERT_TRUE(waitUntil([&] { return hints() == 2; }));
+    EXPECT_NE(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
+    filter->clear();
+
+    // Rename: Escape leaves the name; Return stores the new one.
+    sidebar->beginRename(saved);
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    EXPECT_EQ(field->text(), QStringLiteral("Alpha"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Dropped"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField")) == nullptr; }));
+    EXPECT_EQ(model_->library().requests.front().name, QStringLiteral("Alpha"));
+    sidebar->beginRename(saved);
+    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Beta"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(model_->library().requests.front().name, QStringLiteral("Beta"));
+
+    // Delete asks first; Delete removes the saved request, the open tab stays.
+    sidebar->askDelete(saved);
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiDeleteRequestConfirmation"))) &&
+               question->isVisible();
+    }));
+    EXPECT_EQ(question->informativeText(), QStringLiteral("Beta"));
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return model_->library().requests.empty(); }));
+    EXPECT_EQ(model_->sessions().size(), 1u);
+
+    // Clear asks, then empties the history.
+    QAbstractButton* clear = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"))); }));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiClearHistoryConfirmation"))) &&
+               question->isVisible();
+    }));
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == QStringLiteral("Clear History")) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return model_->library().history.empty(); }));
+    EXPECT_EQ(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
 }
 
 }  // namespace
