@@ -461,6 +461,9 @@ TEST_F(ApiDebuggerViewTest, AWebSocketTabSetsHeadersAuthAndOptionsFromItsPanes) 
     }
     EXPECT_EQ(titles, (QStringList{"Message", "Headers", "Auth", "Options"}));
     EXPECT_NE(visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage")), nullptr);
+    view_->resize(1024, 700);
+    QCoreApplication::processEvents();
+    saveShot(view_.get(), QStringLiteral("api-debugger-websocket-panes.png"));
 
     ApiRequest request = tab->request();
     request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
@@ -608,6 +611,11 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
         return strip->viewport()->rect().contains(shown);
     }));
     saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
+    for (const QSize size : {QSize(1024, 700), QSize(880, 620)}) {
+        view_->resize(size);
+        QCoreApplication::processEvents();
+        saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs-%1.png").arg(size.width()));
+    }
 }
 
 // The request menu offers what the request allows; "Copy as cURL" says "Copied" for a moment.

@@ -336,6 +336,12 @@ TEST_F(DownloadsInterruptedPageTest, TheBannerCountsTheEntriesAndResumeAllFinish
         EXPECT_FALSE(model_->hasJob(entry.id)) << "nothing starts before the banner is answered";
     }
     testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-interrupted-banner"));
+    for (const QSize size : {QSize(1024, 700), QSize(660, 560)}) {
+        page_->resize(size);
+        QCoreApplication::processEvents();
+        testing::keepScreenshot(page_->grab().toImage(),
+                                QStringLiteral("downloads-interrupted-%1").arg(size.width()));
+    }
 
     QTest::mouseClick(button("downloadsResumeInterrupted"), Qt::LeftButton);
     EXPECT_FALSE(banner()->isVisible());

@@ -9,6 +9,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -55,7 +57,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       links_(new QPlainTextEdit(this)),
       add_(new QPushButton(this)),
       saveTo_(secondaryLabel(this)),
-      destination_(new QLabel(this)),
+      destination_(new TasksElidedLabel(QString(), this)),
       change_(new QPushButton(this)),
       settingsButton_(new QPushButton(this)),
       notice_(new DownloadsTintedBox(tasksAccent, 0.1, std::nullopt, 8, this)),
@@ -82,6 +84,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     add_->setDefault(true);
     destination_->setObjectName(QStringLiteral("downloadsDestination"));
     destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    destination_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     banner_->setObjectName(QStringLiteral("downloadsInterruptedBanner"));
     resumeAll_->setObjectName(QStringLiteral("downloadsResumeInterrupted"));
     dismiss_->setObjectName(QStringLiteral("downloadsDismissInterrupted"));
@@ -108,16 +111,29 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     bannerLayout->addWidget(resumeAll_);
     bannerLayout->addWidget(dismiss_);
 
-    auto* linkButtons = new QHBoxLayout;
-    linkButtons->addWidget(saveTo_);
-    linkButtons->addWidget(destination_, 1);
-    linkButtons->addWidget(change_);
-    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
-    linkButtons->addWidget(settingsButton_);
-    linkButtons->addWidget(add_);
+    // The buttons and the destination side by side while both fit, else the destination under
+    // the buttons (resizeEvent).
+    auto* buttonGroup = new QHBoxLayout;
+    buttonGroup->setSpacing(10);
+    buttonGroup->addWidget(add_);
     addTorrent_ = new QPushButton(this);
     addTorrent_->setObjectName(QStringLiteral("downloadsAddTorrent"));
-    linkButtons->addWidget(addTorrent_);
+    buttonGroup->addWidget(addTorrent_);
+    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
+    buttonGroup->addWidget(settingsButton_);
+    auto* destinationGroup = new QHBoxLayout;
+    destinationGroup->setSpacing(8);
+    destinationGroup->addWidget(saveTo_);
+    destinationGroup->addWidget(destination_, 1);
+    destinationGroup->addWidget(change_);
+    auto* linkButtons = new QBoxLayout(QBoxLayout::LeftToRight);
+    linkButtons->setSpacing(10);
+    linkButtons->addLayout(buttonGroup);
+    // The buttons keep their own widths in either arrangement.
+    linkButtons->setAlignment(buttonGroup, Qt::AlignLeft | Qt::AlignVCenter);
+    linkButtons->addSpacing(12);
+    linkButtons->addLayout(destinationGroup, 1);
+    controls_ = linkButtons;
 
     auto* filterRow = new QHBoxLayout;
     filterRow->setObjectName(QStringLiteral("downloadsFilter"));
@@ -331,7 +347,15 @@ void DownloadsWorkspaceView::retranslate() {
 }
 
 void DownloadsWorkspaceView::refreshDestination() {
-    destination_->setText(model_.settings().destination.toLocalFile());
+    destination_->setFullText(model_.settings().destination.toLocalFile());
+}
+
+void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Side by side needs the buttons, the gap and a destination of a useful width.
+    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() + settingsButton_->sizeHint().width() +
+                       saveTo_->sizeHint().width() + change_->sizeHint().width() + 240 + 48 + 60;
+    controls_->setDirection(width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void DownloadsWorkspaceView::refreshNotice() {

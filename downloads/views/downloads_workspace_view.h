@@ -9,7 +9,9 @@
 #include <QUuid>
 #include <QWidget>
 
+class QBoxLayout;
 class QButtonGroup;
+class QResizeEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +24,7 @@ namespace brimvale {
 
 class DownloadRow;
 class DownloadsModel;
+class TasksElidedLabel;
 class TasksIconButton;
 
 
@@ -50,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
@@ -72,7 +76,8 @@ private:
     QPushButton* add_;
     QPushButton* addTorrent_;
     QLabel* saveTo_;
-    QLabel* destination_;
+    TasksElidedLabel* destination_;
+    QBoxLayout* controls_ = nullptr;
     QPushButton* change_;
     QPushButton* settingsButton_;
     QWidget* notice_;

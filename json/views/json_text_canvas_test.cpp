@@ -125,6 +125,12 @@ TEST(JSONTextCanvasTest, ALargeTextIsSharedWithTheModelAndOnlyWhatIsOnScreenIsLa
     page.output()->repaint();
     EXPECT_LT(page.output()->piecesLaidOutInLastPaint(), 60);
     testing::keepScreenshot(page.view.grab().toImage(), QStringLiteral("json-large-text"));
+    // The window's smallest size leaves the page about 660 by 560.
+    page.view.resize(660, 560);
+    QApplication::processEvents();
+    testing::keepScreenshot(page.view.grab().toImage(), QStringLiteral("json-large-text-small"));
+    page.view.resize(1024, 700);
+    QApplication::processEvents();
 
     // The reader's place survives a new output for the same text.
     page.output()->setFirstVisiblePiece(5000);
