@@ -29,12 +29,17 @@ std::vector<qsizetype> JSONLineIndex::scan(QStringView text, qsizetype from, qsi
 }
 
 void JSONLineIndex::rebuild(QStringView text) {
+    shared_ = nullptr;
     starts_ = scan(text, 1, text.size());
     starts_.insert(starts_.begin(), 0);
     starts_.shrink_to_fit();
 }
 
 void JSONLineIndex::edited(QStringView text, qsizetype location, qsizetype length, qsizetype change) {
+    if (shared_ != nullptr) {
+        starts_ = *shared_;
+        shared_ = nullptr;
+    }
     const qsizetype from = std::max<qsizetype>(location, 1);
     const auto first = std::lower_bound(starts_.begin() + 1, starts_.end(), from);
     const qsizetype oldEnd = location + length - change;
@@ -50,15 +55,18 @@ void JSONLineIndex::edited(QStringView text, qsizetype location, qsizetype lengt
 }
 
 qsizetype JSONLineIndex::lineOf(qsizetype offset) const {
-    return std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin();
+    const auto& all = starts();
+    return std::upper_bound(all.begin(), all.end(), offset) - all.begin();
 }
 
 qsizetype JSONLineIndex::contentEnd(QStringView text, qsizetype index) const {
-    qsizetype end = index + 1 < count() ? starts_[static_cast<std::size_t>(index + 1)] : text.size();
-    if (end > starts_[static_cast<std::size_t>(index)] && end <= text.size() && text[end - 1] == u'\n') {
+    const auto& all = starts();
+    const qsizetype start = all[static_cast<std::size_t>(index)];
+    qsizetype end = index + 1 < count() ? all[static_cast<std::size_t>(index + 1)] : text.size();
+    if (end > start && end <= text.size() && text[end - 1] == u'\n') {
         --end;
     }
-    if (end > starts_[static_cast<std::size_t>(index)] && end <= text.size() && text[end - 1] == u'\r') {
+    if (end > start && end <= text.size() && text[end - 1] == u'\r') {
         --end;
     }
     return end;

@@ -19,13 +19,22 @@ public:
     // Every start of `text`; for a new text.
     void rebuild(QStringView text);
     // Starts found elsewhere (off the main thread) for the text about to be shown.
-    void assign(std::vector<qsizetype> starts) { starts_ = starts.empty() ? std::vector<qsizetype>{0} : std::move(starts); }
+    void assign(std::vector<qsizetype> starts) {
+        shared_ = nullptr;
+        starts_ = starts.empty() ? std::vector<qsizetype>{0} : std::move(starts);
+    }
+    // Reads `starts` where they are, without a copy; the owner keeps them alive and unchanged
+    // while this index uses them. The first edit takes a copy of its own.
+    void share(const std::vector<qsizetype>* starts) {
+        shared_ = starts != nullptr && !starts->empty() ? starts : nullptr;
+        starts_ = shared_ != nullptr ? std::vector<qsizetype>{} : std::vector<qsizetype>{0};
+    }
     // `text` is the text after an edit at `location` that left `length` new units where
     // `length - change` units were.
     void edited(QStringView text, qsizetype location, qsizetype length, qsizetype change);
 
-    const std::vector<qsizetype>& starts() const { return starts_; }
-    qsizetype count() const { return static_cast<qsizetype>(starts_.size()); }
+    const std::vector<qsizetype>& starts() const { return shared_ != nullptr ? *shared_ : starts_; }
+    qsizetype count() const { return static_cast<qsizetype>(starts().size()); }
     // The 1-based line holding `offset`.
     qsizetype lineOf(qsizetype offset) const;
     // The 0-based index of the line holding `offset`.
@@ -38,6 +47,7 @@ public:
     static std::vector<qsizetype> scan(QStringView text, qsizetype from, qsizetype to);
 
 private:
+    const std::vector<qsizetype>* shared_ = nullptr;
     std::vector<qsizetype> starts_{0};
 };
 

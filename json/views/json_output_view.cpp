@@ -75,8 +75,9 @@ void JSONOutputView::setOutput(const std::shared_ptr<const JSONFormattedOutput>&
         canvas_->setText(output->formatted().text, false, &output->lineStarts());
         canvas_->setFirstVisiblePiece(shownBefore ? scroll : 0);
     } else {
-        canvas_->setColors(nullptr);
+        // The text first: it lets go of the old output's line starts before the output goes.
         canvas_->setText(QString(), false);
+        canvas_->setColors(nullptr);
         view_->setPlainText(output ? output->formatted().text : QString());
         if (output && output->isColored()) {
             highlightedIn_ = currentAppearance();

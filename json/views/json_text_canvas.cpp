@@ -49,7 +49,8 @@ void JSONTextCanvas::setText(const QString& text, bool undoable, const std::vect
     }
     text_ = text;
     if (starts != nullptr && !starts->empty()) {
-        lines_.assign(*starts);
+        // The caller keeps them alive with the text (the output the colours come from).
+        lines_.share(starts);
     } else {
         lines_.rebuild(text_);
     }

@@ -36,7 +36,8 @@ public:
     std::function<void(const QString& path)> onDropFile;
 
     // A new text; `undoable` keeps the one shown before as an undo step. `starts`, when given,
-    // are the text's line starts made elsewhere (off the main thread).
+    // are the text's line starts made elsewhere (off the main thread); they are read where they
+    // are, so their owner must outlive this text (the output view keeps the output as colours).
     void setText(const QString& text, bool undoable, const std::vector<qsizetype>* starts = nullptr);
     const QString& text() const { return text_; }
     const JSONLineIndex& lines() const { return lines_; }

@@ -58,6 +58,15 @@ TEST(JSONLineIndexTest, AnEditRescansOnlyWhatItTouchedAndAgreesWithAFullScan) {
         index.edited(text, location, inserted.size(), inserted.size() - removed);
         ASSERT_EQ(index.starts(), JSONLineIndex(text).starts()) << "round " << round;
     }
+    // Starts read where they are are copied at the first edit; the owner's stay as they were.
+    const std::vector<qsizetype> owned = JSONLineIndex(QStringLiteral("a\nb\nc")).starts();
+    JSONLineIndex shared;
+    shared.share(&owned);
+    EXPECT_EQ(&shared.starts(), &owned);
+    QString edited = QStringLiteral("a\n\nb\nc");
+    shared.edited(edited, 2, 1, 1);
+    EXPECT_EQ(shared.starts(), (std::vector<qsizetype>{0, 2, 3, 5}));
+    EXPECT_EQ(owned, (std::vector<qsizetype>{0, 2, 4}));
     // A line feed typed after a lone carriage return makes one break of the two.
     QString joined = QStringLiteral("a\rb");
     JSONLineIndex lines(joined);
