@@ -252,9 +252,18 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         const bool shown = openInPage(QString::fromLocal8Bit(argv[2]));
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld\n", usage.ru_maxrss);
+        // The peak of this program's own memory (VmHWM, in KiB). Not getrusage: its maximum
+        // carries over an exec, so it would report the parent's size at the fork, which after
+        // the engine benchmark's 100 MB document is far larger than anything the page uses.
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return 1;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                std::printf("%s\n", line.mid(6).trimmed().split(' ').front().constData());
+            }
+        }
         return shown ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
