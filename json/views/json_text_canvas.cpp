@@ -1,5 +1,6 @@
 #include "json/views/json_text_canvas.h"
 
+#include "foundation/localization/localized_string.h"
 #include "json/engine/json_palette.h"
 #include "json/views/json_text_view.h"
 #include "tasks/tasks_palette.h"
@@ -7,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -40,6 +43,52 @@ JSONTextCanvas::JSONTextCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
     updateScrollBar();
+    find_ = new QLineEdit(this);
+    find_->setPlaceholderText(localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Find"))));
+    find_->setClearButtonEnabled(true);
+    find_->hide();
+    // Return steps through the matches here: a line edit lets the key go on to its parent,
+    // which would type it over the match just selected.
+    find_->installEventFilter(this);
+    auto* close = new QAction(find_);
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WidgetShortcut);
+    find_->addAction(close);
+    connect(close, &QAction::triggered, this, [this] {
+        find_->hide();
+        setViewportMargins(0, 0, 0, 0);
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void JSONTextCanvas::showFind() {
+    find_->setObjectName(objectName() + QStringLiteral("FindField"));
+    const int height = find_->sizeHint().height();
+    setViewportMargins(0, height + 4, 0, 0);
+    find_->setGeometry(textLeft(), 2, std::max(120, width() - textLeft() - kSideMargin - 16), height);
+    find_->show();
+    find_->setFocus(Qt::ShortcutFocusReason);
+    find_->selectAll();
+}
+
+bool JSONTextCanvas::findNext(bool forward) {
+    const QString needle = find_->text();
+    if (needle.isEmpty() || text_.isEmpty()) {
+        return false;
+    }
+    const auto [from, to] = selection();
+    qsizetype at = forward ? text_.indexOf(needle, to, Qt::CaseInsensitive)
+                           : (from > 0 ? text_.lastIndexOf(needle, from - 1, Qt::CaseInsensitive) : -1);
+    if (at < 0) {
+        // Around the end of the text.
+        at = forward ? text_.indexOf(needle, 0, Qt::CaseInsensitive) : text_.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+    }
+    if (at < 0) {
+        return false;
+    }
+    select(at, at + needle.size());
+    scrollToPosition(at, true);
+    return true;
 }
 
 void JSONTextCanvas::setText(const QString& text, bool undoable, const std::vector<qsizetype>* starts) {
@@ -485,11 +534,28 @@ void JSONTextCanvas::copy() const {
     }
 }
 
+bool JSONTextCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == find_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            findNext((key->modifiers() & Qt::ShiftModifier) == 0);
+            return true;
+        }
+        if (key->matches(QKeySequence::FindNext) || key->matches(QKeySequence::FindPrevious)) {
+            findNext(key->matches(QKeySequence::FindNext));
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 bool JSONTextCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // The keys the canvas answers itself are not the window's shortcuts while it has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool standard = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+        const bool standard = key->matches(QKeySequence::Find) || key->matches(QKeySequence::FindNext) ||
+                              key->matches(QKeySequence::FindPrevious) || key->matches(QKeySequence::Copy) ||
+                              key->matches(QKeySequence::Cut) ||
                               key->matches(QKeySequence::Paste) || key->matches(QKeySequence::SelectAll) ||
                               key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
         const bool typing = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
@@ -519,7 +585,13 @@ void JSONTextCanvas::keyPressEvent(QKeyEvent* event) {
         }
         return std::clamp<qsizetype>(next, 0, n);
     };
-    if (event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::Find)) {
+        showFind();
+    } else if (event->matches(QKeySequence::FindNext)) {
+        findNext(true);
+    } else if (event->matches(QKeySequence::FindPrevious)) {
+        findNext(false);
+    } else if (event->matches(QKeySequence::SelectAll)) {
         anchor_ = 0;
         cursor_ = n;
         viewport()->update();

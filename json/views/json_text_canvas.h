@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
+
 namespace brimvale {
 
 // The JSON panes' view of a large text: it keeps the text (sharing the model's string, no copy)
@@ -71,6 +73,12 @@ public:
     void undo();
     void redo();
 
+    // The find field along the top (Ctrl+F; Return and F3 step on, Shift back; Escape closes):
+    // case-insensitive, wrapping around the text. False when the text holds no match.
+    void showFind();
+    bool findNext(bool forward = true);
+    QLineEdit* findField() const { return find_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +92,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Edit {
@@ -135,6 +144,7 @@ private:
     std::vector<Edit> undo_;
     std::vector<Edit> redo_;
     mutable int laidOut_ = 0;
+    QLineEdit* find_ = nullptr;
 };
 
 }  // namespace brimvale

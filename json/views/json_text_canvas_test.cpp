@@ -189,6 +189,21 @@ TEST(JSONTextCanvasTest, TypingMarksGoesToTheErrorAndUndoesInALargeText) {
     EXPECT_EQ(page.model.text(), QString());
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page.model.text(), text);
+    // Ctrl+F finds in the large text too, around its end, and Escape gives the focus back.
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(editor->findField()->isVisible());
+    EXPECT_TRUE(editor->findField()->hasFocus());
+    QTest::keyClicks(editor->findField(), QStringLiteral("ITEM 19998 "));
+    QTest::keyClick(editor->findField(), Qt::Key_Return);
+    const qsizetype found = page.model.text().indexOf(QStringLiteral("item 19998 "));
+    EXPECT_EQ(editor->selection(), std::pair(found, found + 11));
+    editor->repaint();
+    EXPECT_TRUE(editor->visibleNumbers().contains(19'999));
+    EXPECT_TRUE(editor->findNext());
+    EXPECT_EQ(editor->selection().first, found) << "the one match again, after going around";
+    QTest::keyClick(editor->findField(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->findField()->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
     // Select all and copy puts the whole text on the clipboard.
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
