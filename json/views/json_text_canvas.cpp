@@ -268,6 +268,9 @@ void JSONTextCanvas::updateScrollBar() {
 void JSONTextCanvas::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBar();
+    if (find_->isVisible()) {
+        find_->setGeometry(textLeft(), 2, std::max(120, width() - textLeft() - kSideMargin - 16), find_->height());
+    }
 }
 
 int JSONTextCanvas::firstVisiblePiece() const {
