@@ -57,6 +57,8 @@ constexpr std::array kKnown = {
     u"play.fill",
     u"arrow.up.forward.app",
     u"stop.circle",
+    u"pause.circle",
+    u"arrow.down.circle",
     u"wrench.and.screwdriver",
     u"play.rectangle",
     u"globe",
@@ -448,6 +450,14 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawEllipse(QRectF(g.at(0.3, 0.06), g.at(0.7, 0.94)));
         painter.drawLine(g.at(0.06, 0.5), g.at(0.94, 0.5));
         painter.drawLine(g.at(0.5, 0.06), g.at(0.5, 0.94));
+    } else if (name == u"pause.circle") {
+        painter.drawEllipse(ring);
+        painter.drawLine(g.at(0.4, 0.32), g.at(0.4, 0.68));
+        painter.drawLine(g.at(0.6, 0.32), g.at(0.6, 0.68));
+    } else if (name == u"arrow.down.circle") {
+        painter.drawEllipse(ring);
+        painter.drawLine(g.at(0.5, 0.26), g.at(0.5, 0.72));
+        painter.drawPolyline(QPolygonF({g.at(0.32, 0.55), g.at(0.5, 0.73), g.at(0.68, 0.55)}));
     } else if (name == u"arrow.up.arrow.down.circle") {
         painter.drawEllipse(ring);
         // Up on the left, down on the right.

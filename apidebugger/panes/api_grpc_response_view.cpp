@@ -1,6 +1,7 @@
 #include "apidebugger/panes/api_grpc_response_view.h"
 
 #include "apidebugger/controls/api_code_view.h"
+#include "apidebugger/controls/api_header_rows.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_tab_strip.h"
@@ -82,6 +83,7 @@ QStackedWidget* grpcHeaderList(const QString& name, const QString& emptyText, QW
     empty->setAlignment(Qt::AlignCenter);
     stack->addWidget(empty);
     auto* tree = new QTreeWidget(stack);
+    styleApiHeaderRows(tree);
     tree->setColumnCount(2);
     tree->setHeaderLabels({Localizer::tr("Name"), Localizer::tr("Value")});
     tree->setRootIsDecorated(false);

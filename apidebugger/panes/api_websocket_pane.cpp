@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -437,16 +437,10 @@ ApiWebSocketComposer::ApiWebSocketComposer(ApiRequestSession& session, QWidget* 
         session_.setRequest(request);
     });
     column->addWidget(new ApiEditorFrame(message_, ApiEditorFrame::Fill::panel, this), 1);
-    // Ctrl+Enter in the composer sends the message while connected.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(keys, message_);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (send_->isEnabled()) {
-                session_.sendWebSocketMessage();
-            }
-        });
-    }
+    // Ctrl+Enter in the composer sends the message while connected. The composer answers the key
+    // itself and claims it before the shortcuts see it: a shortcut here beside the tab's own
+    // Ctrl+Enter was ambiguous, and Qt then fired neither.
+    message_->installEventFilter(this);
 
     hint_ = plainLabel(QString(), tasksFont(11.5), tasksSecondaryText, this);
     hint_->setObjectName(QStringLiteral("apiWebSocketHint"));
@@ -459,6 +453,22 @@ ApiWebSocketComposer::ApiWebSocketComposer(ApiRequestSession& session, QWidget* 
     connect(&session, &ApiRequestSession::failureChanged, this, &ApiWebSocketComposer::refresh);
     connect(&session.webSocket(), &ApiWebSocketConnection::stateChanged, this, &ApiWebSocketComposer::refresh);
     refresh();
+}
+
+bool ApiWebSocketComposer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == message_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool send = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                          (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if (send) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && send_->isEnabled()) {
+                session_.sendWebSocketMessage();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ApiWebSocketComposer::refresh() {

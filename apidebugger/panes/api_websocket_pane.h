@@ -76,6 +76,9 @@ class ApiWebSocketComposer : public QWidget {
 public:
     ApiWebSocketComposer(ApiRequestSession& session, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

@@ -56,12 +56,21 @@ ApiCurlImportSheet::ApiCurlImportSheet(ApiDebuggerModel& model, QWidget* parent)
     importButton->setObjectName(QStringLiteral("apiCurlImport"));
     importButton->setDefault(true);
     connect(importButton, &QPushButton::clicked, this, &ApiCurlImportSheet::import);
+    import_ = importButton;
     buttons->addWidget(cancel);
     buttons->addWidget(importButton);
     column->addLayout(buttons);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &ApiCurlImportSheet::import);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            if (import_->isEnabled()) {
+                import();
+            }
+        });
     }
+    // Nothing to import until the command holds more than blanks and line breaks.
+    const auto refreshImport = [this] { import_->setEnabled(!command_->toPlainText().trimmed().isEmpty()); };
+    connect(command_, &QPlainTextEdit::textChanged, this, refreshImport);
+    refreshImport();
 }
 
 void ApiCurlImportSheet::setCommand(const QString& command) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace brimvale {
 
@@ -25,6 +26,7 @@ private:
 
     ApiDebuggerModel& model_;
     QPlainTextEdit* command_;
+    QPushButton* import_;
     ApiNotice* failure_;
 };
 

@@ -129,7 +129,9 @@ void ApiDebuggerView::showSelected() {
     }
     // A new editor for every selected tab, so no view state carries over between tabs.
     if (selected != nullptr) {
-        content_ = new ApiSessionView(model_, *selected, sideBySide(), this);
+        auto* session = new ApiSessionView(model_, *selected, sideBySide(), this);
+        session->importCurl = [this] { openCurlImport(); };
+        content_ = session;
         content_->setProperty("sessionID", selected->id());
     } else {
         content_ = new ApiEmptyState(model_, [this] { openCurlImport(); }, this);

@@ -5,14 +5,18 @@
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/panes/api_timing_view.h"
+#include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_environment_sheet.h"
 #include "apidebugger/workspace/api_session_view.h"
+#include "apidebugger/workspace/api_sidebar.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
 #include "platform/http/http_transfer.h"
+#include "platform/text/relative_date_formatter.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -26,12 +30,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -151,11 +158,17 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("ECHO/"));
     auto* count = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseSearchCount"));
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->text(), "1 of 1");
+    EXPECT_EQ(count->text(), "1/1");
     QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")), Qt::LeftButton);
-    EXPECT_EQ(count->text(), "1 of 1");
+    EXPECT_EQ(count->text(), "1/1");
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("#none"));
+    EXPECT_EQ(count->text(), "0");
     auto* headers = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseHeaders"));
     EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
+    // Every second header row stands on the fill colour at half strength.
+    EXPECT_TRUE(headers->alternatingRowColors());
+    EXPECT_EQ(headers->palette().color(QPalette::AlternateBase).rgb(), tasksControlBackground.resolved().rgb());
+    EXPECT_NEAR(headers->palette().color(QPalette::AlternateBase).alphaF(), 0.5, 0.01);
     auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
     EXPECT_GT(sent->topLevelItemCount(), 0);
     auto* timing = view_->findChild<ApiTimingView*>(QStringLiteral("apiTiming"));
@@ -237,6 +250,16 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     view_->openCurlImport();
     ApiCurlImportSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    // Blanks and line breaks import nothing: the button waits for one character of text.
+    auto* importButton = sheet->findChild<QPushButton*>(QStringLiteral("apiCurlImport"));
+    ASSERT_NE(importButton, nullptr);
+    EXPECT_FALSE(importButton->isEnabled());
+    sheet->setCommand(QStringLiteral("  \n\t "));
+    EXPECT_FALSE(importButton->isEnabled());
+    QTest::keyClick(sheet->findChild<QPlainTextEdit*>(QStringLiteral("apiCurlCommand")), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"))->isVisible());
+    sheet->setCommand(QStringLiteral("x"));
+    EXPECT_TRUE(importButton->isEnabled());
     sheet->setCommand(QStringLiteral("wget https://example.invalid/"));
     sheet->import();
     auto* failure = sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"));
@@ -270,7 +293,8 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     model_->openTab(request);
     auto* warning = visibleChild<ApiNotice>(view_.get(), QStringLiteral("apiUnresolvedVariables"));
     ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->message().contains(QStringLiteral("{{base}}")));
+    EXPECT_EQ(warning->message(), QStringLiteral("This request uses variables, but no environment is selected."));
+    EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
 
     view_->openEnvironments();
     ApiEnvironmentSheet* sheet = nullptr;
@@ -279,6 +303,11 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     ASSERT_EQ(model_->library().environments.size(), 1u);
     EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[0].id);
     ApiEnvironment environment = model_->library().environments[0];
+    // An active environment that lacks the name: the other sentence, the same names.
+    ASSERT_TRUE(waitUntil([&] {
+        return warning->message() == QStringLiteral("Some variables aren't defined in the active environment.");
+    }));
+    EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
     environment.variables[0].key = QStringLiteral("base");
     environment.variables[0].value = servers_.url(QStringLiteral("http"), QString());
     model_->updateEnvironment(environment);
@@ -386,6 +415,362 @@ TEST(ApiAddressBarTest, CustomMethodsAreTrimmedUpperCasedOrIgnored) {
         bar.applyCustomMethod(QString::fromLatin1(c.typed));
         EXPECT_EQ(session.request().method, QLatin1String(c.stored)) << c.typed;
     }
+}
+
+// Ctrl+Enter has one owner where the focus is: in the WebSocket composer it sends the message
+// while connected; elsewhere in the tab it starts the request (here: connects).
+TEST_F(ApiDebuggerViewTest, CtrlEnterConnectsFromTheAddressAndSendsFromTheComposer) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    newRequest(QStringLiteral("webSocket"));
+    ApiRequestSession* tab = model_->selectedTab();
+    ASSERT_NE(tab, nullptr);
+    ApiRequest request = tab->request();
+    request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    tab->setRequest(request);
+    addressField()->setFocus();
+    QTest::keyClick(addressField(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+
+    auto* message = visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage"));
+    ASSERT_NE(message, nullptr);
+    message->setFocus();
+    QTest::keyClicks(message, QStringLiteral("hello"));
+    const std::size_t before = tab->webSocket().entries().size();
+    QTest::keyClick(message, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().entries().size() >= before + 2; }));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("hello")) << "the key sends; it types no line break";
+    // The keypad's Enter does the same.
+    QTest::keyClick(message, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().entries().size() >= before + 4; }));
+    // Still connected: the tab's own Ctrl+Enter did not run as well.
+    EXPECT_EQ(tab->webSocket().state(), ApiWebSocketConnection::State::connected);
+}
+
+// A WebSocket tab has the Message, Headers, Auth and Options panes; a subprotocol header set
+// in the Headers pane reaches the handshake.
+TEST_F(ApiDebuggerViewTest, AWebSocketTabSetsHeadersAuthAndOptionsFromItsPanes) {
+    newRequest(QStringLiteral("webSocket"));
+    ApiRequestSession* tab = model_->selectedTab();
+    ASSERT_NE(tab, nullptr);
+    auto* tabs = visibleChild<QTabBar>(view_.get(), QStringLiteral("apiEditorPanes"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i) {
+        titles << tabs->tabText(i);
+    }
+    EXPECT_EQ(titles, (QStringList{"Message", "Headers", "Auth", "Options"}));
+    EXPECT_NE(visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage")), nullptr);
+    view_->resize(1024, 700);
+    QCoreApplication::processEvents();
+    saveShot(view_.get(), QStringLiteral("api-debugger-websocket-panes.png"));
+
+    ApiRequest request = tab->request();
+    request.url = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    tab->setRequest(request);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(tab->editorPane(), ApiEditorPane::headers);
+    auto* add = visibleChild<QPushButton>(view_.get(), QStringLiteral("apiHeaders.add"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* table = visibleChild<QTableWidget>(view_.get(), QStringLiteral("apiKeyValueRows"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(tab->request().headers.size(), 1u);
+    ApiRequest withHeader = tab->request();
+    withHeader.headers.front().key = QStringLiteral("Sec-WebSocket-Protocol");
+    withHeader.headers.front().value = QStringLiteral("superchat");
+    tab->setRequest(withHeader);
+    EXPECT_EQ(table->findItems(QStringLiteral("Sec-WebSocket-Protocol"), Qt::MatchExactly).size(), 1);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiAuthEditor")), nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    EXPECT_EQ(tab->editorPane(), ApiEditorPane::options);
+
+    tab->send();
+    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* protocol = visibleChild<QLabel>(view_.get(), QStringLiteral("apiWebSocketProtocol"));
+        return protocol != nullptr && protocol->text() == QStringLiteral("superchat");
+    }));
+}
+
+// The environment sheet: the empty pane's "Add Environment", the "Active" mark, "Use This
+// Environment", deleting the active one, and the new variable row taking the focus.
+TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    view_->openEnvironments();
+    ApiEnvironmentSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
+    auto* list = sheet->findChild<QListWidget*>(QStringLiteral("apiEnvironmentList"));
+    ASSERT_NE(list, nullptr);
+    const auto marks = [&] {
+        QStringList marked;
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            if (row != nullptr && row->findChild<QLabel*>(QStringLiteral("apiEnvironmentActive")) != nullptr) {
+                marked << row->findChild<QLabel*>(QStringLiteral("apiEnvironmentRowName"))->text();
+            }
+        }
+        return marked;
+    };
+    auto* empty = sheet->findChild<QWidget*>(QStringLiteral("apiEnvironmentEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    saveShot(sheet, QStringLiteral("api-debugger-environments-empty.png"));
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAddFirst")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 1u);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(marks(), QStringList{"New Environment"});
+    auto* use = sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentUse"));
+    ASSERT_NE(use, nullptr);
+    EXPECT_FALSE(use->isVisible()) << "the active one needs no switch";
+
+    // A second one, renamed; it is not active until "Use This Environment".
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAdd")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 2u);
+    auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("apiEnvironmentName"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Staging"));
+    EXPECT_EQ(model_->library().environments[1].name, QStringLiteral("Staging"));
+    EXPECT_TRUE(use->isVisible());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[1].id);
+    EXPECT_EQ(marks(), QStringList{"Staging"});
+    EXPECT_FALSE(use->isVisible());
+
+    // A new variable row takes the focus, ready for its name.
+    auto* addVariable = sheet->findChild<QPushButton*>(QStringLiteral("apiKeyValueAdd"));
+    ASSERT_NE(addVariable, nullptr);
+    QTest::mouseClick(addVariable, Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments[1].variables.size(), 2u);
+    auto* rows = sheet->findChild<QTableWidget*>(QStringLiteral("apiKeyValueRows"));
+    ASSERT_TRUE(waitUntil([&] { return rows->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("token"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model_->library().environments[1].variables[1].key == QStringLiteral("token"); }));
+    saveShot(sheet, QStringLiteral("api-debugger-environments-two.png"));
+
+    // Deleting the active one leaves none marked; the first one shows, with its switch.
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentDelete")), Qt::LeftButton);
+    ASSERT_EQ(model_->library().environments.size(), 1u);
+    EXPECT_FALSE(model_->library().activeEnvironmentID.has_value());
+    EXPECT_TRUE(marks().isEmpty());
+    EXPECT_EQ(name->text(), QStringLiteral("New Environment"));
+    EXPECT_TRUE(use->isVisible());
+    sheet->accept();
+}
+
+// The tab bar follows what the tab's request says at once, shows many tabs without a scroll bar
+// of its own and brings a new tab into view; the empty state offers one card per protocol.
+TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
+    auto* title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiEmptyTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("API Debugger"));
+    for (const char* card : {"apiEmptyNew_http", "apiEmptyNew_graphQL", "apiEmptyNew_grpc", "apiEmptyNew_webSocket"}) {
+        EXPECT_NE(visibleChild<QAbstractButton>(view_.get(), QString::fromLatin1(card)), nullptr) << card;
+    }
+    saveShot(view_.get(), QStringLiteral("api-debugger-empty-cards.png"));
+    QTest::mouseClick(visibleChild<QAbstractButton>(view_.get(), QStringLiteral("apiEmptyNew_http")), Qt::LeftButton);
+    ASSERT_EQ(model_->sessions().size(), 1u);
+
+    const auto tabTitles = [&] {
+        QStringList titles;
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible()) {
+                titles << tab->accessibleName();
+            }
+        }
+        return titles;
+    };
+    QTest::keyClicks(addressField(), QStringLiteral("http://127.0.0.1:9/users"));
+    ASSERT_TRUE(waitUntil([&] { return tabTitles() == QStringList{"users"}; })) << tabTitles().join(u',').toStdString();
+
+    for (int i = 0; i < 14; ++i) {
+        newRequest(QStringLiteral("http"));
+        ApiRequest request = model_->selectedTab()->request();
+        request.name = QStringLiteral("Request number %1").arg(i);
+        model_->selectedTab()->setRequest(request);
+    }
+    auto* strip = view_->findChild<QScrollArea*>(QStringLiteral("apiTabs"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return tabTitles().contains(QStringLiteral("Request number 13")); }));
+    QWidget* newest = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible() && tab->accessibleName() == QStringLiteral("Request number 13")) {
+                newest = tab;
+            }
+        }
+        if (newest == nullptr) {
+            return false;
+        }
+        const QRect shown(newest->mapTo(strip->viewport(), QPoint(0, 0)), newest->size());
+        return strip->viewport()->rect().contains(shown);
+    }));
+    saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
+    for (const QSize size : {QSize(1024, 700), QSize(880, 620)}) {
+        view_->resize(size);
+        QCoreApplication::processEvents();
+        saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs-%1.png").arg(size.width()));
+    }
+}
+
+// The request menu offers what the request allows; "Copy as cURL" says "Copied" for a moment.
+TEST_F(ApiDebuggerViewTest, TheRequestMenuCopiesImportsDuplicatesAndClosesWithANotice) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/menu"));
+    model_->openTab(request);
+    auto* more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    ASSERT_NE(more, nullptr);
+    const auto items = [&] {
+        Q_EMIT more->menu()->aboutToShow();
+        QStringList titles;
+        for (QAction* action : more->menu()->actions()) {
+            titles << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        }
+        return titles;
+    };
+    EXPECT_EQ(items(), (QStringList{"Copy as cURL", "Import cURL…", "|", "Close Tab"}));
+    more->menu()->findChild<QAction*>(QStringLiteral("apiCopyCurl"))->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("curl ")));
+    auto* notice = visibleChild<QLabel>(view_.get(), QStringLiteral("apiRequestNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(notice->palette().color(QPalette::WindowText), tasksGreen.resolved());
+    saveShot(view_.get(), QStringLiteral("api-debugger-copied.png"));
+    ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }, std::chrono::seconds(4)));
+
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Menu"));
+    ASSERT_TRUE(waitUntil([&] { return items().contains(QStringLiteral("Duplicate Request")); }));
+    EXPECT_EQ(items(), (QStringList{"Copy as cURL", "Import cURL…", "Duplicate Request", "|", "Close Tab"}));
+    more->menu()->findChild<QAction*>(QStringLiteral("apiDuplicateRequest"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return model_->library().requests.size() == 2u; }));
+
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    Q_EMIT more->menu()->aboutToShow();
+    more->menu()->findChild<QAction*>(QStringLiteral("apiImportCurlItem"))->trigger();
+    ApiCurlImportSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr || !sheet->isVisible(); }));
+
+    const std::size_t open = model_->sessions().size();
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    Q_EMIT more->menu()->aboutToShow();
+    more->menu()->findChild<QAction*>(QStringLiteral("apiCloseTabItem"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return model_->sessions().size() == open - 1; }));
+
+    // A WebSocket request has nothing to copy as a curl command.
+    newRequest(QStringLiteral("webSocket"));
+    more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(items(), (QStringList{"Import cURL…", "|", "Close Tab"}));
+}
+
+// The sidebar's history: addresses shortened in the middle, relative dates; and the filter,
+// rename, delete and clear flows through their fields and dialogs.
+TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    const QString tail = QStringLiteral("/final-part-of-the-path");
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/") + QString(160, u'a') + tail);
+    model_->openTab(request);
+    sendAndWait(0);
+    TasksElidedLabel* address = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        address = visibleChild<TasksElidedLabel>(view_.get(), QStringLiteral("apiHistoryAddress"));
+        return address != nullptr && address->text().contains(u'…');
+    }));
+    EXPECT_EQ(address->fullText(), request.url);
+    EXPECT_TRUE(address->text().startsWith(QStringLiteral("http://"))) << address->text().toStdString();
+    EXPECT_TRUE(address->text().endsWith(QStringLiteral("path"))) << address->text().toStdString();
+    auto* date = visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistoryDate"));
+    ASSERT_NE(date, nullptr);
+    const QDateTime sent = model_->library().history.front().date;
+    QStringList likely;
+    for (int seconds = 0; seconds < 10; ++seconds) {
+        likely << relativeDateText(sent, sent.addSecs(seconds), QLocale());
+    }
+    EXPECT_TRUE(likely.contains(date->text())) << date->text().toStdString();
+    saveShot(view_.get(), QStringLiteral("api-debugger-history.png"));
+
+    auto* sidebar = view_->findChild<ApiSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Alpha"));
+    const QUuid saved = model_->library().requests.front().id;
+    const auto hints = [&] {
+        QStringList shown;
+        for (QLabel* label : sidebar->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == QStringLiteral("No matches")) {
+                shown << label->text();
+            }
+        }
+        return shown.size();
+    };
+    // The filter matches titles and addresses, whatever the case; nothing else.
+    auto* filter = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiSidebarFilter"));
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, QStringLiteral("ALPHA"));
+    ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(sidebar, QStringLiteral("apiSavedRequest")) != nullptr; }));
+    EXPECT_EQ(hints(), 1) << "the history has no Alpha";
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("zzz"));
+    ASSERT_TRUE(waitUntil([&] { return hints() == 2; }));
+    EXPECT_NE(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
+    filter->clear();
+
+    // Rename: Escape leaves the name; Return stores the new one.
+    sidebar->beginRename(saved);
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    EXPECT_EQ(field->text(), QStringLiteral("Alpha"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Dropped"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField")) == nullptr; }));
+    EXPECT_EQ(model_->library().requests.front().name, QStringLiteral("Alpha"));
+    sidebar->beginRename(saved);
+    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Beta"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(model_->library().requests.front().name, QStringLiteral("Beta"));
+
+    // Delete asks first; Delete removes the saved request, the open tab stays.
+    sidebar->askDelete(saved);
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiDeleteRequestConfirmation"))) &&
+               question->isVisible();
+    }));
+    EXPECT_EQ(question->informativeText(), QStringLiteral("Beta"));
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return model_->library().requests.empty(); }));
+    EXPECT_EQ(model_->sessions().size(), 1u);
+
+    // Clear asks, then empties the history.
+    QAbstractButton* clear = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"))); }));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiClearHistoryConfirmation"))) &&
+               question->isVisible();
+    }));
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == QStringLiteral("Clear History")) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return model_->library().history.empty(); }));
+    EXPECT_EQ(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
+#include "tasks/tasks_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -62,7 +64,28 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     left->addWidget(add, 0, Qt::AlignLeft);
     row->addLayout(left);
 
-    editor_ = new QWidget(this);
+    pane_ = new QStackedWidget(this);
+    empty_ = new QWidget(pane_);
+    empty_->setObjectName(QStringLiteral("apiEnvironmentEmpty"));
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->setSpacing(8);
+    emptyColumn->addStretch(1);
+    auto* emptyText = new QLabel(Localizer::tr("Environments hold variables such as base URLs and tokens."), empty_);
+    emptyText->setTextFormat(Qt::PlainText);
+    emptyText->setWordWrap(true);
+    emptyText->setAlignment(Qt::AlignCenter);
+    QPalette muted = emptyText->palette();
+    muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    emptyText->setPalette(muted);
+    emptyColumn->addWidget(emptyText);
+    auto* addFirst = new TasksButton(Localizer::tr("Add Environment"), {}, empty_);
+    addFirst->setObjectName(QStringLiteral("apiEnvironmentAddFirst"));
+    connect(addFirst, &QPushButton::clicked, this, &ApiEnvironmentSheet::addEnvironment);
+    emptyColumn->addWidget(addFirst, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    pane_->addWidget(empty_);
+
+    editor_ = new QWidget(pane_);
     auto* editor = new QVBoxLayout(editor_);
     editor->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
@@ -70,10 +93,11 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     name_->setObjectName(QStringLiteral("apiEnvironmentName"));
     name_->setPlaceholderText(Localizer::tr("Name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!selected_) {
+        const std::optional<QUuid> shown = shownEnvironment();
+        if (!shown) {
             return;
         }
-        if (std::optional<ApiEnvironment> environment = environmentWithID(model_, *selected_)) {
+        if (std::optional<ApiEnvironment> environment = environmentWithID(model_, *shown)) {
             environment->name = text;
             model_.updateEnvironment(*environment);
         }
@@ -81,27 +105,38 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     auto* remove = new TasksButton(Localizer::tr("Delete"), {.destructive = true}, editor_);
     remove->setObjectName(QStringLiteral("apiEnvironmentDelete"));
     connect(remove, &QPushButton::clicked, this, [this] {
-        if (selected_) {
-            model_.deleteEnvironment(*selected_);
+        if (const std::optional<QUuid> shown = shownEnvironment()) {
+            model_.deleteEnvironment(*shown);
             select(std::nullopt);
         }
     });
+    use_ = new TasksButton(Localizer::tr("Use This Environment"), {}, editor_);
+    use_->setObjectName(QStringLiteral("apiEnvironmentUse"));
+    connect(use_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QUuid> shown = shownEnvironment()) {
+            model_.selectEnvironment(shown);
+        }
+    });
     header->addWidget(name_, 1);
+    header->addWidget(use_);
     header->addWidget(remove);
     editor->addLayout(header);
-    variables_ = new ApiKeyValueTable(Localizer::tr("Variable"), Localizer::tr("Value"), editor_);
+    variables_ = new ApiKeyValueTable(Localizer::tr("Variable"), Localizer::tr("Value"),
+                                      {.addTitle = Localizer::tr("Add Variable")}, editor_);
     variables_->setObjectName(QStringLiteral("apiEnvironmentVariables"));
     connect(variables_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
-        if (!selected_) {
+        const std::optional<QUuid> shown = shownEnvironment();
+        if (!shown) {
             return;
         }
-        if (std::optional<ApiEnvironment> environment = environmentWithID(model_, *selected_)) {
+        if (std::optional<ApiEnvironment> environment = environmentWithID(model_, *shown)) {
             environment->variables = rows;
             model_.updateEnvironment(*environment);
         }
     });
     editor->addWidget(variables_, 1);
-    row->addWidget(editor_, 1);
+    pane_->addWidget(editor_);
+    row->addWidget(pane_, 1);
     column->addLayout(row, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -133,18 +168,51 @@ void ApiEnvironmentSheet::select(const std::optional<QUuid>& environmentID) {
     showSelected();
 }
 
+std::optional<QUuid> ApiEnvironmentSheet::shownEnvironment() const {
+    const auto& library = model_.library();
+    std::optional<QUuid> wanted = selected_;
+    if (!wanted) {
+        wanted = library.activeEnvironmentID;
+    }
+    if (!wanted && !library.environments.empty()) {
+        wanted = library.environments.front().id;
+    }
+    if (wanted && environmentWithID(model_, *wanted)) {
+        return wanted;
+    }
+    return std::nullopt;
+}
+
 void ApiEnvironmentSheet::refreshList() {
     const QSignalBlocker blocker(list_);
     list_->clear();
     int current = -1;
+    const std::optional<QUuid> shown = shownEnvironment();
     for (const ApiEnvironment& environment : model_.library().environments) {
-        auto* item = new QListWidgetItem(environment.name, list_);
+        auto* item = new QListWidgetItem(list_);
+        // The row draws the name and the active mark itself; the item keeps the name for
+        // accessibility and search.
+        item->setData(Qt::AccessibleTextRole, environment.name);
+        auto* row = new QWidget(list_);
+        row->setObjectName(QStringLiteral("apiEnvironmentRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 0, 8, 0);
+        auto* name = new QLabel(environment.name, row);
+        name->setObjectName(QStringLiteral("apiEnvironmentRowName"));
+        name->setTextFormat(Qt::PlainText);
+        line->addWidget(name, 1);
         if (model_.library().activeEnvironmentID == environment.id) {
-            QFont font = item->font();
-            font.setBold(true);
-            item->setFont(font);
+            auto* active = new QLabel(Localizer::tr("Active"), row);
+            active->setObjectName(QStringLiteral("apiEnvironmentActive"));
+            active->setFont(tasksFont(10.5, QFont::DemiBold));
+            QPalette green = active->palette();
+            green.setColor(QPalette::WindowText, tasksGreen.resolved());
+            active->setPalette(green);
+            line->addWidget(active);
         }
-        if (selected_ == environment.id) {
+        item->setSizeHint(QSize(0, 28));
+        list_->setItemWidget(item, row);
+        if (shown == environment.id) {
             current = list_->count() - 1;
         }
     }
@@ -152,13 +220,14 @@ void ApiEnvironmentSheet::refreshList() {
 }
 
 void ApiEnvironmentSheet::showSelected() {
-    const std::optional<ApiEnvironment> environment =
-        selected_ ? environmentWithID(model_, *selected_) : std::nullopt;
-    editor_->setEnabled(environment.has_value());
+    const std::optional<QUuid> shown = shownEnvironment();
+    const std::optional<ApiEnvironment> environment = shown ? environmentWithID(model_, *shown) : std::nullopt;
+    pane_->setCurrentWidget(environment ? editor_ : empty_);
     const QString name = environment ? environment->name : QString();
     if (name_->text() != name) {
         name_->setText(name);
     }
+    use_->setVisible(environment && model_.library().activeEnvironmentID != environment->id);
     variables_->setRows(environment ? environment->variables : std::vector<ApiKeyValue>{});
 }
 

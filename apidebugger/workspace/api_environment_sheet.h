@@ -7,6 +7,8 @@
 
 class QLineEdit;
 class QListWidget;
+class QPushButton;
+class QStackedWidget;
 
 namespace brimvale {
 
@@ -24,6 +26,8 @@ public:
     void addEnvironment();
     void select(const std::optional<QUuid>& environmentID);
     const std::optional<QUuid>& selected() const { return selected_; }
+    // The environment the editor shows: the one picked, else the active one, else the first.
+    std::optional<QUuid> shownEnvironment() const;
 
 private:
     void refreshList();
@@ -32,8 +36,11 @@ private:
     ApiDebuggerModel& model_;
     std::optional<QUuid> selected_;
     QListWidget* list_;
+    QStackedWidget* pane_;
+    QWidget* empty_;
     QWidget* editor_;
     QLineEdit* name_;
+    QPushButton* use_;
     ApiKeyValueTable* variables_;
 };
 

@@ -1,8 +1,10 @@
 #include "apidebugger/workspace/api_request_editor.h"
 
+
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/prepare/query_text.h"
+#include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_auth_editor.h"
 #include "apidebugger/workspace/api_body_editor.h"
 #include "apidebugger/workspace/api_graphql_editors.h"
@@ -148,6 +150,10 @@ QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
         case ApiEditorPane::schema:
             return new ApiGraphQLSchemaView(session_, pages_);
         case ApiEditorPane::message:
+            if (session_.request().kind == ApiProtocolKind::webSocket) {
+                return new ApiWebSocketComposer(session_, pages_);
+            }
+            break;
         case ApiEditorPane::definition:
             break;
     }

@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_address_line.h"
 #include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_colors.h"
+#include "apidebugger/controls/api_header_rows.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_segmented_picker.h"
@@ -62,6 +63,7 @@ QTreeWidget* pairList(const QString& name, const QStringList& columns, QWidget* 
     list->setFont(tasksMonospacedFont(12));
     list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(true);
+    styleApiHeaderRows(list);
     return list;
 }
 
@@ -495,8 +497,9 @@ void ApiResponseView::stepMatch(int delta) {
 void ApiResponseView::showMatchCount() {
     const int count = static_cast<int>(body_->matches().size());
     searchCount_->setVisible(!search_->text().isEmpty());
-    searchCount_->setText(count == 0 ? Localizer::tr("No matches")
-                                     : Localizer::tr("%@ of %@", QString::number(matchIndex_ + 1), QString::number(count)));
+    // The position and the count, "3/12"; "0" without matches. Numbers only: nothing to translate.
+    searchCount_->setText(count == 0 ? QStringLiteral("0")
+                                     : QString::number(std::min(count, matchIndex_ + 1)) + u'/' + QString::number(count));
 }
 
 void ApiResponseView::showPane() {

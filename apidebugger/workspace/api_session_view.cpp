@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/curl/curl_export.h"
 #include "apidebugger/engine/prepare/request_headers.h"
+#include "apidebugger/engine/session/api_failure.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_grpc_request_panes.h"
 #include "apidebugger/panes/api_grpc_response_view.h"
@@ -12,6 +13,7 @@
 #include "apidebugger/workspace/api_request_editor.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "apidebugger/workspace/api_response_view.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
@@ -24,7 +26,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,12 +80,19 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     more->setAccessibleName(Localizer::tr("More"));
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
-    QAction* copy = menu->addAction(Localizer::tr("Copy as cURL"));
-    copy->setObjectName(QStringLiteral("apiCopyCurl"));
-    connect(copy, &QAction::triggered, this, &ApiSessionView::copyAsCurl);
+    menu->setObjectName(QStringLiteral("apiRequestMenuItems"));
+    // Filled as it opens, so it offers what the request allows now.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillMenu(menu); });
+    fillMenu(menu);
     more->setMenu(menu);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("apiRequestNotice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setFont(tasksFont(12));
+    notice_->hide();
     header->addWidget(title_);
     header->addWidget(unsaved_);
+    header->addWidget(notice_);
     header->addStretch(1);
     header->addWidget(saveButton);
     header->addWidget(more);
@@ -124,7 +135,8 @@ void ApiSessionView::buildPanes() {
         splitter_->addWidget(new ApiRequestEditor(session_, splitter_));
         splitter_->addWidget(new ApiResponseView(session_, splitter_));
     } else if (kind == ApiProtocolKind::webSocket) {
-        splitter_->addWidget(new ApiWebSocketComposer(session_, splitter_));
+        // The composer is the Message pane, beside Headers, Auth and Options.
+        splitter_->addWidget(new ApiRequestEditor(session_, splitter_));
         splitter_->addWidget(new ApiWebSocketLog(session_, splitter_));
     } else {
         splitter_->addWidget(new ApiGrpcEditorPanes(session_, splitter_));
@@ -154,19 +166,77 @@ void ApiSessionView::refresh() {
         for (const QString& name : names) {
             quoted << QStringLiteral("{{") + name + QStringLiteral("}}");
         }
-        unresolved_->setMessage(Localizer::tr("Undefined variables: %@", quoted.join(QStringLiteral(", "))));
+        // What to do differs: choose an environment, or define the names in the active one.
+        unresolved_->setMessage(model_.library().activeEnvironment()
+                                    ? Localizer::tr("Some variables aren't defined in the active environment.")
+                                    : Localizer::tr("This request uses variables, but no environment is selected."),
+                                quoted.join(QStringLiteral(", ")));
     }
+}
+
+void ApiSessionView::fillMenu(QMenu* menu) {
+    menu->clear();
+    const ApiRequest& request = session_.request();
+    if (request.kind == ApiProtocolKind::http || request.kind == ApiProtocolKind::graphQL) {
+        QAction* copy = menu->addAction(Localizer::tr("Copy as cURL"));
+        copy->setObjectName(QStringLiteral("apiCopyCurl"));
+        connect(copy, &QAction::triggered, this, &ApiSessionView::copyAsCurl);
+    }
+    QAction* import = menu->addAction(Localizer::tr("Import cURL…"));
+    import->setObjectName(QStringLiteral("apiImportCurlItem"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (importCurl) {
+            importCurl();
+        }
+    });
+    if (model_.isSaved(request.id)) {
+        QAction* duplicate = menu->addAction(Localizer::tr("Duplicate Request"));
+        duplicate->setObjectName(QStringLiteral("apiDuplicateRequest"));
+        const QUuid id = request.id;
+        connect(duplicate, &QAction::triggered, this, [this, id] { model_.duplicateRequest(id); });
+    }
+    menu->addSeparator();
+    QAction* close = menu->addAction(Localizer::tr("Close Tab"));
+    close->setObjectName(QStringLiteral("apiCloseTabItem"));
+    // Queued: closing the tab deletes this view, which owns the menu still sending the signal.
+    QPointer<ApiRequestSession> session(&session_);
+    connect(close, &QAction::triggered, &model_, [model = &model_, session] {
+        if (session) {
+            model->closeTab(session);
+        }
+    }, Qt::QueuedConnection);
+}
+
+void ApiSessionView::showNotice(const QString& text, bool failed) {
+    notice_->setText(localizedStringForAppLanguage(text));
+    QPalette colors = notice_->palette();
+    colors.setColor(QPalette::WindowText, (failed ? tasksRed : tasksGreen).resolved());
+    notice_->setPalette(colors);
+    notice_->show();
+    const QString shown = notice_->text();
+    QTimer::singleShot(failed ? std::chrono::seconds(4) : std::chrono::seconds(2), this, [this, shown] {
+        if (notice_->isVisible() && notice_->text() == shown) {
+            notice_->hide();
+        }
+    });
 }
 
 void ApiSessionView::copyAsCurl() {
     const ApiRequest& request = session_.request();
-    const QString command = exportCommand(request, session_.resolver());
+    QString command;
+    try {
+        command = exportCommand(request, session_.resolver());
+    } catch (...) {
+        showNotice(ApiFailure::from(std::current_exception()).message, true);
+        return;
+    }
     auto* data = new QMimeData;
     data->setText(command);
     if (carriesCredential(request)) {
         data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     }
     QApplication::clipboard()->setMimeData(data);
+    showNotice(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Copied")), false);
 }
 
 void ApiSessionView::save() {

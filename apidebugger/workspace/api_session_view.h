@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QMenu;
 class QSplitter;
 class QStackedWidget;
 
@@ -20,7 +23,14 @@ class ApiSessionView : public QWidget {
 public:
     ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& session, bool sideBySide, QWidget* parent = nullptr);
 
+    // "Import cURL…" of the request menu.
+    std::function<void()> importCurl;
+
     void setSideBySide(bool sideBySide);
+    // A short status line beside the title ("Copied", or a failure in red), gone after 2 seconds
+    // (4 for a failure) unless another text replaced it.
+    void showNotice(const QString& text, bool failed);
+    QLabel* noticeLabel() const { return notice_; }
     // The request as a curl command on the clipboard; one that carries a credential is marked so
     // that clipboard histories leave it out.
     void copyAsCurl();
@@ -31,11 +41,13 @@ private:
     void refresh();
     // The editor and response of the request's kind; made again when the kind changes.
     void buildPanes();
+    void fillMenu(QMenu* menu);
 
     ApiDebuggerModel& model_;
     ApiRequestSession& session_;
     QLabel* title_;
     QLabel* unsaved_;
+    QLabel* notice_;
     ApiNotice* unresolved_;
     QSplitter* splitter_;
     int builtKind_ = -1;

@@ -7,9 +7,12 @@
 #include "apidebugger/workspace/api_request_title.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "platform/text/relative_date_formatter.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -231,6 +234,15 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
             model_.renameRequest(id, name);
             rebuild();
         });
+        // Escape closes the field without renaming; the text is dropped with it.
+        auto* cancel = new QAction(field);
+        cancel->setShortcut(Qt::Key_Escape);
+        cancel->setShortcutContext(Qt::WidgetShortcut);
+        field->addAction(cancel);
+        connect(cancel, &QAction::triggered, this, [this] {
+            renaming_.reset();
+            rebuild();
+        }, Qt::QueuedConnection);
         layout->addWidget(field, 1);
         field->setFocus();
     } else {
@@ -266,7 +278,13 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     first->setSpacing(6);
     first->addWidget(new ApiRequestTag(entry.request, 38, row));
     const QString address = entry.request.url.isEmpty() ? apiRequestTitle(entry.request) : entry.request.url;
-    auto* addressLabel = sidebarText(address, 12, QFont::Normal, tasksPrimaryText, row);
+    // Shortened in the middle: the host and the end of the path both say which request it was.
+    auto* addressLabel = new TasksElidedLabel(address, row);
+    addressLabel->setObjectName(QStringLiteral("apiHistoryAddress"));
+    addressLabel->setFont(tasksFont(12));
+    QPalette addressColors = addressLabel->palette();
+    addressColors.setColor(QPalette::WindowText, tasksPrimaryText.resolved());
+    addressLabel->setPalette(addressColors);
     addressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(addressLabel, 1);
     column->addLayout(first);
@@ -282,8 +300,11 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     }
     second->addStretch(1);
     if (entry.date.isValid()) {
-        second->addWidget(sidebarText(QLocale().toString(entry.date.toLocalTime().time(), QStringLiteral("HH:mm")), 11,
-                                      QFont::Normal, tasksSecondaryText, row));
+        auto* date = sidebarText(relativeDateText(entry.date, QDateTime::currentDateTimeUtc(), QLocale()), 11,
+                                 QFont::Normal, tasksSecondaryText, row);
+        date->setObjectName(QStringLiteral("apiHistoryDate"));
+        date->setToolTip(QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat));
+        second->addWidget(date);
     }
     column->addLayout(second);
     row->setToolTip(entry.request.url);

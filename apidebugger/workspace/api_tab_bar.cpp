@@ -12,6 +12,7 @@
 #include "tasks/tasks_palette.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -91,7 +92,9 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No scroll bar inside the bar: it took the tabs' room and cut them. The strip scrolls to the
+    // selected tab instead.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     strip_ = new QWidget(scroll_);
     tabs_ = new QHBoxLayout(strip_);
@@ -144,6 +147,19 @@ void ApiTabBar::setSideBySide(bool sideBySide) {
     layoutToggle_->setChecked(sideBySide);
 }
 
+void ApiTabBar::scheduleRebuild() {
+    // Typing in a tab's name or address changes its title with every key: one rebuild per turn
+    // of the event loop is enough.
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        rebuildPending_ = false;
+        rebuildTabs();
+    }, Qt::QueuedConnection);
+}
+
 void ApiTabBar::rebuildTabs() {
     while (QLayoutItem* item = tabs_->takeAt(0)) {
         if (item->widget() != nullptr) {
@@ -154,6 +170,9 @@ void ApiTabBar::rebuildTabs() {
     }
     QWidget* selectedWidget = nullptr;
     for (ApiRequestSession* session : model_.sessions()) {
+        // The title, the tag and the spinner follow the tab's request and sending state.
+        connect(session, &ApiRequestSession::requestChanged, this, &ApiTabBar::scheduleRebuild, Qt::UniqueConnection);
+        connect(session, &ApiRequestSession::sendingChanged, this, &ApiTabBar::scheduleRebuild, Qt::UniqueConnection);
         const bool selected = model_.selectedSessionID() == session->id();
         auto* tab = new RequestTab(selected, strip_);
         tab->setObjectName(QStringLiteral("apiTab"));
@@ -194,13 +213,22 @@ void ApiTabBar::rebuildTabs() {
         }
     }
     tabs_->addStretch(1);
+    const QUuid selection = model_.selectedSessionID().value_or(QUuid());
+    selectedTab_ = selectedWidget;
+    // A rebuild replaces every tab, and the strip's offset does not survive that: after each one
+    // the selected tab is brought back into view (no further than needed). Done once the strip has
+    // laid out its tabs; the tab of a rebuild that comes meanwhile is the one to show.
     if (selectedWidget != nullptr) {
-        QPointer<QWidget> shown(selectedWidget);
-        QMetaObject::invokeMethod(this, [this, shown] {
-            if (shown) {
-                scroll_->ensureWidgetVisible(shown, 8, 0);
+        shownSelection_ = selection;
+        QMetaObject::invokeMethod(this, [this] {
+            if (selectedTab_) {
+                tabs_->activate();
+                strip_->resize(std::max(scroll_->viewport()->width(), strip_->sizeHint().width()), strip_->height());
+                scroll_->ensureWidgetVisible(selectedTab_, 8, 0);
             }
         }, Qt::QueuedConnection);
+    } else if (selectedWidget == nullptr) {
+        shownSelection_ = QUuid();
     }
 }
 
@@ -222,56 +250,123 @@ void ApiTabBar::rebuildEnvironments() {
 ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> importCurl, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("apiEmptyState"));
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(18);
     column->addStretch(1);
-    auto* icon = new WorkspaceIcon(WorkspaceGlyph::apiDebugger, 40, this);
+    auto* icon = new WorkspaceIcon(WorkspaceGlyph::apiDebugger, 40, page);
     icon->setObjectName(QStringLiteral("apiEmptyIcon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(6);
-    auto* title = new QLabel(Localizer::tr("No Request Open"), this);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(6);
+    auto* title = new QLabel(Localizer::tr("API Debugger"), page);
+    title->setObjectName(QStringLiteral("apiEmptyTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(tasksFont(20, QFont::Bold));
+    title->setFont(tasksFont(26, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(Localizer::tr("Open a saved request from the sidebar or start a new one."), this);
+    auto* text = new QLabel(Localizer::tr("Send and inspect HTTP, GraphQL, gRPC and WebSocket requests."), page);
     text->setTextFormat(Qt::PlainText);
-    text->setFont(tasksFont(13));
+    text->setFont(tasksFont(15));
     text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
     QPalette muted = text->palette();
     muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
     text->setPalette(muted);
-    column->addWidget(title);
-    column->addWidget(text);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    words->addWidget(title);
+    words->addWidget(text);
+    column->addLayout(words);
+
+    // Two columns of cards, at most 560 wide together.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
     QPointer<ApiDebuggerModel> guarded(&model);
-    const std::pair<const char*, ApiProtocolKind> kinds[] = {
-        {"HTTP", ApiProtocolKind::http},
-        {"GraphQL", ApiProtocolKind::graphQL},
-        {"gRPC", ApiProtocolKind::grpc},
-        {"WebSocket", ApiProtocolKind::webSocket},
+    const struct {
+        ApiProtocolKind kind;
+        const char* title;
+        const char* subtitle;
+    } cards[] = {
+        {ApiProtocolKind::http, QT_TRANSLATE_NOOP("Localizable", "HTTP Request"), QT_TRANSLATE_NOOP("Localizable", "REST and other HTTP APIs")},
+        {ApiProtocolKind::graphQL, QT_TRANSLATE_NOOP("Localizable", "GraphQL Request"), QT_TRANSLATE_NOOP("Localizable", "Queries, mutations and schema")},
+        {ApiProtocolKind::grpc, QT_TRANSLATE_NOOP("Localizable", "gRPC Request"), QT_TRANSLATE_NOOP("Localizable", "Unary and streaming calls")},
+        {ApiProtocolKind::webSocket, QT_TRANSLATE_NOOP("Localizable", "WebSocket Request"), QT_TRANSLATE_NOOP("Localizable", "Live messages over ws and wss")},
     };
-    for (const auto& [name, kind] : kinds) {
-        auto* button = new TasksButton(QString::fromLatin1(name), {.prominent = kind == ApiProtocolKind::http}, this);
-        button->setObjectName(QStringLiteral("apiEmptyNew_") + apiRawValue(kind));
-        connect(button, &QPushButton::clicked, this, [guarded, kind = kind] {
+    int index = 0;
+    for (const auto& card : cards) {
+        auto* button = new ApiProtocolCard(ApiRequest::make(card.kind), Localizer::tr(card.title),
+                                           Localizer::tr(card.subtitle), page);
+        button->setObjectName(QStringLiteral("apiEmptyNew_") + apiRawValue(card.kind));
+        connect(button, &QAbstractButton::clicked, this, [guarded, kind = card.kind] {
             if (guarded) {
                 guarded->openTab(ApiRequest::make(kind));
             }
         });
-        buttons->addWidget(button);
+        grid->addWidget(button, index / 2, index % 2);
+        ++index;
     }
-    auto* import = new TasksButton(Localizer::tr("Import cURL…"), {}, this);
+    auto* gridHost = new QWidget(page);
+    gridHost->setLayout(grid);
+    gridHost->setMaximumWidth(560);
+    column->addWidget(gridHost, 0, Qt::AlignHCenter);
+    auto* import = new TasksButton(Localizer::tr("Import cURL…"), {}, page);
     import->setObjectName(QStringLiteral("apiEmptyImport"));
     connect(import, &QPushButton::clicked, this, [importCurl = std::move(importCurl)] {
         if (importCurl) {
             importCurl();
         }
     });
-    buttons->addWidget(import);
-    buttons->addStretch(1);
-    column->addSpacing(12);
-    column->addLayout(buttons);
+    column->addWidget(import, 0, Qt::AlignHCenter);
     column->addStretch(1);
+}
+
+ApiProtocolCard::ApiProtocolCard(const ApiRequest& request, const QString& title, const QString& subtitle, QWidget* parent)
+    : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(190, 72);
+    setMaximumWidth(260);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    auto* tag = new ApiRequestTag(request, 44, this);
+    tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(tag, 0, Qt::AlignVCenter);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    auto* name = new QLabel(title, this);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(tasksFont(14, QFont::DemiBold));
+    auto* line = new QLabel(subtitle, this);
+    line->setTextFormat(Qt::PlainText);
+    line->setFont(tasksFont(12));
+    line->setWordWrap(true);
+    QPalette muted = line->palette();
+    muted.setColor(QPalette::WindowText, tasksSecondaryText.resolved());
+    line->setPalette(muted);
+    for (QLabel* label : {name, line}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        words->addWidget(label);
+    }
+    row->addLayout(words, 1);
+}
+
+void ApiProtocolCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(tasksBorder.resolved(), 1));
+    painter.setBrush(tasksCardBackground.resolved());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
 }
 
 }  // namespace brimvale

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +15,7 @@ class QToolButton;
 namespace brimvale {
 
 class ApiDebuggerModel;
+struct ApiRequest;
 
 // The strip above a tab's content: the sidebar switch, one tab per open request (tag, title,
 // close), the plus-menu, the environment chooser and the layout switch.
@@ -33,6 +37,7 @@ public:
 
 private:
     void rebuildTabs();
+    void scheduleRebuild();
     void rebuildEnvironments();
 
     ApiDebuggerModel& model_;
@@ -43,14 +48,32 @@ private:
     QWidget* strip_;
     QHBoxLayout* tabs_;
     QComboBox* environments_;
+    bool rebuildPending_ = false;
+    // The tab last scrolled into view; the strip follows the selection when it changes.
+    QUuid shownSelection_;
+    QPointer<QWidget> selectedTab_;
 };
 
-// What an empty workspace shows: a line of explanation and one button per protocol.
+// What an empty workspace shows: the debugger's icon, title and line, one card per protocol
+// that opens a new request of it, and "Import cURL…".
 class ApiEmptyState : public QWidget {
     Q_OBJECT
 
 public:
     ApiEmptyState(ApiDebuggerModel& model, std::function<void()> importCurl, QWidget* parent = nullptr);
+};
+
+// One card of the empty state: the protocol's tag, its name and a line about it, on the surface
+// colour in a rounded outline; the whole card is the button.
+class ApiProtocolCard : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    ApiProtocolCard(const ApiRequest& request, const QString& title, const QString& subtitle,
+                    QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace brimvale

@@ -6,6 +6,7 @@
 #include "downloads/links/download_link.h"
 #include "downloads/queue/downloads_job.h"
 #include "downloads/queue/downloads_job_end.h"
+#include "downloads/queue/downloads_resume_counts.h"
 #include "downloads/tools/download_helper_process.h"
 
 #include <QDateTime>
@@ -39,6 +40,7 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
     settings_ = store_->loadSettings();
     if (persists_) {
         items_ = store_->loadQueue();
+        takeCountsFromResumeRecords(items_, *store_);
     }
     tools_ = dependencies_.locateTools();
     saveTimer_.setSingleShot(true);
@@ -392,6 +394,7 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     }
     settings_ = store_->loadSettings();
     items_ = owner ? store_->loadQueue() : std::vector<DownloadItem>{};
+    takeCountsFromResumeRecords(items_, *store_);
     live_.clear();
     probes_.clear();
     pages_.clear();

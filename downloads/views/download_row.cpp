@@ -174,19 +174,14 @@ void DownloadRow::fillMenu(QMenu& menu) const {
         menu.addAction(Localizer::tr("Open"), this, [this] { openOutput(); });
     }
     menu.addAction(Localizer::tr("Copy Link"), this, [this] { copyLink(); });
-    std::vector<DownloadKind> kinds;
-    // Only the kinds this queue can download yet are offered.
-    for (const DownloadKind kind : alternativeKinds(item_)) {
-        if (kind != DownloadKind::webpage) {
-            kinds.push_back(kind);
-        }
-    }
+    const std::vector<DownloadKind> kinds = alternativeKinds(item_);
     if (!kinds.empty()) {
         QMenu* as = menu.addMenu(Localizer::tr("Download As"));
         as->setObjectName(QStringLiteral("downloadsDownloadAs"));
         for (const DownloadKind kind : kinds) {
-            const QString title = kind == DownloadKind::file    ? Localizer::tr("Download as File")
+            const QString title = kind == DownloadKind::file      ? Localizer::tr("Download as File")
                                   : kind == DownloadKind::torrent ? Localizer::tr("Download as Torrent")
+                                  : kind == DownloadKind::webpage ? Localizer::tr("Choose Links from Page")
                                                                   : Localizer::tr("Download with Video Extractor");
             as->addAction(title, &model, [&model, id, kind] { model.changeKind(id, kind); });
         }

@@ -193,7 +193,7 @@ TEST_F(DownloadsVideoPageTest, TheRowMenuCopiesTheLinkAndOffersTheOtherKinds) {
     for (QAction* action : as->actions()) {
         kinds << action->text();
     }
-    EXPECT_EQ(kinds, (QStringList{"Download as File", "Download as Torrent"}));
+    EXPECT_EQ(kinds, (QStringList{"Download as File", "Choose Links from Page", "Download as Torrent"}));
 
     QApplication::clipboard()->clear();
     menu.actions()[0]->trigger();

@@ -1,11 +1,14 @@
+#include "downloads/http/http_resume_state.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/store/download_queue_store.h"
 #include "downloads/views/download_kind_tile.h"
 #include "downloads/views/download_progress_text.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/downloads_progress_bar.h"
+#include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_workspace_view.h"
 
+#include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
@@ -17,11 +20,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +346,7 @@ protected:
 
     QWidget* banner() const { return page_->findChild<QWidget*>("downloadsInterruptedBanner"); }
     QPushButton* button(const char* name) const { return page_->findChild<QPushButton*>(name); }
+    QAbstractButton* dismiss() const { return page_->findChild<QAbstractButton*>("downloadsDismissInterrupted"); }
 
     std::vector<DownloadItem> stored_;
 };
@@ -352,15 +359,31 @@ TEST_F(DownloadsInterruptedPageTest, TheBannerCountsTheEntriesAndResumeAllFinish
         return label->isVisible() && label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
     }));
     ASSERT_NE(button("downloadsResumeInterrupted"), nullptr);
-    ASSERT_NE(button("downloadsDismissInterrupted"), nullptr);
+    ASSERT_NE(dismiss(), nullptr);
     EXPECT_EQ(button("downloadsResumeInterrupted")->text(), QStringLiteral("Resume All"));
-    EXPECT_EQ(button("downloadsDismissInterrupted")->text(), QStringLiteral("Dismiss"));
+    EXPECT_EQ(dismiss()->accessibleName(), QStringLiteral("Dismiss"));
+    // The banner is the warning colour's tinted box with the pause symbol, not a plain line.
+    auto* box = qobject_cast<DownloadsTintedBox*>(banner());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->fill(), tasksAmber);
+    EXPECT_DOUBLE_EQ(box->opacity(), 0.12);
+    const QImage shown = banner()->grab().toImage();
+    const QColor ground = page_->palette().color(QPalette::Window);
+    const QColor amber = tasksAmber.resolved();
+    EXPECT_NEAR(shown.pixelColor(shown.width() / 2, 3).red(), ground.red() * 0.88 + amber.red() * 0.12, 4);
+    EXPECT_NEAR(shown.pixelColor(shown.width() / 2, 3).blue(), ground.blue() * 0.88 + amber.blue() * 0.12, 4);
     for (const DownloadItem& entry : stored_) {
         ASSERT_NE(page_->row(entry.id), nullptr);
         EXPECT_TRUE(page_->row(entry.id)->statusLabel()->text().startsWith(QStringLiteral("Paused")));
         EXPECT_FALSE(model_->hasJob(entry.id)) << "nothing starts before the banner is answered";
     }
     testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-interrupted-banner"));
+    for (const QSize size : {QSize(1024, 700), QSize(660, 560)}) {
+        page_->resize(size);
+        QCoreApplication::processEvents();
+        testing::keepScreenshot(page_->grab().toImage(),
+                                QStringLiteral("downloads-interrupted-%1").arg(size.width()));
+    }
 
     QTest::mouseClick(button("downloadsResumeInterrupted"), Qt::LeftButton);
     EXPECT_FALSE(banner()->isVisible());
@@ -376,7 +399,7 @@ TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEnt
     ASSERT_TRUE(testing::waitUntil([&] { return banner()->isVisible(); }));
     bool saved = false;
     QObject::connect(model_.get(), &DownloadsModel::queueSaved, page_.get(), [&] { saved = true; });
-    QTest::mouseClick(button("downloadsDismissInterrupted"), Qt::LeftButton);
+    QTest::mouseClick(dismiss(), Qt::LeftButton);
     EXPECT_FALSE(banner()->isVisible());
     ASSERT_TRUE(testing::waitUntil([&] { return saved; }));
     for (const DownloadItem& entry : stored_) {
@@ -388,6 +411,126 @@ TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEnt
         DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
+}
+
+TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateNamesWhy) {
+    const auto segments = page_->findChild<QLayout*>("downloadsFilter");
+    ASSERT_NE(segments, nullptr);
+    QStringList texts;
+    for (int i = 0; i < segments->count(); ++i) {
+        if (auto* segment = qobject_cast<QPushButton*>(segments->itemAt(i)->widget()); segment && segment->isCheckable()) {
+            texts << segment->text();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{"All 2", "Active 2", "Completed 0", "Failed 0"}));
+    auto* title = page_->findChild<QLabel*>("downloadsEmptyTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->isVisible());
+    model_->setFilter(DownloadFilter::completed);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Nothing here"));
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-nothing-here"));
+    for (const DownloadItem& entry : stored_) {
+        model_->remove(entry.id);
+    }
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->items().empty(); }));
+    EXPECT_EQ(title->text(), QStringLiteral("No downloads yet"));
+    EXPECT_EQ(texts.size(), 4);
+    EXPECT_EQ(qobject_cast<QPushButton*>(segments->itemAt(0)->widget())->text(), QStringLiteral("All 0"));
+}
+
+// "Download As" offers every other kind, the page's links included, and choosing that one makes
+// the entry a page whose links are asked for.
+TEST_F(DownloadsInterruptedPageTest, DownloadAsOffersChoosingLinksFromThePage) {
+    const QUuid id = stored_.front().id;
+    ASSERT_NE(page_->row(id), nullptr);
+    auto* more = page_->row(id)->findChild<QToolButton*>("downloadsMore");
+    ASSERT_NE(more, nullptr);
+    Q_EMIT more->menu()->aboutToShow();
+    auto* as = more->menu()->findChild<QMenu*>("downloadsDownloadAs");
+    ASSERT_NE(as, nullptr);
+    QStringList titles;
+    QAction* page = nullptr;
+    for (QAction* action : as->actions()) {
+        titles << action->text();
+        if (action->text() == QStringLiteral("Choose Links from Page")) {
+            page = action;
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Download with Video Extractor", "Choose Links from Page", "Download as Torrent"}));
+    ASSERT_NE(page, nullptr);
+    page->trigger();
+    EXPECT_EQ(model_->item(id)->kind, DownloadKind::webpage);
+}
+
+// A start after a crash: the queue still holds the counts written seconds before it, the resume
+// record what the part file has; the row shows the record's.
+class DownloadsCrashedPageTest : public DownloadsInterruptedPageTest {
+protected:
+    void SetUp() override {
+        const DownloadQueueStore store(QStringLiteral("user-1"), QDir(home_.path()).filePath("store"));
+        HTTPResumeState record;
+        record.url = QUrl(QStringLiteral("http://127.0.0.1:1/large.bin"));
+        record.totalBytes = 138'000'000;
+        record.acceptsRanges = true;
+        record.segments = {{0, 69'000'000, 60'000'000}, {69'000'000, 69'000'000, 40'000'000}};
+        recordId_ = QUuid::createUuid();
+        record.save(store.resumePath(recordId_));
+        DownloadsInterruptedPageTest::SetUp();
+    }
+    QUuid recordId_;
+};
+
+TEST_F(DownloadsCrashedPageTest, APausedDownloadShowsTheSizeItsResumeRecordHolds) {
+    // The fixture's entries are rewritten with stale counts, one of them under the record's id.
+    page_.reset();
+    model_->stopForQuit();
+    std::vector<DownloadItem> entries = stored_;
+    entries[0].id = recordId_;
+    entries[0].receivedBytes = 6'300'000;
+    entries[0].totalBytes.reset();
+    entries[1].receivedBytes = 1000;
+    const QString root = QDir(home_.path()).filePath("store");
+    DownloadQueueStore(QStringLiteral("user-1"), root).saveQueue(entries);
+    DownloadsModel::Dependencies dependencies;
+    dependencies.accountsRoot = root;
+    dependencies.owner = QStringLiteral("user-1");
+    dependencies.locateTools = [] { return DownloadTools{}; };
+    model_ = std::make_unique<DownloadsModel>(std::move(dependencies));
+    page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+    page_->resize(760, 520);
+    page_->show();
+    ASSERT_NE(page_->row(recordId_), nullptr);
+    EXPECT_EQ(page_->row(recordId_)->statusLabel()->text(), QStringLiteral("Paused · 100.0 MB of 138.0 MB"));
+    EXPECT_TRUE(page_->row(recordId_)->progressBar()->isVisible());
+    // Without a record the queue's own counts stand.
+    EXPECT_EQ(model_->item(entries[1].id)->receivedBytes, 1000);
+}
+
+// An empty or blank field leaves "Add Links" disabled; Ctrl+Return adds what the field holds.
+TEST_F(DownloadsPageTest, AddLinksWaitsForTextAndCtrlReturnAddsIt) {
+    auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
+    auto* add = page_->findChild<QPushButton*>("downloadsAddLinks");
+    auto* title = page_->findChild<QLabel*>("downloadsEmptyTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("No downloads yet"));
+    EXPECT_FALSE(add->isEnabled());
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    field->setFocus();
+    field->setPlainText(QStringLiteral("  \n\t "));
+    EXPECT_FALSE(add->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(model_->items().empty());
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-empty"));
+    field->setPlainText(servers_->url("nginx", "/missing-for-ctrl-return.bin"));
+    EXPECT_TRUE(add->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(model_->items().size(), 1u);
+    EXPECT_TRUE(field->toPlainText().isEmpty());
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(title->isVisible());
 }
 
 // "Add Torrent File…" opens a chooser of several files; what it returns joins the queue as

@@ -4,11 +4,16 @@
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
 #include "downloads/views/downloads_settings_view.h"
+#include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_video_sheet.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_font.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_symbol_view.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -21,7 +26,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -50,18 +57,20 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       links_(new QPlainTextEdit(this)),
       add_(new QPushButton(this)),
       saveTo_(secondaryLabel(this)),
-      destination_(new QLabel(this)),
+      destination_(new TasksElidedLabel(QString(), this)),
       change_(new QPushButton(this)),
       settingsButton_(new QPushButton(this)),
-      notice_(new QWidget(this)),
+      notice_(new DownloadsTintedBox(tasksAccent, 0.1, std::nullopt, 8, this)),
       noticeText_(new QLabel(notice_)),
-      banner_(new QWidget(this)),
+      banner_(new DownloadsTintedBox(tasksAmber, 0.12, std::nullopt, 8, this)),
       bannerText_(new QLabel(banner_)),
-      resumeAll_(new QPushButton(banner_)),
-      dismiss_(new QPushButton(banner_)),
+      resumeAll_(new TasksButton(QString(), {.prominent = true}, banner_)),
+      dismiss_(new TasksIconButton(QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_)),
       filters_(new QButtonGroup(this)),
       clearCompleted_(new QPushButton(this)),
-      empty_(secondaryLabel(this)),
+      emptyState_(new DownloadsTintedBox(tasksCardBackground, 0.65, tasksBorder, 10, this)),
+      emptyTitle_(new QLabel(emptyState_)),
+      empty_(secondaryLabel(emptyState_)),
       queue_(new QVBoxLayout),
       hints_(new QVBoxLayout) {
     setObjectName(QStringLiteral("downloadsWorkspace"));
@@ -75,35 +84,56 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     add_->setDefault(true);
     destination_->setObjectName(QStringLiteral("downloadsDestination"));
     destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    destination_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     banner_->setObjectName(QStringLiteral("downloadsInterruptedBanner"));
     resumeAll_->setObjectName(QStringLiteral("downloadsResumeInterrupted"));
     dismiss_->setObjectName(QStringLiteral("downloadsDismissInterrupted"));
     clearCompleted_->setObjectName(QStringLiteral("downloadsClearCompleted"));
     noticeText_->setWordWrap(true);
 
+    noticeText_->setFont(tasksFont(13));
     auto* noticeLayout = new QHBoxLayout(notice_);
-    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    noticeLayout->setContentsMargins(14, 6, 14, 6);
+    noticeLayout->setSpacing(10);
+    noticeLayout->addWidget(new TasksSymbolView(QStringLiteral("info.circle"), 13, tasksAccent, notice_));
     noticeLayout->addWidget(noticeText_, 1);
     auto* closeNotice = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), notice_);
     noticeLayout->addWidget(closeNotice);
     connect(closeNotice, &QAbstractButton::clicked, this, [this] { model_.setNotice(std::nullopt); });
 
+    bannerText_->setFont(tasksFont(13));
+    bannerText_->setWordWrap(true);
     auto* bannerLayout = new QHBoxLayout(banner_);
-    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->setContentsMargins(14, 8, 14, 8);
+    bannerLayout->setSpacing(10);
+    bannerLayout->addWidget(new TasksSymbolView(QStringLiteral("pause.circle"), 13, tasksAmber, banner_));
     bannerLayout->addWidget(bannerText_, 1);
     bannerLayout->addWidget(resumeAll_);
     bannerLayout->addWidget(dismiss_);
 
-    auto* linkButtons = new QHBoxLayout;
-    linkButtons->addWidget(saveTo_);
-    linkButtons->addWidget(destination_, 1);
-    linkButtons->addWidget(change_);
-    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
-    linkButtons->addWidget(settingsButton_);
-    linkButtons->addWidget(add_);
+    // The buttons and the destination side by side while both fit, else the destination under
+    // the buttons (resizeEvent).
+    auto* buttonGroup = new QHBoxLayout;
+    buttonGroup->setSpacing(10);
+    buttonGroup->addWidget(add_);
     addTorrent_ = new QPushButton(this);
     addTorrent_->setObjectName(QStringLiteral("downloadsAddTorrent"));
-    linkButtons->addWidget(addTorrent_);
+    buttonGroup->addWidget(addTorrent_);
+    settingsButton_->setObjectName(QStringLiteral("downloadsSettings"));
+    buttonGroup->addWidget(settingsButton_);
+    auto* destinationGroup = new QHBoxLayout;
+    destinationGroup->setSpacing(8);
+    destinationGroup->addWidget(saveTo_);
+    destinationGroup->addWidget(destination_, 1);
+    destinationGroup->addWidget(change_);
+    auto* linkButtons = new QBoxLayout(QBoxLayout::LeftToRight);
+    linkButtons->setSpacing(10);
+    linkButtons->addLayout(buttonGroup);
+    // The buttons keep their own widths in either arrangement.
+    linkButtons->setAlignment(buttonGroup, Qt::AlignLeft | Qt::AlignVCenter);
+    linkButtons->addSpacing(12);
+    linkButtons->addLayout(destinationGroup, 1);
+    controls_ = linkButtons;
 
     auto* filterRow = new QHBoxLayout;
     filterRow->setObjectName(QStringLiteral("downloadsFilter"));
@@ -123,7 +153,23 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     queueColumn->setContentsMargins(0, 0, 0, 0);
     queue_->setSpacing(0);
     queueColumn->addLayout(queue_);
-    queueColumn->addWidget(empty_, 0, Qt::AlignHCenter);
+    emptyState_->setObjectName(QStringLiteral("downloadsEmptyState"));
+    emptyState_->setMinimumHeight(160);
+    emptyTitle_->setObjectName(QStringLiteral("downloadsEmptyTitle"));
+    emptyTitle_->setFont(tasksFont(15, QFont::DemiBold));
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    empty_->setFont(tasksFont(13));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    auto* emptyColumn = new QVBoxLayout(emptyState_);
+    emptyColumn->setSpacing(8);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(new TasksSymbolView(QStringLiteral("arrow.down.circle"), 30, tasksSecondaryText, emptyState_),
+                           0, Qt::AlignHCenter);
+    emptyColumn->addWidget(emptyTitle_);
+    emptyColumn->addWidget(empty_);
+    emptyColumn->addStretch(1);
+    queueColumn->addWidget(emptyState_);
     queueColumn->addStretch(1);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("downloadsQueue"));
@@ -154,8 +200,19 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     connect(clearCompleted_, &QPushButton::clicked, &model_, &DownloadsModel::clearCompleted);
     connect(filters_, &QButtonGroup::idClicked, this,
             [this](int index) { model_.setFilter(kAllDownloadFilters[std::size_t(index)]); });
-    connect(links_, &QPlainTextEdit::textChanged, this,
-            [this] { model_.setLinkText(links_->toPlainText()); });
+    connect(links_, &QPlainTextEdit::textChanged, this, [this] {
+        model_.setLinkText(links_->toPlainText());
+        refreshAddLinks();
+    });
+    // Ctrl+Return adds the links from anywhere on the page, as the button would.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (add_->isEnabled()) {
+                addLinks();
+            }
+        });
+    }
     connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshQueue);
     connect(&model_, &DownloadsModel::liveChanged, this, &DownloadsWorkspaceView::refreshQueue);
     connect(&model_, &DownloadsModel::filterChanged, this, &DownloadsWorkspaceView::refreshQueue);
@@ -171,7 +228,12 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     connect(&model_, &DownloadsModel::promptChanged, this, &DownloadsWorkspaceView::refreshPrompt);
     setAcceptDrops(true);
     retranslate();
+    refreshAddLinks();
     refreshPrompt();
+}
+
+void DownloadsWorkspaceView::refreshAddLinks() {
+    add_->setEnabled(!links_->toPlainText().trimmed().isEmpty());
 }
 
 void DownloadsWorkspaceView::openSettings() {
@@ -271,12 +333,7 @@ void DownloadsWorkspaceView::retranslate() {
     change_->setText(Localizer::tr("Change…"));
     settingsButton_->setText(Localizer::tr("Settings"));
     resumeAll_->setText(Localizer::tr("Resume All"));
-    dismiss_->setText(Localizer::tr("Dismiss"));
     clearCompleted_->setText(Localizer::tr("Clear Completed"));
-    for (int i = 0; i < int(kFilterTitles.size()); ++i) {
-        filters_->button(i)->setText(
-            localizedStringForAppLanguage(QString::fromUtf8(kFilterTitles[std::size_t(i)])));
-    }
     refreshDestination();
     refreshNotice();
     refreshBanner();
@@ -290,7 +347,15 @@ void DownloadsWorkspaceView::retranslate() {
 }
 
 void DownloadsWorkspaceView::refreshDestination() {
-    destination_->setText(model_.settings().destination.toLocalFile());
+    destination_->setFullText(model_.settings().destination.toLocalFile());
+}
+
+void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Side by side needs the buttons, the gap and a destination of a useful width.
+    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() + settingsButton_->sizeHint().width() +
+                       saveTo_->sizeHint().width() + change_->sizeHint().width() + 240 + 48 + 60;
+    controls_->setDirection(width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void DownloadsWorkspaceView::refreshNotice() {
@@ -350,10 +415,15 @@ void DownloadsWorkspaceView::refreshQueue() {
         gone->deleteLater();
     }
     rows_ = kept;
-    empty_->setVisible(visible.empty());
-    empty_->setText(model_.items().empty()
-                        ? Localizer::tr("Paste links above, or drop web links and .torrent files here.")
-                        : Localizer::tr("Nothing here"));
+    emptyState_->setVisible(visible.empty());
+    emptyTitle_->setText(model_.items().empty() ? Localizer::tr("No downloads yet") : Localizer::tr("Nothing here"));
+    empty_->setText(Localizer::tr("Paste links above, or drop web links and .torrent files here."));
+    // Each segment counts what it would show.
+    for (int i = 0; i < int(kFilterTitles.size()); ++i) {
+        filters_->button(i)->setText(
+            localizedStringForAppLanguage(QString::fromUtf8(kFilterTitles[std::size_t(i)])) + u' ' +
+            QString::number(model_.count(kAllDownloadFilters[std::size_t(i)])));
+    }
     clearCompleted_->setVisible(model_.hasCompleted());
     refreshBanner();
 }

@@ -9,7 +9,9 @@
 #include <QUuid>
 #include <QWidget>
 
+class QBoxLayout;
 class QButtonGroup;
+class QResizeEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +24,8 @@ namespace brimvale {
 
 class DownloadRow;
 class DownloadsModel;
+class TasksElidedLabel;
+class TasksIconButton;
 
 
 // The downloads page: the link card with the destination, the notice, the interrupted banner,
@@ -49,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
@@ -58,6 +63,7 @@ private:
     void refreshHints();
     void refreshDestination();
     void addLinks();
+    void refreshAddLinks();
     void chooseDestination();
     void chooseTorrentFiles();
     void refreshPrompt();
@@ -70,7 +76,8 @@ private:
     QPushButton* add_;
     QPushButton* addTorrent_;
     QLabel* saveTo_;
-    QLabel* destination_;
+    TasksElidedLabel* destination_;
+    QBoxLayout* controls_ = nullptr;
     QPushButton* change_;
     QPushButton* settingsButton_;
     QWidget* notice_;
@@ -78,9 +85,11 @@ private:
     QWidget* banner_;
     QLabel* bannerText_;
     QPushButton* resumeAll_;
-    QPushButton* dismiss_;
+    TasksIconButton* dismiss_;
     QButtonGroup* filters_;
     QPushButton* clearCompleted_;
+    QWidget* emptyState_;
+    QLabel* emptyTitle_;
     QLabel* empty_;
     QVBoxLayout* queue_;
     QVBoxLayout* hints_;

@@ -5,6 +5,7 @@
 #include "json/engine/json_syntax_token.h"
 
 #include <memory>
+#include <vector>
 
 namespace brimvale {
 
@@ -25,13 +26,17 @@ public:
     const JSONFormatOptions& options() const { return options_; }
     // Tokens are coloured one by one; otherwise the whole text takes JSONPalette::text.
     bool isColored() const { return formatted_.tokens.size() <= kColoredTokenLimit; }
+    // The UTF-16 offsets at which the text's lines start, the first 0; found with the text, off
+    // the main thread, so a view shows a long output without reading it.
+    const std::vector<qsizetype>& lineStarts() const { return lineStarts_; }
 
 private:
-    JSONFormattedOutput(JSONFormattedText formatted, JSONFormatOptions options)
-        : formatted_(std::move(formatted)), options_(options) {}
+    JSONFormattedOutput(JSONFormattedText formatted, JSONFormatOptions options, std::vector<qsizetype> lineStarts)
+        : formatted_(std::move(formatted)), options_(options), lineStarts_(std::move(lineStarts)) {}
 
     JSONFormattedText formatted_;
     JSONFormatOptions options_;
+    std::vector<qsizetype> lineStarts_;
 };
 
 // The few numbers the status line shows about a valid document.

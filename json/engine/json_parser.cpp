@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QChar>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -138,8 +139,11 @@ private:
         return std::min<std::size_t>(static_cast<std::size_t>(sequenceLength(at(position))),
                                      bytes_.size() - position);
     }
+    // A byte-order mark is a character of the text here: fromUtf8 would drop it and leave the
+    // sentence naming nothing.
     QString bytesText(std::size_t from, std::size_t to) const {
-        return QString::fromUtf8(bytes_.data() + from, static_cast<qsizetype>(to - from));
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(bytes_.data() + from, static_cast<qsizetype>(to - from)));
     }
     QString describeCharacter(std::size_t position) const;
     [[noreturn]] void diagnose(Kind kind, QString first = {}, QString second = {}) const;

@@ -42,6 +42,9 @@ const ErrorCase kErrorCases[] = {
     {"{\"a\":1,", Kind::unexpectedEnd, 7, 0, "Unexpected end of input; expected '\"'."},
     {"[:]", Kind::expectedValue, 1, 1, "Expected a value but found ':'."},
     {"[\xC2\xA0]", Kind::expectedValue, 1, 2, "Expected a value but found U+00A0."},
+    // A byte-order mark inside the text is named, not shown as an invisible character.
+    {"[\xEF\xBB\xBF" "1]", Kind::expectedValue, 1, 3, "Expected a value but found U+FEFF."},
+    {"{\"a\":1,\xEF\xBB\xBF}", Kind::expectedKey, 7, 3, "Expected a double-quoted key but found U+FEFF."},
     {"{:1}", Kind::expectedKey, 1, 1, "Expected a double-quoted key but found ':'."},
     {"{\"a\":1 2}", Kind::expectedCommaOrClose, 7, 1, "Expected ',' or '}' but found '2'."},
     {"[1:]", Kind::expectedCommaOrClose, 2, 1, "Expected ',' or ']' but found ':'."},

@@ -18,6 +18,19 @@ JSONFileFailure notText() {
     return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The file is not UTF-8 text."))};
 }
 
+bool hasUnpairedSurrogate(const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::variant<QString, JSONFileFailure> decodeJSONText(const QByteArray& data) {
@@ -32,7 +45,9 @@ std::variant<QString, JSONFileFailure> decodeJSONText(const QByteArray& data) {
     if (little || data.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         QString decoded = decoder(QByteArrayView(data).sliced(2));
-        if (decoder.hasError() || data.size() % 2 != 0) {
+        // The decoder lets half a surrogate pair through; later conversions would turn it into a
+        // question mark without a word.
+        if (decoder.hasError() || data.size() % 2 != 0 || hasUnpairedSurrogate(decoded)) {
             return notText();
         }
         return decoded;

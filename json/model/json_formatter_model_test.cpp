@@ -272,6 +272,13 @@ TEST(JSONFormatterModelTest, ReadsFilesByTheirEncodingAndLimit) {
         {"le.json", QByteArray("\xFF\xFE[\0\xE9\0]\0", 8), QStringLiteral("[\u00E9]"), std::nullopt},
         {"be.json", QByteArray("\xFE\xFF\0[\0\xE9\0]", 8), QStringLiteral("[\u00E9]"), std::nullopt},
         {"latin1.json", "[\"caf\xE9\"]", std::nullopt, QStringLiteral("The file is not UTF-8 text.")},
+        // A UTF-16 code unit of half a pair has no character to become: refused, not turned into "?".
+        {"lone-high.json", QByteArray("\xFF\xFE[\0\x00\xD8]\0", 8), std::nullopt,
+         QStringLiteral("The file is not UTF-8 text.")},
+        {"lone-low.json", QByteArray("\xFE\xFF\0[\xDC\x00\0]", 8), std::nullopt,
+         QStringLiteral("The file is not UTF-8 text.")},
+        {"pair.json", QByteArray("\xFF\xFE[\0\x3D\xD8\x00\xDE]\0", 10), QStringLiteral("[\U0001F600]"),
+         std::nullopt},
         {"limit.json", limit, QString::fromLatin1(limit), std::nullopt},
         {"over.json", limit + ' ', std::nullopt, QStringLiteral("The file is larger than 32 MB.")},
     };

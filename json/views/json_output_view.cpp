@@ -1,6 +1,7 @@
 #include "json/views/json_output_view.h"
 
 #include "json/engine/json_palette.h"
+#include "json/views/json_text_canvas.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -44,6 +45,12 @@ JSONOutputView::JSONOutputView(QWidget* parent) : QWidget(parent), view_(makeJSO
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    canvas_ = new JSONTextCanvas(this);
+    canvas_->setObjectName(QStringLiteral("jsonFormatterOutputCanvas"));
+    canvas_->setEditable(false);
+    canvas_->setRulerShown(false);
+    canvas_->hide();
+    layout->addWidget(canvas_);
     highlighter_ = new JSONTokenHighlighter(nullptr);
     highlighter_->setParent(this);
     view_->viewport()->installEventFilter(this);
@@ -55,19 +62,37 @@ void JSONOutputView::setOutput(const std::shared_ptr<const JSONFormattedOutput>&
     }
     const bool shownBefore = output_ != nullptr;
     output_ = output;
-    const int scroll = view_->verticalScrollBar()->value();
+    const int scroll = large_ ? canvas_->firstVisiblePiece() : view_->verticalScrollBar()->value();
+    const bool large = output && output->formatted().text.size() >= JSONTextCanvas::kLargeTextUnits;
     // Colours come with the highlighter; a text above the token limit is shown in one colour.
     highlighter_->setDocument(nullptr);
-    highlighter_->setOutput(output);
-    view_->setPlainText(output ? output->formatted().text : QString());
-    if (output && output->isColored()) {
-        highlightedIn_ = currentAppearance();
-        highlighter_->setDocument(view_->document());
+    highlighter_->setOutput(large ? nullptr : output);
+    if (large) {
+        if (!view_->document()->isEmpty()) {
+            view_->setPlainText(QString());
+        }
+        canvas_->setColors(output);
+        canvas_->setText(output->formatted().text, false, &output->lineStarts());
+        canvas_->setFirstVisiblePiece(shownBefore ? scroll : 0);
+    } else {
+        // The text first: it lets go of the old output's line starts before the output goes.
+        canvas_->setText(QString(), false);
+        canvas_->setColors(nullptr);
+        view_->setPlainText(output ? output->formatted().text : QString());
+        if (output && output->isColored()) {
+            highlightedIn_ = currentAppearance();
+            highlighter_->setDocument(view_->document());
+        }
+        QTextCursor start = view_->textCursor();
+        start.setPosition(0);
+        view_->setTextCursor(start);
+        view_->verticalScrollBar()->setValue(shownBefore ? scroll : 0);
     }
-    QTextCursor start = view_->textCursor();
-    start.setPosition(0);
-    view_->setTextCursor(start);
-    view_->verticalScrollBar()->setValue(shownBefore ? scroll : 0);
+    if (large != large_) {
+        large_ = large;
+        view_->setVisible(!large);
+        canvas_->setVisible(large);
+    }
 }
 
 bool JSONOutputView::eventFilter(QObject* watched, QEvent* event) {

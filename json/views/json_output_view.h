@@ -29,7 +29,10 @@ private:
 };
 
 // The read-only pane of the text mode: the coloured formatted text. Its text is replaced only
-// when a different output object arrives, and the reader's scroll offset is kept across that.
+// when a different output object arrives, and the reader's scroll offset is kept across that. A
+// large output is shown by a JSONTextCanvas over the output's own string and line starts.
+class JSONTextCanvas;
+
 class JSONOutputView : public QWidget {
     Q_OBJECT
 
@@ -39,12 +42,17 @@ public:
     void setOutput(const std::shared_ptr<const JSONFormattedOutput>& output);
     const std::shared_ptr<const JSONFormattedOutput>& output() const { return output_; }
     JSONSourceTextView* textView() const { return view_; }
+    // The view of a large output, which lays out only what is on screen.
+    JSONTextCanvas* canvas() const { return canvas_; }
+    bool showsLargeText() const { return large_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     JSONSourceTextView* view_;
+    JSONTextCanvas* canvas_;
+    bool large_ = false;
     JSONTokenHighlighter* highlighter_;
     std::shared_ptr<const JSONFormattedOutput> output_;
     Appearance highlightedIn_ = Appearance::light;

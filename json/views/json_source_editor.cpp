@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localized_string.h"
 #include "json/engine/json_palette.h"
+#include "json/views/json_text_canvas.h"
 #include "tasks/tasks_find_bar.h"
 #include "tasks/tasks_palette.h"
 
@@ -28,6 +29,23 @@ JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(mak
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     ruler_ = new JSONLineNumberRuler(view_);
+    canvas_ = new JSONTextCanvas(this);
+    canvas_->setObjectName(QStringLiteral("jsonFormatterEditorCanvas"));
+    canvas_->setAccessibleName(view_->accessibleName());
+    canvas_->hide();
+    layout->addWidget(canvas_);
+    canvas_->onChange = [this](const QString& text) {
+        clearMark();
+        if (onChange) {
+            onChange(text);
+        }
+    };
+    canvas_->onDropFile = [this](const QString& path) {
+        if (onDropFile) {
+            onDropFile(path);
+        }
+    };
+    view_->takeInsert = [this](const QString& inserted) { return takeLargeInsert(inserted); };
     view_->installFindBar(QStringLiteral("jsonFormatterEditor"))->onHighlights =
         [this](const QList<QTextEdit::ExtraSelection>& highlights) {
             findSelections_ = highlights;
@@ -61,7 +79,14 @@ void JSONSourceEditor::rebuildParagraphBlocks() {
     }
 }
 
+QString JSONSourceEditor::text() const {
+    return large_ ? canvas_->text() : breaks_.text();
+}
+
 int JSONSourceEditor::lineOfTextPosition(qsizetype position) const {
+    if (large_) {
+        return static_cast<int>(canvas_->lines().lineOf(position));
+    }
     const auto editorPosition = static_cast<int>(breaks_.editorPosition(position));
     return lineOfBlock(view_->document()->findBlock(editorPosition).blockNumber());
 }
@@ -82,7 +107,7 @@ void JSONSourceEditor::editorChanged() {
 void JSONSourceEditor::update(const QString& text, int revision, const std::optional<JSONEditorMark>& mark) {
     if (revision != revision_) {
         revision_ = revision;
-        const QString current = breaks_.text();
+        const QString current = this->text();
         if (current.size() != text.size() || current != text) {
             replaceText(text);
         }
@@ -93,8 +118,70 @@ void JSONSourceEditor::update(const QString& text, int revision, const std::opti
     }
 }
 
+// A large text goes to the canvas, which shares the model's string; the text shown before stays
+// one undo step away there too.
+void JSONSourceEditor::showLarge(const QString& before, const QString& text) {
+    if (!large_) {
+        canvas_->clearHistory();
+        canvas_->setText(before, false);
+        large_ = true;
+        view_->hide();
+        canvas_->show();
+        if (view_->hasFocus()) {
+            canvas_->setFocus(Qt::OtherFocusReason);
+        }
+        // The small editor's document and breaks would hold a second copy for nothing.
+        applying_ = true;
+        view_->clear();
+        applying_ = false;
+        breaks_.reset(view_->document()->toRawText(), {});
+        paragraphBlocks_.clear();
+        markSelections_.clear();
+        findSelections_.clear();
+        flashSelections_.clear();
+        applySelections();
+    }
+    canvas_->setText(text, true);
+}
+
+void JSONSourceEditor::showSmall() {
+    if (large_) {
+        large_ = false;
+        canvas_->clearHistory();
+        canvas_->setText(QString(), false);
+        canvas_->hide();
+        view_->show();
+    }
+}
+
+// A paste or drop that makes the text large goes to the canvas instead of the text document.
+bool JSONSourceEditor::takeLargeInsert(const QString& inserted) {
+    const QString current = breaks_.text();
+    if (current.size() + inserted.size() < JSONTextCanvas::kLargeTextUnits) {
+        return false;
+    }
+    const QTextCursor cursor = view_->textCursor();
+    const qsizetype from = breaks_.textPosition(cursor.selectionStart());
+    const qsizetype to = breaks_.textPosition(cursor.selectionEnd());
+    QString text = current;
+    text.replace(from, to - from, inserted);
+    showLarge(current, text);
+    canvas_->select(from + inserted.size(), from + inserted.size());
+    canvas_->scrollToPosition(from + inserted.size(), true);
+    clearMark();
+    if (onChange) {
+        onChange(text);
+    }
+    return true;
+}
+
 // The model's text replaces the whole text as one undo step of its own.
 void JSONSourceEditor::replaceText(const QString& text) {
+    if (text.size() >= JSONTextCanvas::kLargeTextUnits) {
+        showLarge(breaks_.text(), text);
+        return;
+    }
+    showSmall();
     const auto split = EditorLineBreaks::split(text);
     breaks_.expectBreaks(split.breaks);
     QTextCursor cursor(view_->document());
@@ -110,6 +197,7 @@ void JSONSourceEditor::replaceText(const QString& text) {
 }
 
 void JSONSourceEditor::applySelections() {
+    canvas_->setFlash(large_ && flashedRange_ ? flashedRange_ : std::nullopt);
     view_->setExtraSelections(markSelections_ + findSelections_ + flashSelections_);
 }
 
@@ -120,6 +208,7 @@ void JSONSourceEditor::clearMark() {
     }
     shownMark_.reset();
     ruler_->setErrorLine(std::nullopt);
+    canvas_->setMark(std::nullopt);
 }
 
 void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
@@ -127,7 +216,7 @@ void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
     if (!mark) {
         return;
     }
-    const QString text = breaks_.text();
+    const QString text = this->text();
     const qsizetype n = text.size();
     qsizetype location = std::min(n, std::max<qsizetype>(0, mark->location));
     qsizetype length = std::min(n - location, std::max<qsizetype>(0, mark->length));
@@ -141,6 +230,11 @@ void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
                 break;
             }
         }
+    }
+    if (large_) {
+        canvas_->setMark(std::pair(location, length));
+        shownMark_ = std::pair(location, length);
+        return;
     }
     const int start = static_cast<int>(breaks_.editorPosition(location));
     const int end = static_cast<int>(breaks_.editorPosition(location + length));
@@ -167,9 +261,18 @@ void JSONSourceEditor::showMark(const std::optional<JSONEditorMark>& mark) {
 }
 
 void JSONSourceEditor::reveal(qsizetype location, qsizetype length) {
-    const qsizetype n = breaks_.text().size();
+    const qsizetype n = text().size();
     location = std::min(n, std::max<qsizetype>(0, location));
     length = std::min(n - location, std::max<qsizetype>(0, length));
+    const qsizetype flashStart = length > 0 ? location : std::max<qsizetype>(location - 1, 0);
+    const qsizetype flashLength = length > 0 ? length : (n == 0 ? 0 : 1);
+    if (large_) {
+        canvas_->setFocus(Qt::OtherFocusReason);
+        canvas_->select(location, location + length);
+        canvas_->scrollToPosition(location, true);
+        flash(flashStart, flashLength);
+        return;
+    }
     view_->setFocus(Qt::OtherFocusReason);
     QTextCursor cursor(view_->document());
     cursor.setPosition(static_cast<int>(breaks_.editorPosition(location)));
@@ -178,11 +281,13 @@ void JSONSourceEditor::reveal(qsizetype location, qsizetype length) {
     view_->ensureCursorVisible();
     // A brief highlight shows where the editor went: the range, or the character before an
     // empty one.
-    const qsizetype flashStart = length > 0 ? location : std::max<qsizetype>(location - 1, 0);
-    const qsizetype flashLength = length > 0 ? length : (n == 0 ? 0 : 1);
+    flash(flashStart, flashLength);
+}
+
+void JSONSourceEditor::flash(qsizetype flashStart, qsizetype flashLength) {
     flashedRange_ = std::pair(flashStart, flashLength);
     flashSelections_.clear();
-    if (flashLength > 0) {
+    if (flashLength > 0 && !large_) {
         QTextEdit::ExtraSelection flash;
         flash.cursor = QTextCursor(view_->document());
         flash.cursor.setPosition(static_cast<int>(breaks_.editorPosition(flashStart)));

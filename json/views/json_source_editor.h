@@ -22,6 +22,7 @@ struct JSONEditorMark {
 };
 
 class JSONSourceEditor;
+class JSONTextCanvas;
 
 // The page's handle on its editor, for "Go to Error"; does nothing while no editor exists.
 class JSONEditorActions : public QObject {
@@ -53,9 +54,13 @@ public:
     void reveal(qsizetype location, qsizetype length);
 
     JSONSourceTextView* textView() const { return view_; }
+    // The view of a large text, which lays out only what is on screen; shown instead of the
+    // text view while `showsLargeText`.
+    JSONTextCanvas* canvas() const { return canvas_; }
+    bool showsLargeText() const { return large_; }
     JSONLineNumberRuler* ruler() const { return ruler_; }
     // The editor's text with its own breaks.
-    QString text() const { return breaks_.text(); }
+    QString text() const;
     // The range the mark shows now in the model's text units; none without a mark.
     std::optional<std::pair<qsizetype, qsizetype>> shownMark() const { return shownMark_; }
     // The range "Go to Error" flashes for a moment (model text units); none once it has faded.
@@ -71,9 +76,15 @@ private:
     void showMark(const std::optional<JSONEditorMark>& mark);
     int lineOfBlock(int block) const;
     void rebuildParagraphBlocks();
+    void showLarge(const QString& before, const QString& text);
+    void showSmall();
+    bool takeLargeInsert(const QString& inserted);
+    void flash(qsizetype start, qsizetype length);
 
     JSONSourceTextView* view_;
     JSONLineNumberRuler* ruler_;
+    JSONTextCanvas* canvas_;
+    bool large_ = false;
     EditorBreakKeeper breaks_;
     int revision_ = 0;
     std::optional<JSONEditorMark> mark_;

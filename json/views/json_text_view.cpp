@@ -125,6 +125,13 @@ void JSONSourceTextView::dropEvent(QDropEvent* event) {
     QPlainTextEdit::dropEvent(event);
 }
 
+void JSONSourceTextView::insertFromMimeData(const QMimeData* source) {
+    if (takeInsert && source != nullptr && source->hasText() && takeInsert(source->text())) {
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
 // ---- Ruler -------------------------------------------------------------------------------------
 
 JSONLineNumberRuler::JSONLineNumberRuler(JSONSourceTextView* view) : QWidget(view), view_(view) {

@@ -23,6 +23,8 @@ public:
     explicit JSONSourceTextView(QWidget* parent = nullptr);
 
     std::function<void(const QString& path)> onDropFile;
+    // Offered every text the user pastes or drops before it goes in; true takes it away.
+    std::function<bool(const QString& inserted)> takeInsert;
 
     // The first dropped local file that is not a folder, if any.
     static std::optional<QString> firstDroppedFile(const QMimeData* data);
@@ -45,6 +47,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void refreshColors();
