@@ -140,7 +140,7 @@ QString FileTransferView::remoteDeletionRefusal() const {
     // silence means the switch is off there; an older peer cannot delete at all.
     return snapshot.resumable
                ? Localizer::tr(
-                     "Deleting files is turned off on %@. Turn on \u201CAllow the connected device "
+                     "Deleting files is turned off on %@. Turn on \u201C" "Allow the connected device "
                      "to delete files\u201D there, then connect again.",
                      snapshot.peerName)
                : QStringLiteral("Update Brimvale on the remote computer to delete its files.");
