@@ -1,11 +1,14 @@
 #include "notes/host/note_host.h"
 
+#include "notes/host/dialog_note_folder_picker.h"
+
 #include "core/run_sync.h"
 #include "notes/vault/note_vault_test_support.h"
 #include "platform/files/file_manager_revealer.h"
 #include "platform/files/item_revealer.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
+#include "testing/support/file_dialogs.h"
 #include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -18,6 +21,7 @@
 #include <QRegularExpression>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -38,7 +42,11 @@ using nlohmann::json;
 // A note host with its page on screen, a folder for notes and a picture to attach.
 class NoteHostPage {
 public:
-    explicit NoteHostPage(std::shared_ptr<ItemRevealer> itemRevealer = std::make_shared<FakeItemRevealer>())
+    // The panels a test answers directly, or the real file dialogs a test answers as a person does.
+    enum class Panels { fixed, fileDialogs };
+
+    explicit NoteHostPage(std::shared_ptr<ItemRevealer> itemRevealer = std::make_shared<FakeItemRevealer>(),
+                          Panels panels = Panels::fixed)
         : drafts(home.path() + QStringLiteral("/drafts")), revealer(std::move(itemRevealer)) {
         picker = std::make_shared<FixedNoteFolderPicker>();
         picker->folder = folder.root();
@@ -47,12 +55,14 @@ public:
         picture.fill(QColor(200, 40, 40));
         picture.save(*picker->file);
         NoteHost::Dependencies dependencies;
-        dependencies.picker = picker;
+        const auto dialogs = std::make_shared<DialogNoteFolderPicker>();
+        dependencies.picker = panels == Panels::fixed ? std::shared_ptr<NoteFolderPicker>(picker) : dialogs;
         dependencies.revealer = revealer;
         dependencies.drafts = &drafts;
         dependencies.defaults = &defaults;
         dependencies.pageFolder = QStringLiteral(":/note-web");
         host = std::make_unique<NoteHost>(QStringLiteral("alice@example.com"), std::move(dependencies));
+        dialogs->setWindow(host->view());
         host->view()->resize(1180, 720);
         host->view()->show();
         EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->isReady(); }, std::chrono::seconds(90)));
@@ -237,6 +247,46 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     EXPECT_EQ(page.folder.names(), QStringList{QStringLiteral("chart.png")});
     const auto listed = testing::runTool(QStringLiteral("trash-list"), {});
     EXPECT_TRUE(listed.output.contains(page.folder.path(QStringLiteral("plan.md")).toUtf8()));
+}
+
+// The panels are the real file dialogs, answered as a person answers them; each answer reaches
+// the page, and the next click opens the next dialog rather than saying "busy".
+TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
+    NoteHostPage page(std::make_shared<FakeItemRevealer>(), NoteHostPage::Panels::fileDialogs);
+    page.folder.write(QStringLiteral("plan.md"), "# plan\n");
+    const auto answer = [&](const QString& path) {
+        QFileDialog* dialog = testing::waitForFileDialog();
+        return dialog != nullptr && testing::answerFileDialog(*dialog, path);
+    };
+    const auto status = [&] { return page.evaluate(QStringLiteral("document.getElementById('status').textContent")); };
+
+    page.click("choose");
+    QFileDialog* cancelled = testing::waitForFileDialog();
+    ASSERT_NE(cancelled, nullptr);
+    testing::cancelFileDialog(*cancelled);
+    ASSERT_TRUE(testing::waitUntil([] { return testing::waitForFileDialog(std::chrono::milliseconds(0)) == nullptr; }));
+    page.click("choose");
+    ASSERT_TRUE(answer(page.folder.root()));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+
+    page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'plan.md'")));
+    page.click("attach");
+    ASSERT_TRUE(answer(*page.picker->file));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
+    EXPECT_TRUE(QFileInfo::exists(page.folder.path(QStringLiteral("chart.png"))));
+    page.click("save");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty")));
+
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).canonicalPath();
+    page.click("move");
+    ASSERT_TRUE(answer(target));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
+                                 .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))))
+        << status().dump();
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/plan.md")));
 }
 
 TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {
