@@ -32,7 +32,7 @@
 
   function call(op, args) {
     const body = Object.assign({ op }, args || {});
-    if (state.root && !["restoreDraft", "clearDraft", "consumeExternal", "choose"].includes(op)) {
+    if (state.root && !["restoreDraft", "clearDraft", "consumeExternal", "choose", "edited"].includes(op)) {
       body.expectedRoot = state.root;
       if (state.rootIdentity) { body.expectedRootIdentity = state.rootIdentity; }
     }
@@ -286,6 +286,14 @@
   on("bannerKeep", () => finishDraft(true));
   on("bannerDiscard", () => finishDraft(false));
   $("editor").addEventListener("input", schedulePreview);
+  // The host keeps a recovery draft once typing pauses; telling it once a second is enough.
+  let lastEdited = 0;
+  $("editor").addEventListener("input", () => {
+    const now = Date.now();
+    if (now - lastEdited < 1000) { return; }
+    lastEdited = now;
+    call("edited").catch(() => {});
+  });
   $("editor").addEventListener("keydown", (event) => {
     if ((event.ctrlKey || event.metaKey) && event.key === "s") { event.preventDefault(); save().catch(failed); }
   });
