@@ -448,6 +448,67 @@ TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
     EXPECT_FALSE(afterRestart.latestDraftNow(QStringLiteral("bob@example.com")));
 }
 
+// A rename keeps the note's extension, so the page can open it again; a failure reads as a
+// sentence in the page's language, never as the program's code.
+TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "first");
+    page.folder.write(QStringLiteral("b.md"), "second");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('a.md')")));
+    page.evaluate(
+        QStringLiteral("Array.from(document.querySelectorAll('#tree li')).find((li) => "
+                       "li.textContent.includes('a.md')).click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+
+    page.type("name", QStringLiteral("Renamed"));
+    page.click("rename");
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Renamed.md' && "
+                                    "document.getElementById('editor').value === 'first'")));
+    EXPECT_EQ(page.folder.names(), (QStringList{QStringLiteral("Renamed.md"), QStringLiteral("b.md")}));
+
+    // Onto a name that is taken: refused, said in words, and the page still on the note it shows.
+    page.type("name", QStringLiteral("b"));
+    page.click("rename");
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("An item with that name is already there."));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Renamed.md"));
+
+    // Every code the program answers with has a sentence of its own in each language.
+    const QStringList codes{
+        QStringLiteral("signin"),      QStringLiteral("changedRoot"), QStringLiteral("changedFile"),
+        QStringLiteral("invalid"),     QStringLiteral("unsupported"), QStringLiteral("missing"),
+        QStringLiteral("collision"),   QStringLiteral("pending"),     QStringLiteral("exists"),
+        QStringLiteral("failed"),      QStringLiteral("volume"),      QStringLiteral("utf8"),
+        QStringLiteral("readOnly"),    QStringLiteral("busy"),        QStringLiteral("changed"),
+        QStringLiteral("permissions"), QStringLiteral("emptyTarget")};
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('%1'); return true; })()")
+                          .arg(QLatin1String(language)));
+        const auto sentenceOf = [&](const QString& code) {
+            return QString::fromStdString(
+                page.evaluate(QStringLiteral("window.Note.errorText('%1')").arg(code)).get<std::string>());
+        };
+        // What an unknown code reads as: the catch-all beginning, then the code.
+        const QString fallback = sentenceOf(QStringLiteral("zzz")).chopped(3);
+        ASSERT_FALSE(fallback.isEmpty());
+        QSet<QString> sentences;
+        for (const QString& code : codes) {
+            const QString sentence = sentenceOf(code);
+            EXPECT_FALSE(sentence.startsWith(fallback) || sentence == code)
+                << language << ": " << code.toStdString();
+            sentences.insert(sentence);
+        }
+        // "collision" and "exists" say the same thing.
+        EXPECT_EQ(sentences.size(), codes.size() - 1) << language;
+    }
+    page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('en'); return true; })()"));
+}
+
 // A kill gives no chance to capture anything: the draft must already be on disk once typing
 // paused, and it must go once the text is saved.
 TEST(NoteHostPage, TypingThatPausesIsKeptAsADraftAStartAfterAKillOffersAndASaveDrops) {
