@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace brimvale {
