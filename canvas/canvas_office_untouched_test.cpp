@@ -95,7 +95,9 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
         " and a note<text:note text:id=\"n1\" "
         "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
         "<text:note-body><text:p>The footnote text.</text:p></text:note-body></text:note>.</text:p>"
-        "<text:p>Last <text:span text:style-name=\"C\">red</text:span> words.</text:p></office:text>";
+        "<text:p>Last <text:span text:style-name=\"C\">red</text:span> words.</text:p>"
+        "<table:table table:name=\"Prices\"><table:table-column/><table:table-row><table:table-cell>"
+        "<text:p>In a table</text:p></table:table-cell></table:table-row></table:table></office:text>";
     const QByteArray styles =
         R"(<style:style style:name="U" style:family="text"><style:text-properties style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>)"
         R"(<style:style style:name="C" style:family="text"><style:text-properties fo:color="#c00000"/></style:style>)"
@@ -107,6 +109,11 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     const auto before = zipParts(made);
 
     page.open(QFileInfo(made).fileName());
+    // What the page cannot edit it names where it stands, so nobody takes the page for the whole.
+    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                           "document.querySelectorAll('#page .kept'))"
+                                           ".map((kept) => kept.textContent)")),
+              json({"Picture — kept, not editable here", "Table — kept, not editable here"}));
     // The first paragraph is retyped and the last one loses a word; the middle one is not touched.
     page.evaluate(
         QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
@@ -124,12 +131,15 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
         << after.at(QStringLiteral("word/document.xml")).toStdString();
     // The edited last paragraph keeps the colour of the word that stayed.
     EXPECT_TRUE(nthElement(after.at(QStringLiteral("word/document.xml")), "w:p", 2).contains("C00000"));
+    const QByteArray table = nthElement(before.at(QStringLiteral("word/document.xml")), "w:tbl", 0);
+    ASSERT_TRUE(table.contains("In a table"));
+    EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(table));
 
     const QString html =
         textOf(soffice.convert(made, QStringLiteral("html"), work.path() + QStringLiteral("/html")));
     for (const char* shown :
          {"First paragraph, edited here.", "<u>underlined</u>", "#c00000", "DejaVu Serif",
-          "href=\"https://example.com/\"", "<img", "sdfootnote", "footnote text.", " word."}) {
+          "href=\"https://example.com/\"", "<img", "sdfootnote", "footnote text.", " word.", "In a table"}) {
         EXPECT_TRUE(html.contains(QString::fromUtf8(shown), Qt::CaseInsensitive)) << shown << "\n"
                                                                                   << html.toStdString();
     }

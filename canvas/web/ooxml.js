@@ -97,8 +97,22 @@
       const part = await readPart(zip, path);
       const body = part.doc.getElementsByTagNameNS(NS.w, "body")[0];
       if (!body) { throw new Error("no body"); }
-      const paragraphs = children(body, NS.w, "p").map((p) => ({ element: p, runs: DocumentModel.runs(p) }));
-      return { zip, path, part, doc: part.doc, body, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
+      const paragraphs = children(body, NS.w, "p").map((p) => ({
+        element: p, runs: DocumentModel.runs(p),
+        pictures: ["drawing", "pict", "object"].reduce((count, name) => count + p.getElementsByTagNameNS(NS.w, name).length, 0)
+      }));
+      // What the page shows in order: the paragraphs, and in their places the blocks it keeps
+      // without showing them (tables, content controls).
+      const blocks = [];
+      let index = 0;
+      for (const node of Array.from(body.childNodes)) {
+        if (node.nodeType !== 1 || node.namespaceURI !== NS.w) { continue; }
+        if (node.localName === "p") { blocks.push({ paragraph: index }); index += 1; }
+        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable" }); }
+        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent" }); }
+      }
+      if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
+      return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
     },
     // The text runs of a paragraph with their emphasis, each with the run it came from.
     runs(p) {
