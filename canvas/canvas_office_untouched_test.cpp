@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 
 namespace brimvale {
 namespace {
@@ -114,6 +116,13 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
                                            "document.querySelectorAll('#page .kept'))"
                                            ".map((kept) => kept.textContent)")),
               json({"Picture — kept, not editable here", "Table — kept, not editable here"}));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500);
+        page.host.webView()
+            ->screen()
+            ->grabWindow(page.host.webView()->winId())
+            .save(folder + QStringLiteral("/office-document-kept.png"));
+    }
     // The first paragraph is retyped and the last one loses a word; the middle one is not touched.
     page.evaluate(
         QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; const blocks "

@@ -477,6 +477,13 @@ TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
               json("An item with that name is already there."));
     EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Renamed.md"));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()
+            ->screen()
+            ->grabWindow(page.host->view()->winId())
+            .toImage()
+            .save(folder + QStringLiteral("/notes-rename-refused.png"));
+    }
 
     // Every code the program answers with has a sentence of its own in each language.
     const QStringList codes{
