@@ -3,6 +3,7 @@
 #include "core/user_defaults.h"
 #include "foundation/theme/adaptive_color.h"
 #include "foundation/theme/app_theme_controller.h"
+#include "tasks/board/tasks_board_scroll_area.h"
 #include "tasks/board/tasks_board_view.h"
 #include "tasks/board/tasks_completion_change_view.h"
 #include "tasks/board/tasks_create_view.h"
@@ -29,7 +30,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,30 @@ TEST_F(TasksWorkspaceViewTest, TheTaskActionsMenuMovesCompletesAndOpensTheTask) 
     open->trigger();
     menu->close();
     EXPECT_TRUE(waitUntil([&] { return view->selected() == std::optional<QString>(id); }));
+}
+
+// A board wider than the window: a sideways wheel turn over a column's cards scrolls the board,
+// an upright one is left to the cards.
+TEST_F(TasksWorkspaceViewTest, ASidewaysWheelOverTheColumnsScrollsTheBoard) {
+    addTask(QStringLiteral("Wide"));
+    showPage(true, {800, 600});
+    TasksBoardScrollArea* area = view->boardView()->scrollArea();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the board fits the window";
+    QWidget* column = view->boardView()->column(QStringLiteral("todo"));
+    ASSERT_NE(column, nullptr);
+    const QPointF at(40, 40);
+    const auto turn = [&](QPoint delta) {
+        QWheelEvent wheel(at, column->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(column, &wheel);
+    };
+    const int start = bar->value();
+    turn(QPoint(-240, 0));
+    EXPECT_EQ(bar->value(), start + 120);
+    turn(QPoint(0, -240));
+    EXPECT_EQ(bar->value(), start + 120);
 }
 
 TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {
