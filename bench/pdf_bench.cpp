@@ -3,7 +3,13 @@
 // render per page at its size in points, annotations included), beside poppler's pdftoppm -r 72
 // on the same file, in one run. The counters give both times and their ratio, which should stay
 // at most 1.5.
+//
+// Showing the page grid of the same document until the tiles on screen are drawn, with the
+// longest time the main thread did not get to its event loop (goal: at most 50 ms), beside
+// pdftoppm drawing the same pages at the thumbnails' size.
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_shown_document.h"
 
 #include <QApplication>
@@ -13,8 +19,13 @@
 #include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +36,9 @@ constexpr int kPages = 500;
 // Ten cairo pages repeated fifty times by qpdf.
 QString fiveHundredPages(const QString& folder) {
     const QString ten = QDir(folder).filePath(QStringLiteral("ten.pdf"));
-    QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_text_pages.py"), ten, QStringLiteral("10")});
+    QProcess::execute(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(BRIMVALE_PDF_TESTDATA "/make_text_pages.py"), ten, QStringLiteral("10")});
     QStringList arguments{QStringLiteral("--empty"), QStringLiteral("--pages")};
     for (int copy = 0; copy < kPages / 10; ++copy) {
         arguments << ten << QStringLiteral("1-z");
@@ -76,9 +88,9 @@ void BM_RenderEveryPageBesidePdftoppm(benchmark::State& state) {
         }
 
         timer.restart();
-        const int code = QProcess::execute(
-            QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("72"), path, QDir(folder.path()).filePath(QStringLiteral("poppler"))});
+        const int code = QProcess::execute(QStringLiteral("pdftoppm"),
+                                           {QStringLiteral("-r"), QStringLiteral("72"), path,
+                                            QDir(folder.path()).filePath(QStringLiteral("poppler"))});
         popplerSeconds += timer.nsecsElapsed() / 1e9;
         if (code != 0) {
             state.SkipWithError("pdftoppm failed");
@@ -90,6 +102,94 @@ void BM_RenderEveryPageBesidePdftoppm(benchmark::State& state) {
     state.counters["ratio"] = editorSeconds / popplerSeconds;
 }
 BENCHMARK(BM_RenderEveryPageBesidePdftoppm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The longest gap between two turns of the main thread's event loop while it runs.
+class StallWatch {
+public:
+    StallWatch() {
+        ticker_.setInterval(1);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.nsecsElapsed());
+            since_.restart();
+        });
+        since_.start();
+        ticker_.start();
+    }
+    double longestMs() const { return std::max(longest_, since_.nsecsElapsed()) / 1e6; }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+void BM_ShowThePageGridUntilTheTilesOnScreenAreDrawn(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = fiveHundredPages(folder.path());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the 500-page document was not made");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    double gridSeconds = 0;
+    double popplerSeconds = 0;
+    double longestStall = 0;
+    for (auto _ : state) {
+        brimvale::PDFEditorModel model(bytes, path);
+        brimvale::PDFEditorView view(
+            model, {.save = [](bool) {},
+                    .open = [] {},
+                    .chooseSavePath = [](const QString&) { return std::optional<QString>(); }});
+        view.resize(1040, 900);
+        view.show();
+        QCoreApplication::processEvents();
+        model.selectPage(kPages / 2, false, false);
+        brimvale::PDFPageGrid& grid = view.pageGrid();
+        QElapsedTimer timer;
+        StallWatch watch;
+        timer.start();
+        view.findChild<QToolButton*>(QStringLiteral("pagesButton"))->click();
+        std::vector<int> visible;
+        while (visible.empty() || grid.drawnCount() < static_cast<int>(visible.size())) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (visible.empty() && grid.drawnCount() > 0) {
+                visible = grid.visibleRows();
+            }
+            if (timer.elapsed() > 60000) {
+                state.SkipWithError("the tiles on screen were not drawn within a minute");
+                return;
+            }
+        }
+        gridSeconds += timer.nsecsElapsed() / 1e9;
+        longestStall = std::max(longestStall, watch.longestMs());
+
+        // The same pages, drawn by poppler at the thumbnails' height.
+        const auto [first, last] = std::minmax_element(visible.begin(), visible.end());
+        timer.restart();
+        const int code =
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-f"), QString::number(*first + 1), QStringLiteral("-l"),
+                               QString::number(*last + 1), QStringLiteral("-scale-to"),
+                               QString::number(brimvale::PDFPageGrid::kThumbnailPixels.height()), path,
+                               QDir(folder.path()).filePath(QStringLiteral("tiles"))});
+        popplerSeconds += timer.nsecsElapsed() / 1e9;
+        if (code != 0) {
+            state.SkipWithError("pdftoppm failed");
+            return;
+        }
+        state.counters["tiles"] = static_cast<double>(visible.size());
+    }
+    state.counters["grid_s"] = gridSeconds / static_cast<double>(state.iterations());
+    state.counters["pdftoppm_s"] = popplerSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = gridSeconds / popplerSeconds;
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["stall_goal_ms"] = 50;
+}
+BENCHMARK(BM_ShowThePageGridUntilTheTilesOnScreenAreDrawn)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

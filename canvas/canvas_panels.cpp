@@ -1,9 +1,8 @@
 #include "canvas/canvas_panels.h"
 
-#include <QFileDialog>
-#include <QPointer>
+#include "foundation/controls/file_dialog_answer.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QFileDialog>
 
 namespace brimvale {
 
@@ -20,47 +19,43 @@ QString nameFilter(const QStringList& extensions) {
     return QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-// Shows the dialog window-modal and waits for its answer without a nested event loop.
-QCoro::Task<bool> answered(QFileDialog* dialog) {
-    QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const auto result = co_await qCoro(dialog, &QDialog::finished);
-    co_return guard && result == QDialog::Accepted;
+std::unique_ptr<QFileDialog> panel(QWidget* parent, const QString& folder) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // The same dialog on every desktop, and the one the tests answer.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(folder);
+    return dialog;
 }
 
 }  // namespace
 
 QCoro::Task<QStringList> DialogCanvasPanels::chooseFiles(CanvasOpenRequest request) {
-    auto* dialog = new QFileDialog(window_ ? window_() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDirectory(request.folder);
+    std::unique_ptr<QFileDialog> dialog = panel(window_ ? window_() : nullptr, request.folder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(request.folders ? QFileDialog::Directory
-                                        : (request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    dialog->setFileMode(request.folders
+                            ? QFileDialog::Directory
+                            : (request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
     if (const QString filter = nameFilter(request.extensions); !filter.isEmpty()) {
         dialog->setNameFilter(filter);
     }
-    QPointer<QFileDialog> guard(dialog);
-    const bool accepted = co_await answered(dialog);
-    co_return accepted && guard ? guard->selectedFiles() : QStringList();
+    QCoro::Task<QStringList> answering = fileDialogAnswer(std::move(dialog));
+    QStringList chosen = co_await std::move(answering);
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> DialogCanvasPanels::chooseSaveTarget(CanvasSaveRequest request) {
-    auto* dialog = new QFileDialog(window_ ? window_() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDirectory(request.folder);
+    std::unique_ptr<QFileDialog> dialog = panel(window_ ? window_() : nullptr, request.folder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(nameFilter({request.extension}));
     dialog->setDefaultSuffix(request.extension);
     dialog->selectFile(request.suggestedName);
-    QPointer<QFileDialog> guard(dialog);
-    const bool accepted = co_await answered(dialog);
-    if (!accepted || !guard || guard->selectedFiles().isEmpty()) {
+    QCoro::Task<QStringList> answering = fileDialogAnswer(std::move(dialog));
+    const QStringList chosen = co_await std::move(answering);
+    if (chosen.isEmpty()) {
         co_return std::nullopt;
     }
-    const QString chosen = guard->selectedFiles().constFirst();
-    co_return chosen;
+    co_return chosen.constFirst();
 }
 
 }  // namespace brimvale

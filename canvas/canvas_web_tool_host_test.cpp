@@ -67,7 +67,8 @@ public:
         host.webView()->resize(1100, 720);
         host.webView()->show();
         host.setLanguage(QStringLiteral("en"));
-        EXPECT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90))) << "the page did not load";
+        EXPECT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90)))
+            << "the page did not load";
         EXPECT_TRUE(waitFor(QStringLiteral("window.BV?.ready === true"))) << "the page did not get ready";
     }
 
@@ -95,9 +96,10 @@ public:
     }
     // Where an element of the page is, in the view's coordinates.
     QRect rectOf(const QString& selector) {
-        const json box = evaluate(QStringLiteral("(() => { const r = document.querySelector(%1).getBoundingClientRect(); "
-                                                 "return [r.left, r.top, r.width, r.height]; })()")
-                                      .arg(QStringLiteral("'") + selector + QStringLiteral("'")));
+        const json box =
+            evaluate(QStringLiteral("(() => { const r = document.querySelector(%1).getBoundingClientRect(); "
+                                    "return [r.left, r.top, r.width, r.height]; })()")
+                         .arg(QStringLiteral("'") + selector + QStringLiteral("'")));
         return QRect(box[0].get<int>(), box[1].get<int>(), box[2].get<int>(), box[3].get<int>());
     }
     QWidget* input() const { return host.webView()->focusProxy(); }
@@ -143,9 +145,11 @@ public:
         }
     }
     QString onlyDocument(const QString& folder) const {
-        const QStringList names = QDir(root() + QLatin1Char('/') + folder).entryList({QStringLiteral("*.json")}, QDir::Files);
+        const QStringList names =
+            QDir(root() + QLatin1Char('/') + folder).entryList({QStringLiteral("*.json")}, QDir::Files);
         EXPECT_EQ(names.size(), 1) << names.join(QLatin1Char(',')).toStdString();
-        return names.isEmpty() ? QString() : root() + QLatin1Char('/') + folder + QLatin1Char('/') + names.constFirst();
+        return names.isEmpty() ? QString()
+                               : root() + QLatin1Char('/') + folder + QLatin1Char('/') + names.constFirst();
     }
 
     testing::TemporaryHome home;
@@ -182,31 +186,41 @@ TEST(CanvasWebToolHost, AWhiteboardRectangleDrawnWithTheMouseIsSavedAndComesBack
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().saves >= 1 && !BV.state().dirty")));
 
     const QString file = tool.onlyDocument(QStringLiteral("Whiteboard"));
-    EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral("[.elements[] | select(.type == \"rect\")] | length"), file}).output,
+    EXPECT_EQ(runProgram(QStringLiteral("jq"),
+                         {QStringLiteral("[.elements[] | select(.type == \"rect\")] | length"), file})
+                  .output,
               QStringLiteral("1"));
-    EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".format"), file}).output,
-              QStringLiteral("brimvale.whiteboard"));
+    EXPECT_EQ(
+        runProgram(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".format"), file}).output,
+        QStringLiteral("brimvale.whiteboard"));
 
     QImage shot;
-    EXPECT_TRUE(testing::waitUntil([&] {
-        shot = tool.shot();
-        return bluePixelsAlong(shot, from, QPoint(to.x(), from.y())) > 80;
-    }, std::chrono::seconds(30))) << "the top edge is not on screen";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            return bluePixelsAlong(shot, from, QPoint(to.x(), from.y())) > 80;
+        },
+        std::chrono::seconds(30)))
+        << "the top edge is not on screen";
     tool.keepShot(shot, QStringLiteral("canvas-whiteboard.png"));
 
     ASSERT_TRUE(tool.reload());
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().elements")), 1);
-    EXPECT_TRUE(testing::waitUntil([&] {
-        shot = tool.shot();
-        return bluePixelsAlong(shot, QPoint(to.x(), from.y()), to) > 80;
-    }, std::chrono::seconds(30))) << "the rectangle did not come back";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            shot = tool.shot();
+            return bluePixelsAlong(shot, QPoint(to.x(), from.y()), to) > 80;
+        },
+        std::chrono::seconds(30)))
+        << "the rectangle did not come back";
 }
 
 TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAReload) {
     ShownTool tool(CanvasToolKind::mindMap);
     const QRect button = tool.rectOf(QStringLiteral("#addChild"));
     QTest::mouseClick(tool.input(), Qt::LeftButton, {}, button.center());
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 2 && BV.state().saves >= 1 && !BV.state().dirty")));
+    ASSERT_TRUE(
+        tool.waitFor(QStringLiteral("BV.state().nodes === 2 && BV.state().saves >= 1 && !BV.state().dirty")));
     // The new topic is selected: its ring, in the accent colour, is on screen where the page put it.
     const QRect topic = tool.rectOf(QStringLiteral("#map .node.selected"));
     ASSERT_GT(topic.width(), 40);
@@ -222,13 +236,17 @@ TEST(CanvasWebToolHost, AMindMapTopicAddedWithTheMouseIsSavedAndComesBackAfterAR
         },
         std::chrono::seconds(30)))
         << "the new topic is not on screen";
-    tool.evaluate(QStringLiteral("(() => { document.getElementById('addSibling').click(); return true; })()"));
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3 && BV.state().saves >= 2 && !BV.state().dirty")));
+    tool.evaluate(
+        QStringLiteral("(() => { document.getElementById('addSibling').click(); return true; })()"));
+    ASSERT_TRUE(
+        tool.waitFor(QStringLiteral("BV.state().nodes === 3 && BV.state().saves >= 2 && !BV.state().dirty")));
 
     const QString file = tool.onlyDocument(QStringLiteral("MindMap"));
-    EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral(".root.children | length"), file}).output, QStringLiteral("2"));
-    EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".format"), file}).output,
-              QStringLiteral("brimvale.mindmap"));
+    EXPECT_EQ(runProgram(QStringLiteral("jq"), {QStringLiteral(".root.children | length"), file}).output,
+              QStringLiteral("2"));
+    EXPECT_EQ(
+        runProgram(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".format"), file}).output,
+        QStringLiteral("brimvale.mindmap"));
     tool.keepShot(tool.settledShot(), QStringLiteral("canvas-mindmap.png"));
 
     ASSERT_TRUE(tool.reload());
@@ -306,12 +324,42 @@ TEST(CanvasWebToolHost, EveryWhiteboardToolWorksWithTheMouseAndTheKeyboard) {
     tool.keepShot(tool.settledShot(), QStringLiteral("canvas-whiteboard-tools.png"));
 }
 
+// A topic made with Tab or Return starts in editing with its text selected, so what is typed next
+// names it; Ctrl+A outside an edit selects none of the page's chrome.
+TEST(CanvasWebToolHost, AMindMapTopicMadeFromTheKeyboardTakesWhatIsTypedNext) {
+    ShownTool tool(CanvasToolKind::mindMap);
+    tool.focusPage();
+    tool.click(QStringLiteral("#map .node.root"));
+    QTest::keyClick(tool.input(), Qt::Key_Tab);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true")))
+        << tool.describe();
+    QTest::keyClicks(tool.input(), QStringLiteral("Costs"));
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("!document.activeElement.isContentEditable")));
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true")))
+        << tool.describe();
+    QTest::keyClicks(tool.input(), QStringLiteral("People"));
+    QTest::keyClick(tool.input(), Qt::Key_Return);
+    ASSERT_TRUE(
+        tool.waitFor(QStringLiteral("BV.state().nodes === 3 && !document.activeElement.isContentEditable")));
+    EXPECT_EQ(tool.evaluate(QStringLiteral(
+                  "Array.from(document.querySelectorAll('#map .children .node')).map((n) => n.textContent)")),
+              json({"Costs", "People"}));
+
+    QTest::keyClick(tool.input(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getSelection().toString()")), "");
+}
+
 TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyboard) {
     ShownTool tool(CanvasToolKind::mindMap);
     tool.focusPage();
     tool.click(QStringLiteral("#map .node.root"));
-    // Tab twice: a child, then a grandchild, without touching the mouse in between.
+    // Tab twice: a child, then a grandchild, without touching the mouse in between. Each new topic
+    // starts in editing; Tab there keeps it and makes the next one.
     QTest::keyClick(tool.input(), Qt::Key_Tab);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("document.activeElement.isContentEditable === true")))
+        << tool.describe();
     QTest::keyClick(tool.input(), Qt::Key_Tab);
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
     EXPECT_EQ(
@@ -335,9 +383,13 @@ TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyb
     ASSERT_TRUE(tool.waitFor(QStringLiteral("document.querySelectorAll('#map .node').length === 2")));
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().nodes")), 3);
 
-    // Enter adds a sibling, Delete removes it, and undo brings it back.
+    // Enter adds a sibling (Escape leaves its editing as it is), Delete removes it, and undo
+    // brings it back.
     QTest::keyClick(tool.input(), Qt::Key_Return);
-    ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 4")));
+    ASSERT_TRUE(tool.waitFor(
+        QStringLiteral("BV.state().nodes === 4 && document.activeElement.isContentEditable === true")));
+    QTest::keyClick(tool.input(), Qt::Key_Escape);
+    ASSERT_TRUE(tool.waitFor(QStringLiteral("!document.activeElement.isContentEditable")));
     QTest::keyClick(tool.input(), Qt::Key_Delete);
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().nodes === 3")));
     QTest::keyClick(tool.input(), Qt::Key_Z, Qt::ControlModifier);
@@ -356,25 +408,29 @@ TEST(CanvasWebToolHost, MindMapTopicsAreRenamedFoldedDeletedAndUndoneFromTheKeyb
 QString zipPart(const QString& file, const QString& part) {
     const ToolOutput test = runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
     EXPECT_EQ(test.status, 0) << test.output.toStdString();
-    return runProgram(QStringLiteral("python3"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                                      "assert z.testzip() is None; sys.stdout.write(z.read(sys.argv[2]).decode())"),
-                       file, part})
+    return runProgram(
+               QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                               "assert z.testzip() is None; sys.stdout.write(z.read(sys.argv[2]).decode())"),
+                file, part})
         .output;
 }
 
 TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
     ShownTool tool(CanvasToolKind::word);
-    tool.evaluate(QStringLiteral(
-        "(() => { const frame = document.getElementById('editor').contentWindow; "
-        "frame.document.getElementById('page').innerHTML = '<p>Plain <b>bold</b> and <i>slanted</i></p><p>Second line</p>'; "
-        "frame.Editor.dirty = true; document.getElementById('nameField').value = 'Report'; return true; })()"));
+    tool.evaluate(
+        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                       "frame.document.getElementById('page').innerHTML = '<p>Plain <b>bold</b> and "
+                       "<i>slanted</i></p><p>Second line</p>'; "
+                       "frame.Editor.dirty = true; document.getElementById('nameField').value = 'Report'; "
+                       "return true; })()"));
     tool.evaluate(QStringLiteral("BV.save().then(() => true)"));
     const QString file = tool.root() + QStringLiteral("/Word/Report.docx");
     ASSERT_TRUE(QFileInfo::exists(file));
     const QString xml = zipPart(file, QStringLiteral("word/document.xml"));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:b/><w:i/>")) || xml.contains(QStringLiteral("<w:b/>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:b/><w:i/>")) || xml.contains(QStringLiteral("<w:b/>")))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral(">bold</w:t>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:i/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral(">Second line</w:t>")));
@@ -394,10 +450,15 @@ TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
     ASSERT_TRUE(other.open(QIODevice::Append));
     other.write("x");
     other.close();
-    const QByteArray theirs = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    tool.evaluate(QStringLiteral(
-        "(() => { const frame = document.getElementById('editor').contentWindow; "
-        "frame.document.getElementById('page').innerHTML = '<p>Mine</p>'; frame.Editor.dirty = true; return true; })()"));
+    const QByteArray theirs = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    tool.evaluate(
+        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                       "frame.document.getElementById('page').innerHTML = '<p>Mine</p>'; frame.Editor.dirty "
+                       "= true; return true; })()"));
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.save().then(() => 'saved', (error) => error.message)")),
               "The file changed on disk. Reopen it or export a copy.");
     EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('status').textContent")),
@@ -409,22 +470,25 @@ TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
 
 TEST(CanvasWebToolHost, AWorkbookKeepsCellsOfSeveralSheetsInSharedStrings) {
     ShownTool tool(CanvasToolKind::excel);
-    tool.evaluate(QStringLiteral(
-        "(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
-        "editor.setCell(0, 'A1', 'Name'); editor.setCell(0, 'B2', '42'); return true; })()"));
+    tool.evaluate(
+        QStringLiteral("(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
+                       "editor.setCell(0, 'A1', 'Name'); editor.setCell(0, 'B2', '42'); return true; })()"));
     // The second sheet through the page's own button.
-    tool.evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
-                                 "Array.from(frame.document.querySelectorAll('#tabs button')).pop().click(); return true; })()"));
+    tool.evaluate(QStringLiteral(
+        "(() => { const frame = document.getElementById('editor').contentWindow; "
+        "Array.from(frame.document.querySelectorAll('#tabs button')).pop().click(); return true; })()"));
     ASSERT_TRUE(tool.waitFor(QStringLiteral("BV.state().editor.sheets.length === 2")));
-    tool.evaluate(QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setCell(1, 'C3', 'Zweite'); "
-                                 "document.getElementById('nameField').value = 'Budget'; return true; })()"));
+    tool.evaluate(QStringLiteral(
+        "(() => { document.getElementById('editor').contentWindow.Editor.setCell(1, 'C3', 'Zweite'); "
+        "document.getElementById('nameField').value = 'Budget'; return true; })()"));
     tool.evaluate(QStringLiteral("BV.save().then(() => true)"));
     const QString file = tool.root() + QStringLiteral("/Excel/Budget.xlsx");
     ASSERT_TRUE(QFileInfo::exists(file));
     const QString strings = zipPart(file, QStringLiteral("xl/sharedStrings.xml"));
     EXPECT_TRUE(strings.contains(QStringLiteral(">Name</t>")));
     EXPECT_TRUE(strings.contains(QStringLiteral(">Zweite</t>")));
-    EXPECT_TRUE(zipPart(file, QStringLiteral("xl/worksheets/sheet1.xml")).contains(QStringLiteral("<v>42</v>")));
+    EXPECT_TRUE(
+        zipPart(file, QStringLiteral("xl/worksheets/sheet1.xml")).contains(QStringLiteral("<v>42</v>")));
     EXPECT_EQ(zipPart(file, QStringLiteral("xl/workbook.xml")).count(QStringLiteral("<sheet ")), 2);
     tool.keepShot(tool.settledShot(), QStringLiteral("canvas-excel.png"));
 
@@ -438,8 +502,10 @@ TEST(CanvasWebToolHost, AWorkbookKeepsCellsOfSeveralSheetsInSharedStrings) {
 
 TEST(CanvasWebToolHost, APresentationKeepsTheTextOfItsBoxes) {
     ShownTool tool(CanvasToolKind::powerPoint);
-    tool.evaluate(QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setText(0, 0, 'Hello slides\\nSecond point'); "
-                                 "document.getElementById('nameField').value = 'Talk'; return true; })()"));
+    tool.evaluate(
+        QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setText(0, 0, 'Hello "
+                       "slides\\nSecond point'); "
+                       "document.getElementById('nameField').value = 'Talk'; return true; })()"));
     tool.evaluate(QStringLiteral("BV.save().then(() => true)"));
     const QString file = tool.root() + QStringLiteral("/Powerpoint/Talk.pptx");
     ASSERT_TRUE(QFileInfo::exists(file));
@@ -450,30 +516,38 @@ TEST(CanvasWebToolHost, APresentationKeepsTheTextOfItsBoxes) {
 
     ASSERT_TRUE(tool.reload());
     tool.evaluate(QStringLiteral("BV.openLibraryFile('Talk.pptx').then(() => true)"));
-    EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().editor.slides")), json::array({json::array({"Hello slides\nSecond point"})}));
+    EXPECT_EQ(tool.evaluate(QStringLiteral("BV.state().editor.slides")),
+              json::array({json::array({"Hello slides\nSecond point"})}));
 }
 
 TEST(CanvasWebToolHost, OnlyTheCurrentPageNavigatesAndReachesTheChannel) {
     ShownTool tool(CanvasToolKind::word);
     const QUrl first = *tool.host.activePage();
     // Elsewhere in the scheme, the same page with another query, the web, and new windows.
-    for (const char* target : {"brimvale-canvas://app/whiteboard.html", "brimvale-canvas://app/office.html?kind=word",
-                               "https://example.com/"}) {
-        tool.evaluate(QStringLiteral("(() => { setTimeout(() => { location.href = '%1'; }, 0); return true; })()")
-                          .arg(QLatin1String(target)));
+    for (const char* target : {"brimvale-canvas://app/whiteboard.html",
+                               "brimvale-canvas://app/office.html?kind=word", "https://example.com/"}) {
+        tool.evaluate(
+            QStringLiteral("(() => { setTimeout(() => { location.href = '%1'; }, 0); return true; })()")
+                .arg(QLatin1String(target)));
         QTest::qWait(300);
         EXPECT_EQ(tool.host.webView()->url(), first) << target;
     }
     EXPECT_TRUE(tool.host.ready());
-    tool.evaluate(QStringLiteral("(() => { window.open('brimvale-canvas://app/mindmap.html'); return true; })()"));
+    tool.evaluate(
+        QStringLiteral("(() => { window.open('brimvale-canvas://app/mindmap.html'); return true; })()"));
     QTest::qWait(300);
     EXPECT_EQ(tool.host.webView()->url(), first);
     // The office editor's inner frame has no channel of its own.
-    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.brimvale === undefined")), true);
-    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.location.pathname")),
-              "/office-apps/documents/index.html");
+    EXPECT_EQ(tool.evaluate(
+                  QStringLiteral("document.getElementById('editor').contentWindow.brimvale === undefined")),
+              true);
+    EXPECT_EQ(
+        tool.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.location.pathname")),
+        "/office-apps/documents/index.html");
     // Nothing leaves for the network.
-    EXPECT_EQ(tool.evaluate(QStringLiteral("fetch('https://example.com/').then(() => 'fetched', () => 'refused')")), "refused");
+    EXPECT_EQ(
+        tool.evaluate(QStringLiteral("fetch('https://example.com/').then(() => 'fetched', () => 'refused')")),
+        "refused");
 
     ASSERT_TRUE(tool.reload());
     EXPECT_NE(*tool.host.activePage(), first);
@@ -568,10 +642,12 @@ TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
     const QString board = home.path() + QStringLiteral("/Plan.bvboard");
     QFile file(board);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format":"brimvale.whiteboard","title":"Plan","elements":[{"id":"a","type":"rect","x":10,"y":10,"w":50,"h":40}]})");
+    file.write(
+        R"({"format":"brimvale.whiteboard","title":"Plan","elements":[{"id":"a","type":"rect","x":10,"y":10,"w":50,"h":40}]})");
     file.close();
     CanvasWebToolHost host(CanvasToolKind::whiteboard, home.path() + QStringLiteral("/Storage"), std::nullopt,
-                           QStringLiteral(":/web"), testServices(pasteboard, home.path() + QStringLiteral("/cache")));
+                           QStringLiteral(":/web"),
+                           testServices(pasteboard, home.path() + QStringLiteral("/cache")));
     host.addPendingExternalFile(QUrl::fromLocalFile(board));
     host.webView()->resize(900, 600);
     host.webView()->show();
@@ -580,11 +656,18 @@ TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
     const auto evaluate = [&](const QString& expression) {
         return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
     };
-    EXPECT_TRUE(testing::waitUntil([&] {
-        return evaluate(QStringLiteral("BV.ready === true && BV.state().saves >= 1 && BV.state().elements === 1")) == json(true);
-    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            return evaluate(QStringLiteral(
+                       "BV.ready === true && BV.state().saves >= 1 && BV.state().elements === 1")) ==
+                   json(true);
+        },
+        std::chrono::seconds(60)));
     EXPECT_TRUE(host.dispatcher().pendingExternalFiles().empty());
-    EXPECT_EQ(QDir(home.path() + QStringLiteral("/Storage/Whiteboard")).entryList({QStringLiteral("*.json")}).size(), 1);
+    EXPECT_EQ(QDir(home.path() + QStringLiteral("/Storage/Whiteboard"))
+                  .entryList({QStringLiteral("*.json")})
+                  .size(),
+              1);
 }
 
 TEST(CanvasWebToolHost, ACrashedPageLoadsAgainWithANewToken) {
@@ -604,8 +687,9 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     FakePasteboard pasteboard;
     CanvasWebToolHost* made = nullptr;
     CanvasTools tools([&](CanvasToolKind kind, QObject* parent) -> CanvasToolHost* {
-        made = new CanvasWebToolHost(kind, home.path() + QStringLiteral("/Storage"), std::nullopt, QStringLiteral(":/web"),
-                                     testServices(pasteboard, home.path() + QStringLiteral("/cache")), parent);
+        made = new CanvasWebToolHost(
+            kind, home.path() + QStringLiteral("/Storage"), std::nullopt, QStringLiteral(":/web"),
+            testServices(pasteboard, home.path() + QStringLiteral("/cache")), parent);
         return made;
     });
     EXPECT_TRUE(runSync(tools.prepareToQuit(std::chrono::seconds(1))));
@@ -619,20 +703,27 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     const auto evaluate = [&](const QString& expression) {
         return json::parse(runSync(made->bridge().evaluate(expression)).toStdString());
     };
-    ASSERT_TRUE(testing::waitUntil([&] {
-        try {
-            return evaluate(QStringLiteral("window.BV?.ready === true")) == json(true);
-        } catch (const Error&) {
-            return false;
-        }
-    }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            try {
+                return evaluate(QStringLiteral("window.BV?.ready === true")) == json(true);
+            } catch (const Error&) {
+                return false;
+            }
+        },
+        std::chrono::seconds(60)));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('addChild').textContent")), "新增子主題");
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOT_DIR"); !folder.isEmpty()) {
         QTest::qWait(600);
-        made->webView()->screen()->grabWindow(made->webView()->winId()).toImage().save(folder + QStringLiteral("/canvas-mindmap-zh-Hant.png"));
+        made->webView()
+            ->screen()
+            ->grabWindow(made->webView()->winId())
+            .toImage()
+            .save(folder + QStringLiteral("/canvas-mindmap-zh-Hant.png"));
     }
-    evaluate(QStringLiteral("(() => { BV.prepareToLeave = () => new Promise(() => {}); "
-                            "BV.resumeEditing = () => { window.resumed = (window.resumed || 0) + 1; }; return true; })()"));
+    evaluate(QStringLiteral(
+        "(() => { BV.prepareToLeave = () => new Promise(() => {}); "
+        "BV.resumeEditing = () => { window.resumed = (window.resumed || 0) + 1; }; return true; })()"));
     std::vector<CanvasToolKind> asked;
     QElapsedTimer clock;
     qint64 askedAfter = -1;
@@ -646,7 +737,8 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     EXPECT_EQ(asked, std::vector<CanvasToolKind>{CanvasToolKind::mindMap});
     // The question waits for the time-out: the page might still have answered.
     EXPECT_GE(askedAfter, 1000);
-    ASSERT_TRUE(testing::waitUntil([&] { return evaluate(QStringLiteral("window.resumed === 1")) == json(true); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return evaluate(QStringLiteral("window.resumed === 1")) == json(true); }));
 
     tools.setQuitConfirmation([](const std::vector<CanvasToolKind>&) { return true; });
     EXPECT_TRUE(runSync(tools.prepareToQuit(std::chrono::seconds(1))));

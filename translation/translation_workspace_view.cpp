@@ -13,8 +13,8 @@
 #include "translation/translation_language_field.h"
 #include "translation/translation_language_names.h"
 
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -391,7 +391,8 @@ void TranslationWorkspaceView::copyResult() {
     if (clipboard->text() == text) {
         setCopied(true);
     } else {
-        model_->setError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation could not be copied. Please try again.")));
+        model_->setError(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The translation could not be copied. Please try again.")));
     }
 }
 
@@ -437,7 +438,8 @@ void TranslationWorkspaceView::setCopied(bool copied) {
 }
 
 void TranslationWorkspaceView::retranslate() {
-    setWindowTitle(localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Translation"))));
+    setWindowTitle(
+        localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Translation"))));
     title_->setText(Localizer::tr("Translation"));
     subtitle_->setText(Localizer::tr("Text, across languages."));
     sourceField_->setAccessibleName(Localizer::tr("Source language"));
@@ -464,9 +466,11 @@ void TranslationWorkspaceView::refresh() {
     for (const QString& code : sortedTranslationLanguages(model.languages(), locale)) {
         entries.append({code, translationLanguageName(code, locale)});
     }
-    sourceField_->setContent(translationMenuLabel(model.sourceLanguage(), model.detectedSourceLanguage(), locale),
-                             entries, model.sourceLanguage());
-    targetField_->setContent(translationLanguageName(model.targetLanguage(), locale), entries, model.targetLanguage());
+    sourceField_->setContent(
+        translationMenuLabel(model.sourceLanguage(), model.detectedSourceLanguage(), locale), entries,
+        model.sourceLanguage());
+    targetField_->setContent(translationLanguageName(model.targetLanguage(), locale), entries,
+                             model.targetLanguage());
 
     auto* swap = findChild<QAbstractButton*>(QStringLiteral("translationSwap"));
     swap->setEnabled(model.canSwap());
@@ -477,7 +481,8 @@ void TranslationWorkspaceView::refresh() {
     editor_->setBoundText(model.sourceText());
     placeholder_->setVisible(model.sourceText().isEmpty());
     clearButton_->setEnabled(!model.sourceText().isEmpty());
-    translateButton_->setText(model.isTranslating() ? Localizer::tr("Translating…") : Localizer::tr("Translate"));
+    translateButton_->setText(model.isTranslating() ? Localizer::tr("Translating…")
+                                                    : Localizer::tr("Translate"));
     translateButton_->setEnabled(model.canTranslate());
 
     if (model.translatedText() != shownTranslation_) {
@@ -506,6 +511,12 @@ void TranslationWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int margin = pageMargin();
     layout_->setContentsMargins(margin, margin, margin, margin);
+}
+
+void TranslationWorkspaceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The page opens ready for typing.
+    editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void TranslationWorkspaceView::hideEvent(QHideEvent* event) {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <memory>
 
 namespace brimvale {
@@ -39,8 +41,11 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<StandInServer>(folder_.path());
         translation_ = std::make_unique<StandInTranslation>(
-            *server_, [](const QString& source, const QString& target, const QString& text) -> std::optional<QString> {
-                if (source == QLatin1String("en") && target == QLatin1String("es")) {
+            *server_,
+            [this](const QString& source, const QString& target,
+                   const QString& text) -> std::optional<QString> {
+                if (servesLikeTheRunScript_ ||
+                    (source == QLatin1String("en") && target == QLatin1String("es"))) {
                     return StandInTranslation::apertium(source, target, text);
                 }
                 return QStringLiteral("[%1>%2] %3").arg(source, target, text);
@@ -49,7 +54,8 @@ protected:
         session.manager = &manager_;
         session.origin = QUrl(server_->origin());
         session.authorities = QSslCertificate::fromPath(server_->caFilePath(), QSsl::Pem);
-        model_ = std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+        model_ =
+            std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
         page_ = std::make_unique<TranslationWorkspaceView>(model_.get());
         page_->setDisplayLocale(kEnglish);
         page_->resize(1000, 640);
@@ -79,6 +85,8 @@ protected:
         }
     }
 
+    // The stand-in answers every request through Apertium, as under scripts/run.
+    std::atomic<bool> servesLikeTheRunScript_ = false;
     QTemporaryDir folder_;
     QNetworkAccessManager manager_;
     std::unique_ptr<StandInServer> server_;
@@ -96,7 +104,9 @@ TEST_F(TranslationPageTest, TypesDetectsTranslatesCancelsRetriesSwapsAndCopies) 
     screenshot("translation-empty");
     TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
     editor->setFocus();
-    QTest::keyClicks(editor, QStringLiteral("Guten Morgen, wie geht es dir heute? Das Wetter ist heute wirklich gut und warm."));
+    QTest::keyClicks(
+        editor,
+        QStringLiteral("Guten Morgen, wie geht es dir heute? Das Wetter ist heute wirklich gut und warm."));
     // Nothing is recognised while typing goes on; the pause decides.
     EXPECT_FALSE(model_->detectedSourceLanguage().has_value());
     ASSERT_TRUE(QTest::qWaitFor([this] { return model_->detectedSourceLanguage().has_value(); }, 10'000));
@@ -130,12 +140,14 @@ TEST_F(TranslationPageTest, TypesDetectsTranslatesCancelsRetriesSwapsAndCopies) 
     EXPECT_TRUE(find<QLabel>("translationResult")->isHidden());
 
     // A failure shows its sentence with Retry, which translates again.
-    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), HttpResponse::json(503, {{"error", "busy"}}));
+    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"),
+                     HttpResponse::json(503, {{"error", "busy"}}));
     QTest::mouseClick(find<QAbstractButton>("translationTranslate"), Qt::LeftButton);
     waitForTranslation();
     QWidget* errorRow = find<QWidget>("translationError");
     EXPECT_TRUE(errorRow->isVisible());
-    EXPECT_EQ(model_->error(), QStringLiteral("The translation server is unavailable. Please try again later."));
+    EXPECT_EQ(model_->error(),
+              QStringLiteral("The translation server is unavailable. Please try again later."));
     screenshot("translation-error");
     QTest::mouseClick(find<QAbstractButton>("translationRetry"), Qt::LeftButton);
     waitForTranslation();
@@ -173,6 +185,27 @@ TEST_F(TranslationPageTest, EnglishToSpanishOfflineMatchesApertium) {
     ASSERT_TRUE(apertium.waitForFinished());
     EXPECT_EQ(model_->translatedText(), QString::fromUtf8(apertium.readAllStandardOutput()).trimmed());
     EXPECT_FALSE(model_->translatedText().isEmpty());
+}
+
+// The page's default source is "Auto detect", which sends no source language: the stand-in works it
+// out as the service does. The page opens ready for typing.
+TEST_F(TranslationPageTest, FromAutoDetectTheRunScriptsStandInTranslatesAndThePageOpensReadyToType) {
+    servesLikeTheRunScript_ = true;
+    page_->show();
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5'000))
+        << "the editor did not have the focus";
+    ASSERT_EQ(model_->sourceLanguage(), QStringLiteral("auto"));
+    model_->setTargetLanguage(QStringLiteral("es"));
+    QTest::keyClicks(editor, QStringLiteral("The weather is good today and we walk in the park."));
+    page_->translate();
+    waitForTranslation();
+    EXPECT_FALSE(model_->error()) << model_->error()->toStdString();
+    EXPECT_EQ(model_->translatedText(),
+              StandInTranslation::apertium(QStringLiteral("en"), QStringLiteral("es"), model_->sourceText())
+                  ->trimmed());
 }
 
 TEST_F(TranslationPageTest, PastingCommitsTheCompositionFirstAndNeedsText) {
@@ -226,7 +259,8 @@ TEST_F(TranslationPageTest, LeavingThePageCancelsItsTranslation) {
 
 TEST_F(TranslationPageTest, MarginsFollowTheWidth) {
     page_->show();
-    for (const auto& [width, margin] : {std::pair{719, 24}, std::pair{720, 30}, std::pair{600, 24}, std::pair{1200, 30}}) {
+    for (const auto& [width, margin] :
+         {std::pair{719, 24}, std::pair{720, 30}, std::pair{600, 24}, std::pair{1200, 30}}) {
         page_->resize(width, 600);
         EXPECT_EQ(page_->pageMargin(), margin) << width;
         EXPECT_EQ(page_->layout()->contentsMargins().left(), margin) << width;
@@ -264,12 +298,14 @@ TEST_F(TranslationPageTest, MenusNameAndSortLanguagesInThePageLanguage) {
 TEST(TranslationLanguageNames, NameCodesOrFallBackToThem) {
     EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("en"), kEnglish),
               QStringLiteral("Auto detect · English"));
-    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), std::nullopt, kEnglish), QStringLiteral("Auto detect"));
+    EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), std::nullopt, kEnglish),
+              QStringLiteral("Auto detect"));
     EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("zh-Hans"), kEnglish),
               QStringLiteral("Auto detect · Chinese"));
     EXPECT_EQ(translationMenuLabel(QStringLiteral("auto"), QStringLiteral("qqx"), kEnglish),
               QStringLiteral("Auto detect · qqx"));
-    EXPECT_EQ(translationLanguageName(QStringLiteral("zh-Hant"), kEnglish), QStringLiteral("Chinese (Traditional)"));
+    EXPECT_EQ(translationLanguageName(QStringLiteral("zh-Hant"), kEnglish),
+              QStringLiteral("Chinese (Traditional)"));
     EXPECT_EQ(translationLanguageName(QStringLiteral("fil"), kEnglish), QStringLiteral("Filipino"));
     EXPECT_EQ(translationLanguageName(QStringLiteral("qqx"), kEnglish), QStringLiteral("qqx"));
 }

@@ -287,7 +287,8 @@ TEST(StandInTranslationApertium, TranslatesOfflineAsApertiumDoes) {
     const QString expected = QString::fromUtf8(apertium.readAllStandardOutput());
     ASSERT_FALSE(expected.trimmed().isEmpty());
     EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("en"), QStringLiteral("es"), text), expected);
-    EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("auto"), QStringLiteral("es"), text), std::nullopt);
+    // From "auto" the stand-in works out the language, as the service does.
+    EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("auto"), QStringLiteral("es"), text), expected);
     EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("ja"), QStringLiteral("ko"), text), std::nullopt);
 }
 

@@ -14,7 +14,9 @@
       "bold": "Bold", "italic": "Italic", "addSheet": "Add Sheet", "addSlide": "Add Slide",
       "addTextBox": "Add Text Box", "sheet": "Sheet", "slide": "Slide", "title": "Title",
       "confirmDelete": "Move this file to the Trash?", "typeText": "Type, then press Enter",
-      "notOffice": "This file could not be read as an office document.", "colour": "Colour", "unreadable": "This file could not be read."
+      "notOffice": "This file could not be read as an office document.", "colour": "Colour", "unreadable": "This file could not be read.",
+      "keptTable": "Table — kept, not editable here", "keptPicture": "Picture — kept, not editable here",
+      "keptContent": "Content control — kept, not editable here"
     },
     "zh-Hans": {
       "new": "新建", "open": "打开…", "save": "保存", "export": "导出副本…", "delete": "删除",
@@ -26,7 +28,9 @@
       "bold": "粗体", "italic": "斜体", "addSheet": "添加工作表", "addSlide": "添加幻灯片",
       "addTextBox": "添加文本框", "sheet": "工作表", "slide": "幻灯片", "title": "标题",
       "confirmDelete": "将此文件移到废纸篓？", "typeText": "输入后按 Enter",
-      "notOffice": "无法将此文件作为办公文档读取。", "colour": "颜色", "unreadable": "无法读取此文件。"
+      "notOffice": "无法将此文件作为办公文档读取。", "colour": "颜色", "unreadable": "无法读取此文件。",
+      "keptTable": "表格 — 已保留，此处不可编辑", "keptPicture": "图片 — 已保留，此处不可编辑",
+      "keptContent": "内容控件 — 已保留，此处不可编辑"
     },
     "zh-Hant": {
       "new": "新增", "open": "打開…", "save": "儲存", "export": "匯出副本…", "delete": "刪除",
@@ -38,7 +42,9 @@
       "bold": "粗體", "italic": "斜體", "addSheet": "新增工作表", "addSlide": "新增投影片",
       "addTextBox": "新增文字方塊", "sheet": "工作表", "slide": "投影片", "title": "標題",
       "confirmDelete": "將此檔案移到垃圾桶？", "typeText": "輸入後按 Enter",
-      "notOffice": "無法將此檔案作為辦公文件讀取。", "colour": "顏色", "unreadable": "無法讀取此檔案。"
+      "notOffice": "無法將此檔案作為辦公文件讀取。", "colour": "顏色", "unreadable": "無法讀取此檔案。",
+      "keptTable": "表格 — 已保留，此處不可編輯", "keptPicture": "圖片 — 已保留，此處不可編輯",
+      "keptContent": "內容控制項 — 已保留，此處不可編輯"
     }
   };
   let language = texts[params.get("lang")] ? params.get("lang") : "en";

@@ -158,6 +158,8 @@
       event.stopPropagation();
       if (event.key === "Enter") { event.preventDefault(); finish(true); }
       else if (event.key === "Escape") { event.preventDefault(); finish(false); }
+      // Tab goes on as it does outside an edit: the topic is kept and gets a child of its own.
+      else if (event.key === "Tab") { event.preventDefault(); finish(true); addChild(); rename(); }
     };
     box.addEventListener("blur", onBlur);
     box.addEventListener("keydown", onKey);
@@ -261,12 +263,21 @@
   titleField.addEventListener("input", () => { state.title = titleField.value; changed(); });
   mapView.addEventListener("keydown", (event) => {
     if (state.editing) { return; }
-    if (event.key === "Tab") { event.preventDefault(); addChild(); }
-    else if (event.key === "Enter") { event.preventDefault(); addSibling(); }
+    // A topic made from the keyboard starts in editing, its text selected: typing names it.
+    if (event.key === "Tab") { event.preventDefault(); addChild(); rename(); }
+    else if (event.key === "Enter") { event.preventDefault(); addSibling(); rename(); }
     else if (event.key === "F2") { event.preventDefault(); rename(); }
     else if (event.key === "Delete") { event.preventDefault(); removeSelected(); }
     else if (event.key === " ") { event.preventDefault(); toggle(); }
     else if ((event.ctrlKey || event.metaKey) && event.key === "z") { event.preventDefault(); undo(); }
+  });
+
+  // Ctrl+A outside a text selects nothing: the page's toolbar and list are no text to select.
+  document.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== "a") { return; }
+    const target = event.target;
+    if (target && (target.isContentEditable || ["INPUT", "TEXTAREA"].includes(target.tagName))) { return; }
+    event.preventDefault();
   });
 
   BV.openExternal = async (file) => {

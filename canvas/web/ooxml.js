@@ -12,6 +12,7 @@
     rel: "http://schemas.openxmlformats.org/package/2006/relationships",
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
+  const { Part, readPart, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -26,7 +27,7 @@
   };
   const children = (element, ns, name) => Array.from(element.childNodes).filter((node) => node.nodeType === 1 && node.namespaceURI === ns && node.localName === name);
   const child = (element, ns, name) => children(element, ns, name)[0] || null;
-  const escape = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+
   const clean = (text) => String(text).replace(/[\u0000-\u0008\u000B\u000C\u000E-\u001F]/g, "");
 
   async function readXml(zip, path) {
@@ -70,15 +71,50 @@
   const rootRels = (target) => XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/officeDocument" Target="${target}"/></Relationships>`;
 
   // ---- Word-processing documents -------------------------------------------------------------
+  const flagOn = (properties, name) => {
+    const flag = properties && child(properties, NS.w, name);
+    return Boolean(flag) && !["0", "false", "off"].includes(flag.getAttributeNS(NS.w, "val") || flag.getAttribute("w:val") || "");
+  };
+  // What the page shows of a paragraph, to tell an untouched one from an edited one: its text
+  // with bold and italic, neighbouring runs of one look joined.
+  const signature = (runs) => {
+    const joined = [];
+    for (const run of runs) {
+      if (!run.text) { continue; }
+      const last = joined[joined.length - 1];
+      if (last && last[1] === run.bold && last[2] === run.italic) { last[0] += run.text; }
+      else { joined.push([run.text, run.bold, run.italic]); }
+    }
+    return JSON.stringify(joined);
+  };
   const DocumentModel = {
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : DocumentModel.blank();
       const path = await officeDocumentPath(zip, "word/document.xml");
-      const doc = await readXml(zip, path);
-      const body = doc.getElementsByTagNameNS(NS.w, "body")[0];
-      const paragraphs = children(body, NS.w, "p").map((p) => ({ runs: DocumentModel.runs(p) }));
-      return { zip, path, doc, body, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
+      return DocumentModel.read(zip, path);
     },
+    async read(zip, path) {
+      const part = await readPart(zip, path);
+      const body = part.doc.getElementsByTagNameNS(NS.w, "body")[0];
+      if (!body) { throw new Error("no body"); }
+      const paragraphs = children(body, NS.w, "p").map((p) => ({
+        element: p, runs: DocumentModel.runs(p),
+        pictures: ["drawing", "pict", "object"].reduce((count, name) => count + p.getElementsByTagNameNS(NS.w, name).length, 0)
+      }));
+      // What the page shows in order: the paragraphs, and in their places the blocks it keeps
+      // without showing them (tables, content controls).
+      const blocks = [];
+      let index = 0;
+      for (const node of Array.from(body.childNodes)) {
+        if (node.nodeType !== 1 || node.namespaceURI !== NS.w) { continue; }
+        if (node.localName === "p") { blocks.push({ paragraph: index }); index += 1; }
+        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable" }); }
+        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent" }); }
+      }
+      if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
+      return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
+    },
+    // The text runs of a paragraph with their emphasis, each with the run it came from.
     runs(p) {
       const runs = [];
       const visit = (element) => {
@@ -86,10 +122,6 @@
           if (node.nodeType !== 1) { continue; }
           if (node.namespaceURI === NS.w && node.localName === "r") {
             const properties = child(node, NS.w, "rPr");
-            const on = (name) => {
-              const flag = properties && child(properties, NS.w, name);
-              return Boolean(flag) && !["0", "false", "off"].includes(flag.getAttributeNS(NS.w, "val") || flag.getAttribute("w:val") || "");
-            };
             let text = "";
             for (const part of Array.from(node.childNodes)) {
               if (part.nodeType !== 1 || part.namespaceURI !== NS.w) { continue; }
@@ -97,7 +129,7 @@
               else if (part.localName === "tab") { text += "\t"; }
               else if (part.localName === "br") { text += "\n"; }
             }
-            if (text) { runs.push({ text, bold: on("b"), italic: on("i") }); }
+            if (text) { runs.push({ text, bold: flagOn(properties, "b"), italic: flagOn(properties, "i"), element: node }); }
           } else if (node.namespaceURI === NS.w && ["hyperlink", "ins", "smartTag", "sdt", "sdtContent", "fldSimple"].includes(node.localName)) {
             visit(node);
           }
@@ -113,47 +145,108 @@
       zip.file("word/document.xml", XML_HEAD + `<w:document xmlns:w="${NS.w}" xmlns:r="${NS.r}"><w:body><w:p/><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr></w:body></w:document>`);
       return zip;
     },
-    // The edited paragraphs take the places of the old ones, keeping their paragraph properties;
-    // tables and section properties stay where they were.
-    async save(model, paragraphs) {
-      const { doc, body } = model;
-      const old = children(body, NS.w, "p");
-      const make = (paragraph, previous) => {
-        const p = doc.createElementNS(NS.w, "w:p");
-        const properties = previous && child(previous, NS.w, "pPr");
-        if (properties) { p.append(properties.cloneNode(true)); }
-        for (const run of paragraph.runs) {
-          const r = doc.createElementNS(NS.w, "w:r");
-          if (run.bold || run.italic) {
-            const rPr = doc.createElementNS(NS.w, "w:rPr");
-            if (run.bold) { rPr.append(doc.createElementNS(NS.w, "w:b")); }
-            if (run.italic) { rPr.append(doc.createElementNS(NS.w, "w:i")); }
-            r.append(rPr);
-          }
-          clean(run.text).split("\n").forEach((line, index) => {
-            if (index) { r.append(doc.createElementNS(NS.w, "w:br")); }
-            const t = doc.createElementNS(NS.w, "w:t");
-            t.setAttributeNS("http://www.w3.org/XML/1998/namespace", "xml:space", "preserve");
-            t.textContent = line;
-            r.append(t);
-          });
-          p.append(r);
-        }
-        return p;
+    // The run properties for new text: those of the run it came from (`from`), with bold and
+    // italic set as the page shows them.
+    runProperties(part, from, bold, italic, prefix) {
+      const properties = from && child(from, NS.w, "rPr");
+      const tag = (name) => `<${qualified(prefix, name)}/>`;
+      if (!properties) {
+        return bold || italic ? `<${qualified(prefix, "rPr")}>${bold ? tag("b") : ""}${italic ? tag("i") : ""}</${qualified(prefix, "rPr")}>` : "";
+      }
+      if (flagOn(properties, "b") === bold && flagOn(properties, "i") === italic) { return part.source(properties); }
+      const copy = properties.cloneNode(true);
+      for (const name of ["b", "bCs", "i", "iCs"]) { children(copy, NS.w, name).forEach((flag) => flag.remove()); }
+      // The schema's order: style and fonts come before the emphasis.
+      const next = Array.from(copy.childNodes).find((node) => node.nodeType === 1 && !["rStyle", "rFonts"].includes(node.localName)) || null;
+      if (bold) { copy.insertBefore(part.doc.createElementNS(NS.w, qualified(prefix, "b")), next); }
+      if (italic) { copy.insertBefore(part.doc.createElementNS(NS.w, qualified(prefix, "i")), next); }
+      return new XMLSerializer().serializeToString(copy);
+    },
+    // A paragraph as the page shows it. In place of `old`, it keeps that paragraph's properties and
+    // gives each stretch of text the look of the text it was in: text before and after the edit
+    // keeps its runs' properties, new text takes those of the text where it was typed.
+    paragraphXml(part, paragraph, old, template) {
+      const prefix = (old || template) ? (old || template).element.prefix : "w";
+      const q = (name) => qualified(prefix, name);
+      const base = old || template;
+      const properties = base && child(base.element, NS.w, "pPr");
+      const start = old && !part.startTag(old.element).endsWith("/>") ? part.startTag(old.element) : `<${q("p")}>`;
+      const pieces = old ? old.runs : [];
+      const oldText = pieces.map((run) => run.text).join("");
+      const chars = [];
+      for (const run of paragraph.runs) { for (const c of Array.from(run.text)) { chars.push({ c, bold: run.bold, italic: run.italic }); } }
+      const newText = chars.map((item) => item.c);
+      const oldChars = Array.from(oldText);
+      let same = 0;
+      while (same < oldChars.length && same < newText.length && oldChars[same] === newText[same]) { same += 1; }
+      let tail = 0;
+      while (tail < oldChars.length - same && tail < newText.length - same &&
+             oldChars[oldChars.length - 1 - tail] === newText[newText.length - 1 - tail]) { tail += 1; }
+      const ends = [];
+      let total = 0;
+      for (const run of pieces) { total += Array.from(run.text).length; ends.push(total); }
+      const pieceAt = (offset) => {
+        if (!pieces.length) { return -1; }
+        const index = ends.findIndex((end) => offset < end);
+        return index < 0 ? pieces.length - 1 : index;
       };
-      const sectPr = child(body, NS.w, "sectPr");
-      let last = null;
-      paragraphs.forEach((paragraph, index) => {
-        const previous = old[index];
-        const replacement = make(paragraph, previous);
-        if (previous) { body.replaceChild(replacement, previous); }
-        else if (last && last.nextSibling) { body.insertBefore(replacement, last.nextSibling); }
-        else if (sectPr) { body.insertBefore(replacement, sectPr); }
-        else { body.append(replacement); }
-        last = replacement;
+      const groups = [];
+      chars.forEach((item, k) => {
+        const offset = k < same ? k : (k >= newText.length - tail ? k - newText.length + oldChars.length : Math.max(0, same - 1));
+        const piece = pieceAt(offset);
+        const last = groups[groups.length - 1];
+        if (last && last.piece === piece && last.bold === item.bold && last.italic === item.italic) { last.text += item.c; }
+        else { groups.push({ piece, bold: item.bold, italic: item.italic, text: item.c }); }
       });
-      old.slice(paragraphs.length).forEach((p) => p.remove());
-      model.zip.file(model.path, serialize(doc));
+      let runs = "";
+      for (const group of groups) {
+        const from = group.piece >= 0 ? pieces[group.piece].element : null;
+        let content = "";
+        for (const bit of clean(group.text).split(/(\n|\t)/)) {
+          if (bit === "\n") { content += `<${q("br")}/>`; }
+          else if (bit === "\t") { content += `<${q("tab")}/>`; }
+          else if (bit) { content += `<${q("t")} xml:space="preserve">${escapeText(bit)}</${q("t")}>`; }
+        }
+        runs += `<${q("r")}>${DocumentModel.runProperties(part, from, group.bold, group.italic, prefix)}${content}</${q("r")}>`;
+      }
+      return start + (properties ? part.source(properties) : "") + runs + `</${q("p")}>`;
+    },
+    // Only the paragraphs the user changed are written anew; every other byte of the document,
+    // and every other part of the package, stays as it was read.
+    async save(model, paragraphs) {
+      const { part, body } = model;
+      const kept = model.paragraphs.filter((paragraph) => paragraph.element);
+      const before = kept.map((paragraph) => signature(paragraph.runs));
+      const after = paragraphs.map((paragraph) => signature(paragraph.runs));
+      const pairs = matchSequences(before, after);
+      pairs.push([kept.length, paragraphs.length]);
+      const sectPr = child(body, NS.w, "sectPr");
+      let previous = -1;
+      let previousNew = -1;
+      for (const [oldIndex, newIndex] of pairs) {
+        const olds = kept.slice(previous + 1, oldIndex);
+        const news = paragraphs.slice(previousNew + 1, newIndex);
+        const neighbour = olds[olds.length - 1] || kept[previous] || null;
+        for (let k = 0; k < Math.max(olds.length, news.length); k++) {
+          if (k < olds.length && k < news.length) {
+            part.replace(olds[k].element, DocumentModel.paragraphXml(part, news[k], olds[k], null));
+          } else if (k < olds.length) {
+            part.remove(olds[k].element);
+          } else {
+            const text = DocumentModel.paragraphXml(part, news[k], null, neighbour);
+            if (neighbour) { part.insertAfter(neighbour.element, text); }
+            else if (kept[oldIndex]) { part.insertBefore(kept[oldIndex].element, text); }
+            else if (sectPr) { part.insertBefore(sectPr, text); }
+            else { part.append(body, text); }
+          }
+        }
+        previous = oldIndex;
+        previousNew = newIndex;
+      }
+      if (part.changed()) {
+        model.zip.file(model.path, part.result());
+        Object.assign(model, await DocumentModel.read(model.zip, model.path));
+      }
       return generate(model.zip);
     }
   };
@@ -167,43 +260,75 @@
     for (const letter of match[1]) { column = column * 26 + letter.charCodeAt(0) - 64; }
     return { column: column - 1, row: Number(match[2]) - 1 };
   };
+  const NUMBER = /^-?(\d+\.?\d*|\.\d+)(E[+-]?\d+)?$/i;
+  // The cells a formula reads: each reference as a sheet name (or null for its own sheet) and a
+  // block of rows and columns; null when it cannot be told (a defined name, a reference made at
+  // run time), so the formula counts as reading everything.
+  const FUNCTIONS_READING_ANYTHING = /\b(INDIRECT|OFFSET|INDEX|CHOOSE|HYPERLINK)\s*\(/i;
+  function formulaReads(text) {
+    const bare = text.replace(/"(?:[^"]|"")*"/g, '""');
+    if (FUNCTIONS_READING_ANYTHING.test(bare)) { return null; }
+    const reads = [];
+    const reference = /(?<![\w.$])(?:(?:'((?:[^']|'')+)'|([A-Za-z_][\w.]*))!)?(\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|\$?[A-Z]{1,3}:\$?[A-Z]{1,3}|\$?\d+:\$?\d+)(?![\w(!])/g;
+    const rest = bare.replace(reference, (match, quoted, plain, block) => {
+      const sheet = quoted ? quoted.replace(/''/g, "'") : (plain || null);
+      const [from, to = from] = block.replace(/\$/g, "").split(":");
+      const corner = (text, end) => {
+        const cell = splitRef(text);
+        if (cell) { return cell; }
+        if (/^\d+$/.test(text)) { return { row: Number(text) - 1, column: end ? Infinity : 0 }; }
+        const column = splitRef(`${text}1`).column;
+        return { row: end ? Infinity : 0, column };
+      };
+      const a = corner(from, false);
+      const b = corner(to, true);
+      reads.push({ sheet, top: Math.min(a.row, b.row), bottom: Math.max(a.row, b.row), left: Math.min(a.column, b.column), right: Math.max(a.column, b.column) });
+      return " ";
+    });
+    // Whatever else names something other than a function is a defined name: it could be anything.
+    if (/[A-Za-z_][\w.]*(?!\s*\()/.test(rest.replace(/\b(TRUE|FALSE)\b/gi, " ").replace(/[A-Za-z_][\w.]*\s*\(/g, "("))) { return null; }
+    return reads;
+  }
   const WorkbookModel = {
-    columnName, splitRef,
+    columnName, splitRef, formulaReads,
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : WorkbookModel.blank();
       const path = await officeDocumentPath(zip, "xl/workbook.xml");
       const workbook = await readXml(zip, path);
       const rels = await relationships(zip, path);
       let shared = [];
+      let sharedPart = null;
       const sharedRel = Object.values(rels).find((rel) => rel.type.endsWith("/sharedStrings"));
       if (sharedRel && zip.file(sharedRel.target)) {
-        const sst = await readXml(zip, sharedRel.target);
-        shared = Array.from(sst.getElementsByTagNameNS(NS.s, "si")).map((si) =>
+        sharedPart = await readPart(zip, sharedRel.target);
+        shared = Array.from(sharedPart.doc.getElementsByTagNameNS(NS.s, "si")).map((si) =>
           Array.from(si.getElementsByTagNameNS(NS.s, "t")).filter((t) => t.parentNode.localName !== "rPh").map((t) => t.textContent).join(""));
       }
       const sheets = [];
       for (const sheet of Array.from(workbook.getElementsByTagNameNS(NS.s, "sheet"))) {
-        const id = sheet.getAttributeNS(NS.r, "id");
-        const rel = rels[id];
+        const rel = rels[sheet.getAttributeNS(NS.r, "id")];
         if (!rel || !zip.file(rel.target)) { continue; }
-        const doc = await readXml(zip, rel.target);
-        const cells = {};
-        const originals = {};
-        for (const c of Array.from(doc.getElementsByTagNameNS(NS.s, "c"))) {
-          const ref = c.getAttribute("r");
-          if (!splitRef(ref)) { continue; }
-          const type = c.getAttribute("t");
-          const v = child(c, NS.s, "v");
-          let value = v ? v.textContent : "";
-          if (type === "s") { value = shared[Number(value)] ?? ""; }
-          else if (type === "inlineStr") { const is = child(c, NS.s, "is"); value = is ? Array.from(is.getElementsByTagNameNS(NS.s, "t")).map((t) => t.textContent).join("") : ""; }
-          else if (type === "b") { value = value === "1" ? "TRUE" : "FALSE"; }
-          if (value !== "") { cells[ref] = value; }
-          originals[ref] = { element: c, value };
-        }
-        sheets.push({ name: sheet.getAttribute("name"), path: rel.target, doc, cells, originals });
+        const read = WorkbookModel.readSheet(await readPart(zip, rel.target), shared);
+        sheets.push({ name: sheet.getAttribute("name"), path: rel.target, ...read });
       }
-      return { zip, path, workbook, rels, sharedRel, sheets };
+      return { zip, path, workbook, rels, sharedRel, shared, sharedPart, sheets };
+    },
+    readSheet(part, shared) {
+      const cells = {};
+      const originals = {};
+      for (const c of Array.from(part.doc.getElementsByTagNameNS(NS.s, "c"))) {
+        const ref = c.getAttribute("r");
+        if (!splitRef(ref)) { continue; }
+        const type = c.getAttribute("t");
+        const v = child(c, NS.s, "v");
+        let value = v ? v.textContent : "";
+        if (type === "s") { value = shared[Number(value)] ?? ""; }
+        else if (type === "inlineStr") { const is = child(c, NS.s, "is"); value = is ? Array.from(is.getElementsByTagNameNS(NS.s, "t")).map((t) => t.textContent).join("") : ""; }
+        else if (type === "b") { value = value === "1" ? "TRUE" : "FALSE"; }
+        if (value !== "") { cells[ref] = value; }
+        originals[ref] = { element: c, value };
+      }
+      return { part, doc: part.doc, cells, originals };
     },
     blank() {
       const zip = new JSZip();
@@ -218,23 +343,160 @@
     // A new sheet part, its relationship, its content type and its entry in the workbook.
     async addSheet(model, name) {
       let number = 1;
-      while (model.zip.file(`xl/worksheets/sheet${number}.xml`)) { number += 1; }
+      while (model.zip.file(`xl/worksheets/sheet${number}.xml`) || model.sheets.some((sheet) => sheet.path === `xl/worksheets/sheet${number}.xml`)) { number += 1; }
       const target = `xl/worksheets/sheet${number}.xml`;
-      const doc = parse(XML_HEAD + `<worksheet xmlns="${NS.s}" xmlns:r="${NS.r}"><sheetData/></worksheet>`);
-      model.sheets.push({ name, path: target, doc, cells: {}, originals: {}, added: true });
+      const part = new Part(target, XML_HEAD + `<worksheet xmlns="${NS.s}" xmlns:r="${NS.r}"><sheetData/></worksheet>`);
+      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, added: true });
       return model.sheets[model.sheets.length - 1];
     },
+    // The index of `text` among the shared strings: a plain entry that holds it already, or a new
+    // one at the end, so the entries other cells point at stay as they were. Null without a table.
+    sharedIndex(model, text) {
+      const part = model.sharedPart;
+      if (!part) { return null; }
+      const entries = Array.from(part.doc.getElementsByTagNameNS(NS.s, "si"));
+      model.addedStrings = model.addedStrings || [];
+      const plain = entries.findIndex((si, index) => model.shared[index] === text &&
+        Array.from(si.childNodes).every((node) => node.nodeType !== 1 || node.localName === "t"));
+      if (plain >= 0) { return plain; }
+      const added = model.addedStrings.indexOf(text);
+      if (added >= 0) { return entries.length + added; }
+      model.addedStrings.push(text);
+      return entries.length + model.addedStrings.length - 1;
+    },
+    // The shared strings with the new entries at their end, and their counts to match.
+    editSharedStrings(model) {
+      const part = model.sharedPart;
+      if (!part || !model.addedStrings || !model.addedStrings.length) { return null; }
+      const root = part.doc.documentElement;
+      const prefix = root.prefix;
+      const total = Array.from(part.doc.getElementsByTagNameNS(NS.s, "si")).length + model.addedStrings.length;
+      const attributes = Array.from(root.attributes).map((attribute) => {
+        const value = attribute.name === "uniqueCount" ? String(total)
+          : attribute.name === "count" ? String((Number(attribute.value) || 0) + model.addedStrings.length) : attribute.value;
+        return ` ${attribute.name}="${escapeAttribute(value)}"`;
+      }).join("");
+      part.replaceStartTag(root, `<${root.tagName}${attributes}>`);
+      for (const text of model.addedStrings) {
+        part.append(root, `<${qualified(prefix, "si")}><${qualified(prefix, "t")} xml:space="preserve">${escapeText(text)}</${qualified(prefix, "t")}></${qualified(prefix, "si")}>`);
+      }
+      return part.result();
+    },
+    // A cell holding `value`: a number, or text from the shared strings (or in the cell itself
+    // when the workbook has no table of them).
+    cellXml(model, prefix, ref, value, style) {
+      const q = (name) => qualified(prefix, name);
+      const styleText = style ? ` s="${escapeAttribute(style)}"` : "";
+      if (value === "") { return style ? `<${q("c")} r="${ref}"${styleText}/>` : ""; }
+      if (NUMBER.test(value.trim())) { return `<${q("c")} r="${ref}"${styleText}><${q("v")}>${value.trim()}</${q("v")}></${q("c")}>`; }
+      const index = WorkbookModel.sharedIndex(model, clean(value));
+      if (index !== null) { return `<${q("c")} r="${ref}"${styleText} t="s"><${q("v")}>${index}</${q("v")}></${q("c")}>`; }
+      return `<${q("c")} r="${ref}"${styleText} t="inlineStr"><${q("is")}><${q("t")} xml:space="preserve">${escapeText(clean(value))}</${q("t")}></${q("is")}></${q("c")}>`;
+    },
+    // A formula cell without its last result, so that every reader works it out afresh.
+    uncachedXml(part, element) {
+      const name = element.tagName;
+      const attributes = Array.from(element.attributes).filter((attribute) => attribute.name !== "t")
+        .map((attribute) => ` ${attribute.name}="${escapeAttribute(attribute.value)}"`).join("");
+      const kept = Array.from(element.childNodes).filter((node) => node.nodeType === 1 && node.localName !== "v").map((node) => part.source(node)).join("");
+      return `<${name}${attributes}>${kept}</${name}>`;
+    },
+    // The cells the user changed, by sheet, and the formula cells whose results they change.
+    changes(model) {
+      const changed = new Map();
+      for (const sheet of model.sheets) {
+        const refs = new Set([...Object.keys(sheet.cells), ...Object.keys(sheet.originals)]);
+        const mine = new Set();
+        for (const ref of refs) {
+          const original = sheet.originals[ref];
+          const value = sheet.cells[ref] ?? "";
+          if (splitRef(ref) && (original ? original.value !== value : value !== "")) { mine.add(ref); }
+        }
+        changed.set(sheet, mine);
+      }
+      const stale = new Map(model.sheets.map((sheet) => [sheet, new Set()]));
+      const touches = (reads, sheet) => {
+        if (reads === null) { return true; }
+        return reads.some((read) => {
+          const target = read.sheet === null ? sheet : model.sheets.find((other) => other.name === read.sheet);
+          if (!target) { return false; }
+          return [...changed.get(target), ...stale.get(target)].some((ref) => {
+            const cell = splitRef(ref);
+            return cell.row >= read.top && cell.row <= read.bottom && cell.column >= read.left && cell.column <= read.right;
+          });
+        });
+      };
+      if (![...changed.values()].some((refs) => refs.size)) { return { changed, stale }; }
+      // Until nothing more turns stale: a formula may read another formula's result.
+      for (let grew = true; grew;) {
+        grew = false;
+        for (const sheet of model.sheets) {
+          const masters = {};
+          for (const [ref, original] of Object.entries(sheet.originals)) {
+            const formula = child(original.element, NS.s, "f");
+            if (formula && formula.getAttribute("t") === "shared" && formula.textContent) { masters[formula.getAttribute("si")] = formula; }
+          }
+          for (const [ref, original] of Object.entries(sheet.originals)) {
+            const formula = child(original.element, NS.s, "f");
+            if (!formula || changed.get(sheet).has(ref) || stale.get(sheet).has(ref)) { continue; }
+            // A shared formula moves with its cell: the reads of the first cell, over the whole block.
+            let reads;
+            if (formula.getAttribute("t") === "shared") {
+              const master = masters[formula.getAttribute("si")];
+              const block = master && master.getAttribute("ref") && master.getAttribute("ref").split(":").map(splitRef);
+              const base = master && formulaReads(master.textContent);
+              reads = base && block && block.every(Boolean)
+                ? base.map((read) => ({ ...read, bottom: read.bottom + block[block.length - 1].row - block[0].row, right: read.right + block[block.length - 1].column - block[0].column }))
+                : null;
+            } else {
+              reads = formulaReads(formula.textContent);
+            }
+            if (touches(reads, sheet)) { stale.get(sheet).add(ref); grew = true; }
+          }
+        }
+      }
+      return { changed, stale };
+    },
+    editSheet(model, sheet, changedRefs, staleRefs) {
+      const part = sheet.part;
+      const sheetData = part.doc.getElementsByTagNameNS(NS.s, "sheetData")[0];
+      if (!sheetData) { throw new Error("no sheet data"); }
+      const prefix = sheetData.prefix;
+      const rows = new Map(children(sheetData, NS.s, "row").map((row) => [Number(row.getAttribute("r")), row]));
+      for (const ref of staleRefs) { part.replace(sheet.originals[ref].element, WorkbookModel.uncachedXml(part, sheet.originals[ref].element)); }
+      const added = new Map();
+      const places = [...changedRefs].map((ref) => ({ ref, ...splitRef(ref) })).sort((a, b) => a.row - b.row || a.column - b.column);
+      for (const place of places) {
+        const original = sheet.originals[place.ref];
+        const value = sheet.cells[place.ref] ?? "";
+        if (original) {
+          part.replace(original.element, WorkbookModel.cellXml(model, prefix, place.ref, value, original.element.getAttribute("s")));
+          continue;
+        }
+        const text = WorkbookModel.cellXml(model, prefix, place.ref, value, null);
+        const row = rows.get(place.row + 1);
+        if (!row) { (added.get(place.row + 1) || added.set(place.row + 1, []).get(place.row + 1)).push(text); continue; }
+        const next = children(row, NS.s, "c").find((c) => { const cell = splitRef(c.getAttribute("r")); return cell && cell.column > place.column; });
+        if (next) { part.insertBefore(next, text); } else { part.append(row, text); }
+      }
+      for (const [number, cells] of added) {
+        const text = `<${qualified(prefix, "row")} r="${number}">${cells.join("")}</${qualified(prefix, "row")}>`;
+        const next = [...rows.entries()].filter(([r]) => r > number).sort((a, b) => a[0] - b[0])[0];
+        if (next) { part.insertBefore(next[1], text); } else { part.append(sheetData, text); }
+      }
+      return part.changed() ? part.result() : null;
+    },
+    // Writes only the cells the user changed, and the formula cells that read them without their
+    // last results; every other cell, sheet and part stays as it was read.
     async save(model) {
       const { zip, workbook } = model;
-      const strings = [];
-      const index = new Map();
-      const stringIndex = (text) => { if (!index.has(text)) { index.set(text, strings.length); strings.push(text); } return index.get(text); };
-      const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
-      const relsDoc = zip.file(relsPath) ? parse(await zip.file(relsPath).async("string")) : parse(XML_HEAD + `<Relationships xmlns="${NS.rel}"/>`);
-      const types = parse(await zip.file("[Content_Types].xml").async("string"));
-      const sheetsElement = workbook.getElementsByTagNameNS(NS.s, "sheets")[0];
-      for (const sheet of model.sheets) {
-        if (sheet.added) {
+      const addedSheets = model.sheets.filter((sheet) => sheet.added);
+      if (addedSheets.length) {
+        const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
+        const relsDoc = zip.file(relsPath) ? parse(await zip.file(relsPath).async("string")) : parse(XML_HEAD + `<Relationships xmlns="${NS.rel}"/>`);
+        const types = parse(await zip.file("[Content_Types].xml").async("string"));
+        const sheetsElement = workbook.getElementsByTagNameNS(NS.s, "sheets")[0];
+        for (const sheet of addedSheets) {
           const ids = Array.from(relsDoc.getElementsByTagNameNS(NS.rel, "Relationship")).map((rel) => rel.getAttribute("Id"));
           let n = ids.length + 1;
           while (ids.includes(`rId${n}`)) { n += 1; }
@@ -253,82 +515,31 @@
           override.setAttribute("PartName", "/" + sheet.path);
           override.setAttribute("ContentType", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
           types.documentElement.append(override);
+          zip.file(sheet.path, sheet.part.text);
           sheet.added = false;
         }
-        const doc = sheet.doc;
-        const sheetData = doc.getElementsByTagNameNS(NS.s, "sheetData")[0];
-        const rows = {};
-        for (const [ref, value] of Object.entries(sheet.cells)) {
-          const place = splitRef(ref);
-          if (!place || value === "") { continue; }
-          (rows[place.row] = rows[place.row] || []).push({ ref, column: place.column, value });
-        }
-        // Cells that only carry a style keep it, empty.
-        for (const [ref, original] of Object.entries(sheet.originals)) {
-          const place = splitRef(ref);
-          if (sheet.cells[ref] === undefined && original.element.getAttribute("s")) {
-            (rows[place.row] = rows[place.row] || []).push({ ref, column: place.column, value: "", style: original.element.getAttribute("s") });
-          }
-        }
-        const oldRows = {};
-        Array.from(sheetData.getElementsByTagNameNS(NS.s, "row")).forEach((row) => { oldRows[Number(row.getAttribute("r")) - 1] = row; });
-        while (sheetData.firstChild) { sheetData.removeChild(sheetData.firstChild); }
-        for (const rowIndex of Object.keys(rows).map(Number).sort((a, b) => a - b)) {
-          const row = doc.createElementNS(NS.s, "row");
-          const old = oldRows[rowIndex];
-          if (old) { for (const attribute of Array.from(old.attributes)) { if (!["spans"].includes(attribute.name)) { row.setAttribute(attribute.name, attribute.value); } } }
-          row.setAttribute("r", String(rowIndex + 1));
-          for (const cell of rows[rowIndex].sort((a, b) => a.column - b.column)) {
-            const original = sheet.originals[cell.ref];
-            const c = doc.createElementNS(NS.s, "c");
-            c.setAttribute("r", cell.ref);
-            const style = cell.style || (original && original.element.getAttribute("s"));
-            if (style) { c.setAttribute("s", style); }
-            const formula = original && child(original.element, NS.s, "f");
-            if (formula && original.value === cell.value) {
-              // An unedited formula stays, with its last value.
-              c.append(formula.cloneNode(true));
-              const v = doc.createElementNS(NS.s, "v");
-              v.textContent = cell.value;
-              if (!/^-?\d+(\.\d+)?(E[+-]?\d+)?$/i.test(cell.value)) { c.setAttribute("t", "str"); }
-              c.append(v);
-            } else if (cell.value !== "") {
-              const v = doc.createElementNS(NS.s, "v");
-              if (/^-?(\d+\.?\d*|\.\d+)(E[+-]?\d+)?$/i.test(cell.value.trim())) { v.textContent = cell.value.trim(); }
-              else { c.setAttribute("t", "s"); v.textContent = String(stringIndex(clean(cell.value))); }
-              c.append(v);
-            }
-            row.append(c);
-          }
-          sheetData.append(row);
-        }
-        zip.file(sheet.path, serialize(doc));
+        zip.file(relsPath, serialize(relsDoc));
+        zip.file("[Content_Types].xml", serialize(types));
+        zip.file(model.path, serialize(workbook));
       }
-      // The shared strings are written afresh from the cells now held.
-      let sharedPath = model.sharedRel && model.sharedRel.target;
-      if (!sharedPath) {
-        sharedPath = "xl/sharedStrings.xml";
-        const rel = relsDoc.createElementNS(NS.rel, "Relationship");
-        rel.setAttribute("Id", "rIdBVStrings");
-        rel.setAttribute("Type", `${REL_TYPE}/sharedStrings`);
-        rel.setAttribute("Target", "/" + sharedPath);
-        relsDoc.documentElement.append(rel);
-        const override = types.createElementNS(NS.ct, "Override");
-        override.setAttribute("PartName", "/" + sharedPath);
-        override.setAttribute("ContentType", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
-        types.documentElement.append(override);
-        model.sharedRel = { target: sharedPath, type: `${REL_TYPE}/sharedStrings` };
-      }
-      zip.file(sharedPath, XML_HEAD + `<sst xmlns="${NS.s}" count="${strings.length}" uniqueCount="${strings.length}">` +
-        strings.map((text) => `<si><t xml:space="preserve">${escape(text)}</t></si>`).join("") + "</sst>");
-      zip.file(relsPath, serialize(relsDoc));
-      zip.file("[Content_Types].xml", serialize(types));
-      zip.file(model.path, serialize(workbook));
-      // Remembered values now match what was written, so unedited formulas stay on the next save.
+      const { changed, stale } = WorkbookModel.changes(model);
+      const written = [];
       for (const sheet of model.sheets) {
-        for (const [ref, value] of Object.entries(sheet.cells)) {
-          if (sheet.originals[ref]) { sheet.originals[ref].value = value; }
-        }
+        const text = WorkbookModel.editSheet(model, sheet, changed.get(sheet), stale.get(sheet));
+        if (text !== null) { written.push([sheet, text]); }
+      }
+      const strings = WorkbookModel.editSharedStrings(model);
+      if (strings !== null) {
+        zip.file(model.sharedPart.path, strings);
+        model.shared = model.shared.concat(model.addedStrings);
+        model.sharedPart = new Part(model.sharedPart.path, strings);
+      }
+      model.addedStrings = [];
+      for (const [sheet, text] of written) {
+        zip.file(sheet.path, text);
+        // The sheet now stands for what was written: a formula left without its result shows
+        // none until a reader works it out.
+        Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared));
       }
       return generate(zip);
     }
@@ -336,6 +547,11 @@
 
   // ---- Presentations -------------------------------------------------------------------------
   const EMU = 12700;
+  const shapeText = (shape) => {
+    const body = child(shape, NS.p, "txBody");
+    return children(body, NS.a, "p").map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join("")).join("\n");
+  };
+  const textShapes = (doc) => Array.from(doc.getElementsByTagNameNS(NS.p, "sp")).filter((shape) => child(shape, NS.p, "txBody"));
   const PresentationModel = {
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : await PresentationModel.blank();
@@ -346,15 +562,9 @@
       for (const id of Array.from(presentation.getElementsByTagNameNS(NS.p, "sldId"))) {
         const rel = rels[id.getAttributeNS(NS.r, "id")];
         if (!rel || !zip.file(rel.target)) { continue; }
-        const doc = await readXml(zip, rel.target);
-        const boxes = [];
-        for (const shape of Array.from(doc.getElementsByTagNameNS(NS.p, "sp"))) {
-          const body = child(shape, NS.p, "txBody");
-          if (!body) { continue; }
-          const lines = children(body, NS.a, "p").map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join(""));
-          boxes.push({ shape, text: lines.join("\n") });
-        }
-        slides.push({ path: rel.target, doc, boxes });
+        const part = await readPart(zip, rel.target);
+        const boxes = textShapes(part.doc).map((shape) => ({ shape, text: shapeText(shape), original: shapeText(shape) }));
+        slides.push({ path: rel.target, part, doc: part.doc, boxes });
       }
       return { zip, path, presentation, rels, slides };
     },
@@ -382,43 +592,70 @@
     slideRels() {
       return XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/slideLayout" Target="../slideLayouts/slideLayout1.xml"/></Relationships>`;
     },
-    // A text box on a slide, below the ones it holds.
+    // A text box on a slide, below the ones it holds; written into the slide when it is saved.
     addTextBox(slide, text) {
-      const doc = slide.doc;
-      const tree = doc.getElementsByTagNameNS(NS.p, "spTree")[0];
-      const ids = Array.from(doc.getElementsByTagNameNS(NS.p, "cNvPr")).map((element) => Number(element.getAttribute("id")) || 0);
-      const id = Math.max(1, ...ids) + 1;
-      const top = 40 + slide.boxes.length * 90;
-      const shape = parse(`<p:sp xmlns:a="${NS.a}" xmlns:p="${NS.p}"><p:nvSpPr><p:cNvPr id="${id}" name="Text ${id}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="${60 * EMU}" y="${top * EMU}"/><a:ext cx="${840 * EMU}" cy="${70 * EMU}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p/></p:txBody></p:sp>`).documentElement;
-      const imported = doc.importNode(shape, true);
-      tree.append(imported);
-      const box = { shape: imported, text };
+      const ids = Array.from(slide.doc.getElementsByTagNameNS(NS.p, "cNvPr")).map((element) => Number(element.getAttribute("id")) || 0);
+      const added = slide.boxes.filter((box) => box.added).length;
+      const box = { shape: null, text, original: "", added: true, id: Math.max(1, ...ids) + 1 + added, top: 40 + slide.boxes.length * 90 };
       slide.boxes.push(box);
       return box;
     },
     async addSlide(model) {
       let number = 1;
-      while (model.zip.file(`ppt/slides/slide${number}.xml`)) { number += 1; }
+      while (model.zip.file(`ppt/slides/slide${number}.xml`) || model.slides.some((slide) => slide.path === `ppt/slides/slide${number}.xml`)) { number += 1; }
       const path = `ppt/slides/slide${number}.xml`;
-      model.zip.file(path, PresentationModel.slideXml());
-      model.zip.file(`ppt/slides/_rels/slide${number}.xml.rels`, PresentationModel.slideRels());
-      const slide = { path, doc: parse(PresentationModel.slideXml()), boxes: [], added: true };
+      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], added: true };
       model.slides.push(slide);
       return slide;
     },
+    // One line of a box as a paragraph, with the paragraph and run properties of the line it
+    // takes the place of (`old`, in the part), or plain ones.
+    lineXml(part, line, old) {
+      const prefix = old ? old.prefix : "a";
+      const q = (name) => qualified(prefix, name);
+      const properties = old && child(old, NS.a, "pPr");
+      const run = old && old.getElementsByTagNameNS(NS.a, "rPr")[0];
+      const end = old && child(old, NS.a, "endParaRPr");
+      const text = line ? `<${q("r")}>${run ? part.source(run) : `<${q("rPr")} lang="en-US"/>`}<${q("t")}>${escapeText(line)}</${q("t")}></${q("r")}>` : "";
+      return `<${q("p")}>${properties ? part.source(properties) : ""}${text}${end ? part.source(end) : ""}</${q("p")}>`;
+    },
+    shapeXml(box) {
+      const lines = clean(box.text).split("\n").map((line) => `<a:p>${line ? `<a:r><a:rPr lang="en-US"/><a:t>${escapeText(line)}</a:t></a:r>` : ""}</a:p>`).join("");
+      return `<p:sp xmlns:a="${NS.a}" xmlns:p="${NS.p}"><p:nvSpPr><p:cNvPr id="${box.id}" name="Text ${box.id}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="${60 * EMU}" y="${box.top * EMU}"/><a:ext cx="${840 * EMU}" cy="${70 * EMU}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>${lines}</p:txBody></p:sp>`;
+    },
+    // Writes the boxes the user changed into their slide; a line that stayed as it was keeps its
+    // paragraph as read, and so does every box, slide and part the user did not change.
+    editSlide(slide) {
+      const part = slide.part;
+      const tree = part.doc.getElementsByTagNameNS(NS.p, "spTree")[0];
+      for (const box of slide.boxes) {
+        if (box.added) { part.append(tree, PresentationModel.shapeXml(box)); continue; }
+        if (box.text === box.original) { continue; }
+        const body = child(box.shape, NS.p, "txBody");
+        const paragraphs = children(body, NS.a, "p");
+        const before = paragraphs.map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join(""));
+        const lines = clean(box.text).split("\n");
+        const text = lines.map((line, index) => (paragraphs[index] && before[index] === line
+          ? part.source(paragraphs[index])
+          : PresentationModel.lineXml(part, line, paragraphs[Math.min(index, paragraphs.length - 1)] || null))).join("");
+        if (paragraphs.length) { part.replaceSpan(paragraphs[0], paragraphs[paragraphs.length - 1], text); } else { part.append(body, text); }
+      }
+      return part.changed() ? part.result() : null;
+    },
     async save(model) {
       const { zip, presentation } = model;
-      const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
-      const relsDoc = parse(await zip.file(relsPath).async("string"));
-      const types = parse(await zip.file("[Content_Types].xml").async("string"));
-      let list = presentation.getElementsByTagNameNS(NS.p, "sldIdLst")[0];
-      if (!list) {
-        list = presentation.createElementNS(NS.p, "p:sldIdLst");
-        const masters = presentation.getElementsByTagNameNS(NS.p, "sldMasterIdLst")[0];
-        presentation.documentElement.insertBefore(list, masters ? masters.nextSibling : presentation.documentElement.firstChild);
-      }
-      for (const slide of model.slides) {
-        if (slide.added) {
+      const addedSlides = model.slides.filter((slide) => slide.added);
+      if (addedSlides.length) {
+        const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
+        const relsDoc = parse(await zip.file(relsPath).async("string"));
+        const types = parse(await zip.file("[Content_Types].xml").async("string"));
+        let list = presentation.getElementsByTagNameNS(NS.p, "sldIdLst")[0];
+        if (!list) {
+          list = presentation.createElementNS(NS.p, "p:sldIdLst");
+          const masters = presentation.getElementsByTagNameNS(NS.p, "sldMasterIdLst")[0];
+          presentation.documentElement.insertBefore(list, masters ? masters.nextSibling : presentation.documentElement.firstChild);
+        }
+        for (const slide of addedSlides) {
           const ids = Array.from(relsDoc.getElementsByTagNameNS(NS.rel, "Relationship")).map((rel) => rel.getAttribute("Id"));
           let n = ids.length + 1;
           while (ids.includes(`rId${n}`)) { n += 1; }
@@ -436,34 +673,28 @@
           override.setAttribute("PartName", "/" + slide.path);
           override.setAttribute("ContentType", "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
           types.documentElement.append(override);
+          zip.file(slide.path.replace(/([^/]+)$/, "_rels/$1.rels"), PresentationModel.slideRels());
+          slide.part = new Part(slide.path, PresentationModel.slideXml());
           slide.added = false;
         }
-        for (const box of slide.boxes) {
-          const body = child(box.shape, NS.p, "txBody");
-          const old = children(body, NS.a, "p");
-          const firstProperties = old[0] && child(old[0], NS.a, "pPr");
-          const firstRun = old[0] && old[0].getElementsByTagNameNS(NS.a, "rPr")[0];
-          old.forEach((p) => p.remove());
-          for (const line of clean(box.text).split("\n")) {
-            const p = slide.doc.createElementNS(NS.a, "a:p");
-            if (firstProperties) { p.append(firstProperties.cloneNode(true)); }
-            if (line) {
-              const r = slide.doc.createElementNS(NS.a, "a:r");
-              r.append(firstRun ? firstRun.cloneNode(true) : slide.doc.createElementNS(NS.a, "a:rPr"));
-              if (!firstRun) { r.firstChild.setAttribute("lang", "en-US"); }
-              const t = slide.doc.createElementNS(NS.a, "a:t");
-              t.textContent = line;
-              r.append(t);
-              p.append(r);
-            }
-            body.append(p);
-          }
-        }
-        zip.file(slide.path, serialize(slide.doc));
+        zip.file(relsPath, serialize(relsDoc));
+        zip.file("[Content_Types].xml", serialize(types));
+        zip.file(model.path, serialize(presentation));
       }
-      zip.file(relsPath, serialize(relsDoc));
-      zip.file("[Content_Types].xml", serialize(types));
-      zip.file(model.path, serialize(presentation));
+      for (const slide of model.slides) {
+        const text = PresentationModel.editSlide(slide);
+        if (text === null) { continue; }
+        zip.file(slide.path, text);
+        // The boxes now stand for what was written, in the same order.
+        slide.part = new Part(slide.path, text);
+        slide.doc = slide.part.doc;
+        const shapes = textShapes(slide.doc);
+        slide.boxes.forEach((box, index) => {
+          box.shape = shapes[index] || null;
+          box.original = box.text;
+          box.added = false;
+        });
+      }
       return generate(zip);
     }
   };

@@ -1,27 +1,28 @@
 #include "notes/host/dialog_note_folder_picker.h"
 
+#include "foundation/controls/file_dialog_answer.h"
+
 #include <QDir>
 #include <QFileDialog>
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
 QCoro::Task<std::optional<QString>> DialogNoteFolderPicker::choose(bool directory) {
     QWidget* parent = over_ ? over_->window() : nullptr;
-    QPointer<QFileDialog> dialog = new QFileDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // The same dialog on every desktop, and the one the tests answer.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(directory ? QFileDialog::Directory : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::ShowDirsOnly, directory);
     dialog->setDirectory(QDir::homePath());
     dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog_ = dialog;
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    dialog_ = dialog.get();
+    QCoro::Task<QStringList> answering = fileDialogAnswer(std::move(dialog));
+    const QStringList chosen = co_await std::move(answering);
+    if (chosen.isEmpty()) {
         co_return std::nullopt;
     }
-    co_return dialog->selectedFiles().constFirst();
+    co_return chosen.constFirst();
 }
 
 void DialogNoteFolderPicker::cancel() {

@@ -65,7 +65,8 @@ QByteArray folderBookmark(const QString& folder) {
             return {};
         }
         return QByteArray::fromStdString(
-            nlohmann::json{{"path", folder.toStdString()}, {"identity", status.identity().toStdString()}}.dump());
+            nlohmann::json{{"path", folder.toStdString()}, {"identity", status.identity().toStdString()}}
+                .dump());
     } catch (const Error&) {
         return {};
     }
@@ -73,8 +74,8 @@ QByteArray folderBookmark(const QString& folder) {
 
 std::optional<QString> resolvedBookmark(const QByteArray& data) {
     const nlohmann::json value = nlohmann::json::parse(data.toStdString(), nullptr, false);
-    if (!value.is_object() || !value.contains("path") || !value["path"].is_string() || !value.contains("identity") ||
-        !value["identity"].is_string()) {
+    if (!value.is_object() || !value.contains("path") || !value["path"].is_string() ||
+        !value.contains("identity") || !value["identity"].is_string()) {
         return std::nullopt;
     }
     const QString path = QString::fromStdString(value["path"].get<std::string>());
@@ -133,18 +134,20 @@ QCoro::Task<nlohmann::json> readDraftOfPage(QPointer<WebMessageBridge> bridge) {
     co_return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
-QCoro::Task<> answerFlush(QPointer<WebMessageBridge> bridge, bool freeze, std::shared_ptr<NotePageAnswer> answer) {
+QCoro::Task<> answerFlush(QPointer<WebMessageBridge> bridge, bool freeze,
+                          std::shared_ptr<NotePageAnswer> answer) {
     try {
         if (!bridge) {
             throwNoteDisk(NoteDiskError::kSignIn);
         }
-        const QString body = QStringLiteral(
-            "(async (freeze) => {\n"
-            "if (freeze) { document.activeElement?.blur(); document.documentElement.inert = true; }\n"
-            "try { await window.Note?.flush(); return false }\n"
-            "catch (error) { if (window.Note?.held?.()) return true; throw error }\n"
-            "})(%1)")
-                                 .arg(freeze ? QStringLiteral("true") : QStringLiteral("false"));
+        const QString body =
+            QStringLiteral(
+                "(async (freeze) => {\n"
+                "if (freeze) { document.activeElement?.blur(); document.documentElement.inert = true; }\n"
+                "try { await window.Note?.flush(); return false }\n"
+                "catch (error) { if (window.Note?.held?.()) return true; throw error }\n"
+                "})(%1)")
+                .arg(freeze ? QStringLiteral("true") : QStringLiteral("false"));
         const QString value = co_await bridge->evaluate(body);
         const nlohmann::json parsed = nlohmann::json::parse(value.toStdString(), nullptr, false);
         answer->settle(parsed.is_boolean() && parsed.get<bool>());
@@ -200,12 +203,9 @@ json stringMap(const std::map<QString, QString>& values) {
 }
 
 json entryJson(const LocalNoteVault::ListEntry& entry) {
-    json object{{"path", text(entry.path)},
-                {"kind", entry.isDirectory ? "dir" : "file"},
-                {"readOnly", entry.readOnly},
-                {"pending", entry.pending},
-                {"stamp", text(entry.stamp)},
-                {"fileIdentity", text(entry.fileIdentity)}};
+    json object{{"path", text(entry.path)},   {"kind", entry.isDirectory ? "dir" : "file"},
+                {"readOnly", entry.readOnly}, {"pending", entry.pending},
+                {"stamp", text(entry.stamp)}, {"fileIdentity", text(entry.fileIdentity)}};
     if (entry.incomplete) {
         object["incomplete"] = true;
     }
@@ -227,12 +227,14 @@ QString errorText(std::exception_ptr failure) {
 }
 
 // An image a note names, relative to the note's folder, read from the vault by descriptor.
-std::optional<NoteMarkdown::Image> vaultImage(const LocalNoteVault& vault, const QString& notePath, const QString& url) {
+std::optional<NoteMarkdown::Image> vaultImage(const LocalNoteVault& vault, const QString& notePath,
+                                              const QString& url) {
     const QString mime = NoteMarkdown::imageTypeForName(url);
     if (mime.isEmpty()) {
         return std::nullopt;
     }
-    const QString folder = notePath.contains(QLatin1Char('/')) ? notePath.section(QLatin1Char('/'), 0, -2) : QString();
+    const QString folder =
+        notePath.contains(QLatin1Char('/')) ? notePath.section(QLatin1Char('/'), 0, -2) : QString();
     const QString relative = QDir::cleanPath(folder.isEmpty() ? url : folder + QLatin1Char('/') + url);
     if (relative.startsWith(QLatin1String("..")) || relative.startsWith(QLatin1Char('/'))) {
         return std::nullopt;
@@ -279,6 +281,9 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
     bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
         receive(body, std::move(reply));
     });
+    idleDraft_ = std::make_unique<NoteIdleDraft>(
+        recovery(), login_,
+        [bridge = QPointer<WebMessageBridge>(bridge_)] { return readDraftOfPage(bridge); });
     connect(webPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (closed_) {
             return;
@@ -320,7 +325,8 @@ void NoteHost::restoreSavedRoot() {
     }
     const QString pathKey = QString::fromLatin1(kPathKey);
     if (defaults->contains(QString::fromLatin1(kBookmarkKey))) {
-        if (const std::optional<QString> folder = resolvedBookmark(defaults->dataValue(QString::fromLatin1(kBookmarkKey)))) {
+        if (const std::optional<QString> folder =
+                resolvedBookmark(defaults->dataValue(QString::fromLatin1(kBookmarkKey)))) {
             const bool persist = !defaults->contains(pathKey) || defaults->stringValue(pathKey) != *folder;
             activateRoot(*folder, false, persist);
             return;
@@ -345,6 +351,7 @@ void NoteHost::close() {
     lease_->end();
     watch_.reset();
     ready_ = false;
+    idleDraft_->stop();
     if (pickerOpen_ && dependencies_.picker) {
         dependencies_.picker->cancel();
     }
@@ -361,6 +368,7 @@ void NoteHost::close() {
     selectedIdentity_.reset();
     temporaryRoot_ = false;
     if (!capture) {
+        idleDraft_->drop();
         blankPage();
         return;
     }
@@ -372,8 +380,13 @@ void NoteHost::close() {
                                     self->dropQuitDraft();
                                 }
                             },
-                            [self](bool) {
+                            [self](bool ok) {
                                 if (self) {
+                                    // The close's draft holds the text now, or nothing was unsaved;
+                                    // a draft only held in memory leaves the one on disk in place.
+                                    if (ok) {
+                                        self->idleDraft_->drop();
+                                    }
                                     self->blankPage();
                                 }
                             });
@@ -418,10 +431,12 @@ QCoro::Task<bool> NoteHost::captureQuitDraft() {
     auto answer = std::make_shared<NotePageAnswer>();
     const QPointer<NoteHost> self(this);
     const QPointer<WebMessageBridge> bridge(bridge_);
+    idleDraft_->stop();
     recovery().startCapture([bridge] { return readDraftOfPage(bridge); }, login_, std::nullopt, false,
                             [self](const QString& id) {
                                 if (self) {
                                     self->recordQuitDraft(id);
+                                    self->idleDraft_->drop();
                                 }
                             },
                             [answer](bool written) { answer->settle(written); });
@@ -445,6 +460,8 @@ void NoteHost::resumeAfterCancel() {
     discarding_ = false;
     if (!closed_) {
         dropQuitDraft();
+        // The quit's draft is gone with the quit: the page's edits are kept again after a pause.
+        idleDraft_->edited();
     }
     if (ready_) {
         bridge_->run(QStringLiteral("document.documentElement.inert = false"));
@@ -510,7 +527,8 @@ void NoteHost::receive(const QString& body, std::function<void(bool, const QStri
     const bool fromOurPage = page() && page()->url() == pageUrl_;
     const bool allowed = !dependencies_.authorized || dependencies_.authorized();
     const json parsed = json::parse(body.toStdString(), nullptr, false);
-    if (!fromOurPage || !allowed || !parsed.is_object() || !parsed.contains("op") || !parsed["op"].is_string()) {
+    if (!fromOurPage || !allowed || !parsed.is_object() || !parsed.contains("op") ||
+        !parsed["op"].is_string()) {
         reply(false, QStringLiteral("signin"));
         return;
     }
@@ -562,7 +580,8 @@ QCoro::Task<json> NoteHost::onVault(const json& body, bool readOnly, Operation o
 QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
     const QPointer<NoteHost> self(this);
     if (op == QLatin1String("restoreDraft")) {
-        NoteDraftRecovery& drafts = dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
+        NoteDraftRecovery& drafts =
+            dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
         QCoro::Task<std::optional<NoteDraftRecovery::Draft>> latest = drafts.latestDraft(login_);
         const std::optional<NoteDraftRecovery::Draft> draft = co_await std::move(latest);
         requireHost(self);
@@ -580,9 +599,14 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
         if (!restoredDraftId_ || *restoredDraftId_ != id) {
             failWith(NoteDiskError::kInvalid);
         }
-        NoteDraftRecovery& drafts = dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
+        NoteDraftRecovery& drafts =
+            dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
         drafts.deleteDraft(id, login_);
         restoredDraftId_.reset();
+        co_return true;
+    }
+    if (op == QLatin1String("edited")) {
+        idleDraft_->edited();
         co_return true;
     }
     if (op == QLatin1String("consumeExternal")) {
@@ -615,7 +639,8 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
             co_return text(NoteMarkdown::toHtml(markdown));
         }
         QCoro::Task<json> task = onVault(body, true, [markdown, path](const LocalNoteVault& vault) {
-            return text(NoteMarkdown::toHtml(markdown, [&](const QString& url) { return vaultImage(vault, path, url); }));
+            return text(NoteMarkdown::toHtml(
+                markdown, [&](const QString& url) { return vaultImage(vault, path, url); }));
         });
         co_return co_await std::move(task);
     }
@@ -629,7 +654,8 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
             const NoteSearch::Result result = NoteSearch::search(vault, query);
             json hits = json::array();
             for (const auto& hit : result.hits) {
-                hits.push_back({{"path", text(hit.path)}, {"line", hit.line}, {"snippet", text(hit.snippet)}});
+                hits.push_back(
+                    {{"path", text(hit.path)}, {"line", hit.line}, {"snippet", text(hit.snippet)}});
             }
             return json{{"hits", hits}, {"truncated", result.truncated}};
         });
@@ -688,13 +714,17 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
         QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
             return stringMap(vault.saveNote(path, version, note, fileIdentity, requireUnchanged));
         });
-        co_return co_await std::move(task);
+        json saved = co_await std::move(task);
+        requireHost(self);
+        // A look after the pause finds the page saved and drops the typing draft (or keeps what
+        // was typed since).
+        idleDraft_->edited();
+        co_return saved;
     }
     if (op == QLatin1String("saveCopy")) {
         const QString note = requiredString(body, "text");
-        QCoro::Task<json> task = onVault(body, false, [=](const LocalNoteVault& vault) {
-            return stringMap(vault.saveCopy(path, note));
-        });
+        QCoro::Task<json> task = onVault(
+            body, false, [=](const LocalNoteVault& vault) { return stringMap(vault.saveCopy(path, note)); });
         co_return co_await std::move(task);
     }
     if (op == QLatin1String("create")) {
@@ -721,9 +751,8 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
         co_return co_await std::move(task);
     }
     if (op == QLatin1String("reveal")) {
-        QCoro::Task<json> task = onVault(body, true, [path](const LocalNoteVault& vault) {
-            return text(vault.resolveForReveal(path));
-        });
+        QCoro::Task<json> task = onVault(
+            body, true, [path](const LocalNoteVault& vault) { return text(vault.resolveForReveal(path)); });
         const json found = co_await std::move(task);
         requireHost(self);
         lease_->check();
@@ -738,14 +767,18 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
 QCoro::Task<json> NoteHost::list() {
     const QPointer<NoteHost> self(this);
     if (!root_) {
-        co_return json{{"root", ""}, {"rootIdentity", ""}, {"entries", json::array()}, {"temporaryRoot", temporaryRoot_}};
+        co_return json{{"root", ""},
+                       {"rootIdentity", ""},
+                       {"entries", json::array()},
+                       {"temporaryRoot", temporaryRoot_}};
     }
     const QString captured = *root_;
     std::optional<json> listed;
     try {
         std::function<json(const LocalNoteVault&)> work = [](const LocalNoteVault& vault) {
             std::vector<LocalNoteVault::ListEntry> entries;
-            vault.collectEntries(vault.root, QString(), NoteFileIO::volumeSupportsSafeReplace(vault.root), entries);
+            vault.collectEntries(vault.root, QString(), NoteFileIO::volumeSupportsSafeReplace(vault.root),
+                                 entries);
             json array = json::array();
             for (const auto& entry : entries) {
                 array.push_back(entryJson(entry));
@@ -844,8 +877,8 @@ QCoro::Task<json> NoteHost::migrate(const json& body) {
     auto task = std::make_shared<NoteRelocationTask>();
     migration_ = task;
     // The task ends however this coroutine ends, the host gone or not.
-    const std::unique_ptr<NoteRelocationTask, void (*)(NoteRelocationTask*)> ending(task.get(),
-                                                                                  [](NoteRelocationTask* t) { t->finish(); });
+    const std::unique_ptr<NoteRelocationTask, void (*)(NoteRelocationTask*)> ending(
+        task.get(), [](NoteRelocationTask* t) { t->finish(); });
     const auto clear = [self, task] {
         if (self && self->migration_ == task) {
             self->migration_.reset();
@@ -890,7 +923,8 @@ json NoteHost::consumeExternal(const QString& path) {
     const QString file = resolvedFolder(path);
     const QString name = file.section(QLatin1Char('/'), -1);
     const QString lower = name.toLower();
-    if (name.startsWith(QLatin1Char('.')) || !(lower.endsWith(QLatin1String(".md")) || lower.endsWith(QLatin1String(".markdown")))) {
+    if (name.startsWith(QLatin1Char('.')) ||
+        !(lower.endsWith(QLatin1String(".md")) || lower.endsWith(QLatin1String(".markdown")))) {
         failWith(NoteDiskError::kInvalid);
     }
     if (!statusOfPath(file).isRegular()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/drafts/note_draft_recovery.h"
+#include "notes/drafts/note_idle_draft.h"
 #include "notes/host/note_disk_work_runner.h"
 #include "notes/host/note_folder_picker.h"
 #include "platform/web/web_message_bridge.h"
@@ -12,8 +13,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <functional>
@@ -77,6 +78,8 @@ public:
     void setDiscarding() { discarding_ = true; }
     const std::optional<QString>& restoredDraftId() const { return restoredDraftId_; }
     const std::optional<QString>& quitDraftId() const { return quitDraftId_; }
+    // The draft kept while typing pauses, if one is on disk.
+    const std::optional<QString>& idleDraftId() const { return idleDraft_->draftId(); }
     // The folder relocation running now, if any.
     const std::shared_ptr<NoteRelocationTask>& migration() const { return migration_; }
     // Page requests still being answered.
@@ -146,6 +149,7 @@ private:
     std::optional<QString> savedRoot_;
     std::optional<QString> restoredDraftId_;
     std::optional<QString> quitDraftId_;
+    std::unique_ptr<NoteIdleDraft> idleDraft_;
     bool discarding_ = false;
     bool closed_ = false;
     bool blanking_ = false;

@@ -1,11 +1,14 @@
 #include "notes/host/note_host.h"
 
+#include "notes/host/dialog_note_folder_picker.h"
+
 #include "core/run_sync.h"
 #include "notes/vault/note_vault_test_support.h"
 #include "platform/files/file_manager_revealer.h"
 #include "platform/files/item_revealer.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
+#include "testing/support/file_dialogs.h"
 #include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -15,11 +18,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QRegularExpression>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QUrl>
@@ -32,13 +37,17 @@
 namespace brimvale {
 namespace {
 
-using testing::NoteVaultFolder;
 using nlohmann::json;
+using testing::NoteVaultFolder;
 
 // A note host with its page on screen, a folder for notes and a picture to attach.
 class NoteHostPage {
 public:
-    explicit NoteHostPage(std::shared_ptr<ItemRevealer> itemRevealer = std::make_shared<FakeItemRevealer>())
+    // The panels a test answers directly, or the real file dialogs a test answers as a person does.
+    enum class Panels { fixed, fileDialogs };
+
+    explicit NoteHostPage(std::shared_ptr<ItemRevealer> itemRevealer = std::make_shared<FakeItemRevealer>(),
+                          Panels panels = Panels::fixed)
         : drafts(home.path() + QStringLiteral("/drafts")), revealer(std::move(itemRevealer)) {
         picker = std::make_shared<FixedNoteFolderPicker>();
         picker->folder = folder.root();
@@ -47,27 +56,33 @@ public:
         picture.fill(QColor(200, 40, 40));
         picture.save(*picker->file);
         NoteHost::Dependencies dependencies;
-        dependencies.picker = picker;
+        const auto dialogs = std::make_shared<DialogNoteFolderPicker>();
+        dependencies.picker = panels == Panels::fixed ? std::shared_ptr<NoteFolderPicker>(picker) : dialogs;
         dependencies.revealer = revealer;
         dependencies.drafts = &drafts;
         dependencies.defaults = &defaults;
         dependencies.pageFolder = QStringLiteral(":/note-web");
         host = std::make_unique<NoteHost>(QStringLiteral("alice@example.com"), std::move(dependencies));
+        dialogs->setWindow(host->view());
         host->view()->resize(1180, 720);
         host->view()->show();
-        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->isReady(); }, std::chrono::seconds(90)));
+        EXPECT_TRUE(
+            ::brimvale::testing::waitUntil([&] { return host->isReady(); }, std::chrono::seconds(90)));
     }
 
     // Requests of the page still being answered would resume after the test.
     ~NoteHostPage() {
-        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->commandsInFlight() == 0; }, std::chrono::seconds(60)));
+        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return host->commandsInFlight() == 0; },
+                                                   std::chrono::seconds(60)));
     }
 
     json evaluate(const QString& expression) {
         return json::parse(runSync(host->bridge().evaluate(expression)).toStdString());
     }
     json state() { return evaluate(QStringLiteral("window.Note.state()")); }
-    void click(const char* id) { evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id))); }
+    void click(const char* id) {
+        evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+    }
     void type(const char* id, const QString& value) {
         evaluate(QStringLiteral("(() => { const field = document.getElementById('%1'); field.value = %2; "
                                 "field.dispatchEvent(new Event('input')); })()")
@@ -114,12 +129,15 @@ public:
         mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Debian's interpreter, where python3-dbusmock is installed.
         mock_.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"), service, kPath, service});
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"), service,
+                     kPath, service});
         EXPECT_TRUE(mock_.waitForStarted());
-        EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return control_.interface()->isServiceRegistered(service).value(); },
-                                                   std::chrono::seconds(60)))
+        EXPECT_TRUE(::brimvale::testing::waitUntil(
+            [&] { return control_.interface()->isServiceRegistered(service).value(); },
+            std::chrono::seconds(60)))
             << "no FileManager1 mock (package python3-dbusmock)";
-        call(QStringLiteral("AddMethod"), {service, QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(), QString()});
+        call(QStringLiteral("AddMethod"),
+             {service, QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(), QString()});
     }
     ~MockFileManager() {
         mock_.terminate();
@@ -160,7 +178,8 @@ private:
                                                       QStringLiteral("org.freedesktop.DBus.Mock"), method);
         message.setArguments(arguments);
         const QDBusMessage reply = control_.call(message);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method.toStdString() << ": " << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << method.toStdString() << ": " << reply.errorMessage().toStdString();
         return reply;
     }
 
@@ -171,35 +190,48 @@ private:
 
 TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndTrashes) {
     MockFileManager fileManager;
-    NoteHostPage page(std::make_shared<FileManagerRevealer>(fileManager.bus.connect(QStringLiteral("notes-reveal"))));
+    NoteHostPage page(
+        std::make_shared<FileManagerRevealer>(fileManager.bus.connect(QStringLiteral("notes-reveal"))));
     page.click("choose");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
 
     page.type("name", QStringLiteral("Plan"));
     page.click("newNote");
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Plan.md'")));
 
-    const QString text = QStringLiteral("# Plan\n\n| Step | Owner |\n|---|---|\n| Draft | Ann |\n| Review | Bo |\n\n"
-                                        "- [x] outline\n- [ ] write the tasks\n\n~~old idea~~\n");
+    const QString text = QStringLiteral(
+        "# Plan\n\n| Step | Owner |\n|---|---|\n| Draft | Ann |\n| Review | Bo |\n\n"
+        "- [x] outline\n- [ ] write the tasks\n\n~~old idea~~\n");
     page.type("editor", text);
     page.click("save");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty && document.getElementById('status').textContent === 'Saved'")));
+    ASSERT_TRUE(page.waitFor(QStringLiteral(
+        "!window.Note.state().dirty && document.getElementById('status').textContent === 'Saved'")));
     EXPECT_EQ(page.folder.read(QStringLiteral("Plan.md")), text.toUtf8());
     const json saved = page.state()["current"];
-    EXPECT_EQ(QString::fromStdString(saved["version"].get<std::string>()), versionOfFile(page.folder.path(QStringLiteral("Plan.md"))));
-    ASSERT_TRUE(page.waitFor(QStringLiteral("document.querySelectorAll('#preview table td').length === 4 && "
-                                            "document.querySelectorAll('#preview input[type=checkbox]').length === 2")));
+    EXPECT_EQ(QString::fromStdString(saved["version"].get<std::string>()),
+              versionOfFile(page.folder.path(QStringLiteral("Plan.md"))));
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("document.querySelectorAll('#preview table td').length === 4 && "
+                       "document.querySelectorAll('#preview input[type=checkbox]').length === 2")));
 
-    page.evaluate(QStringLiteral("(() => { const e = document.getElementById('editor'); e.selectionStart = e.selectionEnd = e.value.length; })()"));
+    page.evaluate(
+        QStringLiteral("(() => { const e = document.getElementById('editor'); e.selectionStart = "
+                       "e.selectionEnd = e.value.length; })()"));
     page.click("attach");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
     page.click("save");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty && !!document.querySelector('#preview img[src^=\"data:image/png;base64,\"]')")));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("!window.Note.state().dirty && !!document.querySelector('#preview "
+                                    "img[src^=\"data:image/png;base64,\"]')")));
     EXPECT_TRUE(QFileInfo::exists(page.folder.path(QStringLiteral("chart.png"))));
 
     page.type("search", QStringLiteral("WRITE THE"));
-    page.evaluate(QStringLiteral("document.getElementById('search').dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}))"));
-    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('results').textContent.includes('Plan.md:9')")));
+    page.evaluate(QStringLiteral(
+        "document.getElementById('search').dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}))"));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('results').textContent.includes('Plan.md:9')")));
 
     // What the X server shows: the page with a preview that is not blank.
     // What the X server shows: the page with a preview that is not blank, once the compositor
@@ -214,10 +246,13 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
         return colours.size();
     };
     QImage shot;
-    EXPECT_TRUE(::brimvale::testing::waitUntil([&] {
-        shot = page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage();
-        return !shot.isNull() && previewColours(shot) > 8;
-    }, std::chrono::seconds(30))) << "the preview looks blank";
+    EXPECT_TRUE(::brimvale::testing::waitUntil(
+        [&] {
+            shot = page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage();
+            return !shot.isNull() && previewColours(shot) > 8;
+        },
+        std::chrono::seconds(30)))
+        << "the preview looks blank";
     // Kept for a person to look at when asked for (BRIMVALE_SCREENSHOTS names a folder).
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
         shot.save(folder + QStringLiteral("/notes-page.png"));
@@ -230,7 +265,8 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
 
     page.click("reveal");
     ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !fileManager.shown().isEmpty(); }));
-    EXPECT_EQ(fileManager.shown(), QStringList{QUrl::fromLocalFile(page.folder.path(QStringLiteral("plan.md"))).toString()});
+    EXPECT_EQ(fileManager.shown(),
+              QStringList{QUrl::fromLocalFile(page.folder.path(QStringLiteral("plan.md"))).toString()});
 
     page.click("trash");
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current === null")));
@@ -239,9 +275,57 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     EXPECT_TRUE(listed.output.contains(page.folder.path(QStringLiteral("plan.md")).toUtf8()));
 }
 
+// The panels are the real file dialogs, answered as a person answers them; each answer reaches
+// the page, and the next click opens the next dialog rather than saying "busy".
+TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
+    NoteHostPage page(std::make_shared<FakeItemRevealer>(), NoteHostPage::Panels::fileDialogs);
+    page.folder.write(QStringLiteral("plan.md"), "# plan\n");
+    const auto answer = [&](const QString& path) {
+        QFileDialog* dialog = testing::waitForFileDialog();
+        return dialog != nullptr && testing::answerFileDialog(*dialog, path);
+    };
+    const auto status = [&] {
+        return page.evaluate(QStringLiteral("document.getElementById('status').textContent"));
+    };
+
+    page.click("choose");
+    QFileDialog* cancelled = testing::waitForFileDialog();
+    ASSERT_NE(cancelled, nullptr);
+    testing::cancelFileDialog(*cancelled);
+    ASSERT_TRUE(testing::waitUntil(
+        [] { return testing::waitForFileDialog(std::chrono::milliseconds(0)) == nullptr; }));
+    page.click("choose");
+    ASSERT_TRUE(answer(page.folder.root()));
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+
+    page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'plan.md'")));
+    page.click("attach");
+    ASSERT_TRUE(answer(*page.picker->file));
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
+    EXPECT_TRUE(QFileInfo::exists(page.folder.path(QStringLiteral("chart.png"))));
+    page.click("save");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty")));
+
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).canonicalPath();
+    page.click("move");
+    ASSERT_TRUE(answer(target));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
+                         .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))))
+        << status().dump();
+    EXPECT_EQ(page.host->root(), std::optional<QString>(target));
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/plan.md")));
+}
+
 TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {
     NoteHostPage page;
-    const QString post = QStringLiteral("window.brimvale.messageHandlers.note.postMessage(%1).then((v) => 'ok:' + JSON.stringify(v), (e) => e.message)");
+    const QString post = QStringLiteral(
+        "window.brimvale.messageHandlers.note.postMessage(%1).then((v) => 'ok:' + JSON.stringify(v), (e) => "
+        "e.message)");
     struct Case {
         const char* body;
         const char* reply;
@@ -296,12 +380,17 @@ TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
     page.type("editor", QStringLiteral("# plan, edited before the move\n"));
     page.click("move");
     // The note shows again in the new folder before the page reports the move: wait for the report.
-    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
-                                 .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
+                         .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))));
     EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().root")), json(target.toStdString()));
     EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Work/plan.md"));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-moved.png"));
+        page.host->view()
+            ->screen()
+            ->grabWindow(page.host->view()->winId())
+            .toImage()
+            .save(folder + QStringLiteral("/notes-moved.png"));
     }
     EXPECT_EQ(page.host->root(), std::optional<QString>(target));
     EXPECT_FALSE(page.host->migration());
@@ -309,18 +398,25 @@ TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
     QFile moved(target + QStringLiteral("/Work/plan.md"));
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), QByteArray("# plan, edited before the move\n"));
-    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")), QByteArray("# plan, edited before the move\n"));
-    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Work")});
+    EXPECT_EQ(page.folder.read(QStringLiteral("Work/plan.md")),
+              QByteArray("# plan, edited before the move\n"));
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Work")});
 
     // A second move into a folder that is not empty is refused, says why, and changes nothing.
     page.picker->folder = page.pictureFolder.path();
     page.click("move");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
               json("Choose an empty folder that is not inside the notes folder."));
     EXPECT_EQ(page.host->root(), std::optional<QString>(target));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        page.host->view()->screen()->grabWindow(page.host->view()->winId()).toImage().save(folder + QStringLiteral("/notes-move-refused.png"));
+        page.host->view()
+            ->screen()
+            ->grabWindow(page.host->view()->winId())
+            .toImage()
+            .save(folder + QStringLiteral("/notes-move-refused.png"));
     }
 }
 
@@ -335,7 +431,8 @@ TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
     std::optional<bool> captured;
     page.drafts.startCapture(
         [&]() -> QCoro::Task<json> {
-            const QString value = co_await page.host->bridge().evaluate(QStringLiteral("window.Note?.captureDraft()"));
+            const QString value =
+                co_await page.host->bridge().evaluate(QStringLiteral("window.Note?.captureDraft()"));
             co_return json::parse(value.toStdString());
         },
         QStringLiteral("alice@example.com"), std::nullopt, true, {}, [&](bool ok) { captured = ok; });
@@ -349,6 +446,122 @@ TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
     EXPECT_EQ(draft->at(QStringLiteral("text")), QStringLiteral("unsaved edit"));
     EXPECT_EQ(draft->at(QStringLiteral("path")), QStringLiteral("a.md"));
     EXPECT_FALSE(afterRestart.latestDraftNow(QStringLiteral("bob@example.com")));
+}
+
+// A rename keeps the note's extension, so the page can open it again; a failure reads as a
+// sentence in the page's language, never as the program's code.
+TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "first");
+    page.folder.write(QStringLiteral("b.md"), "second");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('a.md')")));
+    page.evaluate(
+        QStringLiteral("Array.from(document.querySelectorAll('#tree li')).find((li) => "
+                       "li.textContent.includes('a.md')).click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+
+    page.type("name", QStringLiteral("Renamed"));
+    page.click("rename");
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Renamed.md' && "
+                                    "document.getElementById('editor').value === 'first'")));
+    EXPECT_EQ(page.folder.names(), (QStringList{QStringLiteral("Renamed.md"), QStringLiteral("b.md")}));
+
+    // Onto a name that is taken: refused, said in words, and the page still on the note it shows.
+    page.type("name", QStringLiteral("b"));
+    page.click("rename");
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('status').classList.contains('error')")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("An item with that name is already there."));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Renamed.md"));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()
+            ->screen()
+            ->grabWindow(page.host->view()->winId())
+            .toImage()
+            .save(folder + QStringLiteral("/notes-rename-refused.png"));
+    }
+
+    // Every code the program answers with has a sentence of its own in each language.
+    const QStringList codes{
+        QStringLiteral("signin"),      QStringLiteral("changedRoot"), QStringLiteral("changedFile"),
+        QStringLiteral("invalid"),     QStringLiteral("unsupported"), QStringLiteral("missing"),
+        QStringLiteral("collision"),   QStringLiteral("pending"),     QStringLiteral("exists"),
+        QStringLiteral("failed"),      QStringLiteral("volume"),      QStringLiteral("utf8"),
+        QStringLiteral("readOnly"),    QStringLiteral("busy"),        QStringLiteral("changed"),
+        QStringLiteral("permissions"), QStringLiteral("emptyTarget")};
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('%1'); return true; })()")
+                          .arg(QLatin1String(language)));
+        const auto sentenceOf = [&](const QString& code) {
+            return QString::fromStdString(
+                page.evaluate(QStringLiteral("window.Note.errorText('%1')").arg(code)).get<std::string>());
+        };
+        // What an unknown code reads as: the catch-all beginning, then the code.
+        const QString fallback = sentenceOf(QStringLiteral("zzz")).chopped(3);
+        ASSERT_FALSE(fallback.isEmpty());
+        QSet<QString> sentences;
+        for (const QString& code : codes) {
+            const QString sentence = sentenceOf(code);
+            EXPECT_FALSE(sentence.startsWith(fallback) || sentence == code)
+                << language << ": " << code.toStdString();
+            sentences.insert(sentence);
+        }
+        // "collision" and "exists" say the same thing.
+        EXPECT_EQ(sentences.size(), codes.size() - 1) << language;
+    }
+    page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('en'); return true; })()"));
+}
+
+// A kill gives no chance to capture anything: the draft must already be on disk once typing
+// paused, and it must go once the text is saved.
+TEST(NoteHostPage, TypingThatPausesIsKeptAsADraftAStartAfterAKillOffersAndASaveDrops) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "saved");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    page.evaluate(QStringLiteral("document.querySelector('#tree li').click()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+    const auto draftFiles = [&] {
+        return QDir(page.drafts.directory()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    };
+    QElapsedTimer typing;
+    typing.start();
+    page.type("editor", QStringLiteral("typed before the kill"));
+    ASSERT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return draftFiles().size() == 1; }, std::chrono::seconds(20)))
+        << "no draft while the page holds unsaved text";
+    EXPECT_GE(typing.elapsed(), std::chrono::milliseconds(NoteIdleDraft::kPause).count() - 100)
+        << "a draft on every key";
+    EXPECT_EQ(page.host->idleDraftId(),
+              std::optional<QString>(QFileInfo(draftFiles().front()).completeBaseName()));
+
+    // What the next start (a new process, a new recovery object over the same folder) offers.
+    NoteDraftRecovery afterKill(page.drafts.directory());
+    const auto draft = afterKill.latestDraftNow(QStringLiteral("alice@example.com"));
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->at(QStringLiteral("text")), QStringLiteral("typed before the kill"));
+    EXPECT_EQ(draft->at(QStringLiteral("path")), QStringLiteral("a.md"));
+
+    // More typing supersedes that draft; a save then leaves none behind.
+    page.type("editor", QStringLiteral("typed before the kill, and more"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil(
+        [&] {
+            const auto latest = afterKill.latestDraftNow(QStringLiteral("alice@example.com"));
+            return latest &&
+                   latest->at(QStringLiteral("text")) == QStringLiteral("typed before the kill, and more") &&
+                   draftFiles().size() == 1;
+        },
+        std::chrono::seconds(20)));
+    page.click("save");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty")));
+    EXPECT_TRUE(
+        ::brimvale::testing::waitUntil([&] { return draftFiles().isEmpty(); }, std::chrono::seconds(20)))
+        << "a saved note left its draft";
+    EXPECT_FALSE(page.host->idleDraftId());
 }
 
 }  // namespace
@@ -365,14 +578,18 @@ TEST(NoteHostPage, AnOutsideAppendReachesTheOpenNote) {
     page.evaluate(QStringLiteral("document.querySelector('#tree li').click()"));
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
     // Every refresh the program asks of the page, with the paths it names.
-    page.evaluate(QStringLiteral("(() => { const note = window.Note; window.refreshedPaths = []; "
-                                 "window.Note = Object.freeze(Object.assign({}, note, { refresh: (paths) => { "
-                                 "window.refreshedPaths.push(paths ?? null); return note.refresh(paths); } })); })()"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo second >> \"$0\""),
-                                                       page.folder.path(QStringLiteral("a.md"))}),
+    page.evaluate(
+        QStringLiteral("(() => { const note = window.Note; window.refreshedPaths = []; "
+                       "window.Note = Object.freeze(Object.assign({}, note, { refresh: (paths) => { "
+                       "window.refreshedPaths.push(paths ?? null); return note.refresh(paths); } })); })()"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("echo second >> \"$0\""),
+                                 page.folder.path(QStringLiteral("a.md"))}),
               0);
-    EXPECT_TRUE(page.waitFor(QStringLiteral("window.refreshedPaths.some((paths) => Array.isArray(paths) && paths.includes('a.md'))")));
-    EXPECT_TRUE(page.waitFor(QStringLiteral("document.getElementById('editor').value === 'first\\nsecond\\n'")));
+    EXPECT_TRUE(page.waitFor(QStringLiteral(
+        "window.refreshedPaths.some((paths) => Array.isArray(paths) && paths.includes('a.md'))")));
+    EXPECT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('editor').value === 'first\\nsecond\\n'")));
 }
 
 TEST(NoteHostPage, ASaveOverANoteEditedBySedBecomesAConflictCopy) {
@@ -384,13 +601,19 @@ TEST(NoteHostPage, ASaveOverANoteEditedBySedBecomesAConflictCopy) {
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
     page.type("editor", QStringLiteral("the page's text\n"));
     const QString note = page.folder.path(QStringLiteral("a.md"));
-    ASSERT_EQ(testing::runTool(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/first/sed/"), note}).exitCode, 0);
+    ASSERT_EQ(
+        testing::runTool(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/first/sed/"), note})
+            .exitCode,
+        0);
     page.click("save");
     ASSERT_TRUE(page.waitFor(QStringLiteral("!window.Note.state().dirty")));
     const QString saved = QString::fromStdString(page.state()["current"]["path"].get<std::string>());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^a \\(conflict [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\)\\.md$"))
-                    .match(saved)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(
+                "^a \\(conflict [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\)\\.md$"))
+            .match(saved)
+            .hasMatch())
         << saved.toStdString();
     EXPECT_EQ(page.folder.read(QStringLiteral("a.md")), QByteArray("sed line\n"));
     EXPECT_EQ(page.folder.read(saved), QByteArray("the page's text\n"));
@@ -402,17 +625,20 @@ TEST(NoteHostPage, MessagesFromAnotherAddressOrAFrameAreRefused) {
     NoteHostPage page;
     page.folder.write(QStringLiteral("a.md"), "kept\n");
     page.host->activateRoot(page.folder.root(), false);
-    const QString post = QStringLiteral("(%1).note.postMessage({op: 'list'}).then(() => 'answered', (e) => e.message)");
-    const QString frame = QStringLiteral("(() => { const f = document.createElement('iframe'); document.body.append(f); "
-                                         "return f.contentWindow; })()");
+    const QString post =
+        QStringLiteral("(%1).note.postMessage({op: 'list'}).then(() => 'answered', (e) => e.message)");
+    const QString frame = QStringLiteral(
+        "(() => { const f = document.createElement('iframe'); document.body.append(f); "
+        "return f.contentWindow; })()");
     EXPECT_EQ(page.evaluate(QStringLiteral("typeof %1.brimvale").arg(frame)), json("undefined"));
     EXPECT_EQ(page.evaluate(QStringLiteral("typeof %1.qt").arg(frame)), json("undefined"));
     EXPECT_EQ(page.evaluate(post.arg(QStringLiteral("window.brimvale.messageHandlers"))), json("answered"));
 
     page.evaluate(QStringLiteral("history.pushState(null, '', 'index.html?lang=fr&other=1')"));
     EXPECT_EQ(page.evaluate(post.arg(QStringLiteral("window.brimvale.messageHandlers"))), json("signin"));
-    EXPECT_EQ(page.evaluate(QStringLiteral("window.brimvale.messageHandlers.note.postMessage({op: 'trash', path: 'a.md'})"
-                                           ".then(() => 'answered', (e) => e.message)")),
+    EXPECT_EQ(page.evaluate(QStringLiteral(
+                  "window.brimvale.messageHandlers.note.postMessage({op: 'trash', path: 'a.md'})"
+                  ".then(() => 'answered', (e) => e.message)")),
               json("signin"));
     EXPECT_EQ(page.folder.read(QStringLiteral("a.md")), QByteArray("kept\n"));
 }

@@ -15,12 +15,12 @@ namespace brimvale {
 PdfDocumentFacts PDFEditorModel::openDocument(const QByteArray& data) {
     PdfDocumentFacts facts = readDocumentFacts(data);
     switch (facts.opening) {
-    case PdfDocumentFacts::Opening::notAPdf:
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This file could not be opened as a PDF."));
-    case PdfDocumentFacts::Opening::locked:
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is password locked."));
-    case PdfDocumentFacts::Opening::opened:
-        break;
+        case PdfDocumentFacts::Opening::notAPdf:
+            throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This file could not be opened as a PDF."));
+        case PdfDocumentFacts::Opening::locked:
+            throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is password locked."));
+        case PdfDocumentFacts::Opening::opened:
+            break;
     }
     if (facts.pageCount <= 0) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF has no pages."));
@@ -29,7 +29,9 @@ PdfDocumentFacts PDFEditorModel::openDocument(const QByteArray& data) {
 }
 
 PDFEditorModel::PDFEditorModel(QByteArray data, std::optional<QString> path, QObject* parent)
-    : QObject(parent), document_(openDocument(data)), snapshot_(PDFEditorSnapshot::make(std::move(data))),
+    : QObject(parent),
+      document_(openDocument(data)),
+      snapshot_(PDFEditorSnapshot::make(std::move(data))),
       path_(std::move(path)) {
     if (path_) {
         savedID_ = snapshot_.id;
@@ -48,10 +50,14 @@ bool PDFEditorModel::hasUnsavedChanges() const {
     return !savedID_ || *savedID_ != snapshot_.id;
 }
 
-void PDFEditorModel::commit(const QByteArray& data, const PageSet& selection) {
-    if (document_.encrypted) {
+void PDFEditorModel::refuseChanges() const {
+    if (document_.encrypted || !document_.allowsChanges) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));
     }
+}
+
+void PDFEditorModel::commit(const QByteArray& data, const PageSet& selection) {
+    refuseChanges();
     PdfDocumentFacts opened = openDocument(data);
     if (document_.signedFields && !signedChangeAccepted_ && signedChangeCheck_) {
         if (!signedChangeCheck_()) {
@@ -75,9 +81,7 @@ void PDFEditorModel::commit(const QByteArray& data, const PageSet& selection) {
 }
 
 void PDFEditorModel::rewrite(const PageSet& selection, const std::function<void(QPDF&)>& edit) {
-    if (document_.encrypted) {
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));
-    }
+    refuseChanges();
     openDocument(snapshot_.data);
     const auto workingCopy = bv::read(snapshot_.data);
     edit(*workingCopy);

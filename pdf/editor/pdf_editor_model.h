@@ -7,8 +7,8 @@
 
 #include <QColor>
 #include <QList>
-#include <QPointF>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -134,7 +134,8 @@ public:
     void addText(const QString& text, int page, std::optional<int> existing, bool freeText, QPointF at);
     // Switches a check box or radio button (`values` empty) or sets a choice field, through the
     // bridge. `objectNumber` is the annotation's object, checked by the bridge.
-    void setFormValues(int index, int page, const QStringList& values, std::optional<int> objectNumber = std::nullopt);
+    void setFormValues(int index, int page, const QStringList& values,
+                       std::optional<int> objectNumber = std::nullopt);
 
     // Text-run editing. The run under `point` (page space) of page `page`; throws "This PDF is
     // read-only." or "Click an editable text run. …". The caller keeps the run, the page and the
@@ -163,6 +164,10 @@ Q_SIGNALS:
     void savedStateChanged();
 
 private:
+    // A document that opens only through its security handler is never changed and never written
+    // decrypted: every change says "This PDF is read-only." before anything else runs.
+    void refuseChanges() const;
+
     struct HistoryEntry {
         PDFEditorSnapshot snapshot;
         int page;

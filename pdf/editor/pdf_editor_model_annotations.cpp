@@ -68,6 +68,7 @@ QSizeF freeTextSize(const QString& text, const QSizeF& area) {
 
 void PDFEditorModel::addMarkups(const std::vector<PDFMarkupLine>& lines, const QString& subtype,
                                 const QColor& color) {
+    refuseChanges();
     if (lines.empty()) {
         return;
     }
@@ -119,6 +120,7 @@ void PDFEditorModel::removeAnnotation(int index, int page) {
 
 void PDFEditorModel::addText(const QString& text, int page, std::optional<int> existing, bool freeText,
                              QPointF at) {
+    refuseChanges();
     const auto layout = BVPDFPageLayout(snapshot_.data, page);
     if (!layout) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "The page could not be opened."));
@@ -168,6 +170,7 @@ void PDFEditorModel::addText(const QString& text, int page, std::optional<int> e
 
 void PDFEditorModel::setFormValues(int index, int page, const QStringList& values,
                                    std::optional<int> objectNumber) {
+    refuseChanges();
     const auto written = BVPDFSetFormValues(snapshot_.data, page, index, values, objectNumber);
     if (!written) {
         throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF is read-only."));

@@ -45,8 +45,9 @@ void PDFEditorModel::save(const QString& path) {
     const std::optional<QString> current = path_ ? std::optional(canonicalPath(*path_)) : std::nullopt;
     const QByteArray bytes = snapshot_.data;
     coordinatedWrite(target, [&](const QString& writePath) {
-        writePreservingMetadata(bytes, writePath,
-                                [&](const QString& checked) { return saveWriteCheck(checked, target, current); });
+        writePreservingMetadata(bytes, writePath, [&](const QString& checked) {
+            return saveWriteCheck(checked, target, current);
+        });
     });
     const bool moved = path_ != target;
     path_ = target;
@@ -58,10 +59,12 @@ void PDFEditorModel::save(const QString& path) {
     Q_EMIT savedStateChanged();
 }
 
-void PDFEditorModel::exportCopy(const QByteArray& data, const QString& path, const std::optional<QString>& currentPath) {
+void PDFEditorModel::exportCopy(const QByteArray& data, const QString& path,
+                                const std::optional<QString>& currentPath) {
     const QString target = canonicalPath(path);
     if (currentPath && canonicalPath(*currentPath) == target) {
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "Choose a different name for the exported copy."));
+        throw PDFToolError(
+            QT_TRANSLATE_NOOP("Localizable", "Choose a different name for the exported copy."));
     }
     coordinatedWrite(target, [&](const QString& writePath) {
         writePreservingMetadata(data, writePath, [](const QString&) { return true; });

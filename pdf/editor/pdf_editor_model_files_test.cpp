@@ -39,7 +39,9 @@ protected:
         path_ = testing::makeTextPagesPdf(folder_.path(), 2, QStringLiteral("doc.pdf"));
         original_ = testing::readFile(path_);
     }
-    void change(PDFEditorModel& model) { model.commit(*BVPDFTransformPages(model.snapshot().data, {0}), {0}); }
+    void change(PDFEditorModel& model) {
+        model.commit(*BVPDFTransformPages(model.snapshot().data, {0}), {0});
+    }
 
     QTemporaryDir folder_;
     QString path_;

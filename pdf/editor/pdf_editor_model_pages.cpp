@@ -71,7 +71,8 @@ QByteArray PDFEditorModel::mergeFiles(const std::vector<std::pair<QByteArray, qi
 std::pair<QByteArray, qint64> PDFEditorModel::addableFile(const QString& path) {
     std::optional<QByteArray> data = readFile(path, std::numeric_limits<qint64>::max());
     if (!data) {
-        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), ENOENT);
+        throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
+                                  ENOENT);
     }
     const PdfDocumentFacts facts = openDocument(*data);
     if (facts.encrypted || !facts.allowsCopying) {
@@ -152,8 +153,8 @@ void PDFEditorModel::moveSelectedPages(int destination) {
     if (destination < 0 || destination > document_.pageCount || selected_.empty()) {
         return;
     }
-    const int below = static_cast<int>(std::count_if(selected_.begin(), selected_.end(),
-                                                     [destination](int index) { return index < destination; }));
+    const int below = static_cast<int>(std::count_if(
+        selected_.begin(), selected_.end(), [destination](int index) { return index < destination; }));
     const int insertion = destination - below;
     const PageSet target = consecutivePages(insertion, static_cast<int>(selected_.size()));
     if (target == selected_) {
@@ -170,6 +171,10 @@ void PDFEditorModel::moveSelectedPages(int destination) {
 }
 
 QByteArray PDFEditorModel::extractSelectedPages() const {
+    // The pages would leave decrypted: an encrypted document's pages are never copied out.
+    if (document_.encrypted || !document_.allowsCopying) {
+        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF does not allow pages to be copied."));
+    }
     std::vector<SourcePage> pages;
     for (const int index : selected_) {
         pages.push_back({0, index});

@@ -13,17 +13,20 @@ namespace {
 
 class PDFEditorPageOperationsTest : public ::testing::Test {
 protected:
-    QString pdf(int pages, const QString& name) { return testing::makeTextPagesPdf(folder_.path(), pages, name); }
+    QString pdf(int pages, const QString& name) {
+        return testing::makeTextPagesPdf(folder_.path(), pages, name);
+    }
     std::unique_ptr<PDFEditorModel> model(int pages) {
-        return std::make_unique<PDFEditorModel>(testing::readFile(pdf(pages, QStringLiteral("doc-%1.pdf").arg(pages))),
-                                                std::nullopt);
+        return std::make_unique<PDFEditorModel>(
+            testing::readFile(pdf(pages, QStringLiteral("doc-%1.pdf").arg(pages))), std::nullopt);
     }
     // The page titles in order, as pdftotext reads them; a blank page reads "-".
     QStringList titles(const QByteArray& bytes) {
         const QString path = folder_.filePath(QStringLiteral("titles.pdf"));
         testing::writeFile(path, bytes);
         EXPECT_TRUE(testing::qpdfCheckPasses(path));
-        const QString text = QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        const QString text =
+            QString::fromUtf8(testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
         QStringList found;
         for (const QString& page : text.split(QLatin1Char('\f'))) {
             const QString first = page.trimmed().section(QLatin1Char('\n'), 0, 0);
@@ -107,10 +110,14 @@ TEST_F(PDFEditorPageOperationsTest, AppendingAddsEveryPageBehindTheLastAndSelect
     EXPECT_EQ(titles(editor->snapshot().data).mid(4, 3), (QStringList{"5", "1", "2"}));
 
     const QString locked = folder_.filePath(QStringLiteral("locked.pdf"));
-    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
-                                              QStringLiteral("256"), QStringLiteral("--"), pdf(1, QStringLiteral("one.pdf")), locked});
+    testing::runTool(
+        QStringLiteral("qpdf"),
+        {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"), QStringLiteral("256"),
+         QStringLiteral("--"), pdf(1, QStringLiteral("one.pdf")), locked});
     const auto id = editor->snapshot().id;
-    EXPECT_EQ(failureOf([&] { editor->appendFiles({pdf(2, QStringLiteral("fine.pdf")), locked}); }),
+    EXPECT_EQ(failureOf([&] {
+                  editor->appendFiles({pdf(2, QStringLiteral("fine.pdf")), locked});
+              }),
               "This PDF is password locked.");
     EXPECT_EQ(editor->snapshot().id, id);
 }
@@ -165,6 +172,14 @@ TEST_F(PDFEditorPageOperationsTest, EveryPageOperationOnAnEncryptedDocumentSaysI
         {"delete", [&] { editor.deleteSelectedPages(); }},
         {"move", [&] { editor.moveSelectedPages(0); }},
         {"append", [&] { editor.appendFiles({other}); }},
+        {"note", [&] { editor.addText(QStringLiteral("a note"), 0, std::nullopt, false, QPointF(40, 40)); }},
+        {"free text",
+         [&] { editor.addText(QStringLiteral("text"), 0, std::nullopt, true, QPointF(40, 40)); }},
+        {"ink",
+         [&] {
+             editor.addInk({{QPointF(10, 10), QPointF(30, 30)}}, 0, Qt::red);
+         }},
+        {"form", [&] { editor.setFormValues(0, 0, {QStringLiteral("x")}); }},
     };
     const QByteArray before = editor.snapshot().data;
     for (const auto& [name, operation] : operations) {
@@ -172,6 +187,24 @@ TEST_F(PDFEditorPageOperationsTest, EveryPageOperationOnAnEncryptedDocumentSaysI
     }
     EXPECT_EQ(editor.snapshot().data, before);
     EXPECT_FALSE(editor.canUndo());
+}
+
+// Pages copied out of an encrypted document would leave it decrypted: refused, in words, whether
+// or not the document's own flags forbid copying.
+TEST_F(PDFEditorPageOperationsTest, PagesAreNeverCopiedOutOfAnEncryptedDocument) {
+    for (const QString& extract : {QStringLiteral("--extract=n"), QStringLiteral("--extract=y")}) {
+        const QString encrypted = folder_.filePath(QStringLiteral("encrypted%1.pdf").arg(extract.right(1)));
+        testing::runTool(
+            QStringLiteral("qpdf"),
+            {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"), extract,
+             QStringLiteral("--"), pdf(3, QStringLiteral("plain.pdf")), encrypted});
+        PDFEditorModel editor(testing::readFile(encrypted), encrypted);
+        ASSERT_TRUE(editor.document().encrypted);
+        editor.selectPage(1, false, false);
+        EXPECT_EQ(failureOf([&] { editor.extractSelectedPages(); }),
+                  "This PDF does not allow pages to be copied.")
+            << extract.toStdString();
+    }
 }
 
 }  // namespace

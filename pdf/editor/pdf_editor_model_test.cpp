@@ -99,7 +99,8 @@ TEST_F(PDFEditorModelTest, HistoryDropsOldStatesPastItsByteBudgetButKeepsTheNewe
     writer.setCompressStreams(false);
     writer.write();
     const auto buffer = writer.getBufferSharedPointer();
-    const QByteArray large(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+    const QByteArray large(reinterpret_cast<const char*>(buffer->getBuffer()),
+                           static_cast<qsizetype>(buffer->getSize()));
     ASSERT_GT(large.size(), 100 * 1024 * 1024);
 
     PDFEditorModel model(large, std::nullopt);
@@ -170,8 +171,9 @@ TEST_F(PDFEditorModelTest, RefusedBytesLeaveEverythingAsItWas) {
 
     const QString plain = testing::makeTextPagesPdf(folder_.path(), 1, QStringLiteral("plain.pdf"));
     const QString locked = folder_.filePath(QStringLiteral("locked.pdf"));
-    testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
-                                              QStringLiteral("256"), QStringLiteral("--"), plain, locked});
+    testing::runTool(QStringLiteral("qpdf"),
+                     {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                      QStringLiteral("256"), QStringLiteral("--"), plain, locked});
     struct Case {
         QByteArray bytes;
         std::string key;
@@ -209,18 +211,21 @@ TEST_F(PDFEditorModelTest, RewriteCommitsTheWorkingCopysChangeAsOneStep) {
     model.rewrite({1}, [](QPDF& pdf) {
         auto page = QPDFPageDocumentHelper(pdf).getAllPages().at(1);
         page.getObjectHandle().replaceKey(
-            "/Annots", QPDFObjectHandle::parse("[<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (hi) >>]"));
+            "/Annots", QPDFObjectHandle::parse(
+                           "[<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (hi) >>]"));
     });
     EXPECT_EQ(model.undoCount(), 1);
     EXPECT_EQ(model.page(), 1);
     const QString path = folder_.filePath(QStringLiteral("annotated.pdf"));
     testing::writeFile(path, model.snapshot().data);
     EXPECT_TRUE(testing::qpdfCheckPasses(path));
-    EXPECT_TRUE(testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path})
+    EXPECT_TRUE(testing::runTool(QStringLiteral("qpdf"),
+                                 {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path})
                     .contains("\"/Subtype\": \"/Text\""));
 
     const auto id = model.snapshot().id;
-    EXPECT_THROW(model.rewrite({0}, [](QPDF&) { throw std::runtime_error("edit failed"); }), std::runtime_error);
+    EXPECT_THROW(model.rewrite({0}, [](QPDF&) { throw std::runtime_error("edit failed"); }),
+                 std::runtime_error);
     EXPECT_EQ(model.snapshot().id, id);
     EXPECT_EQ(model.undoCount(), 1);
 }

@@ -8,11 +8,17 @@ namespace brimvale {
 
 namespace {
 QCoro::Task<> passFakeGate(FakeGate* gate) {
-    if (gate != nullptr && !gate->open) {
-        co_await qCoro(gate, &FakeGate::released);
+    if (gate != nullptr) {
+        co_await gate->passed();
     }
 }
 }  // namespace
+
+QCoro::Task<> FakeGate::passed() {
+    if (!open) {
+        co_await qCoro(this, &FakeGate::released);
+    }
+}
 
 QCoro::Task<> FakeWorkspaceSession::prepare(SessionConfiguration configuration) {
     note(QStringLiteral("prepare"));

@@ -11,7 +11,7 @@ namespace brimvale {
 
 // Holds an operation of a fake session until the test opens it. The waiter awaits a signal of
 // its own: QCoro 0.8 hands a private signal's tag (QTimer::timeout's) to its slot as a null
-// reference.
+// reference. The test owns the gate and keeps it until its session ended.
 class FakeGate : public QObject {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ public:
         open = true;
         Q_EMIT released();
     }
+    // Ends once the gate is open.
+    QCoro::Task<> passed();
 
 Q_SIGNALS:
     void released();

@@ -3,7 +3,9 @@
 #include "core/user_defaults.h"
 #include "foundation/theme/adaptive_color.h"
 #include "foundation/theme/app_theme_controller.h"
+#include "tasks/board/tasks_board_scroll_area.h"
 #include "tasks/board/tasks_board_view.h"
+#include "tasks/board/tasks_completion_change_view.h"
 #include "tasks/board/tasks_create_view.h"
 #include "tasks/board/tasks_delete_view.h"
 #include "tasks/board/tasks_detail_view.h"
@@ -11,7 +13,6 @@
 #include "tasks/board/tasks_management_view.h"
 #include "tasks/board/tasks_priority_label.h"
 #include "tasks/board/tasks_status_editor.h"
-#include "tasks/board/tasks_completion_change_view.h"
 #include "tasks/board/tasks_text_label.h"
 #include "tasks/store/tasks_store_fixture.h"
 #include "tasks/tasks_button_style.h"
@@ -26,9 +27,12 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +95,8 @@ protected:
         settle();
     }
 
-    QString addTask(const QString& title, double createdAt = 1, const QString& status = QStringLiteral("todo")) {
+    QString addTask(const QString& title, double createdAt = 1,
+                    const QString& status = QStringLiteral("todo")) {
         const QString id = QStringLiteral("task-%1").arg(++made);
         EXPECT_TRUE(store->edit(kTasksTaskKind, id,
                                 {{QStringLiteral("id"), TasksValue(id)},
@@ -215,15 +220,109 @@ TEST_F(TasksWorkspaceViewTest, ADropOnABoardColumnMovesTheTaskWithAnUndo) {
     drop(view->boardView()->column(QStringLiteral("in_progress")), id);
     QApplication::processEvents();
     EXPECT_EQ(view->undo()->token, token);
-    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")), Qt::LeftButton);
+    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")),
+                      Qt::LeftButton);
     EXPECT_EQ(statusOf(id), QStringLiteral("todo"));
     EXPECT_FALSE(view->undo().has_value());
+}
+
+// The card's actions button opens the task's menu: it lists the workflow's statuses to move to,
+// and each item does what it says.
+TEST_F(TasksWorkspaceViewTest, TheTaskActionsMenuMovesCompletesAndOpensTheTask) {
+    const QString id = addTask(QStringLiteral("Menu task"));
+    showPage(true);
+    const auto openMenu = [&]() -> QMenu* {
+        QAbstractButton* actions = nullptr;
+        for (auto* button :
+             view->boardView()->findChildren<QAbstractButton*>(QStringLiteral("taskActions"))) {
+            if (button->isVisible()) {
+                actions = button;
+            }
+        }
+        EXPECT_NE(actions, nullptr);
+        if (actions == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(actions, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+        return menu;
+    };
+    const auto actionNamed = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* moves = menu->findChild<QMenu*>(QStringLiteral("moveTaskMenu"));
+    ASSERT_NE(moves, nullptr);
+    QStringList statuses;
+    for (QAction* action : moves->actions()) {
+        statuses.append(action->text());
+    }
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("To do"), QStringLiteral("In progress"),
+                                     QStringLiteral("Testing"), QStringLiteral("Done")}));
+    QAction* inProgress = moves->actions().value(1);
+    ASSERT_NE(inProgress, nullptr);
+    inProgress->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return statusOf(id) == QStringLiteral("in_progress"); }));
+    settle();
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* complete = actionNamed(menu, QStringLiteral("Mark complete"));
+    ASSERT_NE(complete, nullptr);
+    complete->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return store->isCompleted(*store->record(kTasksTaskKind, id)); }));
+    settle();
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(actionNamed(menu, QStringLiteral("Reopen task")), nullptr);
+    QAction* open = actionNamed(menu, QStringLiteral("Open task"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    menu->close();
+    EXPECT_TRUE(waitUntil([&] { return view->selected() == std::optional<QString>(id); }));
+}
+
+// A board wider than the window: a sideways wheel turn over a column's cards scrolls the board,
+// an upright one is left to the cards.
+TEST_F(TasksWorkspaceViewTest, ASidewaysWheelOverTheColumnsScrollsTheBoard) {
+    addTask(QStringLiteral("Wide"));
+    showPage(true, {800, 600});
+    TasksBoardScrollArea* area = view->boardView()->scrollArea();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the board fits the window";
+    QWidget* column = view->boardView()->column(QStringLiteral("todo"));
+    ASSERT_NE(column, nullptr);
+    const QPointF at(40, 40);
+    const auto turn = [&](QPoint delta) {
+        QWheelEvent wheel(at, column->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(column, &wheel);
+    };
+    const int start = bar->value();
+    turn(QPoint(-240, 0));
+    EXPECT_EQ(bar->value(), start + 120);
+    turn(QPoint(0, -240));
+    EXPECT_EQ(bar->value(), start + 120);
 }
 
 TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {
     const QString id = addTask(QStringLiteral("Finish"));
     showPage();
-    auto* toggle = view->listView()->row(id)->findChild<TasksCompletionButton*>(QStringLiteral("taskCompletion"));
+    auto* toggle =
+        view->listView()->row(id)->findChild<TasksCompletionButton*>(QStringLiteral("taskCompletion"));
     ASSERT_NE(toggle, nullptr);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(statusOf(id), QStringLiteral("done"));
@@ -242,7 +341,8 @@ TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {
     expireOldestUndo();
     ASSERT_TRUE(view->undoBanner()->isVisible());
     EXPECT_EQ(view->undo()->message, QStringLiteral("Task moved"));
-    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")), Qt::LeftButton);
+    QTest::mouseClick(view->undoBanner()->findChild<QAbstractButton*>(QStringLiteral("undoButton")),
+                      Qt::LeftButton);
     settle();
     EXPECT_EQ(statusOf(id), QStringLiteral("todo"));
     EXPECT_FALSE(view->undoBanner()->isVisible());
@@ -263,7 +363,8 @@ TEST_F(TasksWorkspaceViewTest, TheDetailsPanelSavesEveryKeystroke) {
         QTest::keyClicks(title, letter);
         saved.push_back(store->record(kTasksTaskKind, id)->displayName());
     }
-    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Plana"), QStringLiteral("Planab"), QStringLiteral("Planabc")}));
+    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Plana"), QStringLiteral("Planab"),
+                                           QStringLiteral("Planabc")}));
     QTest::keyClicks(title, " ");
     EXPECT_EQ(store->record(kTasksTaskKind, id)->displayName(), QStringLiteral("Planabc"));
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Planabc "));
@@ -271,7 +372,8 @@ TEST_F(TasksWorkspaceViewTest, TheDetailsPanelSavesEveryKeystroke) {
     title->selectAll();
     QTest::keyClick(title, Qt::Key_Delete);
     EXPECT_EQ(store->record(kTasksTaskKind, id)->displayName(), QStringLiteral("Planabc"));
-    EXPECT_EQ(view->detailView()->titleMessage(), QStringLiteral("Enter a task title. The previous title is kept."));
+    EXPECT_EQ(view->detailView()->titleMessage(),
+              QStringLiteral("Enter a task title. The previous title is kept."));
     QPlainTextEdit* notes = view->detailView()->notesField()->editor();
     notes->setFocus();
     QTest::keyClicks(notes, "hi");
@@ -288,12 +390,12 @@ TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymb
     bool enabledWhilePulling = true;
     // The refresh uploads the waiting task first, then pulls.
     replies_ = {applyAll(), [&](const tasks_test::SentRequest&) {
-        view->refreshNow();
-        busyWhilePulling = refresh->isBusy();
-        enabledWhilePulling = refresh->isEnabled();
-        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-refreshing"));
-        return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
-    }};
+                    view->refreshNow();
+                    busyWhilePulling = refresh->isBusy();
+                    enabledWhilePulling = refresh->isEnabled();
+                    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-refreshing"));
+                    return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
+                }};
     QTest::mouseClick(refresh, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !store->refreshing() && sent_.size() == 2; }));
     EXPECT_EQ(sent_.back().path, QStringLiteral("v1/tasks/pull"));
@@ -323,13 +425,16 @@ TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
     showPage();
     TasksDeleteView protectedSheet(*store, *store->record(kTasksStatusKind, QStringLiteral("todo")), {}, {},
                                    view.get());
-    EXPECT_EQ(protectedSheet.findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Choose a replacement status"));
+    EXPECT_EQ(protectedSheet.findChild<TasksSheetHeader*>()->titleText(),
+              QStringLiteral("Choose a replacement status"));
     EXPECT_EQ(protectedSheet.findChild<QAbstractButton*>(QStringLiteral("confirmDelete")), nullptr);
     EXPECT_NE(protectedSheet.findChild<QAbstractButton*>(QStringLiteral("backToStatuses")), nullptr);
-    TasksDeleteView only(*store, *store->record(kTasksStatusKind, QStringLiteral("done")), {}, {}, view.get());
+    TasksDeleteView only(*store, *store->record(kTasksStatusKind, QStringLiteral("done")), {}, {},
+                         view.get());
     EXPECT_EQ(only.findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Keep a completed status"));
 
-    TasksDeleteView testing(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {}, {}, view.get());
+    TasksDeleteView testing(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {}, {},
+                            view.get());
     EXPECT_EQ(testing.target(), QStringLiteral("todo"));
     EXPECT_EQ(testing.bodyText(), QStringLiteral("Choose a status for the 1 task using Testing."));
     testing.setTarget(QStringLiteral("in_progress"));
@@ -358,7 +463,9 @@ TEST_F(TasksWorkspaceViewTest, TheManagerReordersStatusesOnlyOnSave) {
         EXPECT_EQ(cancelled.order().at(2), QStringLiteral("done"));
         cancelled.reject();
     }
-    EXPECT_EQ(store->record(kTasksStatusKind, QStringLiteral("done"))->field(QStringLiteral("order"))->number(), 3.0);
+    EXPECT_EQ(
+        store->record(kTasksStatusKind, QStringLiteral("done"))->field(QStringLiteral("order"))->number(),
+        3.0);
     view->openManagement(TasksManagementSection::statuses);
     auto* manager = sheet<TasksManagementView>();
     ASSERT_NE(manager, nullptr);
@@ -371,8 +478,9 @@ TEST_F(TasksWorkspaceViewTest, TheManagerReordersStatusesOnlyOnSave) {
     ASSERT_TRUE(waitUntil([this] { return sheet<TasksManagementView>() == nullptr; }));
     const QStringList expected{"done", "todo", "in_progress", "testing"};
     for (int position = 0; position < expected.size(); ++position) {
-        EXPECT_EQ(store->record(kTasksStatusKind, expected[position])->field(QStringLiteral("order"))->number(),
-                  double(position));
+        EXPECT_EQ(
+            store->record(kTasksStatusKind, expected[position])->field(QStringLiteral("order"))->number(),
+            double(position));
     }
 }
 
@@ -385,7 +493,8 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
         EXPECT_TRUE(only.completed());
         auto* notice = only.findChild<TasksDeleteView*>();
         ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->findChild<TasksSheetHeader*>()->titleText(), QStringLiteral("Keep a completed status"));
+        EXPECT_EQ(notice->findChild<TasksSheetHeader*>()->titleText(),
+                  QStringLiteral("Keep a completed status"));
     }
     {
         TasksStatusEditor todo(*store, store->record(kTasksStatusKind, QStringLiteral("todo")), view.get());
@@ -394,7 +503,8 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
         EXPECT_FALSE(todo.defaultBox()->isEnabled());
         QTest::mouseClick(todo.completedSwitch(), Qt::LeftButton);
         EXPECT_FALSE(todo.completed());
-        EXPECT_EQ(todo.error(), QStringLiteral("Set another default for new tasks before changing this status."));
+        EXPECT_EQ(todo.error(),
+                  QStringLiteral("Set another default for new tasks before changing this status."));
     }
     {
         TasksStatusEditor added(*store, std::nullopt, view.get());
@@ -406,7 +516,8 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
     }
     {
         // After a deletion the number of statuses equals an order still in use ("done" is 3).
-        ASSERT_TRUE(store->edit(kTasksStatusKind, QStringLiteral("testing"), {}, true, QStringLiteral("todo")));
+        ASSERT_TRUE(
+            store->edit(kTasksStatusKind, QStringLiteral("testing"), {}, true, QStringLiteral("todo")));
         auto* added = new TasksStatusEditor(*store, std::nullopt, view.get());
         added->present();
         QTest::keyClicks(added->nameField()->editor(), "Later");
@@ -417,12 +528,14 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
         });
         ASSERT_NE(later, statuses.end());
         EXPECT_EQ(later->field(QStringLiteral("order"))->number(), 4.0);
-        ASSERT_TRUE(store->saveNamedRecord(kTasksStatusKind, QStringLiteral("Testing"), QStringLiteral("testing2"),
+        ASSERT_TRUE(store->saveNamedRecord(kTasksStatusKind, QStringLiteral("Testing"),
+                                           QStringLiteral("testing2"),
                                            {{QStringLiteral("order"), TasksValue(2.0)}}));
     }
     addTask(QStringLiteral("a"), 1, QStringLiteral("testing2"));
     addTask(QStringLiteral("b"), 2, QStringLiteral("testing2"));
-    auto* testing = new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing2")), view.get());
+    auto* testing = new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing2")),
+                                          view.get());
     testing->present();
     QTest::mouseClick(testing->completedSwitch(), Qt::LeftButton);
     ASSERT_TRUE(testing->completed());
@@ -432,9 +545,12 @@ TEST_F(TasksWorkspaceViewTest, TheStatusEditorKeepsTheWorkflowRules) {
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("completionChangeMessage"))->text(),
               QStringLiteral("This changes the completion display of 2 tasks using Testing."));
-    EXPECT_FALSE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
-    QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("confirmCompletionChange")), Qt::LeftButton);
-    EXPECT_TRUE(store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
+    EXPECT_FALSE(
+        store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
+    QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("confirmCompletionChange")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(
+        store->record(kTasksStatusKind, QStringLiteral("testing2"))->boolean(QStringLiteral("is_completed")));
 }
 
 TEST_F(TasksWorkspaceViewTest, MarkupInATitleShowsAsItsCharacters) {
@@ -465,11 +581,13 @@ TEST_F(TasksWorkspaceViewTest, SigningOutShowsOnlyTheSignInMessage) {
 // and every column's name standing out from what it stands on.
 TEST_F(TasksWorkspaceViewTest, ACardsProjectAndPriorityStackOnlyWhenTheyDoNotFit) {
     ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Web"), QStringLiteral("p1"), {}));
-    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Quarterly infrastructure migration plan"),
+    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind,
+                                       QStringLiteral("Quarterly infrastructure migration plan"),
                                        QStringLiteral("p2"), {}));
     const QString shortID = addTask(QStringLiteral("Short"), 2);
     const QString longID = addTask(QStringLiteral("Long"), 1);
-    for (const auto& [id, project] : {std::pair{shortID, QStringLiteral("p1")}, std::pair{longID, QStringLiteral("p2")}}) {
+    for (const auto& [id, project] :
+         {std::pair{shortID, QStringLiteral("p1")}, std::pair{longID, QStringLiteral("p2")}}) {
         ASSERT_TRUE(store->edit(kTasksTaskKind, id,
                                 {{QStringLiteral("project_id"), TasksValue(project)},
                                  {QStringLiteral("priority"), TasksValue(QStringLiteral("high"))}}));
@@ -506,13 +624,15 @@ TEST_F(TasksWorkspaceViewTest, TheBoardReadsWellInLightAndDark) {
         showPage(true, {1500, 800});
         const QImage shot = view->grab().toImage();
         const QString name = appearance == Appearance::light ? QStringLiteral("tasks-board-light")
-                                                              : QStringLiteral("tasks-board-dark");
+                                                             : QStringLiteral("tasks-board-dark");
         testing::keepScreenshot(shot, name);
-        EXPECT_EQ(shot.pixelColor(5, shot.height() / 2 - 200).rgb(), TasksPalette::background.resolved(appearance).rgb())
+        EXPECT_EQ(shot.pixelColor(5, shot.height() / 2 - 200).rgb(),
+                  TasksPalette::background.resolved(appearance).rgb())
             << name.toStdString();
         QWidget* card = view->boardView()->card(id);
         const QPoint inside = card->mapTo(view.get(), QPoint(card->width() - 40, card->height() - 6));
-        EXPECT_EQ(shot.pixelColor(inside).rgb(), TasksPalette::surface.resolved(appearance).rgb()) << name.toStdString();
+        EXPECT_EQ(shot.pixelColor(inside).rgb(), TasksPalette::surface.resolved(appearance).rgb())
+            << name.toStdString();
         for (const char* status : {"todo", "in_progress", "testing", "done"}) {
             QWidget* column = view->boardView()->column(QString::fromLatin1(status));
             auto* label = column->findChild<QLabel*>(QStringLiteral("boardColumnName"));
@@ -538,7 +658,8 @@ namespace {
 // Every sheet and the list with its details panel, in both appearances: the sheet's title reads
 // clearly on its surface and nothing of it is cut off.
 TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
-    ASSERT_TRUE(store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Website"), QStringLiteral("p1"), {}));
+    ASSERT_TRUE(
+        store->saveNamedRecord(kTasksProjectKind, QStringLiteral("Website"), QStringLiteral("p1"), {}));
     const QString id = addTask(QStringLiteral("Draft the release notes"), 2);
     ASSERT_TRUE(store->edit(kTasksTaskKind, id,
                             {{QStringLiteral("project_id"), TasksValue(QStringLiteral("p1"))},
@@ -547,30 +668,36 @@ TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         setCurrentAppearance(appearance);
         QApplication::setPalette(paletteFor(appearance));
-        const QString suffix = appearance == Appearance::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        const QString suffix =
+            appearance == Appearance::light ? QStringLiteral("-light") : QStringLiteral("-dark");
         showPage(false, {1200, 760});
         view->select(id);
         settle();
         const QImage list = view->grab().toImage();
         testing::keepScreenshot(list, QStringLiteral("tasks-list") + suffix);
         auto* title = view->listView()->row(id)->findChild<QLabel*>(QStringLiteral("taskTitle"));
-        EXPECT_GE(testing::areaContrast(list, QRect(title->mapTo(view.get(), QPoint(0, 0)), title->size())).ratio, 4.5);
+        EXPECT_GE(
+            testing::areaContrast(list, QRect(title->mapTo(view.get(), QPoint(0, 0)), title->size())).ratio,
+            4.5);
 
         std::vector<std::pair<QString, TasksSheet*>> sheets;
-        sheets.emplace_back(QStringLiteral("create"), new TasksCreateView(*store, {QStringLiteral("x"), {}, {}}, view.get()));
+        sheets.emplace_back(QStringLiteral("create"),
+                            new TasksCreateView(*store, {QStringLiteral("x"), {}, {}}, view.get()));
         sheets.emplace_back(QStringLiteral("statuses"),
                             new TasksManagementView(*store, TasksManagementSection::statuses, view.get()));
         sheets.emplace_back(QStringLiteral("projects"),
                             new TasksManagementView(*store, TasksManagementSection::projects, view.get()));
         sheets.emplace_back(QStringLiteral("status-editor"),
-                            new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("done")),
-                                                  view.get()));
-        sheets.emplace_back(QStringLiteral("delete-status"),
-                            new TasksDeleteView(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {},
-                                                {}, view.get()));
-        sheets.emplace_back(QStringLiteral("delete-project"),
-                            new TasksDeleteView(*store, *store->record(kTasksProjectKind, QStringLiteral("p1")), {}, {},
-                                                view.get()));
+                            new TasksStatusEditor(
+                                *store, store->record(kTasksStatusKind, QStringLiteral("done")), view.get()));
+        sheets.emplace_back(
+            QStringLiteral("delete-status"),
+            new TasksDeleteView(*store, *store->record(kTasksStatusKind, QStringLiteral("testing")), {}, {},
+                                view.get()));
+        sheets.emplace_back(
+            QStringLiteral("delete-project"),
+            new TasksDeleteView(*store, *store->record(kTasksProjectKind, QStringLiteral("p1")), {}, {},
+                                view.get()));
         for (auto& [name, shown] : sheets) {
             shown->present();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
@@ -583,7 +710,8 @@ TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
             }
             const QRect area(heading->mapTo(shown, QPoint(0, 0)), heading->size());
             EXPECT_TRUE(shot.rect().contains(area)) << name.toStdString();
-            EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name.toStdString() << suffix.toStdString();
+            EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5)
+                << name.toStdString() << suffix.toStdString();
             shown->close();
         }
         QApplication::processEvents();

@@ -1,8 +1,10 @@
 #include "testing/standin/standin_translation.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -20,12 +22,14 @@ struct Language {
 };
 
 constexpr Language kLanguages[] = {
-    {"en", "英语", "eng"},     {"zh-Hans", "简体中文", "zho"}, {"zh-Hant", "繁体中文", "zho"}, {"ja", "日语", "jpn"},
-    {"ko", "韩语", "kor"},     {"de", "德语", "deu"},          {"fr", "法语", "fra"},          {"es", "西班牙语", "spa"},
-    {"pt", "葡萄牙语", "por"}, {"ru", "俄语", "rus"},          {"ar", "阿拉伯语", "ara"},      {"it", "意大利语", "ita"},
-    {"nl", "荷兰语", "nld"},   {"pl", "波兰语", "pol"},        {"ro", "罗马尼亚语", "ron"},    {"sv", "瑞典语", "swe"},
-    {"tr", "土耳其语", "tur"}, {"hi", "印地语", "hin"},        {"vi", "越南语", "vie"},        {"th", "泰语", "tha"},
-    {"id", "印尼语", "ind"},   {"ms", "马来语", "msa"},        {"fil", "菲律宾语", "tgl"},
+    {"en", "英语", "eng"},   {"zh-Hans", "简体中文", "zho"}, {"zh-Hant", "繁体中文", "zho"},
+    {"ja", "日语", "jpn"},   {"ko", "韩语", "kor"},          {"de", "德语", "deu"},
+    {"fr", "法语", "fra"},   {"es", "西班牙语", "spa"},      {"pt", "葡萄牙语", "por"},
+    {"ru", "俄语", "rus"},   {"ar", "阿拉伯语", "ara"},      {"it", "意大利语", "ita"},
+    {"nl", "荷兰语", "nld"}, {"pl", "波兰语", "pol"},        {"ro", "罗马尼亚语", "ron"},
+    {"sv", "瑞典语", "swe"}, {"tr", "土耳其语", "tur"},      {"hi", "印地语", "hin"},
+    {"vi", "越南语", "vie"}, {"th", "泰语", "tha"},          {"id", "印尼语", "ind"},
+    {"ms", "马来语", "msa"}, {"fil", "菲律宾语", "tgl"},
 };
 
 const Language* languageByName(const QString& name) {
@@ -53,7 +57,8 @@ HttpResponse refusal(int status, const char* message) {
 // Whether the body is exactly what the client sends, apart from the prompt.
 std::optional<QString> promptOf(const nlohmann::json& body) {
     if (!body.is_object() || body.value("model", "") != "Rizuv-Uvidirivi-35B-A3B" ||
-        body.value("temperature", nlohmann::json()) != 0 || body.value("max_tokens", nlohmann::json()) != 4096 ||
+        body.value("temperature", nlohmann::json()) != 0 ||
+        body.value("max_tokens", nlohmann::json()) != 4096 ||
         body.value("stream", nlohmann::json()) != false ||
         body.value("chat_template_kwargs", nlohmann::json()) != nlohmann::json{{"enable_thinking", false}}) {
         return std::nullopt;
@@ -84,7 +89,8 @@ HttpResponse answer(const nlohmann::json& request, const StandInTranslation::Tra
         return refusal(400, "invalid_prompt");
     }
     const QString sourceName = prompt->mid(start.size(), middleAt - start.size());
-    const QString targetName = prompt->mid(middleAt + middle.size(), instructionAt - middleAt - middle.size());
+    const QString targetName =
+        prompt->mid(middleAt + middle.size(), instructionAt - middleAt - middle.size());
     const QString text = prompt->mid(instructionAt + instruction.size());
     const Language* target = languageByName(targetName);
     const Language* source = sourceName.isEmpty() ? nullptr : languageByName(sourceName);
@@ -108,7 +114,8 @@ HttpResponse answer(const nlohmann::json& request, const StandInTranslation::Tra
         {"object", "chat.completion"},
         {"model", "Rizuv-Uvidirivi-35B-A3B"},
         {"choices",
-         {{{"index", 0}, {"message", {{"role", "assistant"}, {"content", translated->toStdString()}}},
+         {{{"index", 0},
+           {"message", {{"role", "assistant"}, {"content", translated->toStdString()}}},
            {"finish_reason", "stop"}}}},
     };
     return HttpResponse::json(200, reply);
@@ -139,8 +146,61 @@ std::optional<QString> StandInTranslation::apertiumMode(const QString& source, c
     return QString::fromLatin1(from->apertiumCode) + QLatin1Char('-') + QString::fromLatin1(to->apertiumCode);
 }
 
-std::optional<QString> StandInTranslation::apertium(const QString& source, const QString& target,
+QString StandInTranslation::detect(const QString& text) {
+    struct Script {
+        char32_t from;
+        char32_t to;
+        const char* code;
+    };
+    // Kana before Han: Japanese text mixes both.
+    static constexpr Script kScripts[] = {
+        {0x3040, 0x30FF, "ja"}, {0xAC00, 0xD7AF, "ko"}, {0x1100, 0x11FF, "ko"}, {0x4E00, 0x9FFF, "zh-Hans"},
+        {0x0400, 0x04FF, "ru"}, {0x0600, 0x06FF, "ar"}, {0x0E00, 0x0E7F, "th"}, {0x0900, 0x097F, "hi"},
+    };
+    const std::u32string letters = text.toStdU32String();
+    for (const Script& script : kScripts) {
+        for (const char32_t c : letters) {
+            if (c >= script.from && c <= script.to) {
+                return QString::fromLatin1(script.code);
+            }
+        }
+    }
+    static const std::map<QString, QStringList> kWords = {
+        {QStringLiteral("en"),
+         {"the", "and", "is", "are", "of", "to", "you", "this", "that", "with", "how", "what", "it"}},
+        {QStringLiteral("es"),
+         {"el", "la", "los", "las", "es", "y", "de", "que", "en", "un", "una", "por", "está", "cómo"}},
+        {QStringLiteral("fr"),
+         {"le", "la", "les", "et", "est", "des", "une", "que", "pour", "dans", "vous", "ce"}},
+        {QStringLiteral("de"),
+         {"der", "die", "das", "und", "ist", "nicht", "ein", "eine", "ich", "mit", "sie", "wie"}},
+        {QStringLiteral("pt"),
+         {"o", "os", "as", "e", "é", "do", "da", "não", "um", "uma", "para", "com", "você"}},
+        {QStringLiteral("it"), {"il", "lo", "gli", "e", "è", "di", "che", "non", "un", "una", "per", "sono"}},
+        {QStringLiteral("nl"),
+         {"de", "het", "een", "en", "is", "van", "niet", "dat", "ik", "je", "met", "zijn"}},
+    };
+    const QStringList words =
+        text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
+    QString best = QStringLiteral("en");
+    int bestCount = 0;
+    for (const auto& [code, common] : kWords) {
+        const auto count = std::count_if(words.begin(), words.end(),
+                                         [&](const QString& word) { return common.contains(word); });
+        if (count > bestCount) {
+            best = code;
+            bestCount = static_cast<int>(count);
+        }
+    }
+    return best;
+}
+
+std::optional<QString> StandInTranslation::apertium(const QString& requestedSource, const QString& target,
                                                     const QString& text) {
+    const QString source = requestedSource == QLatin1String("auto") ? detect(text) : requestedSource;
+    if (source == target) {
+        return text;
+    }
     const std::optional<QString> mode = apertiumMode(source, target);
     if (!mode) {
         return std::nullopt;
@@ -154,7 +214,8 @@ std::optional<QString> StandInTranslation::apertium(const QString& source, const
     }
     process.write(text.toUtf8());
     process.closeWriteChannel();
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         process.kill();
         return std::nullopt;
     }

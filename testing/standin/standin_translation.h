@@ -23,8 +23,12 @@ public:
     StandInTranslation(StandInServer& server, Translator translator);
 
     // Offline translation by Apertium (`apertium <pair>`) for the pairs installed here, none for
-    // "auto" and for pairs Apertium does not have.
+    // pairs Apertium does not have. From "auto" the text's language is detected first, as the
+    // service does; a text already in the target language comes back as it is.
     static std::optional<QString> apertium(const QString& source, const QString& target, const QString& text);
+    // The language of a text, as the service works it out for a request that names none: by its
+    // script, and for Latin letters by its commonest short words ("en" when nothing tells).
+    static QString detect(const QString& text);
     // The Apertium mode of a pair, such as "eng-spa" for "en" to "es".
     static std::optional<QString> apertiumMode(const QString& source, const QString& target);
 };

@@ -1,5 +1,6 @@
 #include "utilities/coordinator/qt_utilities_desktop.h"
 
+#include "foundation/controls/file_dialog_answer.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/item_revealer.h"
@@ -11,8 +12,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -26,18 +25,15 @@ QString filterOf(UtilityMediaKind kind, const QString& name) {
     return kind == UtilityMediaKind::screenshot ? QStringLiteral("*.png") : QStringLiteral("*.mp4");
 }
 
-QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog) {
-    const QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    std::optional<QString> chosen;
-    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) {
-        chosen = guard->selectedFiles().first();
+QCoro::Task<std::optional<QString>> runDialog(std::unique_ptr<QFileDialog> dialog) {
+    // The same dialog on every desktop, and the one the tests answer.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QCoro::Task<QStringList> answering = fileDialogAnswer(std::move(dialog));
+    const QStringList chosen = co_await std::move(answering);
+    if (chosen.isEmpty()) {
+        co_return std::nullopt;
     }
-    if (guard) {
-        guard->deleteLater();
-    }
-    co_return chosen;
+    co_return chosen.first();
 }
 
 }  // namespace
@@ -86,20 +82,20 @@ void QtUtilitiesDesktop::reveal(const QString& path) {
 
 QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseSaveLocation(QString name, QString folder,
                                                                            UtilityMediaKind kind) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDirectory(folder);
     dialog->selectFile(name);
     dialog->setNameFilter(filterOf(kind, name));
-    return runDialog(dialog);
+    return runDialog(std::move(dialog));
 }
 
 QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseFolder(QString start) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setDirectory(start);
-    return runDialog(dialog);
+    return runDialog(std::move(dialog));
 }
 
 UtilitiesDesktop::MicrophoneChoice QtUtilitiesDesktop::askToContinueWithoutMicrophone() {

@@ -51,6 +51,8 @@ public:
     std::optional<ScreenStreamSetup> screenSetup;
 
     void release() { Q_EMIT released(); }
+    // The test's platform outlives every stream and fetch that waits here.
+    QCoro::Task<> untilReleased() { co_await qCoro(this, &Platform::released); }
 
 Q_SIGNALS:
     void released();
@@ -70,7 +72,7 @@ public:
             // Posted after the writer's report, so the service has handled it when this arrives.
             Platform* platform = &platform_;
             runOnMain([platform] { platform->release(); });
-            co_await qCoro(platform, &Platform::released);
+            co_await platform->untilReleased();
         }
         if (size_.isValid()) {
             VideoPicture picture;
@@ -111,7 +113,7 @@ protected:
             ++platform->contentFetches;
             if (platform->holdContent) {
                 platform->holdContent = false;
-                co_await qCoro(platform, &Platform::released);
+                co_await platform->untilReleased();
             }
             RecordingContent content = platform->content;  // co_return would move the original away
             co_return content;

@@ -25,6 +25,63 @@
       conflict: "檔案已在別處變更；你的文字已另存為副本。", noHits: "找不到", more: "還有更多結果未顯示。",
       unsaved: "有未儲存的變更", error: "無法完成：" },
   };
+  // The program answers a failed request with a short code; the page says what it means.
+  const errorTexts = {
+    "en": {
+      signin: "Sign in to use your notes.",
+      changedRoot: "The notes folder changed. Try again.",
+      changedFile: "The note changed on disk. Open it again to see its latest text.",
+      invalid: "That name or place cannot be used.",
+      unsupported: "This kind of file cannot be used as a note.",
+      missing: "The note or folder is no longer there.",
+      collision: "An item with that name is already there.",
+      exists: "An item with that name is already there.",
+      pending: "The notes are still being moved. Try again when that is done.",
+      failed: "The change could not be made in the notes folder.",
+      volume: "The notes folder is on a disk that cannot be used for notes.",
+      utf8: "The note is not UTF-8 text.",
+      readOnly: "The notes folder cannot be written to.",
+      busy: "Another request is still running. Try again in a moment.",
+      changed: "The notes folder changed while it was read. Try again.",
+      permissions: "Brimvale may not use this folder.",
+      emptyTarget: "Choose an empty folder that is not inside the notes folder." },
+    "zh-Hans": {
+      signin: "请登录以使用你的笔记。",
+      changedRoot: "笔记文件夹已更改。请重试。",
+      changedFile: "笔记已在磁盘上更改。请重新打开以查看最新文本。",
+      invalid: "无法使用该名称或位置。",
+      unsupported: "这种文件不能用作笔记。",
+      missing: "该笔记或文件夹已不存在。",
+      collision: "已有同名的项目。",
+      exists: "已有同名的项目。",
+      pending: "笔记仍在移动中。完成后请重试。",
+      failed: "无法在笔记文件夹中完成更改。",
+      volume: "笔记文件夹所在的磁盘不能用于笔记。",
+      utf8: "该笔记不是 UTF-8 文本。",
+      readOnly: "无法写入笔记文件夹。",
+      busy: "另一个请求仍在进行。请稍后重试。",
+      changed: "读取笔记文件夹时它已更改。请重试。",
+      permissions: "Brimvale 无权使用此文件夹。",
+      emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。" },
+    "zh-Hant": {
+      signin: "請登入以使用你的筆記。",
+      changedRoot: "筆記資料夾已變更。請再試一次。",
+      changedFile: "筆記已在磁碟上變更。請重新打開以查看最新文字。",
+      invalid: "無法使用該名稱或位置。",
+      unsupported: "這種檔案不能用作筆記。",
+      missing: "該筆記或資料夾已不存在。",
+      collision: "已有同名的項目。",
+      exists: "已有同名的項目。",
+      pending: "筆記仍在移動中。完成後請再試一次。",
+      failed: "無法在筆記資料夾中完成變更。",
+      volume: "筆記資料夾所在的磁碟不能用於筆記。",
+      utf8: "該筆記不是 UTF-8 文字。",
+      readOnly: "無法寫入筆記資料夾。",
+      busy: "另一個請求仍在進行。請稍後再試。",
+      changed: "讀取筆記資料夾時它已變更。請再試一次。",
+      permissions: "Brimvale 無權使用此資料夾。",
+      emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。" },
+  };
   const $ = (id) => document.getElementById(id);
   const state = { lang: "en", root: "", rootIdentity: "", entries: [], current: null, saved: "", restoredDraft: null,
     previewTimer: 0 };
@@ -32,7 +89,7 @@
 
   function call(op, args) {
     const body = Object.assign({ op }, args || {});
-    if (state.root && !["restoreDraft", "clearDraft", "consumeExternal", "choose"].includes(op)) {
+    if (state.root && !["restoreDraft", "clearDraft", "consumeExternal", "choose", "edited"].includes(op)) {
       body.expectedRoot = state.root;
       if (state.rootIdentity) { body.expectedRootIdentity = state.rootIdentity; }
     }
@@ -42,7 +99,12 @@
     $("status").textContent = text || "";
     $("status").classList.toggle("error", !!isError);
   }
-  const failed = (error) => status(t("error") + (error && error.message || error), true);
+  const errorText = (error) => {
+    const code = String(error && error.message || error);
+    const known = (errorTexts[state.lang] || errorTexts.en)[code];
+    return known || t("error") + code;
+  };
+  const failed = (error) => status(errorText(error), true);
   const dirty = () => state.current !== null && $("editor").value !== state.saved;
   const folderOf = (path) => path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
 
@@ -138,12 +200,18 @@
     if (kind === "page") { await open(path); }
   }
 
+  // A note keeps its extension as "New Note" gives one; the page follows the note to its new
+  // name as soon as the rename is done, whatever comes after it.
   async function rename() {
-    const name = $("name").value.trim();
+    let name = $("name").value.trim();
     if (!state.current || !name) { return; }
+    const extension = (/\.(md|markdown)$/i.exec(state.current.path) || [""])[0];
+    if (extension && !/\.(md|markdown)$/i.test(name)) { name += extension; }
     const to = targetPath(name);
     await call("rename", { path: state.current.path, to, expectedFileIdentity: state.current.fileIdentity });
     $("name").value = "";
+    state.current = Object.assign({}, state.current, { path: to });
+    $("notePath").textContent = to;
     const text = $("editor").value;
     await loadList();
     const reply = await call("read", { path: to });
@@ -250,6 +318,8 @@
       await loadList();
       await open(taken.path);
     },
+    // The sentence the page shows for a failure code, in its language.
+    errorText: (code) => errorText(code),
     // For the program's own checks of what the page shows.
     state: () => ({ root: state.root, current: state.current, dirty: dirty(), frozen: document.documentElement.inert === true, entries: state.entries.map((e) => e.path) }),
   });
@@ -267,7 +337,7 @@
     try {
       moved = await call("migrate");
     } catch (error) {
-      if (error && error.message === "emptyTarget") { status(t("emptyTarget"), true); return; }
+      if (error && error.message === "emptyTarget") { status(errorText(error), true); return; }
       throw error;
     }
     if (!moved) { return; }
@@ -286,6 +356,14 @@
   on("bannerKeep", () => finishDraft(true));
   on("bannerDiscard", () => finishDraft(false));
   $("editor").addEventListener("input", schedulePreview);
+  // The host keeps a recovery draft once typing pauses; telling it once a second is enough.
+  let lastEdited = 0;
+  $("editor").addEventListener("input", () => {
+    const now = Date.now();
+    if (now - lastEdited < 1000) { return; }
+    lastEdited = now;
+    call("edited").catch(() => {});
+  });
   $("editor").addEventListener("keydown", (event) => {
     if ((event.ctrlKey || event.metaKey) && event.key === "s") { event.preventDefault(); save().catch(failed); }
   });

@@ -83,53 +83,63 @@ PDFEditorWindowController::Dialogs& PDFEditorWindowController::dialogs() {
             if (multiple) {
                 return QFileDialog::getOpenFileNames(window, QString(), defaultFolder(), pdfFilter());
             }
-            const QString path = QFileDialog::getOpenFileName(window, QString(), defaultFolder(), pdfFilter());
+            const QString path =
+                QFileDialog::getOpenFileName(window, QString(), defaultFolder(), pdfFilter());
             return path.isEmpty() ? QStringList{} : QStringList{path};
         },
-        .showError = [](QWidget* window, const QString& message) {
-            QMessageBox box(QMessageBox::Warning, Localizer::tr("PDF"), message, QMessageBox::Ok, window);
-            box.exec();
-        },
-        .confirmSignedChange = [](QWidget* window) {
-            QMessageBox box(QMessageBox::Warning, Localizer::tr("PDF"),
-                            Localizer::tr("This PDF is signed. Saving a change invalidates its signatures."),
-                            QMessageBox::NoButton, window);
-            box.setObjectName(QStringLiteral("pdfSignedChangeAlert"));
-            auto* change = box.addButton(Localizer::tr("Change Anyway"), QMessageBox::DestructiveRole);
-            auto* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-            box.setDefaultButton(cancel);
-            box.setEscapeButton(cancel);
-            box.exec();
-            return box.clickedButton() == change;
-        },
+        .showError =
+            [](QWidget* window, const QString& message) {
+                QMessageBox box(QMessageBox::Warning, Localizer::tr("PDF"), message, QMessageBox::Ok, window);
+                box.exec();
+            },
+        .confirmSignedChange =
+            [](QWidget* window) {
+                QMessageBox box(
+                    QMessageBox::Warning, Localizer::tr("PDF"),
+                    Localizer::tr("This PDF is signed. Saving a change invalidates its signatures."),
+                    QMessageBox::NoButton, window);
+                box.setObjectName(QStringLiteral("pdfSignedChangeAlert"));
+                auto* change = box.addButton(Localizer::tr("Change Anyway"), QMessageBox::DestructiveRole);
+                auto* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+                box.setDefaultButton(cancel);
+                box.setEscapeButton(cancel);
+                box.exec();
+                return box.clickedButton() == change;
+            },
     };
     return dialogs;
 }
 
 PDFEditorWindowController::PDFEditorWindowController(std::unique_ptr<PDFEditorModel> model)
-    : model_(std::move(model)), textRuns_(std::make_unique<ModelTextRunEditing>(*model_)),
+    : model_(std::move(model)),
+      textRuns_(std::make_unique<ModelTextRunEditing>(*model_)),
       window_(std::make_unique<PDFEditorWindow>(*this)) {
     window_->resize(1040, 740);
     window_->setMinimumSize(680, 460);
-    view_ = new PDFEditorView(*model_,
-                              {.save = [self = QPointer(this)](bool saveAs) {
-                                   if (self) {
-                                       self->save(saveAs);
-                                   }
-                               },
-                               .open = [self = QPointer(this)] {
-                                   const QStringList chosen = dialogs().chooseFiles(self ? &self->window() : nullptr, false);
-                                   if (!chosen.isEmpty()) {
-                                       open(chosen.first());
-                                   }
-                               },
-                               .chooseSavePath = [self = QPointer(this)](const QString& suggestedName) {
-                                   return dialogs().chooseSavePath(self ? &self->window() : nullptr, suggestedName);
-                               },
-                               .chooseFiles = [self = QPointer(this)] {
-                                   return dialogs().chooseFiles(self ? &self->window() : nullptr, true);
-                               }},
-                              window_.get(), textRuns_.get());
+    view_ = new PDFEditorView(
+        *model_,
+        {.save =
+             [self = QPointer(this)](bool saveAs) {
+                 if (self) {
+                     self->save(saveAs);
+                 }
+             },
+         .open =
+             [self = QPointer(this)] {
+                 const QStringList chosen = dialogs().chooseFiles(self ? &self->window() : nullptr, false);
+                 if (!chosen.isEmpty()) {
+                     open(chosen.first());
+                 }
+             },
+         .chooseSavePath =
+             [self = QPointer(this)](const QString& suggestedName) {
+                 return dialogs().chooseSavePath(self ? &self->window() : nullptr, suggestedName);
+             },
+         .chooseFiles =
+             [self = QPointer(this)] {
+                 return dialogs().chooseFiles(self ? &self->window() : nullptr, true);
+             }},
+        window_.get(), textRuns_.get());
     window_->setCentralWidget(view_);
     model_->setSignedChangeCheck([self = QPointer(this)] {
         return self && dialogs().confirmSignedChange && dialogs().confirmSignedChange(&self->window());
@@ -153,15 +163,40 @@ PDFEditorWindowController::~PDFEditorWindowController() {
     window_.reset();
 }
 
+namespace {
+
+// 22 points right of and below `from`, on `from`'s screen: a window that would reach past the
+// screen's free area starts again at that edge, and it never lies outside it.
+QPoint cascadedFrom(const QWidget& from, const QWidget& window) {
+    const QScreen* screen = from.screen() ? from.screen() : QGuiApplication::primaryScreen();
+    QPoint place = from.pos() + QPoint(22, 22);
+    if (screen == nullptr) {
+        return place;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    if (place.x() + size.width() > free.right() + 1) {
+        place.setX(free.left());
+    }
+    if (place.y() + size.height() > free.bottom() + 1) {
+        place.setY(free.top());
+    }
+    place.setX(std::clamp(place.x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())));
+    place.setY(std::clamp(place.y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
+    return place;
+}
+
+}  // namespace
+
 void PDFEditorWindowController::placeWindow() {
     for (auto* other : controllers()) {
         if (other->window_ && other->window_->isVisible() && other->window_->isActiveWindow()) {
-            window_->move(other->window_->pos() + QPoint(22, 22));
+            window_->move(cascadedFrom(*other->window_, *window_));
             return;
         }
     }
     if (!controllers().empty() && controllers().back()->window_) {
-        window_->move(controllers().back()->window_->pos() + QPoint(22, 22));
+        window_->move(cascadedFrom(*controllers().back()->window_, *window_));
         return;
     }
     const QByteArray frame = UserDefaults::standard().dataValue(kFrameKey);
@@ -217,7 +252,8 @@ void PDFEditorWindowController::updateWindow() {
 QString PDFEditorWindowController::defaultFolder() {
     QString root = UserDefaults::standard().stringValue(kStorageRootKey);
     if (root.isEmpty()) {
-        root = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Brimvale"));
+        root = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                   .filePath(QStringLiteral("Brimvale"));
     }
     const QString folder = QDir(root).filePath(QStringLiteral("PDF"));
     // A folder that cannot be made is not reported: the panels open all the same.
@@ -242,7 +278,8 @@ void PDFEditorWindowController::open(const QString& path) {
     }
     const std::optional<QByteArray> data = readFile(path, std::numeric_limits<qint64>::max());
     if (!data) {
-        throw FileError(QStringLiteral("The file \"%1\" could not be read (No such file or directory).").arg(path), path);
+        throw FileError(
+            QStringLiteral("The file \"%1\" could not be read (No such file or directory).").arg(path), path);
     }
     open(std::make_unique<PDFEditorModel>(*data, path));
 }
@@ -257,9 +294,10 @@ PDFEditorWindowController& PDFEditorWindowController::open(std::unique_ptr<PDFEd
         // Once, when the window opens: saving writes the repaired structure, which is what the
         // user should keep, but a copy leaves the damaged original for whoever wants to look.
         QTimer::singleShot(0, controller, [controller] {
-            dialogs().showError(&controller->window(),
-                                Localizer::tr("This PDF was damaged and has been repaired. Use Save As to keep the "
-                                              "repaired document in a separate file."));
+            dialogs().showError(
+                &controller->window(),
+                Localizer::tr("This PDF was damaged and has been repaired. Use Save As to keep the "
+                              "repaired document in a separate file."));
         });
     }
     return *controller;
@@ -299,15 +337,15 @@ bool PDFEditorWindowController::canTerminate() {
         controller->window().raise();
         controller->window().activateWindow();
         switch (dialogs().askToSave(&controller->window(), controller->model().displayName())) {
-        case CloseAnswer::save:
-            if (!controller->save(false)) {
+            case CloseAnswer::save:
+                if (!controller->save(false)) {
+                    return false;
+                }
+                break;
+            case CloseAnswer::discard:
+                break;
+            case CloseAnswer::cancel:
                 return false;
-            }
-            break;
-        case CloseAnswer::discard:
-            break;
-        case CloseAnswer::cancel:
-            return false;
         }
     }
     return true;
@@ -339,12 +377,12 @@ bool PDFEditorWindowController::confirmClose() {
     window_->raise();
     window_->activateWindow();
     switch (dialogs().askToSave(window_.get(), model_->displayName())) {
-    case CloseAnswer::save:
-        return save(false);
-    case CloseAnswer::discard:
-        return true;
-    case CloseAnswer::cancel:
-        return false;
+        case CloseAnswer::save:
+            return save(false);
+        case CloseAnswer::discard:
+            return true;
+        case CloseAnswer::cancel:
+            return false;
     }
     return false;
 }

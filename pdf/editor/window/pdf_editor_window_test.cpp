@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -63,7 +63,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PDFEditorWindowController::dialogs() = saved_;
     }
-    QString pdf(int pages, const QString& name) { return testing::makeTextPagesPdf(folder_.path(), pages, name); }
+    QString pdf(int pages, const QString& name) {
+        return testing::makeTextPagesPdf(folder_.path(), pages, name);
+    }
     static void change(PDFEditorModel& model) {
         model.commit(*BVPDFTransformPages(model.snapshot().data, {0}), {0});
     }
@@ -103,6 +105,24 @@ TEST_F(PDFEditorWindowTest, AFileOpensInOneWindowWhateverPathNamesIt) {
     EXPECT_TRUE(find<QPushButton>(controller, "saveButton")->isEnabled());
 }
 
+// A window opened while another is near the screen's corner starts again at the screen's edge
+// rather than reaching past it.
+TEST_F(PDFEditorWindowTest, ASecondWindowCascadesWithinTheScreen) {
+    PDFEditorWindowController::open(pdf(1, QStringLiteral("first.pdf")));
+    QWidget& first = PDFEditorWindowController::openControllers().front()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    const QRect free = first.screen()->availableGeometry();
+    first.move(free.right() - first.width() / 2, free.bottom() - first.height() / 2);
+    PDFEditorWindowController::open(pdf(1, QStringLiteral("second.pdf")));
+    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 2u);
+    QWidget& second = PDFEditorWindowController::openControllers().back()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    const QRect placed(second.pos(), second.frameGeometry().size());
+    EXPECT_TRUE(free.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    EXPECT_LE(placed.right(), std::max(free.right(), free.left() + placed.width() - 1));
+    EXPECT_LE(placed.bottom(), std::max(free.bottom(), free.top() + placed.height() - 1));
+}
+
 TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const QString path = pdf(3, QStringLiteral("pages.pdf"));
     PDFEditorWindowController::open(path);
@@ -114,7 +134,8 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const QImage shot = controller.window().grab().toImage();
     testing::keepScreenshot(shot, QStringLiteral("pdf-editor-window"));
     const QLabel* hint = find<QLabel>(controller, "hint");
-    const auto contrast = testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));
+    const auto contrast =
+        testing::areaContrast(shot, QRect(hint->mapTo(&controller.window(), QPoint(0, 0)), hint->size()));
     EXPECT_GE(contrast.ratio, 4.5) << "the hint stays readable";
 
     const double mean = testing::PDFWindowDriver(controller.view())
@@ -150,7 +171,8 @@ TEST_F(PDFEditorWindowTest, QuittingReviewsEveryChangedDocumentInOrderAndStopsAt
     const QByteArray second = testing::readFile(paths[1]);
     answers_ = {Answer::save, Answer::discard, Answer::cancel};
     EXPECT_FALSE(PDFEditorWindowController::canTerminate());
-    EXPECT_EQ(asked_, (QStringList{QStringLiteral("one.pdf"), QStringLiteral("two.pdf"), QStringLiteral("three.pdf")}));
+    EXPECT_EQ(asked_, (QStringList{QStringLiteral("one.pdf"), QStringLiteral("two.pdf"),
+                                   QStringLiteral("three.pdf")}));
     const auto& open = PDFEditorWindowController::openControllers();
     ASSERT_EQ(open.size(), 3u);
     EXPECT_FALSE(open[0]->model().hasUnsavedChanges());
@@ -177,7 +199,8 @@ TEST_F(PDFEditorWindowTest, AMergedDocumentAsksWhereToSaveUnderItsName) {
     QTest::keyClick(&controller.window(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(suggested_, (QStringList{QStringLiteral("Merged PDF"), QStringLiteral("Merged PDF")}));
     EXPECT_EQ(testing::readFile(*savePath_), bytes);
-    ASSERT_TRUE(testing::waitUntil([&] { return controller.window().windowTitle() == QStringLiteral("merged.pdf[*]"); }));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return controller.window().windowTitle() == QStringLiteral("merged.pdf[*]"); }));
     EXPECT_FALSE(controller.window().isWindowModified());
 }
 
@@ -197,7 +220,8 @@ TEST_F(PDFEditorWindowTest, OpeningSeveralFilesShowsEachFailureAfterwards) {
     const QString good = pdf(1, QStringLiteral("good.pdf"));
     const QString garbage = folder_.filePath(QStringLiteral("garbage.pdf"));
     testing::writeFile(garbage, "not a pdf");
-    PDFEditorWindowController::open(QStringList{garbage, good, folder_.filePath(QStringLiteral("missing.pdf"))});
+    PDFEditorWindowController::open(
+        QStringList{garbage, good, folder_.filePath(QStringLiteral("missing.pdf"))});
     EXPECT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
     EXPECT_TRUE(errors_.isEmpty()) << "shown only after the caller returned";
     ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 2; }));

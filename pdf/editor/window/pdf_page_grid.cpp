@@ -13,15 +13,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
+#include <QScrollBar>
 #include <QUuid>
 
 #include <algorithm>
 
 namespace brimvale {
 
-PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
-    : QListWidget(parent), model_(model), shown_(new PDFShownDocument(this)) {
+PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent) : QListWidget(parent), model_(model) {
     setObjectName(QStringLiteral("pdfPageGrid"));
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -38,57 +37,107 @@ PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent)
     connect(&model_, &PDFEditorModel::snapshotChanged, this, &PDFPageGrid::reload);
     connect(&model_, &PDFEditorModel::showsPagesChanged, this, &PDFPageGrid::reload);
     connect(&model_, &PDFEditorModel::selectionChanged, this, &PDFPageGrid::showSelection);
+    renderer_ = new PDFThumbnailRenderer(
+        {.pixels = kThumbnailPixels,
+         .density = static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width(),
+         .ring = kSelectionRing,
+         .highlight = palette().color(QPalette::Highlight)},
+        this);
+    connect(renderer_, &PDFThumbnailRenderer::drawn, this, &PDFPageGrid::takeThumbnail);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PDFPageGrid::requestVisible);
 }
 
 PDFPageGrid::~PDFPageGrid() = default;
 
 void PDFPageGrid::reload() {
-    // Thumbnails are drawn only while the grid is shown, and once per document.
-    if (!model_.showsPages() || shown_->shownBytes().isSharedWith(model_.snapshot().data)) {
+    // Thumbnails are drawn only while the grid is shown, once per document, and only for the
+    // tiles on screen: the renderer draws them on its own thread as they come into view.
+    if (!model_.showsPages() || shownBytes_.isSharedWith(model_.snapshot().data)) {
         showSelection();
+        requestVisible();
         return;
     }
-    shown_->show(model_.snapshot().data);
-    const QPdfDocument& document = shown_->document();
+    shownBytes_ = model_.snapshot().data;
+    renderer_->setDocument(shownBytes_);
     clear();
-    for (int page = 0; page < document.pageCount(); ++page) {
-        // Drawn in the thumbnail's own pixels, then shown at half their number in points.
-        const double density = static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width();
-        const QSize size =
-            document.pagePointSize(page).scaled(QSizeF(kThumbnailPixels), Qt::KeepAspectRatio).toSize();
-        const QRect place(QPoint((kThumbnailPixels.width() - size.width()) / 2,
-                                 (kThumbnailPixels.height() - size.height()) / 2),
-                          size);
-        QPixmap thumbnail(kThumbnailPixels);
-        thumbnail.fill(Qt::transparent);
-        {
-            QPainter painter(&thumbnail);
-            painter.fillRect(place, Qt::white);
-            painter.drawImage(place, shown_->render(page, size));
-            QPen edge(QColor(0, 0, 0, 60), density);
-            edge.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(edge);
-            painter.drawRect(QRectF(place).adjusted(density / 2, density / 2, -density / 2, -density / 2));
-        }
-        // A selected page keeps its picture, ringed in the highlight colour: the style's own
-        // selected look tints the whole thumbnail until the page can hardly be read.
-        QPixmap ringed = thumbnail;
-        {
-            QPainter painter(&ringed);
-            const double width = kSelectionRing * density;
-            QPen ring(palette().color(QPalette::Highlight), width);
-            ring.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(ring);
-            painter.drawRect(QRectF(place).adjusted(width / 2, width / 2, -width / 2, -width / 2));
-        }
-        thumbnail.setDevicePixelRatio(density);
-        ringed.setDevicePixelRatio(density);
-        QIcon icon(thumbnail);
-        icon.addPixmap(ringed, QIcon::Selected);
-        auto* item = new QListWidgetItem(icon, QString::number(page + 1), this);
+    const int pages = static_cast<int>(model_.document().pageCount);
+    drawn_.assign(static_cast<std::size_t>(pages), false);
+    const QIcon blank(placeholder());
+    for (int page = 0; page < pages; ++page) {
+        auto* item = new QListWidgetItem(blank, QString::number(page + 1), this);
         item->setTextAlignment(Qt::AlignHCenter);
     }
     showSelection();
+    // After the layout of the new tiles, which Qt does on its next pass.
+    QMetaObject::invokeMethod(this, &PDFPageGrid::openAtCurrentPage, Qt::QueuedConnection);
+}
+
+void PDFPageGrid::openAtCurrentPage() {
+    if (QListWidgetItem* current = item(model_.page())) {
+        scrollToItem(current, QAbstractItemView::PositionAtCenter);
+    }
+    requestVisible();
+}
+
+QPixmap PDFPageGrid::placeholder() const {
+    // An empty box until the page is drawn: nothing that looks like a blank page.
+    QPixmap empty(kThumbnailPixels);
+    empty.fill(Qt::transparent);
+    empty.setDevicePixelRatio(static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width());
+    return empty;
+}
+
+std::vector<int> PDFPageGrid::visibleRows() const {
+    std::vector<int> rows;
+    const QRect shown = viewport()->rect();
+    // The screen below the visible one too, so scrolling on finds its tiles drawn.
+    const QRect wanted = shown.adjusted(0, 0, 0, shown.height());
+    std::vector<int> ahead;
+    for (int row = 0; row < count(); ++row) {
+        const QRect place = visualItemRect(item(row));
+        if (place.intersects(shown)) {
+            rows.push_back(row);
+        } else if (place.intersects(wanted)) {
+            ahead.push_back(row);
+        }
+    }
+    rows.insert(rows.end(), ahead.begin(), ahead.end());
+    return rows;
+}
+
+void PDFPageGrid::requestVisible() {
+    if (!isVisible() || count() == 0) {
+        return;
+    }
+    std::vector<int> wanted;
+    for (const int row : visibleRows()) {
+        if (row < static_cast<int>(drawn_.size()) && !drawn_[static_cast<std::size_t>(row)]) {
+            wanted.push_back(row);
+        }
+    }
+    renderer_->want(std::move(wanted));
+}
+
+void PDFPageGrid::takeThumbnail(int page, const QImage& thumbnail, const QImage& ringed) {
+    QListWidgetItem* tile = item(page);
+    if (tile == nullptr || page >= static_cast<int>(drawn_.size())) {
+        return;
+    }
+    const double density = static_cast<double>(kThumbnailPixels.width()) / kThumbnailSize.width();
+    QPixmap plain = QPixmap::fromImage(thumbnail);
+    QPixmap selected = QPixmap::fromImage(ringed);
+    plain.setDevicePixelRatio(density);
+    selected.setDevicePixelRatio(density);
+    // A selected page keeps its picture, ringed in the highlight colour: the style's own
+    // selected look tints the whole thumbnail until the page can hardly be read.
+    QIcon icon(plain);
+    icon.addPixmap(selected, QIcon::Selected);
+    tile->setIcon(icon);
+    drawn_[static_cast<std::size_t>(page)] = true;
+}
+
+int PDFPageGrid::drawnCount() const {
+    return static_cast<int>(std::count(drawn_.begin(), drawn_.end(), true));
 }
 
 void PDFPageGrid::showSelection() {
@@ -233,7 +282,8 @@ void PDFPageGrid::contextMenuEvent(QContextMenuEvent* event) {
     const bool encrypted = model_.document().encrypted;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pageMenu"));
-    QAction* earlier = menu.addAction(Localizer::tr("Move Earlier"), this, [this, page] { moveEarlier(page); });
+    QAction* earlier =
+        menu.addAction(Localizer::tr("Move Earlier"), this, [this, page] { moveEarlier(page); });
     earlier->setEnabled(page != 0 && !encrypted);
     QAction* later = menu.addAction(Localizer::tr("Move Later"), this, [this, page] { moveLater(page); });
     later->setEnabled(!encrypted && page + 1 < model_.document().pageCount);
@@ -244,6 +294,12 @@ void PDFPageGrid::showEvent(QShowEvent* event) {
     // A grid shown again marks its drags anew.
     dragID_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QListWidget::showEvent(event);
+    QMetaObject::invokeMethod(this, &PDFPageGrid::openAtCurrentPage, Qt::QueuedConnection);
+}
+
+void PDFPageGrid::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    QMetaObject::invokeMethod(this, &PDFPageGrid::requestVisible, Qt::QueuedConnection);
 }
 
 void PDFPageGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "pdf/editor/window/pdf_shown_document.h"
+#include "pdf/editor/window/pdf_thumbnail_renderer.h"
 
 #include <QListWidget>
 #include <QStringList>
 
 #include <optional>
-
-class QPdfDocument;
+#include <vector>
 
 namespace brimvale {
 
@@ -40,6 +39,10 @@ public:
     // The context menu's moves of the selection (with page `page` selected first when it was not).
     void moveEarlier(int page);
     void moveLater(int page);
+    // Tiles whose page is drawn; the others show an empty box until theirs comes.
+    int drawnCount() const;
+    // The rows on screen, then those of the screen below.
+    std::vector<int> visibleRows() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -51,16 +54,25 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void reload();
+    QPixmap placeholder() const;
+    // Asks the renderer for the tiles on screen not yet drawn.
+    void requestVisible();
+    // Scrolls the page being read into the middle, then asks for what is on screen.
+    void openAtCurrentPage();
+    void takeThumbnail(int page, const QImage& thumbnail, const QImage& ringed);
     void showSelection();
     // The page a drop at `point` goes before: the tile under it, the end below the last row,
     // none elsewhere.
     std::optional<int> destinationAt(const QPoint& point) const;
 
     PDFEditorModel& model_;
-    PDFShownDocument* shown_;
+    PDFThumbnailRenderer* renderer_ = nullptr;
+    QByteArray shownBytes_;
+    std::vector<bool> drawn_;
     QString dragID_;
     QPoint pressPoint_;
     int pressedRow_ = -1;

@@ -6,6 +6,7 @@
 #include "pdf/testsupport/pdf_window_driver.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,11 +23,11 @@ protected:
     void SetUp() override {
         const QString path = testing::makeTextPagesPdf(folder_.path(), 6, QStringLiteral("six.pdf"));
         model_ = std::make_unique<PDFEditorModel>(testing::readFile(path), path);
-        view_ = std::make_unique<PDFEditorView>(*model_, PDFEditorView::Actions{
-                                                             .save = [](bool) {}, .open = [] {},
-                                                             .chooseSavePath = [](const QString&) {
-                                                                 return std::optional<QString>();
-                                                             }});
+        view_ = std::make_unique<PDFEditorView>(
+            *model_, PDFEditorView::Actions{
+                         .save = [](bool) {},
+                         .open = [] {},
+                         .chooseSavePath = [](const QString&) { return std::optional<QString>(); }});
         view_->resize(1040, 900);
         view_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
@@ -34,6 +35,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(grid().isVisible());
         ASSERT_EQ(grid().count(), 6);
+        ASSERT_TRUE(testing::waitUntil([&] { return grid().drawnCount() == 6; }))
+            << "the thumbnails never came";
     }
     void TearDown() override {
         view_.reset();
@@ -46,10 +49,12 @@ protected:
         testing::writeFile(path, model_->snapshot().data);
         QStringList numbers;
         for (int page = 1; page <= model_->document().pageCount; ++page) {
-            const QByteArray text = testing::runTool(
-                QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                              QString::number(page), path, QStringLiteral("-")});
-            numbers.append(QString::fromUtf8(text).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1, 1));
+            const QByteArray text =
+                testing::runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                  QString::number(page), path, QStringLiteral("-")});
+            numbers.append(
+                QString::fromUtf8(text).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1, 1));
         }
         return numbers;
     }
@@ -176,6 +181,70 @@ TEST_F(PDFPageGridDropTest, ASelectedPageKeepsItsPictureInsideARing) {
     EXPECT_GT(selectedWhite, plainWhite * 8 / 10) << "the selected page is as white as the others";
     EXPECT_GT(selectedRing, plainRing + 1000) << "a ring marks the selected page";
     testing::keepScreenshot(grid().grab().toImage(), QStringLiteral("pdf-page-grid-selected"));
+}
+
+// Hundreds of pages: the grid opens at once at the page being read, and draws only the tiles on
+// screen (and the screen below), on the renderer's thread; scrolling draws what comes into view,
+// and a grid shown again keeps what it drew.
+TEST(PDFPageGrid, DrawsOnlyTheTilesOnScreenOpensAtTheCurrentPageAndKeepsThemBetweenShowings) {
+    QTemporaryDir folder;
+    const QString path = testing::makeTextPagesPdf(folder.path(), 300, QStringLiteral("long.pdf"));
+    PDFEditorModel model(testing::readFile(path), path);
+    PDFEditorView view(model, PDFEditorView::Actions{
+                                  .save = [](bool) {},
+                                  .open = [] {},
+                                  .chooseSavePath = [](const QString&) { return std::optional<QString>(); }});
+    view.resize(1040, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    model.selectPage(249, false, false);
+    auto* pages = view.findChild<QToolButton*>(QStringLiteral("pagesButton"));
+    pages->click();
+    PDFPageGrid& grid = view.pageGrid();
+    ASSERT_EQ(grid.count(), 300);
+    const auto onScreen = [&](int row) {
+        return grid.visualItemRect(grid.item(row)).intersects(grid.viewport()->rect());
+    };
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return onScreen(249) &&
+               grid.item(249)
+                       ->icon()
+                       .pixmap(PDFPageGrid::kThumbnailSize)
+                       .toImage()
+                       .pixelColor(PDFPageGrid::kThumbnailSize.width() / 2, 4) == QColor(Qt::white);
+    })) << "the grid did not open at the page being read, drawn: on screen "
+        << onScreen(249) << ", drawn " << grid.drawnCount() << ", first visible "
+        << (grid.visibleRows().empty() ? -1 : grid.visibleRows().front()) << ", page " << model.page();
+    const std::vector<int> visible = grid.visibleRows();
+    ASSERT_TRUE(testing::waitUntil([&] { return grid.drawnCount() >= static_cast<int>(visible.size()); }));
+    QTest::qWait(200);
+    // The rows on screen and one screen below; never the hundreds further on.
+    EXPECT_LE(grid.drawnCount(), static_cast<int>(visible.size()) + 8) << "tiles off screen were drawn";
+    EXPECT_LT(grid.drawnCount(), 60);
+
+    grid.scrollToTop();
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return grid.item(0)
+                   ->icon()
+                   .pixmap(PDFPageGrid::kThumbnailSize)
+                   .toImage()
+                   .pixelColor(PDFPageGrid::kThumbnailSize.width() / 2, 4) == QColor(Qt::white);
+    })) << "scrolling did not draw the tiles that came into view";
+    const int drawn = grid.drawnCount();
+
+    pages->click();
+    ASSERT_FALSE(grid.isVisible());
+    pages->click();
+    ASSERT_TRUE(grid.isVisible());
+    QTest::qWait(200);
+    EXPECT_GE(grid.drawnCount(), drawn) << "a grid shown again drew its tiles afresh";
+    EXPECT_EQ(grid.item(0)
+                  ->icon()
+                  .pixmap(PDFPageGrid::kThumbnailSize)
+                  .toImage()
+                  .pixelColor(PDFPageGrid::kThumbnailSize.width() / 2, 4),
+              QColor(Qt::white));
+    testing::keepScreenshot(view.grab().toImage(), QStringLiteral("pdf-page-grid-long"));
 }
 
 }  // namespace

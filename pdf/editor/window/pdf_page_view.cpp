@@ -3,6 +3,7 @@
 #include "pdf/editor/pdf_editor_model.h"
 
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,7 +30,8 @@ PDFPageView::PDFPageView(PDFEditorModel& model, QWidget* parent)
     QPalette colours = viewport()->palette();
     // A light grey that sets white pages apart, a near-black one in dark themes.
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    colours.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.09f, 0.09f, 0.09f) : QColor::fromRgbF(0.88f, 0.88f, 0.88f));
+    colours.setColor(QPalette::Base,
+                     dark ? QColor::fromRgbF(0.09f, 0.09f, 0.09f) : QColor::fromRgbF(0.88f, 0.88f, 0.88f));
     viewport()->setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->grabGesture(Qt::PinchGesture);
@@ -44,8 +46,11 @@ PDFPageView::~PDFPageView() = default;
 void PDFPageView::loadDocument() {
     // Keep the place within the page when the new document shows the same page.
     const int oldPage = pageAtTopOfView();
-    const double offsetInPage = pageTops_.empty() ? 0
-        : (verticalScrollBar()->value() - pageTops_[static_cast<size_t>(std::clamp(oldPage, 0, pageCount() - 1))]) / scale_;
+    const double offsetInPage =
+        pageTops_.empty() ? 0
+                          : (verticalScrollBar()->value() -
+                             pageTops_[static_cast<size_t>(std::clamp(oldPage, 0, pageCount() - 1))]) /
+                                scale_;
     changing_ = true;
     if (!shown_->show(model_.snapshot().data)) {
         changing_ = false;
@@ -54,12 +59,16 @@ void PDFPageView::loadDocument() {
     QPdfDocument& document = shown_->document();
     pageSizes_.clear();
     for (int page = 0; page < document.pageCount(); ++page) {
-        pageSizes_.push_back(document.pagePointSize(page));
+        // An inverted box reads as negative; a page is shown at least a point wide and high.
+        const QSizeF size = document.pagePointSize(page);
+        pageSizes_.push_back(
+            QSizeF(std::max(1.0, std::abs(size.width())), std::max(1.0, std::abs(size.height()))));
     }
     images_.clear();
     relayout();
     if (oldPage == model_.page() && !pageTops_.empty()) {
-        verticalScrollBar()->setValue(static_cast<int>(pageTops_[static_cast<size_t>(oldPage)] + offsetInPage * scale_));
+        verticalScrollBar()->setValue(
+            static_cast<int>(pageTops_[static_cast<size_t>(oldPage)] + offsetInPage * scale_));
     } else {
         scrollToPage(model_.page());
     }
@@ -102,7 +111,8 @@ QRectF PDFPageView::pageRect(int page) const {
 }
 
 std::optional<std::pair<int, QPointF>> PDFPageView::pageAt(const QPoint& viewportPoint) const {
-    const QPointF content = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF content =
+        viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     for (int page = 0; page < pageCount(); ++page) {
         const QRectF rect = pageRect(page);
         if (rect.contains(content)) {
@@ -192,7 +202,17 @@ void PDFPageView::scrollContentsBy(int, int) {
 
 void PDFPageView::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        QAbstractScrollArea::wheelEvent(event);
+        // A notch moves a useful distance whatever the zoom; touchpads' pixel deltas go as given.
+        if (!event->pixelDelta().isNull()) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - event->pixelDelta().y());
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - event->pixelDelta().x());
+        } else {
+            wheelRemainder_ += event->angleDelta().y();
+            const int notches = wheelRemainder_ / 120;
+            wheelRemainder_ -= notches * 120;
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * kWheelStep);
+        }
+        event->accept();
         return;
     }
     const double steps = event->angleDelta().y() / 120.0;
@@ -219,12 +239,32 @@ bool PDFPageView::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+void PDFPageView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Home) {
+        verticalScrollBar()->setValue(0);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_End) {
+        scrollToPage(pageCount() - 1);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
 QImage PDFPageView::pageImage(int page, const QSize& size) {
     auto found = images_.find(page);
     if (found != images_.end() && found->size() == size) {
         return *found;
     }
     QImage image = shown_->render(page, size);
+    largestDrawing_ = std::max(largestDrawing_, qint64{image.width()} * image.height());
     if (images_.size() > 12) {
         images_.clear();
     }
@@ -242,10 +282,28 @@ void PDFPageView::paintEvent(QPaintEvent* event) {
             continue;
         }
         const QRectF shown = rect.translated(offset);
-        const QSize pixels(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
+        const QSize pixels(static_cast<int>(std::lround(rect.width())),
+                           static_cast<int>(std::lround(rect.height())));
         painter.fillRect(shown.adjusted(1, 1, 1, 1), QColor(0, 0, 0, 40));
         painter.fillRect(shown, Qt::white);
-        painter.drawImage(shown.topLeft(), pageImage(page, pixels));
+        if (pixels.isEmpty()) {
+            continue;
+        }
+        if (qint64{pixels.width()} * pixels.height() <= kPixelBudget) {
+            painter.drawImage(shown.topLeft(), pageImage(page, pixels));
+            continue;
+        }
+        // Too large to draw whole: the part of the page this paint shows, never more than the view.
+        const QRect part = shown.intersected(QRectF(event->rect()))
+                               .translated(-shown.topLeft())
+                               .toAlignedRect()
+                               .intersected(QRect(QPoint(0, 0), pixels));
+        if (part.isEmpty()) {
+            continue;
+        }
+        const QImage drawn = shown_->render(page, pixels, part);
+        largestDrawing_ = std::max(largestDrawing_, qint64{drawn.width()} * drawn.height());
+        painter.drawImage(shown.topLeft() + QPointF(part.topLeft()), drawn);
     }
 }
 

@@ -26,6 +26,11 @@ class PDFPageView : public QAbstractScrollArea {
 public:
     static constexpr double kVerticalMargin = 14;
     static constexpr double kHorizontalMargin = 12;
+    // The most pixels one page is drawn with at once (64 MB of colour): a page larger than that at
+    // the zoom shown is drawn by the part on screen. A poster page at 100 % would take gigabytes.
+    static constexpr qint64 kPixelBudget = qint64{4096} * 4096;
+    // What one notch of the wheel scrolls.
+    static constexpr int kWheelStep = 120;
 
     explicit PDFPageView(PDFEditorModel& model, QWidget* parent = nullptr);
     ~PDFPageView() override;
@@ -44,6 +49,8 @@ public:
     std::optional<std::pair<int, QPointF>> pageNear(const QPoint& viewportPoint) const;
     // The document as Qt PDF shows it, for its text.
     QPdfDocument& pdfDocument() const { return shown_->document(); }
+    // The largest picture drawn so far, in pixels.
+    qint64 largestDrawing() const { return largestDrawing_; }
 
 Q_SIGNALS:
     // The shown document was replaced (after every change of the model's bytes).
@@ -55,6 +62,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void loadDocument();
@@ -74,6 +82,9 @@ private:
     double contentHeight_ = 0;
     bool changing_ = false;
     QHash<int, QImage> images_;
+    qint64 largestDrawing_ = 0;
+    // Wheel turns of less than a notch, kept until they add up to one.
+    int wheelRemainder_ = 0;
 };
 
 }  // namespace brimvale

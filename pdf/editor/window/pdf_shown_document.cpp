@@ -35,3 +35,15 @@ QImage PDFShownDocument::render(int page, const QSize& size) const {
 }
 
 }  // namespace brimvale
+
+namespace brimvale {
+
+QImage PDFShownDocument::render(int page, const QSize& size, const QRect& clip) const {
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    options.setScaledSize(size);
+    options.setScaledClipRect(clip);
+    return document_->render(page, clip.size(), options);
+}
+
+}  // namespace brimvale

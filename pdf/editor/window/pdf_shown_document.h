@@ -27,6 +27,9 @@ public:
     const QByteArray& shownBytes() const { return shownBytes_; }
     // The page drawn at `size` pixels, annotations included.
     QImage render(int page, const QSize& size) const;
+    // Only the part `clip` (in the pixels of the page drawn at `size`) of the page: what a page
+    // too large to draw whole shows of itself.
+    QImage render(int page, const QSize& size, const QRect& clip) const;
     QPdfDocument& document() const { return *document_; }
 
 private:

@@ -4,9 +4,21 @@
   const page = document.getElementById("page");
   let model = null;
 
-  function render(paragraphs) {
+  // A part of the document the page keeps but cannot edit, named so that nobody takes the page
+  // for the whole document.
+  function kept(tag, key) {
+    const element = document.createElement(tag);
+    element.className = "kept";
+    element.contentEditable = "false";
+    element.textContent = BV.t(key);
+    return element;
+  }
+
+  function render(model) {
     page.textContent = "";
-    for (const paragraph of paragraphs) {
+    for (const block of model.blocks) {
+      if (block.kept) { page.append(kept("div", block.kept)); continue; }
+      const paragraph = model.paragraphs[block.paragraph];
       const p = document.createElement("p");
       for (const run of paragraph.runs) {
         let node = document.createTextNode(run.text);
@@ -14,7 +26,8 @@
         if (run.bold) { const b = document.createElement("b"); b.append(node); node = b; }
         p.append(node);
       }
-      if (!paragraph.runs.length) { p.append(document.createElement("br")); }
+      for (let picture = 0; picture < (paragraph.pictures || 0); picture++) { p.append(kept("span", "keptPicture")); }
+      if (!paragraph.runs.length && !paragraph.pictures) { p.append(document.createElement("br")); }
       page.append(p);
     }
   }
@@ -23,7 +36,8 @@
   // with the emphasis of the elements around it.
   function paragraphs() {
     const result = [];
-    const blocks = Array.from(page.childNodes).filter((node) => node.nodeType === 1 || node.textContent.trim());
+    const blocks = Array.from(page.childNodes).filter((node) => (node.nodeType === 1 && !node.classList.contains("kept")) ||
+      (node.nodeType === 3 && node.textContent.trim()));
     for (const block of blocks) {
       const runs = [];
       const walk = (node, bold, italic) => {
@@ -35,7 +49,7 @@
           }
           return;
         }
-        if (node.nodeType !== 1) { return; }
+        if (node.nodeType !== 1 || node.classList.contains("kept")) { return; }
         if (node.tagName === "BR") {
           if (node.nextSibling) { runs.push({ text: "\n", bold, italic }); }
           return;
@@ -56,7 +70,7 @@
     async load(bytes) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
       model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null);
-      render(model.paragraphs);
+      render(model);
       this.dirty = false;
     },
     async save() {

@@ -89,6 +89,8 @@
     async save() {
       const bytes = await OOXML.Workbook.save(model);
       this.dirty = false;
+      // Formulas that read a changed cell are left for the reader to work out: they show empty.
+      render();
       return bytes;
     },
     setCell(sheetIndex, ref, value) {

@@ -1,0 +1,117 @@
+#pragma once
+
+// What the office pages' tests share: LibreOffice to make and read files, and a page on screen.
+
+#include "canvas/canvas_web_tool_host.h"
+#include "core/run_sync.h"
+#include "platform/files/freedesktop_trash.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace brimvale::office_test {
+
+using nlohmann::json;
+
+// LibreOffice without a window, with a profile of its own so that runs never share one.
+class Soffice {
+public:
+    Soffice() : profile_(QStringLiteral("file://") + work_.path() + QStringLiteral("/profile")) {}
+
+    // Converts `file` to `filter` into `folder`; returns the new file.
+    QString convert(const QString& file, const QString& filter, const QString& folder) {
+        QProcess process;
+        process.start(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=") + profile_, QStringLiteral("--headless"),
+                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), folder, file});
+        EXPECT_TRUE(process.waitForFinished(180000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QString extension = filter.section(QLatin1Char(':'), 0, 0);
+        return folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension;
+    }
+
+private:
+    QTemporaryDir work_;
+    QString profile_;
+};
+
+inline QString textOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline void writeText(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// One office tool's page on screen over a private storage folder.
+class OfficePage {
+public:
+    explicit OfficePage(CanvasToolKind kind)
+        : host(kind, root(), std::nullopt, QStringLiteral(":/web"), services()) {
+        host.webView()->resize(1100, 720);
+        host.webView()->show();
+        host.setLanguage(QStringLiteral("en"));
+        EXPECT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90)));
+        EXPECT_TRUE(testing::waitUntil(
+            [&] { return evaluate(QStringLiteral("window.BV?.ready === true")) == json(true); },
+            std::chrono::seconds(60)));
+    }
+
+    QString root() const { return home.path() + QStringLiteral("/Storage"); }
+    CanvasServices services() {
+        CanvasServices result;
+        result.panels = std::make_shared<FakeCanvasPanels>();
+        result.pasteboard = &pasteboard;
+        result.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
+        result.cacheRoot = home.path() + QStringLiteral("/cache");
+        return result;
+    }
+    json evaluate(const QString& expression) {
+        return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
+    }
+    json open(const QString& name) {
+        evaluate(QStringLiteral("BV.openLibraryFile('%1').then(() => true)").arg(name));
+        EXPECT_EQ(evaluate(QStringLiteral("BV.state().lastError")), nullptr);
+        return evaluate(QStringLiteral("BV.state().editor"));
+    }
+    json save() { return evaluate(QStringLiteral("BV.save().then(() => BV.state().current)")); }
+
+    testing::TemporaryHome home;
+    FakePasteboard pasteboard;
+    CanvasWebToolHost host;
+};
+
+// The parts of an office package and their bytes, as unzip reads them.
+inline std::map<QString, QByteArray> zipParts(const QString& package) {
+    std::map<QString, QByteArray> parts;
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package});
+    EXPECT_TRUE(list.waitForFinished(60000));
+    for (const QByteArray& name : list.readAllStandardOutput().split('\n')) {
+        if (name.isEmpty() || name.endsWith('/')) {
+            continue;
+        }
+        QProcess read;
+        read.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QString::fromUtf8(name)});
+        EXPECT_TRUE(read.waitForFinished(60000));
+        parts[QString::fromUtf8(name)] = read.readAllStandardOutput();
+    }
+    return parts;
+}
+
+}  // namespace brimvale::office_test

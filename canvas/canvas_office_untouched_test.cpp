@@ -1,0 +1,280 @@
+#include "canvas/canvas_office_test_support.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace brimvale {
+namespace {
+
+using namespace office_test;
+
+const char* const kOffice =
+    R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+    R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+    R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+    R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
+    R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+    R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
+    R"(xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" )"
+    R"(office:version="1.3")";
+
+QByteArray flatDocument(const char* mimeType, const QByteArray& styles, const QByteArray& body) {
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document " + kOffice +
+           " office:mimetype=\"" + mimeType +
+           "\"><office:font-face-decls>"
+           "<style:font-face style:name=\"DejaVu Serif\" svg:font-family=\"'DejaVu "
+           "Serif'\"/></office:font-face-decls>"
+           "<office:automatic-styles>" +
+           styles + "</office:automatic-styles><office:body>" + body + "</office:body></office:document>\n";
+}
+
+QByteArray pngBase64() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toBase64();
+}
+
+// Makes `name` from a flat OpenDocument text in the page's library folder with LibreOffice.
+QString madeByLibreOffice(Soffice& soffice, const QString& work, const QString& name, const QByteArray& flat,
+                          const QString& filter, const QString& folder) {
+    const QString source =
+        work + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".flat");
+    writeText(source, flat);
+    QDir().mkpath(folder);
+    const QString made = soffice.convert(source, filter, folder);
+    EXPECT_TRUE(QFileInfo::exists(made)) << made.toStdString();
+    return made;
+}
+
+// Every part but `edited` is byte for byte what LibreOffice wrote.
+void expectUntouchedBut(const std::map<QString, QByteArray>& before,
+                        const std::map<QString, QByteArray>& after, const QStringList& edited) {
+    for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(after.count(name)) << name.toStdString() << " went missing";
+        if (!edited.contains(name)) {
+            EXPECT_EQ(after.at(name), bytes) << name.toStdString() << " changed";
+        }
+    }
+}
+
+// The `index`th element `tag` of an XML text, as written.
+QByteArray nthElement(const QByteArray& xml, const QByteArray& tag, int index) {
+    const QRegularExpression element(QStringLiteral("<%1[ >].*?</%1>").arg(QString::fromLatin1(tag)),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    auto matches = element.globalMatch(QString::fromUtf8(xml));
+    for (int i = 0; matches.hasNext(); ++i) {
+        const auto match = matches.next();
+        if (i == index) {
+            return match.captured().toUtf8();
+        }
+    }
+    return {};
+}
+
+TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::word);
+    QTemporaryDir work;
+    const QByteArray body =
+        "<office:text><text:p>First paragraph, to be edited.</text:p>"
+        "<text:p>Kept <text:span text:style-name=\"U\">underlined</text:span> and "
+        "<text:span text:style-name=\"C\">red</text:span> in <text:span text:style-name=\"F\">a serif "
+        "face</text:span>, "
+        "with <text:a xlink:type=\"simple\" xlink:href=\"https://example.com/\">a link</text:a>, a picture "
+        "<draw:frame draw:name=\"Picture\" text:anchor-type=\"as-char\" svg:width=\"0.5cm\" "
+        "svg:height=\"0.5cm\">"
+        "<draw:image><office:binary-data>" +
+        pngBase64() +
+        "</office:binary-data></draw:image></draw:frame>"
+        " and a note<text:note text:id=\"n1\" "
+        "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+        "<text:note-body><text:p>The footnote text.</text:p></text:note-body></text:note>.</text:p>"
+        "<text:p>Last <text:span text:style-name=\"C\">red</text:span> words.</text:p>"
+        "<table:table table:name=\"Prices\"><table:table-column/><table:table-row><table:table-cell>"
+        "<text:p>In a table</text:p></table:table-cell></table:table-row></table:table></office:text>";
+    const QByteArray styles =
+        R"(<style:style style:name="U" style:family="text"><style:text-properties style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>)"
+        R"(<style:style style:name="C" style:family="text"><style:text-properties fo:color="#c00000"/></style:style>)"
+        R"(<style:style style:name="F" style:family="text"><style:text-properties style:font-name="DejaVu Serif"/></style:style>)";
+    const QString made =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Formatted.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", styles, body),
+                          QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
+    const auto before = zipParts(made);
+
+    page.open(QFileInfo(made).fileName());
+    // What the page cannot edit it names where it stands, so nobody takes the page for the whole.
+    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                           "document.querySelectorAll('#page .kept'))"
+                                           ".map((kept) => kept.textContent)")),
+              json({"Picture — kept, not editable here", "Table — kept, not editable here"}));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500);
+        page.host.webView()
+            ->screen()
+            ->grabWindow(page.host.webView()->winId())
+            .save(folder + QStringLiteral("/office-document-kept.png"));
+    }
+    // The first paragraph is retyped and the last one loses a word; the middle one is not touched.
+    page.evaluate(
+        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
+                       "= frame.document.querySelectorAll('#page p'); "
+                       "blocks[0].textContent = 'First paragraph, edited here.'; "
+                       "blocks[2].lastChild.textContent = ' word.'; "
+                       "frame.Editor.dirty = true; return true; })()"));
+    EXPECT_EQ(page.save()["name"], QFileInfo(made).fileName().toStdString());
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after, {QStringLiteral("word/document.xml")});
+    const QByteArray kept = nthElement(before.at(QStringLiteral("word/document.xml")), "w:p", 1);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(kept))
+        << after.at(QStringLiteral("word/document.xml")).toStdString();
+    // The edited last paragraph keeps the colour of the word that stayed.
+    EXPECT_TRUE(nthElement(after.at(QStringLiteral("word/document.xml")), "w:p", 2).contains("C00000"));
+    const QByteArray table = nthElement(before.at(QStringLiteral("word/document.xml")), "w:tbl", 0);
+    ASSERT_TRUE(table.contains("In a table"));
+    EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(table));
+
+    const QString html =
+        textOf(soffice.convert(made, QStringLiteral("html"), work.path() + QStringLiteral("/html")));
+    for (const char* shown :
+         {"First paragraph, edited here.", "<u>underlined</u>", "#c00000", "DejaVu Serif",
+          "href=\"https://example.com/\"", "<img", "sdfootnote", "footnote text.", " word.", "In a table"}) {
+        EXPECT_TRUE(html.contains(QString::fromUtf8(shown), Qt::CaseInsensitive)) << shown << "\n"
+                                                                                  << html.toStdString();
+    }
+}
+
+TEST(CanvasOfficeUntouched, APresentationKeepsTheBoxesAndSlidesNotEdited) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::powerPoint);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<style:style style:name="T1" style:family="text"><style:text-properties fo:font-style="italic" fo:color="#1f7a3a"/></style:style>)";
+    const auto frame = [](const char* y, const QByteArray& paragraph) {
+        return QByteArray("<draw:frame svg:x=\"2cm\" svg:y=\"") + y +
+               "\" svg:width=\"20cm\" svg:height=\"3cm\"><draw:text-box>" + paragraph +
+               "</draw:text-box></draw:frame>";
+    };
+    const QByteArray green = "<text:p><text:span text:style-name=\"T1\">Green italic</text:span></text:p>";
+    const QByteArray body = "<office:presentation><draw:page draw:name=\"One\">" +
+                            frame("2cm", "<text:p>Title to be edited</text:p>") + frame("7cm", green) +
+                            "</draw:page><draw:page draw:name=\"Two\">" + frame("2cm", green) +
+                            "</draw:page></office:presentation>";
+    const QString made = madeByLibreOffice(
+        soffice, work.path(), QStringLiteral("Deck.pptx"),
+        flatDocument("application/vnd.oasis.opendocument.presentation", styles, body),
+        QStringLiteral("pptx:Impress MS PowerPoint 2007 XML"), page.root() + QStringLiteral("/Powerpoint"));
+    const auto before = zipParts(made);
+
+    const json editor = page.open(QFileInfo(made).fileName());
+    ASSERT_EQ(editor["slides"][0][0], "Title to be edited") << editor.dump();
+    page.evaluate(
+        QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setText(0, 0, "
+                       "'Title, edited'); return true; })()"));
+    page.save();
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after, {QStringLiteral("ppt/slides/slide1.xml")});
+    const QByteArray keptBox = nthElement(before.at(QStringLiteral("ppt/slides/slide1.xml")), "p:sp", 1);
+    ASSERT_TRUE(keptBox.contains("1f7a3a"));
+    EXPECT_TRUE(after.at(QStringLiteral("ppt/slides/slide1.xml")).contains(keptBox));
+    // The edited box keeps its run's look.
+    const QByteArray editedBox = nthElement(after.at(QStringLiteral("ppt/slides/slide1.xml")), "p:sp", 0);
+    EXPECT_TRUE(editedBox.contains("Title, edited")) << editedBox.toStdString();
+    EXPECT_TRUE(editedBox.contains("typeface=\"Arial\"")) << editedBox.toStdString();
+
+    const QString flat =
+        textOf(soffice.convert(made, QStringLiteral("fodp"), work.path() + QStringLiteral("/flat")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Title, edited")));
+    EXPECT_EQ(flat.count(QStringLiteral("Green italic")), 2);
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-style=\"italic\"")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:color=\"#1f7a3a\"")));
+}
+
+TEST(CanvasOfficeUntouched, AWorkbookKeepsRichTextAndEveryReaderSeesTheNewTotals) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>)";
+    const auto row = [](const QByteArray& label, const QByteArray& cell) {
+        return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + label +
+               "</text:p></table:table-cell>" + cell + "</table:table-row>";
+    };
+    const auto number = [](const char* value) {
+        return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
+               "\"><text:p>" + value + "</text:p></table:table-cell>";
+    };
+    const auto formula = [](const char* text, const char* value) {
+        return QByteArray("<table:table-cell table:formula=\"of:=") + text +
+               "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
+               "</text:p></table:table-cell>";
+    };
+    const QByteArray body =
+        "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+        row("Item",
+            "<table:table-cell office:value-type=\"string\"><text:p>Count</text:p></table:table-cell>") +
+        row("Plain <text:span text:style-name=\"B\">bold</text:span> mix", number("3")) +
+        row("Pears", number("4")) + row("Total", formula("SUM([.B2:.B3])", "7")) +
+        row("Double", formula("[.B4]*2", "14")) + row("Fixed", formula("2+2", "4")) +
+        "</table:table></office:spreadsheet>";
+    const QString made = madeByLibreOffice(
+        soffice, work.path(), QStringLiteral("Book.xlsx"),
+        flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body),
+        QStringLiteral("xlsx:Calc MS Excel 2007 XML"), page.root() + QStringLiteral("/Excel"));
+    const auto before = zipParts(made);
+
+    const json editor = page.open(QFileInfo(made).fileName());
+    ASSERT_EQ(editor["sheets"][0]["cells"]["B2"], "3") << editor.dump();
+    page.evaluate(
+        QStringLiteral("(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
+                       "editor.setCell(0, 'B2', '10'); editor.setCell(0, 'C7', 'note'); return true; })()"));
+    page.save();
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after,
+                       {QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")});
+    // The shared strings gain the new text at their end; the entries the cells point at stay.
+    const QByteArray strings = before.at(QStringLiteral("xl/sharedStrings.xml"));
+    const qsizetype firstEntry = strings.indexOf("<si>");
+    const QByteArray entries = strings.mid(firstEntry, strings.lastIndexOf("</sst>") - firstEntry);
+    ASSERT_TRUE(entries.contains("<b val=\"true\"/>"));
+    EXPECT_TRUE(after.at(QStringLiteral("xl/sharedStrings.xml"))
+                    .contains(entries + "<si><t xml:space=\"preserve\">note</t></si></sst>"))
+        << after.at(QStringLiteral("xl/sharedStrings.xml")).toStdString();
+    const QByteArray sheet = after.at(QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (const char* cell : {"A2", "A3", "B3", "B6"}) {
+        const QRegularExpression element(QStringLiteral("<c r=\"%1\".*?</c>").arg(QLatin1String(cell)));
+        const QString was =
+            element.match(QString::fromUtf8(before.at(QStringLiteral("xl/worksheets/sheet1.xml"))))
+                .captured();
+        ASSERT_FALSE(was.isEmpty()) << cell;
+        EXPECT_TRUE(sheet.contains(was.toUtf8())) << cell << " was rewritten";
+    }
+
+    const QString csv =
+        textOf(soffice.convert(made, QStringLiteral("csv"), work.path() + QStringLiteral("/csv")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Plain bold mix,10"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Total,14"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Double,28"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Fixed,4"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("note"))) << csv.toStdString();
+    // LibreOffice's own flat file still holds the bold word as a span of its own.
+    const QString flat =
+        textOf(soffice.convert(made, QStringLiteral("fods"), work.path() + QStringLiteral("/flat")));
+    EXPECT_TRUE(flat.contains(QStringLiteral(">bold</text:span>"))) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-weight=\"bold\"")));
+}
+
+}  // namespace
+}  // namespace brimvale

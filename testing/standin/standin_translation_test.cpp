@@ -1,0 +1,41 @@
+#include "testing/standin/standin_translation.h"
+
+#include <gtest/gtest.h>
+
+namespace brimvale::testing {
+namespace {
+
+TEST(StandInTranslation, DetectsTheLanguageOfATextSentWithoutOne) {
+    const struct {
+        const char* text;
+        const char* language;
+    } cases[] = {
+        {"The weather is good today and we walk in the park.", "en"},
+        {"El tiempo es bueno hoy y caminamos en el parque.", "es"},
+        {"Der Hund ist nicht im Garten und die Katze schläft.", "de"},
+        {"Le chat est dans la maison et les enfants jouent.", "fr"},
+        {"今天天气很好", "zh-Hans"},
+        {"今日はいい天気ですね", "ja"},
+        {"오늘 날씨가 좋아요", "ko"},
+        {"Сегодня хорошая погода", "ru"},
+        {"1234", "en"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StandInTranslation::detect(QString::fromUtf8(c.text)), QString::fromLatin1(c.language))
+            << c.text;
+    }
+}
+
+TEST(StandInTranslation, ApertiumTranslatesFromAutoAsFromTheDetectedLanguage) {
+    const QString text = QStringLiteral("El tiempo es bueno hoy y caminamos en el parque.");
+    const std::optional<QString> detected =
+        StandInTranslation::apertium(QStringLiteral("auto"), QStringLiteral("en"), text);
+    ASSERT_TRUE(detected);
+    EXPECT_EQ(detected, StandInTranslation::apertium(QStringLiteral("es"), QStringLiteral("en"), text));
+    EXPECT_NE(*detected, text);
+    // Already in the language asked for: as it is.
+    EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("auto"), QStringLiteral("es"), text), text);
+}
+
+}  // namespace
+}  // namespace brimvale::testing
