@@ -294,5 +294,26 @@ TEST_F(AccountAPIOverHttps, AnUntrustedCertificateIsRefusedAndNotRetried) {
     EXPECT_EQ(stranger.requestCount(), 0);
 }
 
+// A service that comes back on the port of an earlier one with a certificate trusted since: the
+// connection kept from the earlier one, made with the trust of then, is not reused for it.
+TEST_F(AccountAPIOverHttps, AServerBackOnItsPortWithANewlyTrustedCertificateIsReached) {
+    const auto answer = [](StandInServer& server) {
+        server.route("GET", QStringLiteral("/v1/devices"), [](const auto&) {
+            return HttpResponse::json(200, {{"data", nlohmann::json::array()}});
+        });
+    };
+    answer(*server_);
+    get(QStringLiteral("v1/devices"));
+    const quint16 port = server_->port();
+    server_.reset();
+
+    QTemporaryDir otherFolder;
+    StandInServer successor(otherFolder.path(), port);
+    answer(successor);
+    ServiceHttpSession::addTrustedAuthorities({successor.certificate().caCertificate()});
+    EXPECT_NO_THROW(get(QStringLiteral("v1/devices")));
+    EXPECT_EQ(successor.requestCount(), 1);
+}
+
 }  // namespace
 }  // namespace brimvale

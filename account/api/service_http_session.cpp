@@ -257,9 +257,19 @@ QCoro::Task<AccountHttpReply> transferOnNetworkThread(ServiceHttpSession::Kind k
 }  // namespace
 
 void ServiceHttpSession::addTrustedAuthorities(const QList<QSslCertificate>& certificates) {
-    Authorities& all = authorities();
-    const std::scoped_lock lock(all.mutex);
-    all.certificates.append(certificates);
+    {
+        Authorities& all = authorities();
+        const std::scoped_lock lock(all.mutex);
+        all.certificates.append(certificates);
+    }
+    // A kept connection goes on with the trust it was made under, even when it reconnects to a
+    // server that has since come back on its port with a certificate only the new list trusts.
+    const auto dropKeptConnections = [] { sharedManager().clearConnectionCache(); };
+    if (NetworkThread::isCurrentThread()) {
+        dropKeptConnections();
+    } else {
+        NetworkThread::instance().run(dropKeptConnections);
+    }
 }
 
 QList<QSslCertificate> ServiceHttpSession::trustedAuthorities() {

@@ -25,7 +25,8 @@ public:
                                               CancellationToken cancellation);
 
     // Authorities trusted besides the system's: those of AccountEnvironment::trustedAuthorityFile()
-    // and any added here (a test's own service). Thread-safe; applies to requests started later.
+    // and any added here (a test's own service). Thread-safe; applies to requests started later,
+    // which no longer reuse a connection kept from before.
     static void addTrustedAuthorities(const QList<QSslCertificate>& certificates);
     static QList<QSslCertificate> trustedAuthorities();
 };

@@ -351,13 +351,15 @@ QString sanitize(const QString& name, const QString& fallback) {
         }
     }
     cleaned = trimmedBy(cleaned, isSpaceOrLineEnd);
-    while (cleaned.startsWith(u'.')) {
+    // Dots and blanks go together: a dot behind a blank would otherwise come back to the front
+    // (a hidden file) or stay at the end once the blank is trimmed.
+    const auto dotOrBlank = [](QChar c) { return c == u'.' || isSpaceOrTab(c.unicode()); };
+    while (!cleaned.isEmpty() && dotOrBlank(cleaned.front())) {
         cleaned.remove(0, 1);
     }
-    while (cleaned.endsWith(u'.') || cleaned.endsWith(u' ')) {
+    while (!cleaned.isEmpty() && dotOrBlank(cleaned.back())) {
         cleaned.chop(1);
     }
-    cleaned = trimmedBy(cleaned, isSpaceOrTab);
     bool onlyUnderscores = true;
     for (const QChar c : cleaned) {
         onlyUnderscores = onlyUnderscores && c == u'_';

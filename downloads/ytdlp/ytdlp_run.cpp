@@ -166,7 +166,10 @@ void YTDLPRun::handle(const QString& line, bool isStandardError) {
             state_.files.append(file->path);
             ++state_.finishedItems;
         } else if (const auto* error = std::get_if<YTDLPLine::Error>(&classified.value)) {
-            keepLast(state_.errors, error->message);
+            // A bare "ERROR:" says nothing: the failure keeps the words of another line.
+            if (!error->message.isEmpty()) {
+                keepLast(state_.errors, error->message);
+            }
         } else if (isStandardError) {
             keepLast(state_.tail, piece);
         }

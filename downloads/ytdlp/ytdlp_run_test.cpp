@@ -114,6 +114,16 @@ TEST(YTDLPRun, FailureMessage) {
     EXPECT_EQ(snapshot.failureMessage(101), QStringLiteral("yt-dlp exited with status 101."));
     snapshot.errors = {"first", "last"};
     EXPECT_EQ(snapshot.failureMessage(1), QStringLiteral("last"));
+
+    // An error line with no words leaves the message to the other lines or the status.
+    YTDLPRun run(nullptr);
+    run.handle("ERROR: Unsupported URL: https://h.test/x", true);
+    run.handle("ERROR:", true);
+    run.handle("ERROR:   ", true);
+    EXPECT_EQ(run.snapshot().failureMessage(1), QStringLiteral("Unsupported URL: https://h.test/x"));
+    YTDLPRun bare(nullptr);
+    bare.handle("ERROR:", true);
+    EXPECT_EQ(bare.snapshot().failureMessage(1), QStringLiteral("yt-dlp exited with status 1."));
 }
 
 TEST(YTDLPRun, CommandLine) {

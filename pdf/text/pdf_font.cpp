@@ -4,6 +4,8 @@
 #include "pdf/bridge/content.h"
 #include "pdf/text/glyph_list.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace brimvale {
