@@ -36,10 +36,11 @@ public:
 
     static inline const QString kUnsupported = QStringLiteral(
         "The remote computer is disconnected or does not support Git. Update Brimvale on both computers.");
-    static inline const QString kTimedOut =
-        QStringLiteral("The request timed out. Refresh the repository to confirm the result.");
-    static inline const QString kDisconnected =
-        QStringLiteral("The remote computer disconnected. Reconnect and refresh to confirm the operation result.");
+    static inline const QString kTimedOut = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable", "The request timed out. Refresh the repository to confirm the result."));
+    static inline const QString kDisconnected = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable",
+        "The remote computer disconnected. Reconnect and refresh to confirm the operation result."));
 
     explicit GitRemoteClient(StartTimer startTimer = {});
     ~GitRemoteClient();
@@ -53,7 +54,8 @@ public:
 
     // The host's reply. Throws TolmError (unsupported, timed out, disconnected), or CancellationError
     // when `cancel` fires while an "inspectDelete" waits (the host is then sent "cancel").
-    QCoro::Task<GitWire> request(GitWire request, GitAuthenticate authenticate = {}, CancellationToken cancel = {});
+    QCoro::Task<GitWire> request(GitWire request, GitAuthenticate authenticate = {},
+                                 CancellationToken cancel = {});
     // A "git" payload from the host.
     void receive(const GitWire& wire);
 
@@ -64,8 +66,8 @@ public:
 private:
     using Reply = GitOneShot<GitWire>;
 
-    QCoro::Task<> answerPrompt(QString requestID, GitAuthenticate handler, GitWire prompt, CancellationToken cancel,
-                               Send send);
+    QCoro::Task<> answerPrompt(QString requestID, GitAuthenticate handler, GitWire prompt,
+                               CancellationToken cancel, Send send);
     void timeOut(const QString& requestID, const std::shared_ptr<Reply>& reply);
     void cancelRequest(const QString& requestID, const std::shared_ptr<Reply>& reply);
 

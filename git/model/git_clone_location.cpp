@@ -8,10 +8,12 @@
 namespace brimvale {
 namespace {
 
-const QString kInvalidURL = QStringLiteral("Enter a valid Git repository URL.");
-const QString kUnsupportedURL =
-    QStringLiteral("Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.");
-const QString kInvalidName = QStringLiteral("Enter a folder name without slashes, colons, or control characters.");
+const QString kInvalidURL =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a valid Git repository URL."));
+const QString kUnsupportedURL = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable", "Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git."));
+const QString kInvalidName = QStringLiteral(
+    QT_TRANSLATE_NOOP("Localizable", "Enter a folder name without slashes, colons, or control characters."));
 
 bool hasControlCharacter(const QString& text) {
     for (const char32_t c : text.toUcs4()) {
@@ -31,13 +33,15 @@ QString trimmedText(const QString& text) {
 
 QString GitCloneLocation::validatedRemoteURL(const QString& text) {
     const QString url = trimmedText(text);
-    if (url.isEmpty() || url.toUtf8().size() > 4096 || url.startsWith(QLatin1Char('-')) || hasControlCharacter(url)) {
+    if (url.isEmpty() || url.toUtf8().size() > 4096 || url.startsWith(QLatin1Char('-')) ||
+        hasControlCharacter(url)) {
         throw ValidationError(kInvalidURL);
     }
     if (url.contains(QLatin1String("://"))) {
         const QUrl parsed(url, QUrl::StrictMode);
-        static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh"),
-                                         QStringLiteral("git"), QStringLiteral("file")};
+        static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"),
+                                         QStringLiteral("ssh"), QStringLiteral("git"),
+                                         QStringLiteral("file")};
         const QString scheme = parsed.scheme().toLower();
         const QString path = parsed.path();
         if (!parsed.isValid() || !schemes.contains(scheme) || path.isEmpty() || path == QLatin1String("/") ||
@@ -96,9 +100,10 @@ std::optional<QString> GitCloneLocation::scpPath(const QString& text) {
 
 QString GitCloneLocation::validatedDirectoryName(const QString& text) {
     const QString name = trimmedText(text);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == QLatin1String(".git") ||
-        name.toUtf8().size() > 255 || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char('/')) ||
-        name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) || hasControlCharacter(name)) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name == QLatin1String(".git") || name.toUtf8().size() > 255 || name.startsWith(QLatin1Char('-')) ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')) || hasControlCharacter(name)) {
         throw ValidationError(kInvalidName);
     }
     return name;
@@ -118,7 +123,8 @@ QString GitCloneLocation::defaultDirectoryName(const QString& url) {
     } else {
         path = scpPath(accepted).value_or(QString());
     }
-    QString last = path.split(QLatin1Char('/'), Qt::SkipEmptyParts).value(path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size() - 1);
+    QString last = path.split(QLatin1Char('/'), Qt::SkipEmptyParts)
+                       .value(path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size() - 1);
     if (last.endsWith(QLatin1String(".git"))) {
         last.chop(4);
     }

@@ -27,7 +27,8 @@ GitWire changeOperation(GitRequestContext& context, const GitWire& request, cons
         const QString message = request.text.value_or(QString());
         if (!request.text || message.trimmed().isEmpty() || message.toUtf8().size() > 16'000 ||
             message.contains(QChar(0))) {
-            throw GitFailure(QStringLiteral("Enter a commit message (up to 16 KB)."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a commit message (up to 16 KB).")));
         }
         runGitProcess(context.run, repository, {QStringLiteral("commit"), QStringLiteral("-m"), message});
     } else {
@@ -51,22 +52,24 @@ GitWire changeOperation(GitRequestContext& context, const GitWire& request, cons
         }
         if (request.op == QLatin1String("stage")) {
             refuseEmbeddedRepositories(before, files);
-            runGitProcess(context.run, repository,
-                          QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
+            runGitProcess(
+                context.run, repository,
+                QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
         } else {
             bool hasCommit = true;
             try {
-                runGitProcess(context.run, repository,
-                              {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")});
+                runGitProcess(
+                    context.run, repository,
+                    {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")});
             } catch (const GitFailure&) {
                 checkCancelled(context.run);
                 hasCommit = false;
             }
-            const QStringList command = hasCommit
-                                            ? QStringList{QStringLiteral("restore"), QStringLiteral("--staged"),
-                                                          QStringLiteral("--")}
-                                            : QStringList{QStringLiteral("rm"), QStringLiteral("--cached"),
-                                                          QStringLiteral("-r"), QStringLiteral("--")};
+            const QStringList command =
+                hasCommit
+                    ? QStringList{QStringLiteral("restore"), QStringLiteral("--staged"), QStringLiteral("--")}
+                    : QStringList{QStringLiteral("rm"), QStringLiteral("--cached"), QStringLiteral("-r"),
+                                  QStringLiteral("--")};
             runGitProcess(context.run, repository, command + pathspecs);
         }
     }

@@ -27,12 +27,13 @@ using namespace std::chrono_literals;
 constexpr auto kPollInterval = 100ms;
 constexpr auto kTerminateGrace = 2s;
 
-const QString kOutputTooLarge =
-    QStringLiteral("The repository output is too large. Use an external Git tool, then try again.");
+const QString kOutputTooLarge = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable", "The repository output is too large. Use an external Git tool, then try again."));
 
 bool isAskPassCommand(const QString& first) {
-    static const QStringList commands{QStringLiteral("clone"), QStringLiteral("fetch"), QStringLiteral("pull"),
-                                      QStringLiteral("push"), QStringLiteral("commit")};
+    static const QStringList commands{QStringLiteral("clone"), QStringLiteral("fetch"),
+                                      QStringLiteral("pull"), QStringLiteral("push"),
+                                      QStringLiteral("commit")};
     return commands.contains(first);
 }
 
@@ -40,9 +41,10 @@ bool isAskPassCommand(const QString& first) {
 // the obvious ones, every command that refreshes the index re-reads racily clean files through
 // their clean filter ("commit", "rm --cached", the modification check of "worktree remove").
 bool runsFilters(const QString& first) {
-    static const QStringList commands{QStringLiteral("add"),    QStringLiteral("restore"), QStringLiteral("switch"),
-                                      QStringLiteral("pull"),   QStringLiteral("status"),  QStringLiteral("diff"),
-                                      QStringLiteral("commit"), QStringLiteral("rm"),      QStringLiteral("worktree")};
+    static const QStringList commands{
+        QStringLiteral("add"),    QStringLiteral("restore"), QStringLiteral("switch"),
+        QStringLiteral("pull"),   QStringLiteral("status"),  QStringLiteral("diff"),
+        QStringLiteral("commit"), QStringLiteral("rm"),      QStringLiteral("worktree")};
     return commands.contains(first);
 }
 
@@ -155,18 +157,21 @@ QString trimmed(const QByteArray& bytes) {
 QStringList filterDriverOverrides(const GitRunContext& context, const QString& path) {
     GitRunOptions options;
     options.acceptsExitOne = true;
-    const QString output = runGitProcess(context, path,
-                                         {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--get-regexp"),
-                                          QStringLiteral("^filter\\..*\\.(clean|smudge|process|required)$")},
-                                         options);
+    const QString output =
+        runGitProcess(context, path,
+                      {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--get-regexp"),
+                       QStringLiteral("^filter\\..*\\.(clean|smudge|process|required)$")},
+                      options);
     QStringList overrides;
     for (const QString& piece : output.split(QChar(0), Qt::SkipEmptyParts)) {
         const QString key = piece.section(QLatin1Char('\n'), 0, 0);
         if (key.contains(QLatin1Char('='))) {
-            throw GitFailure(QStringLiteral("A filter setting of this repository cannot be turned off for a remote request."));
+            throw GitFailure(QStringLiteral(
+                "A filter setting of this repository cannot be turned off for a remote request."));
         }
         overrides << QStringLiteral("-c")
-                  << key + (key.endsWith(QLatin1String(".required")) ? QStringLiteral("=false") : QStringLiteral("="));
+                  << key + (key.endsWith(QLatin1String(".required")) ? QStringLiteral("=false")
+                                                                     : QStringLiteral("="));
     }
     return overrides;
 }
@@ -204,10 +209,11 @@ QStringList peerRunOptions(const QString& command, bool network) {
 
 void checkCancelled(const GitRunContext& context) {
     if (context.activeScope && context.activeScope->ended()) {
-        throw GitFailure(QStringLiteral("The remote session ended. Reconnect and refresh."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The remote session ended. Reconnect and refresh.")));
     }
     if (context.requestScope && context.requestScope->ended()) {
-        throw GitFailure(QStringLiteral("The review was cancelled."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The review was cancelled.")));
     }
 }
 
@@ -234,9 +240,9 @@ QProcessEnvironment gitChildEnvironment(const GitRunContext& context, const QStr
         environment.insert(QStringLiteral("BRIMVALE_ASKPASS_DIR"), askPassDirectory);
     }
     if (network) {
-        environment.insert(QStringLiteral("GIT_ALLOW_PROTOCOL"), context.isPeerRequest()
-                                                                     ? QStringLiteral("https:ssh")
-                                                                     : QStringLiteral("https:http:ssh:git:file"));
+        environment.insert(QStringLiteral("GIT_ALLOW_PROTOCOL"),
+                           context.isPeerRequest() ? QStringLiteral("https:ssh")
+                                                   : QStringLiteral("https:http:ssh:git:file"));
     }
     return environment;
 }
@@ -266,7 +272,7 @@ GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, 
     checkCancelled(context);
     const QFileInfo executable(context.executable);
     if (!executable.isFile() || !executable.isExecutable()) {
-        throw GitFailure(QStringLiteral("Git was not found. Install git."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Git was not found. Install git.")));
     }
     const QString first = arguments.value(0);
 
@@ -344,15 +350,18 @@ QByteArray GitPendingRun::wait() {
         if (scopeEnded || (askPass && askPass->rejected())) {
             stopChild(state.child, ended);
             checkCancelled(context);
-            throw GitFailure(QStringLiteral("Git authentication cancelled."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Git authentication cancelled.")));
         }
         if (ended) {
             break;
         }
         if (Clock::now() >= state.deadline) {
             stopChild(state.child, false);
-            throw GitFailure(QStringLiteral("The Git operation timed out. Refresh to confirm the result. "
-                                            "Network operations require working SSH keys or credentials."));
+            throw GitFailure(QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable",
+                                  "The Git operation timed out. Refresh to confirm the result. "
+                                  "Network operations require working SSH keys or credentials.")));
         }
     }
 
@@ -362,14 +371,15 @@ QByteArray GitPendingRun::wait() {
         result = state.child->result;
     }
     const GitRunOptions& options = state.options;
-    const bool accepted = !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
+    const bool accepted =
+        !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {
             if (!text.isEmpty()) {
                 throw GitFailure(text);
             }
         }
-        throw GitFailure(QStringLiteral("The Git operation failed."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed.")));
     }
     if (!result.inputError.isEmpty()) {
         throw GitFailure(result.inputError.left(GitRunOptions::kInputErrorLimit));

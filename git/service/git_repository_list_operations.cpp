@@ -5,9 +5,9 @@
 #include "core/file_error.h"
 
 #include <QCollator>
-#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUuid>
 
 #include <errno.h>
@@ -52,7 +52,8 @@ void requireInsideHome(const GitRequestContext& context, const QString& path, co
     if (!context.run.isPeerRequest()) {
         return;
     }
-    if (!path.startsWith(QLatin1Char('/')) && path != QLatin1String("~") && !path.startsWith(QLatin1String("~/"))) {
+    if (!path.startsWith(QLatin1Char('/')) && path != QLatin1String("~") &&
+        !path.startsWith(QLatin1String("~/"))) {
         throw GitFailure(refusal);
     }
     const QString home = realPathOf(QDir::homePath());
@@ -67,7 +68,8 @@ void requirePeerConfirmation(const GitRequestContext& context, const GitWire& re
         return;
     }
     if (!context.confirmPeerChange || !context.confirmPeerChange(request)) {
-        throw GitFailure(QStringLiteral("This computer does not accept new repositories from remote computers."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "This computer does not accept new repositories from remote computers.")));
     }
 }
 
@@ -86,13 +88,17 @@ GitWire listRepositories(GitRequestContext& context, const GitWire& request) {
 GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     const QString requested = request.path.value_or(QStringLiteral("~"));
     if (requested.contains(QChar(0)) || requested.toUtf8().size() > kMaxPathBytes) {
-        throw GitFailure(QStringLiteral("Choose a folder on this computer."));
+        throw GitFailure(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a folder on this computer.")));
     }
-    requireInsideHome(context, requested, QStringLiteral("Choose a folder in the home folder of this computer."));
+    requireInsideHome(context, requested,
+                      QStringLiteral(QT_TRANSLATE_NOOP(
+                          "Localizable", "Choose a folder in the home folder of this computer.")));
     const QString folder = QDir::cleanPath(QDir(expandTilde(requested)).absolutePath());
     const QDir directory(folder);
     if (!directory.exists()) {
-        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be listed"), ENOENT);
+        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be listed"),
+                                  ENOENT);
     }
     QFileInfoList entries = directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -119,19 +125,22 @@ GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     }
     reply.folders = std::move(folders);
     if (entries.size() > kFolderLimit) {
-        reply.text = QStringLiteral("Showing the first 200 folders. Enter a full path to open another folder.");
+        reply.text = QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Showing the first 200 folders. Enter a full path to open another folder."));
     }
     return reply;
 }
 
 GitWire addRepository(GitRequestContext& context, const GitWire& request) {
     if (!usablePath(request.path)) {
-        throw GitFailure(QStringLiteral("Choose a repository folder."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a repository folder.")));
     }
-    requireInsideHome(context, *request.path, QStringLiteral("Choose a repository folder."));
+    requireInsideHome(context, *request.path,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a repository folder.")));
     requirePeerConfirmation(context, request);
     const QString folder = expandTilde(*request.path);
-    QString top = runGitProcess(context.run, folder, {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
+    QString top =
+        runGitProcess(context.run, folder, {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
     if (top.endsWith(QLatin1Char('\n'))) {
         top.chop(1);
     }
@@ -167,27 +176,34 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     }
     if (context.run.isPeerRequest() && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
         !url.startsWith(QLatin1String("ssh://"), Qt::CaseInsensitive) && url.contains(QLatin1String("://"))) {
-        throw GitFailure(QStringLiteral("Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.")));
     }
     if (!usablePath(request.path) || !expandTilde(*request.path).startsWith(QLatin1Char('/'))) {
-        throw GitFailure(QStringLiteral("Choose a parent folder for the repository."));
+        throw GitFailure(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a parent folder for the repository.")));
     }
-    requireInsideHome(context, *request.path, QStringLiteral("Choose a parent folder for the repository."));
+    requireInsideHome(
+        context, *request.path,
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a parent folder for the repository.")));
     const QString resolvedParent = realPathOf(expandTilde(*request.path));
     if (resolvedParent.isEmpty() || !QFileInfo(resolvedParent).isDir()) {
-        throw GitFailure(QStringLiteral("The parent folder does not exist. Choose another folder."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The parent folder does not exist. Choose another folder.")));
     }
     const QString parent = QDir::cleanPath(resolvedParent);
     const QString target = parent + QLatin1Char('/') + name;
     struct stat existing = {};
     if (::lstat(QFile::encodeName(target).constData(), &existing) == 0) {
-        throw GitFailure(QStringLiteral("A file or folder named \u201C") + name +
-                         QStringLiteral("\u201D already exists. Choose a different folder name or parent folder."));
+        throw GitFailure(
+            QStringLiteral("A file or folder named \u201C") + name +
+            QStringLiteral("\u201D already exists. Choose a different folder name or parent folder."));
     }
     requirePeerConfirmation(context, request);
     // Private to this user: a peer's clone must not become readable by others.
     if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) {
-        throw FileError::forErrno(QStringLiteral("The folder"), target, QStringLiteral("could not be created"), errno);
+        throw FileError::forErrno(QStringLiteral("The folder"), target,
+                                  QStringLiteral("could not be created"), errno);
     }
     const auto removeTarget = [&] { QDir(target).removeRecursively(); };
     GitRunOptions options;
@@ -206,16 +222,18 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     std::vector<GitRepository> repositories = context.loadRepositories();
     auto entry = std::find_if(repositories.begin(), repositories.end(),
                               [&](const GitRepository& r) { return r.path == target; });
-    GitRepository repository = entry != repositories.end() ? *entry : GitRepository{newEntryID(), name, target};
+    GitRepository repository =
+        entry != repositories.end() ? *entry : GitRepository{newEntryID(), name, target};
     if (entry == repositories.end()) {
         repositories.push_back(repository);
     }
     try {
         context.saveRepositories(repositories);
     } catch (const Error& error) {
-        throw GitFailure(QStringLiteral("Cloned to ") + target +
-                         QStringLiteral(", but could not save the repository list. Use Add folder to add it.\n") +
-                         error.message());
+        throw GitFailure(
+            QStringLiteral("Cloned to ") + target +
+            QStringLiteral(", but could not save the repository list. Use Add folder to add it.\n") +
+            error.message());
     }
     GitWire reply = GitWire::resultFor(request);
     reply.repositories = repositories;

@@ -31,7 +31,7 @@ QString describe(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("The Git operation failed.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed."));
     }
 }
 
@@ -55,19 +55,25 @@ GitWorkspaceModel::GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositorySe
     remote_ = remoteOnly_;
     if (client_) {
         // Queued: the handler runs as a task of its own, after the change that fired it.
-        connect(client_, &GitWorkspaceRemote::availabilityChanged, this, [this] {
-            if (!remoteAvailable()) {
-                launch(handleRemoteAvailability(), [](std::exception_ptr) {});
-            }
-        }, Qt::QueuedConnection);
+        connect(
+            client_, &GitWorkspaceRemote::availabilityChanged, this,
+            [this] {
+                if (!remoteAvailable()) {
+                    launch(handleRemoteAvailability(), [](std::exception_ptr) {});
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (!remoteAvailable()) {
         QPointer<GitWorkspaceModel> self(this);
-        QMetaObject::invokeMethod(this, [self] {
-            if (self && !self->remoteAvailable()) {
-                launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && !self->remoteAvailable()) {
+                    launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -80,7 +86,8 @@ GitWorkspaceModel::~GitWorkspaceModel() {
 // ---- Derived values ----
 
 QString GitWorkspaceModel::scopeKey() const {
-    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') + (repository_ ? repository_->id : QString());
+    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') +
+           (repository_ ? repository_->id : QString());
 }
 
 GitFileEditorModel& GitWorkspaceModel::fileEditor() {
@@ -93,19 +100,21 @@ GitFileEditorModel& GitWorkspaceModel::fileEditor() {
 }
 
 QString GitWorkspaceModel::draftKey() const {
-    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) + (repository_ ? repository_->id : QString());
+    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) +
+           (repository_ ? repository_->id : QString());
 }
 
 QString GitWorkspaceModel::computerName() const {
     if (remote_) {
         return client_ ? client_->computerName() : QString();
     }
-    return hostName_.isEmpty() ? QStringLiteral("This Mac") : hostName_;
+    return hostName_.isEmpty() ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This Mac")) : hostName_;
 }
 
 QString GitWorkspaceModel::scopeTitle() const {
-    return (remote_ ? QStringLiteral("Remote computer") : QStringLiteral("This computer")) + QStringLiteral(" \u00b7 ") +
-           computerName();
+    return (remote_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
+                    : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer"))) +
+           QStringLiteral(" \u00b7 ") + computerName();
 }
 
 bool GitWorkspaceModel::remoteAvailable() const {
@@ -222,8 +231,8 @@ GitWorkspaceModel::Captured GitWorkspaceModel::capture() const {
 }
 
 bool GitWorkspaceModel::isCurrent(const Captured& captured) const {
-    return captured.generation == generation_ && captured.revision == revision_ && captured.repositoryID == repositoryID() &&
-           !busy_;
+    return captured.generation == generation_ && captured.revision == revision_ &&
+           captured.repositoryID == repositoryID() && !busy_;
 }
 
 // ---- Transport ----
@@ -264,8 +273,8 @@ QCoro::Task<GitWorkspaceModel::Outcome> GitWorkspaceModel::trySend(GitWire reque
     co_return outcome;
 }
 
-QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak, GitWire prompt,
-                                                                 CancellationToken cancel) {
+QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak,
+                                                                 GitWire prompt, CancellationToken cancel) {
     // The service asks from inside the job that runs git, and a hop to the main thread made from a
     // job waits for the job to end: the prompt is posted at once instead, and its answer comes
     // back through a one-shot that the job's thread awaits.
@@ -278,7 +287,8 @@ QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWor
         launch(
             [](QPointer<GitWorkspaceModel> model, GitWire asked, CancellationToken withdrawn,
                std::shared_ptr<GitOneShot<std::optional<QString>>> reply) -> QCoro::Task<> {
-                QCoro::Task<std::optional<QString>> asking = model->authentication().ask(std::move(asked), withdrawn);
+                QCoro::Task<std::optional<QString>> asking =
+                    model->authentication().ask(std::move(asked), withdrawn);
                 std::optional<QString> answer = co_await std::move(asking);
                 reply->resolve(std::move(answer));
             }(weak, std::move(prompt), cancel, answered),
@@ -388,8 +398,8 @@ QCoro::Task<> GitWorkspaceModel::loadRepositories() {
         co_return;
     }
     setRepositories(outcome.reply->repositories.value_or(std::vector<GitRepository>{}));
-    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(), *repository_) !=
-                                                 repositories_.end();
+    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(),
+                                                      *repository_) != repositories_.end();
     setBusy(false);
     if (stillListed) {
         co_await refresh();
@@ -595,8 +605,9 @@ QString GitWorkspaceModel::failureText(const std::vector<QString>& failures, con
     QStringList entries;
     for (const QString& failure : failures) {
         const qsizetype lineEnd = failure.indexOf(QLatin1Char('\n'));
-        entries << (lineEnd < 0 ? failure
-                                : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
+        entries << (lineEnd < 0
+                        ? failure
+                        : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
     }
     return entries.join(QStringLiteral("\n\n"));
 }
@@ -606,7 +617,8 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
         co_return false;
     }
     if (operation.op == QLatin1String("clone") && !supportsClone()) {
-        setError(QStringLiteral("Update Brimvale on the remote computer to clone repositories."));
+        setError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Update Brimvale on the remote computer to clone repositories.")));
         co_return false;
     }
     QPointer<GitWorkspaceModel> self(this);
@@ -711,7 +723,8 @@ QCoro::Task<> GitWorkspaceModel::discard(std::optional<QString> path, QString ex
     if (scope != scopeKey() || !supportsDiscard()) {
         co_return;
     }
-    if (!snapshot_ || !snapshot_->worktreeHead || snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
+    if (!snapshot_ || !snapshot_->worktreeHead ||
+        snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
         co_return;
     }
     Operation operation{path ? QStringLiteral("discard") : QStringLiteral("discardAll")};
@@ -776,7 +789,8 @@ QCoro::Task<std::optional<std::vector<GitDeleteReport>>> GitWorkspaceModel::insp
     co_return reports;
 }
 
-QCoro::Task<bool> GitWorkspaceModel::deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
+QCoro::Task<bool> GitWorkspaceModel::deleteSelected(
+    std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
     setError(std::nullopt);
     if (!supportsReviewedDelete()) {
         co_return false;

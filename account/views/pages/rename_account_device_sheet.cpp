@@ -92,8 +92,9 @@ void RenameAccountDeviceSheet::refresh() {
         case DeviceRenameRule::Line::hint:
             message_->setObjectName(QString());
             // Two literals: the string extractor would read "\u201380" as one code point.
-            message_->setText(Localizer::tr("Use 1\u2013"
-                                            "80 characters without control characters."));
+            message_->setText(
+                Localizer::tr("Use 1\u2013"
+                              "80 characters without control characters."));
             message_->setStyleSheet(QString());
             message_->setForegroundRole(QPalette::PlaceholderText);
             message_->show();
@@ -137,8 +138,10 @@ QCoro::Task<> RenameAccountDeviceSheet::runSave(QPointer<RenameAccountDeviceShee
         co_return;
     }
     const QString message = account.isNull() ? QString() : account->messageText();
-    self->failure_ =
-        message.isEmpty() ? QStringLiteral("Could not rename this device. Please try again.") : message;
+    self->failure_ = message.isEmpty()
+                         ? QStringLiteral(QT_TRANSLATE_NOOP(
+                               "Localizable", "Could not rename this device. Please try again."))
+                         : message;
     self->refresh();
 }
 
