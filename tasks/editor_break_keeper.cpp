@@ -210,8 +210,7 @@ void EditorBreakKeeper::keepBreaksApart() {
         if (raw_[i] != kEditorBlockSeparator) {
             continue;
         }
-        if (index > 0 && previousSeparator == i - 1 && breaks_[index - 1] == u"\r" &&
-            breaks_[index] == u"\n") {
+        if (index > 0 && previousSeparator == i - 1 && breaks_[index - 1] == u"\r" && breaks_[index] == u"\n") {
             breaks_[index] = QStringLiteral("\r\n");
         }
         previousSeparator = i;

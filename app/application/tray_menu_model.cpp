@@ -19,8 +19,8 @@ MenuEntry button(const char* key, std::function<void()> action, bool enabled = t
 
 }  // namespace
 
-TrayMenuModel::TrayMenuModel(HostController& host, RemoteClientController& client, ShellUtilities& utilities,
-                             Sources sources, QObject* parent)
+TrayMenuModel::TrayMenuModel(HostController& host, RemoteClientController& client,
+                             ShellUtilities& utilities, Sources sources, QObject* parent)
     : QObject(parent), host_(host), client_(client), utilities_(utilities), sources_(std::move(sources)) {
     connect(&host_, &HostController::deviceNameChanged, this, &TrayMenuModel::changed);
     connect(&client_, &RemoteClientController::connectedChanged, this, &TrayMenuModel::changed);

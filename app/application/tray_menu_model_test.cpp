@@ -65,7 +65,7 @@ TEST_F(TrayMenuTest, EntriesFollowTheStateOfTheLifetimeObjects) {
         QStringList shape;
         const char* why;
     };
-    const QStringList head = {"Open Brimvale",      "-", "-", "Keep awake", "-", "Display Mirroring(off)",
+    const QStringList head = {"Open Brimvale", "-", "-", "Keep awake", "-", "Display Mirroring(off)",
                               "Monitor Inputs(off)"};
     const Case cases[] = {
         {[](TrayMenuTest&) {}, head + QStringList{"-", "Quit Brimvale"}, "nothing connected, signed out"},
@@ -165,9 +165,8 @@ TEST_F(TrayMenuTest, TheDisplayMenusFollowTheRelayModel) {
     ASSERT_NE(mirroring, nullptr);
     QStringList keys;
     for (const MenuEntry& entry : mirroring->children) {
-        keys << (entry.kind == MenuEntry::Kind::separator
-                     ? QStringLiteral("-")
-                     : entry.key + (entry.checked ? QStringLiteral("(ticked)") : QString()));
+        keys << (entry.kind == MenuEntry::Kind::separator ? QStringLiteral("-")
+                                                           : entry.key + (entry.checked ? QStringLiteral("(ticked)") : QString()));
     }
     // Two displays: no per-display submenu; nothing mirrors, so separate desktops are ticked.
     EXPECT_EQ(keys, (QStringList{"Use separate desktops(ticked)", "Mirror from", "DisplayPort Display (DP-1)",

@@ -183,8 +183,7 @@ TEST_F(MenuBarTest, TerminalItemsFollowWhatTheKeyWindowOffers) {
         EXPECT_EQ(items[i]->shortcut(), rows[i].keys) << rows[i].title.toStdString();
         EXPECT_FALSE(items[i]->isEnabled()) << rows[i].title.toStdString();
     }
-    focused.publish(&mainWindow, FocusedActions::kTerminalSplitDown,
-                    [this] { world.log << QStringLiteral("split.down"); });
+    focused.publish(&mainWindow, FocusedActions::kTerminalSplitDown, [this] { world.log << QStringLiteral("split.down"); });
     EXPECT_TRUE(items[5]->isEnabled());
     EXPECT_FALSE(items[4]->isEnabled());
     items[5]->trigger();

@@ -23,12 +23,8 @@ const QString& mountPath(const ZizuzOzarVolume& volume) {
 ZizuzOzarModel::UnmountedError::UnmountedError()
     : Error(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The disk is no longer connected."))) {}
 
-ZizuzOzarModel::ZizuzOzarModel(ScanOperation scan, VolumeLister lister, WatcherFactory watcher,
-                               QObject* parent)
-    : QObject(parent),
-      scan_(std::move(scan)),
-      lister_(std::move(lister)),
-      watcherFactory_(std::move(watcher)) {}
+ZizuzOzarModel::ZizuzOzarModel(ScanOperation scan, VolumeLister lister, WatcherFactory watcher, QObject* parent)
+    : QObject(parent), scan_(std::move(scan)), lister_(std::move(lister)), watcherFactory_(std::move(watcher)) {}
 
 ZizuzOzarModel::~ZizuzOzarModel() {
     if (inventoryTask_) {
@@ -244,18 +240,15 @@ void ZizuzOzarModel::startScan() {
         };
         ZizuzOzarPhase outcome;
         try {
-            outcome =
-                ZizuzOzarPhase{ZizuzOzarPhase::Kind::results,
-                               std::make_shared<const ZizuzOzarScanResult>(scan(volume, progress, token)),
-                               false,
-                               {}};
+            outcome = ZizuzOzarPhase{ZizuzOzarPhase::Kind::results,
+                                     std::make_shared<const ZizuzOzarScanResult>(scan(volume, progress, token)), false,
+                                     {}};
         } catch (const UnmountedError&) {
             outcome = ZizuzOzarPhase{ZizuzOzarPhase::Kind::disconnected, nullptr, true, {}};
         } catch (const Error& error) {
             outcome = ZizuzOzarPhase{ZizuzOzarPhase::Kind::failed, nullptr, false, error.message()};
         } catch (const std::exception& error) {
-            outcome =
-                ZizuzOzarPhase{ZizuzOzarPhase::Kind::failed, nullptr, false, QString::fromUtf8(error.what())};
+            outcome = ZizuzOzarPhase{ZizuzOzarPhase::Kind::failed, nullptr, false, QString::fromUtf8(error.what())};
         }
         runOnMain([model, id, outcome = std::move(outcome)]() mutable {
             if (model) {
@@ -283,8 +276,7 @@ void ZizuzOzarModel::finishScan(ZizuzOzarPhase phase, const QUuid& scanID) {
     const bool lost = phase.kind == ZizuzOzarPhase::Kind::disconnected;
     phase_ = std::move(phase);
     if (lost && selection_) {
-        std::erase_if(volumes_,
-                      [this](const ZizuzOzarVolume& volume) { return volume.id == selection_->id; });
+        std::erase_if(volumes_, [this](const ZizuzOzarVolume& volume) { return volume.id == selection_->id; });
     }
     Q_EMIT changed();
     if (lost) {

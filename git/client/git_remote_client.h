@@ -54,8 +54,7 @@ public:
 
     // The host's reply. Throws TolmError (unsupported, timed out, disconnected), or CancellationError
     // when `cancel` fires while an "inspectDelete" waits (the host is then sent "cancel").
-    QCoro::Task<GitWire> request(GitWire request, GitAuthenticate authenticate = {},
-                                 CancellationToken cancel = {});
+    QCoro::Task<GitWire> request(GitWire request, GitAuthenticate authenticate = {}, CancellationToken cancel = {});
     // A "git" payload from the host.
     void receive(const GitWire& wire);
 
@@ -66,8 +65,8 @@ public:
 private:
     using Reply = GitOneShot<GitWire>;
 
-    QCoro::Task<> answerPrompt(QString requestID, GitAuthenticate handler, GitWire prompt,
-                               CancellationToken cancel, Send send);
+    QCoro::Task<> answerPrompt(QString requestID, GitAuthenticate handler, GitWire prompt, CancellationToken cancel,
+                               Send send);
     void timeOut(const QString& requestID, const std::shared_ptr<Reply>& reply);
     void cancelRequest(const QString& requestID, const std::shared_ptr<Reply>& reply);
 

@@ -33,15 +33,13 @@ QString trimmedText(const QString& text) {
 
 QString GitCloneLocation::validatedRemoteURL(const QString& text) {
     const QString url = trimmedText(text);
-    if (url.isEmpty() || url.toUtf8().size() > 4096 || url.startsWith(QLatin1Char('-')) ||
-        hasControlCharacter(url)) {
+    if (url.isEmpty() || url.toUtf8().size() > 4096 || url.startsWith(QLatin1Char('-')) || hasControlCharacter(url)) {
         throw ValidationError(kInvalidURL);
     }
     if (url.contains(QLatin1String("://"))) {
         const QUrl parsed(url, QUrl::StrictMode);
-        static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"),
-                                         QStringLiteral("ssh"), QStringLiteral("git"),
-                                         QStringLiteral("file")};
+        static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh"),
+                                         QStringLiteral("git"), QStringLiteral("file")};
         const QString scheme = parsed.scheme().toLower();
         const QString path = parsed.path();
         if (!parsed.isValid() || !schemes.contains(scheme) || path.isEmpty() || path == QLatin1String("/") ||
@@ -100,10 +98,9 @@ std::optional<QString> GitCloneLocation::scpPath(const QString& text) {
 
 QString GitCloneLocation::validatedDirectoryName(const QString& text) {
     const QString name = trimmedText(text);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name == QLatin1String(".git") || name.toUtf8().size() > 255 || name.startsWith(QLatin1Char('-')) ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1Char(':')) || hasControlCharacter(name)) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == QLatin1String(".git") ||
+        name.toUtf8().size() > 255 || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) || hasControlCharacter(name)) {
         throw ValidationError(kInvalidName);
     }
     return name;
@@ -123,8 +120,7 @@ QString GitCloneLocation::defaultDirectoryName(const QString& url) {
     } else {
         path = scpPath(accepted).value_or(QString());
     }
-    QString last = path.split(QLatin1Char('/'), Qt::SkipEmptyParts)
-                       .value(path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size() - 1);
+    QString last = path.split(QLatin1Char('/'), Qt::SkipEmptyParts).value(path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size() - 1);
     if (last.endsWith(QLatin1String(".git"))) {
         last.chop(4);
     }

@@ -52,24 +52,22 @@ GitWire changeOperation(GitRequestContext& context, const GitWire& request, cons
         }
         if (request.op == QLatin1String("stage")) {
             refuseEmbeddedRepositories(before, files);
-            runGitProcess(
-                context.run, repository,
-                QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
+            runGitProcess(context.run, repository,
+                          QStringList{QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--")} + pathspecs);
         } else {
             bool hasCommit = true;
             try {
-                runGitProcess(
-                    context.run, repository,
-                    {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")});
+                runGitProcess(context.run, repository,
+                              {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")});
             } catch (const GitFailure&) {
                 checkCancelled(context.run);
                 hasCommit = false;
             }
-            const QStringList command =
-                hasCommit
-                    ? QStringList{QStringLiteral("restore"), QStringLiteral("--staged"), QStringLiteral("--")}
-                    : QStringList{QStringLiteral("rm"), QStringLiteral("--cached"), QStringLiteral("-r"),
-                                  QStringLiteral("--")};
+            const QStringList command = hasCommit
+                                            ? QStringList{QStringLiteral("restore"), QStringLiteral("--staged"),
+                                                          QStringLiteral("--")}
+                                            : QStringList{QStringLiteral("rm"), QStringLiteral("--cached"),
+                                                          QStringLiteral("-r"), QStringLiteral("--")};
             runGitProcess(context.run, repository, command + pathspecs);
         }
     }

@@ -31,9 +31,8 @@ const QString kOutputTooLarge = QStringLiteral(QT_TRANSLATE_NOOP(
     "Localizable", "The repository output is too large. Use an external Git tool, then try again."));
 
 bool isAskPassCommand(const QString& first) {
-    static const QStringList commands{QStringLiteral("clone"), QStringLiteral("fetch"),
-                                      QStringLiteral("pull"), QStringLiteral("push"),
-                                      QStringLiteral("commit")};
+    static const QStringList commands{QStringLiteral("clone"), QStringLiteral("fetch"), QStringLiteral("pull"),
+                                      QStringLiteral("push"), QStringLiteral("commit")};
     return commands.contains(first);
 }
 
@@ -41,10 +40,9 @@ bool isAskPassCommand(const QString& first) {
 // the obvious ones, every command that refreshes the index re-reads racily clean files through
 // their clean filter ("commit", "rm --cached", the modification check of "worktree remove").
 bool runsFilters(const QString& first) {
-    static const QStringList commands{
-        QStringLiteral("add"),    QStringLiteral("restore"), QStringLiteral("switch"),
-        QStringLiteral("pull"),   QStringLiteral("status"),  QStringLiteral("diff"),
-        QStringLiteral("commit"), QStringLiteral("rm"),      QStringLiteral("worktree")};
+    static const QStringList commands{QStringLiteral("add"),    QStringLiteral("restore"), QStringLiteral("switch"),
+                                      QStringLiteral("pull"),   QStringLiteral("status"),  QStringLiteral("diff"),
+                                      QStringLiteral("commit"), QStringLiteral("rm"),      QStringLiteral("worktree")};
     return commands.contains(first);
 }
 
@@ -157,21 +155,18 @@ QString trimmed(const QByteArray& bytes) {
 QStringList filterDriverOverrides(const GitRunContext& context, const QString& path) {
     GitRunOptions options;
     options.acceptsExitOne = true;
-    const QString output =
-        runGitProcess(context, path,
-                      {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--get-regexp"),
-                       QStringLiteral("^filter\\..*\\.(clean|smudge|process|required)$")},
-                      options);
+    const QString output = runGitProcess(context, path,
+                                         {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--get-regexp"),
+                                          QStringLiteral("^filter\\..*\\.(clean|smudge|process|required)$")},
+                                         options);
     QStringList overrides;
     for (const QString& piece : output.split(QChar(0), Qt::SkipEmptyParts)) {
         const QString key = piece.section(QLatin1Char('\n'), 0, 0);
         if (key.contains(QLatin1Char('='))) {
-            throw GitFailure(QStringLiteral(
-                "A filter setting of this repository cannot be turned off for a remote request."));
+            throw GitFailure(QStringLiteral("A filter setting of this repository cannot be turned off for a remote request."));
         }
         overrides << QStringLiteral("-c")
-                  << key + (key.endsWith(QLatin1String(".required")) ? QStringLiteral("=false")
-                                                                     : QStringLiteral("="));
+                  << key + (key.endsWith(QLatin1String(".required")) ? QStringLiteral("=false") : QStringLiteral("="));
     }
     return overrides;
 }
@@ -240,9 +235,9 @@ QProcessEnvironment gitChildEnvironment(const GitRunContext& context, const QStr
         environment.insert(QStringLiteral("BRIMVALE_ASKPASS_DIR"), askPassDirectory);
     }
     if (network) {
-        environment.insert(QStringLiteral("GIT_ALLOW_PROTOCOL"),
-                           context.isPeerRequest() ? QStringLiteral("https:ssh")
-                                                   : QStringLiteral("https:http:ssh:git:file"));
+        environment.insert(QStringLiteral("GIT_ALLOW_PROTOCOL"), context.isPeerRequest()
+                                                                     ? QStringLiteral("https:ssh")
+                                                                     : QStringLiteral("https:http:ssh:git:file"));
     }
     return environment;
 }
@@ -371,8 +366,7 @@ QByteArray GitPendingRun::wait() {
         result = state.child->result;
     }
     const GitRunOptions& options = state.options;
-    const bool accepted =
-        !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
+    const bool accepted = !result.crashed && (result.exitCode == 0 || (options.acceptsExitOne && result.exitCode == 1));
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {
             if (!text.isEmpty()) {

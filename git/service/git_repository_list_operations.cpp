@@ -52,8 +52,7 @@ void requireInsideHome(const GitRequestContext& context, const QString& path, co
     if (!context.run.isPeerRequest()) {
         return;
     }
-    if (!path.startsWith(QLatin1Char('/')) && path != QLatin1String("~") &&
-        !path.startsWith(QLatin1String("~/"))) {
+    if (!path.startsWith(QLatin1Char('/')) && path != QLatin1String("~") && !path.startsWith(QLatin1String("~/"))) {
         throw GitFailure(refusal);
     }
     const QString home = realPathOf(QDir::homePath());
@@ -97,8 +96,7 @@ GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     const QString folder = QDir::cleanPath(QDir(expandTilde(requested)).absolutePath());
     const QDir directory(folder);
     if (!directory.exists()) {
-        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be listed"),
-                                  ENOENT);
+        throw FileError::forErrno(QStringLiteral("The folder"), folder, QStringLiteral("could not be listed"), ENOENT);
     }
     QFileInfoList entries = directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -139,8 +137,7 @@ GitWire addRepository(GitRequestContext& context, const GitWire& request) {
                       QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a repository folder.")));
     requirePeerConfirmation(context, request);
     const QString folder = expandTilde(*request.path);
-    QString top =
-        runGitProcess(context.run, folder, {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
+    QString top = runGitProcess(context.run, folder, {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
     if (top.endsWith(QLatin1Char('\n'))) {
         top.chop(1);
     }
@@ -195,15 +192,13 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     const QString target = parent + QLatin1Char('/') + name;
     struct stat existing = {};
     if (::lstat(QFile::encodeName(target).constData(), &existing) == 0) {
-        throw GitFailure(
-            QStringLiteral("A file or folder named \u201C") + name +
-            QStringLiteral("\u201D already exists. Choose a different folder name or parent folder."));
+        throw GitFailure(QStringLiteral("A file or folder named \u201C") + name +
+                         QStringLiteral("\u201D already exists. Choose a different folder name or parent folder."));
     }
     requirePeerConfirmation(context, request);
     // Private to this user: a peer's clone must not become readable by others.
     if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) {
-        throw FileError::forErrno(QStringLiteral("The folder"), target,
-                                  QStringLiteral("could not be created"), errno);
+        throw FileError::forErrno(QStringLiteral("The folder"), target, QStringLiteral("could not be created"), errno);
     }
     const auto removeTarget = [&] { QDir(target).removeRecursively(); };
     GitRunOptions options;
@@ -222,18 +217,16 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     std::vector<GitRepository> repositories = context.loadRepositories();
     auto entry = std::find_if(repositories.begin(), repositories.end(),
                               [&](const GitRepository& r) { return r.path == target; });
-    GitRepository repository =
-        entry != repositories.end() ? *entry : GitRepository{newEntryID(), name, target};
+    GitRepository repository = entry != repositories.end() ? *entry : GitRepository{newEntryID(), name, target};
     if (entry == repositories.end()) {
         repositories.push_back(repository);
     }
     try {
         context.saveRepositories(repositories);
     } catch (const Error& error) {
-        throw GitFailure(
-            QStringLiteral("Cloned to ") + target +
-            QStringLiteral(", but could not save the repository list. Use Add folder to add it.\n") +
-            error.message());
+        throw GitFailure(QStringLiteral("Cloned to ") + target +
+                         QStringLiteral(", but could not save the repository list. Use Add folder to add it.\n") +
+                         error.message());
     }
     GitWire reply = GitWire::resultFor(request);
     reply.repositories = repositories;

@@ -40,16 +40,16 @@ bool isFileConflict(const std::exception_ptr& failure) {
 
 QString kindName(GitDirectoryEntry::Kind kind) {
     switch (kind) {
-        case GitDirectoryEntry::Kind::directory:
-            return QStringLiteral("directory");
-        case GitDirectoryEntry::Kind::file:
-            return QStringLiteral("file");
-        case GitDirectoryEntry::Kind::link:
-            return QStringLiteral("link");
-        case GitDirectoryEntry::Kind::repository:
-            return QStringLiteral("repository");
-        case GitDirectoryEntry::Kind::other:
-            break;
+    case GitDirectoryEntry::Kind::directory:
+        return QStringLiteral("directory");
+    case GitDirectoryEntry::Kind::file:
+        return QStringLiteral("file");
+    case GitDirectoryEntry::Kind::link:
+        return QStringLiteral("link");
+    case GitDirectoryEntry::Kind::repository:
+        return QStringLiteral("repository");
+    case GitDirectoryEntry::Kind::other:
+        break;
     }
     return QStringLiteral("other");
 }
@@ -134,15 +134,14 @@ int compareNames(const QCollator& collator, const QString& a, const QString& b) 
 void GitFileEditorModel::sortEntries(std::vector<GitDirectoryEntry>& entries) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&collator](const GitDirectoryEntry& a, const GitDirectoryEntry& b) {
-                         const bool aDirectory = a.kind == GitDirectoryEntry::Kind::directory;
-                         const bool bDirectory = b.kind == GitDirectoryEntry::Kind::directory;
-                         if (aDirectory != bDirectory) {
-                             return aDirectory;
-                         }
-                         return compareNames(collator, a.name, b.name) < 0;
-                     });
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const GitDirectoryEntry& a, const GitDirectoryEntry& b) {
+        const bool aDirectory = a.kind == GitDirectoryEntry::Kind::directory;
+        const bool bDirectory = b.kind == GitDirectoryEntry::Kind::directory;
+        if (aDirectory != bDirectory) {
+            return aDirectory;
+        }
+        return compareNames(collator, a.name, b.name) < 0;
+    });
 }
 
 void GitFileEditorModel::setExpanded(const QString& path, bool expanded) {
@@ -196,8 +195,7 @@ QCoro::Task<> GitFileEditorModel::loadDirectory(QString path, bool more, bool fo
     }
     if (reply) {
         std::vector<GitDirectoryEntry> entries;
-        const std::vector<GitDirectoryEntry> received =
-            reply->entries.value_or(std::vector<GitDirectoryEntry>{});
+        const std::vector<GitDirectoryEntry> received = reply->entries.value_or(std::vector<GitDirectoryEntry>{});
         if (more && existing) {
             entries = existing->entries;
             QSet<QString> names;
@@ -313,8 +311,7 @@ void GitFileEditorModel::replaceText(const QString& text) {
 }
 
 void GitFileEditorModel::updateEditable() {
-    const bool now =
-        !leaving_ && !opening_ && !saving_ && document_ && document_->version && isCurrent() && !conflict_;
+    const bool now = !leaving_ && !opening_ && !saving_ && document_ && document_->version && isCurrent() && !conflict_;
     if (surface_) {
         surface_->setEditable(now);
     }
@@ -362,8 +359,7 @@ std::optional<GitChange> GitFileEditorModel::currentChange() const {
 }
 
 void GitFileEditorModel::open(const QString& path, std::optional<GitDirectoryEntry> entry, bool inWindow) {
-    if (document_ && document_->path == path && document_->issue != QStringLiteral("unavailable") &&
-        isCurrent()) {
+    if (document_ && document_->path == path && document_->issue != QStringLiteral("unavailable") && isCurrent()) {
         if (inWindow && document_->version) {
             popOut();
         } else if (detached_) {
@@ -382,8 +378,8 @@ void GitFileEditorModel::open(const QString& path, std::optional<GitDirectoryEnt
     });
 }
 
-QCoro::Task<> GitFileEditorModel::loadDocument(QString path, std::optional<GitDirectoryEntry> entry,
-                                               bool inWindow, bool reloading) {
+QCoro::Task<> GitFileEditorModel::loadDocument(QString path, std::optional<GitDirectoryEntry> entry, bool inWindow,
+                                               bool reloading) {
     if (!workspace_.supportsWorktreeFiles() || !workspace_.repository()) {
         co_return;
     }
@@ -433,9 +429,8 @@ QCoro::Task<> GitFileEditorModel::loadDocument(QString path, std::optional<GitDi
                 }
                 const QString prefix = QStringLiteral("refs/heads/");
                 candidate.worktreeHead = reply.worktreeHead;
-                candidate.branch = reply.worktreeHead->startsWith(prefix)
-                                       ? reply.worktreeHead->mid(prefix.size())
-                                       : kDetachedHead;
+                candidate.branch =
+                    reply.worktreeHead->startsWith(prefix) ? reply.worktreeHead->mid(prefix.size()) : kDetachedHead;
                 candidate.base = text->text;
                 candidate.version = reply.fileVersion;
                 candidate.format = text;
@@ -453,13 +448,11 @@ QCoro::Task<> GitFileEditorModel::loadDocument(QString path, std::optional<GitDi
         setIssue(fileFailureText(failure));
         if (isFileConflict(failure)) {
             QPointer<GitWorkspaceModel> workspace(&workspace_);
-            launch(
-                [](QPointer<GitWorkspaceModel> weak) -> QCoro::Task<> {
-                    if (weak) {
-                        co_await weak->refresh();
-                    }
-                }(workspace),
-                [](std::exception_ptr) {});
+            launch([](QPointer<GitWorkspaceModel> weak) -> QCoro::Task<> {
+                if (weak) {
+                    co_await weak->refresh();
+                }
+            }(workspace), [](std::exception_ptr) {});
         }
         if (!reloading) {
             candidate.issue = QStringLiteral("unavailable");
@@ -518,8 +511,7 @@ QCoro::Task<bool> GitFileEditorModel::save(bool duringLeave) {
     QString normalised = draft_;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (!document_->format ||
-        !GitFileText::encode(normalised, document_->format->bom, document_->format->crlf)) {
+    if (!document_->format || !GitFileText::encode(normalised, document_->format->bom, document_->format->crlf)) {
         setIssue(kTooLarge);
         co_return false;
     }
@@ -634,17 +626,17 @@ void GitFileEditorModel::resolveLeavePrompt(LeaveChoice choice) {
         return;
     }
     switch (choice) {
-        case LeaveChoice::keepEditing:
-            return;
-        case LeaveChoice::discardDraft:
-            if (document_) {
-                replaceText(document_->base);
-            }
-            continueLeave(false, std::move(*action));
-            return;
-        case LeaveChoice::saveAndContinue:
-            continueLeave(true, std::move(*action));
-            return;
+    case LeaveChoice::keepEditing:
+        return;
+    case LeaveChoice::discardDraft:
+        if (document_) {
+            replaceText(document_->base);
+        }
+        continueLeave(false, std::move(*action));
+        return;
+    case LeaveChoice::saveAndContinue:
+        continueLeave(true, std::move(*action));
+        return;
     }
 }
 
@@ -704,8 +696,7 @@ void GitFileEditorModel::headChanged() {
 }
 
 void GitFileEditorModel::discardRecoveredDraft(const QUuid& id) {
-    const auto removed =
-        std::erase_if(recoveredDrafts_, [&id](const RecoveredDraft& draft) { return draft.id == id; });
+    const auto removed = std::erase_if(recoveredDrafts_, [&id](const RecoveredDraft& draft) { return draft.id == id; });
     if (removed > 0) {
         Q_EMIT recoveredDraftsChanged();
     }

@@ -55,25 +55,19 @@ GitWorkspaceModel::GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositorySe
     remote_ = remoteOnly_;
     if (client_) {
         // Queued: the handler runs as a task of its own, after the change that fired it.
-        connect(
-            client_, &GitWorkspaceRemote::availabilityChanged, this,
-            [this] {
-                if (!remoteAvailable()) {
-                    launch(handleRemoteAvailability(), [](std::exception_ptr) {});
-                }
-            },
-            Qt::QueuedConnection);
+        connect(client_, &GitWorkspaceRemote::availabilityChanged, this, [this] {
+            if (!remoteAvailable()) {
+                launch(handleRemoteAvailability(), [](std::exception_ptr) {});
+            }
+        }, Qt::QueuedConnection);
     }
     if (!remoteAvailable()) {
         QPointer<GitWorkspaceModel> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self] {
-                if (self && !self->remoteAvailable()) {
-                    launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
-                }
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self && !self->remoteAvailable()) {
+                launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
+            }
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -86,8 +80,7 @@ GitWorkspaceModel::~GitWorkspaceModel() {
 // ---- Derived values ----
 
 QString GitWorkspaceModel::scopeKey() const {
-    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') +
-           (repository_ ? repository_->id : QString());
+    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') + (repository_ ? repository_->id : QString());
 }
 
 GitFileEditorModel& GitWorkspaceModel::fileEditor() {
@@ -100,8 +93,7 @@ GitFileEditorModel& GitWorkspaceModel::fileEditor() {
 }
 
 QString GitWorkspaceModel::draftKey() const {
-    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) +
-           (repository_ ? repository_->id : QString());
+    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) + (repository_ ? repository_->id : QString());
 }
 
 QString GitWorkspaceModel::computerName() const {
@@ -231,8 +223,8 @@ GitWorkspaceModel::Captured GitWorkspaceModel::capture() const {
 }
 
 bool GitWorkspaceModel::isCurrent(const Captured& captured) const {
-    return captured.generation == generation_ && captured.revision == revision_ &&
-           captured.repositoryID == repositoryID() && !busy_;
+    return captured.generation == generation_ && captured.revision == revision_ && captured.repositoryID == repositoryID() &&
+           !busy_;
 }
 
 // ---- Transport ----
@@ -273,8 +265,8 @@ QCoro::Task<GitWorkspaceModel::Outcome> GitWorkspaceModel::trySend(GitWire reque
     co_return outcome;
 }
 
-QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak,
-                                                                 GitWire prompt, CancellationToken cancel) {
+QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak, GitWire prompt,
+                                                                 CancellationToken cancel) {
     // The service asks from inside the job that runs git, and a hop to the main thread made from a
     // job waits for the job to end: the prompt is posted at once instead, and its answer comes
     // back through a one-shot that the job's thread awaits.
@@ -287,8 +279,7 @@ QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWor
         launch(
             [](QPointer<GitWorkspaceModel> model, GitWire asked, CancellationToken withdrawn,
                std::shared_ptr<GitOneShot<std::optional<QString>>> reply) -> QCoro::Task<> {
-                QCoro::Task<std::optional<QString>> asking =
-                    model->authentication().ask(std::move(asked), withdrawn);
+                QCoro::Task<std::optional<QString>> asking = model->authentication().ask(std::move(asked), withdrawn);
                 std::optional<QString> answer = co_await std::move(asking);
                 reply->resolve(std::move(answer));
             }(weak, std::move(prompt), cancel, answered),
@@ -398,8 +389,8 @@ QCoro::Task<> GitWorkspaceModel::loadRepositories() {
         co_return;
     }
     setRepositories(outcome.reply->repositories.value_or(std::vector<GitRepository>{}));
-    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(),
-                                                      *repository_) != repositories_.end();
+    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(), *repository_) !=
+                                                 repositories_.end();
     setBusy(false);
     if (stillListed) {
         co_await refresh();
@@ -605,9 +596,8 @@ QString GitWorkspaceModel::failureText(const std::vector<QString>& failures, con
     QStringList entries;
     for (const QString& failure : failures) {
         const qsizetype lineEnd = failure.indexOf(QLatin1Char('\n'));
-        entries << (lineEnd < 0
-                        ? failure
-                        : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
+        entries << (lineEnd < 0 ? failure
+                                : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
     }
     return entries.join(QStringLiteral("\n\n"));
 }
@@ -723,8 +713,7 @@ QCoro::Task<> GitWorkspaceModel::discard(std::optional<QString> path, QString ex
     if (scope != scopeKey() || !supportsDiscard()) {
         co_return;
     }
-    if (!snapshot_ || !snapshot_->worktreeHead ||
-        snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
+    if (!snapshot_ || !snapshot_->worktreeHead || snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
         co_return;
     }
     Operation operation{path ? QStringLiteral("discard") : QStringLiteral("discardAll")};
@@ -789,8 +778,7 @@ QCoro::Task<std::optional<std::vector<GitDeleteReport>>> GitWorkspaceModel::insp
     co_return reports;
 }
 
-QCoro::Task<bool> GitWorkspaceModel::deleteSelected(
-    std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
+QCoro::Task<bool> GitWorkspaceModel::deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
     setError(std::nullopt);
     if (!supportsReviewedDelete()) {
         co_return false;

@@ -40,8 +40,7 @@ class GitWorkspaceModel : public QObject {
     Q_PROPERTY(QString diff READ diff NOTIFY diffChanged)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(bool historyAllBranches READ historyAllBranches WRITE setHistoryAllBranches NOTIFY
-                   historyAllBranchesChanged)
+    Q_PROPERTY(bool historyAllBranches READ historyAllBranches WRITE setHistoryAllBranches NOTIFY historyAllBranchesChanged)
 
 public:
     static inline const QString kSelectFile =
@@ -149,8 +148,8 @@ public:
         "Localizable", "Update Brimvale on the remote computer to delete unmerged branches."));
     // One report per target, in target order; none when the review cannot be shown (its reason in
     // `error`, except for a changed scope or a cancelled review).
-    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(
-        std::vector<GitDeleteTarget> targets, CancellationToken cancel = {});
+    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(std::vector<GitDeleteTarget> targets,
+                                                                           CancellationToken cancel = {});
     // Deletes the reviewed targets that were not blocked, each carrying its reviewed state and
     // lost count; false when nothing was sent or something failed.
     QCoro::Task<bool> deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed);
@@ -216,8 +215,8 @@ private:
     QCoro::Task<> runRefreshLoop();
     bool showsSelectedSide() const;
     QCoro::Task<> refreshOnce();
-    QCoro::Task<> reloadPreview(Captured captured, QString path, bool staged,
-                                std::optional<QString> worktreeHead, QUuid preview);
+    QCoro::Task<> reloadPreview(Captured captured, QString path, bool staged, std::optional<QString> worktreeHead,
+                                QUuid preview);
     void refreshFailed(const Captured& captured, const QString& text);
 
     QPointer<GitWorkspaceRemote> client_;

@@ -92,9 +92,8 @@ void RenameAccountDeviceSheet::refresh() {
         case DeviceRenameRule::Line::hint:
             message_->setObjectName(QString());
             // Two literals: the string extractor would read "\u201380" as one code point.
-            message_->setText(
-                Localizer::tr("Use 1\u2013"
-                              "80 characters without control characters."));
+            message_->setText(Localizer::tr("Use 1\u2013"
+                                            "80 characters without control characters."));
             message_->setStyleSheet(QString());
             message_->setForegroundRole(QPalette::PlaceholderText);
             message_->show();

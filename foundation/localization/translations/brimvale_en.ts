@@ -9023,5 +9023,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording Countdown</source>
         <translation>Recording Countdown</translation>
     </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</translation>
+    </message>
 </context>
 </TS>

@@ -9019,5 +9019,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording Countdown</source>
         <translation>录制倒计时</translation>
     </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 没有能打开“%@”的工具。Brimvale 可以打开 PDF、办公文档、思维导图、白板、Markdown 笔记和压缩文件。</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 没有能打开这些文件的工具：%@。Brimvale 可以打开 PDF、办公文档、思维导图、白板、Markdown 笔记和压缩文件。</translation>
+    </message>
 </context>
 </TS>

@@ -9019,5 +9019,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Recording Countdown</source>
         <translation>錄製倒數</translation>
     </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 沒有能打開「%@」的工具。Brimvale 可以打開 PDF、辦公文件、心智圖、白板、Markdown 筆記和壓縮檔。</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 沒有能打開這些檔案的工具：%@。Brimvale 可以打開 PDF、辦公文件、心智圖、白板、Markdown 筆記和壓縮檔。</translation>
+    </message>
 </context>
 </TS>
