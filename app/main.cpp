@@ -1,14 +1,15 @@
 #include "account/api/account_api.h"
 #include "account/api/account_environment.h"
 #include "account/views/signin/turnstile_result_scheme.h"
-#include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/lattenmoor_app.h"
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/quit_signal_watcher.h"
 #include "app/application/scene_windows.h"
 #include "app/instance/single_instance.h"
+#include "app/routing/refused_files.h"
 #include "archives/private_temporary_folder.h"
-#include "core/build_info.h"
 #include "canvas/canvas_web_tool_host.h"
+#include "core/build_info.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 
@@ -23,6 +24,8 @@
 #include <QWindow>
 
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <optional>
@@ -111,6 +114,14 @@ int main(int argc, char** argv) {
     // The desktop finds the entry, and with it the icon, under this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvale"));
     brimvale::build_info::publish(app);
+
+    // A file no tool takes is named on standard error, in the desktop's language (the settings
+    // are not read yet); the window that shows the files says it too.
+    const QString refused = brimvale::refusedFilesSentence(
+        brimvale::SingleInstance::urlsFromArguments(QCoreApplication::arguments().mid(1)), QLocale::system());
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "brimvale: %s\n", refused.toLocal8Bit().constData());
+    }
 
     // A later start hands its files to the running one and leaves before it touches the
     // keychain, the settings or any stored state.

@@ -1,6 +1,7 @@
 #include "archives/archive_workspace_view.h"
 
 #include "archives/files_and_folders_dialog.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
@@ -180,6 +181,7 @@ bool ArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
 
 void ArchiveWorkspaceView::chooseInputs() {
     auto* dialog = new FilesAndFoldersDialog(this);
+    startInLastFolder(*dialog, QStringLiteral("archives.choose"));
     dialog->setObjectName(QStringLiteral("archiveInputsPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FilesAndFoldersDialog::chosen, this, [this](const QList<QUrl>& urls) {
@@ -196,6 +198,7 @@ void ArchiveWorkspaceView::chooseDestination() {
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, Localizer::tr("Choose"));
+    startInLastFolder(*dialog, QStringLiteral("archives.destination"));
     if (const auto start =
             model_->chosenDestination() ? model_->chosenDestination() : model_->sharedParentFolder()) {
         dialog->setDirectoryUrl(*start);

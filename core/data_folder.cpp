@@ -49,6 +49,13 @@ QString configFolder() {
     return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Brimvale");
 }
 
+QString cacheFolder() {
+    if (const QString home = brimvaleHome(); !home.isEmpty()) {
+        return home + QStringLiteral("/cache");
+    }
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/Brimvale");
+}
+
 QString dataPath(QStringView relative) {
     if (QDir::isAbsolutePath(relative.toString())) {
         throw std::invalid_argument("dataPath needs a relative path");

@@ -11,6 +11,8 @@
 //   data folder      $BRIMVALE_HOME, else $XDG_DATA_HOME/Brimvale, else ~/.local/share/Brimvale
 //   config folder    $BRIMVALE_HOME/config when BRIMVALE_HOME is set (so tests never touch the
 //                    user's settings), else $XDG_CONFIG_HOME/Brimvale, else ~/.config/Brimvale
+//   cache folder     $BRIMVALE_HOME/cache when BRIMVALE_HOME is set, else $XDG_CACHE_HOME/Brimvale,
+//                    else ~/.cache/Brimvale: what can be fetched again (update downloads)
 //
 // Unset or empty variables are ignored, and so are relative XDG_* values as the XDG base directory
 // rules ask; a relative BRIMVALE_HOME is taken from the current folder. None of these functions
@@ -22,6 +24,7 @@ inline constexpr mode_t kSharedFolderMode = 0755;
 
 QString dataFolder();
 QString configFolder();
+QString cacheFolder();
 
 // `relative` below the data folder: dataPath(u"Tasks") is "<data folder>/Tasks". Throws
 // std::invalid_argument for an absolute path or one with a ".." component, which are programming

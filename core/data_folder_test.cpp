@@ -80,6 +80,27 @@ TEST(DataFolder, FollowsTheEnvironmentInOrder) {
     }
 }
 
+TEST(DataFolder, CacheFollowsTheSameScheme) {
+    struct Case {
+        std::optional<QByteArray> brimvaleHome, xdgCache;
+        QString cache;
+    };
+    const std::nullopt_t unset = std::nullopt;
+    const Case cases[] = {
+        {"/b", "/x", QStringLiteral("/b/cache")},
+        {unset, "/x/", QStringLiteral("/x/Brimvale")},
+        {unset, unset, QStringLiteral("/h/.cache/Brimvale")},
+        {"", "relative", QStringLiteral("/h/.cache/Brimvale")},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment environment;
+        environment.set("HOME", "/h");
+        environment.set("BRIMVALE_HOME", c.brimvaleHome);
+        environment.set("XDG_CACHE_HOME", c.xdgCache);
+        EXPECT_EQ(cacheFolder(), c.cache);
+    }
+}
+
 TEST(DataFolder, TemporaryHomeMovesDataAndSettings) {
     const testing::TemporaryHome home;
     EXPECT_TRUE(dataFolder().startsWith(home.path() + QLatin1Char('/')));

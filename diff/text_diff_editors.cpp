@@ -25,6 +25,8 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
             self->revealPendingLine();
         }
     };
+    // Pasted and dropped text keeps its CR LF and lone CR breaks, as text from a file does.
+    textView_->onInsertText = [self](const QString& text) { return self && self->insertAtCaret(text); };
     textView_->onVisibleTextChange = [self](TextDiffTextView*) {
         if (self) {
             self->publish(self->visibleText());
@@ -133,6 +135,22 @@ void TextDiffEditorSurface::replaceAllText(const QString& text) {
     textView_->setTextCursor(start);
     textView_->ensureCursorVisible();
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
+}
+
+bool TextDiffEditorSurface::insertAtCaret(const QString& text) {
+    if (!textView_ || textView_->isReadOnly()) {
+        return false;
+    }
+    const auto split = EditorLineBreaks::split(text);
+    QTextCursor cursor = textView_->textCursor();
+    // An insertion that changes nothing sends no change notice to take the breaks.
+    if (text.isEmpty() && !cursor.hasSelection()) {
+        return true;
+    }
+    breaks_.expectInsertedBreaks(split.breaks);
+    cursor.insertText(EditorBreakKeeper::editorForm(split));
+    textView_->setTextCursor(cursor);
+    return true;
 }
 
 bool TextDiffEditorSurface::revealPendingLine() {

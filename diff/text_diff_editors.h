@@ -48,6 +48,8 @@ public:
     void publish(const QString& text);
     // Replaces the whole text as one undoable edit.
     void replaceAllText(const QString& text);
+    // Puts `text` in place of the selection, its breaks kept, as one undoable edit.
+    bool insertAtCaret(const QString& text);
     // Selects, shows and focuses the pending line when the editor is on screen; true when done.
     bool revealPendingLine();
     // Moves the editor into `container`, filling it.

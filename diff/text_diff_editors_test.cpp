@@ -4,12 +4,18 @@
 #include "tasks/editor_line_breaks.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brimvale {
 namespace {
@@ -43,6 +49,63 @@ TEST(TextDiffEditorSurface, KeepsEveryBreakKindWhileTheUserTypes) {
     EXPECT_EQ(reported.last(), QStringLiteral("one\r\ntwo!\n\rthree\nfour"));
     QTest::keyClick(surface.textView(), Qt::Key_Backspace);
     EXPECT_EQ(reported.last(), QStringLiteral("one\r\ntwo!\rthree\nfour"));
+}
+
+// Text that comes in at the caret keeps its CR LF and lone CR whichever way it comes, so the next
+// comparison shows no line-ending change the text never had.
+TEST(TextDiffEditorSurface, PastedMiddleClickedAndDroppedTextKeepsItsBreaks) {
+    const QString incoming = QStringLiteral("x\r\ny\rz\r\n");
+    // Each way puts `incoming` at `point`, the end of the first line.
+    using Way = std::function<void(TextDiffTextView*, QPoint)>;
+    const std::pair<const char*, Way> ways[] = {
+        {"Ctrl+V",
+         [&](TextDiffTextView* view, QPoint) {
+             QApplication::clipboard()->setText(incoming);
+             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"middle click",
+         [&](TextDiffTextView* view, QPoint point) {
+             ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
+             QApplication::clipboard()->setText(incoming, QClipboard::Selection);
+             QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, point);
+         }},
+        {"drop",
+         [&](TextDiffTextView* view, QPoint point) {
+             QMimeData data;
+             data.setText(incoming);
+             // As a drag from another program arrives: enter, move, drop.
+             QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(view->viewport(), &enter);
+             QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(view->viewport(), &move);
+             QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(view->viewport(), &drop);
+         }},
+    };
+    for (const auto& [name, way] : ways) {
+        QWidget window;
+        window.resize(400, 300);
+        TextDiffEditorSurface surface(QStringLiteral("e"));
+        surface.attach(&window);
+        QString last;
+        surface.onChange = [&last](const QString& text) { last = text; };
+        surface.update(QStringLiteral("a\r\nb\rc"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TextDiffTextView* view = surface.textView();
+        view->setFocus();
+        QTextCursor cursor(view->document()->firstBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        view->setTextCursor(cursor);
+        way(view, view->cursorRect(cursor).center());
+        const QString expected = QStringLiteral("a") + incoming + QStringLiteral("\r\nb\rc");
+        EXPECT_EQ(last, expected) << name;
+        EXPECT_EQ(surface.text(), expected) << name;
+        view->undo();
+        EXPECT_EQ(last, QStringLiteral("a\r\nb\rc")) << name;
+        view->redo();
+        EXPECT_EQ(last, expected) << name;
+    }
 }
 
 TEST(TextDiffEditorSurface, ALineFeedNeverJoinsALoneCarriageReturn) {

@@ -282,4 +282,12 @@ void TextDiffTextView::dropEvent(QDropEvent* event) {
     QPlainTextEdit::dropEvent(event);
 }
 
+void TextDiffTextView::insertFromMimeData(const QMimeData* source) {
+    if (source != nullptr && source->hasText() && onInsertText && onInsertText(source->text())) {
+        ensureCursorVisible();
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
 }  // namespace brimvale

@@ -46,6 +46,9 @@ public:
     std::function<void(bool)> onDropTargetChange;
     // After each layout pass.
     std::function<void()> onLayout;
+    // Text comes in at the caret (Ctrl+V, a middle-click paste, a dropped text); the owner inserts
+    // it and returns true, or returns false to leave it to the editor.
+    std::function<bool(const QString&)> onInsertText;
 
     // An input-method composition is open.
     bool hasMarkedText() const { return !preedit_.isEmpty(); }
@@ -77,6 +80,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

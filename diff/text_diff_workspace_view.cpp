@@ -5,13 +5,14 @@
 #include "diff/text_diff_result_list.h"
 #include "diff/text_diff_side_header.h"
 #include "diff/text_diff_status_label.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
+#include "tasks/tasks_font.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/symbol_painter.h"
-#include "tasks/tasks_font.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -781,6 +782,7 @@ void TextDiffWorkspaceView::showOpenPanel(Side side) {
     auto* panel = new QFileDialog(this, localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
                                             "Localizable", "Choose a file, or two files to compare."))));
     panel->setFileMode(QFileDialog::ExistingFiles);
+    startInLastFolder(*panel, QStringLiteral("textCompare.open"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setObjectName(QStringLiteral("textDiffOpenPanel"));
     connect(panel, &QFileDialog::accepted, this, [this, panel, side] {

@@ -156,10 +156,13 @@ bool EditorBreakKeeper::recallBreaks(const QString& raw) {
 }
 
 void EditorBreakKeeper::documentChanged(const QString& raw) {
+    const bool inserting = inserted_.has_value();
+    std::vector<QString> inserted = inserting ? std::move(*inserted_) : std::vector<QString>{};
+    inserted_.reset();
     if (incoming_) {
         breaks_ = std::move(*incoming_);
         incoming_.reset();
-    } else if (recallBreaks(raw)) {
+    } else if (!inserting && recallBreaks(raw)) {
         // A state the editor had before (undo, redo, or an edit taken back): its own breaks.
     } else {
         // Find the edited stretch by common prefix and suffix; breaks inside it are replaced by
@@ -185,7 +188,9 @@ void EditorBreakKeeper::documentChanged(const QString& raw) {
         const auto end = begin + static_cast<std::ptrdiff_t>(
                                      std::min(removed, static_cast<std::size_t>(breaks_.end() - begin)));
         const auto at = breaks_.erase(begin, end);
-        breaks_.insert(at, added, QStringLiteral("\n"));
+        // The edited stretch starts where the insertion did, so its breaks come first in it.
+        inserted.resize(added, QStringLiteral("\n"));
+        breaks_.insert(at, inserted.begin(), inserted.end());
     }
     editStart_.reset();
     raw_ = raw;

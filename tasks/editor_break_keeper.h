@@ -26,6 +26,9 @@ public:
     void expectBreaks(std::vector<QString> breaks) { incoming_ = std::move(breaks); }
     // The expected change did not come (the text was the same).
     void dropExpectedBreaks() { incoming_.reset(); }
+    // The next change notice inserts a text whose breaks are these (a paste or a drop at the
+    // caret): the lines it adds end with them instead of typed line feeds.
+    void expectInsertedBreaks(std::vector<QString> breaks) { inserted_ = std::move(breaks); }
     // Where the document's next edit begins (QTextDocument::contentsChange).
     void noteEditStart(int position);
     // The editor's raw text after a change.
@@ -50,6 +53,7 @@ private:
     QString raw_;
     std::vector<QString> breaks_;
     std::optional<std::vector<QString>> incoming_;
+    std::optional<std::vector<QString>> inserted_;
     // The breaks of the latest states whose breaks are not all line feeds, by a hash of the state's
     // raw text, one letter per break; undo and redo take a state's breaks back from here, since
     // the document's own history knows only its blocks.

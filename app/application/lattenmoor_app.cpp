@@ -11,24 +11,20 @@
 #include "app/application/scene_windows.h"
 #include "app/application/session_window_page.h"
 #include "app/application/tray_menu_model.h"
+#include "app/keepawake/keep_awake_service.h"
+#include "app/lifetime/host_controller.h"
 #include "app/lifetime/live_host_controller.h"
 #include "app/lifetime/live_remote_client_controller.h"
-#include "app/keepawake/keep_awake_service.h"
-#include "sharing/assistant/local_approval_notifications.h"
-#include "app/updates/update_installer.h"
-#include "app/lifetime/host_controller.h"
-#include "app/lifetime/shell_utilities.h"
-#include "utilities/coordinator/utilities_coordinator.h"
-#include "utilities/hub/utilities_menu.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
-#include "tasks/store/tasks_store.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/main_menu_bar.h"
 #include "app/permissions/permission_guide.h"
 #include "app/routing/external_file_router.h"
-#include "app/shell/tolm_tools.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_tools.h"
+#include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -38,13 +34,20 @@
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
 #include "platform/appearance/color_scheme_source.h"
+#include "sharing/assistant/local_approval_notifications.h"
+#include "tasks/store/tasks_store.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/hub/utilities_menu.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPointer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace brimvale {
 
@@ -332,6 +335,7 @@ void LattenmoorApp::showTrayIcon() {
 void LattenmoorApp::attachReactions() {
     connect(delegate_.get(), &LattenmoorAppDelegate::activationRequested, windows_.get(),
             &SceneWindows::activate);
+    connect(delegate_.get(), &LattenmoorAppDelegate::filesRefused, this, &LattenmoorApp::showRefusedFiles);
 
     connect(objects_.notifications, &LocalApprovalNotifications::openRequestChanged, this, [this] {
         openWindowAndActivate(objects_.client->isSessionVisible() ? SceneWindows::kRemoteDesktop
@@ -354,6 +358,21 @@ void LattenmoorApp::handOverArrived(const QStringList& arguments) {
         return;
     }
     delegate_->openURLs(SingleInstance::urlsFromArguments(arguments));
+}
+
+void LattenmoorApp::showRefusedFiles(const QString& sentence) {
+    QWidget* window = windows_->window(SceneWindows::kMain);
+    if (window == nullptr) {
+        std::fprintf(stderr, "brimvale: %s\n", sentence.toLocal8Bit().constData());
+        return;
+    }
+    openWindowAndActivate(SceneWindows::kMain);
+    auto* box = new QMessageBox(QMessageBox::Information, Localizer::tr("Brimvale"), sentence,
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("refusedFilesMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void LattenmoorApp::externalFilesChanged() {

@@ -75,6 +75,8 @@ private:
     void declareScenes();
     void attachReactions();
     void showTrayIcon();
+    // Says that files no tool takes were not opened: on the main window, else on standard error.
+    void showRefusedFiles(const QString& sentence);
     void externalFilesChanged();
     QWidget* makeMainWindow();
     // A window whose content is made by `makeContent` inside the sign-in gate.

@@ -3,19 +3,20 @@
 #include "account/session/account_session.h"
 #include "app/application/terminal_account_binding.h"
 #include "app/lifetime/account_sign_in_handlers.h"
-#include "containers/tool/container_process_registry.h"
-#include "sharing/assistant/local_approval_notifications.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/terminal_workspace.h"
-#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/pdf_editor_windows.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/shell_utilities.h"
+#include "app/lifetime/terminal_workspace.h"
 #include "app/routing/external_file_router.h"
+#include "app/routing/refused_files.h"
+#include "containers/tool/container_process_registry.h"
 #include "core/launch.h"
-#include "notes/drafts/note_draft_recovery.h"
-#include "notes/host/local_notes.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "notes/drafts/note_draft_recovery.h"
+#include "notes/host/local_notes.h"
+#include "sharing/assistant/local_approval_notifications.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -109,6 +110,9 @@ void LattenmoorAppDelegate::openURLs(const QList<QUrl>& urls) {
     }
     if (!files.isEmpty() && services_.externalFiles.enqueue(files) > 0) {
         Q_EMIT activationRequested();
+    }
+    if (const QString refused = refusedFilesSentence(files); !refused.isEmpty()) {
+        Q_EMIT filesRefused(refused);
     }
 }
 

@@ -73,6 +73,8 @@ public:
 Q_SIGNALS:
     // Bring the application's windows forward, ignoring other applications.
     void activationRequested();
+    // Files were opened that no tool takes; `sentence` says so to the user.
+    void filesRefused(const QString& sentence);
     // The late answer to applicationShouldTerminate() after it returned `later`.
     void terminationReplied(bool terminate);
 

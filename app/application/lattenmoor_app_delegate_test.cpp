@@ -90,7 +90,10 @@ TEST_F(DelegateTest, OpenedURLsGoToSignInFirstThenFilesToTheRouter) {
          "the callback is handled before the file, which is queued once for the whole request"},
         {{google}, {"signIn:" + google.toString(), "activate"}, 0, "a Google callback"},
         {{mail}, {}, 0, "other schemes are dropped without activating"},
-        {{text}, {}, 0, "a refused file does not activate"},
+        {{text},
+         {"refused:No Brimvale tool opens “notes.txt”."},
+         0,
+         "a refused file does not activate; it is named"},
         {{pdf, pdf}, {"activate"}, 2, "the same file twice is queued twice"},
     };
     for (const auto& c : cases) {
@@ -98,6 +101,9 @@ TEST_F(DelegateTest, OpenedURLsGoToSignInFirstThenFilesToTheRouter) {
         LattenmoorAppDelegate subject(world.services());
         QObject::connect(&subject, &LattenmoorAppDelegate::activationRequested,
                          [&world] { world.log << QStringLiteral("activate"); });
+        QObject::connect(&subject, &LattenmoorAppDelegate::filesRefused, [&world](const QString& sentence) {
+            world.log << QStringLiteral("refused:") + sentence.section(u'.', 0, 1) + u'.';
+        });
         subject.openURLs(c.urls);
         EXPECT_EQ(world.log, c.log) << c.why;
         EXPECT_EQ(static_cast<int>(world.externalFiles.pending().size()), c.queued) << c.why;

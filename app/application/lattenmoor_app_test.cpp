@@ -3,32 +3,33 @@
 #include "account/session/account_session.h"
 #include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
+#include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
 #include "app/application/shell_test_doubles.h"
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/updates/update_installer.h"
-#include "app/application/placeholder_page.h"
-#include "platform/audio/audio_input_list.h"
-#include "platform/input/local_key_codes.h"
-#include "utilities/coordinator/coordinator_panel_targets.h"
-#include "utilities/coordinator/coordinator_test_world.h"
-#include "utilities/panels/utilities_settings_view.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "link/internet/internet_service.h"
 #include "platform/appearance/fake_color_scheme_source.h"
+#include "platform/audio/audio_input_list.h"
+#include "platform/input/local_key_codes.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "utilities/coordinator/coordinator_panel_targets.h"
+#include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/panels/utilities_settings_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QPushButton>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,6 +381,17 @@ TEST_F(AppTest, FilesOpenedWhileSignedOutWaitBehindTheMainWindow) {
     app->delegate().openURLs({pdf});
     EXPECT_TRUE(app->windows().isOpen(SceneWindows::kMain)) << "signed out, a PDF alone also waits";
     EXPECT_TRUE(world.log.filter(QStringLiteral("pdf.open")).isEmpty());
+}
+
+TEST_F(AppTest, AFileNoToolTakesIsNamedOnTheMainWindow) {
+    app->windows().open(SceneWindows::kMain);
+    app->delegate().openURLs({QUrl::fromLocalFile(QStringLiteral("/home/u/data.json"))});
+    QWidget* main = app->windows().window(SceneWindows::kMain);
+    ASSERT_NE(main, nullptr);
+    auto* box = main->findChild<QMessageBox*>(QStringLiteral("refusedFilesMessage"));
+    ASSERT_NE(box, nullptr) << "the file is not dropped without a word";
+    EXPECT_TRUE(box->text().contains(QStringLiteral("“data.json”"))) << box->text().toStdString();
+    box->close();
 }
 
 TEST_F(AppTest, TheTrayQuitGoesThroughTheQuitCheck) {

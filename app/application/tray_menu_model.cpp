@@ -3,8 +3,8 @@
 #include "account/session/account_session.h"
 #include "app/application/scene_windows.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/menus/display_relay_menu.h"
 #include "displays/display_relay_model.h"
 #include "foundation/localization/localizer.h"
@@ -45,10 +45,13 @@ std::vector<MenuEntry> TrayMenuModel::entries() const {
     std::vector<MenuEntry> items;
     const auto openWindow = sources_.openWindow;
 
-    items.push_back(button("Open Brimvale", [openWindow] { openWindow(SceneWindows::kMain); }));
+    items.push_back(button(QT_TRANSLATE_NOOP("Localizable", "Open Brimvale"),
+                           [openWindow] { openWindow(SceneWindows::kMain); }));
     if (sources_.permissionGuidePresented()) {
-        items.push_back(button("Permission guide", sources_.focusPermissionGuide));
-        items.push_back(button("Close permission guide", sources_.closePermissionGuide));
+        items.push_back(
+            button(QT_TRANSLATE_NOOP("Localizable", "Permission guide"), sources_.focusPermissionGuide));
+        items.push_back(button(QT_TRANSLATE_NOOP("Localizable", "Close permission guide"),
+                               sources_.closePermissionGuide));
     }
     items.push_back(MenuEntry::separator());
 
@@ -62,7 +65,8 @@ std::vector<MenuEntry> TrayMenuModel::entries() const {
     items.push_back(MenuEntry::toggle(QStringLiteral("Keep awake"), Localizer::tr("Keep awake"),
                                       sources_.keepAwakeEnabled(), sources_.setKeepAwakeEnabled));
     if (sources_.keepAwakeFailed()) {
-        items.push_back(button("Retry Keep awake", sources_.retryKeepAwake));
+        items.push_back(
+            button(QT_TRANSLATE_NOOP("Localizable", "Retry Keep awake"), sources_.retryKeepAwake));
     }
     items.push_back(MenuEntry::separator());
 
@@ -80,17 +84,20 @@ std::vector<MenuEntry> TrayMenuModel::entries() const {
     if (connected) {
         items.push_back(MenuEntry::separator());
         const bool visible = client_.isSessionVisible();
-        items.push_back(
-            button(visible ? "Open remote window" : "Open connected computer", [this, openWindow] {
-                openWindow(client_.isSessionVisible() ? SceneWindows::kRemoteDesktop : SceneWindows::kMain);
-            }));
-        items.push_back(button("Disconnect remote computer", [this] { client_.disconnect(); }));
+        items.push_back(button(visible ? QT_TRANSLATE_NOOP("Localizable", "Open remote window")
+                                       : QT_TRANSLATE_NOOP("Localizable", "Open connected computer"),
+                               [this, openWindow] {
+                                   openWindow(client_.isSessionVisible() ? SceneWindows::kRemoteDesktop
+                                                                         : SceneWindows::kMain);
+                               }));
+        items.push_back(button(QT_TRANSLATE_NOOP("Localizable", "Disconnect remote computer"),
+                               [this] { client_.disconnect(); }));
     }
     if (host_.hasPeer() && host_.deviceName().has_value()) {
         if (!connected) {
             items.push_back(MenuEntry::separator());
         }
-        items.push_back(button("Disconnect", [this] {
+        items.push_back(button(QT_TRANSLATE_NOOP("Localizable", "Disconnect"), [this] {
             if (host_.hasPeer()) {
                 host_.cancelPeer();
             }
@@ -98,7 +105,7 @@ std::vector<MenuEntry> TrayMenuModel::entries() const {
         }));
     }
     items.push_back(MenuEntry::separator());
-    items.push_back(button("Quit Brimvale", sources_.quit));
+    items.push_back(button(QT_TRANSLATE_NOOP("Localizable", "Quit Brimvale"), sources_.quit));
     return items;
 }
 

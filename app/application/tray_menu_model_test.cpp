@@ -2,8 +2,11 @@
 
 #include "app/application/scene_windows.h"
 #include "app/application/shell_test_doubles.h"
+#include "foundation/localization/app_language_model.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,30 @@ TEST_F(TrayMenuTest, ChangesOfTheClientAndHostAreAnnounced) {
     world.client.setSessionVisible(true);
     Q_EMIT world.host.deviceNameChanged();
     EXPECT_EQ(changes, 3);
+}
+
+// Every entry the tray can show reads in the chosen language, not only those whose keys happened
+// to be in the tables already.
+TEST_F(TrayMenuTest, EveryEntryReadsInChinese) {
+    AppLanguageModel language;
+    guidePresented = keepAwakeFailed = true;
+    world.client.isConnected = true;
+    world.host.peer = true;
+    world.host.name = QStringLiteral("Laptop");
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const auto chosen : {AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        language.setLanguage(chosen);
+        for (const bool visible : {false, true}) {
+            world.client.sessionVisible = visible;
+            for (const auto& entry : model.entries()) {
+                if (entry.kind != MenuEntry::Kind::separator && !entry.key.isEmpty()) {
+                    EXPECT_TRUE(han.match(entry.title).hasMatch())
+                        << entry.key.toStdString() << " -> " << entry.title.toStdString();
+                }
+            }
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

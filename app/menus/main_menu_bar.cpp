@@ -7,6 +7,7 @@
 #include "app/menus/terminal_menu.h"
 #include "displays/display_relay_model.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,14 +16,6 @@
 #include <QMenuBar>
 
 namespace brimvale {
-
-namespace {
-
-QString text(const char* key) {
-    return localizedStringForAppLanguage(QString::fromUtf8(key));
-}
-
-}  // namespace
 
 MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, FocusedActions& focused,
                          Actions actions)
@@ -83,16 +76,16 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
 }
 
 void MainMenuBar::retranslate() {
-    file_->setTitle(text("File"));
-    settings_->setText(text("Settings…"));
-    closeWindow_->setText(text("Close Window"));
-    quit_->setText(text("Quit Brimvale"));
-    connection_->setTitle(text("Connection"));
-    files_->setText(text("Files…"));
+    file_->setTitle(Localizer::tr("File"));
+    settings_->setText(Localizer::tr("Settings…"));
+    closeWindow_->setText(Localizer::tr("Close Window"));
+    quit_->setText(Localizer::tr("Quit Brimvale"));
+    connection_->setTitle(Localizer::tr("Connection"));
+    files_->setText(Localizer::tr("Files…"));
     terminal_->retranslate();
-    windowMenu_->setTitle(text("Window"));
-    minimize_->setText(text("Minimize"));
-    zoom_->setText(text("Zoom"));
+    windowMenu_->setTitle(Localizer::tr("Window"));
+    minimize_->setText(Localizer::tr("Minimize"));
+    zoom_->setText(Localizer::tr("Zoom"));
     // This title follows the desktop's language rather than the app's.
     permissionGuide_->setText(
         localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()));

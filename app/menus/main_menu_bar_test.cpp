@@ -3,6 +3,7 @@
 #include "app/application/shell_test_doubles.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/terminal_menu.h"
+#include "foundation/localization/app_language_model.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,26 @@ TEST_F(MenuBarTest, TheMenusAndTheirShortcuts) {
     EXPECT_EQ(menus.quitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(menus.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     EXPECT_EQ(menus.permissionGuideAction()->text(), QStringLiteral("Permission guide"));
+}
+
+TEST_F(MenuBarTest, TheMenusReadInChinese) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    menus.retranslate();
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (QAction* menu : mainWindow.menuBar()->actions()) {
+        EXPECT_TRUE(han.match(menu->text()).hasMatch()) << menu->text().toStdString();
+        for (QAction* item : menu->menu()->actions()) {
+            // The permission guide's title follows the desktop's language instead.
+            if (!item->isSeparator() && item->isVisible() && item->text() != u"Permission guide") {
+                EXPECT_TRUE(han.match(item->text()).hasMatch())
+                    << menu->text().toStdString() << " > " << item->text().toStdString();
+            }
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+    menus.retranslate();
+    EXPECT_EQ(menuTitles(), (QStringList{"File", "Connection", "Terminal", "Window"}));
 }
 
 TEST_F(MenuBarTest, FilesIsEnabledOnlyWhileConnectedAndTheKeyWindowOffersFileTransfer) {

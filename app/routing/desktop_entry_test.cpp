@@ -50,14 +50,11 @@ TEST(DesktopEntry, ListsATypeForEveryFileTheRouterTakes) {
     const QStringList listed = desktopMimeTypes();
     const auto globs = ownGlobs();
     const QMimeDatabase database;
-    const char* const names[] = {"a.pdf",  "a.docx",    "a.xlsx", "a.xls",      "a.csv",
-                                 "a.tsv",  "a.ods",     "a.pptx", "a.xmind",    "a.mm",
-                                 "a.opml", "a.bvboard", "a.md",   "a.markdown", "a.zip",
-                                 "a.7z",   "a.rar",     "a.tgz",  "a.gz",       "a.tar.gz"};
-    for (const char* name : names) {
-        const QString fileName = QString::fromLatin1(name);
-        ASSERT_TRUE(ExternalFileRouter::classify(QUrl::fromLocalFile(QStringLiteral("/tmp/") + fileName))
-                        .has_value())
+    for (const QString& ending : ExternalFileRouter::takenNameEndings()) {
+        const QString fileName = QStringLiteral("a.") + ending;
+        const std::string name = fileName.toStdString();
+        ASSERT_TRUE(
+            ExternalFileRouter::classify(QUrl::fromLocalFile(QStringLiteral("/tmp/") + fileName)).has_value())
             << name;
         QStringList candidates;
         for (const QMimeType& type : database.mimeTypesForFileName(fileName)) {

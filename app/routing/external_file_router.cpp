@@ -91,6 +91,14 @@ std::optional<ExternalFileTarget> ExternalFileRouter::classify(const QUrl& url) 
     return found->target;
 }
 
+QStringList ExternalFileRouter::takenNameEndings() {
+    QStringList endings{QStringLiteral("tar.gz")};
+    for (const ExtensionTarget& entry : extensionTable()) {
+        endings << QString::fromLatin1(entry.extension);
+    }
+    return endings;
+}
+
 int ExternalFileRouter::enqueue(const QList<QUrl>& urls) {
     int count = 0;
     for (const QUrl& url : urls) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -68,6 +69,8 @@ public:
 
     // The tool a URL belongs to, or nothing for non-file URLs, folders and unknown extensions.
     static std::optional<ExternalFileTarget> classify(const QUrl& url);
+    // Every name ending a tool takes ("pdf", "tar.gz"), lower case, for the desktop entry's check.
+    static QStringList takenNameEndings();
 
 Q_SIGNALS:
     void pendingRevisionChanged(qint64 revision);

@@ -18,3 +18,11 @@ add_test(NAME app.desktopEntryValidates
 find_program(BRIMVALE_APPSTREAMCLI appstreamcli REQUIRED)
 add_test(NAME app.metainfoValidates
     COMMAND ${BRIMVALE_APPSTREAMCLI} validate --no-net --pedantic ${brimvale_packaging_dir}/com.brimvale.brimvale.metainfo.xml)
+
+# The real program named with a file no tool takes says so on standard error (--version ends it
+# before any window or stored state).
+add_test(NAME app.refusedFileIsNamedOnStandardError
+    COMMAND env LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=offscreen
+        $<TARGET_FILE:brimvale> --version ${CMAKE_CURRENT_LIST_DIR}/refused_files.cpp)
+set_tests_properties(app.refusedFileIsNamedOnStandardError PROPERTIES
+    PASS_REGULAR_EXPRESSION "brimvale: No Brimvale tool opens [^ ]+refused_files[.]cpp")

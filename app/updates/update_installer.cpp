@@ -74,12 +74,33 @@ QUrl UpdateInstaller::signatureURL(const QUrl& packageURL) {
     return url;
 }
 
-QString UpdateInstaller::updatesFolder(const QString& environment) {
-    // Beside the data folder, as the updater's own tree; a test's private home holds it whole.
+QString UpdateInstaller::legacyUpdatesFolder() {
     const bool movedHome = !qEnvironmentVariableIsEmpty("BRIMVALE_HOME");
     const QString root = movedHome ? dataFolder() : QFileInfo(dataFolder()).absolutePath();
-    const QString folder = QDir::cleanPath(root + QStringLiteral("/com.brimvale.brimvale/Updates/") +
-                                           environment + QLatin1Char('/') + updatePlatformComponent());
+    return QDir::cleanPath(root + QStringLiteral("/com.brimvale.brimvale/Updates"));
+}
+
+void UpdateInstaller::moveLegacyUpdates() {
+    const QString legacy = legacyUpdatesFolder();
+    if (!QFileInfo(legacy).isDir()) {
+        return;
+    }
+    const QString target = cacheFolder() + QStringLiteral("/Updates");
+    ensureFolder(cacheFolder(), kPrivateFolderMode);
+    // Downloads can be fetched again: where the move fails (another file system, a folder already
+    // there), the old ones are dropped rather than left in the data folder.
+    if (QFileInfo::exists(target) || !QDir().rename(legacy, target)) {
+        QDir(legacy).removeRecursively();
+    }
+    QDir().rmdir(QFileInfo(legacy).absolutePath());
+}
+
+QString UpdateInstaller::updatesFolder(const QString& environment) {
+    // Downloads are a cache: under the cache folder, in the same naming scheme as the data and
+    // settings folders; a test's private home holds it whole.
+    moveLegacyUpdates();
+    const QString folder = QDir::cleanPath(cacheFolder() + QStringLiteral("/Updates/") + environment +
+                                           QLatin1Char('/') + updatePlatformComponent());
     ensureFolder(folder, kPrivateFolderMode);
     UpdatePackageDownload::removeAbandonedPartials(folder);
     return folder;

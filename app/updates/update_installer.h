@@ -48,9 +48,13 @@ public:
     static QCoro::Task<QString> prepare(AppRelease release, QString environment,
                                         PrepareOptions options = PrepareOptions::standard());
 
-    // "<data>/com.brimvale.brimvale/Updates/<environment>/linux-<arch>", created 0700, with
-    // abandoned partial downloads removed. Throws FileError.
+    // "<cache>/Updates/<environment>/linux-<arch>" (cacheFolder()), created 0700, with
+    // abandoned partial downloads removed; downloads an older version kept in
+    // "<data>/../com.brimvale.brimvale/Updates" are moved there first. Throws FileError.
     static QString updatesFolder(const QString& environment);
+    // Where older versions kept the downloads.
+    static QString legacyUpdatesFolder();
+    static void moveLegacyUpdates();
     // Deletes every downloaded package of the environment. Throws FileError.
     static QCoro::Task<> removePackages(QString environment);
     // 64 lower-case hexadecimal digits. Throws FileError.

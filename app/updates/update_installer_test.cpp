@@ -81,10 +81,9 @@ TEST_F(UpdateInstallerTest, PreparesAVerifiedPackageOnceAndReusesIt) {
 
     const QString prepared =
         runSync(UpdateInstaller::prepare(release, QStringLiteral("production"), options()));
-    EXPECT_EQ(QFileInfo(prepared).absolutePath(),
-              QDir(dataFolder())
-                  .filePath(QStringLiteral("com.brimvale.brimvale/Updates/production/") +
-                            updatePlatformComponent()));
+    EXPECT_EQ(
+        QFileInfo(prepared).absolutePath(),
+        QDir(cacheFolder()).filePath(QStringLiteral("Updates/production/") + updatePlatformComponent()));
     EXPECT_EQ(QFileInfo(prepared).fileName(), UpdateInstaller::packageName(release));
     EXPECT_TRUE(prepared.endsWith(QLatin1String(".appimage")));
     EXPECT_EQ(testing::readFile(prepared), package);
@@ -174,9 +173,23 @@ TEST_F(UpdateInstallerTest, ASignatureMadeWithTheOpensslToolVerifies) {
              QStringLiteral("-outform"), QStringLiteral("DER")});
     ASSERT_EQ(publicKey.exitCode, 0);
     const auto verifier = Ed25519::PublicKey::fromRaw(publicKey.standardOutput.right(32));
-    EXPECT_TRUE(verifier.isValidSignature(testing::readFile(signature), UpdateInstaller::signedMessage(digest)));
-    EXPECT_FALSE(
-        verifier.isValidSignature(testing::readFile(signature), UpdateInstaller::signedMessage(hexDigest("x"))));
+    EXPECT_TRUE(
+        verifier.isValidSignature(testing::readFile(signature), UpdateInstaller::signedMessage(digest)));
+    EXPECT_FALSE(verifier.isValidSignature(testing::readFile(signature),
+                                           UpdateInstaller::signedMessage(hexDigest("x"))));
+}
+
+// Downloads an older version kept in the data tree move to the cache folder on first use.
+TEST_F(UpdateInstallerTest, DownloadsInTheOldPlaceMoveToTheCache) {
+    const QString legacy = UpdateInstaller::legacyUpdatesFolder();
+    const QString kept = legacy + QStringLiteral("/production/") + updatePlatformComponent() +
+                         QStringLiteral("/Brimvale-9.deb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).absolutePath()));
+    testing::writeFile(kept, "downloaded");
+    const QString now = folder();
+    EXPECT_TRUE(now.startsWith(cacheFolder() + QLatin1Char('/'))) << now.toStdString();
+    EXPECT_EQ(testing::readFile(now + QStringLiteral("/Brimvale-9.deb")), QByteArray("downloaded"));
+    EXPECT_FALSE(QFileInfo::exists(legacy)) << "nothing is left in the data tree";
 }
 
 TEST_F(UpdateInstallerTest, RemovingPackagesLeavesEverythingElse) {

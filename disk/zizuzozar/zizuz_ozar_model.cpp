@@ -20,7 +20,8 @@ const QString& mountPath(const ZizuzOzarVolume& volume) {
 }  // namespace
 
 // Never shown: the page tells of a lost disk through the disconnected phase.
-ZizuzOzarModel::UnmountedError::UnmountedError() : Error(QStringLiteral("The disk is no longer connected.")) {}
+ZizuzOzarModel::UnmountedError::UnmountedError()
+    : Error(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The disk is no longer connected."))) {}
 
 ZizuzOzarModel::ZizuzOzarModel(ScanOperation scan, VolumeLister lister, WatcherFactory watcher, QObject* parent)
     : QObject(parent), scan_(std::move(scan)), lister_(std::move(lister)), watcherFactory_(std::move(watcher)) {}

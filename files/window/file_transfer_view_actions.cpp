@@ -138,12 +138,11 @@ QString FileTransferView::remoteDeletionRefusal() const {
     const FileTransferSnapshot& snapshot = model_.snapshot();
     // A peer that speaks resumable batches announces deletion whenever its switch is on, so its
     // silence means the switch is off there; an older peer cannot delete at all.
-    return snapshot.resumable
-               ? Localizer::tr(
-                     "Deleting files is turned off on %@. Turn on \u201C" "Allow the connected device "
-                     "to delete files\u201D there, then connect again.",
-                     snapshot.peerName)
-               : QStringLiteral("Update Brimvale on the remote computer to delete its files.");
+    return snapshot.resumable ? Localizer::tr(
+                                    "Deleting files is turned off on %@. Turn on “Allow the connected device "
+                                    "to delete files\u201D there, then connect again.",
+                                    snapshot.peerName)
+                              : Localizer::tr("Update Brimvale on the remote computer to delete its files.");
 }
 
 void FileTransferView::requestDeletion() {

@@ -36,10 +36,11 @@ public:
 
     static inline const QString kUnsupported = QStringLiteral(
         "The remote computer is disconnected or does not support Git. Update Brimvale on both computers.");
-    static inline const QString kTimedOut =
-        QStringLiteral("The request timed out. Refresh the repository to confirm the result.");
-    static inline const QString kDisconnected =
-        QStringLiteral("The remote computer disconnected. Reconnect and refresh to confirm the operation result.");
+    static inline const QString kTimedOut = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable", "The request timed out. Refresh the repository to confirm the result."));
+    static inline const QString kDisconnected = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable",
+        "The remote computer disconnected. Reconnect and refresh to confirm the operation result."));
 
     explicit GitRemoteClient(StartTimer startTimer = {});
     ~GitRemoteClient();

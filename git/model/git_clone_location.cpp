@@ -8,10 +8,12 @@
 namespace brimvale {
 namespace {
 
-const QString kInvalidURL = QStringLiteral("Enter a valid Git repository URL.");
-const QString kUnsupportedURL =
-    QStringLiteral("Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.");
-const QString kInvalidName = QStringLiteral("Enter a folder name without slashes, colons, or control characters.");
+const QString kInvalidURL =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a valid Git repository URL."));
+const QString kUnsupportedURL = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable", "Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git."));
+const QString kInvalidName = QStringLiteral(
+    QT_TRANSLATE_NOOP("Localizable", "Enter a folder name without slashes, colons, or control characters."));
 
 bool hasControlCharacter(const QString& text) {
     for (const char32_t c : text.toUcs4()) {

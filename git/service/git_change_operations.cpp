@@ -27,7 +27,8 @@ GitWire changeOperation(GitRequestContext& context, const GitWire& request, cons
         const QString message = request.text.value_or(QString());
         if (!request.text || message.trimmed().isEmpty() || message.toUtf8().size() > 16'000 ||
             message.contains(QChar(0))) {
-            throw GitFailure(QStringLiteral("Enter a commit message (up to 16 KB)."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a commit message (up to 16 KB).")));
         }
         runGitProcess(context.run, repository, {QStringLiteral("commit"), QStringLiteral("-m"), message});
     } else {

@@ -27,8 +27,8 @@ using namespace std::chrono_literals;
 constexpr auto kPollInterval = 100ms;
 constexpr auto kTerminateGrace = 2s;
 
-const QString kOutputTooLarge =
-    QStringLiteral("The repository output is too large. Use an external Git tool, then try again.");
+const QString kOutputTooLarge = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable", "The repository output is too large. Use an external Git tool, then try again."));
 
 bool isAskPassCommand(const QString& first) {
     static const QStringList commands{QStringLiteral("clone"), QStringLiteral("fetch"), QStringLiteral("pull"),
@@ -204,10 +204,11 @@ QStringList peerRunOptions(const QString& command, bool network) {
 
 void checkCancelled(const GitRunContext& context) {
     if (context.activeScope && context.activeScope->ended()) {
-        throw GitFailure(QStringLiteral("The remote session ended. Reconnect and refresh."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The remote session ended. Reconnect and refresh.")));
     }
     if (context.requestScope && context.requestScope->ended()) {
-        throw GitFailure(QStringLiteral("The review was cancelled."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The review was cancelled.")));
     }
 }
 
@@ -266,7 +267,7 @@ GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, 
     checkCancelled(context);
     const QFileInfo executable(context.executable);
     if (!executable.isFile() || !executable.isExecutable()) {
-        throw GitFailure(QStringLiteral("Git was not found. Install git."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Git was not found. Install git.")));
     }
     const QString first = arguments.value(0);
 
@@ -344,15 +345,18 @@ QByteArray GitPendingRun::wait() {
         if (scopeEnded || (askPass && askPass->rejected())) {
             stopChild(state.child, ended);
             checkCancelled(context);
-            throw GitFailure(QStringLiteral("Git authentication cancelled."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Git authentication cancelled.")));
         }
         if (ended) {
             break;
         }
         if (Clock::now() >= state.deadline) {
             stopChild(state.child, false);
-            throw GitFailure(QStringLiteral("The Git operation timed out. Refresh to confirm the result. "
-                                            "Network operations require working SSH keys or credentials."));
+            throw GitFailure(QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable",
+                                  "The Git operation timed out. Refresh to confirm the result. "
+                                  "Network operations require working SSH keys or credentials.")));
         }
     }
 
@@ -369,7 +373,7 @@ QByteArray GitPendingRun::wait() {
                 throw GitFailure(text);
             }
         }
-        throw GitFailure(QStringLiteral("The Git operation failed."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed.")));
     }
     if (!result.inputError.isEmpty()) {
         throw GitFailure(result.inputError.left(GitRunOptions::kInputErrorLimit));

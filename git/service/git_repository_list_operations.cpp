@@ -5,9 +5,9 @@
 #include "core/file_error.h"
 
 #include <QCollator>
-#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUuid>
 
 #include <errno.h>
@@ -67,7 +67,8 @@ void requirePeerConfirmation(const GitRequestContext& context, const GitWire& re
         return;
     }
     if (!context.confirmPeerChange || !context.confirmPeerChange(request)) {
-        throw GitFailure(QStringLiteral("This computer does not accept new repositories from remote computers."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "This computer does not accept new repositories from remote computers.")));
     }
 }
 
@@ -86,9 +87,12 @@ GitWire listRepositories(GitRequestContext& context, const GitWire& request) {
 GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     const QString requested = request.path.value_or(QStringLiteral("~"));
     if (requested.contains(QChar(0)) || requested.toUtf8().size() > kMaxPathBytes) {
-        throw GitFailure(QStringLiteral("Choose a folder on this computer."));
+        throw GitFailure(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a folder on this computer.")));
     }
-    requireInsideHome(context, requested, QStringLiteral("Choose a folder in the home folder of this computer."));
+    requireInsideHome(context, requested,
+                      QStringLiteral(QT_TRANSLATE_NOOP(
+                          "Localizable", "Choose a folder in the home folder of this computer.")));
     const QString folder = QDir::cleanPath(QDir(expandTilde(requested)).absolutePath());
     const QDir directory(folder);
     if (!directory.exists()) {
@@ -119,16 +123,18 @@ GitWire browseFolders(GitRequestContext& context, const GitWire& request) {
     }
     reply.folders = std::move(folders);
     if (entries.size() > kFolderLimit) {
-        reply.text = QStringLiteral("Showing the first 200 folders. Enter a full path to open another folder.");
+        reply.text = QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Showing the first 200 folders. Enter a full path to open another folder."));
     }
     return reply;
 }
 
 GitWire addRepository(GitRequestContext& context, const GitWire& request) {
     if (!usablePath(request.path)) {
-        throw GitFailure(QStringLiteral("Choose a repository folder."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a repository folder.")));
     }
-    requireInsideHome(context, *request.path, QStringLiteral("Choose a repository folder."));
+    requireInsideHome(context, *request.path,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a repository folder.")));
     requirePeerConfirmation(context, request);
     const QString folder = expandTilde(*request.path);
     QString top = runGitProcess(context.run, folder, {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
@@ -167,15 +173,20 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     }
     if (context.run.isPeerRequest() && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
         !url.startsWith(QLatin1String("ssh://"), Qt::CaseInsensitive) && url.contains(QLatin1String("://"))) {
-        throw GitFailure(QStringLiteral("Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.")));
     }
     if (!usablePath(request.path) || !expandTilde(*request.path).startsWith(QLatin1Char('/'))) {
-        throw GitFailure(QStringLiteral("Choose a parent folder for the repository."));
+        throw GitFailure(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a parent folder for the repository.")));
     }
-    requireInsideHome(context, *request.path, QStringLiteral("Choose a parent folder for the repository."));
+    requireInsideHome(
+        context, *request.path,
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a parent folder for the repository.")));
     const QString resolvedParent = realPathOf(expandTilde(*request.path));
     if (resolvedParent.isEmpty() || !QFileInfo(resolvedParent).isDir()) {
-        throw GitFailure(QStringLiteral("The parent folder does not exist. Choose another folder."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The parent folder does not exist. Choose another folder.")));
     }
     const QString parent = QDir::cleanPath(resolvedParent);
     const QString target = parent + QLatin1Char('/') + name;

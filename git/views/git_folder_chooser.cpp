@@ -1,5 +1,7 @@
 #include "git/views/git_folder_chooser.h"
 
+#include "foundation/controls/file_dialog_folder.h"
+
 #include <QFileDialog>
 
 namespace brimvale {
@@ -12,6 +14,7 @@ void DialogFolderChooser::chooseFolder(QWidget* parent, const QString& prompt, c
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, prompt);
     dialog->setWindowModality(Qt::WindowModal);
+    startInLastFolder(*dialog, QStringLiteral("git.folder"));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         const QStringList files = dialog->selectedFiles();
         if (result == QDialog::Accepted && !files.isEmpty()) {

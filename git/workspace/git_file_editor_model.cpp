@@ -24,7 +24,7 @@ QString fileFailureText(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("The Git operation failed.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed."));
     }
 }
 

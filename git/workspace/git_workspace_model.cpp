@@ -31,7 +31,7 @@ QString describe(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("The Git operation failed.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed."));
     }
 }
 
@@ -100,12 +100,13 @@ QString GitWorkspaceModel::computerName() const {
     if (remote_) {
         return client_ ? client_->computerName() : QString();
     }
-    return hostName_.isEmpty() ? QStringLiteral("This Mac") : hostName_;
+    return hostName_.isEmpty() ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This Mac")) : hostName_;
 }
 
 QString GitWorkspaceModel::scopeTitle() const {
-    return (remote_ ? QStringLiteral("Remote computer") : QStringLiteral("This computer")) + QStringLiteral(" \u00b7 ") +
-           computerName();
+    return (remote_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
+                    : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer"))) +
+           QStringLiteral(" \u00b7 ") + computerName();
 }
 
 bool GitWorkspaceModel::remoteAvailable() const {
@@ -606,7 +607,8 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
         co_return false;
     }
     if (operation.op == QLatin1String("clone") && !supportsClone()) {
-        setError(QStringLiteral("Update Brimvale on the remote computer to clone repositories."));
+        setError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Update Brimvale on the remote computer to clone repositories.")));
         co_return false;
     }
     QPointer<GitWorkspaceModel> self(this);

@@ -43,12 +43,16 @@ class GitWorkspaceModel : public QObject {
     Q_PROPERTY(bool historyAllBranches READ historyAllBranches WRITE setHistoryAllBranches NOTIFY historyAllBranchesChanged)
 
 public:
-    static inline const QString kSelectFile = QStringLiteral("Select a file to view changes");
-    static inline const QString kLoadingChanges = QStringLiteral("Loading changes\u2026");
-    static inline const QString kWorkingTreeClean = QStringLiteral("Working tree clean. No uncommitted changes.");
+    static inline const QString kSelectFile =
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Select a file to view changes"));
+    static inline const QString kLoadingChanges =
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Loading changes\u2026"));
+    static inline const QString kWorkingTreeClean =
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Working tree clean. No uncommitted changes."));
     static inline const QString kNoTextDiff = QStringLiteral(
         "No text diff available. The file may be renamed, have changed permissions, or contain binary data.");
-    static inline const QString kRemoteDisconnected = QStringLiteral("The remote computer disconnected.");
+    static inline const QString kRemoteDisconnected =
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The remote computer disconnected."));
 
     // One line of a failure in the app language (the line itself when it has no translation).
     using Translate = std::function<QString(const QString& line)>;
@@ -140,8 +144,8 @@ public:
     QCoro::Task<> discard(std::optional<QString> path, QString expectedHead, QString scope);
     QCoro::Task<> refreshStorage();
 
-    static inline const QString kUpdateForReview =
-        QStringLiteral("Update Brimvale on the remote computer to delete unmerged branches.");
+    static inline const QString kUpdateForReview = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable", "Update Brimvale on the remote computer to delete unmerged branches."));
     // One report per target, in target order; none when the review cannot be shown (its reason in
     // `error`, except for a changed scope or a cancelled review).
     QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(std::vector<GitDeleteTarget> targets,

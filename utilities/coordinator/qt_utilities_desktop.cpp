@@ -53,6 +53,11 @@ void QtUtilitiesDesktop::bringToFront() {
 bool QtUtilitiesDesktop::hideApplication() {
     hidden_.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        // The tray icon's window (Qt's X11 tray icon is a top-level widget) is docked into the
+        // panel once; hidden and shown again it comes back undocked and leaves a blank slot.
+        if (window->inherits("QSystemTrayIconSys")) {
+            continue;
+        }
         if (window->isVisible() && window->isWindow() && !captureWindows_.contains(window) &&
             window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup) {
             hidden_.emplace_back(window);

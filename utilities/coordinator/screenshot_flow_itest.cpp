@@ -14,12 +14,12 @@
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/coordinator/desktop_backdrop_for_tests.h"
 #include "utilities/coordinator/qt_utilities_desktop.h"
-#include "utilities/recording/desktop_recording.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/hub/capture_card_button.h"
 #include "utilities/hub/tool_card_button.h"
 #include "utilities/hub/utilities_home_view.h"
 #include "utilities/panels/utility_capture_windows.h"
+#include "utilities/recording/desktop_recording.h"
 #include "utilities/recording/recording_service.h"
 #include "utilities/screenshot/screenshot_service.h"
 #include "utilities/screenshot/screenshot_workspace_view.h"
@@ -29,10 +29,11 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QMessageBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -221,6 +222,40 @@ TEST(ScreenshotFlowOnDesktop, AHotKeyDisplayShotOverTheApplicationsWindowsHoldsN
         << "the hint is in the picture";
     EXPECT_EQ(saved.pixel(QPoint(20, middle.y()) - display.topLeft()) & 0xFFFFFFu, testing::DesktopBackdrop::kColour)
         << "the dimming is in the picture";
+}
+
+// Hiding the application for a capture leaves the tray icon alone: the panel's tray docks the
+// icon's window once, and a window hidden and shown again comes back undocked, a blank slot.
+TEST(HidingTheApplicationOnDesktop, LeavesTheTrayIconDocked) {
+    ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, std::chrono::seconds(10)))
+        << "the desktop's panel offers a tray";
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPixmap pixels(22, 22);
+    pixels.fill(Qt::red);
+    QSystemTrayIcon tray{QIcon(pixels)};
+    tray.show();
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (each != &window && each->isVisible()) {
+                icon = each;
+            }
+        }
+        return icon != nullptr;
+    })) << "the tray icon's window";
+    const WId docked = icon->winId();
+
+    QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(), std::make_shared<FileManagerRevealer>());
+    ASSERT_TRUE(desktop.hideApplication());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(icon->isVisible()) << "the tray icon is not hidden with the windows";
+    desktop.showApplication();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->winId(), docked);
 }
 
 QMessageBox* revealAlert() {

@@ -36,31 +36,35 @@ std::vector<UtilitiesMenu::Item> UtilitiesMenu::items() const {
 
     std::vector<Item> items;
     const bool canShoot = signedIn && !busy;
-    items.push_back(item("Screenshot Area", canShoot,
+    items.push_back(item(QT_TRANSLATE_NOOP("Localizable", "Screenshot Area"), canShoot,
                          call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::area, false); })));
-    items.push_back(item("Screenshot Window", canShoot, call([](UtilitiesCoordinator& c) {
-                             c.takeScreenshot(CaptureMode::window, false);
-                         })));
-    items.push_back(item("Screenshot Display", canShoot, call([](UtilitiesCoordinator& c) {
-                             c.takeScreenshot(CaptureMode::display, false);
-                         })));
+    items.push_back(
+        item(QT_TRANSLATE_NOOP("Localizable", "Screenshot Window"), canShoot,
+             call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::window, false); })));
+    items.push_back(
+        item(QT_TRANSLATE_NOOP("Localizable", "Screenshot Display"), canShoot,
+             call([](UtilitiesCoordinator& c) { c.takeScreenshot(CaptureMode::display, false); })));
     if (running) {
-        items.push_back(item(phase == RecordingPhase::paused ? "Resume Recording" : "Pause Recording",
+        items.push_back(item(phase == RecordingPhase::paused
+                                 ? QT_TRANSLATE_NOOP("Localizable", "Resume Recording")
+                                 : QT_TRANSLATE_NOOP("Localizable", "Pause Recording"),
                              !finishing, call([](UtilitiesCoordinator& c) { c.pauseOrResumeRecording(); })));
-        items.push_back(item("Stop Recording", !finishing,
+        items.push_back(item(QT_TRANSLATE_NOOP("Localizable", "Stop Recording"), !finishing,
                              call([](UtilitiesCoordinator& c) { c.finishRecording(false); })));
     } else {
-        items.push_back(item("Start Recording", signedIn && !busy && !finishing && !isActive(phase),
+        items.push_back(item(QT_TRANSLATE_NOOP("Localizable", "Start Recording"),
+                             signedIn && !busy && !finishing && !isActive(phase),
                              call([](UtilitiesCoordinator& c) { c.startRecording(); })));
     }
     if (coordinator_.inputSharingConnected()) {
-        items.push_back(item("Disconnect Bluetooth Sharing", true, call([](UtilitiesCoordinator& c) {
+        items.push_back(item(QT_TRANSLATE_NOOP("Localizable", "Disconnect Bluetooth Sharing"), true,
+                             call([](UtilitiesCoordinator& c) {
                                  if (c.hasInputSharingSession()) {
                                      c.stopInputSharing();
                                  }
                              })));
     }
-    items.push_back(item("Utility Settings…", true, openSettings_));
+    items.push_back(item(QT_TRANSLATE_NOOP("Localizable", "Utility Settings…"), true, openSettings_));
     return items;
 }
 

@@ -1,6 +1,9 @@
 #include "utilities/hub/utilities_menu.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,19 @@ TEST(UtilitiesMenu, FollowsSignInAndTheRecordingsPhase) {
     ASSERT_TRUE(
         waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
     EXPECT_EQ(shown(menu)[3], QStringLiteral("Start Recording:on"));
+}
+
+TEST(UtilitiesMenu, EveryEntryReadsInChinese) {
+    CoordinatorWorld world;
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::traditionalChinese);
+    UtilitiesMenu menu(*world.coordinator, [] {});
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const UtilitiesMenu::Item& item : menu.items()) {
+        EXPECT_TRUE(han.match(item.title).hasMatch())
+            << item.key.toStdString() << " -> " << item.title.toStdString();
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -267,8 +267,14 @@ QWidget* AccountDevicesView::scrolled(QWidget* stack) {
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The column fills the width up to 960 and stays centred beyond it. Centring by alignment would
+    // give it only its size hint, which leaves the e-mail address (which fits itself to whatever
+    // room it gets) next to nothing when the other rows' texts are short, as in Chinese.
     stack->setMaximumWidth(960);
-    layout->addWidget(stack, 1, Qt::AlignTop | Qt::AlignHCenter);
+    stack->setSizePolicy(QSizePolicy::Expanding, stack->sizePolicy().verticalPolicy());
+    layout->addStretch(0);
+    layout->addWidget(stack, 1, Qt::AlignTop);
+    layout->addStretch(0);
     scroll->setWidget(holder);
     return scroll;
 }

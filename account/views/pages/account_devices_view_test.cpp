@@ -6,6 +6,7 @@
 #include "account/views/pages/account_rows.h"
 #include "account/views/pages/rename_account_device_sheet.h"
 #include "core/launch.h"
+#include "foundation/localization/app_language_model.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -192,6 +193,37 @@ TEST_F(AccountSectionAgainstService, SigningThisDeviceOutAsksFirstThenLeavesTheS
     EXPECT_FALSE(session->record().has_value());
     EXPECT_FALSE(service_->liveSessions(user).contains(login));
     EXPECT_TRUE(session->devices().empty());
+}
+
+// The signed-in address stays readable beside the sign-out button in every language and at the
+// widths the window allows.
+TEST_F(AccountSectionAgainstService, TheIdentityRowShowsTheAddressInEveryLanguage) {
+    Computer computer;
+    auto session = start(computer);
+    signIn(*session, QStringLiteral("someone.long@example.com"));
+    AppLanguageModel language;
+    for (const auto chosen :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        language.setLanguage(chosen);
+        for (const int width : {700, 820, 1100}) {
+            auto view = section(*session);
+            view->resize(width, 640);
+            ASSERT_TRUE(testing::waitUntil([&] { return view->isVisible(); }));
+            QCoreApplication::processEvents();
+            auto* email = find<QLabel>(*view, QStringLiteral("account-email"));
+            ASSERT_NE(email, nullptr);
+            EXPECT_EQ(email->text(), QStringLiteral("someone.long@example.com"))
+                << static_cast<int>(chosen) << " at " << width << ": " << email->width() << " wide";
+            EXPECT_GE(email->width(), email->fontMetrics().horizontalAdvance(email->text()))
+                << static_cast<int>(chosen) << " at " << width;
+            const auto* overview = find<QWidget>(*view, QStringLiteral("account-overview"));
+            const QWidget* holder = overview->parentWidget();
+            EXPECT_EQ(overview->width(), std::min(960, holder->width())) << width;
+            EXPECT_LE(std::abs(overview->x() - (holder->width() - overview->geometry().right() - 1)), 1)
+                << "centred at " << width;
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExactDiagnosticsArgument) {

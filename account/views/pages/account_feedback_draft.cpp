@@ -10,7 +10,8 @@ namespace brimvale {
 namespace {
 
 const QString kCurrentDraftName = QStringLiteral("brimvale.feedbackDraft");
-const QString kImageError = QStringLiteral("Choose a supported image no larger than 3 MB.");
+const QString kImageError =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a supported image no larger than 3 MB."));
 
 }  // namespace
 
@@ -180,13 +181,15 @@ std::optional<QString> AccountFeedbackDraft::errorForSubmissionFailure(std::exce
         return std::nullopt;
     } catch (const AccountAPIError& error) {
         if (error.code() == u"rate_limited") {
-            return QStringLiteral("Too many feedback submissions. Please try again later.");
+            return QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable", "Too many feedback submissions. Please try again later."));
         }
         if (error.code() == u"invalid_feedback_image") {
             return kImageError;
         }
         if (error.code() == u"feedback_delivery_unknown") {
-            return QStringLiteral("We couldn\u2019t confirm whether your feedback was submitted.");
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "We couldn\u2019t confirm whether your feedback was submitted."));
         }
     } catch (...) {
     }

@@ -152,7 +152,10 @@ SerialQueue& imageQueue() {
 
 }  // namespace
 
-FeedbackImage::Invalid::Invalid() : Error(QStringLiteral("Choose a supported image no larger than 3 MB.")) {}
+FeedbackImage::Invalid::Invalid()
+    : Error(
+          QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a supported image no larger than 3 MB."))) {
+}
 
 std::optional<FeedbackImage::Type> FeedbackImage::detectType(const QByteArray& bytes) {
     if (bytes.startsWith(kPngSignature)) {

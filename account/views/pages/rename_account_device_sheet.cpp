@@ -137,8 +137,10 @@ QCoro::Task<> RenameAccountDeviceSheet::runSave(QPointer<RenameAccountDeviceShee
         co_return;
     }
     const QString message = account.isNull() ? QString() : account->messageText();
-    self->failure_ =
-        message.isEmpty() ? QStringLiteral("Could not rename this device. Please try again.") : message;
+    self->failure_ = message.isEmpty()
+                         ? QStringLiteral(QT_TRANSLATE_NOOP(
+                               "Localizable", "Could not rename this device. Please try again."))
+                         : message;
     self->refresh();
 }
 

@@ -8707,5 +8707,329 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
         <translation>The display server is still removing previous virtual screens. Wait a moment before trying again.</translation>
     </message>
+    <message>
+        <source>Choose a supported image no larger than 3 MB.</source>
+        <translation>Choose a supported image no larger than 3 MB.</translation>
+    </message>
+    <message>
+        <source>Too many feedback submissions. Please try again later.</source>
+        <translation>Too many feedback submissions. Please try again later.</translation>
+    </message>
+    <message>
+        <source>We couldn’t confirm whether your feedback was submitted.</source>
+        <translation>We couldn’t confirm whether your feedback was submitted.</translation>
+    </message>
+    <message>
+        <source>Could not rename this device. Please try again.</source>
+        <translation>Could not rename this device. Please try again.</translation>
+    </message>
+    <message>
+        <source>Open Brimvale</source>
+        <translation>Open Brimvale</translation>
+    </message>
+    <message>
+        <source>Retry Keep awake</source>
+        <translation>Retry Keep awake</translation>
+    </message>
+    <message>
+        <source>Open remote window</source>
+        <translation>Open remote window</translation>
+    </message>
+    <message>
+        <source>Open connected computer</source>
+        <translation>Open connected computer</translation>
+    </message>
+    <message>
+        <source>Disconnect remote computer</source>
+        <translation>Disconnect remote computer</translation>
+    </message>
+    <message>
+        <source>Quit Brimvale</source>
+        <translation>Quit Brimvale</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Close Window</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Files…</source>
+        <translation>Files…</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
+        <translation>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</translation>
+    </message>
+    <message>
+        <source>The container runtime cannot use control groups on this system. Set cgroup_manager = &quot;cgroupfs&quot; under [engine] in containers.conf, and leave CPUs and memory empty.</source>
+        <translation>The container runtime cannot use control groups on this system. Set cgroup_manager = &quot;cgroupfs&quot; under [engine] in containers.conf, and leave CPUs and memory empty.</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage does not work on this system. Set driver = &quot;vfs&quot; under [storage] in storage.conf, then run podman system reset, which removes images and containers.</source>
+        <translation>Podman&apos;s storage does not work on this system. Set driver = &quot;vfs&quot; under [storage] in storage.conf, then run podman system reset, which removes images and containers.</translation>
+    </message>
+    <message>
+        <source>The disk is no longer connected.</source>
+        <translation>The disk is no longer connected.</translation>
+    </message>
+    <message>
+        <source>Built-in Display (%@)</source>
+        <translation>Built-in Display (%@)</translation>
+    </message>
+    <message>
+        <source>HDMI Display (%@)</source>
+        <translation>HDMI Display (%@)</translation>
+    </message>
+    <message>
+        <source>DisplayPort Display (%@)</source>
+        <translation>DisplayPort Display (%@)</translation>
+    </message>
+    <message>
+        <source>DVI Display (%@)</source>
+        <translation>DVI Display (%@)</translation>
+    </message>
+    <message>
+        <source>VGA Display (%@)</source>
+        <translation>VGA Display (%@)</translation>
+    </message>
+    <message>
+        <source>Virtual Display (%@)</source>
+        <translation>Virtual Display (%@)</translation>
+    </message>
+    <message>
+        <source>Display Output (%@)</source>
+        <translation>Display Output (%@)</translation>
+    </message>
+    <message>
+        <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
+        <translation>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</translation>
+    </message>
+    <message>
+        <source>This account may not use the monitors’ I2C devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then sign in again.</source>
+        <translation>This account may not use the monitors’ I2C devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then sign in again.</translation>
+    </message>
+    <message>
+        <source>Mirroring copies one display output to another. Displays that share one output, as the capture tools may list them, cannot mirror each other.</source>
+        <translation>Mirroring copies one display output to another. Displays that share one output, as the capture tools may list them, cannot mirror each other.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete its files.</source>
+        <translation>Update Brimvale on the remote computer to delete its files.</translation>
+    </message>
+    <message>
+        <source>Could not show “%@” in a file manager.</source>
+        <translation>Could not show “%@” in a file manager.</translation>
+    </message>
+    <message>
+        <source>No file manager answered, and the folder could not be opened. Install a file manager, or open %@ yourself.</source>
+        <translation>No file manager answered, and the folder could not be opened. Install a file manager, or open %@ yourself.</translation>
+    </message>
+    <message>
+        <source>The request timed out. Refresh the repository to confirm the result.</source>
+        <translation>The request timed out. Refresh the repository to confirm the result.</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected. Reconnect and refresh to confirm the operation result.</source>
+        <translation>The remote computer disconnected. Reconnect and refresh to confirm the operation result.</translation>
+    </message>
+    <message>
+        <source>Enter a valid Git repository URL.</source>
+        <translation>Enter a valid Git repository URL.</translation>
+    </message>
+    <message>
+        <source>Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.</source>
+        <translation>Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.</translation>
+    </message>
+    <message>
+        <source>Enter a folder name without slashes, colons, or control characters.</source>
+        <translation>Enter a folder name without slashes, colons, or control characters.</translation>
+    </message>
+    <message>
+        <source>Enter a commit message (up to 16 KB).</source>
+        <translation>Enter a commit message (up to 16 KB).</translation>
+    </message>
+    <message>
+        <source>The Git operation failed.</source>
+        <translation>The Git operation failed.</translation>
+    </message>
+    <message>
+        <source>The repository output is too large. Use an external Git tool, then try again.</source>
+        <translation>The repository output is too large. Use an external Git tool, then try again.</translation>
+    </message>
+    <message>
+        <source>The remote session ended. Reconnect and refresh.</source>
+        <translation>The remote session ended. Reconnect and refresh.</translation>
+    </message>
+    <message>
+        <source>The review was cancelled.</source>
+        <translation>The review was cancelled.</translation>
+    </message>
+    <message>
+        <source>Git was not found. Install git.</source>
+        <translation>Git was not found. Install git.</translation>
+    </message>
+    <message>
+        <source>Git authentication cancelled.</source>
+        <translation>Git authentication cancelled.</translation>
+    </message>
+    <message>
+        <source>The Git operation timed out. Refresh to confirm the result. Network operations require working SSH keys or credentials.</source>
+        <translation>The Git operation timed out. Refresh to confirm the result. Network operations require working SSH keys or credentials.</translation>
+    </message>
+    <message>
+        <source>This computer does not accept new repositories from remote computers.</source>
+        <translation>This computer does not accept new repositories from remote computers.</translation>
+    </message>
+    <message>
+        <source>Choose a folder on this computer.</source>
+        <translation>Choose a folder on this computer.</translation>
+    </message>
+    <message>
+        <source>Choose a folder in the home folder of this computer.</source>
+        <translation>Choose a folder in the home folder of this computer.</translation>
+    </message>
+    <message>
+        <source>Showing the first 200 folders. Enter a full path to open another folder.</source>
+        <translation>Showing the first 200 folders. Enter a full path to open another folder.</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder.</source>
+        <translation>Choose a repository folder.</translation>
+    </message>
+    <message>
+        <source>Choose a parent folder for the repository.</source>
+        <translation>Choose a parent folder for the repository.</translation>
+    </message>
+    <message>
+        <source>The parent folder does not exist. Choose another folder.</source>
+        <translation>The parent folder does not exist. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories.</source>
+        <translation>Update Brimvale on the remote computer to clone repositories.</translation>
+    </message>
+    <message>
+        <source>Select a file to view changes</source>
+        <translation>Select a file to view changes</translation>
+    </message>
+    <message>
+        <source>Loading changes…</source>
+        <translation>Loading changes…</translation>
+    </message>
+    <message>
+        <source>Working tree clean. No uncommitted changes.</source>
+        <translation>Working tree clean. No uncommitted changes.</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected.</source>
+        <translation>The remote computer disconnected.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete unmerged branches.</source>
+        <translation>Update Brimvale on the remote computer to delete unmerged branches.</translation>
+    </message>
+    <message>
+        <source>Keep this device</source>
+        <translation>Keep this device</translation>
+    </message>
+    <message>
+        <source>Shared clipboard is empty.</source>
+        <translation>Shared clipboard is empty.</translation>
+    </message>
+    <message>
+        <source>Saved on this device</source>
+        <translation>Saved on this device</translation>
+    </message>
+    <message>
+        <source>Saved locally</source>
+        <translation>Saved locally</translation>
+    </message>
+    <message>
+        <source>Update the other device</source>
+        <translation>Update the other device</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>Syncing…</translation>
+    </message>
+    <message>
+        <source>Synced</source>
+        <translation>Synced</translation>
+    </message>
+    <message>
+        <source>Sync failed</source>
+        <translation>Sync failed</translation>
+    </message>
+    <message>
+        <source>%@ Turn off System audio to record without sound.</source>
+        <translation>%@ Turn off System audio to record without sound.</translation>
+    </message>
+    <message>
+        <source>Screenshot Area</source>
+        <translation>Screenshot Area</translation>
+    </message>
+    <message>
+        <source>Screenshot Window</source>
+        <translation>Screenshot Window</translation>
+    </message>
+    <message>
+        <source>Screenshot Display</source>
+        <translation>Screenshot Display</translation>
+    </message>
+    <message>
+        <source>Disconnect Bluetooth Sharing</source>
+        <translation>Disconnect Bluetooth Sharing</translation>
+    </message>
+    <message>
+        <source>Utility Settings…</source>
+        <translation>Utility Settings…</translation>
+    </message>
+    <message>
+        <source>Playback position</source>
+        <translation>Playback position</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Capture Preview</source>
+        <translation>Capture Preview</translation>
+    </message>
+    <message>
+        <source>Recording Controls</source>
+        <translation>Recording Controls</translation>
+    </message>
+    <message>
+        <source>Recording Countdown</source>
+        <translation>Recording Countdown</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</translation>
+    </message>
 </context>
 </TS>

@@ -8703,5 +8703,329 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
         <translation>显示服务器仍在移除之前的虚拟屏幕。请稍候再试。</translation>
     </message>
+    <message>
+        <source>Choose a supported image no larger than 3 MB.</source>
+        <translation>请选择不超过 3 MB 的受支持图片。</translation>
+    </message>
+    <message>
+        <source>Too many feedback submissions. Please try again later.</source>
+        <translation>反馈提交次数过多，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>We couldn’t confirm whether your feedback was submitted.</source>
+        <translation>无法确认你的反馈是否已提交。</translation>
+    </message>
+    <message>
+        <source>Could not rename this device. Please try again.</source>
+        <translation>无法重命名此设备，请重试。</translation>
+    </message>
+    <message>
+        <source>Open Brimvale</source>
+        <translation>打开 Brimvale</translation>
+    </message>
+    <message>
+        <source>Retry Keep awake</source>
+        <translation>重试保持唤醒</translation>
+    </message>
+    <message>
+        <source>Open remote window</source>
+        <translation>打开远程窗口</translation>
+    </message>
+    <message>
+        <source>Open connected computer</source>
+        <translation>打开已连接的电脑</translation>
+    </message>
+    <message>
+        <source>Disconnect remote computer</source>
+        <translation>断开远程电脑</translation>
+    </message>
+    <message>
+        <source>Quit Brimvale</source>
+        <translation>退出 Brimvale</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Files…</source>
+        <translation>文件…</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
+        <translation>此系统不允许容器运行时设置容器的资源限制。请在 containers.conf 的 [containers] 下添加 default_ulimits = []。</translation>
+    </message>
+    <message>
+        <source>The container runtime cannot use control groups on this system. Set cgroup_manager = &quot;cgroupfs&quot; under [engine] in containers.conf, and leave CPUs and memory empty.</source>
+        <translation>容器运行时无法在此系统上使用控制组。请在 containers.conf 的 [engine] 下设置 cgroup_manager = &quot;cgroupfs&quot;，并将 CPU 和内存留空。</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage does not work on this system. Set driver = &quot;vfs&quot; under [storage] in storage.conf, then run podman system reset, which removes images and containers.</source>
+        <translation>Podman 的存储在此系统上无法工作。请在 storage.conf 的 [storage] 下设置 driver = &quot;vfs&quot;，然后运行 podman system reset（这会删除镜像和容器）。</translation>
+    </message>
+    <message>
+        <source>The disk is no longer connected.</source>
+        <translation>该磁盘已不再连接。</translation>
+    </message>
+    <message>
+        <source>Built-in Display (%@)</source>
+        <translation>内建显示器（%@）</translation>
+    </message>
+    <message>
+        <source>HDMI Display (%@)</source>
+        <translation>HDMI 显示器（%@）</translation>
+    </message>
+    <message>
+        <source>DisplayPort Display (%@)</source>
+        <translation>DisplayPort 显示器（%@）</translation>
+    </message>
+    <message>
+        <source>DVI Display (%@)</source>
+        <translation>DVI 显示器（%@）</translation>
+    </message>
+    <message>
+        <source>VGA Display (%@)</source>
+        <translation>VGA 显示器（%@）</translation>
+    </message>
+    <message>
+        <source>Virtual Display (%@)</source>
+        <translation>虚拟显示器（%@）</translation>
+    </message>
+    <message>
+        <source>Display Output (%@)</source>
+        <translation>显示输出（%@）</translation>
+    </message>
+    <message>
+        <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
+        <translation>未加载 i2c-dev 内核模块。请用“sudo modprobe i2c-dev”加载，然后刷新。</translation>
+    </message>
+    <message>
+        <source>This account may not use the monitors’ I2C devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then sign in again.</source>
+        <translation>此帐户无权使用显示器的 I2C 设备。请用“sudo usermod -aG i2c $USER”将其加入 i2c 组，然后重新登录。</translation>
+    </message>
+    <message>
+        <source>Mirroring copies one display output to another. Displays that share one output, as the capture tools may list them, cannot mirror each other.</source>
+        <translation>镜像会把一个显示输出复制到另一个。共用同一输出的显示器（截取工具可能会分别列出）不能互相镜像。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete its files.</source>
+        <translation>请更新远程电脑上的 Brimvale 以删除其文件。</translation>
+    </message>
+    <message>
+        <source>Could not show “%@” in a file manager.</source>
+        <translation>无法在文件管理器中显示“%@”。</translation>
+    </message>
+    <message>
+        <source>No file manager answered, and the folder could not be opened. Install a file manager, or open %@ yourself.</source>
+        <translation>没有文件管理器响应，也无法打开该文件夹。请安装文件管理器，或自行打开 %@。</translation>
+    </message>
+    <message>
+        <source>The request timed out. Refresh the repository to confirm the result.</source>
+        <translation>请求超时。请刷新仓库以确认结果。</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected. Reconnect and refresh to confirm the operation result.</source>
+        <translation>远程电脑已断开连接。请重新连接并刷新以确认操作结果。</translation>
+    </message>
+    <message>
+        <source>Enter a valid Git repository URL.</source>
+        <translation>请输入有效的 Git 仓库 URL。</translation>
+    </message>
+    <message>
+        <source>Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.</source>
+        <translation>请使用 HTTPS 或 SSH Git URL，例如 git@github.com:owner/repository.git。</translation>
+    </message>
+    <message>
+        <source>Enter a folder name without slashes, colons, or control characters.</source>
+        <translation>请输入不含斜杠、冒号或控制字符的文件夹名称。</translation>
+    </message>
+    <message>
+        <source>Enter a commit message (up to 16 KB).</source>
+        <translation>请输入提交信息（最多 16 KB）。</translation>
+    </message>
+    <message>
+        <source>The Git operation failed.</source>
+        <translation>Git 操作失败。</translation>
+    </message>
+    <message>
+        <source>The repository output is too large. Use an external Git tool, then try again.</source>
+        <translation>仓库输出过大。请使用外部 Git 工具，然后重试。</translation>
+    </message>
+    <message>
+        <source>The remote session ended. Reconnect and refresh.</source>
+        <translation>远程会话已结束。请重新连接并刷新。</translation>
+    </message>
+    <message>
+        <source>The review was cancelled.</source>
+        <translation>检查已取消。</translation>
+    </message>
+    <message>
+        <source>Git was not found. Install git.</source>
+        <translation>未找到 Git。请安装 git。</translation>
+    </message>
+    <message>
+        <source>Git authentication cancelled.</source>
+        <translation>Git 身份验证已取消。</translation>
+    </message>
+    <message>
+        <source>The Git operation timed out. Refresh to confirm the result. Network operations require working SSH keys or credentials.</source>
+        <translation>Git 操作超时。请刷新以确认结果。网络操作需要可用的 SSH 密钥或凭据。</translation>
+    </message>
+    <message>
+        <source>This computer does not accept new repositories from remote computers.</source>
+        <translation>此电脑不接受来自远程电脑的新仓库。</translation>
+    </message>
+    <message>
+        <source>Choose a folder on this computer.</source>
+        <translation>请选择此电脑上的文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose a folder in the home folder of this computer.</source>
+        <translation>请选择此电脑主文件夹中的文件夹。</translation>
+    </message>
+    <message>
+        <source>Showing the first 200 folders. Enter a full path to open another folder.</source>
+        <translation>仅显示前 200 个文件夹。输入完整路径可打开其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder.</source>
+        <translation>请选择仓库文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose a parent folder for the repository.</source>
+        <translation>请为仓库选择上级文件夹。</translation>
+    </message>
+    <message>
+        <source>The parent folder does not exist. Choose another folder.</source>
+        <translation>上级文件夹不存在。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories.</source>
+        <translation>请更新远程电脑上的 Brimvale 以克隆仓库。</translation>
+    </message>
+    <message>
+        <source>Select a file to view changes</source>
+        <translation>选择文件以查看更改</translation>
+    </message>
+    <message>
+        <source>Loading changes…</source>
+        <translation>正在载入更改…</translation>
+    </message>
+    <message>
+        <source>Working tree clean. No uncommitted changes.</source>
+        <translation>工作区干净，没有未提交的更改。</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected.</source>
+        <translation>远程电脑已断开连接。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete unmerged branches.</source>
+        <translation>请更新远程电脑上的 Brimvale 以删除未合并的分支。</translation>
+    </message>
+    <message>
+        <source>Keep this device</source>
+        <translation>保留此设备的版本</translation>
+    </message>
+    <message>
+        <source>Shared clipboard is empty.</source>
+        <translation>共享剪贴板为空。</translation>
+    </message>
+    <message>
+        <source>Saved on this device</source>
+        <translation>已保存在此设备上</translation>
+    </message>
+    <message>
+        <source>Saved locally</source>
+        <translation>已保存在本地</translation>
+    </message>
+    <message>
+        <source>Update the other device</source>
+        <translation>请更新另一台设备</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>正在同步…</translation>
+    </message>
+    <message>
+        <source>Synced</source>
+        <translation>已同步</translation>
+    </message>
+    <message>
+        <source>Sync failed</source>
+        <translation>同步失败</translation>
+    </message>
+    <message>
+        <source>%@ Turn off System audio to record without sound.</source>
+        <translation>%@ 关闭“系统音频”即可录制无声视频。</translation>
+    </message>
+    <message>
+        <source>Screenshot Area</source>
+        <translation>截取区域</translation>
+    </message>
+    <message>
+        <source>Screenshot Window</source>
+        <translation>截取窗口</translation>
+    </message>
+    <message>
+        <source>Screenshot Display</source>
+        <translation>截取显示器</translation>
+    </message>
+    <message>
+        <source>Disconnect Bluetooth Sharing</source>
+        <translation>断开蓝牙共享</translation>
+    </message>
+    <message>
+        <source>Utility Settings…</source>
+        <translation>工具设置…</translation>
+    </message>
+    <message>
+        <source>Playback position</source>
+        <translation>播放位置</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>重新播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Capture Preview</source>
+        <translation>截取预览</translation>
+    </message>
+    <message>
+        <source>Recording Controls</source>
+        <translation>录制控制</translation>
+    </message>
+    <message>
+        <source>Recording Countdown</source>
+        <translation>录制倒计时</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 没有能打开“%@”的工具。Brimvale 可以打开 PDF、办公文档、思维导图、白板、Markdown 笔记和压缩文件。</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 没有能打开这些文件的工具：%@。Brimvale 可以打开 PDF、办公文档、思维导图、白板、Markdown 笔记和压缩文件。</translation>
+    </message>
 </context>
 </TS>

@@ -8703,5 +8703,329 @@ The selected files and folders, including folder contents, will be permanently d
         <source>macOS is still removing previous virtual screens. Wait a moment before trying again.</source>
         <translation>顯示伺服器仍在移除先前的虛擬螢幕。請稍候再試。</translation>
     </message>
+    <message>
+        <source>Choose a supported image no larger than 3 MB.</source>
+        <translation>請選擇不超過 3 MB 的支援圖片。</translation>
+    </message>
+    <message>
+        <source>Too many feedback submissions. Please try again later.</source>
+        <translation>回饋提交次數過多，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>We couldn’t confirm whether your feedback was submitted.</source>
+        <translation>無法確認你的回饋是否已提交。</translation>
+    </message>
+    <message>
+        <source>Could not rename this device. Please try again.</source>
+        <translation>無法重新命名此裝置，請再試一次。</translation>
+    </message>
+    <message>
+        <source>Open Brimvale</source>
+        <translation>打開 Brimvale</translation>
+    </message>
+    <message>
+        <source>Retry Keep awake</source>
+        <translation>重試保持喚醒</translation>
+    </message>
+    <message>
+        <source>Open remote window</source>
+        <translation>打開遠端視窗</translation>
+    </message>
+    <message>
+        <source>Open connected computer</source>
+        <translation>打開已連線的電腦</translation>
+    </message>
+    <message>
+        <source>Disconnect remote computer</source>
+        <translation>中斷遠端電腦連線</translation>
+    </message>
+    <message>
+        <source>Quit Brimvale</source>
+        <translation>結束 Brimvale</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>Files…</source>
+        <translation>檔案…</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>縮放</translation>
+    </message>
+    <message>
+        <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
+        <translation>此系統不允許容器執行環境設定容器的資源限制。請在 containers.conf 的 [containers] 下加入 default_ulimits = []。</translation>
+    </message>
+    <message>
+        <source>The container runtime cannot use control groups on this system. Set cgroup_manager = &quot;cgroupfs&quot; under [engine] in containers.conf, and leave CPUs and memory empty.</source>
+        <translation>容器執行環境無法在此系統上使用控制群組。請在 containers.conf 的 [engine] 下設定 cgroup_manager = &quot;cgroupfs&quot;，並將 CPU 和記憶體留空。</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage does not work on this system. Set driver = &quot;vfs&quot; under [storage] in storage.conf, then run podman system reset, which removes images and containers.</source>
+        <translation>Podman 的儲存空間在此系統上無法運作。請在 storage.conf 的 [storage] 下設定 driver = &quot;vfs&quot;，然後執行 podman system reset（這會刪除映像檔和容器）。</translation>
+    </message>
+    <message>
+        <source>The disk is no longer connected.</source>
+        <translation>該磁碟已不再連接。</translation>
+    </message>
+    <message>
+        <source>Built-in Display (%@)</source>
+        <translation>內建顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>HDMI Display (%@)</source>
+        <translation>HDMI 顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>DisplayPort Display (%@)</source>
+        <translation>DisplayPort 顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>DVI Display (%@)</source>
+        <translation>DVI 顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>VGA Display (%@)</source>
+        <translation>VGA 顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>Virtual Display (%@)</source>
+        <translation>虛擬顯示器（%@）</translation>
+    </message>
+    <message>
+        <source>Display Output (%@)</source>
+        <translation>顯示輸出（%@）</translation>
+    </message>
+    <message>
+        <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
+        <translation>未載入 i2c-dev 核心模組。請用「sudo modprobe i2c-dev」載入，然後重新整理。</translation>
+    </message>
+    <message>
+        <source>This account may not use the monitors’ I2C devices. Add it to the i2c group with “sudo usermod -aG i2c $USER”, then sign in again.</source>
+        <translation>此帳號無權使用顯示器的 I2C 裝置。請用「sudo usermod -aG i2c $USER」將其加入 i2c 群組，然後重新登入。</translation>
+    </message>
+    <message>
+        <source>Mirroring copies one display output to another. Displays that share one output, as the capture tools may list them, cannot mirror each other.</source>
+        <translation>鏡像會把一個顯示輸出複製到另一個。共用同一輸出的顯示器（擷取工具可能會分別列出）不能互相鏡像。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete its files.</source>
+        <translation>請更新遠端電腦上的 Brimvale 以刪除其檔案。</translation>
+    </message>
+    <message>
+        <source>Could not show “%@” in a file manager.</source>
+        <translation>無法在檔案管理器中顯示「%@」。</translation>
+    </message>
+    <message>
+        <source>No file manager answered, and the folder could not be opened. Install a file manager, or open %@ yourself.</source>
+        <translation>沒有檔案管理器回應，也無法打開該資料夾。請安裝檔案管理器，或自行打開 %@。</translation>
+    </message>
+    <message>
+        <source>The request timed out. Refresh the repository to confirm the result.</source>
+        <translation>請求逾時。請重新整理儲存庫以確認結果。</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected. Reconnect and refresh to confirm the operation result.</source>
+        <translation>遠端電腦已中斷連線。請重新連線並重新整理以確認操作結果。</translation>
+    </message>
+    <message>
+        <source>Enter a valid Git repository URL.</source>
+        <translation>請輸入有效的 Git 儲存庫 URL。</translation>
+    </message>
+    <message>
+        <source>Use an HTTPS or SSH Git URL, such as git@github.com:owner/repository.git.</source>
+        <translation>請使用 HTTPS 或 SSH Git URL，例如 git@github.com:owner/repository.git。</translation>
+    </message>
+    <message>
+        <source>Enter a folder name without slashes, colons, or control characters.</source>
+        <translation>請輸入不含斜線、冒號或控制字元的資料夾名稱。</translation>
+    </message>
+    <message>
+        <source>Enter a commit message (up to 16 KB).</source>
+        <translation>請輸入提交訊息（最多 16 KB）。</translation>
+    </message>
+    <message>
+        <source>The Git operation failed.</source>
+        <translation>Git 操作失敗。</translation>
+    </message>
+    <message>
+        <source>The repository output is too large. Use an external Git tool, then try again.</source>
+        <translation>儲存庫輸出過大。請使用外部 Git 工具，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The remote session ended. Reconnect and refresh.</source>
+        <translation>遠端工作階段已結束。請重新連線並重新整理。</translation>
+    </message>
+    <message>
+        <source>The review was cancelled.</source>
+        <translation>檢查已取消。</translation>
+    </message>
+    <message>
+        <source>Git was not found. Install git.</source>
+        <translation>找不到 Git。請安裝 git。</translation>
+    </message>
+    <message>
+        <source>Git authentication cancelled.</source>
+        <translation>Git 身分驗證已取消。</translation>
+    </message>
+    <message>
+        <source>The Git operation timed out. Refresh to confirm the result. Network operations require working SSH keys or credentials.</source>
+        <translation>Git 操作逾時。請重新整理以確認結果。網路操作需要可用的 SSH 金鑰或憑證。</translation>
+    </message>
+    <message>
+        <source>This computer does not accept new repositories from remote computers.</source>
+        <translation>此電腦不接受來自遠端電腦的新儲存庫。</translation>
+    </message>
+    <message>
+        <source>Choose a folder on this computer.</source>
+        <translation>請選擇此電腦上的資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose a folder in the home folder of this computer.</source>
+        <translation>請選擇此電腦個人資料夾中的資料夾。</translation>
+    </message>
+    <message>
+        <source>Showing the first 200 folders. Enter a full path to open another folder.</source>
+        <translation>僅顯示前 200 個資料夾。輸入完整路徑可打開其他資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder.</source>
+        <translation>請選擇儲存庫資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose a parent folder for the repository.</source>
+        <translation>請為儲存庫選擇上層資料夾。</translation>
+    </message>
+    <message>
+        <source>The parent folder does not exist. Choose another folder.</source>
+        <translation>上層資料夾不存在。請選擇其他資料夾。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to clone repositories.</source>
+        <translation>請更新遠端電腦上的 Brimvale 以複製儲存庫。</translation>
+    </message>
+    <message>
+        <source>Select a file to view changes</source>
+        <translation>選擇檔案以檢視變更</translation>
+    </message>
+    <message>
+        <source>Loading changes…</source>
+        <translation>正在載入變更…</translation>
+    </message>
+    <message>
+        <source>Working tree clean. No uncommitted changes.</source>
+        <translation>工作區乾淨，沒有未提交的變更。</translation>
+    </message>
+    <message>
+        <source>The remote computer disconnected.</source>
+        <translation>遠端電腦已中斷連線。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the remote computer to delete unmerged branches.</source>
+        <translation>請更新遠端電腦上的 Brimvale 以刪除未合併的分支。</translation>
+    </message>
+    <message>
+        <source>Keep this device</source>
+        <translation>保留此裝置的版本</translation>
+    </message>
+    <message>
+        <source>Shared clipboard is empty.</source>
+        <translation>共享剪貼簿是空的。</translation>
+    </message>
+    <message>
+        <source>Saved on this device</source>
+        <translation>已儲存在此裝置上</translation>
+    </message>
+    <message>
+        <source>Saved locally</source>
+        <translation>已儲存在本機</translation>
+    </message>
+    <message>
+        <source>Update the other device</source>
+        <translation>請更新另一台裝置</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>正在同步…</translation>
+    </message>
+    <message>
+        <source>Synced</source>
+        <translation>已同步</translation>
+    </message>
+    <message>
+        <source>Sync failed</source>
+        <translation>同步失敗</translation>
+    </message>
+    <message>
+        <source>%@ Turn off System audio to record without sound.</source>
+        <translation>%@ 關閉「系統音訊」即可錄製無聲影片。</translation>
+    </message>
+    <message>
+        <source>Screenshot Area</source>
+        <translation>擷取區域</translation>
+    </message>
+    <message>
+        <source>Screenshot Window</source>
+        <translation>擷取視窗</translation>
+    </message>
+    <message>
+        <source>Screenshot Display</source>
+        <translation>擷取顯示器</translation>
+    </message>
+    <message>
+        <source>Disconnect Bluetooth Sharing</source>
+        <translation>中斷藍牙共享</translation>
+    </message>
+    <message>
+        <source>Utility Settings…</source>
+        <translation>工具設定…</translation>
+    </message>
+    <message>
+        <source>Playback position</source>
+        <translation>播放位置</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>重新播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Capture Preview</source>
+        <translation>擷取預覽</translation>
+    </message>
+    <message>
+        <source>Recording Controls</source>
+        <translation>錄製控制</translation>
+    </message>
+    <message>
+        <source>Recording Countdown</source>
+        <translation>錄製倒數</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens “%@”. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 沒有能打開「%@」的工具。Brimvale 可以打開 PDF、辦公文件、心智圖、白板、Markdown 筆記和壓縮檔。</translation>
+    </message>
+    <message>
+        <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
+        <translation>Brimvale 沒有能打開這些檔案的工具：%@。Brimvale 可以打開 PDF、辦公文件、心智圖、白板、Markdown 筆記和壓縮檔。</translation>
+    </message>
 </context>
 </TS>

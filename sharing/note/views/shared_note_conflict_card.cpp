@@ -83,8 +83,7 @@ SharedNoteConflictCard::SharedNoteConflictCard(Side side, const SharedNoteDocume
     text_->setFont(mono);
     column->addWidget(text_, 1);
 
-    const QString keepTitle = local ? localizedStringForAppLanguage(QStringLiteral("Keep this device"))
-                                    : Localizer::tr("Keep %@", peerName);
+    const QString keepTitle = local ? Localizer::tr("Keep this device") : Localizer::tr("Keep %@", peerName);
     auto* keep = new TolmButton(keepTitle, true);
     keep->setObjectName(local ? QStringLiteral("sharedNoteKeepLocal")
                               : QStringLiteral("sharedNoteKeepRemote"));

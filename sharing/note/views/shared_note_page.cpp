@@ -239,7 +239,7 @@ void SharedNotePage::updatePreview() {
         previewView_ = nullptr;
     }
     const QString text = preview_ ? session_->document().text : cachedPreview_;
-    const QString emptyText = localizedStringForAppLanguage(QStringLiteral("Shared clipboard is empty."));
+    const QString emptyText = Localizer::tr("Shared clipboard is empty.");
     if (!previewView_) {
         previewView_ = new SharedNotePreview(text, emptyText, sharedNotePreviewHtml());
         previewView_->setObjectName(QStringLiteral("sharedNotePreviewView"));
@@ -430,7 +430,7 @@ void SharedNotePage::refresh() {
     } else if (available && !ready) {
         footer_->setText(Localizer::tr("Waiting for the other device…"));
     } else {
-        footer_->setText(localizedStringForAppLanguage(QStringLiteral("Saved on this device")));
+        footer_->setText(Localizer::tr("Saved on this device"));
     }
     size_->setText(QString::asprintf("%.1f", static_cast<double>(text.toUtf8().size()) / 1024.0) +
                    QStringLiteral(" / 128 KB"));

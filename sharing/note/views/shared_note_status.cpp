@@ -22,17 +22,17 @@ QString SharedNoteStatus::textKey(SharedNoteSession::State state) {
     switch (state) {
         case State::disconnected:
         case State::local:
-            return QStringLiteral("Saved locally");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Saved locally"));
         case State::unsupported:
-            return QStringLiteral("Update the other device");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Update the other device"));
         case State::syncing:
-            return QStringLiteral("Syncing…");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Syncing…"));
         case State::conflict:
-            return QStringLiteral("Choose version");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose version"));
         case State::synced:
-            return QStringLiteral("Synced");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Synced"));
         case State::failed:
-            return QStringLiteral("Sync failed");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sync failed"));
     }
     return {};
 }
