@@ -3,6 +3,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -35,8 +36,11 @@ protected:
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(field, nullptr);
         field->setFocus();
-        field->setText(text);
-        QTest::keyClick(field, Qt::Key_Return);
+        field->clear();
+        QTest::keyClicks(field, text);
+        // The completer's popup may hold the focus by now, as it does for a user.
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : field,
+                        Qt::Key_Return);
     }
 
     testing::TemporaryHome settings_;
@@ -47,8 +51,8 @@ protected:
 TEST_F(FileDialogFolder, StartsAtHomeThenWhereTheToolLastChose) {
     const QString projects = home_.filePath(QStringLiteral("projects"));
     {
+        // As the tools make them: Qt's own dialog, its widgets made when it shows.
         QFileDialog dialog;
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         startInLastFolder(dialog, QStringLiteral("test.open"));
         EXPECT_EQ(shownFolder(dialog), QDir::cleanPath(home_.path())) << "not the working folder";
