@@ -4,6 +4,7 @@
 #include "downloads/errors/download_error.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -424,9 +425,10 @@ TEST(HTTPDownloadEngineHandler, CapturesOwnedByTheHandlerLiveAsLongAsItsCopies) 
                 }
                 runSync(engine.download(job, [seen](const HTTPDownloadEngine::Event&) { ++*seen; }, {}));
             }
-            QCoreApplication::processEvents();
+            // The last record save may still run on the thread pool with its copy: every copy
+            // must be let go, not necessarily by the time the download returns.
+            EXPECT_TRUE(testing::waitUntil([&] { return seen.use_count() == 1; })) << path << ": " << seen.use_count();
             EXPECT_GT(*seen, 0) << path;
-            EXPECT_EQ(seen.use_count(), 1) << path;
         }
     }
 }

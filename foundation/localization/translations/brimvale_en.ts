@@ -1826,11 +1826,11 @@
     </message>
     <message>
         <source>The shell exited with status %lld.</source>
-        <translation>The shell exited with status %lld.</translation>
+        <translation type="vanished">The shell exited with status %lld.</translation>
     </message>
     <message>
         <source>The shell has stopped.</source>
-        <translation>The shell has stopped.</translation>
+        <translation type="vanished">The shell has stopped.</translation>
     </message>
     <message>
         <source>Projects and Folders</source>
@@ -5354,7 +5354,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Undefined variables: %@</source>
-        <translation>Undefined variables: %@</translation>
+        <translation type="vanished">Undefined variables: %@</translation>
     </message>
     <message>
         <source>Save Request</source>
@@ -5426,11 +5426,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>No Request Open</source>
-        <translation>No Request Open</translation>
+        <translation type="vanished">No Request Open</translation>
     </message>
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation>Open a saved request from the sidebar or start a new one.</translation>
+        <translation type="vanished">Open a saved request from the sidebar or start a new one.</translation>
     </message>
     <message>
         <source>Sent</source>
@@ -9030,6 +9030,70 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
         <translation>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</translation>
+    </message>
+    <message>
+        <source>Environments hold variables such as base URLs and tokens.</source>
+        <translation>Environments hold variables such as base URLs and tokens.</translation>
+    </message>
+    <message>
+        <source>Add Environment</source>
+        <translation>Add Environment</translation>
+    </message>
+    <message>
+        <source>Use This Environment</source>
+        <translation>Use This Environment</translation>
+    </message>
+    <message>
+        <source>Add Variable</source>
+        <translation>Add Variable</translation>
+    </message>
+    <message>
+        <source>Some variables aren&apos;t defined in the active environment.</source>
+        <translation>Some variables aren&apos;t defined in the active environment.</translation>
+    </message>
+    <message>
+        <source>This request uses variables, but no environment is selected.</source>
+        <translation>This request uses variables, but no environment is selected.</translation>
+    </message>
+    <message>
+        <source>REST and other HTTP APIs</source>
+        <translation>REST and other HTTP APIs</translation>
+    </message>
+    <message>
+        <source>Queries, mutations and schema</source>
+        <translation>Queries, mutations and schema</translation>
+    </message>
+    <message>
+        <source>Unary and streaming calls</source>
+        <translation>Unary and streaming calls</translation>
+    </message>
+    <message>
+        <source>Live messages over ws and wss</source>
+        <translation>Live messages over ws and wss</translation>
+    </message>
+    <message>
+        <source>Choose Links from Page</source>
+        <translation>Choose Links from Page</translation>
+    </message>
+    <message>
+        <source>No downloads yet</source>
+        <translation>No downloads yet</translation>
+    </message>
+    <message>
+        <source>Shell %lld</source>
+        <translation>Shell %lld</translation>
+    </message>
+    <message>
+        <source>Close Pane</source>
+        <translation>Close Pane</translation>
+    </message>
+    <message>
+        <source>Restart Shell</source>
+        <translation>Restart Shell</translation>
+    </message>
+    <message>
+        <source>Shell exited with code %d.</source>
+        <translation>Shell exited with code %d.</translation>
     </message>
 </context>
 </TS>

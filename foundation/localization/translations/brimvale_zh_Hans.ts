@@ -1823,11 +1823,11 @@
     </message>
     <message>
         <source>The shell exited with status %lld.</source>
-        <translation>Shell 已退出，状态码 %lld。</translation>
+        <translation type="vanished">Shell 已退出，状态码 %lld。</translation>
     </message>
     <message>
         <source>The shell has stopped.</source>
-        <translation>Shell 已停止。</translation>
+        <translation type="vanished">Shell 已停止。</translation>
     </message>
     <message>
         <source>Projects and Folders</source>
@@ -5351,7 +5351,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Undefined variables: %@</source>
-        <translation>未定义的变量：%@</translation>
+        <translation type="vanished">未定义的变量：%@</translation>
     </message>
     <message>
         <source>Save Request</source>
@@ -5423,11 +5423,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>No Request Open</source>
-        <translation>没有打开的请求</translation>
+        <translation type="vanished">没有打开的请求</translation>
     </message>
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation>从边栏打开已保存的请求，或新建一个请求。</translation>
+        <translation type="vanished">从边栏打开已保存的请求，或新建一个请求。</translation>
     </message>
     <message>
         <source>Sent</source>
@@ -9026,6 +9026,70 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
         <translation>Brimvale 没有能打开这些文件的工具：%@。Brimvale 可以打开 PDF、办公文档、思维导图、白板、Markdown 笔记和压缩文件。</translation>
+    </message>
+    <message>
+        <source>Environments hold variables such as base URLs and tokens.</source>
+        <translation>环境中保存基础 URL 和令牌等变量。</translation>
+    </message>
+    <message>
+        <source>Add Environment</source>
+        <translation>添加环境</translation>
+    </message>
+    <message>
+        <source>Use This Environment</source>
+        <translation>使用此环境</translation>
+    </message>
+    <message>
+        <source>Add Variable</source>
+        <translation>添加变量</translation>
+    </message>
+    <message>
+        <source>Some variables aren&apos;t defined in the active environment.</source>
+        <translation>有些变量未在当前环境中定义。</translation>
+    </message>
+    <message>
+        <source>This request uses variables, but no environment is selected.</source>
+        <translation>此请求使用了变量，但未选择环境。</translation>
+    </message>
+    <message>
+        <source>REST and other HTTP APIs</source>
+        <translation>REST 及其他 HTTP API</translation>
+    </message>
+    <message>
+        <source>Queries, mutations and schema</source>
+        <translation>查询、变更和架构</translation>
+    </message>
+    <message>
+        <source>Unary and streaming calls</source>
+        <translation>一元调用和流式调用</translation>
+    </message>
+    <message>
+        <source>Live messages over ws and wss</source>
+        <translation>通过 ws 和 wss 的实时消息</translation>
+    </message>
+    <message>
+        <source>Choose Links from Page</source>
+        <translation>从页面中选择链接</translation>
+    </message>
+    <message>
+        <source>No downloads yet</source>
+        <translation>还没有下载</translation>
+    </message>
+    <message>
+        <source>Shell %lld</source>
+        <translation>Shell %lld</translation>
+    </message>
+    <message>
+        <source>Close Pane</source>
+        <translation>关闭窗格</translation>
+    </message>
+    <message>
+        <source>Restart Shell</source>
+        <translation>重新启动 Shell</translation>
+    </message>
+    <message>
+        <source>Shell exited with code %d.</source>
+        <translation>Shell 已退出，退出码 %d。</translation>
     </message>
 </context>
 </TS>

@@ -1823,11 +1823,11 @@
     </message>
     <message>
         <source>The shell exited with status %lld.</source>
-        <translation>Shell 已結束，狀態碼 %lld。</translation>
+        <translation type="vanished">Shell 已結束，狀態碼 %lld。</translation>
     </message>
     <message>
         <source>The shell has stopped.</source>
-        <translation>Shell 已停止。</translation>
+        <translation type="vanished">Shell 已停止。</translation>
     </message>
     <message>
         <source>Projects and Folders</source>
@@ -5351,7 +5351,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Undefined variables: %@</source>
-        <translation>未定義的變數：%@</translation>
+        <translation type="vanished">未定義的變數：%@</translation>
     </message>
     <message>
         <source>Save Request</source>
@@ -5423,11 +5423,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>No Request Open</source>
-        <translation>沒有打開的請求</translation>
+        <translation type="vanished">沒有打開的請求</translation>
     </message>
     <message>
         <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation>從側邊欄打開已儲存的請求，或新增一個請求。</translation>
+        <translation type="vanished">從側邊欄打開已儲存的請求，或新增一個請求。</translation>
     </message>
     <message>
         <source>Sent</source>
@@ -9026,6 +9026,70 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>No Brimvale tool opens these files: %@. Brimvale opens PDFs, office documents, mind maps, whiteboards, Markdown notes and archives.</source>
         <translation>Brimvale 沒有能打開這些檔案的工具：%@。Brimvale 可以打開 PDF、辦公文件、心智圖、白板、Markdown 筆記和壓縮檔。</translation>
+    </message>
+    <message>
+        <source>Environments hold variables such as base URLs and tokens.</source>
+        <translation>環境中儲存基礎 URL 和權杖等變數。</translation>
+    </message>
+    <message>
+        <source>Add Environment</source>
+        <translation>新增環境</translation>
+    </message>
+    <message>
+        <source>Use This Environment</source>
+        <translation>使用此環境</translation>
+    </message>
+    <message>
+        <source>Add Variable</source>
+        <translation>新增變數</translation>
+    </message>
+    <message>
+        <source>Some variables aren&apos;t defined in the active environment.</source>
+        <translation>有些變數未在目前環境中定義。</translation>
+    </message>
+    <message>
+        <source>This request uses variables, but no environment is selected.</source>
+        <translation>此請求使用了變數，但未選擇環境。</translation>
+    </message>
+    <message>
+        <source>REST and other HTTP APIs</source>
+        <translation>REST 及其他 HTTP API</translation>
+    </message>
+    <message>
+        <source>Queries, mutations and schema</source>
+        <translation>查詢、變更和結構描述</translation>
+    </message>
+    <message>
+        <source>Unary and streaming calls</source>
+        <translation>一元呼叫和串流呼叫</translation>
+    </message>
+    <message>
+        <source>Live messages over ws and wss</source>
+        <translation>透過 ws 和 wss 的即時訊息</translation>
+    </message>
+    <message>
+        <source>Choose Links from Page</source>
+        <translation>從頁面中選擇連結</translation>
+    </message>
+    <message>
+        <source>No downloads yet</source>
+        <translation>還沒有下載</translation>
+    </message>
+    <message>
+        <source>Shell %lld</source>
+        <translation>Shell %lld</translation>
+    </message>
+    <message>
+        <source>Close Pane</source>
+        <translation>關閉窗格</translation>
+    </message>
+    <message>
+        <source>Restart Shell</source>
+        <translation>重新啟動 Shell</translation>
+    </message>
+    <message>
+        <source>Shell exited with code %d.</source>
+        <translation>Shell 已結束，結束代碼 %d。</translation>
     </message>
 </context>
 </TS>
