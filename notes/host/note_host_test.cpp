@@ -534,7 +534,8 @@ TEST(NoteHostPage, TypingThatPausesIsKeptAsADraftAStartAfterAKillOffersAndASaveD
     ASSERT_TRUE(
         ::brimvale::testing::waitUntil([&] { return draftFiles().size() == 1; }, std::chrono::seconds(20)))
         << "no draft while the page holds unsaved text";
-    EXPECT_GE(typing.elapsed(), std::chrono::milliseconds(NoteIdleDraft::kPause).count() - 100)
+    // A coarse timer may fire up to a twentieth early; a draft on every key would come at once.
+    EXPECT_GE(typing.elapsed(), std::chrono::milliseconds(NoteIdleDraft::kPause).count() * 9 / 10)
         << "a draft on every key";
     EXPECT_EQ(page.host->idleDraftId(),
               std::optional<QString>(QFileInfo(draftFiles().front()).completeBaseName()));

@@ -1825,14 +1825,6 @@
         <translation>Starting Terminal…</translation>
     </message>
     <message>
-        <source>The shell exited with status %lld.</source>
-        <translation type="vanished">The shell exited with status %lld.</translation>
-    </message>
-    <message>
-        <source>The shell has stopped.</source>
-        <translation type="vanished">The shell has stopped.</translation>
-    </message>
-    <message>
         <source>Projects and Folders</source>
         <translation>Projects and Folders</translation>
     </message>
@@ -5353,10 +5345,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Copy as cURL</translation>
     </message>
     <message>
-        <source>Undefined variables: %@</source>
-        <translation type="vanished">Undefined variables: %@</translation>
-    </message>
-    <message>
         <source>Save Request</source>
         <translation>Save Request</translation>
     </message>
@@ -5423,14 +5411,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Manage Environments…</source>
         <translation>Manage Environments…</translation>
-    </message>
-    <message>
-        <source>No Request Open</source>
-        <translation type="vanished">No Request Open</translation>
-    </message>
-    <message>
-        <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation type="vanished">Open a saved request from the sidebar or start a new one.</translation>
     </message>
     <message>
         <source>Sent</source>

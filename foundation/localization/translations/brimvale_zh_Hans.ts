@@ -1822,14 +1822,6 @@
         <translation>正在启动终端…</translation>
     </message>
     <message>
-        <source>The shell exited with status %lld.</source>
-        <translation type="vanished">Shell 已退出，状态码 %lld。</translation>
-    </message>
-    <message>
-        <source>The shell has stopped.</source>
-        <translation type="vanished">Shell 已停止。</translation>
-    </message>
-    <message>
         <source>Projects and Folders</source>
         <translation>项目和文件夹</translation>
     </message>
@@ -5350,10 +5342,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>拷贝为 cURL</translation>
     </message>
     <message>
-        <source>Undefined variables: %@</source>
-        <translation type="vanished">未定义的变量：%@</translation>
-    </message>
-    <message>
         <source>Save Request</source>
         <translation>保存请求</translation>
     </message>
@@ -5420,14 +5408,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Manage Environments…</source>
         <translation>管理环境…</translation>
-    </message>
-    <message>
-        <source>No Request Open</source>
-        <translation type="vanished">没有打开的请求</translation>
-    </message>
-    <message>
-        <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation type="vanished">从边栏打开已保存的请求，或新建一个请求。</translation>
     </message>
     <message>
         <source>Sent</source>
@@ -9077,7 +9057,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Shell %lld</source>
-        <translation>Shell %lld</translation>
+        <translation>终端 %lld</translation>
     </message>
     <message>
         <source>Close Pane</source>

@@ -1822,14 +1822,6 @@
         <translation>正在啟動終端機…</translation>
     </message>
     <message>
-        <source>The shell exited with status %lld.</source>
-        <translation type="vanished">Shell 已結束，狀態碼 %lld。</translation>
-    </message>
-    <message>
-        <source>The shell has stopped.</source>
-        <translation type="vanished">Shell 已停止。</translation>
-    </message>
-    <message>
         <source>Projects and Folders</source>
         <translation>專案和檔案夾</translation>
     </message>
@@ -5350,10 +5342,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>拷貝為 cURL</translation>
     </message>
     <message>
-        <source>Undefined variables: %@</source>
-        <translation type="vanished">未定義的變數：%@</translation>
-    </message>
-    <message>
         <source>Save Request</source>
         <translation>儲存請求</translation>
     </message>
@@ -5420,14 +5408,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Manage Environments…</source>
         <translation>管理環境…</translation>
-    </message>
-    <message>
-        <source>No Request Open</source>
-        <translation type="vanished">沒有打開的請求</translation>
-    </message>
-    <message>
-        <source>Open a saved request from the sidebar or start a new one.</source>
-        <translation type="vanished">從側邊欄打開已儲存的請求，或新增一個請求。</translation>
     </message>
     <message>
         <source>Sent</source>
@@ -9077,7 +9057,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Shell %lld</source>
-        <translation>Shell %lld</translation>
+        <translation>終端 %lld</translation>
     </message>
     <message>
         <source>Close Pane</source>
