@@ -209,8 +209,10 @@ TEST(GitProcessRunner, PendingRunsGoOnBesideOthersAndOneLeftBehindIsStopped) {
     QFile::remove(git.folder() + QStringLiteral("/pids"));
     {
         GitPendingRun abandoned(context, git.folder(), {QStringLiteral("three")});
-        ASSERT_TRUE(
-            testing::waitUntil([&] { return QFile::exists(git.folder() + QStringLiteral("/pids")); }));
+        // The script makes the file before it writes its number into it.
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return GitSandbox::readFile(git.folder() + QStringLiteral("/pids")).trimmed().toInt() > 0;
+        }));
     }
     const pid_t pid = GitSandbox::readFile(git.folder() + QStringLiteral("/pids")).trimmed().toInt();
     ASSERT_GT(pid, 0);

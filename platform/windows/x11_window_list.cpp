@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <xcb/xcb.h>
 #include <xcb/res.h>
@@ -213,6 +214,7 @@ WindowList::Snapshot X11WindowList::snapshot() {
         !active.empty() && active.front() != XCB_NONE) {
         result.activeWindow = active.front();
     }
+    activeSeenChanged_ |= result.activeWindow != lastActive_;
     auto windows = readWindows(stacking);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!it->minimised) {
@@ -449,7 +451,7 @@ void X11WindowList::readEvents() {
         }
         return;
     }
-    bool activeMayHaveChanged = false;
+    bool activeMayHaveChanged = std::exchange(activeSeenChanged_, false);
     while (xcb_generic_event_t* event = xcb_poll_for_event(c.xcb)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);

@@ -45,6 +45,9 @@ private:
     std::unique_ptr<Connection> connection_;
     std::optional<std::uint32_t> lastActive_;
     bool eventReadScheduled_ = false;
+    // A snapshot read another active window than the last announced: the next event read
+    // announces it even when its property notice has not come yet, or came with a later change.
+    bool activeSeenChanged_ = false;
 };
 
 }  // namespace brimvale
