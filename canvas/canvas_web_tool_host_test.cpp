@@ -581,9 +581,15 @@ TEST(CanvasWebToolHost, APageAtAnotherAddressIsToldTheEditorIsClosedAndChangesNo
 }
 
 TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnotherAddressNoPanel) {
+    // The answering timer is made before the tool and so outlives it: a panel the page still
+    // opens while the test fails or the tool goes away is answered too, instead of holding the
+    // run in a dialog nobody closes.
+    QSet<QObject*> shownPanels;
+    QString chosen;
+    QTimer answer;
     ShownTool tool(CanvasToolKind::whiteboard);
     tool.focusPage();
-    const QString chosen = tool.home.path() + QStringLiteral("/Picture.png");
+    chosen = tool.home.path() + QStringLiteral("/Picture.png");
     QFile picture(chosen);
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     picture.write("bytes");
@@ -597,9 +603,7 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
         "document.body.append(input); return true; })()"));
     // The panel is answered as a person would answer it. Panels are counted once each: on a
     // busy machine the dialog may need a few answers before its file list has the file.
-    QSet<QObject*> shownPanels;
     const auto panelsShown = [&] { return static_cast<int>(shownPanels.size()); };
-    QTimer answer;
     answer.setInterval(50);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         // A panel whose file list is not loaded yet answers an accept with its "File not found"
