@@ -120,12 +120,15 @@ TEST(X11HotKeyRegistrar, UnregisteringReleasesEveryLockVariantOfTheGrab) {
         EXPECT_FALSE(other.grab(four, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
         registrar->unregisterHotKey(*reference);
         registrar->unregisterHotKey(*reference);  // a second time is ignored
-        EXPECT_TRUE(other.grab(four, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
+        // The server reads each client's requests in its own order: the flushed ungrabs may be
+        // read after the other client's first try.
+        EXPECT_TRUE(testing::waitUntil(
+            [&] { return other.grab(four, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK); }));
         EXPECT_TRUE(other.grab(four, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
         ASSERT_TRUE(registrar->registerHotKey(kKey4, kControl, 2));
     }
     // A registrar that goes away takes its grabs with it.
-    EXPECT_TRUE(other.grab(four, XCB_MOD_MASK_CONTROL));
+    EXPECT_TRUE(testing::waitUntil([&] { return other.grab(four, XCB_MOD_MASK_CONTROL); }));
 }
 
 }  // namespace
