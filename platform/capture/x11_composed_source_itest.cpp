@@ -72,12 +72,20 @@ TEST(X11ComposedSourceUnderAWindowManager, NamesWindowsByTheirClientsNotByTheMan
         return pixelAt(picture, inPalette) == 0x00c000u && pixelAt(picture, documentOnly) == 0xc00000u;
     })) << "the windows never showed";
 
-    const VideoPicture left = withoutPalette->capture();
-    EXPECT_EQ(pixelAt(left, inPalette), 0xc00000u) << "the palette's frame was kept";
+    // A window's own pixels exist once a source has redirected it, and are filled when it next
+    // paints: on a busy machine the first composed picture may come before that.
+    VideoPicture left;
+    EXPECT_TRUE(testing::waitUntil([&] {
+        left = withoutPalette->capture();
+        return pixelAt(left, inPalette) == 0xc00000u;
+    })) << "the palette's frame was kept";
     EXPECT_EQ(pixelAt(left, documentOnly), 0xc00000u);
 
-    const VideoPicture alone = paletteAlone->capture();
-    EXPECT_EQ(pixelAt(alone, inPalette), 0x00c000u) << "the palette's frame was left out";
+    VideoPicture alone;
+    EXPECT_TRUE(testing::waitUntil([&] {
+        alone = paletteAlone->capture();
+        return pixelAt(alone, inPalette) == 0x00c000u;
+    })) << "the palette's frame was left out";
     EXPECT_EQ(pixelAt(alone, documentOnly), 0x000000u) << "another window's frame was kept";
 }
 
