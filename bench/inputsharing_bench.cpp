@@ -301,14 +301,3 @@ BENCHMARK(BM_InputSharingEventToPost)->UseManualTime()->Unit(benchmark::kMicrose
 
 }  // namespace
 }  // namespace brimvale
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
