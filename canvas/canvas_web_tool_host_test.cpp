@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -586,6 +587,7 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
     // run in a dialog nobody closes.
     QSet<QObject*> shownPanels;
     QString chosen;
+    QElapsedTimer answering;
     QTimer answer;
     ShownTool tool(CanvasToolKind::whiteboard);
     tool.focusPage();
@@ -617,7 +619,21 @@ TEST(CanvasWebToolHost, AFileInputOfThePageGetsTheFileChosenInThePanelAndAnother
             return;
         }
         shownPanels.insert(dialog);
-        dialog->selectFile(chosen);
+        // A panel that never takes the answer is closed, so the test fails instead of waiting
+        // in the panel's loop until the run's time is up.
+        if (!answering.isValid()) {
+            answering.start();
+        } else if (answering.elapsed() > 20000) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name field as a person would: selectFile() leaves the field alone once
+        // it has the focus, and selects nothing while the folder's list is still loading.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            return;
+        }
+        name->setText(chosen);
         // Accepted from the event loop, so this tick never waits inside a box the panel opens.
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
