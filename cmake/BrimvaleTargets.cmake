@@ -86,12 +86,15 @@ function(brimvale_source_definitions target source)
         COMPILE_DEFINITIONS "${ARGN}" SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# brimvale_area(name [GUI] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
+# brimvale_area(name [GUI] [OWN_DESKTOP] DIRS dirs... LIBS libs... TEST_LIBS libs... TEST_PROPERTIES props...)
 # Every *.cpp below the listed folders goes into the area's static library, every *_test.cpp
 # into the area's test executable; new files are picked up at the next build. *_itest.cpp files
 # are integration tests that need a fixture: the area's CMakeLists adds them by name.
+# OWN_DESKTOP: each test process runs on a desktop of its own (testing/desktop/with-desktop), for
+# tests that check the keyboard focus or window activation, which the display has only one of:
+# on the shared display another test's window takes them.
 function(brimvale_area name)
-    cmake_parse_arguments(ARG "GUI" "" "DIRS;EXCLUDE_DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_DESKTOP" "" "DIRS;EXCLUDE_DIRS;LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
     set(lib_sources)
     set(test_sources)
     foreach(dir IN LISTS ARG_DIRS)
@@ -124,6 +127,10 @@ function(brimvale_area name)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
         brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
+        if(ARG_OWN_DESKTOP)
+            set_target_properties(${name}_tests PROPERTIES
+                CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop)
+        endif()
         brimvale_discover_suites(${name}_tests PREFIX "${name}." PROPERTIES ${ARG_TEST_PROPERTIES})
     endif()
 endfunction()

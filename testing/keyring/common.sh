@@ -67,7 +67,10 @@ start_keyring() {
         if name_has_owner org.freedesktop.secrets; then
             return 0
         fi
-        if ! pid_alive "$dir/keyring.pid" gnome-keyring-d; then
+        # Our own child, so its number cannot have been reused; its name is not checked here
+        # because until setsid has exec'd the daemon it is still "bash" or "setsid".
+        if ! kill -0 "$(<"$dir/keyring.pid")" 2>/dev/null ||
+            grep -q '^State:[[:space:]]*Z' "/proc/$(<"$dir/keyring.pid")/status" 2>/dev/null; then
             break
         fi
         sleep 0.1
