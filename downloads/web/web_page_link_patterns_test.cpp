@@ -303,7 +303,7 @@ TEST(WebPageLinkScannerPatterns, ReadsRandomMarkupAsThePatternsDid) {
         "'/y.zip'", "/z.mp4", "f.png 2x, g.png 3x", ">", " > ", "<!--", "-->", "<script>", "</script>",
         "</SCRIPT >", "<style>", "</style>", "<title>", "</title>", "<TITLE >", "&amp;", "&#x41;", "&lt;",
         " ", "\t", "\n", "\u0085", "\u00a0", "text", "#frag", "?q=1", "../up.pdf", "//other.test/o.zip",
-        "https://x.test/h.jpg", "javascript:x", "\u00e9.pdf", "%41.zip", "<", "=", "/", "`", "<b>", "</b>"};
+        "https://x.test/h.jpg", "javascript:x", "\u00e9.pdf", "%41.zip", "%2E", "%22", "%c3%a9", "%zz", "%4", "<", "=", "/", "`", "<b>", "</b>"};
     QRandomGenerator random(56);
     for (int round = 0; round < 20000; ++round) {
         QString page;

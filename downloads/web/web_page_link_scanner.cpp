@@ -82,11 +82,51 @@ struct Attributes {
 // Calls `use` with the lower-cased extension of an address's last path segment, decoded, as
 // pathExtension(...).toLower() gives it. A short ASCII extension is lower-cased into a buffer
 // on the stack, and the tables read it there, with nothing allocated.
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') {
+        return c - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c - u'A' + 10;
+    }
+    return -1;
+}
+
+// Appends `text` with its escapes of ASCII characters decoded; false, with `out` in any state,
+// when an escape is malformed or stands for a byte of a longer UTF-8 sequence.
+bool appendAsciiDecoded(QString& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%') {
+            out.append(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size()) {
+            return false;
+        }
+        const int high = hexValue(text[i + 1].unicode());
+        const int low = hexValue(text[i + 2].unicode());
+        if (high < 0 || low < 0 || high >= 8) {
+            return false;
+        }
+        out.append(QChar(char16_t(high * 16 + low)));
+        i += 2;
+    }
+    return true;
+}
+
 template <typename Use>
 auto withLowerExtension(const WebPageLinkResolver::Link& link, Use use) {
-    const QStringView last = QStringView(link.path).sliced(link.path.lastIndexOf(u'/') + 1);
-    if (last.contains(u'%')) {
-        return use(pathExtension(link.url).toLower());
+    const QStringView encoded = QStringView(link.path).sliced(link.path.lastIndexOf(u'/') + 1);
+    QString decoded;
+    QStringView last = encoded;
+    if (encoded.contains(u'%')) {
+        if (!appendAsciiDecoded(decoded, encoded)) {
+            return use(pathExtension(link.url).toLower());
+        }
+        last = decoded;
     }
     const qsizetype dot = last.lastIndexOf(u'.');
     if (dot <= 0 || dot == last.size() - 1) {
@@ -117,21 +157,23 @@ std::optional<QString> anchorText(const QString& cleaned, qsizetype from) {
     return collapseWhitespace(content);
 }
 
-// The addresses seen, each with its place in the list: open addressing over positions, the
-// keys and their hashes kept in order, so growing moves integers and never a node.
+// The addresses seen, each with its place in the list: open addressing over positions and a
+// part of each key's hash side by side (one memory read a probe), the keys kept in order, so
+// growing moves integers and never a node.
 class KeyIndex {
 public:
     qsizetype find(const QString& key, std::size_t hash) const {
         if (slots_.empty()) {
             return -1;
         }
+        const auto tag = quint32(hash >> 32) | 1;
         for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            const qint32 index = slots_[at];
-            if (index < 0) {
+            const Slot slot = slots_[at];
+            if (slot.tag == 0) {
                 return -1;
             }
-            if (hashes_[std::size_t(index)] == hash && keys_[std::size_t(index)] == key) {
-                return index;
+            if (slot.tag == tag && keys_[slot.index] == key) {
+                return qsizetype(slot.index);
             }
         }
     }
@@ -143,26 +185,31 @@ public:
         }
         keys_.push_back(key);
         hashes_.push_back(hash);
-        place(qint32(keys_.size() - 1));
+        place(quint32(keys_.size() - 1), hash);
     }
 
 private:
-    void place(qint32 index) {
-        std::size_t at = hashes_[std::size_t(index)] & (slots_.size() - 1);
-        while (slots_[at] >= 0) {
+    struct Slot {
+        quint32 tag = 0;  // 0: empty
+        quint32 index = 0;
+    };
+
+    void place(quint32 index, std::size_t hash) {
+        std::size_t at = hash & (slots_.size() - 1);
+        while (slots_[at].tag != 0) {
             at = (at + 1) & (slots_.size() - 1);
         }
-        slots_[at] = index;
+        slots_[at] = {quint32(hash >> 32) | 1, index};
     }
 
     void grow() {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), -1);
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), Slot{});
         for (std::size_t i = 0; i < keys_.size(); ++i) {
-            place(qint32(i));
+            place(quint32(i), hashes_[i]);
         }
     }
 
-    std::vector<qint32> slots_;
+    std::vector<Slot> slots_;
     std::vector<QString> keys_;
     std::vector<std::size_t> hashes_;
 };
@@ -314,7 +361,10 @@ private:
         }
         QString fileName = link.path.mid(link.path.lastIndexOf(u'/') + 1);
         if (fileName.contains(u'%')) {
-            if (const std::optional<QByteArray> bytes = DownloadFileName::percentDecodedBytes(fileName)) {
+            QString ascii;
+            if (appendAsciiDecoded(ascii, fileName)) {
+                fileName = ascii;
+            } else if (const std::optional<QByteArray> bytes = DownloadFileName::percentDecodedBytes(fileName)) {
                 fileName = QString::fromUtf8(*bytes);
             }
         }

@@ -138,7 +138,8 @@ bool opensElement(QStringView text, qsizetype at, QStringView name) {
 
 }  // namespace
 
-QString withoutHiddenContent(QStringView html) {
+QString withoutHiddenContent(const QString& page) {
+    const QStringView html(page);
     NextFinder commentEnd = literalFinder(html, u"-->");
     NextFinder tagEnd = literalFinder(html, u">");
     NextFinder scriptEnd = closingTagFinder(html, u"script");
@@ -172,7 +173,7 @@ QString withoutHiddenContent(QStringView html) {
         at = end;
     }
     if (copied == 0) {
-        return html.toString();
+        return page;
     }
     out.append(html.sliced(copied));
     return out;

@@ -16,8 +16,8 @@ namespace brimvale::WebPageLinkExtractor {
 namespace markup {
 
 // The page with every comment, script and style element each replaced by one blank. An
-// element whose end never comes stays as it is.
-QString withoutHiddenContent(QStringView html);
+// element whose end never comes stays as it is; a page with nothing hidden comes back shared.
+QString withoutHiddenContent(const QString& html);
 
 // The text between the first <title ...> and its </title>, when both are there.
 std::optional<QStringView> title(QStringView text);
