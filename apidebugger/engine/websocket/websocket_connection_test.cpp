@@ -218,10 +218,10 @@ class ApiWebSocketHostileServerTest : public ::testing::Test {
 protected:
     // Connects to a server answering the handshake and then sending `frames`; returns the event
     // that ended the connection.
-    std::optional<ApiWebSocketConnection::Event> run(ScriptedWebSocketServer& server) {
+    std::optional<ApiWebSocketConnection::Event> run(ScriptedWebSocketServer& server, double timeout = 5) {
         ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
         request.url = server.url();
-        request.options.timeout = 5;
+        request.options.timeout = timeout;
         const std::size_t before = connection_.entries().size();
         connection_.connectTo(makeURLRequest(request, {}, "B"), false);
         std::optional<ApiWebSocketConnection::Event> ended;
@@ -321,7 +321,28 @@ TEST_F(ApiWebSocketHostileServerTest, FrameAndHandshakeFaultsEndTheConnectionWit
     }
 }
 
-TEST_F(ApiWebSocketHostileServerTest, AServerPingIsAnsweredAndACloseIsEchoed) {
+TEST_F(ApiWebSocketHostileServerTest, AServerThatNeverAnswersTheHandshakeTimesOut) {
+    ScriptedWebSocketServer server([](const QByteArray&) { return QByteArray(); });
+    const auto ended = run(server, 0.5);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, Kind::failed);
+    EXPECT_EQ(ended->text, "The request timed out.");
+}
+
+TEST_F(ApiWebSocketHostileServerTest, AServersCloseIsLoggedAndAnsweredWithItsCode) {
+    ScriptedWebSocketServer server([](const QByteArray& key) {
+        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x88\x05\x0f\xa1" "bye", 7);
+    });
+    const auto ended = run(server);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, Kind::closed);
+    EXPECT_EQ(ended->code, 4001);
+    EXPECT_EQ(ended->reason, "bye");
+    EXPECT_TRUE(waitUntil([&] { return server.clientFrames() == QStringList{"88 0fa1"}; }))
+        << server.clientFrames().join(" | ").toStdString();
+}
+
+TEST_F(ApiWebSocketHostileServerTest, AServerPingIsAnsweredAndAnEndWithoutCloseFails) {
     ScriptedWebSocketServer server([](const QByteArray& key) {
         return ScriptedWebSocketServer::accepted(key) + QByteArray("\x89\x03" "abc\x01\x02" "he\x80\x03" "llo", 15);
     });
