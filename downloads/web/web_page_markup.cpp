@@ -227,20 +227,32 @@ std::optional<Tag> TagReader::next() {
         if (name.contains(QChar(0x017F))) {
             index = kUnreadTag;
         }
-        for (qsizetype j = nameEnd; j <= lastClose;) {
+        // From a place outside quotes the reading goes on the same way whichever tag started
+        // it, so the places a failed reading passed outside quotes are marked, and a reading
+        // that comes to one fails at once: tags that never end cost one reading in all.
+        const auto step = [this](qsizetype j) -> qsizetype {  // -1: a quote that never closes
             const QChar c = text_[j];
-            if (c == u'>') {
+            if (c != u'"' && c != u'\'') {
+                return j + 1;
+            }
+            if (j >= (c == u'"' ? lastDouble_ : lastSingle_)) {
+                return -1;
+            }
+            return text_.indexOf(c, j + 1) + 1;
+        };
+        qsizetype j = nameEnd;
+        while (j >= 0 && j <= lastClose && (failed_.empty() || !failed_[std::size_t(j)])) {
+            if (text_[j] == u'>') {
                 at_ = j + 1;
                 return Tag{index, text_.sliced(nameEnd, j - nameEnd), j + 1};
             }
-            if (c == u'"' || c == u'\'') {
-                if (j >= (c == u'"' ? lastDouble_ : lastSingle_)) {
-                    break;  // a quote that never closes
-                }
-                j = text_.indexOf(c, j + 1) + 1;
-            } else {
-                ++j;
-            }
+            j = step(j);
+        }
+        if (failed_.empty()) {
+            failed_.assign(std::size_t(text_.size()), false);
+        }
+        for (qsizetype k = nameEnd; k >= 0 && k <= lastClose && !failed_[std::size_t(k)]; k = step(k)) {
+            failed_[std::size_t(k)] = true;
         }
     }
     at_ = text_.size();

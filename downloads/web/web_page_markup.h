@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brimvale::WebPageLinkExtractor {
 
@@ -48,6 +49,7 @@ private:
     qsizetype lastClose_;
     qsizetype lastDouble_;
     qsizetype lastSingle_;
+    std::vector<bool> failed_;  // places outside quotes that a reading passed before it failed
 };
 
 // Every name="value" (or 'value', or value, or a bare name) in a tag's attribute text, as
